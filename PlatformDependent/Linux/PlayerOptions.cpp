@@ -1,0 +1,88 @@
+#include "PlatformDependent/Linux/PlayerOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+bool ParseInt(const char* text, int& out)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < -1 || value > 1000000000L)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+enum class OptionKind { Text, Integer, Flag };
+
+struct OptionSpec
+{
+    const char* name;
+    OptionKind kind;
+    std::string PlayerOptions::*text;
+    int PlayerOptions::*integer;
+    bool PlayerOptions::*flag;
+};
+
+const OptionSpec kOptions[] = {
+    {"--data", OptionKind::Text, &PlayerOptions::dataFolder, nullptr, nullptr},
+    {"--frames", OptionKind::Integer, nullptr, &PlayerOptions::frameCount, nullptr},
+    {"--log", OptionKind::Text, &PlayerOptions::logFile, nullptr, nullptr},
+    {"--capture", OptionKind::Text, &PlayerOptions::frameCaptureFolder, nullptr, nullptr},
+    {"--capture-every", OptionKind::Integer, nullptr, &PlayerOptions::captureEvery, nullptr},
+    {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
+    {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
+};
+} // namespace
+
+const char* PlayerOptionsUsage()
+{
+    return "Usage: ovana-player [options]\n"
+           "  --data DIR           the \"Data\" folder to play (default: Data beside the executable)\n"
+           "  --frames N           quit after N frames (default: run until the game quits)\n"
+           "  --log FILE           write the engine's log to FILE instead of standard output\n"
+           "  --capture DIR        write rendered frames as PNG files into DIR\n"
+           "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
+           "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
+           "  --help               print this text\n";
+}
+
+bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* arg = argv[i];
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : kOptions)
+            if (std::strcmp(candidate.name, arg) == 0)
+                spec = &candidate;
+        if (spec == nullptr)
+        {
+            error = std::string("unknown option '") + arg + "'";
+            return false;
+        }
+        if (spec->kind == OptionKind::Flag)
+        {
+            options.*(spec->flag) = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+        {
+            error = std::string("option '") + arg + "' needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        if (spec->kind == OptionKind::Text)
+            options.*(spec->text) = value;
+        else if (!ParseInt(value, options.*(spec->integer)))
+        {
+            error = std::string("option '") + arg + "' needs a whole number, got '" + value + "'";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Utilities/LogAssert.h"
+
+int main(int argc, char** argv)
+{
+    SetLogMainThreadToCurrent();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

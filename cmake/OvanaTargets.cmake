@@ -1,0 +1,40 @@
+# Shared compile settings and the helpers every area uses to declare its targets.
+
+# Float results must follow the written order of operations (no fused multiply-add).
+set(OVANA_COMMON_FLAGS -Wall -Wextra -ffp-contract=off
+    "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+
+if(OVANA_SANITIZE)
+  list(APPEND OVANA_COMMON_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(ovana_settings INTERFACE)
+target_compile_options(ovana_settings INTERFACE ${OVANA_COMMON_FLAGS})
+target_include_directories(ovana_settings INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(ovana_settings INTERFACE Threads::Threads)
+
+# ovana_library(<name> SOURCES <files...> [DEPS <targets...>])
+# One static library per engine area.
+function(ovana_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ovana_settings ${ARG_DEPS})
+endfunction()
+
+# ovana_test(<name> SOURCES <files...> [DEPS <targets...>])
+# One GoogleTest executable per test area, registered with CTest.
+function(ovana_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ovana_settings ovana_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "MONO_DEBUG=no-gdb-backtrace" TIMEOUT 300)
+endfunction()
+
+# ovana_benchmark(<name> SOURCES <files...> [DEPS <targets...>])
+function(ovana_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ovana_settings ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
