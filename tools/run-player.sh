@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVANA_BUILD_DIR:-$root/build}
 out=${OVANA_RUN_DIR:-$build/run}
 mkdir -p "$out"
-"$build/Classes/ovana-player" --log "$out/player.log" "$@"
-status=$?
+status=0
+"$build/Classes/ovana-player" --log "$out/player.log" "$@" || status=$?
 cat "$out/player.log"
 exit $status
