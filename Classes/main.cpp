@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
+#include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 int main(int argc, char** argv)
 {
     SetLogMainThreadToCurrent();
+    RecordCommandLine(argc, argv);
 
     PlayerOptions options;
     std::string error;
@@ -21,6 +24,11 @@ int main(int argc, char** argv)
     {
         fputs(PlayerOptionsUsage(), stdout);
         return 0;
+    }
+    if (!InstallApplicationFolders(options.dataFolder, error))
+    {
+        fprintf(stderr, "ovana-player: %s\n", error.c_str());
+        return 1;
     }
 
     FILE* logFile = nullptr;

@@ -1,7 +1,8 @@
 #include "Runtime/Utilities/LogAssert.h"
 
+#include "Runtime/Threads/Thread.h"
+
 #include <cstring>
-#include <thread>
 #include <vector>
 
 // Sections: global state; mode mapping; the log routine; console output.
@@ -15,7 +16,7 @@ LogPreprocessor g_Preprocessor = nullptr;
 thread_local int t_InsideLog = 0;
 std::vector<LogListener>* g_Listeners = nullptr;
 FILE* g_ConsoleStream = nullptr;
-std::thread::id g_MainThread = std::this_thread::get_id();
+Thread::ThreadID g_MainThread = Thread::GetCurrentThreadID();
 
 struct ReentranceGuard
 {
@@ -61,7 +62,7 @@ void ClearLogListeners()
     g_Listeners = nullptr;
 }
 
-void SetLogMainThreadToCurrent() { g_MainThread = std::this_thread::get_id(); }
+void SetLogMainThreadToCurrent() { g_MainThread = Thread::GetCurrentThreadID(); }
 
 // ---- Mode mapping ---------------------------------------------------------------
 int LogTypeFromMode(unsigned mode)
@@ -123,7 +124,7 @@ void LogMessageImpl(const char* message, const char* scriptStackTrace, const cha
     if (g_Preprocessor)
         g_Preprocessor(scriptTrace, consoleTrace, fileName, line);
 
-    if (g_ScriptCallback && (g_CallbackOnAnyThread || std::this_thread::get_id() == g_MainThread))
+    if (g_ScriptCallback && (g_CallbackOnAnyThread || Thread::EqualsCurrentThreadID(g_MainThread)))
         g_ScriptCallback(message, scriptTrace.c_str(), logType);
 
     std::string consoleText = message;

@@ -1,0 +1,127 @@
+// Allocation costs against the platform heap. Each benchmark also times the
+// platform-heap equivalent for the same number of iterations and reports
+// "ratio" = ours / platform heap.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/MemoryPool.h"
+
+namespace
+{
+template <class Operation>
+double NanosecondsPerIteration(int64_t iterations, Operation operation)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < iterations; ++i)
+        operation();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(iterations);
+}
+
+template <class Ours, class Reference>
+void RunAgainstReference(benchmark::State& state, Ours ours, Reference reference)
+{
+    for (auto _ : state)
+        ours();
+    const int64_t iterations = state.iterations();
+    const double oursNs = NanosecondsPerIteration(iterations, ours);
+    const double referenceNs = NanosecondsPerIteration(iterations, reference);
+    state.counters["ours_ns"] = oursNs;
+    state.counters["heap_ns"] = referenceNs;
+    state.counters["ratio"] = oursNs / referenceNs;
+}
+
+void MallocFreePair(size_t size)
+{
+    void* p = malloc(size);
+    benchmark::DoNotOptimize(p);
+    free(p);
+}
+
+void StackAllocatorPair(benchmark::State& state)
+{
+    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
+    const size_t size = static_cast<size_t>(state.range(0));
+    RunAgainstReference(
+        state,
+        [size] {
+            void* p = MallocWithLabel(size, 16, kMemDefaultTemp, 0, "bench", 1);
+            benchmark::DoNotOptimize(p);
+            FreeWithLabel(p, kMemDefaultTemp);
+        },
+        [size] { MallocFreePair(size); });
+}
+BENCHMARK(StackAllocatorPair)->Arg(16)->Arg(256)->Arg(4096);
+
+// A batch of live blocks of mixed sizes, released in allocation order.
+void DefaultAllocatorBatch(benchmark::State& state)
+{
+    constexpr int kBatch = 32;
+    void* blocks[kBatch];
+    RunAgainstReference(
+        state,
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+                blocks[i] = MallocWithLabel(static_cast<size_t>(16 + i * 24), 16, kMemDefault, 0, "bench", 1);
+            benchmark::DoNotOptimize(blocks);
+            for (int i = 0; i < kBatch; ++i)
+                FreeWithLabel(blocks[i], kMemDefault);
+        },
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+                blocks[i] = malloc(static_cast<size_t>(16 + i * 24));
+            benchmark::DoNotOptimize(blocks);
+            for (int i = 0; i < kBatch; ++i)
+                free(blocks[i]);
+        });
+}
+BENCHMARK(DefaultAllocatorBatch);
+
+// One pair while another block keeps the bitmap's nodes alive.
+void DefaultAllocatorPair(benchmark::State& state)
+{
+    void* keeper = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
+    RunAgainstReference(
+        state,
+        [] {
+            void* p = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
+            benchmark::DoNotOptimize(p);
+            FreeWithLabel(p, kMemDefault);
+        },
+        [] { MallocFreePair(64); });
+    FreeWithLabel(keeper, kMemDefault);
+}
+BENCHMARK(DefaultAllocatorPair);
+
+void PoolPair(benchmark::State& state)
+{
+    MemoryPool pool(false, "bench", 12, 4096);
+    RunAgainstReference(
+        state,
+        [&pool] {
+            void* p = pool.Allocate();
+            benchmark::DoNotOptimize(p);
+            pool.Deallocate(p);
+        },
+        [] { MallocFreePair(12); });
+}
+BENCHMARK(PoolPair);
+
+// The global operators' path through the manager ("IOS new_delete").
+void GlobalNewDeletePair(benchmark::State& state)
+{
+    RunAgainstReference(
+        state,
+        [] {
+            void* p = ::operator new(48);
+            benchmark::DoNotOptimize(p);
+            ::operator delete(p);
+        },
+        [] { MallocFreePair(48); });
+}
+BENCHMARK(GlobalNewDeletePair);
+} // namespace

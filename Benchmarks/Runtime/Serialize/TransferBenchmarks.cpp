@@ -1,0 +1,143 @@
+// Throughput of the stream kinds' fast-path primitives against a plain memcpy
+// of the same bytes, and the cost of crossing block boundaries.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/StreamReadTransfer.h"
+#include "Runtime/Serialize/StreamWriteTransfer.h"
+
+namespace
+{
+const int kValues = 1 << 16;
+
+void BM_MemcpyBaseline(benchmark::State& state)
+{
+    std::vector<uint32_t> source(kValues, 7);
+    std::vector<uint32_t> destination(kValues);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kValues; ++i)
+            std::memcpy(&destination[i], &source[i], sizeof(uint32_t));
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * sizeof(uint32_t));
+}
+BENCHMARK(BM_MemcpyBaseline);
+
+void BM_WriteUInt32(benchmark::State& state)
+{
+    ByteVector bytes;
+    bytes.reserve(kValues * sizeof(uint32_t) + 256);
+    for (auto _ : state)
+    {
+        MemoryCacheWriter cache(bytes);
+        StreamWriteTransfer transfer(0);
+        transfer.SetCacheWriter(cache);
+        for (uint32_t i = 0; i < static_cast<uint32_t>(kValues); ++i)
+            transfer.Write(i);
+        transfer.CompleteWriting();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * sizeof(uint32_t));
+}
+BENCHMARK(BM_WriteUInt32);
+
+void BM_ReadUInt32(benchmark::State& state)
+{
+    ByteVector bytes(kValues * sizeof(uint32_t), 1);
+    for (auto _ : state)
+    {
+        MemoryCacheReader cache(bytes);
+        StreamReadTransfer transfer(0);
+        transfer.SetCacheReader(cache, 0, bytes.size());
+        uint32_t sum = 0;
+        for (int i = 0; i < kValues; ++i)
+        {
+            uint32_t value;
+            transfer.Read(value);
+            sum += value;
+        }
+        transfer.End();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * sizeof(uint32_t));
+}
+BENCHMARK(BM_ReadUInt32);
+
+// Values of 12 bytes never divide the 256-byte block: one in about 21 takes
+// the slow path across a boundary.
+struct Triple
+{
+    float x, y, z;
+};
+
+void BM_ReadAcrossBlockBoundaries(benchmark::State& state)
+{
+    ByteVector bytes(kValues * sizeof(Triple), 1);
+    for (auto _ : state)
+    {
+        MemoryCacheReader cache(bytes);
+        StreamReadTransfer transfer(0);
+        transfer.SetCacheReader(cache, 0, bytes.size());
+        float sum = 0;
+        for (int i = 0; i < kValues; ++i)
+        {
+            Triple value;
+            transfer.Read(value);
+            sum += value.x;
+        }
+        transfer.End();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * sizeof(Triple));
+}
+BENCHMARK(BM_ReadAcrossBlockBoundaries);
+
+void BM_WriteAcrossBlockBoundaries(benchmark::State& state)
+{
+    ByteVector bytes;
+    bytes.reserve(kValues * sizeof(Triple) + 256);
+    const Triple value = {1, 2, 3};
+    for (auto _ : state)
+    {
+        MemoryCacheWriter cache(bytes);
+        StreamWriteTransfer transfer(0);
+        transfer.SetCacheWriter(cache);
+        for (int i = 0; i < kValues; ++i)
+            transfer.Write(value);
+        transfer.CompleteWriting();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * sizeof(Triple));
+}
+BENCHMARK(BM_WriteAcrossBlockBoundaries);
+
+void BM_ReadFloatArrayBulk(benchmark::State& state)
+{
+    std::vector<float> values(kValues, 1.0f);
+    ByteVector bytes;
+    {
+        MemoryCacheWriter cache(bytes);
+        StreamWriteTransfer transfer(0);
+        transfer.SetCacheWriter(cache);
+        transfer.Transfer("m_Values", values);
+        transfer.CompleteWriting();
+    }
+    for (auto _ : state)
+    {
+        MemoryCacheReader cache(bytes);
+        StreamReadTransfer transfer(0);
+        transfer.SetCacheReader(cache, 0, bytes.size());
+        transfer.Transfer("m_Values", values);
+        transfer.End();
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * sizeof(float));
+}
+BENCHMARK(BM_ReadFloatArrayBulk);
+} // namespace

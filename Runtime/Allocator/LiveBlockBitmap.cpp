@@ -1,0 +1,170 @@
+#include "Runtime/Allocator/LiveBlockBitmap.h"
+
+#include "Runtime/Allocator/LowLevelAllocator.h"
+
+// Level 0 is the root (address bits 63..54), level 4 holds leaves (23..14),
+// a leaf covers bits 13..4. path[level] below is the node at that level,
+// path[kInnerLevels] the leaf.
+namespace
+{
+constexpr int kGranuleShift = 4;
+constexpr int kLeafShift = kGranuleShift + LiveBlockBitmap::kBitsPerLevel;
+
+unsigned LeafBit(uintptr_t address) { return (address >> kGranuleShift) & (LiveBlockBitmap::kFanOut - 1); }
+} // namespace
+
+LiveBlockBitmap::~LiveBlockBitmap()
+{
+    // Only reached when the owner goes away; release whatever is left.
+    struct Walker
+    {
+        LiveBlockBitmap* self;
+        void Free(Inner* node, int level)
+        {
+            for (void* child : node->children)
+            {
+                if (child == nullptr)
+                    continue;
+                if (level + 1 < kInnerLevels)
+                    Free(static_cast<Inner*>(child), level + 1);
+                else
+                    self->FreeNode(child, sizeof(Leaf));
+            }
+            self->FreeNode(node, sizeof(Inner));
+        }
+    };
+    if (m_Root)
+        Walker{this}.Free(m_Root, 0);
+}
+
+unsigned LiveBlockBitmap::IndexAt(uintptr_t address, int level)
+{
+    const int shift = kLeafShift + (kInnerLevels - 1 - level) * kBitsPerLevel;
+    return (address >> shift) & (kFanOut - 1);
+}
+
+uintptr_t LiveBlockBitmap::LeafKey(uintptr_t address) { return address >> kLeafShift; }
+
+void* LiveBlockBitmap::MakeNode(size_t bytes)
+{
+    void* node = LowLevelAllocator::Calloc(1, bytes);
+    if (node)
+        m_NodeBytes += bytes;
+    return node;
+}
+
+void LiveBlockBitmap::FreeNode(void* node, size_t bytes)
+{
+    LowLevelAllocator::Free(node);
+    m_NodeBytes -= bytes;
+}
+
+LiveBlockBitmap::Leaf* LiveBlockBitmap::FindLeaf(uintptr_t address) const
+{
+    if (m_CachedLeaf && m_CachedLeafKey == LeafKey(address))
+        return m_CachedLeaf;
+    const Inner* node = m_Root;
+    for (int level = 0; node && level + 1 < kInnerLevels; ++level)
+        node = static_cast<const Inner*>(node->children[IndexAt(address, level)]);
+    if (node == nullptr)
+        return nullptr;
+    Leaf* leaf = static_cast<Leaf*>(node->children[IndexAt(address, kInnerLevels - 1)]);
+    if (leaf)
+    {
+        m_CachedLeaf = leaf;
+        m_CachedLeafKey = LeafKey(address);
+    }
+    return leaf;
+}
+
+bool LiveBlockBitmap::Add(uintptr_t address)
+{
+    Leaf* leaf = FindLeaf(address);
+    if (leaf == nullptr)
+    {
+        void* path[kInnerLevels + 1] = {};
+        if (m_Root == nullptr && (m_Root = static_cast<Inner*>(MakeNode(sizeof(Inner)))) == nullptr)
+            return false;
+        path[0] = m_Root;
+        for (int level = 0; level < kInnerLevels; ++level)
+        {
+            Inner* parent = static_cast<Inner*>(path[level]);
+            void*& child = parent->children[IndexAt(address, level)];
+            if (child == nullptr)
+            {
+                child = MakeNode(level + 1 == kInnerLevels ? sizeof(Leaf) : sizeof(Inner));
+                if (child == nullptr)
+                {
+                    PruneEmpty(address, path, level + 1);
+                    return false;
+                }
+                ++parent->liveCount;
+            }
+            path[level + 1] = child;
+        }
+        leaf = static_cast<Leaf*>(path[kInnerLevels]);
+        m_CachedLeaf = leaf;
+        m_CachedLeafKey = LeafKey(address);
+    }
+    const unsigned bit = LeafBit(address);
+    leaf->words[bit / 64] |= uint64_t(1) << (bit % 64);
+    ++leaf->liveCount;
+    return true;
+}
+
+void LiveBlockBitmap::Remove(uintptr_t address, bool freeEmptyNodes)
+{
+    Leaf* leaf = FindLeaf(address);
+    const unsigned bit = LeafBit(address);
+    leaf->words[bit / 64] &= ~(uint64_t(1) << (bit % 64));
+    if (--leaf->liveCount == 0 && freeEmptyNodes)
+        FreeEmptyNodes(address);
+}
+
+void LiveBlockBitmap::FreeEmptyNodes(uintptr_t address)
+{
+    void* path[kInnerLevels + 1];
+    int depth = 0;
+    for (void* node = m_Root; node != nullptr && depth <= kInnerLevels; ++depth)
+    {
+        path[depth] = node;
+        node = depth < kInnerLevels ? static_cast<Inner*>(node)->children[IndexAt(address, depth)] : nullptr;
+    }
+    PruneEmpty(address, path, depth);
+}
+
+// Frees, from the bottom up, the nodes of the path (depth entries) that hold
+// nothing; a node that still holds something keeps its ancestors.
+void LiveBlockBitmap::PruneEmpty(uintptr_t address, void* const* path, int depth)
+{
+    for (int level = depth - 1; level >= 0; --level)
+    {
+        const bool isLeaf = level == kInnerLevels;
+        const uint32_t live = isLeaf ? static_cast<Leaf*>(path[level])->liveCount
+                                     : static_cast<Inner*>(path[level])->liveCount;
+        if (live != 0)
+            return;
+        if (path[level] == m_CachedLeaf)
+            m_CachedLeaf = nullptr;
+        FreeNode(path[level], isLeaf ? sizeof(Leaf) : sizeof(Inner));
+        if (level == 0)
+        {
+            m_Root = nullptr;
+            return;
+        }
+        Inner* parent = static_cast<Inner*>(path[level - 1]);
+        parent->children[IndexAt(address, level - 1)] = nullptr;
+        --parent->liveCount;
+    }
+}
+
+bool LiveBlockBitmap::Contains(uintptr_t address) const
+{
+    if ((address & ((uintptr_t(1) << kGranuleShift) - 1)) != 0)
+        return false;
+    const Leaf* leaf = FindLeaf(address);
+    if (leaf == nullptr)
+        return false;
+    const unsigned bit = LeafBit(address);
+    return (leaf->words[bit / 64] >> (bit % 64)) & 1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The platform heap with a size word in front of every block: the caller's
+// address is 16 bytes past the platform block, so it keeps the heap's alignment.
+
+#include <cstddef>
+
+struct LowLevelAllocator
+{
+    static constexpr size_t kHeaderSize = 16;
+
+    static void* Malloc(size_t size);
+    // count * size bytes, all zero.
+    static void* Calloc(size_t count, size_t size);
+    static void* Realloc(void* p, size_t size);
+    static void Free(void* p);
+    static size_t GetSize(const void* p);
+};

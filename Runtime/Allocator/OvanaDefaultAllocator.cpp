@@ -1,0 +1,188 @@
+#include "Runtime/Allocator/OvanaDefaultAllocator.h"
+
+#include <cstring>
+
+#include "Runtime/Allocator/LowLevelAllocator.h"
+
+// Sections: header access; allocate; reallocate; release and queries.
+
+// ---- Header access ----------------------------------------------------------
+namespace
+{
+struct BlockHeader
+{
+    size_t size;
+    uint32_t gap;
+    int alignment;
+};
+
+template <class T>
+T ReadAt(const void* p, ptrdiff_t offset)
+{
+    T value;
+    memcpy(&value, static_cast<const char*>(p) + offset, sizeof(T));
+    return value;
+}
+
+template <class T>
+void WriteAt(void* p, ptrdiff_t offset, T value)
+{
+    memcpy(static_cast<char*>(p) + offset, &value, sizeof(T));
+}
+
+// Alignments are powers of two.
+int Log2(int value) { return __builtin_ctz(static_cast<unsigned>(value)); }
+
+BlockHeader ReadHeader(const void* p)
+{
+    const uint32_t sizeWord = ReadAt<uint32_t>(p, -8);
+    BlockHeader header;
+    header.size = sizeWord >> 1;
+    header.gap = (sizeWord & 1) ? ReadAt<uint32_t>(p, -12) : 0;
+    header.alignment = 1 << (ReadAt<uint16_t>(p, -2) & 0xF);
+    return header;
+}
+
+char* RawStart(void* p, const BlockHeader& header) { return static_cast<char*>(p) - 8 - header.gap; }
+
+uint32_t GapFor(const void* rawBlock, int alignment)
+{
+    const uintptr_t afterHeader = reinterpret_cast<uintptr_t>(rawBlock) + 8;
+    return static_cast<uint32_t>((0 - afterHeader) & static_cast<uintptr_t>(alignment - 1));
+}
+
+bool Unservable(size_t size, int alignment)
+{
+    const bool powerOfTwo = alignment > 0 && (alignment & (alignment - 1)) == 0;
+    return size > OvanaDefaultAllocator::kMaxBlockSize || !powerOfTwo || alignment > (1 << 15);
+}
+} // namespace
+
+OvanaDefaultAllocator::OvanaDefaultAllocator(const char* name) : BaseAllocator(name) {}
+
+void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
+{
+    const uint32_t gap = GapFor(rawBlock, alignment);
+    char* p = static_cast<char*>(rawBlock) + 8 + gap;
+    if (gap != 0)
+        WriteAt<uint32_t>(p, -12, gap);
+    WriteAt<uint32_t>(p, -8, static_cast<uint32_t>(size << 1) | (gap != 0 ? 1u : 0u));
+    WriteAt<uint16_t>(p, -4, static_cast<uint16_t>(m_AllocatorIdentifier));
+    WriteAt<uint16_t>(p, -2, static_cast<uint16_t>(kHeaderMarker | Log2(alignment)));
+    WriteAt<uint32_t>(p, static_cast<ptrdiff_t>(size), kGuardValue);
+    return p;
+}
+
+bool OvanaDefaultAllocator::Record(void* p, size_t size, int alignment)
+{
+    MutexAutoLock lock(m_Mutex);
+    const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
+    if (!m_LiveBlocks.Add(reinterpret_cast<uintptr_t>(p)))
+        return false;
+    RegisterAllocationData(size, BlockOverhead(alignment));
+    AddBookKeeping(m_LiveBlocks.GetNodeBytes() - nodesBefore);
+    return true;
+}
+
+void OvanaDefaultAllocator::Unrecord(void* p, size_t size, int alignment, bool freeEmptyNodes)
+{
+    MutexAutoLock lock(m_Mutex);
+    const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
+    m_LiveBlocks.Remove(reinterpret_cast<uintptr_t>(p), freeEmptyNodes);
+    RegisterDeallocationData(size, BlockOverhead(alignment));
+    RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
+}
+
+// ---- Allocate ------------------------------------------------------------------
+void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
+{
+    if (size == 0 || Unservable(size, alignment))
+        return nullptr;
+    void* rawBlock = LowLevelAllocator::Malloc(size + BlockOverhead(alignment));
+    if (rawBlock == nullptr)
+        return nullptr;
+    void* p = Place(rawBlock, size, alignment);
+    if (!Record(p, size, alignment))
+    {
+        LowLevelAllocator::Free(rawBlock);
+        return nullptr;
+    }
+    return p;
+}
+
+// ---- Reallocate --------------------------------------------------------------------
+void* OvanaDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
+{
+    if (p == nullptr)
+        return Allocate(size, alignment);
+    if (Unservable(size, alignment))
+        return nullptr;
+    const BlockHeader old = ReadHeader(p);
+    const size_t kept = old.size < size ? old.size : size;
+
+    // The old gap may be wider than the new block leaves room for, so another
+    // alignment never reuses the block in place.
+    if (alignment != old.alignment)
+    {
+        void* moved = Allocate(size, alignment);
+        if (moved == nullptr)
+            return nullptr;
+        memcpy(moved, p, kept);
+        Deallocate(p);
+        return moved;
+    }
+
+    // Unrecorded before the heap call: once the heap releases the old address,
+    // another thread may be handed it and record it. The table's nodes are kept
+    // so that putting the record back after a failure cannot fail.
+    Unrecord(p, old.size, old.alignment, false);
+    char* rawBlock = static_cast<char*>(LowLevelAllocator::Realloc(RawStart(p, old), size + BlockOverhead(alignment)));
+    if (rawBlock == nullptr)
+    {
+        Record(p, old.size, old.alignment);
+        return nullptr;
+    }
+    const uint32_t gap = GapFor(rawBlock, alignment);
+    if (gap != old.gap)
+        memmove(rawBlock + 8 + gap, rawBlock + 8 + old.gap, kept);
+    void* moved = Place(rawBlock, size, alignment);
+    if (!Record(moved, size, alignment))
+    {
+        LowLevelAllocator::Free(rawBlock);
+        return nullptr;
+    }
+    if (moved != p)
+    {
+        MutexAutoLock lock(m_Mutex);
+        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
+        m_LiveBlocks.FreeEmptyNodes(reinterpret_cast<uintptr_t>(p));
+        RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
+    }
+    return moved;
+}
+
+// ---- Release and queries -----------------------------------------------------------
+void OvanaDefaultAllocator::Deallocate(void* p)
+{
+    const BlockHeader header = ReadHeader(p);
+    Unrecord(p, header.size, header.alignment, true);
+    LowLevelAllocator::Free(RawStart(p, header));
+}
+
+bool OvanaDefaultAllocator::Contains(const void* p)
+{
+    MutexAutoLock lock(m_Mutex);
+    return m_LiveBlocks.Contains(reinterpret_cast<uintptr_t>(p));
+}
+
+size_t OvanaDefaultAllocator::GetPtrSize(const void* p) const { return ReadHeader(p).size; }
+
+bool OvanaDefaultAllocator::ValidatePointer(const void* p)
+{
+    const uint16_t marker = ReadAt<uint16_t>(p, -2);
+    const BlockHeader header = ReadHeader(p);
+    return (marker & 0xFFF0) == kHeaderMarker &&
+           reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(header.alignment) == 0 &&
+           ReadAt<uint16_t>(p, -4) == static_cast<uint16_t>(m_AllocatorIdentifier) &&
+           ReadAt<uint32_t>(p, static_cast<ptrdiff_t>(header.size)) == kGuardValue;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// General-purpose heap allocator: every block carries a header and a guard
+// word, and every live block is recorded in a bitmap so the allocator can tell
+// its own pointers from anyone else's.
+//
+// Block at P (little-endian): P-12 gap byte count (only when bit 0 of the size
+// word is set), P-8 size word (requested size << 1 | gap flag), P-4 low 16 bits
+// of the allocator identifier, P-2 0xDFA0 | log2(alignment), then the caller's
+// bytes, then the guard 0xFDFDFDFD.
+
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/LiveBlockBitmap.h"
+#include "Runtime/Threads/Mutex.h"
+
+class OvanaDefaultAllocator : public BaseAllocator
+{
+public:
+    explicit OvanaDefaultAllocator(const char* name);
+
+    void* Allocate(size_t size, int alignment) override;
+    void* Reallocate(void* p, size_t size, int alignment) override;
+    void Deallocate(void* p) override;
+    bool Contains(const void* p) override;
+    size_t GetPtrSize(const void* p) const override;
+    bool ValidatePointer(const void* p) override;
+
+    static constexpr uint32_t kGuardValue = 0xFDFDFDFD;
+    static constexpr uint16_t kHeaderMarker = 0xDFA0;
+    // The size word keeps 31 bits of requested size.
+    static constexpr size_t kMaxBlockSize = 0x7FFFFFFF;
+    static size_t BlockOverhead(int alignment) { return 11 + static_cast<size_t>(alignment); }
+
+private:
+    void* Place(void* rawBlock, size_t size, int alignment);
+    bool Record(void* p, size_t size, int alignment);
+    void Unrecord(void* p, size_t size, int alignment, bool freeEmptyNodes);
+
+    Mutex m_Mutex;
+    LiveBlockBitmap m_LiveBlocks;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The one process-wide map from instance ID to live object, and its lock.
+// The main thread looks objects up without locking: the loading thread never
+// inserts (its objects are registered when the main thread integrates them).
+
+#include <cstddef>
+#include <cstdint>
+
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/BaseClasses/ObjectMutex.h"
+
+class Object;
+
+enum : int32_t
+{
+    kInstanceIDMapEmptyKey = -1,
+    kInstanceIDMapDeletedKey = -2,
+};
+
+class InstanceIDMap
+{
+public:
+    using Map = google::dense_hash_map<int32_t, Object*>;
+    using const_iterator = Map::const_iterator;
+
+    static constexpr size_t kInitialBuckets = 131072;
+
+    InstanceIDMap();
+
+    // Keeps an existing entry; refuses the reserved keys and null objects.
+    bool Insert(int32_t instanceID, Object* object);
+    void Erase(int32_t instanceID);
+    Object* Find(int32_t instanceID) const
+    {
+        const_iterator found = m_Map.find(instanceID);
+        return found != m_Map.end() ? found->second : nullptr;
+    }
+
+    size_t Size() const { return m_Map.size(); }
+    size_t BucketCount() const { return m_Map.bucket_count(); }
+    const_iterator begin() const { return m_Map.begin(); }
+    const_iterator end() const { return m_Map.end(); }
+
+private:
+    Map m_Map;
+};
+
+// Null until the first InitializeAllClasses; freed by CleanupAllClasses.
+InstanceIDMap* GetInstanceIDMap();
+void CreateInstanceIDMapIfNeeded();
+void DestroyInstanceIDMap();
+ObjectMutex& GetInstanceIDMapMutex();

@@ -1,0 +1,7 @@
+#pragma once
+// The recursive lock guarding the instance-ID map.
+
+#include "Runtime/Threads/Mutex.h"
+
+using ObjectMutex = Mutex;
+using ObjectMutexLock = MutexAutoLock;

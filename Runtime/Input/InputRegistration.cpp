@@ -1,0 +1,8 @@
+#include "Runtime/Input/InputRegistration.h"
+
+#include "Runtime/Input/TimeManager.h"
+
+const ClassEntryFunction kInputEntries[] = {
+    &RegisterClass_TimeManager,
+};
+const int kInputEntryCount = sizeof(kInputEntries) / sizeof(kInputEntries[0]);

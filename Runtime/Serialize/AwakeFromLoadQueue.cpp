@@ -1,0 +1,154 @@
+// Sections: list choice; filling and registering; awaking; script order.
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/Object.h"
+
+namespace
+{
+ScriptExecutionOrderQuery gScriptExecutionOrderQuery = nullptr;
+
+enum : int
+{
+    kGameObjectClassID = 1,
+    kComponentClassID = 2,
+    kGameManagerClassID = 9,
+    kRigidbodyClassID = 54,
+    kMonoBehaviourClassID = 114,
+    kUnregisteredClassID = 156,
+};
+
+// The object an entry stands for now: one destroyed since it was queued is gone.
+Object* ResolveItem(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::IDToPointer(instanceID))
+        return object;
+    return LoadObjectFromPersistentManager(instanceID);
+}
+
+int ScriptExecutionOrderOf(int32_t instanceID)
+{
+    Object* object = ResolveItem(instanceID);
+    if (object == nullptr || gScriptExecutionOrderQuery == nullptr ||
+        !Object::IsDerivedFromClassID(object->GetClassIDVirtual(), kMonoBehaviourClassID))
+        return 0;
+    return gScriptExecutionOrderQuery(*object);
+}
+}
+
+// ---- List choice ----------------------------------------------------------------------
+int LoadedObjectQueue::DetermineQueueIndex(int classID)
+{
+    if (classID == kMonoBehaviourClassID)
+        return kScriptComponentQueue;
+    if (classID == kUnregisteredClassID)
+        return kUnregisteredClassQueue;
+    if (classID == kRigidbodyClassID)
+        return kRigidbodyQueue;
+    if (classID == kGameObjectClassID || Object::IsDerivedFromClassID(classID, kComponentClassID))
+        return kGameObjectAndComponentQueue;
+    if (Object::IsDerivedFromClassID(classID, kGameManagerClassID))
+        return kManagersQueue;
+    return kAssetsQueue;
+}
+
+// ---- Filling and registering ---------------------------------------------------------
+LoadedObjectQueue::LoadedObjectQueue() {}
+
+LoadedObjectQueue::~LoadedObjectQueue() {}
+
+void LoadedObjectQueue::Add(Object& object)
+{
+    const int classID = object.GetClassIDVirtual();
+    m_Queues[DetermineQueueIndex(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+}
+
+void LoadedObjectQueue::Reserve(size_t count)
+{
+    for (int list = kAssetsQueue; list < kQueueCount; ++list)
+        m_Queues[list].reserve(count);
+}
+
+void LoadedObjectQueue::RegisterInstanceIDs()
+{
+    LockObjectCreation();
+    for (int list = 0; list < kQueueCount; ++list)
+    {
+        for (const Item& item : m_Queues[list])
+            Object::RegisterInstanceIDNoLock(item.object);
+    }
+    UnlockObjectCreation();
+}
+
+void LoadedObjectQueue::Clear(int list)
+{
+    m_Queues[list].free_and_clear();
+}
+
+// ---- Awaking ---------------------------------------------------------------------------
+void LoadedObjectQueue::AwakeItems(int list, int mode)
+{
+    // By index: an awake call may queue nothing here, but may destroy queued objects.
+    dynamic_array<Item>& items = m_Queues[list];
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (Object* object = ResolveItem(items[i].instanceID))
+            object->FinishLoad(mode);
+    }
+}
+
+void LoadedObjectQueue::AwakeOneQueue(int list, int mode)
+{
+    dynamic_array<Item>& items = m_Queues[list];
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    AwakeItems(list, mode);
+}
+
+void LoadedObjectQueue::AwakeAll(int mode)
+{
+    for (int list = 0; list < kQueueCount; ++list)
+        AwakeOneQueue(list, mode);
+}
+
+void LoadedObjectQueue::AwakeAllForActivation(int mode)
+{
+    dynamic_array<Item>& scripts = m_Queues[kScriptComponentQueue];
+    if (scripts.size() > 1)
+    {
+        struct Keyed
+        {
+            int order;
+            Item item;
+        };
+        dynamic_array<Keyed> keyed(kMemDefaultTemp);
+        keyed.reserve(scripts.size());
+        for (const Item& item : scripts)
+            keyed.push_back(Keyed{ScriptExecutionOrderOf(item.instanceID), item});
+        // Among equal orders the greater instance ID first: run-time IDs fall
+        // with each new object, so the earlier made wakes first.
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.order != b.order)
+                return a.order < b.order;
+            return a.item.instanceID > b.item.instanceID;
+        });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            scripts[i] = keyed[i].item;
+    }
+    for (int list = 0; list < kQueueCount; ++list)
+        AwakeItems(list, mode);
+}
+
+void AwakeFromLoadObject(Object& object, int mode)
+{
+    object.FinishLoad(mode);
+}
+
+// ---- Script order ------------------------------------------------------------------------
+void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query)
+{
+    gScriptExecutionOrderQuery = query;
+}

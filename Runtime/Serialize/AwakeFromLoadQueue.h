@@ -1,0 +1,77 @@
+#pragma once
+// LoadedObjectQueue: objects that were just read or instantiated wait here for
+// their awake-from-load call, sorted into six lists by kind so that managers
+// wake before assets, assets before rigid bodies, those before game objects and
+// ordinary components, and script components last.
+//
+// Sections: the queue; the single-object adapter; script execution order.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Object;
+
+// ---- The queue -------------------------------------------------------------------
+class LoadedObjectQueue
+{
+public:
+    enum
+    {
+        kManagersQueue = 0,
+        kAssetsQueue = 1,
+        kRigidbodyQueue = 2,
+        kGameObjectAndComponentQueue = 3,
+        kUnregisteredClassQueue = 4,
+        kScriptComponentQueue = 5,
+        kQueueCount = 6,
+    };
+
+    struct Item
+    {
+        Object* object;
+        int32_t instanceID;
+        int32_t classID;
+    };
+
+    LoadedObjectQueue();
+    ~LoadedObjectQueue();
+    LoadedObjectQueue(const LoadedObjectQueue&) = delete;
+    LoadedObjectQueue& operator=(const LoadedObjectQueue&) = delete;
+
+    static int DetermineQueueIndex(int classID);
+
+    void Add(Object& object);
+    // Lists 1 to 5 only: managers are few and grow on demand.
+    void Reserve(size_t count);
+    // One locked pass, so the loading thread never sees half a batch.
+    void RegisterInstanceIDs();
+
+    void AwakeAll(int mode);
+    // Sorted by instance ID, ascending, then awoken in that order.
+    void AwakeOneQueue(int list, int mode);
+    // Insertion order, except script components, which follow their scripts'
+    // execution order.
+    void AwakeAllForActivation(int mode);
+    // Releases the list's storage.
+    void Clear(int list);
+
+    size_t GetQueueSize(int list) const { return m_Queues[list].size(); }
+    const Item& GetItem(int list, size_t index) const { return m_Queues[list][index]; }
+    size_t GetQueueCapacity(int list) const { return m_Queues[list].capacity(); }
+
+private:
+    void AwakeItems(int list, int mode);
+
+    dynamic_array<Item> m_Queues[kQueueCount];
+};
+
+// ---- The single-object adapter ---------------------------------------------------
+void AwakeFromLoadObject(Object& object, int mode);
+
+// ---- Script execution order -------------------------------------------------------
+// The scripting layer answers, for a script component, its script's execution
+// order; without an answer every order is 0.
+using ScriptExecutionOrderQuery = int (*)(Object& scriptComponent);
+void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query);

@@ -1,0 +1,83 @@
+#pragma once
+// Remapper: the two-way mapping between stored objects, named by (file index,
+// path ID), and their instance IDs, plus the reserved block of instance IDs
+// that one file's objects use while a level load reads them. Owned by the
+// persistent manager, which guards it with its file mutex.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/Serialize/PoolAllocator.h"
+
+struct SerializedObjectIdentifier
+{
+    int32_t fileIndex;
+    int32_t pathID;
+
+    bool operator<(const SerializedObjectIdentifier& other) const
+    {
+        return fileIndex != other.fileIndex ? fileIndex < other.fileIndex : pathID < other.pathID;
+    }
+    bool operator==(const SerializedObjectIdentifier& other) const
+    {
+        return fileIndex == other.fileIndex && pathID == other.pathID;
+    }
+};
+
+// A map node: the tree links (colour word and three pointers) and a 12-byte
+// pair; 28 bytes on a 32-bit target, wider with 64-bit pointers.
+constexpr size_t AlignToPointer(size_t size) { return (size + alignof(void*) - 1) & ~(alignof(void*) - 1); }
+constexpr size_t kRemapperPoolBlockSize = AlignToPointer(AlignToPointer(sizeof(int)) + 3 * sizeof(void*) + 12);
+constexpr size_t kRemapperPoolBubbleSize = 16384;
+
+class Remapper
+{
+public:
+    Remapper();
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
+
+    // 0 for file index -1. Inside an open reserved block the ID is computed and
+    // not recorded; otherwise the pair keeps its ID for the process's life.
+    int32_t GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID);
+    // Not found: false, file index -1, path ID 0.
+    bool LookupInstanceID(int32_t instanceID, int32_t& fileIndex, int32_t& pathID) const;
+    // Leaves the reserved block alone.
+    void Remove(int32_t instanceID);
+
+    // Opens a block for the path IDs 0..highestPathID of one file. Refused
+    // (false, nothing changed) when the block would leave the range of
+    // positive instance IDs: the file's IDs must not wrap around.
+    bool ReserveInstanceIDBlock(int32_t fileIndex, int32_t highestPathID);
+    void ClearReservedBlock();
+    bool HasReservedBlock() const { return m_ReservedFileIndex != -1; }
+    bool IsInReservedBlock(int32_t instanceID) const
+    {
+        return HasReservedBlock() && instanceID >= m_ReservedFirst && instanceID <= m_ReservedLast;
+    }
+    int32_t GetReservedFirst() const { return m_ReservedFirst; }
+    int32_t GetReservedLast() const { return m_ReservedLast; }
+    int32_t GetReservedFileIndex() const { return m_ReservedFileIndex; }
+
+    // Raises the counter to limit unless it is already beyond.
+    void AdvanceNextFileInstanceID(int32_t limit);
+    // The last file-bound ID given; the next is 2 more.
+    int32_t GetNextFileInstanceID() const { return m_NextFileInstanceID; }
+    size_t GetMappedCount() const { return m_ByInstanceID.size(); }
+
+private:
+    using IdentifierMap = std::map<SerializedObjectIdentifier, int32_t, std::less<SerializedObjectIdentifier>,
+                                   PoolAllocator<std::pair<const SerializedObjectIdentifier, int32_t>>>;
+    using InstanceIDMap = std::map<int32_t, SerializedObjectIdentifier, std::less<int32_t>,
+                                   PoolAllocator<std::pair<const int32_t, SerializedObjectIdentifier>>>;
+
+    MemoryPool m_Pool;
+    IdentifierMap m_ByIdentifier;
+    InstanceIDMap m_ByInstanceID;
+    int32_t m_NextFileInstanceID;
+    int32_t m_ReservedFirst;
+    int32_t m_ReservedLast;
+    int32_t m_ReservedFileIndex;
+};

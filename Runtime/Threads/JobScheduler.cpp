@@ -1,0 +1,257 @@
+#include "Runtime/Threads/JobScheduler.h"
+
+#include <thread>
+
+#include "Runtime/Threads/AtomicOps.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// Sections: construction; reserving a group; submitting; workers; waiting; the global instance.
+
+namespace
+{
+const char* const kSourceFile = "Runtime/Threads/JobScheduler";
+constexpr int kJobArrayStep = 256;
+
+void SchedulerError(const char* message, int line) { LogMessage(message, 0, kSourceFile, line, kLogModeError); }
+} // namespace
+
+// ---- Construction ---------------------------------------------------------------------
+JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
+    : m_Groups(new JobGroupSlot[groupCount]), m_GroupCount(groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount)
+{
+    if (m_WorkerCount < 1)
+        return;
+    m_Workers = new Thread[m_WorkerCount];
+    for (int i = 0; i < m_WorkerCount; ++i)
+    {
+        m_Workers[i].SetName("OvanaWorker");
+        m_Workers[i].Start(&JobScheduler::WorkerEntry, this, 0, firstProcessor < 0 ? -1 : firstProcessor + i);
+    }
+}
+
+JobScheduler::~JobScheduler()
+{
+    if (m_WorkerCount > 0)
+    {
+        AtomicStore(&m_Quit, 1);
+        AtomicMemoryBarrier();
+        for (int i = 0; i < m_WorkerCount; ++i)
+            m_WakeSemaphore.Post();
+        for (int i = 0; i < m_WorkerCount; ++i)
+            m_Workers[i].Join(true);
+        delete[] m_Workers;
+    }
+    delete[] m_Groups;
+}
+
+// ---- Reserving a group -------------------------------------------------------------------
+bool JobScheduler::TryReserveGroup(bool allowOccupied, JobGroupID& reserved, int jobCount)
+{
+    LightMutexAutoLock lock(m_Lock);
+    for (int g = 0; g < m_GroupCount; ++g)
+    {
+        JobGroupSlot& slot = m_Groups[g];
+        if (AtomicLoad(&slot.activeCount) != -1 || (!allowOccupied && slot.workersInside != 0))
+            continue;
+        AtomicStore(&slot.activeCount, 1);
+        // Workers still leaving the group's previous run get the lock to do so.
+        while (slot.workersInside != 0)
+        {
+            m_Lock.Unlock();
+            m_Lock.Lock();
+        }
+        AtomicStore(&slot.nextJob, 0);
+        AtomicStore(&slot.jobsAdded, 0);
+        const size_t count = jobCount < 0 ? 0 : static_cast<size_t>(jobCount);
+        slot.jobs.reserve((count + kJobArrayStep - 1) / kJobArrayStep * kJobArrayStep);
+        slot.jobs.resize_uninitialized(count);
+        reserved = g;
+        return true;
+    }
+    return false;
+}
+
+JobScheduler::JobGroupID JobScheduler::BeginGroup(int jobCount)
+{
+    JobGroupID group = -1;
+    if (TryReserveGroup(false, group, jobCount) || TryReserveGroup(true, group, jobCount))
+        return group;
+    SchedulerError("JobScheduler: too many job groups", 235);
+    return -1;
+}
+
+// ---- Submitting ------------------------------------------------------------------------------
+bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userData, unsigned* result)
+{
+    if (m_WorkerCount < 1)
+    {
+        const unsigned value = function(userData);
+        if (result)
+            *result = value;
+        return true;
+    }
+    if (!IsValidGroup(group))
+    {
+        SchedulerError("Invalid job group ID", 206);
+        return false;
+    }
+    JobGroupSlot& slot = m_Groups[group];
+    if (AtomicLoad(&slot.activeCount) < 1)
+    {
+        SchedulerError("JobScheduler: job group was not begun", __LINE__);
+        return false;
+    }
+    // The group's array holds exactly the job count it was begun with.
+    const int index = AtomicLoad(&slot.jobsAdded);
+    if (index >= static_cast<int>(slot.jobs.size()))
+    {
+        SchedulerError("JobScheduler: more jobs submitted than the job group was begun with", __LINE__);
+        return false;
+    }
+    AtomicIncrement(&slot.activeCount);
+    slot.jobs[index] = QueuedJob{function, userData, result};
+    const int queued = AtomicIncrement(&slot.jobsAdded);
+    AwakeIdleWorkers(queued - AtomicLoad(&slot.nextJob));
+    return true;
+}
+
+void JobScheduler::AwakeIdleWorkers(int wanted)
+{
+    for (int i = 0; i < wanted; ++i)
+    {
+        if (AtomicLoad(&m_IdleWorkers) < 1)
+            return;
+        if (AtomicDecrement(&m_IdleWorkers) < 0)
+        {
+            AtomicIncrement(&m_IdleWorkers);
+            return;
+        }
+        m_WakeSemaphore.Post();
+    }
+}
+
+// ---- Workers ---------------------------------------------------------------------------------
+unsigned JobScheduler::WorkerEntry(void* scheduler)
+{
+    static_cast<JobScheduler*>(scheduler)->WorkerLoop();
+    return 0;
+}
+
+void JobScheduler::WorkerLoop()
+{
+    int currentGroup = -1;
+    while (!AtomicLoad(&m_Quit))
+    {
+        QueuedJob job;
+        if (FetchJob(currentGroup, job))
+        {
+            ExecuteJob(job, currentGroup);
+            continue;
+        }
+        AtomicIncrement(&m_IdleWorkers);
+        m_WakeSemaphore.Wait();
+    }
+}
+
+bool JobScheduler::TakeJob(int group, QueuedJob& job)
+{
+    JobGroupSlot& slot = m_Groups[group];
+    for (;;)
+    {
+        const int next = AtomicLoad(&slot.nextJob);
+        if (next >= AtomicLoad(&slot.jobsAdded))
+            return false;
+        if (AtomicCompareExchange(&slot.nextJob, next + 1, next))
+        {
+            job = slot.jobs[next];
+            return true;
+        }
+    }
+}
+
+bool JobScheduler::FetchJob(int& currentGroup, QueuedJob& job)
+{
+    // A worker that stays in the active group takes jobs without the lock.
+    if (currentGroup != -1 && currentGroup == AtomicLoad(&m_ActiveGroup) && TakeJob(currentGroup, job))
+        return true;
+
+    LightMutexAutoLock lock(m_Lock);
+    if (currentGroup != -1)
+        --m_Groups[currentGroup].workersInside;
+    const int first = AtomicLoad(&m_ActiveGroup);
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        const int g = (first + i) % m_GroupCount;
+        if (TakeJob(g, job))
+        {
+            ++m_Groups[g].workersInside;
+            AtomicStore(&m_ActiveGroup, g);
+            currentGroup = g;
+            return true;
+        }
+    }
+    currentGroup = -1;
+    return false;
+}
+
+void JobScheduler::ExecuteJob(const QueuedJob& job, int group)
+{
+    const unsigned value = job.function(job.userData);
+    if (job.result)
+    {
+        AtomicMemoryBarrier();
+        *job.result = value;
+    }
+    if (AtomicDecrement(&m_Groups[group].activeCount) == 0)
+        m_Groups[group].done.Post();
+}
+
+// ---- Waiting ---------------------------------------------------------------------------------
+void JobScheduler::WaitForGroup(JobGroupID group)
+{
+    if (!IsValidGroup(group))
+    {
+        SchedulerError("Invalid job group ID", 285);
+        return;
+    }
+    JobGroupSlot& slot = m_Groups[group];
+    if (AtomicDecrement(&slot.activeCount) != 0)
+    {
+        AtomicStore(&m_ActiveGroup, group);
+        QueuedJob job;
+        while (TakeJob(group, job))
+            ExecuteJob(job, group);
+        slot.done.Wait();
+    }
+    AtomicDecrement(&slot.activeCount);
+}
+
+// ---- The global instance ------------------------------------------------------------------------
+namespace
+{
+JobScheduler* g_JobScheduler = nullptr;
+
+int GetProcessorCount()
+{
+    const unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : static_cast<int>(count);
+}
+} // namespace
+
+void CreateJobScheduler()
+{
+    if (g_JobScheduler)
+        return;
+    int workers = GetProcessorCount() - 1;
+    if (workers > JobScheduler::kMaxWorkerCount)
+        workers = JobScheduler::kMaxWorkerCount;
+    g_JobScheduler = new JobScheduler(workers, JobScheduler::kDefaultJobGroupCount);
+}
+
+void DestroyJobScheduler()
+{
+    delete g_JobScheduler;
+    g_JobScheduler = nullptr;
+}
+
+JobScheduler* GetJobScheduler() { return g_JobScheduler; }

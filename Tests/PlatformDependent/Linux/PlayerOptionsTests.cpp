@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PlatformDependent/Linux/PlayerOptions.h"
+
+namespace
+{
+bool Parse(std::vector<const char*> arguments, PlayerOptions& options, std::string& error)
+{
+    arguments.insert(arguments.begin(), "ovana-player");
+    return ParsePlayerOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+}
+
+TEST(PlayerOptions, ReadsEveryOption)
+{
+    PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--data", "/g/Data", "--frames", "300", "--log", "p.log", "--capture", "shots",
+                       "--capture-every", "10", "--real-time", "--help"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.dataFolder, "/g/Data");
+    EXPECT_EQ(options.frameCount, 300);
+    EXPECT_EQ(options.logFile, "p.log");
+    EXPECT_EQ(options.frameCaptureFolder, "shots");
+    EXPECT_EQ(options.captureEvery, 10);
+    EXPECT_TRUE(options.realTime);
+    EXPECT_TRUE(options.showHelp);
+}
+
+TEST(PlayerOptions, RefusesMalformedCommandLines)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"--unknown"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--capture-every", "3x"},
+    };
+    for (const auto& arguments : cases)
+    {
+        PlayerOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(arguments, options, error)) << arguments[0];
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_NE(std::string(PlayerOptionsUsage()).find("--help"), std::string::npos);
+}
+} // namespace

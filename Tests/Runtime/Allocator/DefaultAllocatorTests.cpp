@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Allocator/OvanaDefaultAllocator.h"
+
+namespace
+{
+template <class T>
+T ReadAt(const void* p, ptrdiff_t offset)
+{
+    T value;
+    memcpy(&value, static_cast<const char*>(p) + offset, sizeof(T));
+    return value;
+}
+
+// A private instance, so the statistics are the test's own.
+struct DefaultAllocatorTest : ::testing::Test
+{
+    OvanaDefaultAllocator allocator{"TEST_DEFAULT"};
+};
+} // namespace
+
+TEST_F(DefaultAllocatorTest, SixteenAlignedHeapGivesGapOfEightAndGuardAfterTheBytes)
+{
+    void* p = allocator.Allocate(20, 16);
+    ASSERT_NE(p, nullptr);
+    const uint32_t sizeWord = ReadAt<uint32_t>(p, -8);
+    EXPECT_EQ(sizeWord & 1, 1u);
+    EXPECT_EQ(sizeWord >> 1, 20u);
+    EXPECT_EQ(ReadAt<uint32_t>(p, -12), 8u);
+    EXPECT_EQ(ReadAt<uint16_t>(p, -4), static_cast<uint16_t>(allocator.GetAllocatorIdentifier()));
+    EXPECT_EQ(ReadAt<uint16_t>(p, -2), 0xDFA4);
+    EXPECT_EQ(ReadAt<uint32_t>(p, 20), 0xFDFDFDFDu);
+    EXPECT_TRUE(allocator.ValidatePointer(p));
+    EXPECT_EQ(allocator.GetPtrSize(p), 20u);
+
+    static_cast<char*>(p)[20] = 0; // a one-byte overrun
+    EXPECT_FALSE(allocator.ValidatePointer(p));
+    static_cast<char*>(p)[20] = static_cast<char>(0xFD);
+    allocator.Deallocate(p);
+}
+
+TEST_F(DefaultAllocatorTest, StatisticsAndOverheadReturnToZero)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 200; ++i)
+        blocks.push_back(allocator.Allocate(static_cast<size_t>(1 + i * 37), i % 3 == 0 ? 32 : 16));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 200u);
+    EXPECT_GT(allocator.GetBookKeepingMemoryUsage(), 0u);
+    const size_t peak = allocator.GetAllocatedMemorySize();
+    for (void* p : blocks)
+    {
+        EXPECT_TRUE(allocator.Contains(p));
+        allocator.Deallocate(p);
+        EXPECT_FALSE(allocator.Contains(p));
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), peak);
+}
+
+TEST_F(DefaultAllocatorTest, ContainsOnlyItsOwnLivePointers)
+{
+    OvanaDefaultAllocator other("TEST_OTHER");
+    char* mine = static_cast<char*>(allocator.Allocate(64, 16));
+    void* theirs = other.Allocate(64, 16);
+    int local = 0;
+    EXPECT_TRUE(allocator.Contains(mine));
+    EXPECT_FALSE(allocator.Contains(mine + 1));
+    EXPECT_FALSE(allocator.Contains(mine + 16));
+    EXPECT_FALSE(allocator.Contains(theirs));
+    EXPECT_FALSE(allocator.Contains(&local));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    allocator.Deallocate(mine);
+    other.Deallocate(theirs);
+}
+
+TEST_F(DefaultAllocatorTest, ZeroSizeGivesNull) { EXPECT_EQ(allocator.Allocate(0, 16), nullptr); }
+
+TEST_F(DefaultAllocatorTest, ReallocateKeepsContentsAndRecordsTheNewBlock)
+{
+    unsigned char* p = static_cast<unsigned char*>(allocator.Reallocate(nullptr, 100, 16));
+    for (int i = 0; i < 100; ++i)
+        p[i] = static_cast<unsigned char>(i);
+    struct Step
+    {
+        size_t size;
+        int alignment;
+    };
+    // Growing, shrinking and changing alignment both ways.
+    const Step steps[] = {{5000, 16}, {60, 16}, {60, 64}, {3000, 32}, {50, 16}};
+    size_t kept = 100;
+    for (const Step& step : steps)
+    {
+        void* old = p;
+        p = static_cast<unsigned char*>(allocator.Reallocate(p, step.size, step.alignment));
+        ASSERT_NE(p, nullptr);
+        kept = kept < step.size ? kept : step.size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(step.alignment), 0u);
+        EXPECT_TRUE(allocator.ValidatePointer(p));
+        EXPECT_EQ(allocator.GetPtrSize(p), step.size);
+        EXPECT_TRUE(allocator.Contains(p));
+        if (old != p)
+        {
+            EXPECT_FALSE(allocator.Contains(old));
+        }
+        for (size_t i = 0; i < kept; ++i)
+            ASSERT_EQ(p[i], static_cast<unsigned char>(i)) << "size " << step.size << " alignment " << step.alignment;
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), step.size);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 1u);
+    }
+    allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), 0u);
+}
+
+TEST_F(DefaultAllocatorTest, OversizeRequestsFailAndLeaveTheBlockRecorded)
+{
+    EXPECT_EQ(allocator.Allocate(OvanaDefaultAllocator::kMaxBlockSize + 1, 16), nullptr);
+    EXPECT_EQ(allocator.Allocate(SIZE_MAX - 4, 16), nullptr);
+    void* p = allocator.Allocate(10, 16);
+    EXPECT_EQ(allocator.Reallocate(p, SIZE_MAX - 4, 16), nullptr);
+    EXPECT_TRUE(allocator.Contains(p));
+    EXPECT_TRUE(allocator.ValidatePointer(p));
+    allocator.Deallocate(p);
+}

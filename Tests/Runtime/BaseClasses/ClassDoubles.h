@@ -1,0 +1,58 @@
+#pragma once
+// Stand-ins for the engine classes whose owners are not built here, registered
+// with their real class IDs, names and bases so that the registry, the slot
+// table and message dispatch see the whole class tree.
+
+#include <vector>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+
+template <int ID>
+class ComponentDouble : public Component
+{
+public:
+    ComponentDouble(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassIDVirtual() const override { return ID; }
+};
+
+template <int ID>
+class GlobalManagerDouble : public GlobalGameManager
+{
+public:
+    GlobalManagerDouble(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    int GetClassIDVirtual() const override { return ID; }
+};
+
+template <int ID>
+class LevelManagerDouble : public LevelGameManager
+{
+public:
+    LevelManagerDouble(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+    int GetClassIDVirtual() const override { return ID; }
+};
+
+template <int ID>
+class NamedObjectDouble : public NamedObject
+{
+public:
+    NamedObjectDouble(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int GetClassIDVirtual() const override { return ID; }
+};
+
+// The entry functions of all doubles, for RegisterAllClasses.
+const std::vector<ClassEntryFunction>& GetClassDoubleEntries();
+
+enum DoubleClassID
+{
+    kTransformID = 4,
+    kTimeManagerID = 5,
+    kBehaviourID = 8,
+    kCameraID = 20,
+    kMeshRendererID = 23,
+    kRendererID = 25,
+    kMonoBehaviourID = 114,
+    kAudioBehaviourID = 180,
+    kMasterServerInterfaceID = 155,
+};

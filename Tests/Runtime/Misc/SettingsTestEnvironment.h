@@ -1,0 +1,68 @@
+#pragma once
+// The object model started once per test process with the base classes, this
+// area's managers and stand-ins for the asset classes the built-in resource
+// table names (registered under their real class IDs), plus a persistent
+// manager double that "holds" objects a test puts into it.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/PersistentObjectProvider.h"
+
+enum SettingsTestClassID
+{
+    kMaterialClassID = 21,
+    kTextureClassID = 27,
+    kTexture2DClassID = 28,
+    kMeshClassID = 43,
+    kShaderClassID = 48,
+    kMonoBehaviourClassID = 114,
+    kMonoScriptClassID = 115,
+    kFontClassID = 128,
+};
+
+// A load of a held instance ID creates an object of its class with that ID.
+class HoldingPersistentObjectProvider : public PersistentObjectProvider
+{
+public:
+    HoldingPersistentObjectProvider() { SetPersistentObjectProvider(this); }
+    ~HoldingPersistentObjectProvider() override;
+
+    void Hold(int32_t instanceID, int classID) { m_Held[instanceID] = classID; }
+
+    Object* LoadFromActivationQueue(int32_t instanceID) override;
+    Object* ReadObject(int32_t instanceID) override { return LoadFromActivationQueue(instanceID); }
+    bool IsObjectAvailable(int32_t instanceID) override { return m_Held.count(instanceID) != 0; }
+    void UnpersistObject(int32_t, int) override {}
+    int32_t FileIDToInstanceID(int32_t fileID, int32_t pathID) override { return fileID * 100000 + pathID * 2; }
+    void InstanceIDToLocalIdentifier(int32_t instanceID, int32_t& fileID, int32_t& pathID) override
+    {
+        fileID = instanceID / 100000;
+        pathID = (instanceID % 100000) / 2;
+    }
+
+    std::vector<int32_t> loads;
+
+private:
+    std::map<int32_t, int> m_Held;
+    std::vector<Object*> m_Made;
+};
+
+// Makes an object by class ID and registers it; destroyed at the scope's end.
+template <class T>
+class ScopedManager
+{
+public:
+    ScopedManager() : m_Object(static_cast<T*>(CreateObjectFromClassID(T::kClassID, 0, kMemBaseObject, kCreateAndRegister))) {}
+    ~ScopedManager() { DestroyEngineObject(m_Object); }
+    ScopedManager(const ScopedManager&) = delete;
+    ScopedManager& operator=(const ScopedManager&) = delete;
+    T* operator->() const { return m_Object; }
+    T& operator*() const { return *m_Object; }
+    T* get() const { return m_Object; }
+
+private:
+    T* m_Object;
+};

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer, every library instrumented for coverage) in
+# build-fuzz/ (or $OVANA_FUZZ_BUILD_DIR) and runs each one briefly:
+# $OVANA_FUZZ_SECONDS seconds each (default 30), seeded by its seed maker.
+# Fails when a fuzzer finds a crash, a leak or a sanitizer report.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${OVANA_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${OVANA_FUZZ_SECONDS:-30}
+
+"$root/tools/install-deps.sh"
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DOVANA_BUILD_FUZZERS=ON -DOVANA_BUILD_TESTS=OFF -DOVANA_BUILD_BENCHMARKS=OFF
+fi
+cmake --build "$build" --target ovana_fuzzers -j "$(nproc)"
+
+fuzzers="$build/fuzzers"
+status=0
+count=0
+for fuzzer in "$fuzzers"/*; do
+  name=$(basename "$fuzzer")
+  case "$name" in *-seeds) continue ;; esac
+  [ -x "$fuzzer" ] || continue
+  seeds="$build/fuzz-corpus/$name/seeds"
+  corpus="$build/fuzz-corpus/$name/found"
+  artifacts="$build/fuzz-corpus/$name/artifacts/"
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$corpus" "$artifacts"
+  if [ -x "$fuzzers/$name-seeds" ]; then
+    "$fuzzers/$name-seeds" "$seeds"
+  fi
+  echo "== $name: ${seconds}s"
+  if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$seeds"; then
+    echo "== $name: passed"
+  else
+    echo "== $name: FAILED (inputs in $artifacts)"
+    status=1
+  fi
+  count=$((count + 1))
+done
+if [ "$count" -eq 0 ]; then
+  echo "no fuzz targets found in $fuzzers"
+  exit 1
+fi
+exit $status
