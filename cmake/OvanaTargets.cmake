@@ -38,3 +38,18 @@ function(ovana_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ovana_settings ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# Engine areas, in dependency order. Runtime/, Tests/Runtime/ and
+# Benchmarks/Runtime/ add each area that has a CMakeLists.txt, so areas can
+# land one at a time.
+set(OVANA_RUNTIME_AREAS
+  Utilities Allocator Threads Math Geometry Misc GfxDevice Shaders BaseClasses
+  Serialize Graphics Filters Input GameCode Camera Mono Scripting)
+
+function(ovana_add_existing_subdirectories)
+  foreach(folder ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
