@@ -1,13 +1,91 @@
-// Process entry of the player.
+// Process entry of the player: the app shell's start-up order, the frames,
+// and the shutdown.
+//
+// Sections: the shell's player services; start-up; frames; entry.
 
 #include <cstdio>
 #include <string>
 
+#include "Classes/ClassRegistration.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
+#include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+namespace
+{
+const size_t kMainThreadTemporaryStackSize = 256 * 1024;
+
+// ---- The shell's player services -------------------------------------------------------
+FrameDriver* gFrameDriver = nullptr;
+
+void OnTargetFrameRateChanged(int framesPerSecond)
+{
+    if (gFrameDriver != nullptr)
+        gFrameDriver->SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(framesPerSecond));
+}
+
+void InstallShellServices()
+{
+    PlayerServices services = {};
+    services.targetFrameRateChanged = &OnTargetFrameRateChanged;
+    SetPlayerServices(&services);
+}
+
+// ---- Start-up -------------------------------------------------------------------------------
+// Each failure prints the shell's line; the caller ends the process with 1.
+bool StartPlayer(GfxDevice& device)
+{
+    const std::string contentsFolder = GetPlatformFolders().bundle;
+    const std::string dataFolder = GetApplicationDataPath();
+    SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
+    InstallShellServices();
+
+    if (!PlayerInitEngineNoGraphics(dataFolder, contentsFolder))
+    {
+        PrintfConsole("   engine intialization failed\n");
+        return false;
+    }
+    // The OpenGL ES device replaces this one once it is built.
+    SetGfxDevice(&device);
+    if (!PlayerInitEngineGraphics())
+    {
+        PrintfConsole("   gfx intialization failed\n");
+        return false;
+    }
+    PlayerLoadFirstLevel();
+    device.BeginFrameStats();
+    return true;
+}
+
+// ---- Frames ------------------------------------------------------------------------------------
+bool RunOneFrame(void*)
+{
+    if (GetPlayerPause() == kPlayerRunning)
+        PlayerLoop();
+    return !IsQuitRequested();
+}
+
+int RunFrames(const PlayerOptions& options)
+{
+    FrameDriver driver(options.realTime);
+    driver.SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(GetTargetFrameRate()));
+    gFrameDriver = &driver;
+    const int frames = driver.Run(options.frameCount, &RunOneFrame, nullptr);
+    gFrameDriver = nullptr;
+    return frames;
+}
+} // namespace
+
+// ---- Entry -------------------------------------------------------------------------------------------
 int main(int argc, char** argv)
 {
     SetLogMainThreadToCurrent();
@@ -43,11 +121,26 @@ int main(int argc, char** argv)
         SetConsoleStream(logFile);
     }
 
+    GetMemoryManager().ThreadInitialize(kMainThreadTemporaryStackSize);
     PrintfConsole("Player started.\n");
-    PrintfConsole("Player shut down.\n");
+
+    int status = 0;
+    NullGfxDevice device;
+    if (StartPlayer(device))
+    {
+        const int frames = RunFrames(options);
+        PrintfConsole("Ran %d frames.\n", frames);
+        ShutdownPlayer(true, true);
+        PrintfConsole("Player shut down.\n");
+    }
+    else
+    {
+        status = 1;
+    }
+    SetGfxDevice(nullptr);
 
     SetConsoleStream(nullptr);
     if (logFile)
         fclose(logFile);
-    return 0;
+    return status;
 }

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer, every library instrumented for coverage) in
 # build-fuzz/ (or $OVANA_FUZZ_BUILD_DIR) and runs each one briefly:
-# $OVANA_FUZZ_SECONDS seconds each (default 30), seeded by its seed maker.
+# $OVANA_FUZZ_SECONDS seconds each (default 30; SerializedFileFuzzer
+# $OVANA_SERIALIZE_FUZZ_SECONDS, default 60), seeded by its seed maker.
 # Fails when a fuzzer finds a crash, a leak or a sanitizer report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,8 +38,12 @@ for fuzzer in "$fuzzers"/*; do
   if [ -x "$fuzzers/$name-seeds" ]; then
     "$fuzzers/$name-seeds" "$seeds"
   fi
-  echo "== $name: ${seconds}s"
-  if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  run_seconds=$seconds
+  # The serialized-file reader faces every data file: it gets its own length
+  # ($OVANA_SERIALIZE_FUZZ_SECONDS, default 60).
+  case "$name" in SerializedFileFuzzer) run_seconds=${OVANA_SERIALIZE_FUZZ_SECONDS:-60} ;; esac
+  echo "== $name: ${run_seconds}s"
+  if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -max_total_time="$run_seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$seeds"; then
     echo "== $name: passed"
   else

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, then runs the player headless.
-# Extra arguments go to the player (see `ovana-player --help`).
+# Installs what is missing, builds (which writes the demo Data folder into the
+# build folder), then runs the player headless on it. Extra arguments go to the
+# player (see `ovana-player --help`); without --frames it runs 300 frames.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -8,7 +9,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVANA_BUILD_DIR:-$root/build}
 out=${OVANA_RUN_DIR:-$build/run}
 mkdir -p "$out"
+args=("$@")
+has_frames=0
+has_data=0
+for arg in "${args[@]}"; do
+  case "$arg" in
+    --frames) has_frames=1 ;;
+    --data) has_data=1 ;;
+  esac
+done
+if [ "$has_frames" -eq 0 ]; then args+=(--frames 300); fi
+if [ "$has_data" -eq 0 ]; then args+=(--data "$build/Data"); fi
+rm -f "$out/player.log"
 status=0
-"$build/Classes/ovana-player" --log "$out/player.log" "$@" || status=$?
-cat "$out/player.log"
+"$build/Classes/ovana-player" --log "$out/player.log" "${args[@]}" || status=$?
+if [ -f "$out/player.log" ]; then cat "$out/player.log"; fi
 exit $status

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // Sections: the resource table; registration; lookup.
 
-const char* const kBuiltinResourcesPath = "Library/ovana default resources";
+const char* const kBuiltinResourceManagerPath = "Library/ovana default resources";
 
 // ---- The resource table -------------------------------------------------------------
 namespace
@@ -161,7 +162,7 @@ void BuiltinResourceManager::Clear()
 
 void BuiltinResourceManager::RegisterBuiltinResources(PathAndLocalIDToInstanceIDFunction toInstanceID)
 {
-    m_Path = kBuiltinResourcesPath;
+    m_Path = kBuiltinResourceManagerPath;
     m_AllowAll = true;
     m_Resources.clear();
     m_Resources.reserve(sizeof(kBuiltinResourceTable) / sizeof(kBuiltinResourceTable[0]));
@@ -216,4 +217,12 @@ BuiltinResourceManager& GetBuiltinResourceManager()
 void RegisterBuiltinResources(PathAndLocalIDToInstanceIDFunction toInstanceID)
 {
     GetBuiltinResourceManager().RegisterBuiltinResources(toInstanceID);
+}
+
+void RegisterBuiltinResources()
+{
+    RegisterBuiltinResources([](const std::string& path, std::int32_t localID) -> std::int32_t {
+        PersistentManager* manager = GetPersistentManagerPtr();
+        return manager != nullptr ? manager->PathAndLocalIDToInstanceID(path, localID) : 0;
+    });
 }

@@ -44,8 +44,12 @@ private:
     bool m_AllowAll;
 };
 
-extern const char* const kBuiltinResourcesPath; // "Library/ovana default resources"
+// "Library/ovana default resources": the persistent manager matches path names
+// without regard to case, so this names the same file as its own lower-case path.
+extern const char* const kBuiltinResourceManagerPath;
 
 BuiltinResourceManager& GetBuiltinResourceManager();
-// Called once by graphics start-up, after the persistent manager exists.
+// Called once by graphics start-up, after the persistent manager exists: the
+// instance IDs come from its (path, path ID) mapping.
+void RegisterBuiltinResources();
 void RegisterBuiltinResources(PathAndLocalIDToInstanceIDFunction toInstanceID);

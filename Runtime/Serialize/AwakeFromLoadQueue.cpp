@@ -40,18 +40,32 @@ int ScriptExecutionOrderOf(int32_t instanceID)
 }
 
 // ---- List choice ----------------------------------------------------------------------
+namespace
+{
+// Tested in order; the first that matches decides. Anything else is an asset.
+struct QueueRule
+{
+    int classID;
+    bool orDerived;
+    int list;
+};
+const QueueRule kQueueRules[] = {
+    {kMonoBehaviourClassID, false, LoadedObjectQueue::kScriptComponentQueue},
+    {kUnregisteredClassID, false, LoadedObjectQueue::kUnregisteredClassQueue},
+    {kRigidbodyClassID, false, LoadedObjectQueue::kRigidbodyQueue},
+    {kGameObjectClassID, false, LoadedObjectQueue::kGameObjectAndComponentQueue},
+    {kComponentClassID, true, LoadedObjectQueue::kGameObjectAndComponentQueue},
+    {kGameManagerClassID, true, LoadedObjectQueue::kManagersQueue},
+};
+}
+
 int LoadedObjectQueue::DetermineQueueIndex(int classID)
 {
-    if (classID == kMonoBehaviourClassID)
-        return kScriptComponentQueue;
-    if (classID == kUnregisteredClassID)
-        return kUnregisteredClassQueue;
-    if (classID == kRigidbodyClassID)
-        return kRigidbodyQueue;
-    if (classID == kGameObjectClassID || Object::IsDerivedFromClassID(classID, kComponentClassID))
-        return kGameObjectAndComponentQueue;
-    if (Object::IsDerivedFromClassID(classID, kGameManagerClassID))
-        return kManagersQueue;
+    for (const QueueRule& rule : kQueueRules)
+    {
+        if (classID == rule.classID || (rule.orDerived && Object::IsDerivedFromClassID(classID, rule.classID)))
+            return rule.list;
+    }
     return kAssetsQueue;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -34,7 +35,15 @@ public:
     template <class T>
     void Read(T& value)
     {
-        m_Cache.Read(&value, sizeof(T));
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // A damaged byte must not become a bool that is neither value.
+            uint8_t byte = 0;
+            m_Cache.Read(&byte, 1);
+            value = byte != 0;
+        }
+        else
+            m_Cache.Read(&value, sizeof(T));
     }
     void ReadDirect(void* destination, size_t size) { m_Cache.ReadDirect(destination, size); }
 

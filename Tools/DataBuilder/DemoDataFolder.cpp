@@ -1,8 +1,12 @@
 // Sections: the build; the files and their objects; writing.
 #include "Tools/DataBuilder/DemoDataFolder.h"
 
+#include <iterator>
+
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -28,14 +32,62 @@ Object* DemoDataBuild::Create(int classID)
 // ---- The files and their objects ------------------------------------------------------------
 namespace
 {
-// The global managers (engine initialisation reads them from here).
-void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
+// The levels of the build: level 0 is the scene stored in "mainData" after
+// the managers, level 1 is "level0".
+const char* const kDemoLevels[] = {"Assets/Demo.scene", "Assets/Second.scene"};
+
+// Local IDs 1 to 18 belong to the global manager slots 0 to 17; the first
+// level's objects follow them.
+const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
+
+// Links a component to its game object without messages: the demo scene is
+// only written, never run, while it is built.
+void Attach(GameObject& gameObject, Component& component)
 {
-    if (TagManager* tags = build.Create<TagManager>())
-        build.AddObject(fileName, *tags);
+    gameObject.GetComponentContainerInternal().push_back(
+        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
+    component.SetGameObjectInternal(&gameObject);
 }
 
-// The first level's scene.
+// The first level: one active game object with its transform.
+void AddFirstLevelScene(DemoDataBuild& build, const std::string& fileName)
+{
+    GameObject* gameObject = build.Create<GameObject>();
+    Transform* transform = build.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return;
+    gameObject->SetName("Main Scene Root");
+    gameObject->SetSelfActiveInternal(true);
+    Attach(*gameObject, *transform);
+    build.GetFiles().AddObject(fileName, *gameObject, kFirstLevelPathID);
+    build.GetFiles().AddObject(fileName, *transform, kFirstLevelPathID + 1);
+}
+
+void FillManagerDefaults(Object& manager)
+{
+    if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
+        build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
+}
+
+// The global managers (engine initialisation reads them from here): one
+// object with default values for every slot whose class this program builds.
+void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
+{
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        const RTTI* rtti = ClassIDToRTTI(StringToClassID(kManagerSlotClassNames[slot]));
+        if (rtti == nullptr || rtti->isAbstract)
+            continue;
+        if (Object* manager = build.Create(rtti->classID))
+        {
+            FillManagerDefaults(*manager);
+            build.GetFiles().AddObject(fileName, *manager, slot + 1);
+        }
+    }
+    AddFirstLevelScene(build, fileName);
+}
+
+// The second level's scene (build index 1, file "level0").
 void AddFirstLevel(DemoDataBuild& build, const std::string& fileName)
 {
     GameObject* gameObject = build.Create<GameObject>();

@@ -1,4 +1,5 @@
 // ovana-databuilder <output folder>: writes the demo "Data" folder.
+#include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/DemoDataFolder.h"
@@ -11,8 +12,10 @@ int main(int argc, char** argv)
         PrintfConsole("usage: %s <output folder>\n", argc > 0 ? argv[0] : "ovana-databuilder");
         return 2;
     }
-    RegisterAllClasses(kBaseClassesEntries, kBaseClassesEntryCount);
+    // Every class of the player, so the files hold what the player reads.
+    RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
+    CallClassInitializeFunctions();
     if (!WriteDemoDataFolder(argv[1]))
         return 1;
     for (int i = 0; i < kDemoDataFileCount; ++i)

@@ -133,7 +133,9 @@ bool ObjectFileSet::WriteAll(const std::string& folder) const
     {
         SerializedFileWriter writer(m_Options);
         const std::string path = AppendPathName(folder, fileName);
-        if (!BuildFile(fileName, writer) || !writer.WriteToFile(path))
+        // File names may name subfolders ("level0" or "levels/level0").
+        if (!CreateDirectoryTree(PathWithoutLastComponent(path)) || !BuildFile(fileName, writer) ||
+            !writer.WriteToFile(path))
         {
             ErrorString("Could not write the serialized file '" + path + "'");
             return false;

@@ -37,7 +37,7 @@ public:
 
     // Serializes the file's objects into a writer. False when the file is unknown.
     bool BuildFile(const std::string& fileName, SerializedFileWriter& writer) const;
-    // Every file under folder (created when missing), as folder/<file name>.
+    // Every file under folder, as folder/<file name>; missing folders are made.
     bool WriteAll(const std::string& folder) const;
 
 private:

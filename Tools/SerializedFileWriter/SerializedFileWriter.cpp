@@ -163,7 +163,7 @@ SerializedBytes SerializedFileWriter::WriteToBytes() const
     // Object starts relative to the data area, which begins at 0 for the
     // formats that keep the metadata at the end (after the 20-byte header).
     const bool metadataAtStart = m_Options.version >= kFirstVersionWithMetadataAtStart;
-    const uint32_t firstObject = metadataAtStart ? 0 : kSerializedFileHeaderSize;
+    const uint32_t firstObject = metadataAtStart ? 0u : uint32_t(kSerializedFileHeaderSize);
     std::vector<uint32_t> starts;
     uint32_t dataSize = firstObject;
     for (const SerializedObjectRecord* record : records)

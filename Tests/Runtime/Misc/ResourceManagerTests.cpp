@@ -140,7 +140,7 @@ TEST(ResourceManager, TypeTreeNamesTheStoredForm)
 // ---- Built-in resources ----------------------------------------------------------------
 int32_t FakeInstanceID(const std::string& path, int32_t localID)
 {
-    return path == kBuiltinResourcesPath ? 500000 + localID * 2 : 0;
+    return path == kBuiltinResourceManagerPath ? 500000 + localID * 2 : 0;
 }
 
 class BuiltinResourcesTest : public ::testing::Test
@@ -171,9 +171,9 @@ TEST_F(BuiltinResourcesTest, TheDefaultFontIsThreeObjectsFoundByExactClass)
     ASSERT_NE(texture, nullptr);
     EXPECT_NE(font, material);
     EXPECT_NE(material, texture);
-    EXPECT_EQ(font->GetInstanceID(), FakeInstanceID(kBuiltinResourcesPath, 10102));
-    EXPECT_EQ(material->GetInstanceID(), FakeInstanceID(kBuiltinResourcesPath, 10100));
-    EXPECT_EQ(texture->GetInstanceID(), FakeInstanceID(kBuiltinResourcesPath, 10103));
+    EXPECT_EQ(font->GetInstanceID(), FakeInstanceID(kBuiltinResourceManagerPath, 10102));
+    EXPECT_EQ(material->GetInstanceID(), FakeInstanceID(kBuiltinResourceManagerPath, 10100));
+    EXPECT_EQ(texture->GetInstanceID(), FakeInstanceID(kBuiltinResourceManagerPath, 10103));
     // Texture is a base of Texture2D, but lookups match the class exactly.
     LogCapture log;
     EXPECT_EQ(builtins.GetResource(kTextureClassID, "Arial.ttf"), nullptr);
@@ -209,7 +209,7 @@ TEST_F(BuiltinResourcesTest, AResourceMissingFromTheFileIsReported)
 TEST_F(BuiltinResourcesTest, AnObjectOfAnotherClassInTheFileIsReported)
 {
     RegisterBuiltinResources(&FakeInstanceID);
-    files.Hold(FakeInstanceID(kBuiltinResourcesPath, 10202), kMaterialClassID);
+    files.Hold(FakeInstanceID(kBuiltinResourceManagerPath, 10202), kMaterialClassID);
     LogCapture log;
     EXPECT_EQ(GetBuiltinResourceManager().GetResource(kMeshClassID, "Cube.fbx"), nullptr);
     EXPECT_EQ(log.Count("The resource Cube.fbx could not be loaded from the resource file!"), 1);

@@ -109,15 +109,15 @@ void TransformFixture::SetUp()
 void TransformFixture::TearDown()
 {
     // Components first, so no component outlives the list that names it.
-    for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+    for (int pass = 0; pass < 2; ++pass)
     {
-        if (Object::IDToPointer((*it)->GetInstanceID()) == *it && (*it)->GetClassIDVirtual() != GameObject::kClassID)
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+        {
+            if (*it == nullptr || ((*it)->GetClassIDVirtual() == GameObject::kClassID) != (pass == 1))
+                continue;
             DestroyEngineObject(*it);
-    }
-    for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-    {
-        if (Object::IDToPointer((*it)->GetInstanceID()) == *it)
-            DestroyEngineObject(*it);
+            *it = nullptr;
+        }
     }
     m_Objects.clear();
     RecordedEvents().clear();

@@ -1,0 +1,51 @@
+#include "Classes/ClassRegistration.h"
+
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/GameCode/GameCodeRegistration.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/InputRegistration.h"
+#include "Runtime/Misc/MiscRegistration.h"
+
+namespace
+{
+struct AreaEntries
+{
+    const ClassEntryFunction* entries;
+    const int* count;
+};
+
+const ClassEntryFunction kGraphicsEntries[] = {&RegisterClass_Transform};
+const int kGraphicsEntryCount = sizeof(kGraphicsEntries) / sizeof(kGraphicsEntries[0]);
+
+// One row per area; a new area adds its row.
+const AreaEntries kAreas[] = {
+    {kBaseClassesEntries, &kBaseClassesEntryCount},
+    {kGraphicsEntries, &kGraphicsEntryCount},
+    {kInputEntries, &kInputEntryCount},
+    {kGameCodeEntries, &kGameCodeEntryCount},
+    {kMiscEntries, &kMiscEntryCount},
+};
+
+const std::vector<ClassEntryFunction>& AllEntries()
+{
+    static const std::vector<ClassEntryFunction> entries = [] {
+        std::vector<ClassEntryFunction> all;
+        for (const AreaEntries& area : kAreas)
+            all.insert(all.end(), area.entries, area.entries + *area.count);
+        return all;
+    }();
+    return entries;
+}
+} // namespace
+
+const ClassEntryFunction* GetPlayerClassEntries()
+{
+    return AllEntries().data();
+}
+
+int GetPlayerClassEntryCount()
+{
+    return static_cast<int>(AllEntries().size());
+}

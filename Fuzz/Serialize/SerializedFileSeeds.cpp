@@ -1,0 +1,77 @@
+// Writes seed files for SerializedFileFuzzer into the folder given: the demo
+// data folder's files and the same scene in the writer's other layouts.
+#include <cstdio>
+#include <string>
+
+#include "Classes/ClassRegistration.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Tools/DataBuilder/DemoDataFolder.h"
+
+namespace
+{
+struct SeedLayout
+{
+    const char* name;
+    void (*configure)(SerializedFileWriterOptions& options);
+};
+
+const SeedLayout kSeedLayouts[] = {
+    {"long-ids", [](SerializedFileWriterOptions& o) { o.longPathIDs = true; }},
+    {"version8", [](SerializedFileWriterOptions& o) { o.version = 8; }},
+    {"version7", [](SerializedFileWriterOptions& o) { o.version = 7; }},
+    {"version5", [](SerializedFileWriterOptions& o) { o.version = 5; }},
+    {"version2", [](SerializedFileWriterOptions& o) { o.version = 2; }},
+    {"big-endian", [](SerializedFileWriterOptions& o) { o.bigEndian = true; }},
+    {"type-trees", [](SerializedFileWriterOptions& o) { o.typeTreeCount = 1; }},
+    {"compatible-version", [](SerializedFileWriterOptions& o) { o.engineVersion = "4.0.1f2\n1"; }},
+};
+
+// A game object with two components in one file, its tag manager in another.
+bool WriteScene(const std::string& folder, const SeedLayout& layout)
+{
+    SerializedFileWriterOptions options;
+    layout.configure(options);
+    ObjectFileSet files(options);
+    DemoDataBuild build;
+    GameObject* gameObject = build.Create<GameObject>();
+    Component* first = build.Create<Component>();
+    Component* second = build.Create<Component>();
+    TagManager* tags = build.Create<TagManager>();
+    if (!gameObject || !first || !second || !tags)
+        return false;
+    gameObject->SetName(layout.name);
+    for (Component* component : {first, second})
+    {
+        gameObject->GetComponentContainerInternal().push_back(
+            GameObject::ComponentPair{component->GetClassIDVirtual(), DeferredObjectPtr<Component>(component)});
+        component->SetGameObjectInternal(gameObject);
+    }
+    const std::string scene = std::string(layout.name) + "-level";
+    files.AddObject(scene, *gameObject, 1);
+    files.AddObject(scene, *first, 2);
+    files.AddObject(scene, *second, 40);
+    files.AddObject(std::string(layout.name) + "-manager", *tags);
+    return files.WriteAll(folder);
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        PrintfConsole("usage: %s <seed folder>\n", argc > 0 ? argv[0] : "SerializedFileFuzzer-seeds");
+        return 2;
+    }
+    SetLogMainThreadToCurrent();
+    // Every class of the player: every stored object the player reads is read here.
+    RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
+    InitializeObjectModel();
+    CallClassInitializeFunctions();
+    bool ok = WriteDemoDataFolder(argv[1]);
+    for (const SeedLayout& layout : kSeedLayouts)
+        ok = WriteScene(argv[1], layout) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+#include "PlatformDependent/Linux/FrameDriver.h"
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+#include "PlatformDependent/Linux/PlatformClock.h"
+
+namespace
+{
+const uint64_t kNanosecondsPerSecond = 1000000000ull;
+}
+
+FrameDriver::FrameDriver(bool paced) : m_Paced(paced), m_FrameInterval(1), m_NextTick(0) {}
+
+int FrameDriver::FrameIntervalForFrameRate(int framesPerSecond)
+{
+    if (framesPerSecond < 1)
+        framesPerSecond = kDisplayRefreshRate;
+    const int interval = kDisplayRefreshRate / framesPerSecond;
+    return interval < 1 ? 1 : interval;
+}
+
+void FrameDriver::SetFrameInterval(int refreshes)
+{
+    m_FrameInterval = refreshes < 1 ? 1 : refreshes;
+}
+
+double FrameDriver::GetFramePeriod() const
+{
+    return static_cast<double>(m_FrameInterval) / kDisplayRefreshRate;
+}
+
+void FrameDriver::WaitForNextTick()
+{
+    const uint64_t period = static_cast<uint64_t>(std::llround(GetFramePeriod() * kNanosecondsPerSecond));
+    const uint64_t now = GetAbsoluteTime();
+    if (m_NextTick == 0)
+        m_NextTick = now;
+    m_NextTick += period;
+    // A frame that ran past its tick starts the next one now instead of
+    // running a burst of late frames.
+    if (m_NextTick <= now)
+    {
+        m_NextTick = now;
+        return;
+    }
+    timespec until;
+    until.tv_sec = static_cast<time_t>(m_NextTick / kNanosecondsPerSecond);
+    until.tv_nsec = static_cast<long>(m_NextTick % kNanosecondsPerSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR)
+    {
+    }
+}
+
+int FrameDriver::Run(int frameCount, FrameFunction frame, void* user)
+{
+    int frames = 0;
+    while (frameCount < 0 || frames < frameCount)
+    {
+        if (m_Paced && frames > 0)
+            WaitForNextTick();
+        else if (m_Paced)
+            m_NextTick = GetAbsoluteTime();
+        ++frames;
+        if (!frame(user))
+            break;
+    }
+    return frames;
+}

@@ -1,0 +1,51 @@
+// Mesh, MeshFilter and MeshRenderer: classes, life cycle, transfers.
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Filters/Material.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Serialize/ReferenceRemapTransfer.h"
+#include "Runtime/Serialize/StreamReadTransfer.h"
+#include "Runtime/Serialize/StreamWriteTransfer.h"
+#include "Runtime/Serialize/TransferMathTypes.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+// ---- Mesh -------------------------------------------------------------------------------------
+IMPLEMENT_OBJECT_CLASS(Mesh, kConcreteClass)
+IMPLEMENT_OBJECT_SERIALIZE(Mesh)
+
+// ---- MeshFilter ---------------------------------------------------------------------------------
+IMPLEMENT_OBJECT_CLASS(MeshFilter, kConcreteClass)
+IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
+
+MeshFilter::MeshFilter(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+MeshFilter::~MeshFilter() {}
+
+void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
+{
+    m_Mesh = mesh;
+    if (GameObject* gameObject = GetGameObjectPtr())
+    {
+        if (MeshRenderer* renderer = FindComponent<MeshRenderer>(*gameObject))
+            renderer->SetSharedMesh(mesh);
+    }
+}
+
+// ---- MeshRenderer -------------------------------------------------------------------------------
+IMPLEMENT_OBJECT_CLASS(MeshRenderer, kConcreteClass)
+IMPLEMENT_OBJECT_SERIALIZE(MeshRenderer)
+
+MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
+
+MeshRenderer::~MeshRenderer() {}
+
+void MeshRenderer::Render(int) {}
+
+void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
+{
+    if (mesh == m_Mesh)
+        return;
+    m_Mesh = mesh;
+    BoundsChanged();
+}

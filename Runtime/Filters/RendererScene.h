@@ -1,0 +1,66 @@
+#pragma once
+// What renderers need of the cameras' side: the scene registry of renderers
+// that culling walks (OvanaScene), and the LOD groups that cache renderers.
+// Both are owned by the cameras and render loops; until one is installed a
+// renderer simply stays unregistered.
+//
+// Sections: records; the registry; LOD groups.
+
+#include <cstdint>
+
+#include "Runtime/Math/AABB.h"
+
+class BaseRenderer;
+class Renderer;
+class LODGroup;
+
+// ---- Records ----------------------------------------------------------------------------------
+// Index of a renderer's record in the registry; -1 = not registered.
+using SceneHandle = int32_t;
+enum : SceneHandle { kInvalidSceneHandle = -1 };
+
+// One per scene handle; the world bounds sit in a parallel array.
+struct SceneNode
+{
+    BaseRenderer* renderer = nullptr;
+    uint32_t layer = 0;
+    uint32_t lodGroupIndex = 0;
+    uint8_t lodMask = 0;
+    // The game object has a script handling "OnWillRenderObject".
+    bool needsWillRenderCallback = false;
+    // The handle is in the registry's dirty-handle list.
+    bool dirtyQueued = false;
+};
+
+// ---- The registry -----------------------------------------------------------------------------
+class OvanaScene
+{
+public:
+    virtual ~OvanaScene() {}
+    // -1 while the registry is locked (culling), else the new record's handle;
+    // the record takes the renderer's current world bounds and layer.
+    virtual SceneHandle AddRenderer(Renderer& renderer) = 0;
+    // The last record moves into the freed place and its renderer is told
+    // its new handle (Renderer::SetSceneHandle).
+    virtual void RemoveRenderer(SceneHandle handle) = 0;
+    virtual SceneNode& GetRendererNode(SceneHandle handle) = 0;
+    virtual AABB& GetRendererAABB(SceneHandle handle) = 0;
+    // Appends to the list of records whose bounds changed.
+    virtual void AppendDirtyHandle(SceneHandle handle) = 0;
+};
+
+// The one registry of the process, or null before the cameras set it up.
+OvanaScene* GetScene();
+void SetScene(OvanaScene* scene);
+
+// ---- LOD groups ---------------------------------------------------------------------------------
+struct LODGroupHooks
+{
+    // Which LOD levels of group contain renderer, and the group's index.
+    void (*getLODMaskForRenderer)(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex, uint8_t& lodMask);
+    // The last cached entry moves into the renderer's place.
+    void (*removeFromCachedRenderers)(LODGroup& group, Renderer& renderer);
+};
+// Copied; null removes them (a renderer then keeps no LOD data).
+void SetLODGroupHooks(const LODGroupHooks* hooks);
+const LODGroupHooks* GetLODGroupHooks();

@@ -1,0 +1,8 @@
+#include "Runtime/Misc/EngineBuiltinResources.h"
+
+#include "Runtime/Misc/BuiltinResourceManager.h"
+
+void RegisterEngineBuiltinResources(EngineResourceInstanceIDFunction toInstanceID)
+{
+    RegisterBuiltinResources(toInstanceID);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Engine start-up in two halves (without and with a graphics device), the
+// global managers of "mainData" in their slots, the slot refill after level
+// loads, and the tear-down of every engine object at quit.
+//
+// Sections: the class list; subsystem hooks; start-up; global managers;
+// clean-up.
+
+#include <string>
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+
+class LoadedObjectQueue;
+
+// ---- The class list --------------------------------------------------------------------
+// The app shell's table of every native class; InitializeEngineNoGraphics
+// registers it. The table is not copied.
+void SetNativeClassList(const ClassEntryFunction* entries, int count);
+
+// ---- Subsystem hooks ---------------------------------------------------------------------
+// Start-up and clean-up work of subsystems above this layer; a hook that is
+// not installed does nothing.
+enum EngineHook
+{
+    kEngineCreateRenderTexturePool,
+    kEngineCreateScreenManager,
+    kEngineCreateGUIManager,
+    kEngineInitializeShaders,
+    kEngineCreateDefaultShader,
+    kEngineCreateSharedHiddenTransform,
+    kEngineDestroySharedHiddenTransform,
+    kEngineDeleteTextMeshes,
+    kEngineDestroyPooledRenderTextures,
+    kEngineResetShaderState,
+    kEngineDropMaterialShaderCaches,
+    kEngineDeleteShaderRuntime,
+    kEngineDeleteRenderTexturePool,
+    kEngineDeleteGUIManager,
+    kEngineDeleteScreenManager,
+    kEngineHookCount
+};
+using EngineHookFunction = void (*)();
+void SetEngineHook(EngineHook hook, EngineHookFunction function);
+void RunEngineHook(EngineHook hook);
+
+// ---- Start-up ---------------------------------------------------------------------------------
+bool InitializeEngineNoGraphics();
+// Does its work once per process; later calls return true at once.
+bool InitializeEngineGraphics();
+bool IsEngineGraphicsInitialized();
+
+// ---- Global managers ------------------------------------------------------------------------------
+// Both leave error empty on success.
+void PlayerPreloadGlobalManagers(std::string& error, const std::string& path);
+void PlayerLoadGlobalManagers(std::string& error, const std::string& path);
+void ValidateGlobalManagers(std::string& error);
+void AwakeAndAssignGameManagers(LoadedObjectQueue& queue);
+
+// ---- Clean-up -----------------------------------------------------------------------------------
+void CleanupEngine();
+void DestroyWorld();

@@ -1,0 +1,362 @@
+// Sections: player values; services; start-up; the first level; shutdown;
+// pause; frame rate; script accessors.
+#include "Runtime/Misc/Player.h"
+
+#include <vector>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/FolderOperations.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+// ---- Player values ------------------------------------------------------------------------
+namespace
+{
+const char kMainDataFile[] = "mainData";
+const int kPersistentManagerOptions = 0;
+const int kPersistentManagerCacheCount = 2;
+
+struct PlayerValues
+{
+    int loadedLevelIndex = -1;
+    dynamic_array<int32_t> keepOnLoad{kMemDynamicArray};
+    int pauseState = kPlayerRunning;
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+};
+
+PlayerValues& Values()
+{
+    static PlayerValues values;
+    return values;
+}
+
+PlayerServices gServices = {};
+
+template <class... Args>
+void CallService(void (*service)(Args...), Args... args)
+{
+    if (service != nullptr)
+        service(args...);
+}
+} // namespace
+
+void SetPlayerServices(const PlayerServices* services)
+{
+    gServices = services != nullptr ? *services : PlayerServices{};
+}
+
+void ResetPlayerState()
+{
+    PlayerValues& values = Values();
+    values.loadedLevelIndex = -1;
+    values.keepOnLoad.clear();
+    values.pauseState = kPlayerRunning;
+    values.targetFrameRate = -1;
+    values.quitRequested = false;
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    if (!IsFileCreated(AppendPathName(dataFolder, kMainDataFile)))
+    {
+        PrintfConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    PersistentManager* persistent = new PathNamePersistentManager(kPersistentManagerOptions,
+                                                                  kPersistentManagerCacheCount);
+    SetDataFolder(dataFolder);
+    persistent->SetPathRemap(kBuiltinResourcesPath, applicationFolder + "/" + "Data/ovana default resources");
+
+    if (!InitializeEngineNoGraphics())
+    {
+        PrintfConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    std::string error;
+    PlayerPreloadGlobalManagers(error, kMainDataFile);
+    if (!error.empty())
+    {
+        PrintfConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintfConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    std::string error;
+    PlayerLoadGlobalManagers(error, kMainDataFile);
+    if (!error.empty())
+    {
+        PrintfConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    RunEngineHook(kEngineCreateSharedHiddenTransform);
+    return true;
+}
+
+// ---- The first level -------------------------------------------------------------------------------
+namespace
+{
+// Until the preload manager queues the first level, its objects (everything
+// in "mainData" after the global managers) are read here in one go. Like the
+// objects of a level load they do not stay bound to the file, and the game
+// objects that are active by their own flag are then activated.
+void LoadFirstLevelSynchronously()
+{
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent == nullptr)
+        return;
+    std::vector<int32_t> pathIDs;
+    persistent->Lock();
+    if (SerializedFile* file = persistent->GetSerializedFileForPath(kMainDataFile))
+        file->ListLoadableObjects(pathIDs);
+    persistent->Unlock();
+
+    std::vector<int32_t> loaded;
+    for (int32_t pathID : pathIDs)
+    {
+        if (pathID <= kGlobalManagerCount)
+            continue;
+        const int32_t instanceID = persistent->PathAndLocalIDToInstanceID(kMainDataFile, pathID);
+        if (Object::IDToPointer(instanceID) == nullptr && LoadObjectFromPersistentManager(instanceID) != nullptr)
+            loaded.push_back(instanceID);
+    }
+    for (int32_t instanceID : loaded)
+        persistent->UnpersistObject(instanceID, 0);
+    for (int32_t instanceID : loaded)
+    {
+        GameObject* gameObject = DynamicCast<GameObject>(Object::IDToPointer(instanceID));
+        if (gameObject == nullptr || !gameObject->IsSelfActive())
+            continue;
+        gameObject->SetSelfActiveInternal(false);
+        gameObject->Activate();
+    }
+}
+} // namespace
+
+void PlayerLoadFirstLevel()
+{
+    PlayerValues& values = Values();
+    values.keepOnLoad.free_and_clear();
+    values.loadedLevelIndex = 0;
+
+    LoadedObjectQueue noObjects;
+    AwakeAndAssignGameManagers(noObjects);
+
+    if (gServices.loadFirstLevel != nullptr)
+        gServices.loadFirstLevel();
+    else
+        LoadFirstLevelSynchronously();
+
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime();
+}
+
+// ---- Shutdown ---------------------------------------------------------------------------------------
+void SetQuitRequested(bool requested)
+{
+    if (gServices.setQuitRequested != nullptr)
+        gServices.setQuitRequested(requested);
+    else
+        Values().quitRequested = requested;
+}
+
+bool IsQuitRequested()
+{
+    return gServices.isQuitRequested != nullptr ? gServices.isQuitRequested() : Values().quitRequested;
+}
+
+bool NotifyPlayerQuit(bool forceQuit)
+{
+    if (GetManagerFromSlot(kPlayerSettings) == nullptr)
+        return true;
+    SetQuitRequested(true);
+    MessageData noData;
+    SendMessageToEveryone(kOnApplicationQuit, noData);
+    if (!forceQuit && !IsQuitRequested())
+        return false;
+
+    CallService(gServices.suspendTextures);
+    if (GameManager* network = GetManagerFromSlot(kNetworkManager))
+        network->NetworkShutdown();
+    if (GameManager* masterServer = GetManagerFromSlot(kMasterServerInterface))
+        masterServer->NetworkShutdown();
+    CallService(gServices.cursorLeftWindow);
+    CallService(gServices.stopPreloadThread);
+    return true;
+}
+
+bool ShutdownPlayer(bool cleanup, bool forceQuit)
+{
+    PlayerValues& values = Values();
+    values.pauseState = kPlayerPaused;
+    if (!NotifyPlayerQuit(forceQuit))
+    {
+        values.pauseState = kPlayerRunning;
+        return false;
+    }
+    CallService(gServices.deletePreloadManager);
+    CallService(gServices.writePlayerPreferences);
+    if (cleanup)
+    {
+        CleanupEngine();
+        CallService(gServices.shutdownManagedRuntime);
+    }
+    CallService(gServices.resetInputState);
+    delete GetPersistentManagerPtr();
+    return true;
+}
+
+// ---- Pause ---------------------------------------------------------------------------------------------
+void SetPlayerPauseState(int state)
+{
+    PlayerValues& values = Values();
+    if (state == values.pauseState || (values.pauseState == kPlayerPaused && state == kPlayerPausedAudio))
+        return;
+    if (GetBuildSettingsPtr() == nullptr)
+        return;
+
+    CallService(gServices.setAudioPaused, state != kPlayerRunning);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->SetPause(state != kPlayerRunning);
+
+    if (state == kPlayerRunning)
+        CallService(gServices.onPlayerResume);
+    else if (state == kPlayerPaused)
+        CallService(gServices.cursorLeftWindow);
+    else
+    {
+        values.pauseState = state;
+        return;
+    }
+    values.pauseState = state;
+    MessageData paused(state == kPlayerPaused);
+    SendMessageToEveryone(kOnApplicationPause, paused);
+}
+
+int GetPlayerPause()
+{
+    return Values().pauseState;
+}
+
+// ---- Frame rate -------------------------------------------------------------------------------------------
+int GetTargetFrameRate()
+{
+    return Values().targetFrameRate;
+}
+
+void SetTargetFrameRate(int framesPerSecond)
+{
+    Values().targetFrameRate = framesPerSecond;
+    CallService(gServices.targetFrameRateChanged, framesPerSecond);
+}
+
+// ---- Script accessors --------------------------------------------------------------------------------------
+int GetLoadedLevelIndex()
+{
+    return Values().loadedLevelIndex;
+}
+
+void SetLoadedLevelIndex(int index)
+{
+    Values().loadedLevelIndex = index;
+}
+
+std::string GetLoadedLevelName()
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    return build != nullptr ? build->GetLevelName(Values().loadedLevelIndex) : std::string();
+}
+
+int GetLevelCount()
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    return build != nullptr ? build->GetLevelCount() : 0;
+}
+
+bool IsLoadingLevel()
+{
+    return gServices.isLoadingLevel != nullptr && gServices.isLoadingLevel();
+}
+
+void DontDestroyOnLoad(Object* object)
+{
+    Values().keepOnLoad.push_back(object != nullptr ? object->GetInstanceID() : 0);
+}
+
+dynamic_array<int32_t>& GetKeepOnLoadList()
+{
+    return Values().keepOnLoad;
+}
+
+bool CanStreamedLevelBeLoaded(const std::string& levelName)
+{
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    return persistent != nullptr && persistent->IsStreamLoaded("BuildPlayer-" + levelName);
+}
+
+bool GetLevelAndAssetPath(const std::string& levelName, int levelIndex, std::string& levelPath,
+                          std::string& assetPath, int& outLevelIndex)
+{
+    levelPath.clear();
+    assetPath.clear();
+    outLevelIndex = -1;
+    if (levelIndex == -1 && CanStreamedLevelBeLoaded(levelName))
+    {
+        levelPath = Format("BuildPlayer-%s", levelName.c_str());
+        assetPath = Format("BuildPlayer-%s.sharedAssets", levelName.c_str());
+        return true;
+    }
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (levelIndex == -1 && build != nullptr)
+        levelIndex = build->GetLevelIndexByName(levelName);
+    const std::string fileName = build != nullptr ? build->GetLevelFileName(levelIndex) : std::string();
+    if (fileName.empty() || !IsFileCreated(PathToAbsolutePath(fileName)))
+    {
+        ErrorString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                           "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                           levelName.c_str(), levelIndex));
+        return false;
+    }
+    levelPath = fileName;
+    outLevelIndex = levelIndex;
+    assetPath = Format("sharedassets%d.assets", levelIndex);
+    return true;
+}
+
+bool GetRunInBackground()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->runInBackground;
+}
+
+void SetRunInBackground(bool run)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return;
+    const bool changed = settings->runInBackground != run;
+    settings->SetRunInBackground(run);
+    if (changed && run)
+        SetPlayerPauseState(kPlayerRunning);
+}

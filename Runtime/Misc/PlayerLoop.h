@@ -1,0 +1,110 @@
+#pragma once
+// PlayerLoop: the engine's whole frame, as a fixed table of steps run in
+// order. Subsystems that live above this layer (physics through its manager,
+// the others through hooks) are reached from the steps; a step whose hook is
+// not installed does nothing.
+//
+// Sections: frame statistics; the steps and their hooks; shell queries; the
+// loop and the present.
+
+#include <cstdint>
+
+// ---- Frame statistics ----------------------------------------------------------------
+// Sums of raw clock ticks (PlatformClock.h) over one frame; zeroed at every present.
+struct FrameStats
+{
+    uint64_t fixedBehaviourTime;
+    uint64_t physicsTime;
+    uint64_t behaviourTime;
+    uint64_t delayedCallTime;
+    uint64_t skinningTime;
+    uint64_t animationTime;
+    uint64_t renderTime;
+    uint32_t fixedStepCount;
+};
+
+const FrameStats& GetFrameStats();
+uint32_t GetPlayerFrameCounter();
+
+// ---- The steps and their hooks ---------------------------------------------------------
+// A step is (number, sub-step); sub-step 0 is the step itself. The fixed-step
+// sub-steps (14.1 to 14.9) run once per granted fixed step, the render
+// sub-steps (35.1 to 35.4) once per frame.
+struct PlayerLoopStepID
+{
+    int step;
+    int substep;
+};
+
+// What subsystems above this layer install; each is called from its step.
+enum PlayerLoopHook
+{
+    kHookUpdateWebStreams,          // 6
+    kHookUpdatePreloading,          // 7
+    kHookSceneBeginFrame,           // 8
+    kHookRenderTexturePool,         // 9
+    kHookTextMeshCache,             // 10
+    kHookInputProcess,              // 11
+    kHookAudioFixedUpdate,          // 14.2
+    kHookAnimatorFixedPass1,        // 14.4
+    kHookAnimationUpdate,           // 14.5 and 22
+    kHookAnimatorFixedPass2,        // 14.7
+    kHookGUIDispatchInput,          // 17
+    kHookNavigationUpdate,          // 19
+    kHookAnimatorPass1,             // 22
+    kHookAnimatorPass2,             // 22
+    kHookParticlesBegin,            // 24
+    kHookAudioUpdate,               // 27
+    kHookLegacyParticles,           // 28
+    kHookParticlesEnd,              // 30
+    kHookRendererUpdate,            // 31
+    kHookSkinnedMeshes,             // 32
+    kHookShellMessages,             // 33
+    kHookPlayingTextures,           // 34
+    kHookRenderCameras,             // 35.1
+    kHookGUIRepaint,                // 35.1
+    kHookSceneEndFrame,             // 36
+    kHookScreenManagerUpdate,       // 37
+    kHookInputEndFrame,             // 38
+    kHookResetInputAxes,            // 40
+    kHookGameCenterCallbacks,       // 42
+    kPlayerLoopHookCount
+};
+
+using PlayerLoopHookFunction = void (*)();
+// Null removes the hook.
+void SetPlayerLoopHook(PlayerLoopHook hook, PlayerLoopHookFunction function);
+void ClearPlayerLoopHooks();
+
+// Seen before every step and sub-step that runs (tests, profiling).
+using PlayerLoopStepObserver = void (*)(PlayerLoopStepID step);
+void SetPlayerLoopStepObserver(PlayerLoopStepObserver observer);
+
+// ---- Shell queries -------------------------------------------------------------------------
+// Answers the loop asks of the input manager, the GUI and the screen manager.
+// Unset queries answer "no" (no text field input, no mouse event used, no
+// mouse inside a screen of zero size).
+struct PlayerLoopQueries
+{
+    bool (*getMousePosition)(float& x, float& y);
+    bool (*getScreenSize)(int& width, int& height);
+    void (*setCursorInsideWindow)(bool inside);
+    bool (*textFieldHasInput)();
+    bool (*guiUsedLastMouseEvent)();
+    // The managed SendMouseEvents.DoSendMouseEvents(guiUsedEvent, 1).
+    void (*sendMouseEvents)(int guiUsedEvent, int second);
+};
+// Copied; null clears.
+void SetPlayerLoopQueries(const PlayerLoopQueries* queries);
+
+// ---- The loop and the present --------------------------------------------------------------
+// One frame; always true. A call from inside a frame only logs an error.
+bool PlayerLoop();
+bool IsInsidePlayerLoop();
+void PlayerRender();
+void PresentAfterDraw(int presentMode);
+void PresentFrame();
+void UpdateCursorInsideWindow();
+
+// Back to the state before the first frame (start-up, tests).
+void ResetPlayerLoopState();

@@ -1,0 +1,316 @@
+// Whole start-ups, each in a process of its own (the class registry is
+// process-wide): a writer process makes the "Data" folder with the writer
+// library, then the engine starts on it. A scenario reports a failed check on
+// standard error and exits with 1.
+//
+// Sections: test doubles and class list; scenario support; data folders;
+// scenarios; tests.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Classes/ClassRegistration.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/FolderOperations.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tools/DataBuilder/DemoDataFolder.h"
+#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+
+// ---- Test doubles and class list ---------------------------------------------------------------
+// Stands in for the script mapper (slot 4), which is not built yet.
+class ScriptMapper : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(ScriptMapper, 94, GlobalGameManager)
+public:
+    ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    ~ScriptMapper() override {}
+};
+IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
+
+namespace
+{
+const std::vector<ClassEntryFunction>& ClassList()
+{
+    static const std::vector<ClassEntryFunction> entries = [] {
+        std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
+                                            GetPlayerClassEntries() + GetPlayerClassEntryCount());
+        all.push_back(&RegisterClass_ScriptMapper);
+        return all;
+    }();
+    return entries;
+}
+
+// ---- Scenario support -------------------------------------------------------------------------
+[[noreturn]] void Fail(const std::string& what)
+{
+    fprintf(stderr, "scenario check failed: %s\n", what.c_str());
+    fflush(stderr);
+    _exit(1);
+}
+
+void Check(bool condition, const std::string& what)
+{
+    if (!condition)
+        Fail(what);
+}
+
+int ConsoleCount(const LogCapture& log, const std::string& text)
+{
+    const std::string console = log.Console();
+    int count = 0;
+    for (size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+std::string MakeDataFolder()
+{
+    char pattern[] = "/tmp/ovana-startup-XXXXXX";
+    const char* bundle = mkdtemp(pattern);
+    if (bundle == nullptr)
+        Fail("no temporary folder");
+    return std::string(bundle) + "/Data";
+}
+
+using WriteFiles = std::function<bool(const std::string& folder)>;
+
+// The writer runs in a process of its own, with the same classes registered.
+void WriteInSubprocess(const std::string& folder, const WriteFiles& write)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        RegisterAllClasses(ClassList().data(), static_cast<int>(ClassList().size()));
+        InitializeObjectModel();
+        CallClassInitializeFunctions();
+        _exit(write(folder) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "writing " + folder);
+}
+
+// ---- Data folders --------------------------------------------------------------------------------
+// What a mainData row holds instead of the slot's manager.
+struct SlotOverride
+{
+    int localID;
+    const char* className; // null: nothing at that local ID
+};
+
+// mainData with a default manager for every built slot at local ID slot + 1,
+// then the overrides.
+WriteFiles ManagersWith(std::vector<SlotOverride> overrides)
+{
+    return [overrides](const std::string& folder) {
+        std::vector<Object*> made;
+        auto make = [&made](const char* className) -> Object* {
+            Object* object = CreateObjectFromClassID(StringToClassID(className), 0, kMemBaseObject, kCreateAndRegister);
+            if (object != nullptr)
+            {
+                object->Reset();
+                made.push_back(object);
+            }
+            return object;
+        };
+        ObjectFileSet files;
+        files.AddFile("mainData");
+        for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+        {
+            const char* className = kManagerSlotClassNames[slot];
+            for (const SlotOverride& row : overrides)
+                if (row.localID == slot + 1)
+                    className = row.className;
+            const RTTI* rtti = className != nullptr ? ClassIDToRTTI(StringToClassID(className)) : nullptr;
+            if (rtti == nullptr || rtti->isAbstract)
+                continue;
+            if (Object* object = make(className))
+                files.AddObject("mainData", *object, slot + 1);
+        }
+        const bool written = files.WriteAll(folder);
+        for (auto object = made.rbegin(); object != made.rend(); ++object)
+            DestroyEngineObject(*object);
+        return written;
+    };
+}
+
+// ---- Scenarios ----------------------------------------------------------------------------------------
+struct StartedEngine
+{
+    NullGfxDevice device;
+};
+
+void StartUpTo(const std::string& folder, bool expectNoGraphics, bool expectGraphics, StartedEngine& engine)
+{
+    SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
+    const std::string bundle = folder.substr(0, folder.size() - 5);
+    Check(PlayerInitEngineNoGraphics(folder, bundle) == expectNoGraphics, "PlayerInitEngineNoGraphics result");
+    if (!expectNoGraphics)
+        return;
+    SetGfxDevice(&engine.device);
+    Check(PlayerInitEngineGraphics() == expectGraphics, "PlayerInitEngineGraphics result");
+}
+
+int gLiveObjectsAfterDestroyWorld = -1;
+void CountLiveObjects()
+{
+    gLiveObjectsAfterDestroyWorld = Object::FindObjectsOfType(Object::kClassID, nullptr);
+}
+
+void DemoFolderStartsRunsAndCleansUp()
+{
+    const std::string folder = MakeDataFolder();
+    WriteInSubprocess(folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
+
+    LogCapture log;
+    StartedEngine engine;
+    StartUpTo(folder, true, true, engine);
+    InitializeEngineGraphics();
+    Check(ConsoleCount(log, "Initialize engine version: 4.0.1f2\n") == 1, "version line printed once:\n" + log.Console());
+
+    PlayerLoadFirstLevel();
+    const int storedSlots[] = {kPlayerSettings, kTagManager, kTimeManager, kDelayedCallManager, kBuildSettings,
+                               kQualitySettings};
+    for (int slot : storedSlots)
+    {
+        GameManager* manager = GetManagerFromSlot(slot);
+        Check(manager != nullptr && manager->IsPersistent(), std::string("slot read from mainData: ") +
+                                                                 kManagerSlotClassNames[slot]);
+    }
+    Check(GetManagerFromSlot(kNetworkManager) == nullptr, "slot 15 empty");
+    Check(GetLevelCount() == 2 && GetLoadedLevelIndex() == 0, "build settings levels");
+
+    bool sceneRootActive = false;
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfType(GameObject::kClassID, &gameObjects);
+    for (Object* object : gameObjects)
+        if (std::string(object->GetName()) == "Main Scene Root")
+            sceneRootActive = static_cast<GameObject*>(object)->IsActive() && !object->IsPersistent();
+    Check(sceneRootActive, "the first level's game object is loaded and active");
+
+    for (int frame = 0; frame < 5; ++frame)
+        PlayerLoop();
+    Check(GetPlayerFrameCounter() == 5, "five frames");
+
+    SetEngineHook(kEngineDropMaterialShaderCaches, &CountLiveObjects);
+    Check(ShutdownPlayer(true, true), "shutdown");
+    Check(gLiveObjectsAfterDestroyWorld == 0,
+          "no live object after clean-up: " + std::to_string(gLiveObjectsAfterDestroyWorld));
+    Check(GetPersistentManagerPtr() == nullptr, "persistent manager deleted");
+    for (const CapturedLog& message : log.Messages())
+        Check(message.logType != 0, "no error logged: " + message.message);
+    SetGfxDevice(nullptr);
+    _exit(0);
+}
+
+void NonManagerAtLocalIDFiveGivesADefaultSlotFour()
+{
+    const std::string folder = MakeDataFolder();
+    // Slot 15 has no class in this program: what its local ID holds is never read.
+    WriteInSubprocess(folder, ManagersWith({{5, "GameObject"}, {16, "TagManager"}}));
+
+    LogCapture log;
+    StartedEngine engine;
+    StartUpTo(folder, true, true, engine);
+    GameManager* scriptMapper = GetManagerFromSlot(kScriptMapper);
+    Check(scriptMapper != nullptr && !scriptMapper->IsPersistent(), "slot 4 holds a new manager");
+    Check(std::string(scriptMapper->GetName()) == "ScriptMapper", "named after its class");
+    Check(GetManagerFromSlot(kNetworkManager) == nullptr, "slot 15 stays empty");
+    const int32_t atSixteen = GetPersistentManager().PathAndLocalIDToInstanceID("mainData", 16);
+    Check(Object::IDToPointer(atSixteen) == nullptr, "local ID 16 is not read");
+    Check(log.Messages().empty(), "nothing reported");
+    _exit(0);
+}
+
+void MissingPreload(int localID, const char* replacement, const char* expected)
+{
+    const std::string folder = MakeDataFolder();
+    WriteInSubprocess(folder, ManagersWith({{localID, replacement}}));
+    LogCapture log;
+    StartedEngine engine;
+    StartUpTo(folder, false, false, engine);
+    Check(ConsoleCount(log, expected) == 1, std::string("console has '") + expected + "':\n" + log.Console());
+    _exit(0);
+}
+
+void WrongGlobalManagerFailsTheLoad()
+{
+    const std::string folder = MakeDataFolder();
+    // Local ID 8 (slot 7, time manager) holds another global manager.
+    WriteInSubprocess(folder, ManagersWith({{8, "TagManager"}}));
+    LogCapture log;
+    StartedEngine engine;
+    StartUpTo(folder, true, false, engine);
+    Check(ConsoleCount(log, "PlayerInitEngineGraphics: Could not load global game manager #7\n\n") == 1, log.Console());
+    _exit(0);
+}
+
+void MissingMainData()
+{
+    const std::string folder = MakeDataFolder();
+    CreateDirectory(folder);
+    LogCapture log;
+    StartedEngine engine;
+    StartUpTo(folder, false, false, engine);
+    Check(ConsoleCount(log, "No mainData file was found, quitting player!\n") == 1, log.Console());
+    _exit(0);
+}
+
+// ---- Tests ------------------------------------------------------------------------------------------------
+class PlayerStartup : public ::testing::Test
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(PlayerStartup, DemoFolderStartsRunsFramesAndCleansUpEveryObject)
+{
+    EXPECT_EXIT(DemoFolderStartsRunsAndCleansUp(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerStartup, NonManagerAtLocalIDFiveGivesADefaultManagerInSlotFour)
+{
+    EXPECT_EXIT(NonManagerAtLocalIDFiveGivesADefaultSlotFour(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerStartup, AMissingOrWrongPreloadManagerFailsWithItsSlot)
+{
+    struct Case
+    {
+        int localID;
+        const char* replacement;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, nullptr, "PlayerInitEngineNoGraphics settings: Could not preload global game manager #0\n"},
+        {12, nullptr, "PlayerInitEngineNoGraphics settings: Could not preload global game manager #11\n"},
+        {14, "TagManager", "PlayerInitEngineNoGraphics settings: Could not preload global game manager #13\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(MissingPreload(c.localID, c.replacement, c.expected), ::testing::ExitedWithCode(0), "")
+            << c.expected;
+}
+
+TEST_F(PlayerStartup, AGlobalManagerOfTheWrongClassFailsTheLoad)
+{
+    EXPECT_EXIT(WrongGlobalManagerFailsTheLoad(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerStartup, NoMainDataFailsBeforeTheEngineStarts)
+{
+    EXPECT_EXIT(MissingMainData(), ::testing::ExitedWithCode(0), "");
+}
+} // namespace

@@ -1,0 +1,89 @@
+// The demo data folder reads back through the persistent manager: every file
+// of the table opens and every object in it loads without a message, and
+// every stored game object's components point back to it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Classes/ClassRegistration.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/FolderOperations.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tools/DataBuilder/DemoDataFolder.h"
+
+namespace
+{
+// The player's classes, started as the data builder starts them.
+class PlayerClassesEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (!m_Folder.empty())
+            return;
+        RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
+        InitializeObjectModel();
+        CallClassInitializeFunctions();
+        char folder[] = "/tmp/ovana-demo-data-XXXXXX";
+        m_Folder = mkdtemp(folder) ? folder : "/tmp";
+        SetDataFolder(m_Folder);
+    }
+    void TearDown() override
+    {
+        if (m_Folder != "/tmp")
+            DeleteFileOrDirectory(m_Folder);
+    }
+
+private:
+    std::string m_Folder;
+};
+
+const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new PlayerClassesEnvironment);
+}
+
+TEST(DemoDataFolder, EveryFileOfTheTableReadsBack)
+{
+    LogCapture log;
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("Data")));
+    PathNamePersistentManager manager(0, 2);
+    std::vector<Object*> loaded;
+    for (int i = 0; i < kDemoDataFileCount; ++i)
+    {
+        const std::string path = std::string("Data/") + kDemoDataFiles[i].fileName;
+        manager.Lock();
+        SerializedFile* file = manager.GetSerializedFileForPath(path);
+        ASSERT_NE(nullptr, file) << path;
+        std::vector<int32_t> pathIDs;
+        file->ListLoadableObjects(pathIDs);
+        EXPECT_EQ(file->GetObjectTable().size(), pathIDs.size()) << path;
+        manager.Unlock();
+        for (int32_t pathID : pathIDs)
+        {
+            Object* object = PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathID)).Resolve();
+            ASSERT_NE(nullptr, object) << path << " " << pathID;
+            loaded.push_back(object);
+        }
+    }
+    for (const CapturedLog& message : log.Messages())
+        ADD_FAILURE() << message.message;
+
+    for (Object* object : loaded)
+    {
+        GameObject* gameObject = DynamicCast<GameObject>(object);
+        if (gameObject == nullptr)
+            continue;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Component* component = gameObject->GetComponentPtrAtIndex(i);
+            ASSERT_NE(nullptr, component) << gameObject->GetName();
+            EXPECT_EQ(gameObject, component->GetGameObjectPtr()) << gameObject->GetName();
+        }
+    }
+    for (auto object = loaded.rbegin(); object != loaded.rend(); ++object)
+        DestroyEngineObject(*object);
+}
