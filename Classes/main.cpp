@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Classes/ClassRegistration.h"
+#include "Classes/SubsystemHooks.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-const size_t kMainThreadTemporaryStackSize = 256 * 1024;
-
 // ---- The shell's player services -------------------------------------------------------
 FrameDriver* gFrameDriver = nullptr;
 
@@ -38,6 +37,7 @@ void InstallShellServices()
     PlayerServices services = {};
     services.targetFrameRateChanged = &OnTargetFrameRateChanged;
     SetPlayerServices(&services);
+    InstallSubsystemHooks();
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
         SetConsoleStream(logFile);
     }
 
-    GetMemoryManager().ThreadInitialize(kMainThreadTemporaryStackSize);
+    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     PrintfConsole("Player started.\n");
 
     int status = 0;

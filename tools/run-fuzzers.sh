@@ -43,11 +43,16 @@ for fuzzer in "$fuzzers"/*; do
   # ($OVANA_SERIALIZE_FUZZ_SECONDS, default 60).
   case "$name" in SerializedFileFuzzer) run_seconds=${OVANA_SERIALIZE_FUZZ_SECONDS:-60} ;; esac
   echo "== $name: ${run_seconds}s"
+  # libFuzzer reports every new coverage point: keep that in a log and show
+  # only the final statistics, or the log's end when something was found.
+  log="$build/fuzz-corpus/$name/fuzz.log"
   if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -max_total_time="$run_seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$seeds"; then
+      -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$log" 2>&1; then
+    grep -E '^(stat::|Done )' "$log" || true
     echo "== $name: passed"
   else
-    echo "== $name: FAILED (inputs in $artifacts)"
+    tail -n 80 "$log"
+    echo "== $name: FAILED (inputs in $artifacts, log in $log)"
     status=1
   fi
   count=$((count + 1))

@@ -41,7 +41,7 @@ const int kCapsuleColliderClassID = 136;
 const float kPrimitiveCapsuleHeight = 2.0f;
 const char* const kDefaultMaterialName = "Default-Diffuse.mat";
 
-SetCapsuleColliderHeightFunction gSetCapsuleColliderHeight = nullptr;
+CapsuleColliderHeightSetter gSetCapsuleColliderHeight = nullptr;
 }
 
 // ---- Creation ------------------------------------------------------------------------------
@@ -81,7 +81,7 @@ GameObject* CreatePrimitive(int32_t kind)
 }
 
 // ---- Physics hook ---------------------------------------------------------------------------
-void SetCapsuleColliderHeightFunction(SetCapsuleColliderHeightFunction function)
+void SetCapsuleColliderHeightSetter(CapsuleColliderHeightSetter setter)
 {
-    gSetCapsuleColliderHeight = function;
+    gSetCapsuleColliderHeight = setter;
 }

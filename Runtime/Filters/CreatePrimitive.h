@@ -22,5 +22,5 @@ GameObject* CreatePrimitive(int32_t kind);
 
 // The physics area owns the colliders; it installs how a capsule collider's
 // height is set. Without it a capsule keeps its default height.
-using SetCapsuleColliderHeightFunction = void (*)(Component& capsuleCollider, float height);
-void SetCapsuleColliderHeightFunction(SetCapsuleColliderHeightFunction function);
+using CapsuleColliderHeightSetter = void (*)(Component& capsuleCollider, float height);
+void SetCapsuleColliderHeightSetter(CapsuleColliderHeightSetter setter);

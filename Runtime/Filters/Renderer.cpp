@@ -278,7 +278,9 @@ void Renderer::RemoveEvent(EventCallback callback, void* userData)
 void Renderer::UpdateTransformInfo()
 {
     Transform& transform = GetTransform();
-    if (m_TransformDirty)
+    // After a non-uniform split m_WorldMatrix holds no scale; the world bounds
+    // of a bounds-only update need the full matrix again.
+    if (m_TransformDirty || (m_TransformType & kNonUniformScaleTransform) != 0)
     {
         m_InverseUniformScale = 1.0f;
         m_TransformType = transform.GetCachedLocalToWorldMatrix(m_WorldMatrix);
@@ -291,7 +293,7 @@ void Renderer::UpdateTransformInfo()
         return;
     Matrix4x4f scale;
     float uniformScale = 1.0f;
-    m_TransformType = transform.CalculateTransformMatrixSplitScale(m_WorldMatrix, scale, uniformScale);
+    transform.CalculateTransformMatrixSplitScale(m_WorldMatrix, scale, uniformScale);
     // A collapsed (zero) scale has no inverse; drawing treats it as unscaled
     // rather than scaling normals by infinity.
     const float inverse = 1.0f / uniformScale;

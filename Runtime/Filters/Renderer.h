@@ -15,12 +15,11 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/BaseRenderer.h"
+#include "Runtime/Filters/Material.h"
 #include "Runtime/Filters/RendererScene.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/EventManager.h"
 #include "Runtime/Utilities/LinkedList.h"
-
-class Material;
-class Transform;
 
 // Supported-message bit of a game object with a script handling "OnWillRenderObject".
 enum : uint32_t { kSupportsWillRenderObject = 16 };

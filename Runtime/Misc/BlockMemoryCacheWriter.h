@@ -12,7 +12,10 @@
 class BlockMemoryCacheWriter : public CacheWriterBase
 {
 public:
-    enum : int { kBlockSize = 256 };
+    enum : int
+    {
+        kBlockSize = 256
+    };
 
     explicit BlockMemoryCacheWriter(MemoryLabel blockLabel);
     ~BlockMemoryCacheWriter() override;

@@ -50,8 +50,8 @@ const RequirementRow kRequirementRows[] = {
 };
 
 const char* const kAllowMultipleClassNames[] = {
-    "HingeJoint", "FixedJoint", "CharacterJoint", "ConfigurableJoint",
-    "AudioSource", "Skybox", "MonoBehaviour", "NetworkView",
+    "HingeJoint",  "FixedJoint", "CharacterJoint", "ConfigurableJoint",
+    "AudioSource", "Skybox",     "MonoBehaviour",  "NetworkView",
 };
 
 // ---- Building the tables ---------------------------------------------------------------

@@ -2,6 +2,7 @@
 // validation and the slot refill; clean-up; destroying the world.
 #include "Runtime/Misc/EngineInitialization.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -11,9 +12,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Misc/EngineBuiltinResources.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/SoftwareCursor.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -31,7 +32,6 @@ int gNativeClassCount = 0;
 EngineHookFunction gEngineHooks[kEngineHookCount] = {};
 bool gEngineGraphicsInitialized = false;
 
-const size_t kMainThreadTemporaryStackSize = 0x40000;
 // FinishLoad modes used here.
 const int kFinishLoadDefault = 0;
 const int kFinishLoadFromFile = 3;
@@ -40,7 +40,6 @@ const int kHideFlagDontSave = 4;
 
 // The five managers the app shell and the device need before the device exists.
 const int kPreloadSlots[] = {kPlayerSettings, kInputManager, kBuildSettings, kRenderManager, kQualitySettings};
-
 } // namespace
 
 void SetNativeClassList(const ClassEntryFunction* entries, int count)
@@ -64,7 +63,7 @@ void RunEngineHook(EngineHook hook)
 // ---- Start-up ---------------------------------------------------------------------------------
 bool InitializeEngineNoGraphics()
 {
-    GetMemoryManager().ThreadInitialize(kMainThreadTemporaryStackSize);
+    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     SetLogMainThreadToCurrent();
     RecordObjectMainThread();
 
@@ -100,7 +99,7 @@ bool InitializeEngineGraphics()
     RunEngineHook(kEngineInitializeShaders);
     CallClassGraphicsInitializeFunctions();
     BuildMessageHandlerTable();
-    RegisterEngineBuiltinResources(&BuiltinResourceInstanceID);
+    RegisterBuiltinResources(&BuiltinResourceInstanceID);
     RunEngineHook(kEngineCreateDefaultShader);
     gEngineGraphicsInitialized = true;
     return true;
@@ -262,6 +261,7 @@ void AwakeAndAssignGameManagers(LoadedObjectQueue& queue)
     ManagerSlotTable& slots = GetManagerContext();
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
     {
+        GameManager* previous = GetManagerFromSlot(slot);
         SetManagerPtrInContext(slot, nullptr);
         const int expected = slots.classIDs[slot];
         if (expected == -1)
@@ -272,9 +272,17 @@ void AwakeAndAssignGameManagers(LoadedObjectQueue& queue)
             SetManagerPtrInContext(slot, CreateDefaultManager(expected));
             continue;
         }
-        if (found->second.size() > 1)
+        std::vector<GameManager*>& candidates = found->second;
+        GameManager* chosen = candidates.front();
+        if (candidates.size() > 1)
+        {
             ErrorString("Multiple managers are loaded of type: " + ClassIDToString(expected));
-        SetManagerPtrInContext(slot, found->second.front());
+            // Of several, the one the slot already held stays, so a duplicate
+            // brought in by a level does not replace the running manager.
+            if (std::find(candidates.begin(), candidates.end(), previous) != candidates.end())
+                chosen = previous;
+        }
+        SetManagerPtrInContext(slot, chosen);
     }
 }
 

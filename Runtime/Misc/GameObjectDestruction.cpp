@@ -13,7 +13,10 @@
 // ---- Messages ------------------------------------------------------------------------------
 namespace
 {
-enum : int { kAssetBundleClassID = 142 };
+enum : int
+{
+    kAssetBundleClassID = 142
+};
 
 const char kDestroyedMultipleTimes[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
@@ -239,9 +242,8 @@ void UnloadGameObjectAndComponents(GameObject& gameObject)
     for (GameObject::ComponentPair& entry : components)
     {
         // An unresolved entry is only looked up: unloading must not load.
-        Object* component = entry.component.IsUnresolved()
-                                ? Object::IDToPointer(entry.component.GetInstanceID())
-                                : entry.component.Get();
+        Object* component = entry.component.IsUnresolved() ? Object::IDToPointer(entry.component.GetInstanceID())
+                                                           : entry.component.Get();
         if (component != nullptr)
             DeleteObjectInternal(component);
     }

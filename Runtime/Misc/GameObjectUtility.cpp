@@ -1,4 +1,4 @@
-// Sections: shared constants; adding components; script components; creating
+// Sections: shared constants; script components; adding components; creating
 // game objects; removing components; text forms.
 #include "Runtime/Misc/GameObjectUtility.h"
 
@@ -388,7 +388,8 @@ bool CanRemoveComponent(Component& component, std::string& error)
     }
 
     ScriptDescription removedScript;
-    ScriptingClassPtr removedScriptClass = IsScriptComponent(component) ? ScriptClassOf(component, removedScript) : nullptr;
+    ScriptingClassPtr removedScriptClass =
+        IsScriptComponent(component) ? ScriptClassOf(component, removedScript) : nullptr;
     int sameKind = 0;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {

@@ -49,9 +49,9 @@ void TempRemapTable::EnsureSorted() const
         return;
     std::stable_sort(m_Pairs.begin(), m_Pairs.end(),
                      [](const TempRemapPair& a, const TempRemapPair& b) { return a.source < b.source; });
-    TempRemapPair* last = std::unique(m_Pairs.begin(), m_Pairs.end(), [](const TempRemapPair& a, const TempRemapPair& b) {
-        return a.source == b.source;
-    });
+    TempRemapPair* last =
+        std::unique(m_Pairs.begin(), m_Pairs.end(),
+                    [](const TempRemapPair& a, const TempRemapPair& b) { return a.source == b.source; });
     m_Pairs.resize_uninitialized(static_cast<size_t>(last - m_Pairs.begin()));
     m_Sorted = true;
 }
@@ -118,8 +118,8 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
         Component* cloneComponent = component != nullptr ? DynamicCast<Component>(ProduceClone(*component)) : nullptr;
         if (cloneComponent == nullptr)
             continue;
-        cloneComponents.push_back(GameObject::ComponentPair{sourceComponents[i].classID,
-                                                             DeferredObjectPtr<Component>(cloneComponent)});
+        cloneComponents.push_back(
+            GameObject::ComponentPair{sourceComponents[i].classID, DeferredObjectPtr<Component>(cloneComponent)});
         cloneComponent->SetGameObjectInternal(clone);
         table.Insert(component->GetInstanceID(), cloneComponent->GetInstanceID());
     }

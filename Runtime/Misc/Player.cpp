@@ -2,10 +2,7 @@
 // pause; frame rate; script accessors.
 #include "Runtime/Misc/Player.h"
 
-#include <vector>
-
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
@@ -14,7 +11,6 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -56,6 +52,11 @@ void CallService(void (*service)(Args...), Args... args)
 void SetPlayerServices(const PlayerServices* services)
 {
     gServices = services != nullptr ? *services : PlayerServices{};
+}
+
+const PlayerServices& GetPlayerServices()
+{
+    return gServices;
 }
 
 void ResetPlayerState()
@@ -115,45 +116,6 @@ bool PlayerInitEngineGraphics()
 }
 
 // ---- The first level -------------------------------------------------------------------------------
-namespace
-{
-// Until the preload manager queues the first level, its objects (everything
-// in "mainData" after the global managers) are read here in one go. Like the
-// objects of a level load they do not stay bound to the file, and the game
-// objects that are active by their own flag are then activated.
-void LoadFirstLevelSynchronously()
-{
-    PersistentManager* persistent = GetPersistentManagerPtr();
-    if (persistent == nullptr)
-        return;
-    std::vector<int32_t> pathIDs;
-    persistent->Lock();
-    if (SerializedFile* file = persistent->GetSerializedFileForPath(kMainDataFile))
-        file->ListLoadableObjects(pathIDs);
-    persistent->Unlock();
-
-    std::vector<int32_t> loaded;
-    for (int32_t pathID : pathIDs)
-    {
-        if (pathID <= kGlobalManagerCount)
-            continue;
-        const int32_t instanceID = persistent->PathAndLocalIDToInstanceID(kMainDataFile, pathID);
-        if (Object::IDToPointer(instanceID) == nullptr && LoadObjectFromPersistentManager(instanceID) != nullptr)
-            loaded.push_back(instanceID);
-    }
-    for (int32_t instanceID : loaded)
-        persistent->UnpersistObject(instanceID, 0);
-    for (int32_t instanceID : loaded)
-    {
-        GameObject* gameObject = DynamicCast<GameObject>(Object::IDToPointer(instanceID));
-        if (gameObject == nullptr || !gameObject->IsSelfActive())
-            continue;
-        gameObject->SetSelfActiveInternal(false);
-        gameObject->Activate();
-    }
-}
-} // namespace
-
 void PlayerLoadFirstLevel()
 {
     PlayerValues& values = Values();
@@ -163,10 +125,7 @@ void PlayerLoadFirstLevel()
     LoadedObjectQueue noObjects;
     AwakeAndAssignGameManagers(noObjects);
 
-    if (gServices.loadFirstLevel != nullptr)
-        gServices.loadFirstLevel();
-    else
-        LoadFirstLevelSynchronously();
+    CallService(gServices.loadFirstLevel);
 
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime();

@@ -37,12 +37,13 @@ struct PlayerServices
     bool (*isLoadingLevel)();
     void (*stopPreloadThread)();
     void (*deletePreloadManager)();
-    // Queues "mainData" as level 0 and returns once it is integrated; unset,
-    // the first level is read synchronously through the persistent manager.
+    // Queues "mainData" as level 0 and returns once it is integrated (the
+    // preload manager's level load); unset, only the managers are set up.
     void (*loadFirstLevel)();
 };
 // Copied; null clears.
 void SetPlayerServices(const PlayerServices* services);
+const PlayerServices& GetPlayerServices();
 
 // ---- Start-up and shutdown ----------------------------------------------------------------
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 
 #include "Runtime/Misc/ColorSpaceAndNavigation.h"
+#include "Runtime/Misc/SoftwareCursor.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/RenameRegistry.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -18,13 +19,22 @@ void InitializePlayerSettingsClass()
     RegisterFieldRename("PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb");
 }
 
+// The cursor texture can be drawn only once the graphics device exists.
+void InitializeGraphicsPlayerSettingsClass()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings != nullptr)
+        SetDefaultCursor(settings->defaultCursor.Resolve(), settings->cursorHotspot.x, settings->cursorHotspot.y);
+}
+
 std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high)
 {
     return value < low ? low : (value > high ? high : value);
 }
 } // namespace
 
-IMPLEMENT_OBJECT_CLASS_FULL(PlayerSettings, kConcreteClass, &InitializePlayerSettingsClass, nullptr, nullptr)
+IMPLEMENT_OBJECT_CLASS_FULL(PlayerSettings, kConcreteClass, &InitializePlayerSettingsClass,
+                            &InitializeGraphicsPlayerSettingsClass, nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
 
 PlayerSettings::PlayerSettings(MemoryLabel label, ObjectCreationMode mode)

@@ -4,7 +4,10 @@
 
 namespace
 {
-enum : int { kMonoBehaviourClassID = 114 };
+enum : int
+{
+    kMonoBehaviourClassID = 114
+};
 
 ScriptComponentHooks gHooks = {};
 

@@ -1,42 +1,58 @@
-// Sections: load progress; the default over the persistent manager; the
-// installed instance.
+// Sections: the default over the persistent manager; the installed instance.
 #include "Runtime/Misc/ThreadedLoading.h"
-
-#include <algorithm>
 
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
-// ---- Load progress ----------------------------------------------------------------------
-void LoadProgress::Step(float items)
-{
-    processedItems = std::min(processedItems + items, totalItems);
-    if (progress == nullptr)
-        return;
-    *progress = totalItems == 0.0f ? 1.0f : maxProgress * processedItems / totalItems;
-}
-
 // ---- The default over the persistent manager ------------------------------------------------------
 namespace
 {
-class PersistentManagerFileOperations : public ThreadedLoading
+class PersistentManagerLoading : public ThreadedLoading
 {
 public:
-    int LoadWholeFileThreaded(const std::string&, const int32_t*, int32_t*, int32_t, bool, LoadProgress*) override
+    int LoadWholeFileThreaded(const std::string& path, const int32_t* pathIDs, int32_t* instanceIDs, int32_t count,
+                              bool reserveIDs, LoadProgress* progress) override
     {
-        return 1;
+        PersistentManager* persistent = GetPersistentManagerPtr();
+        return persistent != nullptr
+                   ? persistent->LoadWholeFileThreaded(path, pathIDs, instanceIDs, count, reserveIDs, progress)
+                   : 1;
     }
-    void LoadObjectListThreaded(const int32_t*, int32_t count, LoadProgress* progress) override
+    void LoadObjectListThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress) override
     {
-        if (progress != nullptr && count > 0)
-            progress->Step(static_cast<float>(count));
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->LoadObjectListThreaded(instanceIDs, count, progress);
     }
-    void WaitForIntegration() override {}
-    void IntegrateLoadedObjects(float) override {}
-    void IntegrateAllLoadedObjects() override {}
-    void CopyActivationListToQueue(LoadedObjectQueue&) override {}
-    bool HasPendingIntegration() override { return false; }
-    bool ReloadFromDisk(Object&) override { return false; }
+    void WaitForIntegration() override
+    {
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->WaitForIntegration();
+    }
+    void IntegrateLoadedObjects(float budgetSeconds) override
+    {
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->IntegrateLoadedObjects(budgetSeconds);
+    }
+    void IntegrateAllLoadedObjects() override
+    {
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->IntegrateAllLoadedObjects();
+    }
+    void CopyActivationListToQueue(LoadedObjectQueue& queue) override
+    {
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->CopyActivationListToQueue(queue);
+    }
+    bool HasPendingIntegration() override
+    {
+        PersistentManager* persistent = GetPersistentManagerPtr();
+        return persistent != nullptr && persistent->HasPendingIntegration();
+    }
+    bool ReloadFromDisk(Object& object) override
+    {
+        PersistentManager* persistent = GetPersistentManagerPtr();
+        return persistent != nullptr && persistent->ReloadFromDisk(&object);
+    }
 
     void Lock() override
     {
@@ -82,7 +98,7 @@ public:
     }
 };
 
-PersistentManagerFileOperations gDefaultLoading;
+PersistentManagerLoading gPersistentManagerLoading;
 ThreadedLoading* gLoading = nullptr;
 } // namespace
 
@@ -94,5 +110,5 @@ void SetThreadedLoading(ThreadedLoading* loading)
 
 ThreadedLoading& GetThreadedLoading()
 {
-    return gLoading != nullptr ? *gLoading : gDefaultLoading;
+    return gLoading != nullptr ? *gLoading : gPersistentManagerLoading;
 }

@@ -3,31 +3,19 @@
 // collection ask of the persistent manager: threaded reads into the
 // activation queue, their integration on the main thread, and the file
 // operations around a level load. One interface, so that the loading and the
-// integration can be driven by a recording fake; the player installs the
-// persistent manager's own implementation.
+// integration can be driven by a recording fake; by default it is the
+// process-wide persistent manager.
 //
-// Sections: load progress; the interface; the installed instance.
+// Sections: the interface; the installed instance.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Runtime/Serialize/LoadProgress.h"
+
 class LoadedObjectQueue;
 class Object;
-
-// ---- Load progress ----------------------------------------------------------------------
-// Filled by the caller, stepped by the threaded loads.
-struct LoadProgress
-{
-    // Receives the current fraction; may be null.
-    float* progress = nullptr;
-    // The fraction reported when every item is done.
-    float maxProgress = 1.0f;
-    float totalItems = 0.0f;
-    float processedItems = 0.0f;
-
-    void Step(float items = 1.0f);
-};
 
 // ---- The interface ----------------------------------------------------------------------------
 class ThreadedLoading
@@ -68,8 +56,7 @@ public:
 };
 
 // ---- The installed instance -------------------------------------------------------------------
-// Null restores the default: the file operations of the process-wide
-// persistent manager, without threaded reads (they read nothing and report
-// every file as unopened) until the persistent manager provides them.
+// Null restores the default: the process-wide persistent manager (without
+// one, nothing is read and every file reports as unopened).
 void SetThreadedLoading(ThreadedLoading* loading);
 ThreadedLoading& GetThreadedLoading();

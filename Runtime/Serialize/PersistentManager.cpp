@@ -1,5 +1,5 @@
 // Sections: construction; path remaps; opening and closing files; identifiers;
-// detaching; loading on demand; the process-wide instance.
+// detaching; the process-wide instance. Loading is in PersistentManagerLoading.cpp.
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
@@ -16,9 +16,6 @@ namespace
 {
 PersistentManager* gPersistentManager = nullptr;
 
-// Awake-from-load mode of an object read on the main thread.
-const int kFinishLoadOnDemand = 1;
-
 bool IsBuiltinResourcesPath(const std::string& path)
 {
     return StrICmp(path.c_str(), kBuiltinResourcesPath) == 0;
@@ -34,7 +31,8 @@ struct RemapLess
 }
 
 // ---- Construction -------------------------------------------------------------------
-PersistentManager::PersistentManager(int, int cacheCount) : m_Remapper(new Remapper()), m_CacheCount(cacheCount)
+PersistentManager::PersistentManager(int, int cacheCount)
+    : m_Remapper(new Remapper()), m_CacheCount(cacheCount), m_AllowIntegrationWithTimeout(false)
 {
     gPersistentManager = this;
     SetPersistentObjectProvider(this);
@@ -44,6 +42,7 @@ PersistentManager::~PersistentManager()
 {
     {
         MutexAutoLock lock(m_FileMutex);
+        DeleteQueuedObjects();
         for (size_t i = 0; i < m_Files.size(); ++i)
             CloseFile(static_cast<int32_t>(i));
         m_Remapper.reset();
@@ -300,45 +299,6 @@ void PersistentManager::UnpersistObject(int32_t instanceID, int mode)
     m_Remapper->Remove(instanceID);
     if (object != nullptr)
         object->SetIsPersistent(false);
-}
-
-// ---- Loading on demand ------------------------------------------------------------------------------
-Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
-{
-    MutexAutoLock lock(m_FileMutex);
-    int32_t fileIndex = -1;
-    int32_t pathID = 0;
-    if (!m_Remapper->LookupInstanceID(instanceID, fileIndex, pathID) || fileIndex == -1)
-        return nullptr;
-    SerializedFile* file = GetSerializedFileByIndex(fileIndex);
-    if (file == nullptr)
-        return nullptr;
-    Object* object = nullptr;
-    PushActiveFile(fileIndex);
-    file->ReadObject(pathID, instanceID, kCreateAndRegister, true, nullptr, &object);
-    PopActiveFile();
-    if (object != nullptr)
-        object->FinishLoad(kFinishLoadOnDemand);
-    return object;
-}
-
-Object* PersistentManager::ReadObject(int32_t)
-{
-    return nullptr;
-}
-
-bool PersistentManager::IsObjectAvailable(int32_t instanceID)
-{
-    MutexAutoLock lock(m_FileMutex);
-    int32_t fileIndex = -1;
-    int32_t pathID = 0;
-    if (!m_Remapper->LookupInstanceID(instanceID, fileIndex, pathID))
-        return false;
-    SerializedFile* file = GetSerializedFileByIndex(fileIndex);
-    if (file == nullptr || !file->IsAvailable(pathID))
-        return false;
-    const RTTI* rtti = ClassIDToRTTI(file->GetClassID(pathID));
-    return rtti != nullptr && !rtti->isAbstract;
 }
 
 // ---- The process-wide instance ---------------------------------------------------------------------------

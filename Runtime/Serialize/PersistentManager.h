@@ -6,12 +6,13 @@
 // keep their instance IDs across closing and reopening.
 //
 // Sections: the manager (construction, path names, files, identifiers,
-// detaching, locking, loading on demand); the process-wide instance.
+// detaching, locking, loading); the process-wide instance.
 //
 // Locks, always taken in this order: the file mutex, the activation mutex,
 // the instance-ID map's mutex. The stream-paths mutex stands alone (or inside
 // the file mutex).
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,12 +22,15 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/PersistentObjectProvider.h"
+#include "Runtime/Serialize/ActivationQueue.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Threads/Mutex.h"
 
+class LoadedObjectQueue;
 class SerializedFile;
+struct LoadProgress;
 
 // The built-in resources file: read with the built-in option (no engine-version
 // check, hidden objects).
@@ -98,13 +102,47 @@ public:
     void Lock() { m_FileMutex.Lock(); }
     void Unlock() { m_FileMutex.Unlock(); }
 
-    // ---- Loading on demand ----
-    // Main thread: reads one stored object that a reference names.
-    Object* LoadFromActivationQueue(int32_t instanceID) override;
-    // Loading thread: its reads wait in the activation queue, which is not
-    // built yet; until then nothing is read there.
+    // ---- Loading (PersistentManagerLoading.cpp) ----
+    // A read on the loading thread makes objects without registering them;
+    // they wait in the activation queue until the main thread registers them
+    // and calls FinishLoad (mode 3). Every loading-thread operation holds the
+    // file mutex throughout.
+
+    // Loading thread. 0 when the file was read, 1 when it cannot be opened
+    // (or its objects cannot be given a reserved block). count -1 reads every
+    // loadable object (pathIDs and instanceIDs are then ignored). With
+    // reserveIDs the objects take reservedFirst + 2 x path ID and are not
+    // persistent once the load ends; instanceIDs receives the IDs given
+    // (0 for an object skipped because it is queued or live).
+    int LoadWholeFileThreaded(const std::string& path, const int32_t* pathIDs, int32_t* instanceIDs, int32_t count,
+                              bool reserveIDs, LoadProgress* progress);
+    void LoadObjectListThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress);
+    // Loading thread: one object on demand (ResolveInstanceIDThreadSafe);
+    // null when no file holds it.
     Object* ReadObject(int32_t instanceID) override;
+    // Loading thread: returns once the main thread has taken every queued
+    // object, letting IntegrateLoadedObjects work meanwhile.
+    void WaitForIntegration();
+
+    // Main thread: one object on demand (a reference to it is dereferenced).
+    Object* LoadFromActivationQueue(int32_t instanceID) override;
+    // Main thread, once per frame: integrates queued objects until the budget
+    // is spent (at least one when any is waiting), only while the loading
+    // thread waits in WaitForIntegration; never waits for the loading thread.
+    void IntegrateLoadedObjects(float budgetSeconds);
+    void IntegrateAllLoadedObjects();
+    // Moves every queued object into queue (the caller registers and awakes
+    // them); entries without an object are dropped.
+    void CopyActivationListToQueue(LoadedObjectQueue& queue);
+    // LoadedObjectQueue::AwakeAll with mode 3.
+    void AwakeLoadedObjects(LoadedObjectQueue& queue);
+    // Reads a persistent object's stored data again into the same object.
+    bool ReloadFromDisk(Object* object);
+
+    bool HasPendingIntegration();
     bool IsObjectAvailable(int32_t instanceID) override;
+    // -1 when the file does not open or does not hold the path ID.
+    int GetSerializedClassID(const std::string& path, int32_t pathID);
 
 protected:
     // Gives a new file index its empty slot in every per-file table.
@@ -121,6 +159,27 @@ protected:
     void CloseFile(int32_t fileIndex);
     void MapExternalReferences(int32_t fileIndex);
 
+    // Loading: the integration's clock (seconds; tests count its reads) and
+    // the flag that WaitForIntegration raises.
+    virtual double ReadIntegrationClock();
+    void SetAllowIntegrationWithTimeout(bool allow);
+    bool GetAllowIntegrationWithTimeout() const { return m_AllowIntegrationWithTimeout.load(); }
+
+private:
+    // One object read on the loading thread into its activation entry.
+    Object* ThreadReadObject(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent);
+    // Sets to 0 every ID that is queued or live.
+    void ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int32_t count);
+    // Read on demand during this load, queued, or live: not to be read.
+    bool IsTakenCareOf(int32_t instanceID);
+    // Registers a completed entry's object and removes the entry; the caller
+    // holds the activation mutex.
+    Object* TakeCompletedEntry(ActivationEntry& entry);
+    // Objects read but never integrated, at shutdown.
+    void DeleteQueuedObjects();
+
+protected:
+
     std::vector<FileSlot> m_Files;
     std::vector<std::map<int32_t, int32_t>> m_GlobalToLocal;
     std::vector<std::map<int32_t, int32_t>> m_LocalToGlobal;
@@ -132,6 +191,10 @@ protected:
     Mutex m_FileMutex;
     Mutex m_ActivationMutex;
     Mutex m_StreamPathsMutex;
+    ActivationQueue m_ActivationQueue;
+    // Read by ReadObject since the current threaded load began.
+    std::set<int32_t> m_OnDemandIDs;
+    std::atomic<bool> m_AllowIntegrationWithTimeout;
 };
 
 // ---- The process-wide instance ------------------------------------------------------

@@ -59,7 +59,9 @@ int RegisterClass_Transform()
 
 Transform* GetTransform(const GameObject& gameObject)
 {
-    return static_cast<Transform*>(FindComponentOfExactClass(gameObject, Transform::kClassID));
+    // The pair's class ID comes from the file: a damaged one may name an
+    // object of another class, which is no Transform.
+    return DynamicCast<Transform>(FindComponentOfExactClass(gameObject, Transform::kClassID));
 }
 
 // ---- Life cycle -------------------------------------------------------------------------------------

@@ -36,11 +36,13 @@ TEST_F(AddComponentTest, AllowMultipleClassesMayBeAddedTwice)
     GameObject& hero = MakeGameObject("Hero");
     Add(hero, kAudioSourceID);
     Add(hero, kAudioSourceID);
-    FakeScriptingClass& mover = FakeScripting::Get().DefineClass("", "Mover", &FakeScripting::Get().NativeClass(kMonoBehaviourID));
+    FakeScriptingClass& mover =
+        FakeScripting::Get().DefineClass("", "Mover", &FakeScripting::Get().NativeClass(kMonoBehaviourID));
     Object& script = FakeScripting::Get().MakeScript(&mover);
     Add(hero, kMonoBehaviourID, &script);
     Add(hero, kMonoBehaviourID, &script);
-    EXPECT_EQ(ComponentClassNames(hero), (Names{"Transform", "AudioSource", "AudioSource", "MonoBehaviour", "MonoBehaviour"}));
+    EXPECT_EQ(ComponentClassNames(hero),
+              (Names{"Transform", "AudioSource", "AudioSource", "MonoBehaviour", "MonoBehaviour"}));
 }
 
 TEST_F(AddComponentTest, AddedComponentIsResetAttachedAndAwoken)
@@ -130,7 +132,8 @@ TEST_F(AddComponentTest, ByName)
     EXPECT_EQ(AddComponentByName(hero, nullptr, error), nullptr);
     EXPECT_EQ(error, "Can't add component because class '' doesn't exist!");
 
-    FakeScriptingClass& mover = FakeScripting::Get().DefineClass("Game", "Mover", &FakeScripting::Get().NativeClass(kMonoBehaviourID));
+    FakeScriptingClass& mover =
+        FakeScripting::Get().DefineClass("Game", "Mover", &FakeScripting::Get().NativeClass(kMonoBehaviourID));
     Object& script = FakeScripting::Get().MakeScript(&mover);
     Component* moverComponent = AddComponentByName(hero, "Mover", error);
     ASSERT_NE(moverComponent, nullptr) << error;
@@ -186,7 +189,8 @@ TEST_F(AddScriptTest, InvalidScriptsAreRefused)
         {-1, false, false, true, false,
          "Script Mover has not finished compilation yet. Please wait until compilation of the script has finished and "
          "try again."},
-        {7, false, false, true, false, "Can't add script behaviour Mover. The script needs to derive from MonoBehaviour!"},
+        {7, false, false, true, false,
+         "Can't add script behaviour Mover. The script needs to derive from MonoBehaviour!"},
         {0, false, false, false, false,
          "Can't add script behaviour 'Orphan'. The script needs to derive from MonoBehaviour!"},
         {0, false, false, true, true, "Can't add script behaviour 'Mover'. Generic MonoBehaviours are not supported."},
@@ -196,8 +200,8 @@ TEST_F(AddScriptTest, InvalidScriptsAreRefused)
         FakeScriptingClass& mover = scripting.DefineClass("", "Mover", &MonoBehaviourClass());
         mover.isInterface = testCase.isInterface;
         mover.isGeneric = testCase.isGeneric;
-        Object& script = scripting.MakeScript(testCase.hasClass ? &mover : nullptr, testCase.classState,
-                                              testCase.isEditorScript);
+        Object& script =
+            scripting.MakeScript(testCase.hasClass ? &mover : nullptr, testCase.classState, testCase.isEditorScript);
         GameObject& hero = MakeGameObject("Hero");
         std::string error;
         EXPECT_EQ(AddComponentChecked(hero, kMonoBehaviourID, &script, error), nullptr);

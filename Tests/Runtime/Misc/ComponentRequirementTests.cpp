@@ -47,7 +47,7 @@ TEST(ComponentRequirement, AllowMultipleIsPerExactClass)
 {
     EXPECT_TRUE(AllowsMultipleComponents(kAudioSourceID));
     EXPECT_TRUE(AllowsMultipleComponents(kMonoBehaviourID));
-    const int notAllowed[] = {kAudioListenerID, kAudioBehaviourID, kRigidbodyID,  kColliderID,     kMeshColliderID,
+    const int notAllowed[] = {kAudioListenerID, kAudioBehaviourID, kRigidbodyID,       kColliderID,  kMeshColliderID,
                               kBoxColliderID,   kSphereColliderID, kCapsuleColliderID, kTransformID, 9999};
     for (int classID : notAllowed)
         EXPECT_FALSE(AllowsMultipleComponents(classID)) << classID;

@@ -57,10 +57,22 @@ struct DoubleRecord
     ObjectFactory factory; // null: abstract
 };
 
-#define COMPONENT(id, name, base) {id, name, base, &ProduceDouble<TestComponent<id, Component>>}
-#define BEHAVIOUR(id, name, base) {id, name, base, &ProduceDouble<TestComponent<id, TestBehaviourBase>>}
-#define ASSET(id, name, base) {id, name, base, &ProduceDouble<TestAsset<id>>}
-#define ABSTRACT(id, name, base) {id, name, base, nullptr}
+#define COMPONENT(id, name, base)                                                                                      \
+    {                                                                                                                  \
+        id, name, base, &ProduceDouble<TestComponent<id, Component>>                                                   \
+    }
+#define BEHAVIOUR(id, name, base)                                                                                      \
+    {                                                                                                                  \
+        id, name, base, &ProduceDouble<TestComponent<id, TestBehaviourBase>>                                           \
+    }
+#define ASSET(id, name, base)                                                                                          \
+    {                                                                                                                  \
+        id, name, base, &ProduceDouble<TestAsset<id>>                                                                  \
+    }
+#define ABSTRACT(id, name, base)                                                                                       \
+    {                                                                                                                  \
+        id, name, base, nullptr                                                                                        \
+    }
 
 const DoubleRecord kDoubles[] = {
     BEHAVIOUR(kCameraID, "Camera", kBehaviourID),
@@ -228,9 +240,9 @@ bool HookDestructionCallbacksRan(Component& component)
 }
 
 const ScriptComponentHooks kFakeScriptHooks = {
-    &HookGetScript,        &HookDescribeScript, &HookDescribeClass, &HookRequiredComponents,
-    &HookScriptForClass,   &HookScriptForClassName, &HookNativeClass, &HookIsSubclassOf,
-    &HookSetScript,        &HookDestructionCallbacksRan,
+    &HookGetScript,      &HookDescribeScript,          &HookDescribeClass, &HookRequiredComponents,
+    &HookScriptForClass, &HookScriptForClassName,      &HookNativeClass,   &HookIsSubclassOf,
+    &HookSetScript,      &HookDestructionCallbacksRan,
 };
 }
 

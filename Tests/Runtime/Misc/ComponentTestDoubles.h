@@ -225,7 +225,8 @@ public:
     FakeScriptingClass& DefineClass(const std::string& nameSpace, const std::string& name, FakeScriptingClass* base);
     FakeScriptingClass& NativeClass(int classID) { return *m_NativeClasses.at(classID); }
     // A MonoScript named after its class.
-    Object& MakeScript(FakeScriptingClass* scriptClass, int classState = kScriptClassValid, bool isEditorScript = false);
+    Object& MakeScript(FakeScriptingClass* scriptClass, int classState = kScriptClassValid,
+                       bool isEditorScript = false);
     // Forgets the test's classes and scripts (the script objects go with the test's objects).
     void Reset();
 

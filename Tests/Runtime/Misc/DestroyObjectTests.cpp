@@ -64,7 +64,8 @@ TEST_F(DestroyObjectTest, ScriptRequirementBlocksRemovalOfTheOnlyComponentOfItsK
     EXPECT_EQ(error, "Can't remove Rigidbody because Mover (Script) depends on it");
 
     // A second one of the same kind may go.
-    Component& second = *static_cast<Component*>(CreateObjectFromClassID(kRigidbodyID, 0, kMemBaseObject, kCreateAndRegister));
+    Component& second =
+        *static_cast<Component*>(CreateObjectFromClassID(kRigidbodyID, 0, kMemBaseObject, kCreateAndRegister));
     hero.AddComponentInternal(&second);
     EXPECT_TRUE(CanRemoveComponent(body, error));
     EXPECT_EQ(error, "");
@@ -77,7 +78,8 @@ TEST_F(DestroyObjectTest, ScriptRequirementBlocksRemovalOfTheOnlyComponentOfItsK
 TEST_F(DestroyObjectTest, ComponentOutsideItsGameObjectCannotBeRemoved)
 {
     GameObject& hero = MakeGameObject("Hero");
-    Component& stray = *static_cast<Component*>(CreateObjectFromClassID(kLightID, 0, kMemBaseObject, kCreateAndRegister));
+    Component& stray =
+        *static_cast<Component*>(CreateObjectFromClassID(kLightID, 0, kMemBaseObject, kCreateAndRegister));
     stray.SetGameObjectInternal(&hero);
     std::string error;
     EXPECT_FALSE(CanRemoveComponent(stray, error));
@@ -109,7 +111,8 @@ TEST_F(DestroyObjectTest, ComponentThatDestroysItselfWhileDeactivatedIsNotDestro
     auto& light = AddAs<TestComponent<kLightID, TestBehaviourBase>>(hero, kLightID);
     static bool fired;
     fired = false;
-    light.onDeactivate = [](Component& component) {
+    light.onDeactivate = [](Component& component)
+    {
         if (fired)
             return;
         fired = true;
@@ -124,7 +127,8 @@ TEST_F(DestroyObjectTest, ComponentThatDestroysItselfWhileDeactivatedIsNotDestro
 
 TEST_F(DestroyObjectTest, ComponentWithoutGameObjectIsToldAndDestroyed)
 {
-    Component& lonely = *static_cast<Component*>(CreateObjectFromClassID(kLightID, 0, kMemBaseObject, kCreateAndRegister));
+    Component& lonely =
+        *static_cast<Component*>(CreateObjectFromClassID(kLightID, 0, kMemBaseObject, kCreateAndRegister));
     const int32_t id = lonely.GetInstanceID();
     DestroyObjectChecked(&lonely, false);
     EXPECT_FALSE(IsAlive(id));
@@ -206,32 +210,35 @@ TEST_F(DestroyObjectTest, HierarchyIsToldFirstThenDestroyedChildrenFirst)
     Add(b.GetGameObject(), kLightID);
     Transform& outside = MakeTransform("Outside");
     root.SetParent(&outside, 0);
-    const int32_t ids[] = {root.GetGameObject().GetInstanceID(), a.GetGameObject().GetInstanceID(),
-                           a1.GetGameObject().GetInstanceID(), b.GetGameObject().GetInstanceID(),
-                           root.GetInstanceID(), a1.GetInstanceID()};
+    const int32_t ids[] = {root.GetGameObject().GetInstanceID(),
+                           a.GetGameObject().GetInstanceID(),
+                           a1.GetGameObject().GetInstanceID(),
+                           b.GetGameObject().GetInstanceID(),
+                           root.GetInstanceID(),
+                           a1.GetInstanceID()};
     TestEvents().clear();
 
     DestroyObjectChecked(root.GetGameObjectPtr(), false);
     for (int32_t id : ids)
         EXPECT_FALSE(IsAlive(id));
     EXPECT_EQ(outside.GetChildrenCount(), 0);
-    EXPECT_EQ(TestEvents(), (Names{
-                                // The deactivation pass: children first.
-                                "deactivate A1 Light 3", "deactivate A1 MeshFilter 3", "deactivate A Light 3",
-                                "deactivate B Light 3", "deactivate Root Light 3",
-                                // Every game object is told before anything goes.
-                                "willDestroy Root Light 0", "willDestroy A Light 0", "willDestroy A1 Light 0",
-                                "willDestroy A1 MeshFilter 0", "willDestroy B Light 0",
-                                // Children before parents, components in list order.
-                                "destroyed A1 Light 0", "destroyed A1 MeshFilter 0", "destroyed A Light 0",
-                                "destroyed B Light 0", "destroyed Root Light 0"}));
+    EXPECT_EQ(TestEvents(), (Names{// The deactivation pass: children first.
+                                   "deactivate A1 Light 3", "deactivate A1 MeshFilter 3", "deactivate A Light 3",
+                                   "deactivate B Light 3", "deactivate Root Light 3",
+                                   // Every game object is told before anything goes.
+                                   "willDestroy Root Light 0", "willDestroy A Light 0", "willDestroy A1 Light 0",
+                                   "willDestroy A1 MeshFilter 0", "willDestroy B Light 0",
+                                   // Children before parents, components in list order.
+                                   "destroyed A1 Light 0", "destroyed A1 MeshFilter 0", "destroyed A Light 0",
+                                   "destroyed B Light 0", "destroyed Root Light 0"}));
 }
 
 TEST_F(DestroyObjectTest, DestroyingFromWillDestroyIsRefusedAsDestroyingTwice)
 {
     GameObject& hero = MakeGameObject("Hero");
     auto& light = AddAs<TestComponent<kLightID, TestBehaviourBase>>(hero, kLightID);
-    light.onWillDestroy = [&hero](Component& component) {
+    light.onWillDestroy = [&hero](Component& component)
+    {
         DestroyObjectChecked(&hero, false);
         DestroyObjectChecked(&component, false);
     };
@@ -325,4 +332,3 @@ TEST_F(DestroyObjectTest, DelayedDestructionIsChecked)
     SetManagerPtrInContext(kDelayedCallManager, previous);
 }
 }
-

@@ -25,7 +25,8 @@ TEST_F(GameObjectQueryTest, MessageToEveryoneSkipsWhatEarlierReceiversDestroyedO
     inactive.Deactivate(Component::kNormalDeactivate);
     GameObject* destroyedPointer = &destroyed;
     GameObject* deactivatedPointer = &deactivated;
-    OnTestMessageReceived() = [=](Component& component) {
+    OnTestMessageReceived() = [=](Component& component)
+    {
         if (component.GetGameObjectPtr() != objects[3])
             return;
         DestroyObjectChecked(destroyedPointer, false);
@@ -46,7 +47,8 @@ TEST_F(GameObjectQueryTest, MessageToEveryoneGoesInAscendingInstanceID)
     TestEvents().clear();
     MessageData data;
     SendMessageToEveryone(kOnApplicationQuit, data);
-    EXPECT_EQ(TestEventsStartingWith("message"), (Names{"message Made second MeshFilter 0", "message Made first MeshFilter 0"}));
+    EXPECT_EQ(TestEventsStartingWith("message"),
+              (Names{"message Made second MeshFilter 0", "message Made first MeshFilter 0"}));
 }
 
 TEST_F(GameObjectQueryTest, FindByTag)

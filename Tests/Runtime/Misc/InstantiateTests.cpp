@@ -92,13 +92,17 @@ protected:
         aLight = &AddAs<Light>(a->GetGameObject(), kLightID);
         a1Filter = &AddAs<Filter>(a1->GetGameObject(), kMeshFilterID);
         bFilter = &AddAs<Filter>(b->GetGameObject(), kMeshFilterID);
-        material = static_cast<TestMaterial*>(CreateObjectFromClassID(kMaterialID, 0, kMemBaseObject, kCreateAndRegister));
+        material =
+            static_cast<TestMaterial*>(CreateObjectFromClassID(kMaterialID, 0, kMemBaseObject, kCreateAndRegister));
         material->SetName("Stone");
         a->SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
         a1->SetLocalPosition(Vector3f(0.0f, 2.0f, 0.0f));
     }
 
-    static GameObject& ChildObject(Transform& transform, int index) { return transform.GetChild(index).GetGameObject(); }
+    static GameObject& ChildObject(Transform& transform, int index)
+    {
+        return transform.GetChild(index).GetGameObject();
+    }
 
     Transform* root = nullptr;
     Transform* a = nullptr;
@@ -176,11 +180,12 @@ TEST_F(InstantiateTest, PlacementHappensBeforeAnyCloneWakes)
     // Each clone wakes once, with mode 4, after the names were given.
     Names awoken = TestEventsStartingWith("awake");
     std::sort(awoken.begin(), awoken.end());
-    EXPECT_EQ(awoken,
-              (Names{"awake A Light 4", "awake A1 MeshFilter 4", "awake B MeshFilter 4", "awake Root(Clone) MeshFilter 4"}));
+    EXPECT_EQ(awoken, (Names{"awake A Light 4", "awake A1 MeshFilter 4", "awake B MeshFilter 4",
+                             "awake Root(Clone) MeshFilter 4"}));
     EXPECT_TRUE(cloneRoot.IsActive());
     EXPECT_TRUE(cloneA1.IsActive());
-    Light& cloneLight = *static_cast<Light*>(FindComponentOfExactClass(ChildObject(*GetTransform(cloneRoot), 0), kLightID));
+    Light& cloneLight =
+        *static_cast<Light*>(FindComponentOfExactClass(ChildObject(*GetTransform(cloneRoot), 0), kLightID));
     EXPECT_TRUE(cloneLight.IsAddedToManager());
 }
 
@@ -198,7 +203,8 @@ TEST_F(InstantiateTest, HideFlagsOfClonesAreCleared)
 
 TEST_F(InstantiateTest, AssetIsClonedAloneAndUnplaced)
 {
-    TestMaterial& source = *static_cast<TestMaterial*>(CreateObjectFromClassID(kMaterialID, 0, kMemBaseObject, kCreateAndRegister));
+    TestMaterial& source =
+        *static_cast<TestMaterial*>(CreateObjectFromClassID(kMaterialID, 0, kMemBaseObject, kCreateAndRegister));
     source.SetName("Stone");
     source.value = 42;
     source.SetHideFlags(1);
@@ -216,7 +222,8 @@ TEST_F(InstantiateTest, AssetIsClonedAloneAndUnplaced)
 TEST_F(InstantiateTest, GameObjectWithoutTransformIsClonedWithoutPlacement)
 {
     GameObject& bare = MakeGameObject("Bare");
-    Filter& filter = *static_cast<Filter*>(CreateObjectFromClassID(kMeshFilterID, 0, kMemBaseObject, kCreateAndRegister));
+    Filter& filter =
+        *static_cast<Filter*>(CreateObjectFromClassID(kMeshFilterID, 0, kMemBaseObject, kCreateAndRegister));
     bare.AddComponentInternal(&filter);
     filter.value = 3;
     Object* clone = Instantiate(bare, Vector3f(1.0f, 2.0f, 3.0f), Quaternionf::identity());
@@ -229,7 +236,8 @@ TEST_F(InstantiateTest, GameObjectWithoutTransformIsClonedWithoutPlacement)
 
 TEST_F(InstantiateTest, ComponentWithoutGameObjectIsClonedAlone)
 {
-    Filter& lonely = *static_cast<Filter*>(CreateObjectFromClassID(kMeshFilterID, 0, kMemBaseObject, kCreateAndRegister));
+    Filter& lonely =
+        *static_cast<Filter*>(CreateObjectFromClassID(kMeshFilterID, 0, kMemBaseObject, kCreateAndRegister));
     lonely.value = 9;
     Object* clone = Instantiate(lonely, Vector3f(1.0f, 2.0f, 3.0f), Quaternionf::identity());
     ASSERT_NE(clone, nullptr);
@@ -237,16 +245,22 @@ TEST_F(InstantiateTest, ComponentWithoutGameObjectIsClonedAlone)
     EXPECT_EQ(static_cast<Filter*>(clone)->GetGameObjectPtr(), nullptr);
 }
 
-TEST_F(InstantiateTest, ChildrenThatCannotBeResolvedAreSkipped)
+TEST_F(InstantiateTest, ChildrenAndComponentsThatCannotBeResolvedAreSkipped)
 {
     BuildHierarchy();
     // A child transform that belongs to no game object, and one that is gone.
-    Transform& orphan = *static_cast<Transform*>(CreateObjectFromClassID(kTransformID, 0, kMemBaseObject, kCreateAndRegister));
+    Transform& orphan =
+        *static_cast<Transform*>(CreateObjectFromClassID(kTransformID, 0, kMemBaseObject, kCreateAndRegister));
     orphan.Reset();
     root->GetChildrenInternal().push_back(DeferredObjectPtr<Transform>(&orphan));
     DeferredObjectPtr<Transform> gone;
     gone.SetInstanceIDUnresolved(-999996);
     root->GetChildrenInternal().push_back(gone);
+    // A component entry whose object is gone as well.
+    GameObject::ComponentPair missing;
+    missing.classID = kLightID;
+    missing.component.SetInstanceIDUnresolved(-999994);
+    a1->GetGameObject().GetComponentContainerInternal().push_back(missing);
 
     Object* clone = Instantiate(root->GetGameObject(), Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::identity());
     ASSERT_NE(clone, nullptr);
@@ -254,7 +268,10 @@ TEST_F(InstantiateTest, ChildrenThatCannotBeResolvedAreSkipped)
     ASSERT_EQ(cloneTransform.GetChildrenCount(), 2);
     EXPECT_STREQ(ChildObject(cloneTransform, 0).GetName(), "A");
     EXPECT_STREQ(ChildObject(cloneTransform, 1).GetName(), "B");
+    GameObject& cloneA1 = ChildObject(*GetTransform(ChildObject(cloneTransform, 0)), 0);
+    EXPECT_EQ(ComponentClassNames(cloneA1), (Names{"Transform", "MeshFilter"}));
     root->GetChildrenInternal().resize(2);
+    a1->GetGameObject().GetComponentContainerInternal().pop_back();
 }
 
 TEST_F(InstantiateTest, ScriptCloneHasItsScriptBeforeItsDataIsRead)
@@ -267,9 +284,8 @@ TEST_F(InstantiateTest, ScriptCloneHasItsScriptBeforeItsDataIsRead)
     behaviour.value = 11;
     scripting.setScriptCalls.clear();
     int valueWhenScriptSet = -1;
-    scripting.onSetScript = [&valueWhenScriptSet](Component& component) {
-        valueWhenScriptSet = static_cast<TestMonoBehaviour&>(component).value;
-    };
+    scripting.onSetScript = [&valueWhenScriptSet](Component& component)
+    { valueWhenScriptSet = static_cast<TestMonoBehaviour&>(component).value; };
     Object* clone = Instantiate(behaviour, Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::identity());
     ASSERT_NE(clone, nullptr);
     TestMonoBehaviour& cloneBehaviour = *static_cast<TestMonoBehaviour*>(clone);
@@ -298,7 +314,8 @@ TEST_F(InstantiateTest, CloneDestroyedWhileAwakeGivesNull)
     Transform& hero = MakeTransform("Hero");
     Light& light = AddAs<Light>(hero.GetGameObject(), kLightID);
     LogCapture log;
-    OnTestAwake() = [](Component& component) {
+    OnTestAwake() = [](Component& component)
+    {
         if (std::string(component.GetName()) == "Hero(Clone)")
             DestroyObjectChecked(component.GetGameObjectPtr(), false);
     };

@@ -193,3 +193,24 @@ TEST_F(PlayerSettingsTest, OldWebScreenFieldNamesAreRegisteredAsRenames)
     EXPECT_EQ(height->second.count("defaultWebScreenHeight"), 1u);
 }
 } // namespace
+
+#include "Runtime/Misc/SoftwareCursor.h"
+
+namespace
+{
+TEST_F(PlayerSettingsTest, GraphicsStartUpHandsTheDefaultCursorOn)
+{
+    HoldingPersistentObjectProvider files;
+    files.Hold(100004, kTexture2DClassID);
+    ScopedManager<PlayerSettings> settings;
+    settings->defaultCursor.SetInstanceID(100004);
+    settings->cursorHotspot = Vector2f(4.0f, 6.0f);
+    SetManagerPtrInContext(kPlayerSettings, settings.get());
+    CallClassGraphicsInitializeFunctions();
+    Object* cursor = GetCursorTexture();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetInstanceID(), 100004);
+    SetManagerPtrInContext(kPlayerSettings, nullptr);
+    CleanupCursors();
+}
+} // namespace

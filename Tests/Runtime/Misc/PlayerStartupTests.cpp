@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Classes/ClassRegistration.h"
+#include "Classes/SubsystemHooks.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -156,6 +157,7 @@ struct StartedEngine
 void StartUpTo(const std::string& folder, bool expectNoGraphics, bool expectGraphics, StartedEngine& engine)
 {
     SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
+    InstallSubsystemHooks();
     const std::string bundle = folder.substr(0, folder.size() - 5);
     Check(PlayerInitEngineNoGraphics(folder, bundle) == expectNoGraphics, "PlayerInitEngineNoGraphics result");
     if (!expectNoGraphics)

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 #include "Tests/TestSupport/LogCapture.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -234,5 +237,50 @@ TEST(PlayerValues, RunInBackgroundSetToTrueResumes)
     EXPECT_TRUE(GetRunInBackground());
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
     SetRunInBackground(false);
+}
+} // namespace
+
+namespace
+{
+// ---- Manager slots ---------------------------------------------------------------------------------
+TEST(ManagerSlots, ADuplicateManagerAfterALevelLoadIsReportedOnceAndTheRunningOneStays)
+{
+    PlayerFixture fixture;
+    GameManager* running = GetManagerFromSlot(kTimeManager);
+    Object* duplicate = CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+    duplicate->Reset();
+    LoadedObjectQueue queue;
+    LogCapture log;
+    AwakeAndAssignGameManagers(queue);
+    EXPECT_EQ(1, log.Count("Multiple managers are loaded of type: TimeManager"));
+    EXPECT_EQ(running, GetManagerFromSlot(kTimeManager));
+    EXPECT_EQ(duplicate, Object::IDToPointer(duplicate->GetInstanceID())) << "the other stays loaded";
+    DestroyEngineObject(duplicate);
+    EXPECT_EQ(running, GetManagerFromSlot(kTimeManager));
+}
+
+TEST(ManagerSlots, ValidationNamesEachGlobalSlotsProblem)
+{
+    PlayerFixture fixture;
+    Object* duplicate = CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+    duplicate->Reset();
+    GameManager* build = GetManagerFromSlot(kBuildSettings);
+    // A manager that is gone entirely: its slot's class has no live object.
+    std::string error;
+    DestroyEngineObject(build);
+    ValidateGlobalManagers(error);
+    EXPECT_EQ(" Too many instances of TimeManager Missing BuildSettings", error);
+    EXPECT_EQ(nullptr, GetManagerFromSlot(kTimeManager));
+    EXPECT_EQ(nullptr, GetManagerFromSlot(kBuildSettings));
+
+    // Put things back: one time manager, and new defaults for what is missing.
+    DestroyEngineObject(duplicate);
+    LoadedObjectQueue queue;
+    AwakeAndAssignGameManagers(queue);
+    error.clear();
+    ValidateGlobalManagers(error);
+    EXPECT_EQ("", error);
+    ASSERT_NE(nullptr, GetManagerFromSlot(kBuildSettings));
+    EXPECT_STREQ("BuildSettings", GetManagerFromSlot(kBuildSettings)->GetName());
 }
 } // namespace

@@ -95,3 +95,38 @@ TEST_F(UserAuthorizationTest, AReplyResumesTheWaitingCoroutine)
     DestroyEngineObject(behaviour);
 }
 } // namespace
+
+namespace
+{
+int CountGameObjects()
+{
+    return Object::FindObjectsOfType(1, nullptr);
+}
+
+TEST_F(UserAuthorizationTest, TheDialogLivesFromTheRequestUntilTheEventAfterTheReply)
+{
+    LogCapture log; // the dialog's components are not built in this test
+    const int before = CountGameObjects();
+    EXPECT_EQ(manager.GetAuthorizationDialog(), nullptr);
+    EXPECT_EQ(CountGameObjects(), before);
+
+    AsyncOperation* operation = manager.RequestUserAuthorization(4);
+    manager.GetAuthorizationDialog();
+    ASSERT_EQ(CountGameObjects(), before + 1);
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfType(1, &gameObjects);
+    int hidden = 0;
+    for (Object* object : gameObjects)
+        hidden += object->GetHideFlags() == 1 ? 1 : 0;
+    EXPECT_EQ(hidden, 1);
+    // Later events reuse it.
+    manager.GetAuthorizationDialog();
+    EXPECT_EQ(CountGameObjects(), before + 1);
+
+    manager.ReplyToUserAuthorizationRequest(false);
+    EXPECT_EQ(CountGameObjects(), before + 1);
+    EXPECT_EQ(manager.GetAuthorizationDialog(), nullptr);
+    EXPECT_EQ(CountGameObjects(), before);
+    operation->Release();
+}
+} // namespace

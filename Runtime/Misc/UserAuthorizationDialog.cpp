@@ -1,12 +1,19 @@
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 
-#include "Runtime/BaseClasses/GameObject.h"
+namespace
+{
+// The dialog's script component is a MonoBehaviour.
+const int kMonoBehaviourClassID = 114;
+const int kHideInHierarchy = 1;
+} // namespace
 
-// The hidden dialog whose script draws the question while a request is
-// pending; made and removed from the GUI event dispatch.
+// Made on the first GUI event of a pending request, removed on the first one
+// after the reply.
 Object* UserAuthorizationManager::GetAuthorizationDialog()
 {
-    GameObject* dialog = dynamic_cast<GameObject*>(PPtr<Object>(m_Dialog).Resolve());
+    GameObject* dialog = DynamicCast<GameObject>(PPtr<Object>(m_Dialog).Resolve());
     if (m_Requested == 0)
     {
         if (dialog != nullptr)
@@ -16,11 +23,9 @@ Object* UserAuthorizationManager::GetAuthorizationDialog()
     }
     if (dialog == nullptr)
     {
-        dialog = CreateGameObject("", "Transform", "UserAuthorizationDialog", nullptr);
-        if (dialog == nullptr)
-            return nullptr;
+        dialog = &CreateGameObject("", "Transform", "UserAuthorizationDialog", nullptr);
         m_Dialog = dialog->GetInstanceID();
-        dialog->SetHideFlags(1);
+        dialog->SetHideFlags(kHideInHierarchy);
     }
     for (int i = 0; i < dialog->GetComponentCount(); ++i)
     {

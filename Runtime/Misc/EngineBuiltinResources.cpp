@@ -1,8 +1,0 @@
-#include "Runtime/Misc/EngineBuiltinResources.h"
-
-#include "Runtime/Misc/BuiltinResourceManager.h"
-
-void RegisterEngineBuiltinResources(EngineResourceInstanceIDFunction toInstanceID)
-{
-    RegisterBuiltinResources(toInstanceID);
-}

@@ -1,0 +1,78 @@
+#pragma once
+// ActivationQueue: the objects read on the loading thread, first in first
+// out, waiting for the main thread to register and awake them. Nodes come from
+// a fixed-size pool; an index by instance ID answers "is it queued?" in
+// constant time, so a file whose objects refer to each other loads in linear
+// time. Not locked: the persistent manager guards it with its activation mutex.
+//
+// Sections: the entry; the queue.
+
+#include <cstddef>
+#include <cstdint>
+
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/Allocator/MemoryPool.h"
+
+class Object;
+
+// ---- The entry -------------------------------------------------------------------
+struct ActivationEntry
+{
+    int32_t instanceID;
+    // Null until the reader made the object; null for good when it made none.
+    Object* object;
+    // The read and the object's threaded awake are done.
+    bool completed;
+};
+
+// ---- The queue -------------------------------------------------------------------
+class ActivationQueue
+{
+public:
+    struct Node
+    {
+        Node* previous;
+        Node* next;
+        ActivationEntry entry;
+    };
+    static constexpr size_t kPoolBubbleSize = 16384;
+
+    ActivationQueue();
+    ~ActivationQueue();
+    ActivationQueue(const ActivationQueue&) = delete;
+    ActivationQueue& operator=(const ActivationQueue&) = delete;
+
+    // The new entry {instanceID, null, false}, at the back. Its address stays
+    // valid until the entry is removed. An instance ID is queued at most once:
+    // callers check Find first.
+    ActivationEntry& Append(int32_t instanceID);
+    ActivationEntry* Find(int32_t instanceID);
+    bool Contains(int32_t instanceID) const { return m_Index.find(instanceID) != m_Index.end(); }
+    // Null when empty.
+    ActivationEntry* Front() { return m_Head ? &m_Head->entry : nullptr; }
+    // The node goes back to the pool; the entry must be queued.
+    void Remove(ActivationEntry& entry);
+    // Front to back.
+    template <class Function>
+    void ForEach(Function function)
+    {
+        for (Node* node = m_Head; node != nullptr; node = node->next)
+            function(node->entry);
+    }
+    // Every node goes back to the pool.
+    void Clear();
+
+    bool IsEmpty() const { return m_Head == nullptr; }
+    size_t Size() const { return m_Size; }
+    const MemoryPool& GetPool() const { return m_Pool; }
+
+private:
+    using Index = google::dense_hash_map<int32_t, Node*>;
+
+    MemoryPool m_Pool;
+    Node* m_Head;
+    Node* m_Tail;
+    size_t m_Size;
+    Index m_Index;
+};

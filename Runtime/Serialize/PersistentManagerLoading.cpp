@@ -1,0 +1,434 @@
+// The persistent manager's loading of objects: threaded reads into the
+// activation queue, on-demand reads on either thread, integration on the main
+// thread, reloads and the queries that look at the queue.
+//
+// Sections: helpers; loading thread; main thread; queries.
+//
+// Lock order everywhere: m_FileMutex, then m_ActivationMutex, then the
+// instance-ID map's mutex. The main thread's per-frame integration takes the
+// activation mutex only by try-lock, so it never waits for the loading thread.
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <vector>
+
+#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/LoadProgress.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+// ---- Helpers ----------------------------------------------------------------------------
+namespace
+{
+// Awake-from-load modes: read on the main thread, and read on the loading thread.
+const int kFinishLoadOnMainThread = 1;
+const int kFinishLoadAfterThreadedRead = 3;
+const double kWaitForIntegrationSleepSeconds = 0.1;
+
+// The manager's messages name the manager, whichever of its files raised them.
+const char kLogSource[] = "Runtime/Serialize/PersistentManager";
+
+void LoadingError(const std::string& message, int line)
+{
+    LogMessageString(message, 0, kLogSource, line, kLogModeError);
+}
+
+void StepProgress(LoadProgress* progress)
+{
+    if (progress != nullptr)
+        progress->Step(1.0f);
+}
+
+// Pushes a file on the file-ID context for the span of one read.
+class ActiveFileScope
+{
+public:
+    ActiveFileScope(PersistentManager& manager, int32_t fileIndex) : m_Manager(manager)
+    {
+        m_Manager.PushActiveFile(fileIndex);
+    }
+    ~ActiveFileScope() { m_Manager.PopActiveFile(); }
+    ActiveFileScope(const ActiveFileScope&) = delete;
+    ActiveFileScope& operator=(const ActiveFileScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+};
+}
+
+double PersistentManager::ReadIntegrationClock()
+{
+    return GetTimeSinceStartup();
+}
+
+void PersistentManager::SetAllowIntegrationWithTimeout(bool allow)
+{
+    MutexAutoLock lock(m_ActivationMutex);
+    m_AllowIntegrationWithTimeout.store(allow);
+}
+
+Object* PersistentManager::ThreadReadObject(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent)
+{
+    ActivationEntry* entry;
+    {
+        MutexAutoLock lock(m_ActivationMutex);
+        entry = &m_ActivationQueue.Append(instanceID);
+    }
+    // The entry holds the object as soon as it exists, before its fields are
+    // read, so that a reference back to it during the read finds it. Only this
+    // thread looks at the pointer until the entry is completed.
+    file.ReadObject(pathID, instanceID, kCreateDeferRegistration, persistent, nullptr, &entry->object);
+    Object* object = entry->object;
+    if (object != nullptr)
+        object->FinishLoadThreaded();
+    MutexAutoLock lock(m_ActivationMutex);
+    entry->completed = true;
+    return object;
+}
+
+// Queued and live are asked under one hold of the activation mutex: the main
+// thread removes an entry and registers its object in one step under it, so
+// an object is always seen in one place or the other, and never read twice.
+void PersistentManager::ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int32_t count)
+{
+    MutexAutoLock lock(m_ActivationMutex);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (instanceIDs[i] != 0 && m_ActivationQueue.Contains(instanceIDs[i]))
+            instanceIDs[i] = 0;
+    }
+    LockObjectCreation();
+    Object::ClearIDsOfLoadedObjects(instanceIDs, count);
+    UnlockObjectCreation();
+}
+
+bool PersistentManager::IsTakenCareOf(int32_t instanceID)
+{
+    MutexAutoLock lock(m_ActivationMutex);
+    return m_OnDemandIDs.count(instanceID) != 0 || m_ActivationQueue.Contains(instanceID) ||
+           Object::IDToPointerThreadSafe(instanceID) != nullptr;
+}
+
+Object* PersistentManager::TakeCompletedEntry(ActivationEntry& entry)
+{
+    Object* object = entry.object;
+    m_ActivationQueue.Remove(entry);
+    if (object != nullptr)
+        Object::RegisterInstanceID(object);
+    return object;
+}
+
+void PersistentManager::DeleteQueuedObjects()
+{
+    MutexAutoLock lock(m_ActivationMutex);
+    LockObjectCreation();
+    m_ActivationQueue.ForEach([](ActivationEntry& entry) {
+        if (entry.object != nullptr)
+            DeleteObjectInternal(entry.object);
+    });
+    UnlockObjectCreation();
+    m_ActivationQueue.Clear();
+    m_OnDemandIDs.clear();
+}
+
+// ---- Loading thread -----------------------------------------------------------------------
+int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int32_t* pathIDs, int32_t* instanceIDs,
+                                             int32_t count, bool reserveIDs, LoadProgress* progress)
+{
+    MutexAutoLock fileLock(m_FileMutex);
+    const int32_t fileIndex = PathToFileIndex(path, true);
+    SerializedFile* file = GetSerializedFileByIndex(fileIndex);
+    if (file == nullptr)
+        return 1;
+
+    std::vector<int32_t> allPathIDs;
+    std::vector<int32_t> allInstanceIDs;
+    if (count == -1)
+    {
+        file->ListLoadableObjects(allPathIDs);
+        count = static_cast<int32_t>(allPathIDs.size());
+        allInstanceIDs.assign(allPathIDs.size(), 0);
+        pathIDs = allPathIDs.data();
+        instanceIDs = allInstanceIDs.data();
+        if (progress != nullptr)
+            progress->totalItems += static_cast<float>(count);
+    }
+    if (count <= 0)
+        count = 0;
+
+    if (reserveIDs)
+    {
+        int32_t highestPathID = 0;
+        for (int32_t i = 0; i < count; ++i)
+            highestPathID = std::max(highestPathID, pathIDs[i]);
+        if (!m_Remapper->ReserveInstanceIDBlock(fileIndex, highestPathID))
+        {
+            LoadingError(Format("Could not load file '%s': its highest path ID %d needs more instance IDs than are "
+                                "left.",
+                                path.c_str(), highestPathID),
+                         __LINE__);
+            return 1;
+        }
+        // Inside the block every path ID maps to reservedFirst + 2 x path ID.
+        for (int32_t i = 0; i < count; ++i)
+            instanceIDs[i] = m_Remapper->GetOrAllocateInstanceID(fileIndex, pathIDs[i]);
+    }
+    else
+    {
+        for (int32_t i = 0; i < count; ++i)
+            instanceIDs[i] = m_Remapper->GetOrAllocateInstanceID(fileIndex, pathIDs[i]);
+        ClearIDsOfQueuedAndLiveObjects(instanceIDs, count);
+    }
+
+    {
+        ActiveFileScope active(*this, fileIndex);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            // Also skips a path ID listed twice: an ID is read and queued once.
+            if (instanceIDs[i] != 0 && !IsTakenCareOf(instanceIDs[i]))
+                ThreadReadObject(*file, pathIDs[i], instanceIDs[i], !reserveIDs);
+            StepProgress(progress);
+        }
+    }
+
+    {
+        MutexAutoLock lock(m_ActivationMutex);
+        m_OnDemandIDs.clear();
+    }
+    if (reserveIDs)
+        m_Remapper->ClearReservedBlock();
+    return 0;
+}
+
+void PersistentManager::LoadObjectListThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress)
+{
+    if (count <= 0)
+        return;
+    MutexAutoLock fileLock(m_FileMutex);
+    std::vector<int32_t> ids(instanceIDs, instanceIDs + count);
+    ClearIDsOfQueuedAndLiveObjects(ids.data(), count);
+
+    for (int32_t instanceID : ids)
+    {
+        int32_t fileIndex = -1;
+        int32_t pathID = 0;
+        if (instanceID != 0 && !IsTakenCareOf(instanceID) &&
+            m_Remapper->LookupInstanceID(instanceID, fileIndex, pathID) && fileIndex != -1)
+        {
+            if (SerializedFile* file = GetSerializedFileByIndex(fileIndex))
+            {
+                ActiveFileScope active(*this, fileIndex);
+                ThreadReadObject(*file, pathID, instanceID, true);
+            }
+        }
+        StepProgress(progress);
+    }
+
+    MutexAutoLock lock(m_ActivationMutex);
+    m_OnDemandIDs.clear();
+}
+
+Object* PersistentManager::ReadObject(int32_t instanceID)
+{
+    MutexAutoLock fileLock(m_FileMutex);
+    {
+        MutexAutoLock lock(m_ActivationMutex);
+        if (ActivationEntry* entry = m_ActivationQueue.Find(instanceID))
+            return entry->object;
+        // Integrated since the caller looked in the map.
+        if (Object* live = Object::IDToPointerThreadSafe(instanceID))
+            return live;
+    }
+    int32_t fileIndex = -1;
+    int32_t pathID = 0;
+    if (!m_Remapper->LookupInstanceID(instanceID, fileIndex, pathID) || fileIndex == -1)
+        return nullptr;
+    SerializedFile* file = GetSerializedFileByIndex(fileIndex);
+    if (file == nullptr)
+        return nullptr;
+    {
+        MutexAutoLock lock(m_ActivationMutex);
+        m_OnDemandIDs.insert(instanceID);
+    }
+    const bool persistent = !m_Remapper->IsInReservedBlock(instanceID);
+    ActiveFileScope active(*this, fileIndex);
+    return ThreadReadObject(*file, pathID, instanceID, persistent);
+}
+
+void PersistentManager::WaitForIntegration()
+{
+    SetAllowIntegrationWithTimeout(true);
+    for (;;)
+    {
+        {
+            MutexAutoLock lock(m_ActivationMutex);
+            if (m_ActivationQueue.IsEmpty())
+                break;
+        }
+        Thread::Sleep(kWaitForIntegrationSleepSeconds);
+    }
+    SetAllowIntegrationWithTimeout(false);
+}
+
+// ---- Main thread ------------------------------------------------------------------------------
+Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
+{
+    MutexAutoLock fileLock(m_FileMutex);
+    {
+        m_ActivationMutex.Lock();
+        if (ActivationEntry* entry = m_ActivationQueue.Find(instanceID))
+        {
+            if (!entry->completed)
+            {
+                m_ActivationMutex.Unlock();
+                LoadingError("Internal thread activation error. Activating object that has not been fully thread "
+                             "loaded.",
+                             __LINE__);
+                return nullptr;
+            }
+            Object* object = TakeCompletedEntry(*entry);
+            m_ActivationMutex.Unlock();
+            if (object != nullptr)
+                object->FinishLoad(kFinishLoadAfterThreadedRead);
+            return object;
+        }
+        m_ActivationMutex.Unlock();
+    }
+
+    int32_t fileIndex = -1;
+    int32_t pathID = 0;
+    if (!m_Remapper->LookupInstanceID(instanceID, fileIndex, pathID) || fileIndex == -1)
+        return nullptr;
+    SerializedFile* file = GetSerializedFileByIndex(fileIndex);
+    if (file == nullptr)
+        return nullptr;
+    Object* object = nullptr;
+    {
+        ActiveFileScope active(*this, fileIndex);
+        file->ReadObject(pathID, instanceID, kCreateAndRegister, true, nullptr, &object);
+    }
+    if (object != nullptr)
+        object->FinishLoad(kFinishLoadOnMainThread);
+    return object;
+}
+
+void PersistentManager::IntegrateLoadedObjects(float budgetSeconds)
+{
+    if (!m_AllowIntegrationWithTimeout.load() || !m_ActivationMutex.TryLock())
+        return;
+    if (!m_ActivationQueue.IsEmpty())
+    {
+        const double start = ReadIntegrationClock();
+        for (;;)
+        {
+            ActivationEntry& entry = *m_ActivationQueue.Front();
+            if (!entry.completed)
+            {
+                LoadingError("Stalling Integration because ThreadAwake for object is not completed", __LINE__);
+                break;
+            }
+            Object* object = TakeCompletedEntry(entry);
+            // FinishLoad may run script code that loads other objects.
+            m_ActivationMutex.Unlock();
+            if (object != nullptr)
+                object->FinishLoad(kFinishLoadAfterThreadedRead);
+            if (!m_AllowIntegrationWithTimeout.load() || !m_ActivationMutex.TryLock())
+                return;
+            // At least one object per call; the budget is checked after each.
+            if (m_ActivationQueue.IsEmpty() || ReadIntegrationClock() - start >= double(budgetSeconds))
+                break;
+        }
+    }
+    m_ActivationMutex.Unlock();
+}
+
+void PersistentManager::CopyActivationListToQueue(LoadedObjectQueue& queue)
+{
+    // The file mutex keeps every entry completed: each loading-thread read holds it.
+    MutexAutoLock fileLock(m_FileMutex);
+    MutexAutoLock lock(m_ActivationMutex);
+    queue.Reserve(m_ActivationQueue.Size());
+    m_ActivationQueue.ForEach([&queue](ActivationEntry& entry) {
+        if (entry.object != nullptr)
+            queue.Add(*entry.object);
+    });
+    m_ActivationQueue.Clear();
+}
+
+void PersistentManager::AwakeLoadedObjects(LoadedObjectQueue& queue)
+{
+    queue.AwakeAll(kFinishLoadAfterThreadedRead);
+}
+
+void PersistentManager::IntegrateAllLoadedObjects()
+{
+    LoadedObjectQueue queue;
+    CopyActivationListToQueue(queue);
+    queue.RegisterInstanceIDs();
+    AwakeLoadedObjects(queue);
+}
+
+bool PersistentManager::ReloadFromDisk(Object* object)
+{
+    if (object == nullptr)
+        return false;
+    MutexAutoLock fileLock(m_FileMutex);
+    const int32_t instanceID = object->GetInstanceID();
+    int32_t fileIndex = -1;
+    int32_t pathID = 0;
+    if (!m_Remapper->LookupInstanceID(instanceID, fileIndex, pathID))
+    {
+        LoadingError("Trying to reload asset from disk that is not stored on disk", __LINE__);
+        return false;
+    }
+    SerializedFile* file = fileIndex != -1 ? GetSerializedFileByIndex(fileIndex) : nullptr;
+    // Data of another class (a damaged or replaced file) would be read into
+    // the wrong layout.
+    if (file == nullptr || !file->IsAvailable(pathID) || file->GetClassID(pathID) != object->GetClassIDVirtual())
+    {
+        LoadingError("Trying to reload asset but can't find object on disk", __LINE__);
+        return false;
+    }
+    {
+        ActiveFileScope active(*this, fileIndex);
+        file->ReadObject(pathID, instanceID, kCreateAndRegister, true, nullptr, &object);
+    }
+    object->FinishLoad(kFinishLoadOnMainThread);
+    return true;
+}
+
+// ---- Queries ------------------------------------------------------------------------------------
+bool PersistentManager::HasPendingIntegration()
+{
+    MutexAutoLock lock(m_ActivationMutex);
+    return !m_ActivationQueue.IsEmpty();
+}
+
+bool PersistentManager::IsObjectAvailable(int32_t instanceID)
+{
+    MutexAutoLock fileLock(m_FileMutex);
+    {
+        MutexAutoLock lock(m_ActivationMutex);
+        if (m_ActivationQueue.Contains(instanceID) || m_OnDemandIDs.count(instanceID) != 0)
+            return true;
+    }
+    int32_t fileIndex = -1;
+    int32_t pathID = 0;
+    if (!m_Remapper->LookupInstanceID(instanceID, fileIndex, pathID))
+        return false;
+    SerializedFile* file = GetSerializedFileByIndex(fileIndex);
+    if (file == nullptr || !file->IsAvailable(pathID))
+        return false;
+    const RTTI* rtti = ClassIDToRTTI(file->GetClassID(pathID));
+    return rtti != nullptr && !rtti->isAbstract;
+}
+
+int PersistentManager::GetSerializedClassID(const std::string& path, int32_t pathID)
+{
+    MutexAutoLock fileLock(m_FileMutex);
+    SerializedFile* file = GetSerializedFileForPath(path);
+    return file != nullptr ? file->GetClassID(pathID) : -1;
+}

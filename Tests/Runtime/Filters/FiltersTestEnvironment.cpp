@@ -1,0 +1,276 @@
+#include "FiltersTestEnvironment.h"
+
+#include <map>
+
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/CreatePrimitive.h"
+#include "Runtime/Filters/FiltersRegistration.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// ---- Recorded events ------------------------------------------------------------------------
+std::vector<std::string>& TestLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+// ---- Doubles --------------------------------------------------------------------------------
+void TestBoxRenderer::UpdateRenderer()
+{
+    TestLog().push_back(std::string("update ") + GetName());
+    Renderer::UpdateRenderer();
+    if (onUpdate)
+        onUpdate(*this);
+}
+
+void TestCollider::Reset()
+{
+    Component::Reset();
+    TestLog().push_back(GetClassName() + " reset");
+}
+
+void TestCollider::ResetWithContext()
+{
+    Component::ResetWithContext();
+    TestLog().push_back(GetClassName() + " resetWithContext");
+}
+
+void TestCollider::FinishLoad(int mode)
+{
+    Component::FinishLoad(mode);
+    TestLog().push_back(GetClassName() + " awake " + std::to_string(mode));
+}
+
+namespace
+{
+template <class T>
+Object* ProduceDouble(MemoryLabel label, ObjectCreationMode mode)
+{
+    return NewObjectWithLabel<T>(label, OVANA_SOURCE_FILE, __LINE__, label, mode);
+}
+
+struct DoubleRecord
+{
+    int classID;
+    const char* name;
+    int baseClassID;
+    ObjectFactory factory; // null: abstract
+};
+
+const DoubleRecord kDoubles[] = {
+    {kColliderID, "Collider", Component::kClassID, nullptr},
+    {kMeshColliderID, "MeshCollider", kColliderID, &ProduceDouble<TestColliderOf<kMeshColliderID>>},
+    {kBoxColliderID, "BoxCollider", kColliderID, &ProduceDouble<TestColliderOf<kBoxColliderID>>},
+    {kSphereColliderID, "SphereCollider", kColliderID, &ProduceDouble<TestColliderOf<kSphereColliderID>>},
+    {kCapsuleColliderID, "CapsuleCollider", kColliderID, &ProduceDouble<TestColliderOf<kCapsuleColliderID>>},
+    {kTestBoxRendererID, "TestBoxRenderer", Renderer::kClassID, &ProduceDouble<TestBoxRenderer>},
+    {kVisibilityRecorderID, "VisibilityRecorder", Component::kClassID, &ProduceDouble<VisibilityRecorder>},
+};
+const int kDoubleCount = sizeof(kDoubles) / sizeof(kDoubles[0]);
+
+// Bases register first: the table runs in ascending class ID.
+template <int Index>
+void RegisterDoubleAt()
+{
+    const DoubleRecord& record = kDoubles[Index];
+    if (ClassIDToRTTI(record.classID) == nullptr)
+        RegisterNativeClass(record.classID, record.baseClassID, record.name, 64, record.factory,
+                            record.factory == nullptr);
+}
+
+template <int Index>
+int DoubleEntry()
+{
+    RegisterInitializeClass(kDoubles[Index].classID, &RegisterDoubleAt<Index>, nullptr, nullptr, nullptr);
+    return kDoubles[Index].classID;
+}
+
+template <int... Indexes>
+std::vector<ClassEntryFunction> DoubleEntries(std::integer_sequence<int, Indexes...>)
+{
+    return {&DoubleEntry<Indexes>...};
+}
+
+void RecordVisibilityMessage(Object* receiver, int messageID, MessageData&)
+{
+    TestLog().push_back(std::string("message ") + GetMessageHandler().GetMessageName(messageID) + " " +
+                        static_cast<Component*>(receiver)->GetName());
+}
+
+void SetCapsuleHeight(Component& capsule, float height)
+{
+    static_cast<TestCollider&>(capsule).height = height;
+    TestLog().push_back("capsule height " + std::to_string(height));
+}
+
+class FiltersEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
+        entries.push_back(&RegisterClass_Transform);
+        entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
+        const std::vector<ClassEntryFunction> doubles = DoubleEntries(std::make_integer_sequence<int, kDoubleCount>());
+        entries.insert(entries.end(), doubles.begin(), doubles.end());
+        RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
+        // The two test classes sit just above the player's own IDs.
+        RegisterMaximumClassID(kVisibilityRecorderID + 1);
+        InitializeObjectModel();
+        CallClassInitializeFunctions();
+        RegisterMessageCallback(kVisibilityRecorderID, kOnBecameVisible, &RecordVisibilityMessage, kNoMessageParameter);
+        RegisterMessageCallback(kVisibilityRecorderID, kOnBecameInvisible, &RecordVisibilityMessage, kNoMessageParameter);
+        BuildMessageHandlerTable();
+        SetCapsuleColliderHeightSetter(&SetCapsuleHeight);
+    }
+};
+
+const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new FiltersEnvironment);
+
+std::vector<Object*> LiveObjects()
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(0, &objects);
+    return objects;
+}
+
+// Built-in resource name -> instance ID of the live object standing for it.
+std::map<std::string, int32_t>& BuiltinObjects()
+{
+    static std::map<std::string, int32_t> objects;
+    return objects;
+}
+
+std::map<int32_t, int32_t>& BuiltinIDs()
+{
+    static std::map<int32_t, int32_t> ids;
+    return ids;
+}
+
+int32_t BuiltinInstanceID(const std::string&, int32_t localID)
+{
+    std::map<int32_t, int32_t>::const_iterator found = BuiltinIDs().find(localID);
+    return found != BuiltinIDs().end() ? found->second : 0;
+}
+}
+
+// ---- The recording scene --------------------------------------------------------------------
+SceneHandle RecordingScene::AddRenderer(Renderer& renderer)
+{
+    ++addCalls;
+    if (locked)
+        return kInvalidSceneHandle;
+    SceneNode node;
+    node.renderer = &renderer;
+    node.layer = renderer.GetLayer();
+    nodes.push_back(node);
+    bounds.push_back(renderer.GetWorldAABB());
+    return static_cast<SceneHandle>(nodes.size() - 1);
+}
+
+void RecordingScene::RemoveRenderer(SceneHandle handle)
+{
+    if (handle < 0 || static_cast<size_t>(handle) >= nodes.size())
+    {
+        ErrorString("Invalid SceneHandle");
+        return;
+    }
+    const SceneHandle last = static_cast<SceneHandle>(nodes.size() - 1);
+    if (handle != last)
+    {
+        nodes[handle] = nodes[last];
+        bounds[handle] = bounds[last];
+        static_cast<Renderer*>(nodes[handle].renderer)->SetSceneHandle(handle);
+    }
+    nodes.pop_back();
+    bounds.pop_back();
+}
+
+// ---- Fixture -----------------------------------------------------------------------------------
+void FiltersFixture::SetUp()
+{
+    const std::vector<Object*> live = LiveObjects();
+    m_LiveBefore.insert(live.begin(), live.end());
+    TestLog().clear();
+    SetScene(&scene);
+}
+
+void FiltersFixture::TearDown()
+{
+    DestroyIdentityTransform();
+    // Components first, so each still finds its game object while it goes.
+    std::vector<Object*> components;
+    std::vector<Object*> others;
+    for (Object* object : LiveObjects())
+    {
+        if (m_LiveBefore.count(object) == 0)
+            (DynamicCast<Component>(object) != nullptr ? components : others).push_back(object);
+    }
+    for (Object* object : components)
+        DestroyEngineObject(object);
+    for (Object* object : others)
+        DestroyEngineObject(object);
+    // Whatever a test left queued goes with it.
+    Renderer::UpdateAllDirtyRenderers();
+    SetScene(nullptr);
+    GetBuiltinResourceManager().Clear();
+    BuiltinObjects().clear();
+    BuiltinIDs().clear();
+    TestLog().clear();
+}
+
+TestBoxRenderer& FiltersFixture::MakeRenderer(const char* name, Transform* parent)
+{
+    GameObject& gameObject = CreateGameObject(name, "TestBoxRenderer", nullptr);
+    if (parent != nullptr)
+        GetTransform(gameObject)->SetParent(parent, 0);
+    return *static_cast<TestBoxRenderer*>(FindComponentOfClass(gameObject, kTestBoxRendererID));
+}
+
+Material& FiltersFixture::MakeBuiltinMaterial(const char* name)
+{
+    Object& material = *CreateObjectFromClassID(Material::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+    material.Reset();
+    material.SetName(name);
+    BuiltinObjects()[name] = material.GetInstanceID();
+    return static_cast<Material&>(material);
+}
+
+Mesh& FiltersFixture::MakeBuiltinMesh(const char* name)
+{
+    Object& mesh = *CreateObjectFromClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+    mesh.Reset();
+    mesh.SetName(name);
+    BuiltinObjects()[name] = mesh.GetInstanceID();
+    return static_cast<Mesh&>(mesh);
+}
+
+void FiltersFixture::RegisterBuiltins()
+{
+    // The table's resource IDs first, then the objects standing for them.
+    BuiltinIDs().clear();
+    RegisterBuiltinResources(&BuiltinInstanceID);
+    for (const BuiltinResource& resource : GetBuiltinResourceManager().GetResources())
+    {
+        std::map<std::string, int32_t>::const_iterator found = BuiltinObjects().find(resource.name);
+        if (found != BuiltinObjects().end() && Object::IDToPointer(found->second)->GetClassIDVirtual() == resource.classID)
+            BuiltinIDs()[resource.resourceID] = found->second;
+    }
+    RegisterBuiltinResources(&BuiltinInstanceID);
+}
+
+std::vector<std::string> FiltersFixture::ComponentClassNames(const GameObject& gameObject)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        names.push_back(ClassIDToString(gameObject.GetComponentClassIDAtIndex(i)));
+    return names;
+}
+
+int FiltersFixture::CountLiveObjects()
+{
+    return static_cast<int>(LiveObjects().size());
+}

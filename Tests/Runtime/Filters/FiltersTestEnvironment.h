@@ -1,0 +1,116 @@
+#pragma once
+// The object model with the filters' classes, stand-ins for the colliders
+// (their real IDs and names) and two test classes; a recording scene
+// registry; built-in resources made of live objects; and a fixture that
+// removes every object a test made.
+//
+// Sections: recorded events; doubles; the recording scene; fixture.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Filters/Material.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/RendererScene.h"
+
+// ---- Recorded events ------------------------------------------------------------------------
+std::vector<std::string>& TestLog();
+
+// ---- Doubles --------------------------------------------------------------------------------
+enum FiltersTestClassID : int
+{
+    kColliderID = 56,
+    kMeshColliderID = 64,
+    kBoxColliderID = 65,
+    kSphereColliderID = 135,
+    kCapsuleColliderID = 136,
+    kTestBoxRendererID = 221,
+    kVisibilityRecorderID = 222,
+};
+
+// A renderer whose unscaled local bounds are a fixed box; records its updates.
+class TestBoxRenderer : public Renderer
+{
+public:
+    TestBoxRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
+    int GetClassIDVirtual() const override { return kTestBoxRendererID; }
+    void Render(int) override {}
+    void UpdateLocalAABB() override { m_LocalAABB = meshBounds; }
+    void UpdateRenderer() override;
+
+    AABB meshBounds{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f)};
+    std::function<void(TestBoxRenderer&)> onUpdate;
+};
+
+// Records "OnBecameVisible" and "OnBecameInvisible" as "message <name>".
+class VisibilityRecorder : public Component
+{
+public:
+    VisibilityRecorder(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassIDVirtual() const override { return kVisibilityRecorderID; }
+};
+
+// Records its reset, reset-with-context and awake as "<class> <step>".
+class TestCollider : public Component
+{
+public:
+    TestCollider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    void Reset() override;
+    void ResetWithContext() override;
+    void FinishLoad(int mode) override;
+    float height = 1.0f;
+};
+
+template <int ID>
+class TestColliderOf : public TestCollider
+{
+public:
+    TestColliderOf(MemoryLabel label, ObjectCreationMode mode) : TestCollider(label, mode) {}
+    int GetClassIDVirtual() const override { return ID; }
+};
+
+// ---- The recording scene --------------------------------------------------------------------
+class RecordingScene : public OvanaScene
+{
+public:
+    SceneHandle AddRenderer(Renderer& renderer) override;
+    void RemoveRenderer(SceneHandle handle) override;
+    SceneNode& GetRendererNode(SceneHandle handle) override { return nodes.at(handle); }
+    AABB& GetRendererAABB(SceneHandle handle) override { return bounds.at(handle); }
+    void AppendDirtyHandle(SceneHandle handle) override { dirtyHandles.push_back(handle); }
+
+    bool locked = false;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+    std::vector<SceneHandle> dirtyHandles;
+    int addCalls = 0;
+};
+
+// ---- Fixture -----------------------------------------------------------------------------------
+class FiltersFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An active game object with a Transform and a TestBoxRenderer, under parent when given.
+    TestBoxRenderer& MakeRenderer(const char* name, Transform* parent = nullptr);
+    static Transform& TransformOf(Component& component) { return *GetTransform(component.GetGameObject()); }
+    // Live objects registered as the built-in resources of those names.
+    Material& MakeBuiltinMaterial(const char* name);
+    Mesh& MakeBuiltinMesh(const char* name);
+    // Registers the built-in resource table over the objects made so far.
+    void RegisterBuiltins();
+    static std::vector<std::string> ComponentClassNames(const GameObject& gameObject);
+    static int CountLiveObjects();
+
+    RecordingScene scene;
+
+private:
+    std::set<Object*> m_LiveBefore;
+};
