@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
@@ -26,6 +27,7 @@ const AreaEntries kAreas[] = {
     {kInputEntries, &kInputEntryCount},
     {kGameCodeEntries, &kGameCodeEntryCount},
     {kMiscEntries, &kMiscEntryCount},
+    {kFiltersEntries, &kFiltersEntryCount},
 };
 
 const std::vector<ClassEntryFunction>& AllEntries()

@@ -1,5 +1,7 @@
 #include "Classes/SubsystemHooks.h"
 
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/LoadOperations.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -40,4 +42,8 @@ void InstallSubsystemHooks()
     services.deletePreloadManager = &DeletePreloadManager;
     SetPlayerServices(&services);
     SetPlayerLoopHook(kHookUpdatePreloading, &UpdatePreloading);
+
+    SetEngineHook(kEngineCreateSharedHiddenTransform, &CreateIdentityTransform);
+    SetEngineHook(kEngineDestroySharedHiddenTransform, &DestroyIdentityTransform);
+    SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
 }

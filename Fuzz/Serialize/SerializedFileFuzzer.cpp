@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -38,10 +40,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetConsoleStream(std::fopen("/dev/null", "w"));
     SetLogMainThreadToCurrent();
-    // The object model's own classes (game objects, components, managers);
-    // objects of other classes in the seeds are skipped as unknown.
-    RegisterAllClasses(kBaseClassesEntries, kBaseClassesEntryCount);
+    // Every class of the player, started as the player starts them: every
+    // stored object the player reads is read and awoken here.
+    RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
+    CallClassInitializeFunctions();
+    BuildMessageHandlerTable();
     return 0;
 }
 

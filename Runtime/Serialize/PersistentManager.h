@@ -121,7 +121,7 @@ public:
     // null when no file holds it.
     Object* ReadObject(int32_t instanceID) override;
     // Loading thread: returns once the main thread has taken every queued
-    // object, letting IntegrateLoadedObjects work meanwhile.
+    // object, letting IntegrateLoadedObjects work meanwhile (polls every 0.1 s).
     void WaitForIntegration();
 
     // Main thread: one object on demand (a reference to it is dereferenced).
@@ -179,7 +179,6 @@ private:
     void DeleteQueuedObjects();
 
 protected:
-
     std::vector<FileSlot> m_Files;
     std::vector<std::map<int32_t, int32_t>> m_GlobalToLocal;
     std::vector<std::map<int32_t, int32_t>> m_LocalToGlobal;

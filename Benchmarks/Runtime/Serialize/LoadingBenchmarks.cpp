@@ -122,7 +122,7 @@ void BM_LoadThreadedThenIntegrateAll(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
-BENCHMARK(BM_LoadThreadedThenIntegrateAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThreadedThenIntegrateAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The per-frame integration at the default 4 ms budget, the loading thread
 // reading and then waiting (it polls every 0.1 s).
@@ -138,19 +138,14 @@ void BM_LoadThreadedWithBudgetedIntegration(benchmark::State& state)
             manager.WaitForIntegration();
             done.store(true);
         });
-        int frames = 0;
         while (!done.load())
-        {
             manager.IntegrateLoadedObjects(0.004f);
-            ++frames;
-        }
         loading.join();
         state.PauseTiming();
-        state.counters["calls"] = frames;
         ForgetLoadedObjects(manager);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
-BENCHMARK(BM_LoadThreadedWithBudgetedIntegration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThreadedWithBudgetedIntegration)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

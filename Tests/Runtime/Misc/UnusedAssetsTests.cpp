@@ -72,8 +72,8 @@ class UnusedAssetsTest : public PreloadFixture
 protected:
     void TearDown() override
     {
-        for (Object* object : m_Wrapped)
-            if (IsAlive(object->GetInstanceID()))
+        for (int32_t instanceID : m_Wrapped)
+            if (Object* object = Object::IDToPointer(instanceID))
                 object->SetCachedScriptingObject(nullptr);
         SetScriptingObjectHooks(nullptr);
         FakeManagedHeap::Get() = FakeManagedHeap();
@@ -82,7 +82,7 @@ protected:
     void Wrap(Object& object, uintptr_t n)
     {
         object.SetCachedScriptingObject(Wrapper(n));
-        m_Wrapped.push_back(&object);
+        m_Wrapped.push_back(object.GetInstanceID());
     }
     // The console line's count of unloaded assets.
     static std::string UnloadedLine(int count)
@@ -90,7 +90,7 @@ protected:
         return "\nUnloading " + std::to_string(count) + " unused Assets to reduce memory usage. Loaded Objects now: " +
                std::to_string(Object::FindObjectsOfType(Object::kClassID, nullptr)) + ". Operation took ";
     }
-    std::vector<Object*> m_Wrapped;
+    std::vector<int32_t> m_Wrapped;
 };
 } // namespace
 
