@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/MiscRegistration.h"
+#include "Runtime/Misc/PreloadData.h"
 
 namespace
 {
@@ -18,7 +19,9 @@ struct AreaEntries
 };
 
 const ClassEntryFunction kGraphicsEntries[] = {&RegisterClass_Transform};
+const ClassEntryFunction kPreloadEntries[] = {&RegisterClass_PreloadData};
 const int kGraphicsEntryCount = sizeof(kGraphicsEntries) / sizeof(kGraphicsEntries[0]);
+const int kPreloadEntryCount = sizeof(kPreloadEntries) / sizeof(kPreloadEntries[0]);
 
 // One row per area; a new area adds its row.
 const AreaEntries kAreas[] = {
@@ -28,6 +31,7 @@ const AreaEntries kAreas[] = {
     {kGameCodeEntries, &kGameCodeEntryCount},
     {kMiscEntries, &kMiscEntryCount},
     {kFiltersEntries, &kFiltersEntryCount},
+    {kPreloadEntries, &kPreloadEntryCount},
 };
 
 const std::vector<ClassEntryFunction>& AllEntries()

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Classes/ClassRegistration.h"
+#include "Classes/LevelSequence.h"
 #include "Classes/SubsystemHooks.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
@@ -67,10 +68,12 @@ bool StartPlayer(GfxDevice& device)
 }
 
 // ---- Frames ------------------------------------------------------------------------------------
-bool RunOneFrame(void*)
+bool RunOneFrame(void* user)
 {
     if (GetPlayerPause() == kPlayerRunning)
         PlayerLoop();
+    if (LevelSequence* levels = static_cast<LevelSequence*>(user))
+        levels->Update();
     return !IsQuitRequested();
 }
 
@@ -79,7 +82,8 @@ int RunFrames(const PlayerOptions& options)
     FrameDriver driver(options.realTime);
     driver.SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(GetTargetFrameRate()));
     gFrameDriver = &driver;
-    const int frames = driver.Run(options.frameCount, &RunOneFrame, nullptr);
+    LevelSequence levels;
+    const int frames = driver.Run(options.frameCount, &RunOneFrame, options.loadLevels ? &levels : nullptr);
     gFrameDriver = nullptr;
     return frames;
 }

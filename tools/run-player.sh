@@ -18,7 +18,7 @@ for arg in "${args[@]}"; do
     --data) has_data=1 ;;
   esac
 done
-if [ "$has_frames" -eq 0 ]; then args+=(--frames 300); fi
+if [ "$has_frames" -eq 0 ]; then args+=(--frames 300 --load-levels --real-time); fi
 if [ "$has_data" -eq 0 ]; then args+=(--data "$build/Data"); fi
 rm -f "$out/player.log"
 status=0

@@ -1,7 +1,9 @@
 // Feeds one serialized file through the persistent manager the way web-stream
 // data reaches it (memory blocks): header and metadata checks, every object
 // of the table read and awoken on demand (references resolved through the
-// file's externals), the table queries, then destruction and unloading.
+// file's externals), the table queries, then destruction and unloading; and
+// again as a level: read into the activation queue with a reserved block of
+// instance IDs, registered and awoken together.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -49,48 +52,96 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace
+{
+// Destroys every live object among the file-bound IDs given out so far,
+// newest first, and the level objects (their reserved block may be huge, so
+// it is not walked).
+void DestroyLoadedObjects(PersistentManager& manager, int32_t blockFirst = 0, int32_t blockLast = -1,
+                          const std::vector<int32_t>& levelIDs = std::vector<int32_t>())
+{
+    std::vector<Object*> loaded;
+    for (int32_t id : levelIDs)
+    {
+        if (Object* object = Object::IDToPointer(id))
+            loaded.push_back(object);
+    }
+    for (int32_t id = manager.GetRemapper().GetNextFileInstanceID(); id > 0; id -= 2)
+    {
+        if (id >= blockFirst && id <= blockLast)
+        {
+            id = blockFirst;
+            continue;
+        }
+        if (Object* object = Object::IDToPointer(id))
+            loaded.push_back(object);
+    }
+    for (Object* object : loaded)
+        DestroyEngineObject(object);
+}
+
+// Each object of the table read and awoken on demand, as references reach them.
+void ReadOnDemand(const std::vector<uint8_t*>& blocks, size_t size)
+{
+    PathNamePersistentManager manager(0, 2);
+    if (manager.LoadFileFromMemoryBlocks(kFuzzPath, blocks, 0, static_cast<uint32_t>(size)))
+    {
+        std::vector<int32_t> pathIDs;
+        manager.Lock();
+        SerializedFile* file = manager.GetSerializedFileForPath(kFuzzPath);
+        for (const ObjectTableEntry& entry : file->GetObjectTable())
+        {
+            if (file->IsAvailable(entry.pathID))
+                (void)file->GetClassID(entry.pathID);
+            pathIDs.push_back(entry.pathID);
+        }
+        manager.Unlock();
+        for (int32_t pathID : pathIDs)
+        {
+            const int32_t instanceID = manager.PathAndLocalIDToInstanceID(kFuzzPath, pathID);
+            (void)manager.IsObjectAvailable(instanceID);
+            (void)PPtr<Object>(instanceID).Resolve();
+        }
+    }
+    DestroyLoadedObjects(manager);
+    manager.UnloadFile(kFuzzPath);
+}
+
+// Every loadable object read into the activation queue with a reserved block
+// of instance IDs, then registered and awoken together, as a level is.
+void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
+{
+    PathNamePersistentManager manager(0, 2);
+    std::vector<int32_t> instanceIDs;
+    const int32_t blockFirst = manager.GetRemapper().GetNextFileInstanceID() + 2;
+    int32_t blockLast = -1;
+    if (manager.LoadFileFromMemoryBlocks(kFuzzPath, blocks, 0, static_cast<uint32_t>(size)))
+    {
+        std::vector<int32_t> pathIDs;
+        LoadedObjectQueue queue;
+        manager.Lock();
+        manager.GetSerializedFileForPath(kFuzzPath)->ListLoadableObjects(pathIDs);
+        instanceIDs.assign(pathIDs.size(), 0);
+        if (manager.LoadWholeFileThreaded(kFuzzPath, pathIDs.data(), instanceIDs.data(),
+                                          static_cast<int32_t>(pathIDs.size()), true, nullptr) == 0)
+            blockLast = manager.GetRemapper().GetNextFileInstanceID();
+        manager.CopyActivationListToQueue(queue);
+        manager.Unlock();
+        queue.RegisterInstanceIDs();
+        manager.AwakeLoadedObjects(queue);
+    }
+    DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
+    manager.UnloadFile(kFuzzPath);
+}
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 4 * kSerializedFileMemoryBlockSize)
         return 0;
     std::vector<uint8_t*> blocks = CopyIntoBlocks(data, size);
-    {
-        PathNamePersistentManager manager(0, 2);
-        std::vector<Object*> loaded;
-        if (manager.LoadFileFromMemoryBlocks(kFuzzPath, blocks, 0, static_cast<uint32_t>(size)))
-        {
-            std::vector<int32_t> pathIDs;
-            manager.Lock();
-            SerializedFile* file = manager.GetSerializedFileForPath(kFuzzPath);
-            for (const ObjectTableEntry& entry : file->GetObjectTable())
-            {
-                if (file->IsAvailable(entry.pathID))
-                    (void)file->GetClassID(entry.pathID);
-                pathIDs.push_back(entry.pathID);
-            }
-            manager.Unlock();
-            for (int32_t pathID : pathIDs)
-            {
-                const int32_t instanceID = manager.PathAndLocalIDToInstanceID(kFuzzPath, pathID);
-                (void)manager.IsObjectAvailable(instanceID);
-                if (Object* object = PPtr<Object>(instanceID).Resolve())
-                    loaded.push_back(object);
-            }
-        }
-        // Loaded objects may have loaded others on demand: destroy every live one
-        // the manager mapped, newest first.
-        for (auto object = loaded.rbegin(); object != loaded.rend(); ++object)
-            DestroyEngineObject(*object);
-        std::vector<Object*> rest;
-        for (int32_t id = manager.GetRemapper().GetNextFileInstanceID(); id > 0; id -= 2)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                rest.push_back(object);
-        }
-        for (Object* object : rest)
-            DestroyEngineObject(object);
-        manager.UnloadFile(kFuzzPath);
-    }
+    ReadOnDemand(blocks, size);
+    ReadAsLevel(blocks, size);
     for (uint8_t* block : blocks)
         std::free(block);
     return 0;

@@ -34,6 +34,7 @@ const OptionSpec kOptions[] = {
     {"--log", OptionKind::Text, &PlayerOptions::logFile, nullptr, nullptr},
     {"--capture", OptionKind::Text, &PlayerOptions::frameCaptureFolder, nullptr, nullptr},
     {"--capture-every", OptionKind::Integer, nullptr, &PlayerOptions::captureEvery, nullptr},
+    {"--load-levels", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::loadLevels},
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
@@ -47,6 +48,7 @@ const char* PlayerOptionsUsage()
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
            "  --capture DIR        write rendered frames as PNG files into DIR\n"
            "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
+           "  --load-levels        after the first level, load each further level in turn, asynchronously\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
            "  --help               print this text\n";
 }

@@ -16,9 +16,10 @@ public:
 
     // False when a node could not be made (nothing is recorded then).
     bool Add(uintptr_t address);
-    // The address must have been added. Without freeEmptyNodes the nodes above it
-    // stay even when empty, so adding the address again cannot fail.
-    void Remove(uintptr_t address, bool freeEmptyNodes = true);
+    // Clears the address's bit; false, with nothing changed, when it was not
+    // set, so one lookup both answers and removes. Without freeEmptyNodes the
+    // nodes above it stay even when empty, so adding the address again cannot fail.
+    bool Remove(uintptr_t address, bool freeEmptyNodes = true);
     // Frees the empty nodes left on the address's path.
     void FreeEmptyNodes(uintptr_t address);
     bool Contains(uintptr_t address) const;
@@ -47,15 +48,20 @@ private:
     };
 
     static unsigned IndexAt(uintptr_t address, int level);
-    static uintptr_t LeafKey(uintptr_t address);
     Leaf* FindLeaf(uintptr_t address) const;
+    Inner* FindLeafParent(uintptr_t address) const;
+    Leaf* MakePath(uintptr_t address);
     void* MakeNode(size_t bytes);
     void FreeNode(void* node, size_t bytes);
     void PruneEmpty(uintptr_t address, void* const* path, int depth);
 
     Inner* m_Root = nullptr;
     size_t m_NodeBytes = 0;
-    // Blocks come and go near each other: the last leaf used answers most calls without a walk.
+    // Blocks come and go near each other: the last leaf used answers most
+    // calls, and the last leaf's parent (16 MiB of addresses) nearly all the
+    // rest, without a walk from the root.
     mutable Leaf* m_CachedLeaf = nullptr;
     mutable uintptr_t m_CachedLeafKey = 0;
+    mutable Inner* m_CachedParent = nullptr;
+    mutable uintptr_t m_CachedParentKey = 0;
 };

@@ -112,6 +112,8 @@ void* MemoryManager::Allocate(size_t size, int alignment, int label, int options
     BaseAllocator* allocator = GetAllocator(label);
     alignment = AdjustAlignment(alignment);
     void* p = allocator ? allocator->Allocate(size, alignment) : nullptr;
+    if (p != nullptr && allocator != &m_TempAllocator)
+        m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
     if (p == nullptr && !(options & kAllocateOptionReturnNullIfOutOfMemory))
         ReportOutOfMemory(size, alignment, label, line, file);
     return p;
@@ -124,10 +126,15 @@ void* MemoryManager::Reallocate(void* p, size_t size, int alignment, int label, 
     {
         allocator = GetAllocatorContainingPtr(p);
         if (allocator == nullptr)
+        {
+            m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
             return realloc(p, size);
+        }
     }
     alignment = AdjustAlignment(alignment);
     void* result = allocator ? allocator->Reallocate(p, size, alignment) : nullptr;
+    if (result != nullptr && allocator != &m_TempAllocator)
+        m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
     if (result == nullptr && size != 0 && !(options & kAllocateOptionReturnNullIfOutOfMemory))
         ReportOutOfMemory(size, alignment, label, line, file);
     return result;

@@ -4,7 +4,9 @@
 // reports exhausted memory. Built on first use in a static arena, so static
 // initialisers may allocate, and never destroyed.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
 #include "Runtime/Allocator/MemoryLabels.h"
@@ -33,6 +35,11 @@ public:
     int GetAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetAllocatorAt(int index) const { return m_Allocators[index]; }
     TLSAllocator& GetTempAllocator() { return m_TempAllocator; }
+    // Allocation and reallocation calls served by any allocator but the
+    // threads' temporary stacks (whose overflow is counted: it goes to the
+    // heap), over every thread since start-up. Per-allocator live counts
+    // cannot show a block that is made and freed between two readings.
+    uint64_t GetHeapAllocationCallCount() const { return m_HeapAllocationCalls.load(std::memory_order_relaxed); }
 
     // Raised to a multiple of 16, at least 16.
     static int AdjustAlignment(int alignment) { return ((alignment - 1) | 15) + 1; }
@@ -56,6 +63,7 @@ private:
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     int m_NumAllocators = 0;
     BaseAllocator* m_LabelToAllocator[kMemLabelCount] = {};
+    std::atomic<uint64_t> m_HeapAllocationCalls{0};
 };
 
 MemoryManager& GetMemoryManager();

@@ -358,7 +358,11 @@ void RecordObjectMainThread()
 }
 
 // ---- Queries ------------------------------------------------------------------------------
-int Object::FindObjectsOfType(int classID, std::vector<Object*>* out, bool sorted)
+namespace
+{
+// Counts the live objects derived from classID; with out, appends pick(entry) of each.
+template <class T, class Pick>
+int CollectDerivedObjects(int classID, std::vector<T>* out, Pick pick)
 {
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
@@ -370,8 +374,15 @@ int Object::FindObjectsOfType(int classID, std::vector<Object*>* out, bool sorte
             continue;
         ++count;
         if (out)
-            out->push_back(entry.second);
+            out->push_back(pick(entry));
     }
+    return count;
+}
+}
+
+int Object::FindObjectsOfType(int classID, std::vector<Object*>* out, bool sorted)
+{
+    const int count = CollectDerivedObjects(classID, out, [](const auto& entry) { return entry.second; });
     if (out && sorted && count > 0)
         std::sort(out->begin(), out->end(),
                   [](Object* a, Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
@@ -380,18 +391,7 @@ int Object::FindObjectsOfType(int classID, std::vector<Object*>* out, bool sorte
 
 int Object::FindAllDerivedObjects(int classID, std::vector<int32_t>* out, bool sorted)
 {
-    InstanceIDMap* map = GetInstanceIDMap();
-    if (map == nullptr)
-        return 0;
-    int count = 0;
-    for (const auto& entry : *map)
-    {
-        if (!::IsDerivedFromClassID(entry.second->GetClassIDVirtual(), classID))
-            continue;
-        ++count;
-        if (out)
-            out->push_back(entry.first);
-    }
+    const int count = CollectDerivedObjects(classID, out, [](const auto& entry) { return entry.first; });
     if (out && sorted && count > 0)
         std::sort(out->begin(), out->end());
     return count;

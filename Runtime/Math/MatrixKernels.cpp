@@ -11,6 +11,18 @@
 #include "Runtime/Math/Matrix4x4.h"
 
 // ---- Multiply, copy, transpose ----------------------------------------------
+namespace
+{
+// The four columns of a column-major matrix, in order.
+inline void StoreColumns(float* out, __m128 c0, __m128 c1, __m128 c2, __m128 c3)
+{
+    _mm_storeu_ps(out, c0);
+    _mm_storeu_ps(out + 4, c1);
+    _mm_storeu_ps(out + 8, c2);
+    _mm_storeu_ps(out + 12, c3);
+}
+}
+
 void MultiplyMatrices4x4(const float* pa, const float* pb, float* po)
 {
     __m128 a0 = _mm_loadu_ps(pa), a1 = _mm_loadu_ps(pa + 4), a2 = _mm_loadu_ps(pa + 8), a3 = _mm_loadu_ps(pa + 12);
@@ -26,10 +38,7 @@ void MultiplyMatrices4x4(const float* pa, const float* pb, float* po)
     };
     __m128 c0 = column(b0), c1 = column(b1), c2 = column(b2), c3 = column(b3);
 
-    _mm_storeu_ps(po, c0);
-    _mm_storeu_ps(po + 4, c1);
-    _mm_storeu_ps(po + 8, c2);
-    _mm_storeu_ps(po + 12, c3);
+    StoreColumns(po, c0, c1, c2, c3);
 }
 
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
@@ -53,30 +62,20 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
     __m128 c3 = _mm_and_ps(_mm_add_ps(column(b3), a3), rowsOnly);
     c3 = _mm_or_ps(c3, _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f));
 
-    float* po = out.m_Data;
-    _mm_storeu_ps(po, c0);
-    _mm_storeu_ps(po + 4, c1);
-    _mm_storeu_ps(po + 8, c2);
-    _mm_storeu_ps(po + 12, c3);
+    StoreColumns(out.m_Data, c0, c1, c2, c3);
 }
 
 void CopyMatrix4x4(const float* src, float* dst)
 {
     __m128 c0 = _mm_loadu_ps(src), c1 = _mm_loadu_ps(src + 4), c2 = _mm_loadu_ps(src + 8), c3 = _mm_loadu_ps(src + 12);
-    _mm_storeu_ps(dst, c0);
-    _mm_storeu_ps(dst + 4, c1);
-    _mm_storeu_ps(dst + 8, c2);
-    _mm_storeu_ps(dst + 12, c3);
+    StoreColumns(dst, c0, c1, c2, c3);
 }
 
 void TransposeMatrix4x4(const float* ps, float* pd)
 {
     __m128 c0 = _mm_loadu_ps(ps), c1 = _mm_loadu_ps(ps + 4), c2 = _mm_loadu_ps(ps + 8), c3 = _mm_loadu_ps(ps + 12);
     _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-    _mm_storeu_ps(pd, c0);
-    _mm_storeu_ps(pd + 4, c1);
-    _mm_storeu_ps(pd + 8, c2);
-    _mm_storeu_ps(pd + 12, c3);
+    StoreColumns(pd, c0, c1, c2, c3);
 }
 
 // ---- General inverse ----------------------------------------------------------------

@@ -197,14 +197,16 @@ void PreloadManager::UpdateStep()
 
 void PreloadManager::RunCompletionCallbacks()
 {
+    // A local list: a resumed coroutine may run the manager's update again.
+    std::vector<PreloadManagerOperation*> completed;
     {
         MutexAutoLock lock(m_QueueMutex);
         if (m_Completed.empty())
             return;
-        m_CallbacksToRun.swap(m_Completed);
+        completed.swap(m_Completed);
     }
     // Outside the lock: a resumed coroutine may queue the next load.
-    for (PreloadManagerOperation* operation : m_CallbacksToRun)
+    for (PreloadManagerOperation* operation : completed)
     {
         // Only an operation abandoned by Stop completes without being done:
         // its coroutine must not resume as if the load had finished.
@@ -214,7 +216,6 @@ void PreloadManager::RunCompletionCallbacks()
             operation->CleanCoroutine();
         operation->Release();
     }
-    m_CallbacksToRun.clear();
 }
 
 // ---- Waiting ----------------------------------------------------------------------------------------

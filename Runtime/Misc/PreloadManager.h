@@ -116,8 +116,6 @@ private:
     Mutex m_ProcessingMutex;
     std::vector<PreloadManagerOperation*> m_Queue;
     std::vector<PreloadManagerOperation*> m_Completed;
-    // Reused by every update step, so an idle frame allocates nothing.
-    std::vector<PreloadManagerOperation*> m_CallbacksToRun;
     PreloadManagerOperation* m_Current;
     std::atomic<PreloadManagerOperation*> m_IntegrationPending;
     void* m_ManagedDomain;

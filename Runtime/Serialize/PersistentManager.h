@@ -141,7 +141,7 @@ public:
 
     bool HasPendingIntegration();
     bool IsObjectAvailable(int32_t instanceID) override;
-    // -1 when the file does not open or does not hold the path ID.
+    // -1 when the file does not open or does not hold the path ID (or it was destroyed).
     int GetSerializedClassID(const std::string& path, int32_t pathID);
 
 protected:

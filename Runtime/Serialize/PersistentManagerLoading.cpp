@@ -430,5 +430,6 @@ int PersistentManager::GetSerializedClassID(const std::string& path, int32_t pat
 {
     MutexAutoLock fileLock(m_FileMutex);
     SerializedFile* file = GetSerializedFileForPath(path);
-    return file != nullptr ? file->GetClassID(pathID) : -1;
+    // A destroyed object is no longer held (its table entry may be a placeholder).
+    return file != nullptr && file->IsAvailable(pathID) ? file->GetClassID(pathID) : -1;
 }

@@ -17,21 +17,6 @@ namespace
 const int kMonoBehaviourClassID = 114;
 
 // ---- Metadata cursor ---------------------------------------------------------------
-uint32_t FromBigEndian(const uint8_t* bytes)
-{
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
-}
-
-template <class T>
-T SwapBytes(T value)
-{
-    uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    std::reverse(bytes, bytes + sizeof(T));
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
-
 // Reads metadata values in the file's byte order and never past the buffer:
 // a read that does not fit fails the cursor and yields zero.
 template <bool kSwap>
@@ -51,7 +36,7 @@ public:
         }
         std::memcpy(&value, m_Cursor, sizeof(T));
         m_Cursor += sizeof(T);
-        return kSwap ? SwapBytes(value) : value;
+        return kSwap ? SwapByteOrder(value) : value;
     }
 
     std::string ReadString()
@@ -166,10 +151,10 @@ bool SerializedFile::ReadHeader()
         return false;
     uint8_t header[kSerializedFileHeaderSize];
     CopyFromCacheReader(cache, header, m_BaseOffset, sizeof(header));
-    const uint32_t metadataSize = FromBigEndian(header + 0);
-    const uint32_t fileSize = FromBigEndian(header + 4);
-    const uint32_t version = FromBigEndian(header + 8);
-    uint32_t dataOffset = FromBigEndian(header + 12);
+    const uint32_t metadataSize = ReadBigEndianWord(header + 0);
+    const uint32_t fileSize = ReadBigEndianWord(header + 4);
+    const uint32_t version = ReadBigEndianWord(header + 8);
+    uint32_t dataOffset = ReadBigEndianWord(header + 12);
 
     if (metadataSize == kSerializedFileInvalidMetadataSize || version == kUnusedSerializedFileVersion ||
         version > kCurrentSerializedFileVersion)

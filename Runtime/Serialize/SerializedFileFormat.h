@@ -1,8 +1,10 @@
 #pragma once
-// The fixed numbers of the serialized file format, shared by the reader and by
-// the tools that write fixtures and data folders.
+// The fixed numbers of the serialized file format, and its byte-order helpers,
+// shared by the reader and by the tools that write fixtures and data folders.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 enum : uint32_t
 {
@@ -52,3 +54,27 @@ enum : int { kSerializedFileMemoryBlockSize = 102400 };
 // last one is streamed (read on demand, not loaded whole).
 constexpr const char* const kResourceImageExtensions[] = {"resG", "res", "resS"};
 enum : int { kStreamedResourceImageSlot = 2 };
+
+// ---- Byte order ------------------------------------------------------------------------
+// The header's four words are big-endian in every file; the metadata is in the
+// byte order that the endianness byte names.
+inline uint32_t ReadBigEndianWord(const uint8_t* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+}
+
+inline void WriteBigEndianWord(uint8_t* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+template <class T>
+T SwapByteOrder(T value)
+{
+    uint8_t bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    std::reverse(bytes, bytes + sizeof(T));
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+}

@@ -34,7 +34,7 @@ namespace
 {
 // The levels of the build: level 0 is the scene stored in "mainData" after
 // the managers, level 1 is "level0".
-const char* const kDemoLevels[] = {"Assets/Demo.scene", "Assets/Second.scene"};
+const char* const kDemoLevels[] = {"Assets/Demo.scene", "Assets/Second.scene", "Assets/Third.scene"};
 
 // Local IDs 1 to 18 belong to the global manager slots 0 to 17; the first
 // level's objects follow them.
@@ -49,18 +49,20 @@ void Attach(GameObject& gameObject, Component& component)
     component.SetGameObjectInternal(&gameObject);
 }
 
-// The first level: one active game object with its transform.
-void AddFirstLevelScene(DemoDataBuild& build, const std::string& fileName)
+// A level's scene: one active root game object with its transform. The first
+// level's objects follow the global managers in "mainData"; other levels
+// number theirs from 1.
+void AddLevelScene(DemoDataBuild& build, const std::string& fileName, const char* rootName, int32_t firstPathID)
 {
     GameObject* gameObject = build.Create<GameObject>();
     Transform* transform = build.Create<Transform>();
     if (gameObject == nullptr || transform == nullptr)
         return;
-    gameObject->SetName("Main Scene Root");
+    gameObject->SetName(rootName);
     gameObject->SetSelfActiveInternal(true);
     Attach(*gameObject, *transform);
-    build.GetFiles().AddObject(fileName, *gameObject, kFirstLevelPathID);
-    build.GetFiles().AddObject(fileName, *transform, kFirstLevelPathID + 1);
+    build.GetFiles().AddObject(fileName, *gameObject, firstPathID);
+    build.GetFiles().AddObject(fileName, *transform, firstPathID + 1);
 }
 
 void FillManagerDefaults(Object& manager)
@@ -84,29 +86,25 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
             build.GetFiles().AddObject(fileName, *manager, slot + 1);
         }
     }
-    AddFirstLevelScene(build, fileName);
+    AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
 }
 
-// The second level's scene (build index 1, file "level0").
-void AddFirstLevel(DemoDataBuild& build, const std::string& fileName)
+// Build index 1 ("level0") and 2 ("level1").
+void AddSecondLevel(DemoDataBuild& build, const std::string& fileName)
 {
-    GameObject* gameObject = build.Create<GameObject>();
-    Component* component = build.Create<Component>();
-    if (gameObject == nullptr || component == nullptr)
-        return;
-    gameObject->SetName("Demo");
-    // Linked directly: the demo scene needs no messages while it is built.
-    gameObject->GetComponentContainerInternal().push_back(
-        GameObject::ComponentPair{component->GetClassIDVirtual(), DeferredObjectPtr<Component>(component)});
-    component->SetGameObjectInternal(gameObject);
-    build.AddObject(fileName, *gameObject);
-    build.AddObject(fileName, *component);
+    AddLevelScene(build, fileName, "Second Scene Root", 1);
+}
+
+void AddThirdLevel(DemoDataBuild& build, const std::string& fileName)
+{
+    AddLevelScene(build, fileName, "Third Scene Root", 1);
 }
 }
 
 const DemoDataFile kDemoDataFiles[] = {
     {"mainData", &AddGlobalManagers},
-    {"level0", &AddFirstLevel},
+    {"level0", &AddSecondLevel},
+    {"level1", &AddThirdLevel},
 };
 const int kDemoDataFileCount = sizeof(kDemoDataFiles) / sizeof(kDemoDataFiles[0]);
 

@@ -16,22 +16,6 @@ const uint32_t kDataOffsetAlignment = 16;
 
 uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
 
-template <class T>
-T SwapBytes(T value)
-{
-    uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    std::reverse(bytes, bytes + sizeof(T));
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
-
-void PutBigEndian(SerializedBytes& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
-
 // ---- Metadata stream ---------------------------------------------------------------
 // Metadata values through the engine's stream writer, in the file's byte order.
 class MetadataStream
@@ -45,7 +29,7 @@ public:
     template <class T>
     void Write(T value)
     {
-        m_Transfer.Write(m_BigEndian ? SwapBytes(value) : value);
+        m_Transfer.Write(m_BigEndian ? SwapByteOrder(value) : value);
     }
     // The bytes and their terminating NUL, unaligned.
     void WriteString(const std::string& text) { m_Transfer.GetCachedWriter().WriteBulk(text.c_str(), text.size() + 1); }
@@ -195,10 +179,10 @@ SerializedBytes SerializedFileWriter::WriteToBytes() const
     for (size_t i = 0; i < records.size(); ++i)
         std::copy(records[i]->data.begin(), records[i]->data.end(), file.begin() + dataOffset + starts[i]);
 
-    PutBigEndian(file, 0, metadataSize);
-    PutBigEndian(file, 4, static_cast<uint32_t>(file.size()));
-    PutBigEndian(file, 8, m_Options.version);
-    PutBigEndian(file, 12, dataOffset);
+    WriteBigEndianWord(&file[0], metadataSize);
+    WriteBigEndianWord(&file[4], static_cast<uint32_t>(file.size()));
+    WriteBigEndianWord(&file[8], m_Options.version);
+    WriteBigEndianWord(&file[12], dataOffset);
     return file;
 }
 

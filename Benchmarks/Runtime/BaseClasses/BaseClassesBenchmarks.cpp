@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 // ---- Start-up with a few component classes ----------------------------------------
 namespace
@@ -44,14 +44,13 @@ void StartObjectModel()
     if (started)
         return;
     started = true;
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.push_back(&BenchComponent<4>::Entry);
-    entries.push_back(&BenchComponent<33>::Entry);
-    entries.push_back(&BenchComponent<54>::Entry);
-    entries.push_back(&BenchComponent<198>::Entry);
-    entries.push_back(&BenchComponent<205>::Entry);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
+    ClassEntryTable()
+        .Add(&BenchComponent<4>::Entry)
+        .Add(&BenchComponent<33>::Entry)
+        .Add(&BenchComponent<54>::Entry)
+        .Add(&BenchComponent<198>::Entry)
+        .Add(&BenchComponent<205>::Entry)
+        .RegisterAndInitialize();
     // One component in five handles the message; the others cost one bit test.
     RegisterMessageCallback(33, kOnLayersChanged, &CountMessage, 0);
     BuildMessageHandlerTable();

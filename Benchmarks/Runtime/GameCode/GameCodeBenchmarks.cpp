@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 namespace
 {
@@ -47,12 +47,11 @@ void StartEngineOnce()
     if (started)
         return;
     started = true;
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.insert(entries.end(), kInputEntries, kInputEntries + kInputEntryCount);
-    entries.insert(entries.end(), kGameCodeEntries, kGameCodeEntries + kGameCodeEntryCount);
-    entries.push_back(&RegisterClass_CountingBehaviour);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
+    ClassEntryTable()
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kGameCodeEntries, kGameCodeEntryCount)
+        .Add(&RegisterClass_CountingBehaviour)
+        .RegisterAndInitialize();
     CallClassInitializeFunctions();
     SetManagerPtrInContext(kTimeManager, static_cast<GameManager*>(CreateObjectFromClassID(
                                              TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));

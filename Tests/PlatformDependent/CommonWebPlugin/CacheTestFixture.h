@@ -3,20 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "PlatformDependent/CommonWebPlugin/Cache.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginPlatform.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
 
 class CacheFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ovana-webcache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Library = pattern;
+        ASSERT_TRUE(m_Folder.Create("ovana-webcache"));
+        m_Library = m_Folder.Path();
         WebPluginPlatform::SetLibraryPath(m_Library);
         CleanupCachingManager();
     }
@@ -25,7 +24,7 @@ protected:
     {
         CleanupCachingManager();
         WebPluginPlatform::SetLibraryPath("");
-        WebPluginPlatform::DeleteFileOrDirectory(m_Library);
+        m_Folder.Remove();
     }
 
     Cache& CurrentCache()
@@ -51,5 +50,6 @@ protected:
         ASSERT_TRUE(WebPluginPlatform::WriteTextFile(path, text)) << path;
     }
 
+    TemporaryFolder m_Folder;
     std::string m_Library;
 };

@@ -11,6 +11,7 @@
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
 
 namespace
 {
@@ -19,12 +20,10 @@ class UserDefaultsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ovana-userdefaults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-        m_Path = GetUserDefaultsFilePath(AppendPathName(m_Folder, "Library"));
+        ASSERT_TRUE(m_Folder.Create("ovana-userdefaults"));
+        m_Path = GetUserDefaultsFilePath(AppendPathName(m_Folder.Path(), "Library"));
     }
-    void TearDown() override { DeleteFileOrDirectory(m_Folder); }
+    void TearDown() override { m_Folder.Remove(); }
 
     void WriteFile(const std::string& contents)
     {
@@ -32,7 +31,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(contents.data(), contents.size(), m_Path));
     }
 
-    std::string m_Folder;
+    TemporaryFolder m_Folder;
     std::string m_Path;
 };
 

@@ -1,32 +1,14 @@
 #include "ClassDoubles.h"
 
-#include <map>
-
-#include "Runtime/BaseClasses/ObjectDefines.h"
-
 namespace
 {
-struct DoubleRecord
-{
-    int classID;
-    const char* name;
-    int baseClassID;
-    ObjectFactory factory;
-};
-
-template <class T>
-Object* ProduceDouble(MemoryLabel label, ObjectCreationMode mode)
-{
-    return NewObjectWithLabel<T>(label, OVANA_SOURCE_FILE, __LINE__, label, mode);
-}
-
 #define COMPONENT(id, name, base) {id, name, base, &ProduceDouble<ComponentDouble<id>>}
 #define GLOBAL(id, name) {id, name, 6, &ProduceDouble<GlobalManagerDouble<id>>}
 #define LEVEL(id, name) {id, name, 3, &ProduceDouble<LevelManagerDouble<id>>}
 #define ASSET(id, name, base) {id, name, base, &ProduceDouble<NamedObjectDouble<id>>}
 #define ABSTRACT(id, name, base) {id, name, base, nullptr}
 
-const DoubleRecord kDoubles[] = {
+const ClassDoubleRecord kDoubles[] = {
     COMPONENT(4, "Transform", 2),          GLOBAL(5, "TimeManager"),
     ABSTRACT(8, "Behaviour", 2),           GLOBAL(11, "AudioManager"),
     GLOBAL(13, "InputManager"),            COMPONENT(20, "Camera", 8),
@@ -60,26 +42,10 @@ const DoubleRecord kDoubles[] = {
     COMPONENT(205, "LODGroup", 2),         ABSTRACT(207, "Motion", 130),
 };
 
-const DoubleRecord* FindDouble(int classID)
-{
-    for (const DoubleRecord& record : kDoubles)
-    {
-        if (record.classID == classID)
-            return &record;
-    }
-    return nullptr;
-}
-
-void RegisterDouble(int classID);
-
 // Bases first, as every class's register function does.
-void RegisterBaseOf(int baseClassID)
+void RegisterRealBase(int baseClassID)
 {
-    if (ClassIDToRTTI(baseClassID) != nullptr)
-        return;
-    if (FindDouble(baseClassID))
-        RegisterDouble(baseClassID);
-    else if (baseClassID == Component::kClassID)
+    if (baseClassID == Component::kClassID)
         Component::RegisterNativeClassStatic();
     else if (baseClassID == GlobalGameManager::kClassID)
         GlobalGameManager::RegisterNativeClassStatic();
@@ -89,38 +55,12 @@ void RegisterBaseOf(int baseClassID)
         NamedObject::RegisterNativeClassStatic();
 }
 
-void RegisterDouble(int classID)
-{
-    const DoubleRecord* record = FindDouble(classID);
-    RegisterBaseOf(record->baseClassID);
-    RegisterNativeClass(record->classID, record->baseClassID, record->name, 64, record->factory,
-                        record->factory == nullptr);
-}
-
-template <int Index>
-void RegisterDoubleAt()
-{
-    RegisterDouble(kDoubles[Index].classID);
-}
-
-template <int Index>
-int EntryOfDoubleAt()
-{
-    RegisterInitializeClass(kDoubles[Index].classID, &RegisterDoubleAt<Index>, nullptr, nullptr, nullptr);
-    return kDoubles[Index].classID;
-}
-
 constexpr int kDoubleCount = sizeof(kDoubles) / sizeof(kDoubles[0]);
-
-template <int... Indexes>
-std::vector<ClassEntryFunction> MakeEntries(std::integer_sequence<int, Indexes...>)
-{
-    return {&EntryOfDoubleAt<Indexes>...};
-}
 }
 
 const std::vector<ClassEntryFunction>& GetClassDoubleEntries()
 {
-    static const std::vector<ClassEntryFunction> entries = MakeEntries(std::make_integer_sequence<int, kDoubleCount>());
+    static const std::vector<ClassEntryFunction> entries =
+        ClassDoubleEntries<kDoubles, kDoubleCount, &RegisterRealBase>();
     return entries;
 }

@@ -6,16 +6,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/NamedObject.h"
-
-template <int ID>
-class ComponentDouble : public Component
-{
-public:
-    ComponentDouble(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-    int GetClassIDVirtual() const override { return ID; }
-};
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 template <int ID>
 class GlobalManagerDouble : public GlobalGameManager
@@ -30,14 +21,6 @@ class LevelManagerDouble : public LevelGameManager
 {
 public:
     LevelManagerDouble(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
-    int GetClassIDVirtual() const override { return ID; }
-};
-
-template <int ID>
-class NamedObjectDouble : public NamedObject
-{
-public:
-    NamedObjectDouble(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     int GetClassIDVirtual() const override { return ID; }
 };
 

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include <gtest/gtest.h>
-
 #include "ClassDoubles.h"
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Tests/TestSupport/TestEnvironment.h"
 
 std::vector<DeliveredMessage>& DeliveredMessages()
 {
@@ -35,39 +33,25 @@ bool ScriptDoubleCanHandle(Object*, int messageID, MessageData&)
     return std::find(handled.begin(), handled.end(), messageID) != handled.end();
 }
 
-class ObjectModelEnvironment : public ::testing::Environment
+void StartObjectModel()
 {
-public:
-    void SetUp() override
-    {
-        // Repeated runs keep the process's start-up.
-        if (m_Started)
-            return;
-        m_Started = true;
-        std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-        const std::vector<ClassEntryFunction>& doubles = GetClassDoubleEntries();
-        entries.insert(entries.end(), doubles.begin(), doubles.end());
-        RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-        InitializeObjectModel();
+    ClassEntryTable().Add(GetClassDoubleEntries()).RegisterAndInitialize();
 
-        // Before anything else is made at run time.
-        Object* first = CreateObjectFromClassID(18, 0, kMemBaseObject, kCreateAndRegister);
-        gFirstRuntimeInstanceID = first->GetInstanceID();
-        DestroyEngineObject(first);
+    // Before anything else is made at run time.
+    Object* first = CreateObjectFromClassID(18, 0, kMemBaseObject, kCreateAndRegister);
+    gFirstRuntimeInstanceID = first->GetInstanceID();
+    DestroyEngineObject(first);
 
-        // Renderers handle transform changes; concrete renderers inherit it.
-        RegisterMessageCallback(kRendererID, kOnTransformChanged, &Record, kIntMessageParameter);
-        RegisterMessageCallback(kTransformID, kOnLayersChanged, &Record, 0);
-        RegisterMessageCallback(kCameraID, kOnDidAddComponent, &Record, Component::kClassID);
-        RegisterAllMessagesHandler(kMonoBehaviourID, &Record, &ScriptDoubleCanHandle);
-        BuildMessageHandlerTable();
-    }
+    // Renderers handle transform changes; concrete renderers inherit it.
+    RegisterMessageCallback(kRendererID, kOnTransformChanged, &Record, kIntMessageParameter);
+    RegisterMessageCallback(kTransformID, kOnLayersChanged, &Record, 0);
+    RegisterMessageCallback(kCameraID, kOnDidAddComponent, &Record, Component::kClassID);
+    RegisterAllMessagesHandler(kMonoBehaviourID, &Record, &ScriptDoubleCanHandle);
+    BuildMessageHandlerTable();
+}
 
-private:
-    bool m_Started = false;
-};
-
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartObjectModel);
 }
 
 int32_t FirstRuntimeInstanceID()

@@ -1,12 +1,14 @@
 #pragma once
 // The object model started once per test process with this area's classes,
-// the class doubles and a few recording message handlers.
+// the class doubles and a few recording message handlers. ScopedObject comes
+// from the shared object-model fixture.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 struct DeliveredMessage
 {
@@ -22,26 +24,3 @@ std::vector<DeliveredMessage>& DeliveredMessages();
 std::vector<int>& ScriptDoubleHandledMessages();
 // The instance ID of the first object made at run time.
 int32_t FirstRuntimeInstanceID();
-
-// Makes an object by class ID and registers it; destroyed by the scope's end.
-class ScopedObject
-{
-public:
-    explicit ScopedObject(int classID) : m_Object(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister)) {}
-    ~ScopedObject() { DestroyEngineObject(m_Object); }
-    ScopedObject(const ScopedObject&) = delete;
-    ScopedObject& operator=(const ScopedObject&) = delete;
-
-    Object* get() const { return m_Object; }
-    template <class T>
-    T& as() const { return *static_cast<T*>(m_Object); }
-    Object* release()
-    {
-        Object* object = m_Object;
-        m_Object = nullptr;
-        return object;
-    }
-
-private:
-    Object* m_Object;
-};

@@ -10,8 +10,8 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/FolderOperations.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/TemporaryFolderTest.h"
 
 // Sections: doubles of the device and the render side; queueing; single
 // capture; super-size capture; the writer.

@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 // ---- Recorded events -------------------------------------------------------------------------
 std::vector<std::string>& TestEvents()
@@ -43,20 +42,6 @@ std::function<void(Component&)>& OnTestAwake()
 // ---- Class table -----------------------------------------------------------------------------------
 namespace
 {
-template <class T>
-Object* ProduceDouble(MemoryLabel label, ObjectCreationMode mode)
-{
-    return NewObjectWithLabel<T>(label, OVANA_SOURCE_FILE, __LINE__, label, mode);
-}
-
-struct DoubleRecord
-{
-    int classID;
-    const char* name;
-    int baseClassID;
-    ObjectFactory factory; // null: abstract
-};
-
 #define COMPONENT(id, name, base)                                                                                      \
     {                                                                                                                  \
         id, name, base, &ProduceDouble<TestComponent<id, Component>>                                                   \
@@ -74,7 +59,7 @@ struct DoubleRecord
         id, name, base, nullptr                                                                                        \
     }
 
-const DoubleRecord kDoubles[] = {
+const ClassDoubleRecord kDoubles[] = {
     BEHAVIOUR(kCameraID, "Camera", kBehaviourID),
     ASSET(kMaterialID, "Material", NamedObject::kClassID),
     COMPONENT(kMeshRendererID, "MeshRenderer", kRendererID),
@@ -104,52 +89,14 @@ const DoubleRecord kDoubles[] = {
     BEHAVIOUR(kAudioLowPassFilterID, "AudioLowPassFilter", kBehaviourID),
 };
 
-const DoubleRecord* FindDouble(int classID)
+void RegisterRealBase(int baseClassID)
 {
-    for (const DoubleRecord& record : kDoubles)
-    {
-        if (record.classID == classID)
-            return &record;
-    }
-    return nullptr;
-}
-
-void RegisterDouble(const DoubleRecord& record)
-{
-    if (ClassIDToRTTI(record.classID) != nullptr)
-        return;
-    // Classes register in ascending ID, so a base may not be known yet.
-    if (ClassIDToRTTI(record.baseClassID) == nullptr)
-    {
-        if (const DoubleRecord* base = FindDouble(record.baseClassID))
-            RegisterDouble(*base);
-        else if (record.baseClassID == NamedObject::kClassID)
-            NamedObject::RegisterNativeClassStatic();
-        else if (record.baseClassID == kBehaviourID)
-            Behaviour::RegisterNativeClassStatic();
-        else if (record.baseClassID == Component::kClassID)
-            Component::RegisterNativeClassStatic();
-    }
-    RegisterNativeClass(record.classID, record.baseClassID, record.name, 64, record.factory, record.factory == nullptr);
-}
-
-template <int Index>
-void RegisterDoubleAt()
-{
-    RegisterDouble(kDoubles[Index]);
-}
-
-template <int Index>
-int DoubleEntry()
-{
-    RegisterInitializeClass(kDoubles[Index].classID, &RegisterDoubleAt<Index>, nullptr, nullptr, nullptr);
-    return kDoubles[Index].classID;
-}
-
-template <int... Indexes>
-std::vector<ClassEntryFunction> DoubleEntries(std::integer_sequence<int, Indexes...>)
-{
-    return {&DoubleEntry<Indexes>...};
+    if (baseClassID == NamedObject::kClassID)
+        NamedObject::RegisterNativeClassStatic();
+    else if (baseClassID == kBehaviourID)
+        Behaviour::RegisterNativeClassStatic();
+    else if (baseClassID == Component::kClassID)
+        Component::RegisterNativeClassStatic();
 }
 }
 
@@ -350,15 +297,12 @@ void StartComponentTestObjectModel()
     if (started)
         return;
     started = true;
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.insert(entries.end(), kInputEntries, kInputEntries + kInputEntryCount);
-    entries.insert(entries.end(), kGameCodeEntries, kGameCodeEntries + kGameCodeEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    const std::vector<ClassEntryFunction> doubles =
-        DoubleEntries(std::make_integer_sequence<int, sizeof(kDoubles) / sizeof(kDoubles[0])>());
-    entries.insert(entries.end(), doubles.begin(), doubles.end());
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
+    ClassEntryTable()
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kGameCodeEntries, kGameCodeEntryCount)
+        .Add(&RegisterClass_Transform)
+        .Add(ClassDoubleEntries<kDoubles, sizeof(kDoubles) / sizeof(kDoubles[0]), &RegisterRealBase>())
+        .RegisterAndInitialize();
     CallClassInitializeFunctions();
     RegisterMessageCallback(kMeshFilterID, kOnApplicationQuit, &OnTestMessage, kNoMessageParameter);
     BuildMessageHandlerTable();

@@ -1,14 +1,11 @@
 #include "ComponentTestEnvironment.h"
 
+#include "Tests/TestSupport/TestEnvironment.h"
+
 namespace
 {
-class ComponentEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { StartComponentTestObjectModel(); }
-};
-
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ComponentEnvironment);
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartComponentTestObjectModel);
 
 std::vector<Object*> LiveObjects()
 {

@@ -193,7 +193,7 @@ void DemoFolderStartsRunsAndCleansUp()
                                                                  kManagerSlotClassNames[slot]);
     }
     Check(GetManagerFromSlot(kNetworkManager) == nullptr, "slot 15 empty");
-    Check(GetLevelCount() == 2 && GetLoadedLevelIndex() == 0, "build settings levels");
+    Check(GetLevelCount() == 3 && GetLoadedLevelIndex() == 0, "build settings levels");
 
     bool sceneRootActive = false;
     std::vector<Object*> gameObjects;

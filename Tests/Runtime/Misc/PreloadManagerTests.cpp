@@ -266,6 +266,48 @@ TEST(PreloadLevelObjects, KeepsSceneObjectsAndLevelManagersByLoadMode)
             << test.classID << " mode " << test.mode;
 }
 
+namespace
+{
+struct ChainedLoad
+{
+    PreloadManager* manager;
+    PreloadManagerOperation* next;
+    std::vector<std::string>* coroutine;
+};
+
+void QueueAndWaitForTheNext(Object*, void* data)
+{
+    ChainedLoad& chain = *static_cast<ChainedLoad*>(data);
+    chain.coroutine->push_back("resumed");
+    chain.manager->AddToQueue(chain.next);
+    chain.manager->WaitForAllAsyncOperationsToComplete();
+    chain.manager->UpdatePreloading();
+}
+} // namespace
+
+TEST_F(PreloadManagerTest, AResumedCoroutineMayQueueAndWaitForTheNextLoad)
+{
+    GameObject& waiter = MakeGameObject("Waiter");
+    PreloadManager manager;
+    std::vector<std::string> order;
+    std::vector<std::string> firstCoroutine;
+    std::vector<std::string> nextCoroutine;
+    RecordedOperation* first = new RecordedOperation("first", order);
+    RecordedOperation* next = new RecordedOperation("next", order, true);
+    next->SetCoroutineCallback(&Resume, &waiter, &nextCoroutine, &Clean);
+    ChainedLoad chain = {&manager, next, &firstCoroutine};
+    first->SetCoroutineCallback(&QueueAndWaitForTheNext, &waiter, &chain, nullptr);
+    manager.AddToQueue(first);
+
+    ASSERT_TRUE(PumpUntil(manager, [&] { return !firstCoroutine.empty(); }));
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "next", "next main"}));
+    EXPECT_EQ(nextCoroutine, (std::vector<std::string>{"resumed", "cleaned"}));
+    EXPECT_EQ(next->GetReferenceCount(), 1);
+    manager.Stop();
+    first->Release();
+    next->Release();
+}
+
 // ---- Stopping ----------------------------------------------------------------------------------------
 TEST_F(PreloadManagerTest, StoppingCleansQueuedCallbacksWithoutResumingThemAndReleasesThem)
 {

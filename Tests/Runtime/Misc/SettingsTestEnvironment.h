@@ -10,6 +10,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PersistentObjectProvider.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 enum SettingsTestClassID
 {
@@ -50,19 +51,6 @@ private:
     std::vector<Object*> m_Made;
 };
 
-// Makes an object by class ID and registers it; destroyed at the scope's end.
+// A manager of this area's, made and registered for the scope.
 template <class T>
-class ScopedManager
-{
-public:
-    ScopedManager() : m_Object(static_cast<T*>(CreateObjectFromClassID(T::kClassID, 0, kMemBaseObject, kCreateAndRegister))) {}
-    ~ScopedManager() { DestroyEngineObject(m_Object); }
-    ScopedManager(const ScopedManager&) = delete;
-    ScopedManager& operator=(const ScopedManager&) = delete;
-    T* operator->() const { return m_Object; }
-    T& operator*() const { return *m_Object; }
-    T* get() const { return m_Object; }
-
-private:
-    T* m_Object;
-};
+using ScopedManager = ScopedObjectOf<T>;

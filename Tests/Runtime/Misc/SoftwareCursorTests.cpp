@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
-#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Misc/SoftwareCursor.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Tests/TestSupport/TestEnvironment.h"
 
 namespace
 {
@@ -14,46 +14,21 @@ const int kTextureClass = 27;
 const int kTexture2DClass = 28;
 const int kMaterialClass = 21;
 
-template <int ID>
-class AssetDouble : public NamedObject
-{
-public:
-    AssetDouble(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int GetClassIDVirtual() const override { return ID; }
+const ClassDoubleRecord kTextureDoubles[] = {
+    {kTextureClass, "Texture", 130, nullptr},
+    {kTexture2DClass, "Texture2D", kTextureClass, &ProduceDouble<NamedObjectDouble<kTexture2DClass>>},
+    {kMaterialClass, "Material", 130, &ProduceDouble<NamedObjectDouble<kMaterialClass>>},
 };
 
-template <int ID>
-Object* ProduceAsset(MemoryLabel label, ObjectCreationMode mode)
+void StartObjectModel()
 {
-    return OVANA_NEW(AssetDouble<ID>, label, label, mode);
+    ClassEntryTable()
+        .Add(ClassDoubleEntries<kTextureDoubles, sizeof(kTextureDoubles) / sizeof(kTextureDoubles[0])>())
+        .RegisterAndInitialize();
 }
 
-void RegisterTextureDoubles()
-{
-    RegisterNativeClass(kTextureClass, 130, "Texture", 64, nullptr, true);
-    RegisterNativeClass(kTexture2DClass, kTextureClass, "Texture2D", 64, &ProduceAsset<kTexture2DClass>, false);
-    RegisterNativeClass(kMaterialClass, 130, "Material", 64, &ProduceAsset<kMaterialClass>, false);
-}
-
-int TextureDoublesEntry()
-{
-    RegisterInitializeClass(kTexture2DClass, &RegisterTextureDoubles, nullptr, nullptr, nullptr);
-    return kTexture2DClass;
-}
-
-class ObjectModelEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-        entries.push_back(&TextureDoublesEntry);
-        RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-        InitializeObjectModel();
-    }
-    void TearDown() override { CleanupAllClasses(); }
-};
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kEveryRun, &StartObjectModel, &CleanupAllClasses);
 
 struct DrawCall
 {

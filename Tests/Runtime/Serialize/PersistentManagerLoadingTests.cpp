@@ -511,6 +511,11 @@ TEST_F(LoadingTest, SerializedClassIDOfStoredObjects)
     EXPECT_EQ(LoadingAsset::kClassID, m_Manager.GetSerializedClassID("classes", 2));
     EXPECT_EQ(-1, m_Manager.GetSerializedClassID("classes", 3));
     EXPECT_EQ(-1, m_Manager.GetSerializedClassID("no such file", 1));
+    // A destroyed stored object is gone from its file.
+    DestroyEngineObject(PPtr<LoadingAsset>(IDOf("classes", 1)).Resolve());
+    EXPECT_EQ(-1, m_Manager.GetSerializedClassID("classes", 1));
+    EXPECT_FALSE(m_Manager.IsObjectAvailable(IDOf("classes", 1)));
+    EXPECT_TRUE(m_Manager.IsObjectAvailable(IDOf("classes", 2)));
 }
 
 // ---- Damaged component pairs -----------------------------------------------------------------------------------

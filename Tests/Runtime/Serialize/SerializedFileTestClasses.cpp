@@ -132,5 +132,5 @@ void PatchWord(SerializedBytes& bytes, size_t at, uint32_t value)
 
 uint32_t ReadBigEndianWord(const SerializedBytes& bytes, size_t at)
 {
-    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    return ReadBigEndianWord(&bytes[at]);
 }

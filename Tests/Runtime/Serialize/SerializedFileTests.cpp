@@ -275,10 +275,7 @@ TEST(SerializedFileMetadata, EveryCutOfTheMetadataFailsCleanly)
     for (uint32_t size = 0; size < metadataSize; ++size)
     {
         SerializedBytes cut = bytes;
-        cut[0] = static_cast<uint8_t>(size >> 24);
-        cut[1] = static_cast<uint8_t>(size >> 16);
-        cut[2] = static_cast<uint8_t>(size >> 8);
-        cut[3] = static_cast<uint8_t>(size);
+        WriteBigEndianWord(&cut[0], size);
         LogCapture log;
         OpenedFile file(cut);
         // Only the user information's terminator may be missing... and it may not.

@@ -6,7 +6,7 @@
 
 #include "Runtime/Shaders/Image.h"
 #include "Runtime/Shaders/ImageEncoding.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/TestSupport/TemporaryFolderTest.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/TestSupport/TemporaryFolderTest.h"
 
 namespace
 {

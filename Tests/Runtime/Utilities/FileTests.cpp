@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "Runtime/Utilities/File.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/TemporaryFolderTest.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "Runtime/Utilities/FolderOperations.h"
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/TestSupport/TemporaryFolderTest.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace

@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 // ---- Start-up and hierarchy building --------------------------------------------------
 namespace
@@ -18,10 +18,7 @@ void StartObjectModel()
     if (started)
         return;
     started = true;
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
+    ClassEntryTable().Add(&RegisterClass_Transform).RegisterAndInitialize();
     BuildMessageHandlerTable();
 }
 

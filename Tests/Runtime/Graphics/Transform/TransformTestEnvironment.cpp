@@ -1,7 +1,8 @@
 #include "TransformTestEnvironment.h"
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Tests/TestSupport/TestEnvironment.h"
 
 std::vector<RecordedEvent>& RecordedEvents()
 {
@@ -22,22 +23,16 @@ void OnTransformChanged(Object* receiver, int, MessageData& data)
     Record(*static_cast<Component*>(receiver), RecordedEvent::kTransformChanged, static_cast<int>(data.data));
 }
 
-template <class T>
-Object* Produce(MemoryLabel label, ObjectCreationMode mode)
-{
-    return NewObjectWithLabel<T>(label, OVANA_SOURCE_FILE, __LINE__, label, mode);
-}
-
 void RegisterListener()
 {
     RegisterNativeClass(RecordingListener::kClassID, Component::kClassID, "Renderer", sizeof(RecordingListener),
-                        &Produce<RecordingListener>, false);
+                        &ProduceDouble<RecordingListener>, false);
 }
 
 void RegisterBehaviour()
 {
     RegisterNativeClass(RecordingBehaviour::kClassID, Component::kClassID, "Behaviour", sizeof(RecordingBehaviour),
-                        &Produce<RecordingBehaviour>, false);
+                        &ProduceDouble<RecordingBehaviour>, false);
 }
 
 int ListenerEntry()
@@ -52,30 +47,16 @@ int BehaviourEntry()
     return RecordingBehaviour::kClassID;
 }
 
-class TransformEnvironment : public ::testing::Environment
+void StartObjectModel()
 {
-public:
-    void SetUp() override
-    {
-        if (m_Started)
-            return;
-        m_Started = true;
-        std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-        entries.push_back(&RegisterClass_Transform);
-        entries.push_back(&ListenerEntry);
-        entries.push_back(&BehaviourEntry);
-        RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-        InitializeObjectModel();
-        RegisterMessageCallback(RecordingListener::kClassID, kOnTransformChanged, &OnTransformChanged,
-                                kIntMessageParameter);
-        BuildMessageHandlerTable();
-    }
+    ClassEntryTable().Add(&RegisterClass_Transform).Add(&ListenerEntry).Add(&BehaviourEntry).RegisterAndInitialize();
+    RegisterMessageCallback(RecordingListener::kClassID, kOnTransformChanged, &OnTransformChanged,
+                            kIntMessageParameter);
+    BuildMessageHandlerTable();
+}
 
-private:
-    bool m_Started = false;
-};
-
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new TransformEnvironment);
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartObjectModel);
 }
 
 void RecordingListener::FinishLoad(int mode)

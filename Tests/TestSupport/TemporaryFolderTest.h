@@ -1,31 +1,29 @@
 #pragma once
-// A fresh folder under the system's temporary directory for one test, deleted
-// afterwards. Points the data folder at it while it lives.
+// A fixture whose data folder is a fresh temporary folder for the test.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
 
+// The data folder is restored after the test.
 class TemporaryFolderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ovana-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
+        ASSERT_TRUE(m_Folder.Create("ovana-test"));
+        m_Root = m_Folder.Path();
         m_PreviousDataFolder = GetDataFolder();
         SetDataFolder(m_Root);
     }
     void TearDown() override
     {
         SetDataFolder(m_PreviousDataFolder);
-        if (!m_Root.empty())
-            DeleteFileOrDirectory(m_Root);
+        m_Folder.Remove();
     }
     std::string Path(const std::string& relative) const { return m_Root + "/" + relative; }
     void WriteText(const std::string& relative, const std::string& text) const
@@ -33,6 +31,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(text.data(), text.size(), Path(relative)));
     }
 
+    TemporaryFolder m_Folder;
     std::string m_Root;
     std::string m_PreviousDataFolder;
 };

@@ -1,0 +1,434 @@
+// Idle frames of the started player allocate nothing: the real player starts
+// on the demo "Data" folder in a process of its own (the class registry is
+// process-wide), runs warm-up frames, then every later frame is measured with
+// the memory manager's statistics. A scenario reports a failed check on
+// standard error and exits with 1.
+//
+// Sections: test double and class list; scenario support; measuring frames;
+// scenarios; tests.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Classes/ClassRegistration.h"
+#include "Classes/SubsystemHooks.h"
+#include "PlatformDependent/Linux/FrameDriver.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tools/DataBuilder/DemoDataFolder.h"
+
+// ---- Test double and class list -----------------------------------------------------------
+// Stands in for the script mapper (slot 4), which is not built yet.
+class ScriptMapper : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(ScriptMapper, 94, GlobalGameManager)
+public:
+    ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    ~ScriptMapper() override {}
+};
+IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
+
+// A behaviour in all three update lists, as a script with Update, FixedUpdate
+// and LateUpdate is; it counts its calls. Its class ID is one no engine class uses.
+class CountingBehaviour : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(CountingBehaviour, 200, Behaviour)
+public:
+    CountingBehaviour(MemoryLabel label, ObjectCreationMode mode)
+        : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+    {
+    }
+    ~CountingBehaviour() override {}
+
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void AddToManager() override
+    {
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
+    }
+    void RemoveFromManager() override
+    {
+        m_UpdateNode.RemoveFromList();
+        m_FixedUpdateNode.RemoveFromList();
+        m_LateUpdateNode.RemoveFromList();
+    }
+
+    int executionOrder = 0;
+    int updates = 0;
+    int fixedUpdates = 0;
+    int lateUpdates = 0;
+
+private:
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+};
+IMPLEMENT_OBJECT_CLASS(CountingBehaviour, kConcreteClass)
+
+namespace
+{
+int gRepeatingCalls = 0;
+void CountRepeatingCall(Object*, void*)
+{
+    ++gRepeatingCalls;
+}
+
+const std::vector<ClassEntryFunction>& ClassList()
+{
+    static const std::vector<ClassEntryFunction> entries = [] {
+        std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
+                                            GetPlayerClassEntries() + GetPlayerClassEntryCount());
+        all.push_back(&RegisterClass_ScriptMapper);
+        all.push_back(&RegisterClass_CountingBehaviour);
+        return all;
+    }();
+    return entries;
+}
+
+// ---- Scenario support -------------------------------------------------------------------------
+[[noreturn]] void Fail(const std::string& what)
+{
+    fprintf(stderr, "scenario check failed: %s\n", what.c_str());
+    fflush(stderr);
+    _exit(1);
+}
+
+void Check(bool condition, const std::string& what)
+{
+    if (!condition)
+        Fail(what);
+}
+
+std::string MakeDataFolder()
+{
+    char pattern[] = "/tmp/ovana-idle-XXXXXX";
+    const char* bundle = mkdtemp(pattern);
+    if (bundle == nullptr)
+        Fail("no temporary folder");
+    return std::string(bundle) + "/Data";
+}
+
+// The writer runs in a process of its own, with the same classes registered.
+void WriteDemoFolderInSubprocess(const std::string& folder)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        RegisterAllClasses(ClassList().data(), static_cast<int>(ClassList().size()));
+        InitializeObjectModel();
+        CallClassInitializeFunctions();
+        _exit(WriteDemoDataFolder(folder) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "writing " + folder);
+}
+
+// The time manager's clock, moved on by a thirtieth of a second per frame, so
+// that each frame grants one or two fixed steps whatever the machine's speed.
+double gClockSeconds = 0.0;
+double ReadTestClock()
+{
+    return gClockSeconds;
+}
+
+void RunWarmUpFrames(int frameCount)
+{
+    for (int frame = 0; frame < frameCount; ++frame)
+    {
+        gClockSeconds += 1.0 / 30.0;
+        PlayerLoop();
+    }
+}
+
+// Starts the player as the shell does: the main thread's temporary stack
+// first, then the engine, the graphics and the first level.
+void StartPlayerOnDemoFolder(NullGfxDevice& device)
+{
+    const std::string folder = MakeDataFolder();
+    WriteDemoFolderInSubprocess(folder);
+    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
+    SetTimeSinceStartupFunction(&ReadTestClock);
+    SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
+    InstallSubsystemHooks();
+    const std::string bundle = folder.substr(0, folder.size() - 5);
+    Check(PlayerInitEngineNoGraphics(folder, bundle), "PlayerInitEngineNoGraphics");
+    SetGfxDevice(&device);
+    Check(PlayerInitEngineGraphics(), "PlayerInitEngineGraphics");
+    PlayerLoadFirstLevel();
+    device.BeginFrameStats();
+}
+
+// ---- Measuring frames ----------------------------------------------------------------------------
+struct MemorySnapshot
+{
+    uint64_t heapCalls;
+    size_t liveAllocations; // summed over every allocator
+    size_t usedBytes;       // summed over every allocator
+    size_t stackLiveAllocations;
+    size_t stackUsedBytes;
+};
+
+MemorySnapshot TakeSnapshot()
+{
+    MemoryManager& memory = GetMemoryManager();
+    MemorySnapshot snapshot = {memory.GetHeapAllocationCallCount(), 0, 0, 0, 0};
+    for (int i = 0; i < memory.GetAllocatorCount(); ++i)
+    {
+        const BaseAllocator* allocator = memory.GetAllocatorAt(i);
+        snapshot.liveAllocations += allocator->GetNumberOfAllocations();
+        snapshot.usedBytes += allocator->GetAllocatedMemorySize();
+    }
+    if (const StackAllocator* stack = memory.GetTempAllocator().GetCurrentAllocator())
+    {
+        snapshot.stackLiveAllocations = stack->GetNumberOfAllocations();
+        snapshot.stackUsedBytes = stack->GetAllocatedMemorySize();
+    }
+    return snapshot;
+}
+
+// Heap allocation calls made inside each step and sub-step, for the failure
+// message: the observer sees the start of every step, so a step's calls are
+// those counted between its start and the next one.
+struct StepAllocations
+{
+    static constexpr int kSteps = 45;
+    static constexpr int kSubsteps = 10;
+    uint64_t calls[kSteps][kSubsteps] = {};
+    PlayerLoopStepID current = {0, 0};
+    uint64_t lastCount = 0;
+};
+StepAllocations gSteps;
+
+void ObserveStep(PlayerLoopStepID step)
+{
+    const uint64_t now = GetMemoryManager().GetHeapAllocationCallCount();
+    gSteps.calls[gSteps.current.step][gSteps.current.substep] += now - gSteps.lastCount;
+    gSteps.current = step;
+    gSteps.lastCount = GetMemoryManager().GetHeapAllocationCallCount();
+}
+
+std::string DescribeAllocatingSteps()
+{
+    std::string text;
+    for (int step = 0; step < StepAllocations::kSteps; ++step)
+        for (int substep = 0; substep < StepAllocations::kSubsteps; ++substep)
+            if (gSteps.calls[step][substep] != 0)
+                text += " step " + std::to_string(step) + "." + std::to_string(substep) + ": " +
+                        std::to_string(gSteps.calls[step][substep]) + " calls;";
+    return text;
+}
+
+// What the shell's frame function does, so the frame driver runs it as in the player.
+bool RunShellFrame(void*)
+{
+    if (GetPlayerPause() == kPlayerRunning)
+        PlayerLoop();
+    return !IsQuitRequested();
+}
+
+struct IdleReport
+{
+    uint64_t heapCalls = 0;
+    int framesWithHeapCalls = 0;
+    int framesChangingLiveMemory = 0;
+    int framesKeepingStackMemory = 0;
+    size_t stackPeakBytes = 0;
+};
+
+// Runs the frames one at a time through the frame driver, comparing the
+// statistics around each.
+IdleReport MeasureFrames(int frameCount)
+{
+    IdleReport report;
+    gSteps = StepAllocations();
+    gSteps.lastCount = GetMemoryManager().GetHeapAllocationCallCount();
+    SetPlayerLoopStepObserver(&ObserveStep);
+    FrameDriver driver(false);
+    for (int frame = 0; frame < frameCount; ++frame)
+    {
+        gClockSeconds += 1.0 / 30.0;
+        const MemorySnapshot before = TakeSnapshot();
+        driver.Run(1, &RunShellFrame, nullptr);
+        const MemorySnapshot after = TakeSnapshot();
+        report.heapCalls += after.heapCalls - before.heapCalls;
+        report.framesWithHeapCalls += after.heapCalls != before.heapCalls ? 1 : 0;
+        report.framesChangingLiveMemory +=
+            after.liveAllocations != before.liveAllocations || after.usedBytes != before.usedBytes ? 1 : 0;
+        report.framesKeepingStackMemory += after.stackLiveAllocations != before.stackLiveAllocations ||
+                                                   after.stackUsedBytes != before.stackUsedBytes
+                                               ? 1
+                                               : 0;
+    }
+    SetPlayerLoopStepObserver(nullptr);
+    if (const StackAllocator* stack = GetMemoryManager().GetTempAllocator().GetCurrentAllocator())
+        report.stackPeakBytes = stack->GetPeakAllocatedMemorySize();
+    return report;
+}
+
+void CheckIdle(const IdleReport& report, int frameCount)
+{
+    Check(report.heapCalls == 0, std::to_string(report.heapCalls) + " heap allocation calls in " +
+                                     std::to_string(report.framesWithHeapCalls) + " of " +
+                                     std::to_string(frameCount) + " frames:" + DescribeAllocatingSteps());
+    Check(report.framesChangingLiveMemory == 0,
+          std::to_string(report.framesChangingLiveMemory) + " frames changed the live allocations");
+    Check(report.framesKeepingStackMemory == 0,
+          std::to_string(report.framesKeepingStackMemory) + " frames kept temporary stack memory past their end");
+    Check(report.stackPeakBytes < MemoryManager::kMainThreadTempSize, "temporary memory stays within the stack");
+}
+
+const int kWarmUpFrames = 10;
+const int kMeasuredFrames = 100;
+
+// ---- Scenarios ----------------------------------------------------------------------------------------
+void IdleFramesOfTheDemoFolder()
+{
+    LogCapture log;
+    NullGfxDevice device;
+    StartPlayerOnDemoFolder(device);
+
+    const IdleReport report = MeasureFrames(kMeasuredFrames);
+    CheckIdle(report, kMeasuredFrames);
+    Check(GetPlayerFrameCounter() == kWarmUpFrames + kMeasuredFrames, "every frame ran");
+    Check(log.Messages().empty(), "nothing logged");
+    _exit(0);
+}
+
+void IdleFramesWithAThousandBehaviours()
+{
+    const int kBehaviourCount = 1000;
+    // A few execution orders, so the lists of more than one order are walked.
+    const int kExecutionOrders[] = {-100, 0, 0, 0, 50};
+
+    LogCapture log;
+    NullGfxDevice device;
+    StartPlayerOnDemoFolder(device);
+    std::vector<CountingBehaviour*> behaviours;
+    for (int i = 0; i < kBehaviourCount; ++i)
+    {
+        Object* object = CreateObjectFromClassID(CountingBehaviour::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+        Check(object != nullptr, "the counting behaviour is made");
+        CountingBehaviour* behaviour = static_cast<CountingBehaviour*>(object);
+        behaviour->Reset();
+        behaviour->executionOrder = kExecutionOrders[i % (sizeof(kExecutionOrders) / sizeof(kExecutionOrders[0]))];
+        // As its game object's activation would.
+        behaviour->UpdateEnabledState(true);
+        // As a script's repeating invoke: its record is taken out and put
+        // back in the delayed-call set in every frame pass.
+        CallDelayed(&CountRepeatingCall, behaviour, 0.0f, nullptr, 0.001f, nullptr, kRunDynamicFrameRate);
+        behaviours.push_back(behaviour);
+    }
+    RunWarmUpFrames(kWarmUpFrames);
+
+    const IdleReport report = MeasureFrames(kMeasuredFrames);
+    CheckIdle(report, kMeasuredFrames);
+    for (const CountingBehaviour* behaviour : behaviours)
+    {
+        Check(behaviour->updates == kWarmUpFrames + kMeasuredFrames, "Update ran once per frame");
+        Check(behaviour->lateUpdates == kWarmUpFrames + kMeasuredFrames, "LateUpdate ran once per frame");
+        Check(behaviour->fixedUpdates >= kMeasuredFrames, "FixedUpdate ran in every frame");
+    }
+    Check(gRepeatingCalls >= kBehaviourCount * kMeasuredFrames, "the repeating calls ran in every frame");
+    Check(log.Messages().empty(), "nothing logged");
+    _exit(0);
+}
+
+// What the measuring must see: hooks on two steps the demo folder leaves free.
+void AllocateAndFreeOnTheHeap()
+{
+    ::operator delete(::operator new(64));
+}
+
+void *gKeptTemporary = nullptr;
+void UseTemporaryMemoryAndRelease()
+{
+    FreeWithLabel(OVANA_MALLOC(kMemDefaultTemp, 4096), kMemDefaultTemp);
+}
+void KeepTemporaryMemory()
+{
+    gKeptTemporary = OVANA_MALLOC(kMemDefaultTemp, 64);
+}
+
+struct HookCase
+{
+    const char* name;
+    PlayerLoopHookFunction function;
+    bool expectHeapCalls;
+    bool expectKeptStackMemory;
+};
+
+void MeasuringSeesWhatAStepAllocates()
+{
+    const HookCase cases[] = {
+        {"heap", &AllocateAndFreeOnTheHeap, true, false},
+        {"released temporary", &UseTemporaryMemoryAndRelease, false, false},
+        {"kept temporary", &KeepTemporaryMemory, false, true},
+    };
+    LogCapture log;
+    NullGfxDevice device;
+    StartPlayerOnDemoFolder(device);
+    RunWarmUpFrames(kWarmUpFrames);
+    for (const HookCase& c : cases)
+    {
+        SetPlayerLoopHook(kHookGameCenterCallbacks, c.function);
+        const IdleReport report = MeasureFrames(kMeasuredFrames);
+        SetPlayerLoopHook(kHookGameCenterCallbacks, nullptr);
+        const std::string name = c.name;
+        Check((report.heapCalls == kMeasuredFrames) == c.expectHeapCalls, name + ": heap calls counted");
+        Check((gSteps.calls[42][0] == kMeasuredFrames) == c.expectHeapCalls, name + ": heap calls found in step 42");
+        Check((report.framesKeepingStackMemory == kMeasuredFrames) == c.expectKeptStackMemory,
+              name + ": kept temporary memory seen");
+        FreeWithLabel(gKeptTemporary, kMemDefaultTemp);
+        gKeptTemporary = nullptr;
+    }
+    _exit(0);
+}
+
+// ---- Tests ------------------------------------------------------------------------------------------------
+class IdleFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(IdleFrame, MeasuringSeesHeapCallsAndTemporaryMemoryKeptPastTheFrame)
+{
+    // Without the engine's global operator new (address-sanitizer builds) the
+    // heap calls of plain C++ code never reach the memory manager.
+    const uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
+    ::operator delete(::operator new(16));
+    if (GetMemoryManager().GetHeapAllocationCallCount() == before)
+        GTEST_SKIP() << "global operator new does not go through the memory manager in this build";
+    EXPECT_EXIT(MeasuringSeesWhatAStepAllocates(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(IdleFrame, OfTheDemoFolderMakesNoHeapAllocationAndReleasesItsTemporaryMemory)
+{
+    EXPECT_EXIT(IdleFramesOfTheDemoFolder(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(IdleFrame, WithAThousandBehavioursInTheUpdateListsMakesNoHeapAllocation)
+{
+    EXPECT_EXIT(IdleFramesWithAThousandBehaviours(), ::testing::ExitedWithCode(0), "");
+}
+} // namespace
