@@ -24,18 +24,18 @@ void* BaseAllocator::operator new(size_t size)
 
 void BaseAllocator::operator delete(void* p) { FreeWithLabel(p, kMemNewDelete); }
 
-void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead)
+bool BaseAllocator::DeallocateIfOwned(void* p)
 {
-    m_TotalRequestedBytes += requestedSize;
-    m_BookKeepingMemoryUsage += overhead;
-    if (m_TotalRequestedBytes > m_PeakRequestedBytes)
-        m_PeakRequestedBytes = m_TotalRequestedBytes;
-    ++m_NumAllocations;
+    if (!Contains(p))
+        return false;
+    Deallocate(p);
+    return true;
 }
 
-void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhead)
+bool BaseAllocator::ReallocateIfOwned(void* p, size_t size, int alignment, void*& result)
 {
-    m_TotalRequestedBytes -= requestedSize;
-    m_BookKeepingMemoryUsage -= overhead;
-    --m_NumAllocations;
+    if (!Contains(p))
+        return false;
+    result = Reallocate(p, size, alignment);
+    return true;
 }

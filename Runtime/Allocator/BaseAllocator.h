@@ -16,6 +16,12 @@ public:
     virtual void Deallocate(void* p) = 0;
     // True when this allocator handed out p and it is still live.
     virtual bool Contains(const void* p) = 0;
+    // Contains and then Deallocate or Reallocate, for the manager's routing;
+    // false, with nothing done, when p is not this allocator's. Allocators
+    // that lock override them to answer and act under one lock.
+    virtual bool DeallocateIfOwned(void* p);
+    // On true, result is Reallocate's (null on failure, p still valid).
+    virtual bool ReallocateIfOwned(void* p, size_t size, int alignment, void*& result);
 
     virtual size_t GetAllocatedMemorySize() const { return m_TotalRequestedBytes; }
     virtual size_t GetAllocatorSizeTotalUsed() const { return m_TotalRequestedBytes + m_BookKeepingMemoryUsage; }
@@ -38,8 +44,20 @@ public:
     static void operator delete(void*, void*) {}
 
 protected:
-    void RegisterAllocationData(size_t requestedSize, size_t overhead);
-    void RegisterDeallocationData(size_t requestedSize, size_t overhead);
+    void RegisterAllocationData(size_t requestedSize, size_t overhead)
+    {
+        m_TotalRequestedBytes += requestedSize;
+        m_BookKeepingMemoryUsage += overhead;
+        if (m_TotalRequestedBytes > m_PeakRequestedBytes)
+            m_PeakRequestedBytes = m_TotalRequestedBytes;
+        ++m_NumAllocations;
+    }
+    void RegisterDeallocationData(size_t requestedSize, size_t overhead)
+    {
+        m_TotalRequestedBytes -= requestedSize;
+        m_BookKeepingMemoryUsage -= overhead;
+        --m_NumAllocations;
+    }
     void AddBookKeeping(size_t bytes) { m_BookKeepingMemoryUsage += bytes; }
     void RemoveBookKeeping(size_t bytes) { m_BookKeepingMemoryUsage -= bytes; }
 

@@ -9,8 +9,12 @@ namespace
 {
 constexpr int kGranuleShift = 4;
 constexpr int kLeafShift = kGranuleShift + LiveBlockBitmap::kBitsPerLevel;
+constexpr int kParentShift = kLeafShift + LiveBlockBitmap::kBitsPerLevel;
 
 unsigned LeafBit(uintptr_t address) { return (address >> kGranuleShift) & (LiveBlockBitmap::kFanOut - 1); }
+uintptr_t LeafKey(uintptr_t address) { return address >> kLeafShift; }
+uintptr_t ParentKey(uintptr_t address) { return address >> kParentShift; }
+bool IsGranule(uintptr_t address) { return (address & ((uintptr_t(1) << kGranuleShift) - 1)) == 0; }
 } // namespace
 
 LiveBlockBitmap::~LiveBlockBitmap()
@@ -43,8 +47,6 @@ unsigned LiveBlockBitmap::IndexAt(uintptr_t address, int level)
     return (address >> shift) & (kFanOut - 1);
 }
 
-uintptr_t LiveBlockBitmap::LeafKey(uintptr_t address) { return address >> kLeafShift; }
-
 void* LiveBlockBitmap::MakeNode(size_t bytes)
 {
     void* node = LowLevelAllocator::Calloc(1, bytes);
@@ -59,16 +61,29 @@ void LiveBlockBitmap::FreeNode(void* node, size_t bytes)
     m_NodeBytes -= bytes;
 }
 
+LiveBlockBitmap::Inner* LiveBlockBitmap::FindLeafParent(uintptr_t address) const
+{
+    if (m_CachedParent && m_CachedParentKey == ParentKey(address))
+        return m_CachedParent;
+    Inner* node = m_Root;
+    for (int level = 0; node && level + 1 < kInnerLevels; ++level)
+        node = static_cast<Inner*>(node->children[IndexAt(address, level)]);
+    if (node)
+    {
+        m_CachedParent = node;
+        m_CachedParentKey = ParentKey(address);
+    }
+    return node;
+}
+
 LiveBlockBitmap::Leaf* LiveBlockBitmap::FindLeaf(uintptr_t address) const
 {
     if (m_CachedLeaf && m_CachedLeafKey == LeafKey(address))
         return m_CachedLeaf;
-    const Inner* node = m_Root;
-    for (int level = 0; node && level + 1 < kInnerLevels; ++level)
-        node = static_cast<const Inner*>(node->children[IndexAt(address, level)]);
-    if (node == nullptr)
+    const Inner* parent = FindLeafParent(address);
+    if (parent == nullptr)
         return nullptr;
-    Leaf* leaf = static_cast<Leaf*>(node->children[IndexAt(address, kInnerLevels - 1)]);
+    Leaf* leaf = static_cast<Leaf*>(parent->children[IndexAt(address, kInnerLevels - 1)]);
     if (leaf)
     {
         m_CachedLeaf = leaf;
@@ -77,48 +92,64 @@ LiveBlockBitmap::Leaf* LiveBlockBitmap::FindLeaf(uintptr_t address) const
     return leaf;
 }
 
+// Creates the missing nodes of the address's path; null, with the table as it
+// was, when one cannot be made.
+LiveBlockBitmap::Leaf* LiveBlockBitmap::MakePath(uintptr_t address)
+{
+    void* path[kInnerLevels + 1] = {};
+    if (m_Root == nullptr && (m_Root = static_cast<Inner*>(MakeNode(sizeof(Inner)))) == nullptr)
+        return nullptr;
+    path[0] = m_Root;
+    for (int level = 0; level < kInnerLevels; ++level)
+    {
+        Inner* parent = static_cast<Inner*>(path[level]);
+        void*& child = parent->children[IndexAt(address, level)];
+        if (child == nullptr)
+        {
+            child = MakeNode(level + 1 == kInnerLevels ? sizeof(Leaf) : sizeof(Inner));
+            if (child == nullptr)
+            {
+                PruneEmpty(address, path, level + 1);
+                return nullptr;
+            }
+            ++parent->liveCount;
+        }
+        path[level + 1] = child;
+    }
+    m_CachedParent = static_cast<Inner*>(path[kInnerLevels - 1]);
+    m_CachedParentKey = ParentKey(address);
+    m_CachedLeaf = static_cast<Leaf*>(path[kInnerLevels]);
+    m_CachedLeafKey = LeafKey(address);
+    return m_CachedLeaf;
+}
+
 bool LiveBlockBitmap::Add(uintptr_t address)
 {
     Leaf* leaf = FindLeaf(address);
-    if (leaf == nullptr)
-    {
-        void* path[kInnerLevels + 1] = {};
-        if (m_Root == nullptr && (m_Root = static_cast<Inner*>(MakeNode(sizeof(Inner)))) == nullptr)
-            return false;
-        path[0] = m_Root;
-        for (int level = 0; level < kInnerLevels; ++level)
-        {
-            Inner* parent = static_cast<Inner*>(path[level]);
-            void*& child = parent->children[IndexAt(address, level)];
-            if (child == nullptr)
-            {
-                child = MakeNode(level + 1 == kInnerLevels ? sizeof(Leaf) : sizeof(Inner));
-                if (child == nullptr)
-                {
-                    PruneEmpty(address, path, level + 1);
-                    return false;
-                }
-                ++parent->liveCount;
-            }
-            path[level + 1] = child;
-        }
-        leaf = static_cast<Leaf*>(path[kInnerLevels]);
-        m_CachedLeaf = leaf;
-        m_CachedLeafKey = LeafKey(address);
-    }
+    if (leaf == nullptr && (leaf = MakePath(address)) == nullptr)
+        return false;
     const unsigned bit = LeafBit(address);
     leaf->words[bit / 64] |= uint64_t(1) << (bit % 64);
     ++leaf->liveCount;
     return true;
 }
 
-void LiveBlockBitmap::Remove(uintptr_t address, bool freeEmptyNodes)
+bool LiveBlockBitmap::Remove(uintptr_t address, bool freeEmptyNodes)
 {
+    if (!IsGranule(address))
+        return false;
     Leaf* leaf = FindLeaf(address);
+    if (leaf == nullptr)
+        return false;
     const unsigned bit = LeafBit(address);
-    leaf->words[bit / 64] &= ~(uint64_t(1) << (bit % 64));
+    uint64_t& word = leaf->words[bit / 64];
+    const uint64_t mask = uint64_t(1) << (bit % 64);
+    if ((word & mask) == 0)
+        return false;
+    word &= ~mask;
     if (--leaf->liveCount == 0 && freeEmptyNodes)
         FreeEmptyNodes(address);
+    return true;
 }
 
 void LiveBlockBitmap::FreeEmptyNodes(uintptr_t address)
@@ -146,6 +177,8 @@ void LiveBlockBitmap::PruneEmpty(uintptr_t address, void* const* path, int depth
             return;
         if (path[level] == m_CachedLeaf)
             m_CachedLeaf = nullptr;
+        if (path[level] == m_CachedParent)
+            m_CachedParent = nullptr;
         FreeNode(path[level], isLeaf ? sizeof(Leaf) : sizeof(Inner));
         if (level == 0)
         {
@@ -160,7 +193,7 @@ void LiveBlockBitmap::PruneEmpty(uintptr_t address, void* const* path, int depth
 
 bool LiveBlockBitmap::Contains(uintptr_t address) const
 {
-    if ((address & ((uintptr_t(1) << kGranuleShift) - 1)) != 0)
+    if (!IsGranule(address))
         return false;
     const Leaf* leaf = FindLeaf(address);
     if (leaf == nullptr)

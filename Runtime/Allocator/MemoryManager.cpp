@@ -122,7 +122,12 @@ void* MemoryManager::Allocate(size_t size, int alignment, int label, int options
 void* MemoryManager::Reallocate(void* p, size_t size, int alignment, int label, int options, const char* file, int line)
 {
     BaseAllocator* allocator = GetAllocator(label);
-    if (p != nullptr && (allocator == nullptr || !allocator->Contains(p)))
+    alignment = AdjustAlignment(alignment);
+    void* result = nullptr;
+    // The label's allocator answers whether it owns p and reallocates in one step.
+    if (p == nullptr)
+        result = allocator ? allocator->Reallocate(p, size, alignment) : nullptr;
+    else if (allocator == nullptr || !allocator->ReallocateIfOwned(p, size, alignment, result))
     {
         allocator = GetAllocatorContainingPtr(p);
         if (allocator == nullptr)
@@ -130,9 +135,8 @@ void* MemoryManager::Reallocate(void* p, size_t size, int alignment, int label, 
             m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
             return realloc(p, size);
         }
+        result = allocator->Reallocate(p, size, alignment);
     }
-    alignment = AdjustAlignment(alignment);
-    void* result = allocator ? allocator->Reallocate(p, size, alignment) : nullptr;
     if (result != nullptr && allocator != &m_TempAllocator)
         m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
     if (result == nullptr && size != 0 && !(options & kAllocateOptionReturnNullIfOutOfMemory))
@@ -145,8 +149,9 @@ void MemoryManager::Deallocate(void* p, int label)
     if (p == nullptr)
         return;
     BaseAllocator* allocator = GetAllocator(label);
-    if (allocator == nullptr || !allocator->Contains(p))
-        allocator = GetAllocatorContainingPtr(p);
+    if (allocator != nullptr && allocator->DeallocateIfOwned(p))
+        return;
+    allocator = GetAllocatorContainingPtr(p);
     if (allocator)
         allocator->Deallocate(p);
     else

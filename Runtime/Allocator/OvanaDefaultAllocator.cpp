@@ -51,6 +51,8 @@ uint32_t GapFor(const void* rawBlock, int alignment)
     return static_cast<uint32_t>((0 - afterHeader) & static_cast<uintptr_t>(alignment - 1));
 }
 
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
 bool Unservable(size_t size, int alignment)
 {
     const bool powerOfTwo = alignment > 0 && (alignment & (alignment - 1)) == 0;
@@ -73,23 +75,23 @@ void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
     return p;
 }
 
-bool OvanaDefaultAllocator::Record(void* p, size_t size, int alignment)
+// Each operation takes the mutex once per side of its heap call: the ownership
+// answer, the bitmap change and the statistics are made under the same lock,
+// and the heap calls run outside it.
+bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
 {
-    MutexAutoLock lock(m_Mutex);
     const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
-    if (!m_LiveBlocks.Add(reinterpret_cast<uintptr_t>(p)))
+    if (!m_LiveBlocks.Add(Address(p)))
         return false;
     RegisterAllocationData(size, BlockOverhead(alignment));
     AddBookKeeping(m_LiveBlocks.GetNodeBytes() - nodesBefore);
     return true;
 }
 
-void OvanaDefaultAllocator::Unrecord(void* p, size_t size, int alignment, bool freeEmptyNodes)
+void OvanaDefaultAllocator::FreeEmptyNodesLocked(const void* p)
 {
-    MutexAutoLock lock(m_Mutex);
     const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
-    m_LiveBlocks.Remove(reinterpret_cast<uintptr_t>(p), freeEmptyNodes);
-    RegisterDeallocationData(size, BlockOverhead(alignment));
+    m_LiveBlocks.FreeEmptyNodes(Address(p));
     RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
 }
 
@@ -102,7 +104,12 @@ void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
     if (rawBlock == nullptr)
         return nullptr;
     void* p = Place(rawBlock, size, alignment);
-    if (!Record(p, size, alignment))
+    bool recorded;
+    {
+        MutexAutoLock lock(m_Mutex);
+        recorded = RecordLocked(p, size, alignment);
+    }
+    if (!recorded)
     {
         LowLevelAllocator::Free(rawBlock);
         return nullptr;
@@ -115,64 +122,100 @@ void* OvanaDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
 {
     if (p == nullptr)
         return Allocate(size, alignment);
-    if (Unservable(size, alignment))
-        return nullptr;
-    const BlockHeader old = ReadHeader(p);
+    void* result = nullptr;
+    ReallocateIfOwned(p, size, alignment, result);
+    return result;
+}
+
+bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignment, void*& result)
+{
+    result = nullptr;
+    BlockHeader old{};
+    bool sameAlignment = false;
+    {
+        MutexAutoLock lock(m_Mutex);
+        if (!m_LiveBlocks.Contains(Address(p)))
+            return false;
+        if (Unservable(size, alignment))
+            return true;
+        old = ReadHeader(p);
+        sameAlignment = alignment == old.alignment;
+        // Unrecorded before the heap call: once the heap releases the old
+        // address, another thread may be handed it and record it. The table's
+        // nodes are kept so that putting the record back after a failure
+        // cannot fail.
+        if (sameAlignment)
+        {
+            m_LiveBlocks.Remove(Address(p), false);
+            RegisterDeallocationData(old.size, BlockOverhead(old.alignment));
+        }
+    }
     const size_t kept = old.size < size ? old.size : size;
 
     // The old gap may be wider than the new block leaves room for, so another
     // alignment never reuses the block in place.
-    if (alignment != old.alignment)
+    if (!sameAlignment)
     {
-        void* moved = Allocate(size, alignment);
-        if (moved == nullptr)
-            return nullptr;
-        memcpy(moved, p, kept);
-        Deallocate(p);
-        return moved;
+        result = Allocate(size, alignment);
+        if (result != nullptr)
+        {
+            memcpy(result, p, kept);
+            Deallocate(p);
+        }
+        return true;
     }
 
-    // Unrecorded before the heap call: once the heap releases the old address,
-    // another thread may be handed it and record it. The table's nodes are kept
-    // so that putting the record back after a failure cannot fail.
-    Unrecord(p, old.size, old.alignment, false);
     char* rawBlock = static_cast<char*>(LowLevelAllocator::Realloc(RawStart(p, old), size + BlockOverhead(alignment)));
     if (rawBlock == nullptr)
     {
-        Record(p, old.size, old.alignment);
-        return nullptr;
+        MutexAutoLock lock(m_Mutex);
+        RecordLocked(p, old.size, old.alignment);
+        return true;
     }
     const uint32_t gap = GapFor(rawBlock, alignment);
     if (gap != old.gap)
         memmove(rawBlock + 8 + gap, rawBlock + 8 + old.gap, kept);
     void* moved = Place(rawBlock, size, alignment);
-    if (!Record(moved, size, alignment))
-    {
-        LowLevelAllocator::Free(rawBlock);
-        return nullptr;
-    }
-    if (moved != p)
+    bool recorded;
     {
         MutexAutoLock lock(m_Mutex);
-        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
-        m_LiveBlocks.FreeEmptyNodes(reinterpret_cast<uintptr_t>(p));
-        RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
+        recorded = RecordLocked(moved, size, alignment);
+        if (moved != p)
+            FreeEmptyNodesLocked(p);
     }
-    return moved;
+    if (!recorded)
+    {
+        LowLevelAllocator::Free(rawBlock);
+        return true;
+    }
+    result = moved;
+    return true;
 }
 
 // ---- Release and queries -----------------------------------------------------------
-void OvanaDefaultAllocator::Deallocate(void* p)
+void OvanaDefaultAllocator::Deallocate(void* p) { DeallocateIfOwned(p); }
+
+bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
 {
-    const BlockHeader header = ReadHeader(p);
-    Unrecord(p, header.size, header.alignment, true);
+    BlockHeader header;
+    {
+        MutexAutoLock lock(m_Mutex);
+        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
+        // The header is only read once the bitmap says p is a live block of ours.
+        if (!m_LiveBlocks.Remove(Address(p)))
+            return false;
+        header = ReadHeader(p);
+        RegisterDeallocationData(header.size, BlockOverhead(header.alignment));
+        RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
+    }
     LowLevelAllocator::Free(RawStart(p, header));
+    return true;
 }
 
 bool OvanaDefaultAllocator::Contains(const void* p)
 {
     MutexAutoLock lock(m_Mutex);
-    return m_LiveBlocks.Contains(reinterpret_cast<uintptr_t>(p));
+    return m_LiveBlocks.Contains(Address(p));
 }
 
 size_t OvanaDefaultAllocator::GetPtrSize(const void* p) const { return ReadHeader(p).size; }

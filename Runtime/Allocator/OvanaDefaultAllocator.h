@@ -19,8 +19,11 @@ public:
 
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* p, size_t size, int alignment) override;
+    // A pointer this allocator does not hold is left alone.
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
+    bool DeallocateIfOwned(void* p) override;
+    bool ReallocateIfOwned(void* p, size_t size, int alignment, void*& result) override;
     size_t GetPtrSize(const void* p) const override;
     bool ValidatePointer(const void* p) override;
 
@@ -32,8 +35,9 @@ public:
 
 private:
     void* Place(void* rawBlock, size_t size, int alignment);
-    bool Record(void* p, size_t size, int alignment);
-    void Unrecord(void* p, size_t size, int alignment, bool freeEmptyNodes);
+    // Called with m_Mutex held.
+    bool RecordLocked(void* p, size_t size, int alignment);
+    void FreeEmptyNodesLocked(const void* p);
 
     Mutex m_Mutex;
     LiveBlockBitmap m_LiveBlocks;

@@ -274,9 +274,11 @@ void GarbageCollectSharedAssets()
     LockObjectCreation();
     Sweep(gameObjects);
     const int liveAfterSweep = CountLiveObjects();
+    UnlockObjectCreation();
+    // Closing files takes the file mutex, which comes before the instance-ID
+    // map's in the lock order: never while holding the map.
     GetThreadedLoading().UnloadUnusedFiles();
     const int liveAtEnd = CountLiveObjects();
-    UnlockObjectCreation();
 
     const float seconds = static_cast<float>(TimeToNanoseconds(GetAbsoluteTime() - startTicks) * 1e-9);
     PrintfConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d. Operation took %f ms.\n",

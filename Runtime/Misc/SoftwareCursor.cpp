@@ -63,6 +63,10 @@ void SetDefaultCursor(Object* texture, float hotspotX, float hotspotY)
 
 Object* GetCursorTexture()
 {
+    // No state means no cursor was ever set. Reading must not make one: the
+    // cursor is drawn every frame, and the first frame would allocate it.
+    if (gCursorState == nullptr)
+        return nullptr;
     return ForeignClassPPtr<Texture2DClassTag>(GetCursorState().currentCursor.texture).Resolve();
 }
 

@@ -306,9 +306,9 @@ void IdleFramesOfTheDemoFolder()
     LogCapture log;
     NullGfxDevice device;
     StartPlayerOnDemoFolder(device);
-
-    const IdleReport report = MeasureFrames(kMeasuredFrames);
-    CheckIdle(report, kMeasuredFrames);
+    // Start-up made everything the frames use: not even the first frames allocate.
+    CheckIdle(MeasureFrames(kWarmUpFrames), kWarmUpFrames);
+    CheckIdle(MeasureFrames(kMeasuredFrames), kMeasuredFrames);
     Check(GetPlayerFrameCounter() == kWarmUpFrames + kMeasuredFrames, "every frame ran");
     Check(log.Messages().empty(), "nothing logged");
     _exit(0);
