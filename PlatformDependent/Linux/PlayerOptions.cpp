@@ -19,7 +19,7 @@ bool ParseInt(const char* text, int& out)
 
 enum class OptionKind { Text, Integer, Flag };
 
-struct OptionSpec
+struct OptionRecord
 {
     const char* name;
     OptionKind kind;
@@ -28,7 +28,7 @@ struct OptionSpec
     bool PlayerOptions::*flag;
 };
 
-const OptionSpec kOptions[] = {
+const OptionRecord kOptions[] = {
     {"--data", OptionKind::Text, &PlayerOptions::dataFolder, nullptr, nullptr},
     {"--frames", OptionKind::Integer, nullptr, &PlayerOptions::frameCount, nullptr},
     {"--log", OptionKind::Text, &PlayerOptions::logFile, nullptr, nullptr},
@@ -58,18 +58,18 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     for (int i = 1; i < argc; ++i)
     {
         const char* arg = argv[i];
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : kOptions)
+        const OptionRecord* option = nullptr;
+        for (const OptionRecord& candidate : kOptions)
             if (std::strcmp(candidate.name, arg) == 0)
-                spec = &candidate;
-        if (spec == nullptr)
+                option = &candidate;
+        if (option == nullptr)
         {
             error = std::string("unknown option '") + arg + "'";
             return false;
         }
-        if (spec->kind == OptionKind::Flag)
+        if (option->kind == OptionKind::Flag)
         {
-            options.*(spec->flag) = true;
+            options.*(option->flag) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -78,9 +78,9 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             return false;
         }
         const char* value = argv[++i];
-        if (spec->kind == OptionKind::Text)
-            options.*(spec->text) = value;
-        else if (!ParseInt(value, options.*(spec->integer)))
+        if (option->kind == OptionKind::Text)
+            options.*(option->text) = value;
+        else if (!ParseInt(value, options.*(option->integer)))
         {
             error = std::string("option '") + arg + "' needs a whole number, got '" + value + "'";
             return false;

@@ -5,33 +5,33 @@
 #include "Tests/Runtime/Serialize/SerializedFileTestClasses.h"
 #include "Tools/SerializedFileWriter/ObjectFileSet.h"
 
-void WriteAssetFiles(const std::vector<AssetSpec>& specs)
+void WriteAssetFiles(const std::vector<AssetRecord>& records)
 {
     std::vector<LoadingAsset*> made;
-    for (const AssetSpec& spec : specs)
+    for (const AssetRecord& record : records)
     {
         made.push_back(static_cast<LoadingAsset*>(
             CreateObjectFromClassID(LoadingAsset::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-        made.back()->m_Value = spec.value;
+        made.back()->m_Value = record.value;
     }
     ObjectFileSet files;
-    for (size_t i = 0; i < specs.size(); ++i)
+    for (size_t i = 0; i < records.size(); ++i)
     {
-        if (specs[i].reference >= 0)
-            made[i]->m_Reference = PPtr<Object>(made[specs[i].reference]);
-        files.AddObject(specs[i].file, *made[i], specs[i].pathID);
+        if (records[i].reference >= 0)
+            made[i]->m_Reference = PPtr<Object>(made[records[i].reference]);
+        files.AddObject(records[i].file, *made[i], records[i].pathID);
     }
     EXPECT_TRUE(files.WriteAll(GetFixtureFolder()));
     for (LoadingAsset* asset : made)
         DestroyEngineObject(asset);
 }
 
-std::vector<AssetSpec> ChainOfAssets(const std::string& file, int count, int (*reference)(int index, int count))
+std::vector<AssetRecord> ChainOfAssets(const std::string& file, int count, int (*reference)(int index, int count))
 {
-    std::vector<AssetSpec> specs;
+    std::vector<AssetRecord> records;
     for (int i = 0; i < count; ++i)
-        specs.push_back(AssetSpec{file, i + 1, i + 1, reference ? reference(i, count) : -1});
-    return specs;
+        records.push_back(AssetRecord{file, i + 1, i + 1, reference ? reference(i, count) : -1});
+    return records;
 }
 
 std::vector<Object*> LiveLoadedObjects()

@@ -37,7 +37,7 @@ protected:
 
 // One stored asset: its file, path ID, value, and the index (in the same
 // list) of the asset it refers to, or -1.
-struct AssetSpec
+struct AssetRecord
 {
     std::string file;
     int32_t pathID;
@@ -46,10 +46,10 @@ struct AssetSpec
 };
 
 // Writes the assets into the fixture folder through the serialized-file writer.
-void WriteAssetFiles(const std::vector<AssetSpec>& specs);
+void WriteAssetFiles(const std::vector<AssetRecord>& records);
 // count assets in one file, path IDs 1..count, values 1..count, asset i
 // referring to asset reference(i) of the same file (or nothing for -1).
-std::vector<AssetSpec> ChainOfAssets(const std::string& file, int count, int (*reference)(int index, int count));
+std::vector<AssetRecord> ChainOfAssets(const std::string& file, int count, int (*reference)(int index, int count));
 
 // The live loaded objects (positive instance IDs), ascending.
 std::vector<Object*> LiveLoadedObjects();

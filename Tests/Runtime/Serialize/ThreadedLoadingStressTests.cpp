@@ -21,25 +21,25 @@ const char kAssetFile[] = "stress-assets";
 const char kSharedFile[] = "stress-shared";
 
 // Every fifth asset refers into the shared file; the others within their own.
-std::vector<AssetSpec> StressFiles()
+std::vector<AssetRecord> StressFiles()
 {
-    std::vector<AssetSpec> specs;
+    std::vector<AssetRecord> records;
     for (int i = 0; i < kAssetCount; ++i)
     {
         const int reference = i % 5 == 0 ? kAssetCount + (i * 3) % kSharedCount : (i * 7 + 3) % kAssetCount;
-        specs.push_back(AssetSpec{kAssetFile, i + 1, i + 1, reference});
+        records.push_back(AssetRecord{kAssetFile, i + 1, i + 1, reference});
     }
     for (int i = 0; i < kSharedCount; ++i)
-        specs.push_back(AssetSpec{kSharedFile, i + 1, 1000 + i, kAssetCount + (i + 1) % kSharedCount});
-    return specs;
+        records.push_back(AssetRecord{kSharedFile, i + 1, 1000 + i, kAssetCount + (i + 1) % kSharedCount});
+    return records;
 }
 
-void RunOnce(const std::vector<AssetSpec>& specs, unsigned seed)
+void RunOnce(const std::vector<AssetRecord>& records, unsigned seed)
 {
     TestPersistentManager manager;
     std::vector<int32_t> ids;
-    for (const AssetSpec& spec : specs)
-        ids.push_back(manager.PathAndLocalIDToInstanceID(spec.file, spec.pathID));
+    for (const AssetRecord& record : records)
+        ids.push_back(manager.PathAndLocalIDToInstanceID(record.file, record.pathID));
 
     std::atomic<bool> done{false};
     float fraction = 0.0f;
@@ -65,17 +65,17 @@ void RunOnce(const std::vector<AssetSpec>& specs, unsigned seed)
     loading.join();
     EXPECT_FLOAT_EQ(0.9f, fraction);
 
-    ASSERT_EQ(specs.size(), LiveLoadedObjects().size());
-    for (size_t i = 0; i < specs.size(); ++i)
+    ASSERT_EQ(records.size(), LiveLoadedObjects().size());
+    for (size_t i = 0; i < records.size(); ++i)
     {
         LoadingAsset* asset = static_cast<LoadingAsset*>(Object::IDToPointer(ids[i]));
         ASSERT_NE(nullptr, asset);
-        EXPECT_EQ(specs[i].value, asset->m_Value);
+        EXPECT_EQ(records[i].value, asset->m_Value);
         ASSERT_EQ(1u, asset->finishLoadModes.size()) << "object " << ids[i] << " awoken more than once";
         const int mode = asset->finishLoadModes[0];
         // Read on the loading thread (3), or on demand on the main thread (1).
         EXPECT_EQ(mode == 3 ? 1 : 0, asset->finishLoadThreadedCount.load());
-        const int32_t reference = ids[specs[i].reference];
+        const int32_t reference = ids[records[i].reference];
         EXPECT_EQ(reference, asset->m_Reference.GetInstanceID());
         if (mode == 3)
         {
@@ -88,12 +88,12 @@ void RunOnce(const std::vector<AssetSpec>& specs, unsigned seed)
 
 TEST(ThreadedLoadingStress, LoadingThreadAndBudgetedIntegrationNeverDuplicateOrDeadlock)
 {
-    const std::vector<AssetSpec> specs = StressFiles();
-    WriteAssetFiles(specs);
+    const std::vector<AssetRecord> records = StressFiles();
+    WriteAssetFiles(records);
     for (int repetition = 0; repetition < kRepetitions; ++repetition)
     {
         SCOPED_TRACE(testing::Message() << "repetition " << repetition);
-        RunOnce(specs, static_cast<unsigned>(repetition) * 7919u + 1u);
+        RunOnce(records, static_cast<unsigned>(repetition) * 7919u + 1u);
         if (HasFatalFailure())
             return;
     }
