@@ -5,7 +5,7 @@ set(OVANA_COMMON_FLAGS -Wall -Wextra -ffp-contract=off
     "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 
 if(OVANA_SANITIZE)
-  list(APPEND OVANA_COMMON_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer)
+  list(APPEND OVANA_COMMON_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

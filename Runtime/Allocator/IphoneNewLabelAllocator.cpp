@@ -43,4 +43,12 @@ void IphoneNewLabelAllocator::Deallocate(void* p) { free(p); }
 
 bool IphoneNewLabelAllocator::Contains(const void* p) { return GetBlockSize(p) != 0; }
 
+bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p)
+{
+    if (GetBlockSize(p) == 0)
+        return false;
+    free(p);
+    return true;
+}
+
 size_t IphoneNewLabelAllocator::GetBlockSize(const void* p) const { return malloc_usable_size(const_cast<void*>(p)); }

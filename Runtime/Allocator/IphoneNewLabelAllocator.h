@@ -15,5 +15,7 @@ public:
     // Asks the platform heap, which is only defined for its own blocks: the
     // memory manager therefore asks this allocator last about foreign pointers.
     bool Contains(const void* p) override;
+    // The global operators' release: one heap query, no further dispatch.
+    bool DeallocateIfOwned(void* p) override;
     size_t GetBlockSize(const void* p) const;
 };

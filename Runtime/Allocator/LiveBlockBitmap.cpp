@@ -5,18 +5,10 @@
 // Level 0 is the root (address bits 63..54), level 4 holds leaves (23..14),
 // a leaf covers bits 13..4. path[level] below is the node at that level,
 // path[kInnerLevels] the leaf.
-namespace
-{
-constexpr int kGranuleShift = 4;
-constexpr int kLeafShift = kGranuleShift + LiveBlockBitmap::kBitsPerLevel;
-constexpr int kParentShift = kLeafShift + LiveBlockBitmap::kBitsPerLevel;
+//
+// Sections: destruction; nodes; lookup past the cached leaf; growth; pruning.
 
-unsigned LeafBit(uintptr_t address) { return (address >> kGranuleShift) & (LiveBlockBitmap::kFanOut - 1); }
-uintptr_t LeafKey(uintptr_t address) { return address >> kLeafShift; }
-uintptr_t ParentKey(uintptr_t address) { return address >> kParentShift; }
-bool IsGranule(uintptr_t address) { return (address & ((uintptr_t(1) << kGranuleShift) - 1)) == 0; }
-} // namespace
-
+// ---- Destruction ----------------------------------------------------------------------
 LiveBlockBitmap::~LiveBlockBitmap()
 {
     // Only reached when the owner goes away; release whatever is left.
@@ -41,6 +33,7 @@ LiveBlockBitmap::~LiveBlockBitmap()
         Walker{this}.Free(m_Root, 0);
 }
 
+// ---- Nodes ------------------------------------------------------------------------------
 unsigned LiveBlockBitmap::IndexAt(uintptr_t address, int level)
 {
     const int shift = kLeafShift + (kInnerLevels - 1 - level) * kBitsPerLevel;
@@ -61,6 +54,7 @@ void LiveBlockBitmap::FreeNode(void* node, size_t bytes)
     m_NodeBytes -= bytes;
 }
 
+// ---- Lookup past the cached leaf ------------------------------------------------------
 LiveBlockBitmap::Inner* LiveBlockBitmap::FindLeafParent(uintptr_t address) const
 {
     if (m_CachedParent && m_CachedParentKey == ParentKey(address))
@@ -76,10 +70,8 @@ LiveBlockBitmap::Inner* LiveBlockBitmap::FindLeafParent(uintptr_t address) const
     return node;
 }
 
-LiveBlockBitmap::Leaf* LiveBlockBitmap::FindLeaf(uintptr_t address) const
+LiveBlockBitmap::Leaf* LiveBlockBitmap::FindLeafUncached(uintptr_t address) const
 {
-    if (m_CachedLeaf && m_CachedLeafKey == LeafKey(address))
-        return m_CachedLeaf;
     const Inner* parent = FindLeafParent(address);
     if (parent == nullptr)
         return nullptr;
@@ -92,10 +84,23 @@ LiveBlockBitmap::Leaf* LiveBlockBitmap::FindLeaf(uintptr_t address) const
     return leaf;
 }
 
+// ---- Growth ----------------------------------------------------------------------------
 // Creates the missing nodes of the address's path; null, with the table as it
 // was, when one cannot be made.
 LiveBlockBitmap::Leaf* LiveBlockBitmap::MakePath(uintptr_t address)
 {
+    // Leaves come and go far more often than inner nodes: when only the leaf
+    // is missing it is hung under its parent without a walk.
+    if (Inner* parent = FindLeafParent(address))
+    {
+        void*& slot = parent->children[IndexAt(address, kInnerLevels - 1)];
+        if ((slot = MakeNode(sizeof(Leaf))) == nullptr)
+            return nullptr;
+        ++parent->liveCount;
+        m_CachedLeaf = static_cast<Leaf*>(slot);
+        m_CachedLeafKey = LeafKey(address);
+        return m_CachedLeaf;
+    }
     void* path[kInnerLevels + 1] = {};
     if (m_Root == nullptr && (m_Root = static_cast<Inner*>(MakeNode(sizeof(Inner)))) == nullptr)
         return nullptr;
@@ -123,37 +128,25 @@ LiveBlockBitmap::Leaf* LiveBlockBitmap::MakePath(uintptr_t address)
     return m_CachedLeaf;
 }
 
-bool LiveBlockBitmap::Add(uintptr_t address)
-{
-    Leaf* leaf = FindLeaf(address);
-    if (leaf == nullptr && (leaf = MakePath(address)) == nullptr)
-        return false;
-    const unsigned bit = LeafBit(address);
-    leaf->words[bit / 64] |= uint64_t(1) << (bit % 64);
-    ++leaf->liveCount;
-    return true;
-}
-
-bool LiveBlockBitmap::Remove(uintptr_t address, bool freeEmptyNodes)
-{
-    if (!IsGranule(address))
-        return false;
-    Leaf* leaf = FindLeaf(address);
-    if (leaf == nullptr)
-        return false;
-    const unsigned bit = LeafBit(address);
-    uint64_t& word = leaf->words[bit / 64];
-    const uint64_t mask = uint64_t(1) << (bit % 64);
-    if ((word & mask) == 0)
-        return false;
-    word &= ~mask;
-    if (--leaf->liveCount == 0 && freeEmptyNodes)
-        FreeEmptyNodes(address);
-    return true;
-}
-
+// ---- Pruning ---------------------------------------------------------------------------
 void LiveBlockBitmap::FreeEmptyNodes(uintptr_t address)
 {
+    // An emptied leaf under the cached parent is unhooked without a walk; only
+    // when the parent empties too is the path from the root needed.
+    if (m_CachedParent && m_CachedParentKey == ParentKey(address))
+    {
+        Inner* parent = m_CachedParent;
+        void*& slot = parent->children[IndexAt(address, kInnerLevels - 1)];
+        Leaf* leaf = static_cast<Leaf*>(slot);
+        if (leaf == nullptr || leaf->liveCount != 0)
+            return;
+        if (leaf == m_CachedLeaf)
+            m_CachedLeaf = nullptr;
+        FreeNode(leaf, sizeof(Leaf));
+        slot = nullptr;
+        if (--parent->liveCount != 0)
+            return;
+    }
     void* path[kInnerLevels + 1];
     int depth = 0;
     for (void* node = m_Root; node != nullptr && depth <= kInnerLevels; ++depth)
@@ -191,13 +184,3 @@ void LiveBlockBitmap::PruneEmpty(uintptr_t address, void* const* path, int depth
     }
 }
 
-bool LiveBlockBitmap::Contains(uintptr_t address) const
-{
-    if (!IsGranule(address))
-        return false;
-    const Leaf* leaf = FindLeaf(address);
-    if (leaf == nullptr)
-        return false;
-    const unsigned bit = LeafBit(address);
-    return (leaf->words[bit / 64] >> (bit % 64)) & 1;
-}

@@ -2,10 +2,14 @@
 // One bit per 16-byte address over the whole 64-bit address space, in a radix
 // table whose nodes exist only above live bits, so an allocator can answer
 // "is this one of my live blocks?" for any pointer without a search.
+//
+// Sections: interface; layout; the inline fast paths (a hit in the cached
+// leaf), whose misses go to LiveBlockBitmap.cpp.
 
 #include <cstddef>
 #include <cstdint>
 
+// ---- Interface ----------------------------------------------------------------------
 class LiveBlockBitmap
 {
 public:
@@ -27,6 +31,7 @@ public:
     // Bytes held by the table's nodes.
     size_t GetNodeBytes() const { return m_NodeBytes; }
 
+    // ---- Layout ---------------------------------------------------------------------
     // Five inner levels of 10 address bits, then a leaf of 1024 bits.
     static constexpr int kInnerLevels = 5;
     static constexpr int kBitsPerLevel = 10;
@@ -34,6 +39,10 @@ public:
     static constexpr int kLeafWords = kFanOut / 64;
 
 private:
+    static constexpr int kGranuleShift = 4;
+    static constexpr int kLeafShift = kGranuleShift + kBitsPerLevel;
+    static constexpr int kParentShift = kLeafShift + kBitsPerLevel;
+
     // An inner node counts its present children, a leaf its set bits; a node
     // whose count drops to 0 is freed.
     struct Inner
@@ -47,8 +56,21 @@ private:
         uint64_t words[kLeafWords];
     };
 
+    static bool IsGranule(uintptr_t address) { return (address & ((uintptr_t(1) << kGranuleShift) - 1)) == 0; }
+    static unsigned LeafBit(uintptr_t address) { return (address >> kGranuleShift) & (kFanOut - 1); }
+    static uint64_t BitMask(uintptr_t address) { return uint64_t(1) << (LeafBit(address) % 64); }
+    static uint64_t& WordOf(Leaf* leaf, uintptr_t address) { return leaf->words[LeafBit(address) / 64]; }
+    static uintptr_t LeafKey(uintptr_t address) { return address >> kLeafShift; }
+    static uintptr_t ParentKey(uintptr_t address) { return address >> kParentShift; }
     static unsigned IndexAt(uintptr_t address, int level);
-    Leaf* FindLeaf(uintptr_t address) const;
+
+    Leaf* FindLeaf(uintptr_t address) const
+    {
+        if (m_CachedLeaf && m_CachedLeafKey == LeafKey(address))
+            return m_CachedLeaf;
+        return FindLeafUncached(address);
+    }
+    Leaf* FindLeafUncached(uintptr_t address) const;
     Inner* FindLeafParent(uintptr_t address) const;
     Leaf* MakePath(uintptr_t address);
     void* MakeNode(size_t bytes);
@@ -65,3 +87,31 @@ private:
     mutable Inner* m_CachedParent = nullptr;
     mutable uintptr_t m_CachedParentKey = 0;
 };
+
+// ---- The inline fast paths ------------------------------------------------------------
+inline bool LiveBlockBitmap::Add(uintptr_t address)
+{
+    Leaf* leaf = FindLeaf(address);
+    if (leaf == nullptr && (leaf = MakePath(address)) == nullptr)
+        return false;
+    WordOf(leaf, address) |= BitMask(address);
+    ++leaf->liveCount;
+    return true;
+}
+
+inline bool LiveBlockBitmap::Remove(uintptr_t address, bool freeEmptyNodes)
+{
+    Leaf* leaf = IsGranule(address) ? FindLeaf(address) : nullptr;
+    if (leaf == nullptr || (WordOf(leaf, address) & BitMask(address)) == 0)
+        return false;
+    WordOf(leaf, address) &= ~BitMask(address);
+    if (--leaf->liveCount == 0 && freeEmptyNodes)
+        FreeEmptyNodes(address);
+    return true;
+}
+
+inline bool LiveBlockBitmap::Contains(uintptr_t address) const
+{
+    Leaf* leaf = IsGranule(address) ? FindLeaf(address) : nullptr;
+    return leaf != nullptr && (WordOf(leaf, address) & BitMask(address)) != 0;
+}

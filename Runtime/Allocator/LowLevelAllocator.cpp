@@ -29,10 +29,16 @@ void* LowLevelAllocator::Malloc(size_t size)
 
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
 {
-    if (size != 0 && count > (SIZE_MAX - kHeaderSize) / size)
+    size_t total;
+    if (__builtin_mul_overflow(count, size, &total) || Overflows(total))
         return nullptr;
-    const size_t total = count * size;
-    void* block = calloc(1, total + kHeaderSize);
+    // The platform calloc passes by the heap's per-thread cache, and the
+    // bitmap's leaves are made and freed as often as the blocks they cover.
+    // Zeroing from past the size word (which Publish writes) also keeps the
+    // compiler from folding the pair back into calloc.
+    char* block = static_cast<char*>(malloc(total + kHeaderSize));
+    if (block != nullptr)
+        memset(block + sizeof(size_t), 0, total + kHeaderSize - sizeof(size_t));
     return Publish(block, total);
 }
 

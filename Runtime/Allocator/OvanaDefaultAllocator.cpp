@@ -129,13 +129,13 @@ void* OvanaDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
 
 bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignment, void*& result)
 {
-    result = nullptr;
     BlockHeader old{};
     bool sameAlignment = false;
     {
         MutexAutoLock lock(m_Mutex);
         if (!m_LiveBlocks.Contains(Address(p)))
             return false;
+        result = nullptr;
         if (Unservable(size, alignment))
             return true;
         old = ReadHeader(p);

@@ -2,6 +2,9 @@
 
 thread_local StackAllocator* TLSAllocator::t_Current = nullptr;
 
+StackAllocator* TLSAllocator::GetCurrentAllocator() const { return t_Current; }
+void TLSAllocator::SetCurrentAllocator(StackAllocator* allocator) { t_Current = allocator; }
+
 TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name) { SetCurrentAllocator(nullptr); }
 
 TLSAllocator::~TLSAllocator() { SetCurrentAllocator(nullptr); }

@@ -21,8 +21,10 @@ public:
     size_t GetReservedSizeTotal() const override;
     size_t GetPtrSize(const void* p) const override;
 
-    StackAllocator* GetCurrentAllocator() const { return t_Current; }
-    void SetCurrentAllocator(StackAllocator* allocator) { t_Current = allocator; }
+    // Out of line: the thread-local is then reached only from the unit that
+    // defines it, which knows it needs no dynamic initialisation.
+    StackAllocator* GetCurrentAllocator() const;
+    void SetCurrentAllocator(StackAllocator* allocator);
 
 private:
     static thread_local StackAllocator* t_Current;

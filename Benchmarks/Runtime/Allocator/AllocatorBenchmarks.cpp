@@ -97,6 +97,31 @@ void DefaultAllocatorPair(benchmark::State& state)
 }
 BENCHMARK(DefaultAllocatorPair);
 
+// One pair among live neighbours, so the pair's block shares a bitmap leaf
+// with blocks that stay: the steady state of a busy heap, where no bitmap node
+// is made or freed.
+void DefaultAllocatorPairAmongLiveBlocks(benchmark::State& state)
+{
+    constexpr int kNeighbours = 64;
+    void* neighbours[kNeighbours];
+    for (void*& neighbour : neighbours)
+        neighbour = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
+    // Every other one goes, so the pair below reuses a gap between live blocks.
+    for (int i = 0; i < kNeighbours; i += 2)
+        FreeWithLabel(neighbours[i], kMemDefault);
+    RunAgainstReference(
+        state,
+        [] {
+            void* p = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
+            benchmark::DoNotOptimize(p);
+            FreeWithLabel(p, kMemDefault);
+        },
+        [] { MallocFreePair(64); });
+    for (int i = 1; i < kNeighbours; i += 2)
+        FreeWithLabel(neighbours[i], kMemDefault);
+}
+BENCHMARK(DefaultAllocatorPairAmongLiveBlocks);
+
 void PoolPair(benchmark::State& state)
 {
     MemoryPool pool(false, "bench", 12, 4096);

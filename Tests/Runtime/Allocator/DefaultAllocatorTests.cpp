@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Allocator/OvanaDefaultAllocator.h"
@@ -126,4 +129,94 @@ TEST_F(DefaultAllocatorTest, OversizeRequestsFailAndLeaveTheBlockRecorded)
     EXPECT_TRUE(allocator.Contains(p));
     EXPECT_TRUE(allocator.ValidatePointer(p));
     allocator.Deallocate(p);
+}
+
+TEST_F(DefaultAllocatorTest, OwnershipRoutedCallsLeaveForeignPointersAlone)
+{
+    OvanaDefaultAllocator other("TEST_OTHER");
+    char* mine = static_cast<char*>(allocator.Allocate(48, 16));
+    void* theirs = other.Allocate(48, 16);
+    int local = 0;
+    void* const foreign[] = {theirs, mine + 16, mine + 1, &local};
+    const size_t used = allocator.GetAllocatedMemorySize();
+    const size_t overhead = allocator.GetBookKeepingMemoryUsage();
+    for (void* p : foreign)
+    {
+        void* result = mine;
+        EXPECT_FALSE(allocator.ReallocateIfOwned(p, 96, 16, result)) << p;
+        EXPECT_EQ(result, mine) << "an unowned pointer leaves the result untouched";
+        EXPECT_FALSE(allocator.DeallocateIfOwned(p)) << p;
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), used);
+    EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), overhead);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1u);
+    EXPECT_TRUE(other.Contains(theirs));
+
+    void* grown = nullptr;
+    ASSERT_TRUE(allocator.ReallocateIfOwned(mine, 4000, 16, grown));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(allocator.GetPtrSize(grown), 4000u);
+    EXPECT_TRUE(allocator.DeallocateIfOwned(grown));
+    EXPECT_FALSE(allocator.DeallocateIfOwned(grown)) << "a released block is no longer owned";
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), 0u);
+    other.Deallocate(theirs);
+}
+
+// Threads share one allocator and release each other's blocks; the statistics
+// and the bitmap must come out exactly as if the calls had run one by one.
+TEST_F(DefaultAllocatorTest, ConcurrentUseKeepsRecordsAndStatisticsExact)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    constexpr int kBlocksPerRound = 8;
+    std::vector<void*> handedOver[kThreads];
+    std::mutex handOverMutex;
+    std::atomic<int> failures{0};
+    auto work = [&](int index) {
+        std::vector<void*> mine;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            for (int i = 0; i < kBlocksPerRound; ++i)
+            {
+                const size_t size = static_cast<size_t>(1 + (round * 13 + i * 101) % 3000);
+                char* p = static_cast<char*>(allocator.Allocate(size, i % 4 == 0 ? 32 : 16));
+                if (p == nullptr || !allocator.Contains(p))
+                    ++failures;
+                else
+                    mine.push_back(p);
+            }
+            // Grow one block, release half of them here and hand the rest to a neighbour.
+            void* grown = nullptr;
+            if (!allocator.ReallocateIfOwned(mine.back(), 5000, 16, grown) || grown == nullptr)
+                ++failures;
+            else
+                mine.back() = grown;
+            for (size_t i = 0; i < mine.size(); i += 2)
+                if (!allocator.DeallocateIfOwned(mine[i]))
+                    ++failures;
+            std::lock_guard<std::mutex> lock(handOverMutex);
+            for (size_t i = 1; i < mine.size(); i += 2)
+                handedOver[(index + 1) % kThreads].push_back(mine[i]);
+            mine.clear();
+            std::vector<void*>& incoming = handedOver[index];
+            for (void* p : incoming)
+                if (!allocator.DeallocateIfOwned(p))
+                    ++failures;
+            incoming.clear();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back(work, i);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::vector<void*>& rest : handedOver)
+        for (void* p : rest)
+            if (!allocator.DeallocateIfOwned(p))
+                ++failures;
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), 0u);
 }

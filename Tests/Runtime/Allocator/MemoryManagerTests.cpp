@@ -210,6 +210,22 @@ TEST(MemoryManager, ReleaseWithAnotherLabelFindsTheOwner)
     EXPECT_FALSE(gfx->Contains(p));
 }
 
+TEST(MemoryManager, ReallocationWithAnotherLabelStaysWithTheOwner)
+{
+    BaseAllocator* gameObjects = GetMemoryManager().GetAllocator(kMemBaseObject);
+    const size_t before = gameObjects->GetAllocatedMemorySize();
+    char* p = static_cast<char*>(MallocWithLabel(40, 16, kMemBaseObject, 0, "test", 1));
+    memset(p, 3, 40);
+    // Asked first of the label's allocator ("ALLOC_GFX"), which does not own it.
+    char* q = static_cast<char*>(ReallocWithLabel(p, 4000, 16, kMemTexture, 0, "test", 2));
+    ASSERT_NE(q, nullptr);
+    EXPECT_STREQ(OwnerName(q), "ALLOC_GAMEOBJECT");
+    EXPECT_EQ(q[39], 3);
+    EXPECT_EQ(gameObjects->GetAllocatedMemorySize(), before + 4000);
+    FreeWithLabel(q, kMemTexture);
+    EXPECT_EQ(gameObjects->GetAllocatedMemorySize(), before);
+}
+
 TEST(MemoryManager, ForeignHeapPointersEndInThePlatformHeap)
 {
     // Reallocated and released through the platform heap; a sanitizer build

@@ -4,7 +4,7 @@
 // the memory manager's statistics. A scenario reports a failed check on
 // standard error and exits with 1.
 //
-// Sections: test double and class list; scenario support; measuring frames;
+// Sections: test doubles and class list; scenario support; measuring frames;
 // scenarios; tests.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tools/DataBuilder/DemoDataFolder.h"
 
-// ---- Test double and class list -----------------------------------------------------------
+// ---- Test doubles and class list -----------------------------------------------------------
 // Stands in for the script mapper (slot 4), which is not built yet.
 class ScriptMapper : public GlobalGameManager
 {
@@ -251,12 +251,14 @@ struct IdleReport
     uint64_t heapCalls = 0;
     int framesWithHeapCalls = 0;
     int framesChangingLiveMemory = 0;
+    int framesGrowingLiveMemory = 0;
     int framesKeepingStackMemory = 0;
-    size_t stackPeakBytes = 0;
+    size_t stackPeakBytes = 0; // since the thread's stack was made
 };
 
 // Runs the frames one at a time through the frame driver, comparing the
-// statistics around each.
+// statistics around each. A temporary stack that overflows goes to the heap,
+// so its overflow shows as heap calls.
 IdleReport MeasureFrames(int frameCount)
 {
     IdleReport report;
@@ -274,6 +276,8 @@ IdleReport MeasureFrames(int frameCount)
         report.framesWithHeapCalls += after.heapCalls != before.heapCalls ? 1 : 0;
         report.framesChangingLiveMemory +=
             after.liveAllocations != before.liveAllocations || after.usedBytes != before.usedBytes ? 1 : 0;
+        report.framesGrowingLiveMemory +=
+            after.liveAllocations > before.liveAllocations || after.usedBytes > before.usedBytes ? 1 : 0;
         report.framesKeepingStackMemory += after.stackLiveAllocations != before.stackLiveAllocations ||
                                                    after.stackUsedBytes != before.stackUsedBytes
                                                ? 1
@@ -285,16 +289,25 @@ IdleReport MeasureFrames(int frameCount)
     return report;
 }
 
-void CheckIdle(const IdleReport& report, int frameCount)
+// The first frames may still release what loading the first level left
+// (its finished operation); later frames neither make nor free anything.
+enum class Releases
+{
+    kAllowed,
+    kNone,
+};
+
+void CheckIdle(const IdleReport& report, int frameCount, Releases releases)
 {
     Check(report.heapCalls == 0, std::to_string(report.heapCalls) + " heap allocation calls in " +
                                      std::to_string(report.framesWithHeapCalls) + " of " +
                                      std::to_string(frameCount) + " frames:" + DescribeAllocatingSteps());
-    Check(report.framesChangingLiveMemory == 0,
+    Check(report.framesGrowingLiveMemory == 0,
+          std::to_string(report.framesGrowingLiveMemory) + " frames added live allocations");
+    Check(releases == Releases::kAllowed || report.framesChangingLiveMemory == 0,
           std::to_string(report.framesChangingLiveMemory) + " frames changed the live allocations");
     Check(report.framesKeepingStackMemory == 0,
           std::to_string(report.framesKeepingStackMemory) + " frames kept temporary stack memory past their end");
-    Check(report.stackPeakBytes < MemoryManager::kMainThreadTempSize, "temporary memory stays within the stack");
 }
 
 const int kWarmUpFrames = 10;
@@ -307,8 +320,8 @@ void IdleFramesOfTheDemoFolder()
     NullGfxDevice device;
     StartPlayerOnDemoFolder(device);
     // Start-up made everything the frames use: not even the first frames allocate.
-    CheckIdle(MeasureFrames(kWarmUpFrames), kWarmUpFrames);
-    CheckIdle(MeasureFrames(kMeasuredFrames), kMeasuredFrames);
+    CheckIdle(MeasureFrames(kWarmUpFrames), kWarmUpFrames, Releases::kAllowed);
+    CheckIdle(MeasureFrames(kMeasuredFrames), kMeasuredFrames, Releases::kNone);
     Check(GetPlayerFrameCounter() == kWarmUpFrames + kMeasuredFrames, "every frame ran");
     Check(log.Messages().empty(), "nothing logged");
     _exit(0);
@@ -338,10 +351,10 @@ void IdleFramesWithAThousandBehaviours()
         CallDelayed(&CountRepeatingCall, behaviour, 0.0f, nullptr, 0.001f, nullptr, kRunDynamicFrameRate);
         behaviours.push_back(behaviour);
     }
-    RunWarmUpFrames(kWarmUpFrames);
+    // The lists, the orders and the delayed-call records are all made before the frames.
+    CheckIdle(MeasureFrames(kWarmUpFrames), kWarmUpFrames, Releases::kAllowed);
 
-    const IdleReport report = MeasureFrames(kMeasuredFrames);
-    CheckIdle(report, kMeasuredFrames);
+    CheckIdle(MeasureFrames(kMeasuredFrames), kMeasuredFrames, Releases::kNone);
     for (const CountingBehaviour* behaviour : behaviours)
     {
         Check(behaviour->updates == kWarmUpFrames + kMeasuredFrames, "Update ran once per frame");
@@ -353,13 +366,13 @@ void IdleFramesWithAThousandBehaviours()
     _exit(0);
 }
 
-// What the measuring must see: hooks on two steps the demo folder leaves free.
+// What the measuring must see, from a hook on a step the demo folder leaves free (42).
 void AllocateAndFreeOnTheHeap()
 {
     ::operator delete(::operator new(64));
 }
 
-void *gKeptTemporary = nullptr;
+void* gKeptTemporary = nullptr;
 void UseTemporaryMemoryAndRelease()
 {
     FreeWithLabel(OVANA_MALLOC(kMemDefaultTemp, 4096), kMemDefaultTemp);
@@ -375,14 +388,15 @@ struct HookCase
     PlayerLoopHookFunction function;
     bool expectHeapCalls;
     bool expectKeptStackMemory;
+    size_t expectStackPeakAtLeast;
 };
 
 void MeasuringSeesWhatAStepAllocates()
 {
     const HookCase cases[] = {
-        {"heap", &AllocateAndFreeOnTheHeap, true, false},
-        {"released temporary", &UseTemporaryMemoryAndRelease, false, false},
-        {"kept temporary", &KeepTemporaryMemory, false, true},
+        {"heap", &AllocateAndFreeOnTheHeap, true, false, 0},
+        {"released temporary", &UseTemporaryMemoryAndRelease, false, false, 4096},
+        {"kept temporary", &KeepTemporaryMemory, false, true, 64},
     };
     LogCapture log;
     NullGfxDevice device;
@@ -398,6 +412,7 @@ void MeasuringSeesWhatAStepAllocates()
         Check((gSteps.calls[42][0] == kMeasuredFrames) == c.expectHeapCalls, name + ": heap calls found in step 42");
         Check((report.framesKeepingStackMemory == kMeasuredFrames) == c.expectKeptStackMemory,
               name + ": kept temporary memory seen");
+        Check(report.stackPeakBytes >= c.expectStackPeakAtLeast, name + ": served by the temporary stack");
         FreeWithLabel(gKeptTemporary, kMemDefaultTemp);
         gKeptTemporary = nullptr;
     }

@@ -543,7 +543,7 @@ TEST_F(LoadingTest, ComponentPairNamingTheWrongClassGivesNoTransform)
     EXPECT_EQ(nullptr, GetTransform(*loaded));
     EXPECT_NE(nullptr, loaded->GetComponentPtrAtIndex(0));
     // Components before their game object.
-    Object* loadedComponent = Live("damaged-pair", 2);
+    Object* loadedComponent = Object::IDToPointer(IDOf("damaged-pair", 2));
     loaded->GetComponentContainerInternal().clear();
     DestroyEngineObject(loadedComponent);
 }
