@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/LowLevelAllocator.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,19 @@ void* Publish(void* block, size_t size)
 }
 
 bool Overflows(size_t size) { return size > SIZE_MAX - LowLevelAllocator::kHeaderSize; }
+
+std::atomic<int> g_CallocFailuresLeft{0};
+
+bool TakeInjectedFailure()
+{
+    int left = g_CallocFailuresLeft.load(std::memory_order_relaxed);
+    while (left > 0)
+    {
+        if (g_CallocFailuresLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void* LowLevelAllocator::Malloc(size_t size)
@@ -30,7 +44,7 @@ void* LowLevelAllocator::Malloc(size_t size)
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
 {
     size_t total;
-    if (__builtin_mul_overflow(count, size, &total) || Overflows(total))
+    if (__builtin_mul_overflow(count, size, &total) || Overflows(total) || TakeInjectedFailure())
         return nullptr;
     // The platform calloc passes by the heap's per-thread cache, and the
     // bitmap's leaves are made and freed as often as the blocks they cover.
@@ -40,6 +54,11 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
     if (block != nullptr)
         memset(block + sizeof(size_t), 0, total + kHeaderSize - sizeof(size_t));
     return Publish(block, total);
+}
+
+void LowLevelAllocator::FailNextCallocsForTesting(int count)
+{
+    g_CallocFailuresLeft.store(count < 0 ? 0 : count, std::memory_order_relaxed);
 }
 
 void* LowLevelAllocator::Realloc(void* p, size_t size)

@@ -14,4 +14,8 @@ struct LowLevelAllocator
     static void* Realloc(void* p, size_t size);
     static void Free(void* p);
     static size_t GetSize(const void* p);
+
+    // Makes the next `count` zeroed allocations fail, so tests can reach the
+    // paths taken when a bookkeeping node cannot be made; 0 disarms it.
+    static void FailNextCallocsForTesting(int count);
 };

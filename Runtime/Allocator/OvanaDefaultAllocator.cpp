@@ -88,13 +88,6 @@ bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
     return true;
 }
 
-void OvanaDefaultAllocator::FreeEmptyNodesLocked(const void* p)
-{
-    const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
-    m_LiveBlocks.FreeEmptyNodes(Address(p));
-    RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
-}
-
 // ---- Allocate ------------------------------------------------------------------
 void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
 {
@@ -127,10 +120,15 @@ void* OvanaDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
     return result;
 }
 
+// The block moves by allocate, copy and release rather than by the heap's own
+// realloc: a heap realloc that moves the block has released the old one before
+// the new address could be recorded, and recording can fail (a table node may
+// not be obtainable). Here the old block stays untouched, valid and recorded
+// until its replacement is recorded, so a null result always leaves the
+// caller's pointer as it was.
 bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignment, void*& result)
 {
     BlockHeader old{};
-    bool sameAlignment = false;
     {
         MutexAutoLock lock(m_Mutex);
         if (!m_LiveBlocks.Contains(Address(p)))
@@ -139,55 +137,42 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
         if (Unservable(size, alignment))
             return true;
         old = ReadHeader(p);
-        sameAlignment = alignment == old.alignment;
-        // Unrecorded before the heap call: once the heap releases the old
-        // address, another thread may be handed it and record it. The table's
-        // nodes are kept so that putting the record back after a failure
-        // cannot fail.
-        if (sameAlignment)
-        {
-            m_LiveBlocks.Remove(Address(p), false);
-            RegisterDeallocationData(old.size, BlockOverhead(old.alignment));
-        }
-    }
-    const size_t kept = old.size < size ? old.size : size;
-
-    // The old gap may be wider than the new block leaves room for, so another
-    // alignment never reuses the block in place.
-    if (!sameAlignment)
-    {
-        result = Allocate(size, alignment);
-        if (result != nullptr)
-        {
-            memcpy(result, p, kept);
-            Deallocate(p);
-        }
-        return true;
     }
 
-    char* rawBlock = static_cast<char*>(LowLevelAllocator::Realloc(RawStart(p, old), size + BlockOverhead(alignment)));
+    void* rawBlock = LowLevelAllocator::Malloc(size + BlockOverhead(alignment));
     if (rawBlock == nullptr)
-    {
-        MutexAutoLock lock(m_Mutex);
-        RecordLocked(p, old.size, old.alignment);
         return true;
-    }
-    const uint32_t gap = GapFor(rawBlock, alignment);
-    if (gap != old.gap)
-        memmove(rawBlock + 8 + gap, rawBlock + 8 + old.gap, kept);
     void* moved = Place(rawBlock, size, alignment);
+    memcpy(moved, p, old.size < size ? old.size : size);
+
     bool recorded;
+    bool oldReleased = false;
     {
         MutexAutoLock lock(m_Mutex);
-        recorded = RecordLocked(moved, size, alignment);
-        if (moved != p)
-            FreeEmptyNodesLocked(p);
+        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
+        recorded = m_LiveBlocks.Add(Address(moved));
+        if (recorded)
+        {
+            // Old size off before the new one goes on, so the peak sees one block.
+            oldReleased = m_LiveBlocks.Remove(Address(p));
+            if (oldReleased)
+                RegisterDeallocationData(old.size, BlockOverhead(old.alignment));
+            RegisterAllocationData(size, BlockOverhead(alignment));
+        }
+        const size_t nodesAfter = m_LiveBlocks.GetNodeBytes();
+        if (nodesAfter > nodesBefore)
+            AddBookKeeping(nodesAfter - nodesBefore);
+        else
+            RemoveBookKeeping(nodesBefore - nodesAfter);
     }
     if (!recorded)
     {
         LowLevelAllocator::Free(rawBlock);
         return true;
     }
+    // Not released here when another thread released it meanwhile.
+    if (oldReleased)
+        LowLevelAllocator::Free(RawStart(p, old));
     result = moved;
     return true;
 }

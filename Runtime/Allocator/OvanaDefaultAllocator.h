@@ -37,7 +37,6 @@ private:
     void* Place(void* rawBlock, size_t size, int alignment);
     // Called with m_Mutex held.
     bool RecordLocked(void* p, size_t size, int alignment);
-    void FreeEmptyNodesLocked(const void* p);
 
     Mutex m_Mutex;
     LiveBlockBitmap m_LiveBlocks;

@@ -31,6 +31,13 @@ void ClassEntryTable::RegisterAndInitialize() const
     InitializeObjectModel();
 }
 
+void ClassEntryTable::RegisterAndInitialize(int maximumClassID) const
+{
+    RegisterAllClasses(m_Entries.data(), static_cast<int>(m_Entries.size()));
+    RegisterMaximumClassID(maximumClassID);
+    InitializeObjectModel();
+}
+
 // ---- Tables of doubles ---------------------------------------------------------------------
 namespace
 {

@@ -26,6 +26,9 @@ public:
 
     // RegisterAllClasses over the table, then InitializeObjectModel.
     void RegisterAndInitialize() const;
+    // The same, with the registry's highest class ID raised to maximumClassID
+    // (test classes above the player's own IDs) before the object model starts.
+    void RegisterAndInitialize(int maximumClassID) const;
 
 private:
     std::vector<ClassEntryFunction> m_Entries;

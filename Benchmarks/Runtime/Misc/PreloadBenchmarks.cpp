@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -21,6 +20,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 namespace
 {
@@ -30,14 +30,13 @@ void StartObjectModel()
     if (started)
         return;
     started = true;
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.insert(entries.end(), kInputEntries, kInputEntries + kInputEntryCount);
-    entries.insert(entries.end(), kGameCodeEntries, kGameCodeEntries + kGameCodeEntryCount);
-    entries.insert(entries.end(), kMiscEntries, kMiscEntries + kMiscEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    entries.push_back(&RegisterClass_PreloadData);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
+    ClassEntryTable()
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kGameCodeEntries, kGameCodeEntryCount)
+        .Add(kMiscEntries, kMiscEntryCount)
+        .Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_PreloadData)
+        .RegisterAndInitialize();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
     InitializeManagerClassIDs();

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/OvanaDefaultAllocator.h"
 
 namespace
@@ -129,6 +130,96 @@ TEST_F(DefaultAllocatorTest, OversizeRequestsFailAndLeaveTheBlockRecorded)
     EXPECT_TRUE(allocator.Contains(p));
     EXPECT_TRUE(allocator.ValidatePointer(p));
     allocator.Deallocate(p);
+}
+
+namespace
+{
+// While alive, no bitmap node can be made; disarmed even when an assertion
+// leaves the test early.
+struct NoNewBitmapNodes
+{
+    NoNewBitmapNodes() { LowLevelAllocator::FailNextCallocsForTesting(1 << 30); }
+    ~NoNewBitmapNodes() { LowLevelAllocator::FailNextCallocsForTesting(0); }
+};
+
+struct Statistics
+{
+    size_t allocated, bookKeeping, count, peak;
+    bool operator==(const Statistics& o) const
+    {
+        return allocated == o.allocated && bookKeeping == o.bookKeeping && count == o.count && peak == o.peak;
+    }
+};
+
+Statistics StatisticsOf(const BaseAllocator& allocator)
+{
+    return {allocator.GetAllocatedMemorySize(), allocator.GetBookKeepingMemoryUsage(), allocator.GetNumberOfAllocations(),
+            allocator.GetPeakAllocatedMemorySize()};
+}
+} // namespace
+
+// A grown block that cannot be recorded must not cost the caller its old one:
+// the old pointer stays live, recorded and intact, and the statistics unmoved.
+TEST_F(DefaultAllocatorTest, ReallocateThatCannotRecordTheNewBlockKeepsTheOldOne)
+{
+    struct Case
+    {
+        size_t size;
+        int alignment;
+        bool ownershipRouted;
+    };
+    // 64 MiB lies beyond the platform heap's largest in-place block, so the new
+    // block is mapped apart from the old one and needs bitmap nodes of its own.
+    const size_t kFarSize = size_t(64) << 20;
+    const Case cases[] = {{kFarSize, 16, false}, {kFarSize, 64, false}, {kFarSize, 16, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "alignment " << c.alignment << (c.ownershipRouted ? " routed" : ""));
+        unsigned char* p = static_cast<unsigned char*>(allocator.Allocate(200, 16));
+        ASSERT_NE(p, nullptr);
+        for (int i = 0; i < 200; ++i)
+            p[i] = static_cast<unsigned char>(i * 7);
+        const Statistics before = StatisticsOf(allocator);
+
+        void* result = p;
+        {
+            NoNewBitmapNodes noNodes;
+            if (c.ownershipRouted)
+                EXPECT_TRUE(allocator.ReallocateIfOwned(p, c.size, c.alignment, result));
+            else
+                result = allocator.Reallocate(p, c.size, c.alignment);
+        }
+        EXPECT_EQ(result, nullptr);
+        EXPECT_TRUE(allocator.Contains(p));
+        EXPECT_TRUE(allocator.ValidatePointer(p));
+        EXPECT_EQ(allocator.GetPtrSize(p), 200u);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(p[i], static_cast<unsigned char>(i * 7)) << i;
+        EXPECT_TRUE(StatisticsOf(allocator) == before);
+
+        // Once nodes can be made again the same request succeeds.
+        unsigned char* grown = static_cast<unsigned char*>(allocator.Reallocate(p, c.size, c.alignment));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_FALSE(allocator.Contains(p));
+        EXPECT_TRUE(allocator.ValidatePointer(grown));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(grown[i], static_cast<unsigned char>(i * 7)) << i;
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), c.size);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 1u);
+        allocator.Deallocate(grown);
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), 0u);
+    }
+}
+
+TEST_F(DefaultAllocatorTest, AllocateThatCannotRecordTheBlockGivesNullAndChangesNothing)
+{
+    const Statistics before = StatisticsOf(allocator);
+    {
+        NoNewBitmapNodes noNodes;
+        EXPECT_EQ(allocator.Allocate(100, 16), nullptr);
+    }
+    EXPECT_TRUE(StatisticsOf(allocator) == before);
 }
 
 TEST_F(DefaultAllocatorTest, OwnershipRoutedCallsLeaveForeignPointersAlone)

@@ -2,13 +2,14 @@
 
 #include <map>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/CreatePrimitive.h"
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Tests/TestSupport/TestEnvironment.h"
 
 // ---- Recorded events ------------------------------------------------------------------------
 std::vector<std::string>& TestLog()
@@ -46,21 +47,7 @@ void TestCollider::FinishLoad(int mode)
 
 namespace
 {
-template <class T>
-Object* ProduceDouble(MemoryLabel label, ObjectCreationMode mode)
-{
-    return NewObjectWithLabel<T>(label, OVANA_SOURCE_FILE, __LINE__, label, mode);
-}
-
-struct DoubleRecord
-{
-    int classID;
-    const char* name;
-    int baseClassID;
-    ObjectFactory factory; // null: abstract
-};
-
-const DoubleRecord kDoubles[] = {
+const ClassDoubleRecord kDoubles[] = {
     {kColliderID, "Collider", Component::kClassID, nullptr},
     {kMeshColliderID, "MeshCollider", kColliderID, &ProduceDouble<TestColliderOf<kMeshColliderID>>},
     {kBoxColliderID, "BoxCollider", kColliderID, &ProduceDouble<TestColliderOf<kBoxColliderID>>},
@@ -70,29 +57,6 @@ const DoubleRecord kDoubles[] = {
     {kVisibilityRecorderID, "VisibilityRecorder", Component::kClassID, &ProduceDouble<VisibilityRecorder>},
 };
 const int kDoubleCount = sizeof(kDoubles) / sizeof(kDoubles[0]);
-
-// Bases register first: the table runs in ascending class ID.
-template <int Index>
-void RegisterDoubleAt()
-{
-    const DoubleRecord& record = kDoubles[Index];
-    if (ClassIDToRTTI(record.classID) == nullptr)
-        RegisterNativeClass(record.classID, record.baseClassID, record.name, 64, record.factory,
-                            record.factory == nullptr);
-}
-
-template <int Index>
-int DoubleEntry()
-{
-    RegisterInitializeClass(kDoubles[Index].classID, &RegisterDoubleAt<Index>, nullptr, nullptr, nullptr);
-    return kDoubles[Index].classID;
-}
-
-template <int... Indexes>
-std::vector<ClassEntryFunction> DoubleEntries(std::integer_sequence<int, Indexes...>)
-{
-    return {&DoubleEntry<Indexes>...};
-}
 
 void RecordVisibilityMessage(Object* receiver, int messageID, MessageData&)
 {
@@ -106,29 +70,22 @@ void SetCapsuleHeight(Component& capsule, float height)
     TestLog().push_back("capsule height " + std::to_string(height));
 }
 
-class FiltersEnvironment : public ::testing::Environment
+void StartObjectModel()
 {
-public:
-    void SetUp() override
-    {
-        std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-        entries.push_back(&RegisterClass_Transform);
-        entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
-        const std::vector<ClassEntryFunction> doubles = DoubleEntries(std::make_integer_sequence<int, kDoubleCount>());
-        entries.insert(entries.end(), doubles.begin(), doubles.end());
-        RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-        // The two test classes sit just above the player's own IDs.
-        RegisterMaximumClassID(kVisibilityRecorderID + 1);
-        InitializeObjectModel();
-        CallClassInitializeFunctions();
-        RegisterMessageCallback(kVisibilityRecorderID, kOnBecameVisible, &RecordVisibilityMessage, kNoMessageParameter);
-        RegisterMessageCallback(kVisibilityRecorderID, kOnBecameInvisible, &RecordVisibilityMessage, kNoMessageParameter);
-        BuildMessageHandlerTable();
-        SetCapsuleColliderHeightSetter(&SetCapsuleHeight);
-    }
-};
+    ClassEntryTable entries;
+    entries.Add(&RegisterClass_Transform)
+        .Add(kFiltersEntries, kFiltersEntryCount)
+        .Add(ClassDoubleEntries<kDoubles, kDoubleCount>());
+    // The two test classes sit just above the player's own IDs.
+    entries.RegisterAndInitialize(kVisibilityRecorderID + 1);
+    CallClassInitializeFunctions();
+    RegisterMessageCallback(kVisibilityRecorderID, kOnBecameVisible, &RecordVisibilityMessage, kNoMessageParameter);
+    RegisterMessageCallback(kVisibilityRecorderID, kOnBecameInvisible, &RecordVisibilityMessage, kNoMessageParameter);
+    BuildMessageHandlerTable();
+    SetCapsuleColliderHeightSetter(&SetCapsuleHeight);
+}
 
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new FiltersEnvironment);
+const ::testing::Environment* const gEnvironment = AddTestEnvironment(EnvironmentStart::kEveryRun, &StartObjectModel);
 
 std::vector<Object*> LiveObjects()
 {

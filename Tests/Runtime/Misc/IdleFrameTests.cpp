@@ -30,6 +30,7 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tools/DataBuilder/DemoDataFolder.h"
 
@@ -105,44 +106,6 @@ const std::vector<ClassEntryFunction>& ClassList()
 }
 
 // ---- Scenario support -------------------------------------------------------------------------
-[[noreturn]] void Fail(const std::string& what)
-{
-    fprintf(stderr, "scenario check failed: %s\n", what.c_str());
-    fflush(stderr);
-    _exit(1);
-}
-
-void Check(bool condition, const std::string& what)
-{
-    if (!condition)
-        Fail(what);
-}
-
-std::string MakeDataFolder()
-{
-    char pattern[] = "/tmp/ovana-idle-XXXXXX";
-    const char* bundle = mkdtemp(pattern);
-    if (bundle == nullptr)
-        Fail("no temporary folder");
-    return std::string(bundle) + "/Data";
-}
-
-// The writer runs in a process of its own, with the same classes registered.
-void WriteDemoFolderInSubprocess(const std::string& folder)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        RegisterAllClasses(ClassList().data(), static_cast<int>(ClassList().size()));
-        InitializeObjectModel();
-        CallClassInitializeFunctions();
-        _exit(WriteDemoDataFolder(folder) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "writing " + folder);
-}
-
 // The time manager's clock, moved on by a thirtieth of a second per frame, so
 // that each frame grants one or two fixed steps whatever the machine's speed.
 double gClockSeconds = 0.0;
@@ -164,8 +127,8 @@ void RunWarmUpFrames(int frameCount)
 // first, then the engine, the graphics and the first level.
 void StartPlayerOnDemoFolder(NullGfxDevice& device)
 {
-    const std::string folder = MakeDataFolder();
-    WriteDemoFolderInSubprocess(folder);
+    const std::string folder = MakeDataFolder("ovana-idle");
+    WriteInSubprocess(ClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     SetTimeSinceStartupFunction(&ReadTestClock);
     SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
@@ -324,7 +287,7 @@ void IdleFramesOfTheDemoFolder()
     CheckIdle(MeasureFrames(kMeasuredFrames), kMeasuredFrames, Releases::kNone);
     Check(GetPlayerFrameCounter() == kWarmUpFrames + kMeasuredFrames, "every frame ran");
     Check(log.Messages().empty(), "nothing logged");
-    _exit(0);
+    ExitScenario(0);
 }
 
 void IdleFramesWithAThousandBehaviours()
@@ -363,7 +326,7 @@ void IdleFramesWithAThousandBehaviours()
     }
     Check(gRepeatingCalls >= kBehaviourCount * kMeasuredFrames, "the repeating calls ran in every frame");
     Check(log.Messages().empty(), "nothing logged");
-    _exit(0);
+    ExitScenario(0);
 }
 
 // What the measuring must see, from a hook on a step the demo folder leaves free (42).
@@ -416,7 +379,7 @@ void MeasuringSeesWhatAStepAllocates()
         FreeWithLabel(gKeptTemporary, kMemDefaultTemp);
         gKeptTemporary = nullptr;
     }
-    _exit(0);
+    ExitScenario(0);
 }
 
 // ---- Tests ------------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/FolderOperations.h"
+#include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tools/DataBuilder/DemoDataFolder.h"
 #include "Tools/SerializedFileWriter/ObjectFileSet.h"
@@ -55,19 +56,6 @@ const std::vector<ClassEntryFunction>& ClassList()
 }
 
 // ---- Scenario support -------------------------------------------------------------------------
-[[noreturn]] void Fail(const std::string& what)
-{
-    fprintf(stderr, "scenario check failed: %s\n", what.c_str());
-    fflush(stderr);
-    _exit(1);
-}
-
-void Check(bool condition, const std::string& what)
-{
-    if (!condition)
-        Fail(what);
-}
-
 int ConsoleCount(const LogCapture& log, const std::string& text)
 {
     const std::string console = log.Console();
@@ -75,33 +63,6 @@ int ConsoleCount(const LogCapture& log, const std::string& text)
     for (size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + text.size()))
         ++count;
     return count;
-}
-
-std::string MakeDataFolder()
-{
-    char pattern[] = "/tmp/ovana-startup-XXXXXX";
-    const char* bundle = mkdtemp(pattern);
-    if (bundle == nullptr)
-        Fail("no temporary folder");
-    return std::string(bundle) + "/Data";
-}
-
-using WriteFiles = std::function<bool(const std::string& folder)>;
-
-// The writer runs in a process of its own, with the same classes registered.
-void WriteInSubprocess(const std::string& folder, const WriteFiles& write)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        RegisterAllClasses(ClassList().data(), static_cast<int>(ClassList().size()));
-        InitializeObjectModel();
-        CallClassInitializeFunctions();
-        _exit(write(folder) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "writing " + folder);
 }
 
 // ---- Data folders --------------------------------------------------------------------------------
@@ -174,8 +135,8 @@ void CountLiveObjects()
 
 void DemoFolderStartsRunsAndCleansUp()
 {
-    const std::string folder = MakeDataFolder();
-    WriteInSubprocess(folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
+    const std::string folder = MakeDataFolder("ovana-startup");
+    WriteInSubprocess(ClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
 
     LogCapture log;
     StartedEngine engine;
@@ -215,14 +176,14 @@ void DemoFolderStartsRunsAndCleansUp()
     for (const CapturedLog& message : log.Messages())
         Check(message.logType != 0, "no error logged: " + message.message);
     SetGfxDevice(nullptr);
-    _exit(0);
+    ExitScenario(0);
 }
 
 void NonManagerAtLocalIDFiveGivesADefaultSlotFour()
 {
-    const std::string folder = MakeDataFolder();
+    const std::string folder = MakeDataFolder("ovana-startup");
     // Slot 15 has no class in this program: what its local ID holds is never read.
-    WriteInSubprocess(folder, ManagersWith({{5, "GameObject"}, {16, "TagManager"}}));
+    WriteInSubprocess(ClassList(), folder, ManagersWith({{5, "GameObject"}, {16, "TagManager"}}));
 
     LogCapture log;
     StartedEngine engine;
@@ -234,41 +195,41 @@ void NonManagerAtLocalIDFiveGivesADefaultSlotFour()
     const int32_t atSixteen = GetPersistentManager().PathAndLocalIDToInstanceID("mainData", 16);
     Check(Object::IDToPointer(atSixteen) == nullptr, "local ID 16 is not read");
     Check(log.Messages().empty(), "nothing reported");
-    _exit(0);
+    ExitScenario(0);
 }
 
 void MissingPreload(int localID, const char* replacement, const char* expected)
 {
-    const std::string folder = MakeDataFolder();
-    WriteInSubprocess(folder, ManagersWith({{localID, replacement}}));
+    const std::string folder = MakeDataFolder("ovana-startup");
+    WriteInSubprocess(ClassList(), folder, ManagersWith({{localID, replacement}}));
     LogCapture log;
     StartedEngine engine;
     StartUpTo(folder, false, false, engine);
     Check(ConsoleCount(log, expected) == 1, std::string("console has '") + expected + "':\n" + log.Console());
-    _exit(0);
+    ExitScenario(0);
 }
 
 void WrongGlobalManagerFailsTheLoad()
 {
-    const std::string folder = MakeDataFolder();
+    const std::string folder = MakeDataFolder("ovana-startup");
     // Local ID 8 (slot 7, time manager) holds another global manager.
-    WriteInSubprocess(folder, ManagersWith({{8, "TagManager"}}));
+    WriteInSubprocess(ClassList(), folder, ManagersWith({{8, "TagManager"}}));
     LogCapture log;
     StartedEngine engine;
     StartUpTo(folder, true, false, engine);
     Check(ConsoleCount(log, "PlayerInitEngineGraphics: Could not load global game manager #7\n\n") == 1, log.Console());
-    _exit(0);
+    ExitScenario(0);
 }
 
 void MissingMainData()
 {
-    const std::string folder = MakeDataFolder();
+    const std::string folder = MakeDataFolder("ovana-startup");
     CreateDirectory(folder);
     LogCapture log;
     StartedEngine engine;
     StartUpTo(folder, false, false, engine);
     Check(ConsoleCount(log, "No mainData file was found, quitting player!\n") == 1, log.Console());
-    _exit(0);
+    ExitScenario(0);
 }
 
 // ---- Tests ------------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
 
 namespace
 {
@@ -176,21 +177,15 @@ class LevelFolder
 public:
     LevelFolder()
     {
-        char pattern[] = "/tmp/ovana-player-levels-XXXXXX";
-        m_Folder = mkdtemp(pattern);
+        EXPECT_TRUE(m_Folder.Create("ovana-player-levels"));
         m_OldDataFolder = GetDataFolder();
-        SetDataFolder(m_Folder);
-        WriteFileBytes("x", 1, AppendPathName(m_Folder, "level0"));
+        SetDataFolder(m_Folder.Path());
+        WriteFileBytes("x", 1, AppendPathName(m_Folder.Path(), "level0"));
     }
-    ~LevelFolder()
-    {
-        SetDataFolder(m_OldDataFolder);
-        unlink(AppendPathName(m_Folder, "level0").c_str());
-        rmdir(m_Folder.c_str());
-    }
+    ~LevelFolder() { SetDataFolder(m_OldDataFolder); }
 
 private:
-    std::string m_Folder;
+    TemporaryFolder m_Folder;
     std::string m_OldDataFolder;
 };
 

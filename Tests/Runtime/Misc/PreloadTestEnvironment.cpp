@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
@@ -22,6 +21,8 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Tests/TestSupport/TestEnvironment.h"
 
 // ---- Class doubles -----------------------------------------------------------------------------
 namespace
@@ -340,30 +341,26 @@ const ClassEntryFunction kTestEntries[] = {
     &RegisterClass_Material,  &RegisterClass_MeshRenderer,      &RegisterClass_MonoBehaviour,
     &RegisterClass_AssetBundle, &RegisterClass_LightmapSettings, &RegisterClass_RenderSettings,
 };
+const int kTestEntryCount = sizeof(kTestEntries) / sizeof(kTestEntries[0]);
 
-class PreloadEnvironment : public ::testing::Environment
+void StartObjectModel()
 {
-public:
-    void SetUp() override
-    {
-        std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-        entries.insert(entries.end(), kInputEntries, kInputEntries + kInputEntryCount);
-        entries.insert(entries.end(), kGameCodeEntries, kGameCodeEntries + kGameCodeEntryCount);
-        entries.insert(entries.end(), kMiscEntries, kMiscEntries + kMiscEntryCount);
-        entries.insert(entries.end(), std::begin(kTestEntries), std::end(kTestEntries));
-        RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-        InitializeObjectModel();
-        CallClassInitializeFunctions();
-        BuildMessageHandlerTable();
-        InitializeManagerClassIDs();
-        SetThreadedLoading(&GetRecordingLoading());
-        LoadedObjectQueue noObjects;
-        AwakeAndAssignGameManagers(noObjects);
-    }
-    void TearDown() override { DeletePreloadManager(); }
-};
+    ClassEntryTable()
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kGameCodeEntries, kGameCodeEntryCount)
+        .Add(kMiscEntries, kMiscEntryCount)
+        .Add(kTestEntries, kTestEntryCount)
+        .RegisterAndInitialize();
+    CallClassInitializeFunctions();
+    BuildMessageHandlerTable();
+    InitializeManagerClassIDs();
+    SetThreadedLoading(&GetRecordingLoading());
+    LoadedObjectQueue noObjects;
+    AwakeAndAssignGameManagers(noObjects);
+}
 
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new PreloadEnvironment);
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kEveryRun, &StartObjectModel, &DeletePreloadManager);
 } // namespace
 
 void PreloadFixture::SetUp()

@@ -14,36 +14,34 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
+#include "Tests/TestSupport/TestEnvironment.h"
 #include "Tools/DataBuilder/DemoDataFolder.h"
 
 namespace
 {
-// The player's classes, started as the data builder starts them.
-class PlayerClassesEnvironment : public ::testing::Environment
+TemporaryFolder& DataFolder()
 {
-public:
-    void SetUp() override
-    {
-        if (!m_Folder.empty())
-            return;
-        RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
-        InitializeObjectModel();
-        CallClassInitializeFunctions();
-        char folder[] = "/tmp/ovana-demo-data-XXXXXX";
-        m_Folder = mkdtemp(folder) ? folder : "/tmp";
-        SetDataFolder(m_Folder);
-    }
-    void TearDown() override
-    {
-        if (m_Folder != "/tmp")
-            DeleteFileOrDirectory(m_Folder);
-    }
+    static TemporaryFolder folder;
+    return folder;
+}
 
-private:
-    std::string m_Folder;
-};
+// The player's classes, started as the data builder starts them.
+void StartPlayerClasses()
+{
+    RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
+    InitializeObjectModel();
+    CallClassInitializeFunctions();
+    SetDataFolder(DataFolder().Create("ovana-demo-data") ? DataFolder().Path() : "/tmp");
+}
 
-const ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new PlayerClassesEnvironment);
+void RemoveDataFolder()
+{
+    DataFolder().Remove();
+}
+
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartPlayerClasses, &RemoveDataFolder);
 }
 
 TEST(DemoDataFolder, EveryFileOfTheTableReadsBack)
