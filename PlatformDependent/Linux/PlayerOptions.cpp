@@ -32,8 +32,6 @@ const OptionRecord kOptions[] = {
     {"--data", OptionKind::Text, &PlayerOptions::dataFolder, nullptr, nullptr},
     {"--frames", OptionKind::Integer, nullptr, &PlayerOptions::frameCount, nullptr},
     {"--log", OptionKind::Text, &PlayerOptions::logFile, nullptr, nullptr},
-    {"--capture", OptionKind::Text, &PlayerOptions::frameCaptureFolder, nullptr, nullptr},
-    {"--capture-every", OptionKind::Integer, nullptr, &PlayerOptions::captureEvery, nullptr},
     {"--load-levels", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::loadLevels},
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
@@ -46,8 +44,6 @@ const char* PlayerOptionsUsage()
            "  --data DIR           the \"Data\" folder to play (default: Data beside the executable)\n"
            "  --frames N           quit after N frames (default: run until the game quits)\n"
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
-           "  --capture DIR        write rendered frames as PNG files into DIR\n"
-           "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
            "  --load-levels        after the first level, load each further level in turn, asynchronously\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
            "  --help               print this text\n";

@@ -16,15 +16,14 @@ TEST(PlayerOptions, ReadsEveryOption)
 {
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--data", "/g/Data", "--frames", "300", "--log", "p.log", "--capture", "shots",
-                       "--capture-every", "10", "--real-time", "--help"},
+    ASSERT_TRUE(Parse({"--data", "/g/Data", "--frames", "300", "--log", "p.log", "--load-levels", "--real-time",
+                       "--help"},
                       options, error))
         << error;
     EXPECT_EQ(options.dataFolder, "/g/Data");
     EXPECT_EQ(options.frameCount, 300);
     EXPECT_EQ(options.logFile, "p.log");
-    EXPECT_EQ(options.frameCaptureFolder, "shots");
-    EXPECT_EQ(options.captureEvery, 10);
+    EXPECT_TRUE(options.loadLevels);
     EXPECT_TRUE(options.realTime);
     EXPECT_TRUE(options.showHelp);
 }
@@ -32,7 +31,7 @@ TEST(PlayerOptions, ReadsEveryOption)
 TEST(PlayerOptions, RefusesMalformedCommandLines)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--unknown"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--capture-every", "3x"},
+        {"--unknown"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--frames", "3x"}, {"--capture", "shots"},
     };
     for (const auto& arguments : cases)
     {
