@@ -4,6 +4,10 @@
 # build-fuzz/ (or $OVANA_FUZZ_BUILD_DIR) and runs each one briefly:
 # $OVANA_FUZZ_SECONDS seconds each (default 30; SerializedFileFuzzer
 # $OVANA_SERIALIZE_FUZZ_SECONDS, default 60), seeded by its seed maker.
+# The mutation seed is fixed ($OVANA_FUZZ_SEED, default 1) so that a run
+# walks the same inputs each time: a slower machine only stops earlier.
+# $OVANA_FUZZ_RUNS (and $OVANA_SERIALIZE_FUZZ_RUNS) cap the number of inputs,
+# which makes a run the same on any machine.
 # Fails when a fuzzer finds a crash, a leak or a sanitizer report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,12 +45,16 @@ for fuzzer in "$fuzzers"/*; do
   run_seconds=$seconds
   # The serialized-file reader faces every data file: it gets its own length
   # ($OVANA_SERIALIZE_FUZZ_SECONDS, default 60).
-  case "$name" in SerializedFileFuzzer) run_seconds=${OVANA_SERIALIZE_FUZZ_SECONDS:-60} ;; esac
+  run_limit=${OVANA_FUZZ_RUNS:--1}
+  case "$name" in SerializedFileFuzzer)
+    run_seconds=${OVANA_SERIALIZE_FUZZ_SECONDS:-60}
+    run_limit=${OVANA_SERIALIZE_FUZZ_RUNS:-$run_limit} ;;
+  esac
   echo "== $name: ${run_seconds}s"
   # libFuzzer reports every new coverage point: keep that in a log and show
   # only the final statistics, or the log's end when something was found.
   log="$build/fuzz-corpus/$name/fuzz.log"
-  if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -max_total_time="$run_seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -seed="${OVANA_FUZZ_SEED:-1}" -runs="$run_limit" -max_total_time="$run_seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$log" 2>&1; then
     grep -E '^(stat::|Done )' "$log" || true
     echo "== $name: passed"

@@ -86,9 +86,29 @@ void Transform::Reset()
         SendTransformChanged(kAllLocalAndParentChanged);
 }
 
+// Damaged data can make a transform its own ancestor; every walk of the
+// hierarchy would then run forever, so the loop is cut at this transform,
+// which becomes a root.
+void Transform::CutAncestorLoop()
+{
+    if (!IsOwnAncestor())
+        return;
+    ErrorStringObject("CheckConsistency: Transform is its own ancestor", GetInstanceID());
+    if (Transform* parent = GetParent())
+    {
+        TransformComList::iterator found = parent->FindChild(this);
+        if (found != parent->end())
+            parent->m_Children.erase(found);
+    }
+    m_Father = DeferredObjectPtr<Transform>();
+}
+
 void Transform::FinishLoad(int mode)
 {
     Super::FinishLoad(mode);
+    // Loads awake without a consistency pass: the loop must be gone before
+    // the matrices below walk the hierarchy.
+    CutAncestorLoop();
     InvalidateCachedMatrices();
     // Loaders awake with bit 0 set: the read already classified the scale.
     if ((mode & 1) == 0)
@@ -123,6 +143,8 @@ void Transform::CheckConsistency()
 
     const float length = Magnitude(m_LocalRotation);
     m_LocalRotation = length < 1e-5f ? Quaternionf::identity() : m_LocalRotation / length;
+
+    CutAncestorLoop();
 
     if (Transform* parent = GetParent())
     {

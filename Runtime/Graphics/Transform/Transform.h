@@ -148,6 +148,9 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
 private:
+    // True when following the parents from here comes back here (damaged data).
+    bool IsOwnAncestor() const;
+    void CutAncestorLoop();
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;

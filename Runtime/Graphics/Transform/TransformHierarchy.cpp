@@ -47,6 +47,32 @@ int Transform::CountParents() const
     return count;
 }
 
+bool Transform::IsOwnAncestor() const
+{
+    // Two walkers, one twice as fast, meet only on a loop; then the loop is
+    // walked once to see whether it passes through here (a loop further up
+    // that does not is some other transform's to cut).
+    const Transform* slow = GetParent();
+    const Transform* fast = slow;
+    while (fast != nullptr && fast->GetParent() != nullptr)
+    {
+        slow = slow->GetParent();
+        fast = fast->GetParent()->GetParent();
+        if (slow == fast)
+        {
+            const Transform* onLoop = slow;
+            do
+            {
+                if (onLoop == this)
+                    return true;
+                onLoop = onLoop->GetParent();
+            } while (onLoop != slow);
+            return false;
+        }
+    }
+    return false;
+}
+
 bool IsChildOrSameTransform(const Transform& transform, const Transform& possibleAncestor)
 {
     for (const Transform* current = &transform; current != nullptr; current = current->GetParent())
@@ -62,7 +88,10 @@ void Transform::InvalidateCachedMatrices()
     m_HasCachedMatrix = 0;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
-        if (Transform* child = m_Children[i].Get())
+        // A child list that disagrees with the child's parent (damaged data,
+        // not yet repaired) is not followed.
+        Transform* child = m_Children[i].Get();
+        if (child != nullptr && child->GetParent() == this)
             child->InvalidateCachedMatrices();
     }
 }

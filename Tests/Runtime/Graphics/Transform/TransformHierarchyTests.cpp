@@ -198,3 +198,44 @@ TEST_F(TransformHierarchy, ConsistencyRepairsLoadedLinksAndValues)
     EXPECT_EQ(log.Count("CheckConsistency: Transform child can't be loaded"), 1);
     EXPECT_EQ(parent.GetChildrenCount(), 1);
 }
+
+// Damaged data can link transforms into a loop of parents; loading cuts it
+// where it is found instead of walking it forever.
+TEST_F(TransformHierarchy, LoadedLoopOfParentsIsCut)
+{
+    struct LoopCase
+    {
+        int length;
+        bool checkFirst; // the consistency pass runs before the awake
+    };
+    const LoopCase cases[] = {{1, false}, {2, false}, {3, true}, {3, false}};
+    for (const LoopCase& loopCase : cases)
+    {
+        std::vector<Transform*> loop;
+        for (int i = 0; i < loopCase.length; ++i)
+            loop.push_back(&MakeTransform("L"));
+        // Each one the parent of the next, the last the parent of the first.
+        for (int i = 0; i < loopCase.length; ++i)
+        {
+            Transform& parent = *loop[i];
+            Transform& child = *loop[(i + 1) % loopCase.length];
+            parent.GetChildrenInternal().push_back(DeferredObjectPtr<Transform>(&child));
+            child.GetParentReferenceInternal() = DeferredObjectPtr<Transform>(&parent);
+        }
+        // Below the loop, a child whose parent lies on it, linked as a file links it.
+        Transform& below = MakeTransform("B");
+        loop[0]->GetChildrenInternal().push_back(DeferredObjectPtr<Transform>(&below));
+        below.GetParentReferenceInternal() = DeferredObjectPtr<Transform>(loop[0]);
+
+        LogCapture log;
+        if (loopCase.checkFirst)
+            loop[0]->CheckConsistency();
+        loop[0]->FinishLoad(3);
+        EXPECT_EQ(log.Count("CheckConsistency: Transform is its own ancestor"), 1) << loopCase.length;
+        EXPECT_EQ(loop[0]->GetParent(), nullptr);
+        for (Transform* transform : loop)
+            EXPECT_LT(transform->CountParents(), loopCase.length) << loopCase.length;
+        EXPECT_EQ(&below.GetRoot(), loop[0]);
+        EXPECT_EQ(below.GetPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+    }
+}
