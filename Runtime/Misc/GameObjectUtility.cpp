@@ -1,6 +1,7 @@
 // Sections: shared constants; script components; adding components; creating
 // game objects; removing components; text forms.
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -15,8 +16,6 @@ namespace
 {
 enum : int
 {
-    kTransformClassID = 4,
-    kMonoBehaviourClassID = 114,
     // Hide flag of a game object generated from a prefab by the importer.
     kGeneratedPrefabHideFlag = 8,
     // Awake mode of a component made at run time.

@@ -1,6 +1,7 @@
 // Sections: the remap table; the remap functor; producing clones; copying
 // state; instantiation; awaking.
 #include "Runtime/Misc/Instantiate.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <algorithm>
 #include <string>
@@ -18,7 +19,6 @@ namespace
 {
 enum : int
 {
-    kMonoBehaviourClassID = 114,
     kReservedRemapPairs = 64,
     kReservedWriterBlocks = 256,
     // Clones wake like objects made at run time.

@@ -36,7 +36,7 @@ struct AspectRatios
 // ---- The manager -------------------------------------------------------------------------
 class PlayerSettings : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(PlayerSettings, 129, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(PlayerSettings, kPlayerSettingsClassID, GlobalGameManager)
 public:
     enum : int
     {

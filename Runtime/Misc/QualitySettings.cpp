@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -14,7 +15,6 @@ const char* const kGraphicsQualityPreferenceKey = "OvanaGraphicsQuality";
 
 namespace
 {
-QualitySettingsReceiver* gReceiver = nullptr;
 PreferenceNumberReader gPreferenceReader = nullptr;
 
 // The values that differ across the six default levels; the rest are the template's.
@@ -112,11 +112,6 @@ std::vector<QualitySetting> MakeDefaultQualityLevels()
     return levels;
 }
 
-void SetQualitySettingsReceiver(QualitySettingsReceiver* receiver)
-{
-    gReceiver = receiver;
-}
-
 void SetQualityPreferenceReader(PreferenceNumberReader reader)
 {
     gPreferenceReader = reader;
@@ -169,21 +164,20 @@ void QualitySettings::FinishLoad(int mode)
 
 void QualitySettings::ApplySettings(int previous, bool applyScreenChanges)
 {
-    if (gReceiver == nullptr)
-        return;
+    RenderingServices& rendering = GetRenderingServices();
     const QualitySetting& level = GetCurrent();
-    gReceiver->SetAnisotropicMode(level.anisotropicTextures);
-    gReceiver->SetMasterTextureLimit(level.textureQuality);
-    if (gReceiver->HasLODManager())
+    rendering.SetAnisotropicMode(level.anisotropicTextures);
+    rendering.SetMasterTextureLimit(level.textureQuality);
+    if (rendering.HasLODManager())
     {
-        gReceiver->SetLODBias(level.lodBias);
-        gReceiver->SetMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
+        rendering.SetLODBias(level.lodBias);
+        rendering.SetMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
     }
     if (applyScreenChanges && previous >= 0 && previous < GetLevelCount())
     {
         const QualitySetting& before = m_QualitySettings[previous];
         if (before.antiAliasing != level.antiAliasing || before.vSyncCount != level.vSyncCount)
-            gReceiver->RequestSurfaceRebuild();
+            rendering.RequestSurfaceRebuild();
     }
 }
 

@@ -1,5 +1,6 @@
 // Sections: metadata cursor; set-up; header; metadata; objects; table queries.
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,6 @@
 
 namespace
 {
-const int kMonoBehaviourClassID = 114;
 
 // ---- Metadata cursor ---------------------------------------------------------------
 // Reads metadata values in the file's byte order and never past the buffer:

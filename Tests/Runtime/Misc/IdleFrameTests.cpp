@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "Classes/ClassRegistration.h"
-#include "Classes/SubsystemHooks.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -38,7 +37,7 @@
 // Stands in for the script mapper (slot 4), which is not built yet.
 class ScriptMapper : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(ScriptMapper, 94, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(ScriptMapper, kScriptMapperClassID, GlobalGameManager)
 public:
     ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     ~ScriptMapper() override {}
@@ -49,7 +48,7 @@ IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
 // and LateUpdate is; it counts its calls. Its class ID is one no engine class uses.
 class CountingBehaviour : public Behaviour
 {
-    DECLARE_OBJECT_CLASS(CountingBehaviour, 200, Behaviour)
+    DECLARE_OBJECT_CLASS(CountingBehaviour, kFirstTestClassID + 0, Behaviour)
 public:
     CountingBehaviour(MemoryLabel label, ObjectCreationMode mode)
         : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
@@ -132,7 +131,7 @@ void StartPlayerOnDemoFolder(NullGfxDevice& device)
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     SetTimeSinceStartupFunction(&ReadTestClock);
     SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
-    InstallSubsystemHooks();
+    InstallPlayerModules();
     const std::string bundle = folder.substr(0, folder.size() - 5);
     Check(PlayerInitEngineNoGraphics(folder, bundle), "PlayerInitEngineNoGraphics");
     SetGfxDevice(&device);

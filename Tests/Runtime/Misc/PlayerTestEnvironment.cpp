@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -162,8 +163,7 @@ PlayerFixture::PlayerFixture()
 {
     PlayerEvents().clear();
     ClearPlayerLoopHooks();
-    SetPlayerLoopQueries(nullptr);
-    SetPlayerServices(nullptr);
+    SetApplicationShell(nullptr);
     SetPlayerLoopStepObserver(&ObserveStep);
     ResetPlayerLoopState();
     SetGfxDevice(&device);
@@ -188,8 +188,7 @@ PlayerFixture::~PlayerFixture()
     }
     SetPlayerLoopStepObserver(nullptr);
     ClearPlayerLoopHooks();
-    SetPlayerLoopQueries(nullptr);
-    SetPlayerServices(nullptr);
+    SetApplicationShell(nullptr);
     SetGfxDevice(nullptr);
     ResetPlayerState();
     GetTimeManager().SetTimeScale(1.0f);

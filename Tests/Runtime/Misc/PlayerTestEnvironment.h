@@ -26,7 +26,7 @@ std::string CurrentLoopStep();
 // Stands in for the physics manager (slot 10): records its hooks with the step they ran in.
 class PhysicsManager : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(PhysicsManager, 55, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(PhysicsManager, kPhysicsManagerClassID, GlobalGameManager)
 public:
     PhysicsManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     ~PhysicsManager() override {}
@@ -40,7 +40,7 @@ public:
 // A component that hears the player's messages like a script would.
 class PlayerMessageListener : public Component
 {
-    DECLARE_OBJECT_CLASS(PlayerMessageListener, 201, Component)
+    DECLARE_OBJECT_CLASS(PlayerMessageListener, kFirstTestClassID + 1, Component)
 public:
     PlayerMessageListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     ~PlayerMessageListener() override {}
@@ -56,7 +56,7 @@ public:
 // call with the loop step it ran in.
 class StepBehaviour : public Behaviour
 {
-    DECLARE_OBJECT_CLASS(StepBehaviour, 202, Behaviour)
+    DECLARE_OBJECT_CLASS(StepBehaviour, kFirstTestClassID + 2, Behaviour)
 public:
     StepBehaviour(MemoryLabel label, ObjectCreationMode mode);
     ~StepBehaviour() override {}

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
@@ -375,8 +377,8 @@ void PreloadFixture::SetUp()
 
 void PreloadFixture::TearDown()
 {
-    SetLevelIntegrationServices(nullptr);
-    SetUnusedAssetScriptHooks(nullptr);
+    SetRenderingServices(nullptr);
+    SetScriptingHost(nullptr);
     for (int k = 0; k < kLevelRandomGeneratorCount; ++k)
         SetLevelRandomGenerator(k, nullptr);
     GetKeepOnLoadList().clear();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "SettingsTestEnvironment.h"
 #include "SettingsTransferHelpers.h"
@@ -11,11 +12,11 @@
 namespace
 {
 // A recording stand-in for the texture, LOD and screen subsystems.
-class RecordingReceiver : public QualitySettingsReceiver
+class RecordingReceiver : public NullRenderingServices
 {
 public:
-    RecordingReceiver() { SetQualitySettingsReceiver(this); }
-    ~RecordingReceiver() override { SetQualitySettingsReceiver(nullptr); }
+    RecordingReceiver() { SetRenderingServices(this); }
+    ~RecordingReceiver() override { SetRenderingServices(nullptr); }
 
     void SetAnisotropicMode(int mode) override { anisotropic = mode; }
     void SetMasterTextureLimit(int limit) override { textureLimit = limit; }

@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Misc/SoftwareCursor.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
@@ -40,7 +41,7 @@ struct DrawCall
 };
 
 // Pixel-space set-up replaces the device projection; the draw records it.
-class RecordingCursorServices : public SoftwareCursorServices
+class RecordingCursorServices : public NullRenderingServices
 {
 public:
     bool IsCursorVisible() override { return visible; }
@@ -70,14 +71,14 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        SetSoftwareCursorServices(&m_Services);
+        SetRenderingServices(&m_Services);
         m_Texture = CreateObjectFromClassID(kTexture2DClass, 0, kMemBaseObject, kCreateAndRegister);
     }
     void TearDown() override
     {
         CleanupCursors();
         DestroyEngineObject(m_Texture);
-        SetSoftwareCursorServices(nullptr);
+        SetRenderingServices(nullptr);
         SetGfxDevice(nullptr);
     }
 
