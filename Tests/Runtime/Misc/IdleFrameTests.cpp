@@ -34,16 +34,6 @@
 #include "Tools/DataBuilder/DemoDataFolder.h"
 
 // ---- Test doubles and class list -----------------------------------------------------------
-// Stands in for the script mapper (slot 4), which is not built yet.
-class ScriptMapper : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(ScriptMapper, kScriptMapperClassID, GlobalGameManager)
-public:
-    ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    ~ScriptMapper() override {}
-};
-IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
-
 // A behaviour in all three update lists, as a script with Update, FixedUpdate
 // and LateUpdate is; it counts its calls. Its class ID is one no engine class uses.
 class CountingBehaviour : public Behaviour
@@ -97,7 +87,7 @@ const std::vector<ClassEntryFunction>& ClassList()
     static const std::vector<ClassEntryFunction> entries = [] {
         std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
                                             GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        all.push_back(&RegisterClass_ScriptMapper);
+        all.push_back(&ScenarioDoubles::RegisterClass_ScriptMapper);
         all.push_back(&RegisterClass_CountingBehaviour);
         return all;
     }();

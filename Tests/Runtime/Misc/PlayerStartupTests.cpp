@@ -33,16 +33,6 @@
 #include "Tools/SerializedFileWriter/ObjectFileSet.h"
 
 // ---- Test doubles and class list ---------------------------------------------------------------
-// Stands in for the script mapper (slot 4), which is not built yet.
-class ScriptMapper : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(ScriptMapper, kScriptMapperClassID, GlobalGameManager)
-public:
-    ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    ~ScriptMapper() override {}
-};
-IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
-
 namespace
 {
 const std::vector<ClassEntryFunction>& ClassList()
@@ -50,7 +40,7 @@ const std::vector<ClassEntryFunction>& ClassList()
     static const std::vector<ClassEntryFunction> entries = [] {
         std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
                                             GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        all.push_back(&RegisterClass_ScriptMapper);
+        all.push_back(&ScenarioDoubles::RegisterClass_ScriptMapper);
         return all;
     }();
     return entries;

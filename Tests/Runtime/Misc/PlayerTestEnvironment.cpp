@@ -11,7 +11,10 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 
+namespace PlayerDoubles
+{
 IMPLEMENT_OBJECT_CLASS(PhysicsManager, kConcreteClass)
+}
 IMPLEMENT_OBJECT_CLASS(StepBehaviour, kConcreteClass)
 IMPLEMENT_OBJECT_CLASS_FULL(PlayerMessageListener, kConcreteClass, &PlayerMessageListener::InitializeClass, nullptr,
                             nullptr)
@@ -43,7 +46,7 @@ public:
     {
         std::vector<ClassEntryFunction>& entries = TestClassList();
         entries.assign(GetPlayerClassEntries(), GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        entries.push_back(&RegisterClass_PhysicsManager);
+        entries.push_back(&PlayerDoubles::RegisterClass_PhysicsManager);
         entries.push_back(&RegisterClass_PlayerMessageListener);
         entries.push_back(&RegisterClass_StepBehaviour);
         SetNativeClassList(entries.data(), static_cast<int>(entries.size()));

@@ -23,6 +23,10 @@ void RecordPlayerEvent(const std::string& event);
 std::string CurrentLoopStep();
 
 // ---- Test doubles ---------------------------------------------------------------------------------
+// Named like the real physics manager, in a namespace of its own so that it
+// can never be linked in place of the real class.
+namespace PlayerDoubles
+{
 // Stands in for the physics manager (slot 10): records its hooks with the step they ran in.
 class PhysicsManager : public GlobalGameManager
 {
@@ -36,6 +40,8 @@ public:
     void InterpolateStep() override { RecordPlayerEvent("InterpolateStep@" + CurrentLoopStep()); }
     void ZeroTimeStep() override { RecordPlayerEvent("ZeroTimeStep@" + CurrentLoopStep()); }
 };
+} // namespace PlayerDoubles
+using PlayerDoubles::PhysicsManager;
 
 // A component that hears the player's messages like a script would.
 class PlayerMessageListener : public Component

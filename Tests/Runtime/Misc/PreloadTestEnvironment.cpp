@@ -63,6 +63,8 @@ std::string OwnerName(Component& component)
 }
 } // namespace
 
+namespace PreloadDoubles
+{
 IMPLEMENT_OBJECT_CLASS(Texture2D, kConcreteClass)
 IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 template <class TransferFunction>
@@ -155,6 +157,7 @@ LightmapSettings::~LightmapSettings() { RecordEvent("destroyed LightmapSettings 
 
 IMPLEMENT_OBJECT_CLASS(RenderSettings, kConcreteClass)
 RenderSettings::~RenderSettings() { RecordEvent(std::string("destroyed RenderSettings ") + GetName()); }
+} // namespace PreloadDoubles
 
 // ---- The recording fake ------------------------------------------------------------------------
 void RecordingThreadedLoading::Record(const std::string& call)

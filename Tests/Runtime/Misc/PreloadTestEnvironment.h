@@ -26,6 +26,10 @@
 std::vector<std::string>& PreloadEvents();
 std::vector<std::string> PreloadEventsStartingWith(const std::string& prefix);
 
+// The doubles carry the real classes' names and IDs, in a namespace of their
+// own so that they can never be linked in place of the real classes.
+namespace PreloadDoubles
+{
 // Texture2D: its references are never scanned.
 class Texture2D : public NamedObject
 {
@@ -116,6 +120,8 @@ DECLARE_CLASS_ENTRY(MonoBehaviour)
 DECLARE_CLASS_ENTRY(AssetBundle)
 DECLARE_CLASS_ENTRY(LightmapSettings)
 DECLARE_CLASS_ENTRY(RenderSettings)
+} // namespace PreloadDoubles
+using namespace PreloadDoubles;
 
 // ---- The recording fake ------------------------------------------------------------------------
 struct FakeFileObject
