@@ -4,8 +4,9 @@
 // class the player does not build yet has its row here so that code naming it
 // (a loaded file's class, a component requirement) uses the same value.
 //
-// Test classes take IDs from the test range at the end, above every engine
-// class and still inside the player's registry.
+// Test classes take IDs from the test range at the end: IDs no engine class
+// uses; from n = 13 on they lie above the registry's maximum, which those
+// tests raise.
 
 enum NativeClassID : int
 {
@@ -18,6 +19,8 @@ enum NativeClassID : int
     kGlobalGameManagerClassID = 6,
     kBehaviourClassID = 8,
     kGameManagerClassID = 9,
+    kAudioManagerClassID = 11,
+    kInputManagerClassID = 13,
     kEditorExtensionClassID = 18,
     kCameraClassID = 20,
     kMaterialClassID = 21,
@@ -25,32 +28,64 @@ enum NativeClassID : int
     kRendererClassID = 25,
     kTextureClassID = 27,
     kTexture2DClassID = 28,
+    kSceneSettingsClassID = 29,
+    kRenderManagerClassID = 30,
     kMeshFilterClassID = 33,
     kMeshClassID = 43,
     kQualitySettingsClassID = 47,
     kShaderClassID = 48,
+    kTextAssetClassID = 49,
     kNotificationManagerClassID = 52,
     kRigidbodyClassID = 54,
     kPhysicsManagerClassID = 55,
     kColliderClassID = 56,
+    kMeshColliderClassID = 64,
+    kBoxColliderClassID = 65,
+    kAnimationManagerClassID = 71,
+    kAnimationClipClassID = 74,
     kTagManagerClassID = 78,
+    kAudioListenerClassID = 81,
+    kAudioSourceClassID = 82,
+    kAudioClipClassID = 83,
+    kRenderTextureClassID = 84,
+    kParticleEmitterClassID = 88,
+    kCubemapClassID = 89,
+    kAvatarClassID = 90,
+    kGUILayerClassID = 92,
     kScriptMapperClassID = 94,
+    kAnimatorClassID = 95,
     kDelayedCallManagerClassID = 98,
     kRenderSettingsClassID = 104,
+    kLightClassID = 108,
+    kAnimationClassID = 111,
     kMonoBehaviourClassID = 114,
     kMonoScriptClassID = 115,
+    kMonoManagerClassID = 116,
+    kProjectorClassID = 119,
+    kFlareLayerClassID = 124,
+    kNavMeshLayersClassID = 126,
+    kHaloManagerClassID = 127,
     kFontClassID = 128,
     kPlayerSettingsClassID = 129,
     kNamedObjectClassID = 130,
+    kSphereColliderClassID = 135,
     kCapsuleColliderClassID = 136,
+    kSkinnedMeshRendererClassID = 137,
     kBuildSettingsClassID = 141,
     kAssetBundleClassID = 142,
     kResourceManagerClassID = 147,
     kPreloadDataClassID = 150,
+    kMasterServerInterfaceClassID = 155,
     // Objects whose class the reading player does not know.
     kUnregisteredClassID = 156,
     kLightmapSettingsClassID = 157,
+    kAudioBehaviourClassID = 180,
+    kNavMeshSettingsClassID = 196,
+    kParticleSystemClassID = 198,
+    kParticleSystemRendererClassID = 199,
+    kLODGroupClassID = 205,
+    kMotionClassID = 207,
 
     // Classes defined by tests and benchmarks: kFirstTestClassID + n.
-    kFirstTestClassID = 200,
+    kFirstTestClassID = 208,
 };

@@ -23,10 +23,10 @@ public:
     void FinishLoad(int) override { gAwoken.push_back(this->GetInstanceID()); }
 };
 
-class NamedAwakeRecorder : public NamedObjectDouble<43>
+class NamedAwakeRecorder : public NamedObjectDouble<kMeshClassID>
 {
 public:
-    NamedAwakeRecorder(MemoryLabel label, ObjectCreationMode mode) : NamedObjectDouble<43>(label, mode) {}
+    NamedAwakeRecorder(MemoryLabel label, ObjectCreationMode mode) : NamedObjectDouble<kMeshClassID>(label, mode) {}
     void FinishLoad(int) override { gAwoken.push_back(GetInstanceID()); }
 };
 

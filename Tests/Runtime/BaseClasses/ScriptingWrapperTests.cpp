@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ScriptingWrapper, WrapperIsPinnedAndReleasedWithTheObject)
 {
-    Object* object = CreateObjectFromClassID(18, 0, kMemBaseObject, kCreateAndRegister);
+    Object* object = CreateObjectFromClassID(kEditorExtensionClassID, 0, kMemBaseObject, kCreateAndRegister);
     object->SetCachedScriptingObject(wrapper);
     EXPECT_EQ(object->GetCachedScriptingObject(), wrapper);
     ASSERT_NE(object->GetScriptHandle(), 0u);

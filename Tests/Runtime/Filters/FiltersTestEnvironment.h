@@ -24,13 +24,13 @@ std::vector<std::string>& TestLog();
 // ---- Doubles --------------------------------------------------------------------------------
 enum FiltersTestClassID : int
 {
-    kColliderID = 56,
-    kMeshColliderID = 64,
-    kBoxColliderID = 65,
-    kSphereColliderID = 135,
-    kCapsuleColliderID = 136,
-    kTestBoxRendererID = 221,
-    kVisibilityRecorderID = 222,
+    kColliderID = kColliderClassID,
+    kMeshColliderID = kMeshColliderClassID,
+    kBoxColliderID = kBoxColliderClassID,
+    kSphereColliderID = kSphereColliderClassID,
+    kCapsuleColliderID = kCapsuleColliderClassID,
+    kTestBoxRendererID = kFirstTestClassID + 13,
+    kVisibilityRecorderID = kFirstTestClassID + 14,
 };
 
 // A renderer whose unscaled local bounds are a fixed box; records its updates.

@@ -11,14 +11,14 @@
 
 namespace
 {
-const int kTextureClass = 27;
-const int kTexture2DClass = 28;
-const int kMaterialClass = 21;
+const int kTextureClass = kTextureClassID;
+const int kTexture2DClass = kTexture2DClassID;
+const int kMaterialClass = kMaterialClassID;
 
 const ClassDoubleRecord kTextureDoubles[] = {
-    {kTextureClass, "Texture", 130, nullptr},
+    {kTextureClass, "Texture", kNamedObjectClassID, nullptr},
     {kTexture2DClass, "Texture2D", kTextureClass, &ProduceDouble<NamedObjectDouble<kTexture2DClass>>},
-    {kMaterialClass, "Material", 130, &ProduceDouble<NamedObjectDouble<kMaterialClass>>},
+    {kMaterialClass, "Material", kNamedObjectClassID, &ProduceDouble<NamedObjectDouble<kMaterialClass>>},
 };
 
 void StartObjectModel()
