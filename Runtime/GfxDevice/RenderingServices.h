@@ -1,10 +1,10 @@
 #pragma once
 // RenderingServices: what the engine core asks of the render engine above the
 // device (cameras and render loops, textures, shaders, text meshes, the GUI's
-// drawing, lightmaps, renderers' lightmap indices). Provided by the rendering modules, which
+// drawing, lightmaps, the scene registry and LOD groups of renderers). Provided by the rendering modules, which
 // install their implementation from their module's install; until then the
 // NullRenderingServices answers: nothing is created, drawn or pushed, no
-// camera or texture exists, and a capture fails.
+// camera, texture, scene registry or LOD group exists, and a capture fails.
 //
 // The operations keep the names of the hooks and receivers they replaced;
 // they are grouped by the engine part that calls them.
@@ -19,7 +19,10 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class LODGroup;
 class Object;
+class OvanaScene;
+class Renderer;
 
 // ---- What a super-size capture resolves ------------------------------------------------
 class SuperSizeCamera
@@ -120,6 +123,16 @@ public:
     // Full texture rectangle, no borders.
     virtual void DrawGUITextureSimple(const Rectf& screenRect, Object& texture, const ColorRGBA8& color,
                                       Object* material) = 0;
+
+    // -- Renderers: the cameras' scene registry and LOD groups.
+    // Null until the cameras set one up; a renderer then stays unregistered.
+    virtual OvanaScene* GetScene() = 0;
+    // Which LOD levels of group contain renderer, and the group's index; left
+    // as they are (no LOD data) while LOD groups are not built.
+    virtual void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex,
+                                       uint8_t& lodMask) = 0;
+    // The last cached entry moves into the renderer's place.
+    virtual void RemoveFromCachedRenderers(LODGroup& group, Renderer& renderer) = 0;
 };
 
 // ---- The installer ----------------------------------------------------------------------------
