@@ -37,6 +37,11 @@ public:
     virtual void DeleteGUIManager() = 0;
     virtual void DeleteScreenManager() = 0;
 
+    // -- The platform's preference store (quality settings at load time).
+    // The stored number, or defaultValue when the key is not stored; false
+    // (value untouched) when there is no store.
+    virtual bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) = 0;
+
     // -- Level loads.
     virtual void HideOnScreenKeyboard() = 0;
     // The shell's level-loaded hook.
@@ -69,6 +74,8 @@ public:
     void CreateGUIManager() override {}
     void DeleteGUIManager() override {}
     void DeleteScreenManager() override {}
+
+    bool ReadPreferenceNumber(const char*, int, int&) override { return false; }
 
     void HideOnScreenKeyboard() override {}
     void LevelLoaded() override {}

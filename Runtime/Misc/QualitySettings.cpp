@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -15,8 +16,6 @@ const char* const kGraphicsQualityPreferenceKey = "OvanaGraphicsQuality";
 
 namespace
 {
-PreferenceNumberReader gPreferenceReader = nullptr;
-
 // The values that differ across the six default levels; the rest are the template's.
 struct DefaultLevelValues
 {
@@ -112,11 +111,6 @@ std::vector<QualitySetting> MakeDefaultQualityLevels()
     return levels;
 }
 
-void SetQualityPreferenceReader(PreferenceNumberReader reader)
-{
-    gPreferenceReader = reader;
-}
-
 QualitySettings::QualitySettings(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_StrippedMaximumLODLevel(0), m_CurrentQuality(0)
 {
@@ -152,9 +146,9 @@ const QualitySetting& QualitySettings::GetCurrent() const
 void QualitySettings::FinishLoad(int mode)
 {
     Super::FinishLoad(mode);
-    if (gPreferenceReader != nullptr)
+    int preferred = m_CurrentQuality;
+    if (GetApplicationShell().ReadPreferenceNumber(kGraphicsQualityPreferenceKey, m_CurrentQuality, preferred))
     {
-        const int preferred = gPreferenceReader(kGraphicsQualityPreferenceKey, m_CurrentQuality);
         m_CurrentQuality = preferred >= 0 ? std::min(preferred, GetLevelCount() - 1) : 0;
         // Also an empty list (not yet checked) must not leave a negative index.
         m_CurrentQuality = std::max(m_CurrentQuality, 0);

@@ -56,9 +56,8 @@ std::vector<QualitySetting> MakeDefaultQualityLevels();
 // services (RenderingServices.h) by QualitySettings::ApplySettings.
 
 // The user preference that chooses the level at load time, read through the
-// platform's preference store; without a reader the stored index stays.
-using PreferenceNumberReader = int (*)(const char* key, int defaultValue);
-void SetQualityPreferenceReader(PreferenceNumberReader reader);
+// app shell's preference store (ApplicationShell.h); without one the stored
+// index stays.
 extern const char* const kGraphicsQualityPreferenceKey; // "OvanaGraphicsQuality"
 
 // ---- The manager ------------------------------------------------------------------------
