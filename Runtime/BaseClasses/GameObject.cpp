@@ -2,8 +2,8 @@
 // consistency after loading; component list; layer, tag, name; supported
 // messages; Component; queries and messages.
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"

@@ -1,7 +1,7 @@
 // Sections: the shapes; creation; physics hook.
 #include "Runtime/Filters/CreatePrimitive.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Filters/Material.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"

@@ -3,8 +3,8 @@
 //
 // Sections: messages; components; game objects and their hierarchy; other
 // objects; unloading; delayed destruction.
-#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"

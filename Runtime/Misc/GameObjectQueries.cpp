@@ -2,8 +2,8 @@
 // tag, the main camera, and finding a component by class or script.
 #include <algorithm>
 
-#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -1,12 +1,12 @@
 // Sections: shared constants; script components; adding components; creating
 // game objects; removing components; text forms.
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"

@@ -1,9 +1,9 @@
 // Sections: scratch marks; the scripting host's part; the collector; the
 // collection (roots, managed survivors, sweep, report).
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"

@@ -1,11 +1,11 @@
 // Sections: the remap table; the remap functor; producing clones; copying
 // state; instantiation; awaking.
 #include "Runtime/Misc/Instantiate.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <algorithm>
 #include <string>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BlockMemoryCacheWriter.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"

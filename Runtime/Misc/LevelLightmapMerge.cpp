@@ -1,7 +1,7 @@
 // Merging the lightmaps of an additively loaded level into the running
 // scene's LightmapSettings.
-#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"

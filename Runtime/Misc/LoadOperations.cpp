@@ -1,10 +1,10 @@
 // Sections: making and queueing; the loading thread's part of a level load;
 // the main thread's part; the unused-asset collection.
 #include "Runtime/Misc/LoadOperations.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"

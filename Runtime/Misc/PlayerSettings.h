@@ -121,12 +121,6 @@ public:
 PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
 
-// ---- Device query -------------------------------------------------------------------------
-// Installed by the graphics device; without one the device counts as not
-// rendering linearly.
-using LinearRenderingSupportQuery = bool (*)();
-void SetLinearRenderingSupportQuery(LinearRenderingSupportQuery query);
-
 DECLARE_CLASS_ENTRY(PlayerSettings)
 
 // ---- Transfer ---------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "Runtime/Misc/ScriptComponentHooks.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 
 namespace

@@ -1,5 +1,5 @@
-#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 

@@ -1,9 +1,9 @@
 // Sections: list choice; filling and registering; awaking; script order.
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 

@@ -1,11 +1,11 @@
 // Sections: metadata cursor; set-up; header; metadata; objects; table queries.
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "Runtime/BaseClasses/NullScriptingHost.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NullScriptingHost.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"

@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"

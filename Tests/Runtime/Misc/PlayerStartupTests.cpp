@@ -15,12 +15,12 @@
 #include <unistd.h>
 
 #include "Classes/ClassRegistration.h"
-#include "Runtime/Filters/Renderer.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"

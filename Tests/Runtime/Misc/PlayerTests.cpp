@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/EngineInitialization.h"
