@@ -2,18 +2,18 @@
 
 #include "Runtime/BaseClasses/NullScriptingHost.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 namespace
 {
-NullScriptingHost gNullHost;
-ScriptingHost* gHost = nullptr;
-} // namespace
+ServiceSlot<ScriptingHost, NullScriptingHost> gHost;
+}
 
 bool NullScriptingHost::HasManagedInstance(Object& scriptComponent)
 {
     return scriptComponent.GetCachedScriptingObject() != nullptr;
 }
 
-void SetScriptingHost(ScriptingHost* host) { gHost = host; }
-ScriptingHost& GetScriptingHost() { return gHost != nullptr ? *gHost : gNullHost; }
-bool IsScriptingHostInstalled() { return gHost != nullptr; }
+void SetScriptingHost(ScriptingHost* host) { gHost.Set(host); }
+ScriptingHost& GetScriptingHost() { return gHost.Get(); }
+bool IsScriptingHostInstalled() { return gHost.IsInstalled(); }

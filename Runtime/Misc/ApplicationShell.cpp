@@ -1,11 +1,12 @@
 #include "Runtime/Misc/ApplicationShell.h"
 
+#include "Runtime/Utilities/ServiceSlot.h"
+
 namespace
 {
-NullApplicationShell gNullShell;
-ApplicationShell* gShell = nullptr;
-} // namespace
+ServiceSlot<ApplicationShell, NullApplicationShell> gShell;
+}
 
-void SetApplicationShell(ApplicationShell* shell) { gShell = shell; }
-ApplicationShell& GetApplicationShell() { return gShell != nullptr ? *gShell : gNullShell; }
-bool IsApplicationShellInstalled() { return gShell != nullptr; }
+void SetApplicationShell(ApplicationShell* shell) { gShell.Set(shell); }
+ApplicationShell& GetApplicationShell() { return gShell.Get(); }
+bool IsApplicationShellInstalled() { return gShell.IsInstalled(); }

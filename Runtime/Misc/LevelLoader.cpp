@@ -1,11 +1,12 @@
 #include "Runtime/Misc/LevelLoader.h"
 
+#include "Runtime/Utilities/ServiceSlot.h"
+
 namespace
 {
-NullLevelLoader gNullLoader;
-LevelLoader* gLoader = nullptr;
-} // namespace
+ServiceSlot<LevelLoader, NullLevelLoader> gLoader;
+}
 
-void SetLevelLoader(LevelLoader* loader) { gLoader = loader; }
-LevelLoader& GetLevelLoader() { return gLoader != nullptr ? *gLoader : gNullLoader; }
-bool IsLevelLoaderInstalled() { return gLoader != nullptr; }
+void SetLevelLoader(LevelLoader* loader) { gLoader.Set(loader); }
+LevelLoader& GetLevelLoader() { return gLoader.Get(); }
+bool IsLevelLoaderInstalled() { return gLoader.IsInstalled(); }
