@@ -1,5 +1,7 @@
 #include "Classes/SubsystemHooks.h"
 
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/LoadOperations.h"
@@ -46,4 +48,6 @@ void InstallSubsystemHooks()
     SetEngineHook(kEngineCreateSharedHiddenTransform, &CreateIdentityTransform);
     SetEngineHook(kEngineDestroySharedHiddenTransform, &DestroyIdentityTransform);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
+
+    InstallGfxDeviceModule({&CreateScreenManagerLinux, nullptr});
 }

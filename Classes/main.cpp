@@ -12,6 +12,7 @@
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -55,8 +56,10 @@ bool StartPlayer(GfxDevice& device)
         PrintfConsole("   engine intialization failed\n");
         return false;
     }
-    // The OpenGL ES device replaces this one once it is built.
+    // The OpenGL ES device replaces this one once it is built. Making the
+    // device gives the screen its surface size.
     SetGfxDevice(&device);
+    SetHeadlessSurfaceFromPlayerSettings();
     if (!PlayerInitEngineGraphics())
     {
         PrintfConsole("   gfx intialization failed\n");

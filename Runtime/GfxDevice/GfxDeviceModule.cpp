@@ -1,0 +1,41 @@
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
+
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+
+namespace
+{
+ScreenManagerFactory gCreateScreenManager = nullptr;
+
+void CreateScreenManager() { InitScreenManager(gCreateScreenManager); }
+
+void ApplyScreenRequests()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ApplyPendingRequests();
+}
+
+// Pause and quit: the cursor is no longer inside the window and may not be locked.
+void CursorLeftWindow()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetCursorInsideWindow(false);
+        screen->SetAllowCursorLock(false);
+    }
+}
+} // namespace
+
+void InstallGfxDeviceModule(const GfxDevicePlatform& platform)
+{
+    gCreateScreenManager = platform.createScreenManager;
+    SetOrientationRefreshRequest(platform.refreshOrientations);
+    SetEngineHook(kEngineCreateScreenManager, &CreateScreenManager);
+    SetEngineHook(kEngineDeleteScreenManager, &ReleaseScreenManager);
+    SetPlayerLoopHook(kHookScreenManagerUpdate, &ApplyScreenRequests);
+
+    PlayerServices services = GetPlayerServices();
+    services.cursorLeftWindow = &CursorLeftWindow;
+    SetPlayerServices(&services);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Connects the graphics subsystem to the engine: the screen manager is made
+// and deleted with the engine, applies its pending requests in the player
+// loop's step 37, and hears when the cursor leaves the window (pause, quit).
+// Everything the subsystem hooks into is set here, in one place.
+
+#include "Runtime/Graphics/ScreenManager.h"
+
+struct GfxDevicePlatform
+{
+    // Makes the platform's screen manager (null: the base class).
+    ScreenManagerFactory createScreenManager;
+    // Re-reads the enabled orientations when a script changes them (may be null).
+    OrientationRefreshRequest refreshOrientations;
+};
+
+void InstallGfxDeviceModule(const GfxDevicePlatform& platform);
