@@ -18,7 +18,7 @@ public:
     int GetNativeHeight() const { return m_NativeHeight; }
 
     // The frame driver's rate.
-    static const int kRefreshRate = 60;
+    static constexpr int kRefreshRate = 60;
 
 private:
     int m_NativeWidth = 0;

@@ -25,6 +25,21 @@ void CursorLeftWindow()
         screen->SetAllowCursorLock(false);
     }
 }
+bool GetScreenSize(int& width, int& height)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return false;
+    width = screen->GetWidth();
+    height = screen->GetHeight();
+    return true;
+}
+
+void SetCursorInsideWindow(bool inside)
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetCursorInsideWindow(inside);
+}
 } // namespace
 
 void InstallGfxDeviceModule(const GfxDevicePlatform& platform)
@@ -38,4 +53,9 @@ void InstallGfxDeviceModule(const GfxDevicePlatform& platform)
     PlayerServices services = GetPlayerServices();
     services.cursorLeftWindow = &CursorLeftWindow;
     SetPlayerServices(&services);
+
+    PlayerLoopQueries queries = GetPlayerLoopQueries();
+    queries.getScreenSize = &GetScreenSize;
+    queries.setCursorInsideWindow = &SetCursorInsideWindow;
+    SetPlayerLoopQueries(&queries);
 }

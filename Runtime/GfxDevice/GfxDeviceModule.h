@@ -1,7 +1,8 @@
 #pragma once
 // Connects the graphics subsystem to the engine: the screen manager is made
 // and deleted with the engine, applies its pending requests in the player
-// loop's step 37, and hears when the cursor leaves the window (pause, quit).
+// loop's step 37, answers the loop's screen-size and cursor questions, and
+// hears when the cursor leaves the window (pause, quit).
 // Everything the subsystem hooks into is set here, in one place.
 
 #include "Runtime/Graphics/ScreenManager.h"

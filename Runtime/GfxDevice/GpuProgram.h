@@ -35,7 +35,7 @@ class GpuProgram
 {
 public:
     // Kind of the GLSL ES program.
-    static const int kKindGLSLES20 = 6;
+    static constexpr int kKindGLSLES20 = 6;
 
     GpuProgram() = default;
     virtual ~GpuProgram() = default;
@@ -109,10 +109,10 @@ public:
     };
 
     // Bytes of value storage per parameter.
-    static const int kVectorSize = 16;
-    static const int kMatrixSize = 68;
-    static const int kTextureSize = 80;
-    static const int kBufferSize = 4;
+    static constexpr int kVectorSize = 16;
+    static constexpr int kMatrixSize = 68;
+    static constexpr int kTextureSize = 80;
+    static constexpr int kBufferSize = 4;
 
     void AddVectorParam(int index, int dimension, const char* name);
     void AddMatrixParam(int index, const char* name, int rowCount, int colCount);

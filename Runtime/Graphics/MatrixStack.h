@@ -8,7 +8,7 @@
 class MatrixStack
 {
 public:
-    static const int kStackDepth = 16;
+    static constexpr int kStackDepth = 16;
 
     // Every entry starts as the identity: a push makes the next entry the top
     // before anything was written into it.

@@ -421,6 +421,11 @@ void SetPlayerLoopQueries(const PlayerLoopQueries* queries)
     gQueries = queries != nullptr ? *queries : PlayerLoopQueries{};
 }
 
+const PlayerLoopQueries& GetPlayerLoopQueries()
+{
+    return gQueries;
+}
+
 const FrameStats& GetFrameStats()
 {
     return gLoop.stats;

@@ -96,6 +96,7 @@ struct PlayerLoopQueries
 };
 // Copied; null clears.
 void SetPlayerLoopQueries(const PlayerLoopQueries* queries);
+const PlayerLoopQueries& GetPlayerLoopQueries();
 
 // ---- The loop and the present --------------------------------------------------------------
 // One frame; always true. A call from inside a frame only logs an error.

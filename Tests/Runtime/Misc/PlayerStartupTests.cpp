@@ -16,6 +16,7 @@
 
 #include "Classes/ClassRegistration.h"
 #include "Classes/SubsystemHooks.h"
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -164,15 +165,24 @@ void DemoFolderStartsRunsAndCleansUp()
             sceneRootActive = static_cast<GameObject*>(object)->IsActive() && !object->IsPersistent();
     Check(sceneRootActive, "the first level's game object is loaded and active");
 
+    // The engine made the Linux screen manager; the device's creation gives it the surface size.
+    Check(dynamic_cast<ScreenManagerLinux*>(GetScreenManagerPtr()) != nullptr, "the Linux screen manager");
+    SetHeadlessSurfaceFromPlayerSettings();
+    Check(GetScreenManager().GetWidth() == 640 && GetScreenManager().GetHeight() == 480, "640 x 480 surface");
+    GetScreenManager().RequestResolution(320, 240, false, 60);
+    Check(GetScreenManager().GetWidth() == 640, "a request waits for the next frame");
+
     for (int frame = 0; frame < 5; ++frame)
         PlayerLoop();
     Check(GetPlayerFrameCounter() == 5, "five frames");
+    Check(GetScreenManager().GetWidth() == 320 && GetScreenManager().GetHeight() == 240, "request applied in a frame");
 
     SetEngineHook(kEngineDropMaterialShaderCaches, &CountLiveObjects);
     Check(ShutdownPlayer(true, true), "shutdown");
     Check(gLiveObjectsAfterDestroyWorld == 0,
           "no live object after clean-up: " + std::to_string(gLiveObjectsAfterDestroyWorld));
     Check(GetPersistentManagerPtr() == nullptr, "persistent manager deleted");
+    Check(GetScreenManagerPtr() == nullptr, "screen manager deleted");
     for (const CapturedLog& message : log.Messages())
         Check(message.logType != 0, "no error logged: " + message.message);
     SetGfxDevice(nullptr);
