@@ -15,6 +15,7 @@
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
@@ -43,8 +44,19 @@ void InstallShellServices()
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
+// The shell's device creation: the headless surface takes the player
+// settings' size. The OpenGL ES device replaces the null one (main's) once
+// it is built.
+NullGfxDevice* gShellDevice = nullptr;
+
+GfxDevice* CreateGfxDevice()
+{
+    SetHeadlessSurfaceFromPlayerSettings();
+    return gShellDevice;
+}
+
 // Each failure prints the shell's line; the caller ends the process with 1.
-bool StartPlayer(GfxDevice& device)
+bool StartPlayer()
 {
     const std::string contentsFolder = GetPlatformFolders().bundle;
     const std::string dataFolder = GetApplicationDataPath();
@@ -56,17 +68,18 @@ bool StartPlayer(GfxDevice& device)
         PrintfConsole("   engine intialization failed\n");
         return false;
     }
-    // The OpenGL ES device replaces this one once it is built. Making the
-    // device gives the screen its surface size.
-    SetGfxDevice(&device);
-    SetHeadlessSurfaceFromPlayerSettings();
+    if (!InitializeGfxDevice(&CreateGfxDevice))
+    {
+        PrintfConsole("   gfx intialization failed\n");
+        return false;
+    }
     if (!PlayerInitEngineGraphics())
     {
         PrintfConsole("   gfx intialization failed\n");
         return false;
     }
     PlayerLoadFirstLevel();
-    device.BeginFrameStats();
+    GetGfxDevice().BeginFrameStats();
     return true;
 }
 
@@ -133,7 +146,8 @@ int main(int argc, char** argv)
 
     int status = 0;
     NullGfxDevice device;
-    if (StartPlayer(device))
+    gShellDevice = &device;
+    if (StartPlayer())
     {
         const int frames = RunFrames(options);
         PrintfConsole("Ran %d frames.\n", frames);

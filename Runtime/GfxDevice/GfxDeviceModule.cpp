@@ -1,8 +1,11 @@
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/ColorSpaceAndNavigation.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
 
 namespace
 {
@@ -58,4 +61,15 @@ void InstallGfxDeviceModule(const GfxDevicePlatform& platform)
     queries.getScreenSize = &GetScreenSize;
     queries.setCursorInsideWindow = &SetCursorInsideWindow;
     SetPlayerLoopQueries(&queries);
+}
+
+bool InitializeGfxDevice(GfxDeviceFactory createGfxDevice)
+{
+    GfxDevice* device = createGfxDevice != nullptr ? createGfxDevice() : nullptr;
+    if (device == nullptr)
+        return false;
+    SetGfxDevice(device);
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+        SetActiveColorSpace(settings->GetColorSpaceForDevice());
+    return true;
 }

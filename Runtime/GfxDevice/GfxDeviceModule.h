@@ -7,6 +7,8 @@
 
 #include "Runtime/Graphics/ScreenManager.h"
 
+class GfxDevice;
+
 struct GfxDevicePlatform
 {
     // Makes the platform's screen manager (null: the base class).
@@ -16,3 +18,11 @@ struct GfxDevicePlatform
 };
 
 void InstallGfxDeviceModule(const GfxDevicePlatform& platform);
+
+// The app shell's device creation: makes the context and the device and sets
+// the screen's size; null when no device can be made.
+using GfxDeviceFactory = GfxDevice* (*)();
+
+// Creates the device through the shell, installs it and gives it the player
+// settings' colour space for this device. False when no device was made.
+bool InitializeGfxDevice(GfxDeviceFactory createGfxDevice);
