@@ -273,8 +273,8 @@ public:
                                        int height) = 0;
     // Applies pending texture-generation and transform state before a draw.
     virtual void BeforeDrawCall(bool immediateMode) = 0;
-    virtual bool IsPositionRequiredForTexGen(int unit) const = 0;
-    virtual bool IsNormalRequiredForTexGen(int unit) const = 0;
+    virtual bool IsPositionRequiredForTexGenUnit(int unit) const = 0;
+    virtual bool IsNormalRequiredForTexGenUnit(int unit) const = 0;
     virtual bool IsPositionRequiredForTexGen() const = 0;
     virtual bool IsNormalRequiredForTexGen() const = 0;
 

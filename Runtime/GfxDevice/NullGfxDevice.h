@@ -119,8 +119,8 @@ public:
     bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
     void BeforeDrawCall(bool) override {}
-    bool IsPositionRequiredForTexGen(int) const override { return false; }
-    bool IsNormalRequiredForTexGen(int) const override { return false; }
+    bool IsPositionRequiredForTexGenUnit(int) const override { return false; }
+    bool IsNormalRequiredForTexGenUnit(int) const override { return false; }
     bool IsPositionRequiredForTexGen() const override { return false; }
     bool IsNormalRequiredForTexGen() const override { return false; }
 
