@@ -4,21 +4,7 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
-#include "Runtime/GfxDevice/GLEnumTables.h"
-
-namespace
-{
-void ExpectTable(const GLEnumTable& table, std::initializer_list<int> expected)
-{
-    ASSERT_EQ(table.count, int(expected.size())) << table.enumerationName;
-    int index = 0;
-    for (int value : expected)
-    {
-        EXPECT_EQ(table.values[index], value) << table.enumerationName << " " << index;
-        ++index;
-    }
-}
-} // namespace
+#include "Tests/Runtime/GfxDevice/ExpectGLEnumTable.h"
 
 TEST(GLES11TableValues, MatchTheHeader)
 {
