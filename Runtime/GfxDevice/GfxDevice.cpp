@@ -111,7 +111,9 @@ unsigned RunSkinJob(void* data)
 
 void GfxDevice::BeginSkinning(int count)
 {
-    m_ActiveSkins.clear();
+    // Jobs of a batch nobody ended may still be running on their records.
+    if (m_SkinJobGroup >= 0 || !m_ActiveSkins.empty())
+        EndSkinning();
     m_ActiveSkins.reserve(count > 0 ? count : 0);
     m_SkinJobsExpected = count > 0 ? count : 0;
     JobScheduler* scheduler = GetJobScheduler();

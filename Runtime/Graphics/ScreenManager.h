@@ -85,7 +85,6 @@ protected:
     int m_RequestedFullscreenChange = -1;
     int m_RequestedRefreshRate = -1;
     bool m_RequestedFullscreen = false;
-    bool m_CursorLockRequested = true;
     bool m_AllowCursorLock = true;
     bool m_ShowCursor = false;
     bool m_IsFullscreen = false;

@@ -222,6 +222,18 @@ TEST_F(SkinningTest, ABufferThatCannotBeMappedRefusesTheJob)
     EXPECT_EQ(gSkinLog.released, 1);
 }
 
+TEST_F(SkinningTest, BeginningAgainFinishesTheBatchNobodyEnded)
+{
+    StreamVBO vbo(true);
+    device.BeginSkinning(1);
+    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(nullptr, 16), &vbo));
+    device.BeginSkinning(1);
+    EXPECT_EQ(vbo.unmaps, 1);
+    EXPECT_EQ(gSkinLog.released, 1);
+    device.EndSkinning();
+    EXPECT_EQ(gSkinLog.released, 1);
+}
+
 // ---- Statistics ------------------------------------------------------------------------------------------
 TEST(GfxDeviceStats, SavedCountersComeBackAndResetZeroesThem)
 {
