@@ -14,6 +14,12 @@
 // Texture data formats are numbered up to 40 (the texture module's list).
 const int kTexFormatCount = 41;
 
+enum GLESApi
+{
+    kGLES11 = 1,
+    kGLES20 = 2,
+};
+
 // ---- The record --------------------------------------------------------------------------
 struct DeviceCapabilities
 {
@@ -95,3 +101,13 @@ float EstimateVideoMemoryMB(float physicalMemoryMB);
 // "glGetString(GL_EXTENSIONS) - failure".
 void PrintGLInfo(DeviceCapabilities& caps, const char* renderer, const char* vendor, const char* version,
                  const char* extensions, float physicalMemoryMB);
+
+// Whether the extension text names the extension (a plain containment test).
+bool HasGLExtension(const char* extensions, const char* name);
+
+// The fields both probes fill from the extension text and the renderer text,
+// and the ones that are constant per API (shader caps, light count, cube maps,
+// render targets). The GL limits (texture sizes, units, anisotropy) and the
+// render-to-texture formats the probe measures are the device's to fill.
+void FillCapabilitiesFromExtensions(DeviceCapabilities& caps, GLESApi api, const char* extensions,
+                                    const char* renderer);
