@@ -7,6 +7,7 @@
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -26,8 +27,8 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 
 // One row per area, lowest first; a new area adds its row.
 const EngineModule* const kModules[] = {
-    &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,
-    &kMiscModule,        &kFiltersModule,  &kPreloadModule, &kWebPluginModule,
+    &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
+    &kGfxDeviceModule,   &kFiltersModule,  &kPreloadModule, &kWebPluginModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

@@ -10,9 +10,12 @@
 #include "Classes/LevelSequence.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceModule.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
@@ -27,9 +30,8 @@ namespace
 // ---- The shell's player services -------------------------------------------------------
 FrameDriver* gFrameDriver = nullptr;
 
-// The window, screen, GUI and input managers are not built yet: their
-// operations stay the Null shell's.
-class PlayerApplicationShell : public NullApplicationShell
+// The Linux shell's screen manager, plus the frame driver's rate.
+class PlayerApplicationShell : public LinuxApplicationShell
 {
 public:
     void TargetFrameRateChanged(int framesPerSecond) override
@@ -55,8 +57,19 @@ void UninstallModules()
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
+// The shell's device creation: the headless surface takes the player
+// settings' size. The OpenGL ES device replaces the null one (main's) once
+// it is built.
+NullGfxDevice* gShellDevice = nullptr;
+
+GfxDevice* CreateGfxDevice()
+{
+    SetHeadlessSurfaceFromPlayerSettings();
+    return gShellDevice;
+}
+
 // Each failure prints the shell's line; the caller ends the process with 1.
-bool StartPlayer(GfxDevice& device)
+bool StartPlayer()
 {
     const std::string contentsFolder = GetPlatformFolders().bundle;
     const std::string dataFolder = GetApplicationDataPath();
@@ -68,8 +81,11 @@ bool StartPlayer(GfxDevice& device)
         PrintfConsole("   engine intialization failed\n");
         return false;
     }
-    // The OpenGL ES device replaces this one once it is built.
-    SetGfxDevice(&device);
+    if (!InitializeGfxDevice(&CreateGfxDevice))
+    {
+        PrintfConsole("   gfx intialization failed\n");
+        return false;
+    }
     ReportPlayerServices();
     if (!PlayerInitEngineGraphics())
     {
@@ -77,7 +93,7 @@ bool StartPlayer(GfxDevice& device)
         return false;
     }
     PlayerLoadFirstLevel();
-    device.BeginFrameStats();
+    GetGfxDevice().BeginFrameStats();
     return true;
 }
 
@@ -144,7 +160,8 @@ int main(int argc, char** argv)
 
     int status = 0;
     NullGfxDevice device;
-    if (StartPlayer(device))
+    gShellDevice = &device;
+    if (StartPlayer())
     {
         const int frames = RunFrames(options);
         PrintfConsole("Ran %d frames.\n", frames);

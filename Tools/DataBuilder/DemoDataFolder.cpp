@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -69,6 +70,12 @@ void FillManagerDefaults(Object& manager)
 {
     if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
         build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
+    // The headless surface the player renders into.
+    if (PlayerSettings* player = DynamicCast<PlayerSettings>(&manager))
+    {
+        player->defaultScreenWidth = 640;
+        player->defaultScreenHeight = 480;
+    }
 }
 
 // The global managers (engine initialisation reads them from here): one
