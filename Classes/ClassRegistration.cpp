@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Mono/MonoModule.h"
 
 namespace
 {
@@ -32,6 +33,7 @@ const AreaEntries kAreas[] = {
     {kMiscEntries, &kMiscEntryCount},
     {kFiltersEntries, &kFiltersEntryCount},
     {kPreloadEntries, &kPreloadEntryCount},
+    {kMonoEntries, &kMonoEntryCount},
 };
 
 const std::vector<ClassEntryFunction>& AllEntries()

@@ -18,6 +18,7 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -49,6 +50,11 @@ bool StartPlayer(GfxDevice& device)
     const std::string dataFolder = GetApplicationDataPath();
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InstallShellServices();
+    if (!InstallMonoModule(dataFolder))
+    {
+        PrintfConsole("   mono intialization failed\n");
+        return false;
+    }
 
     if (!PlayerInitEngineNoGraphics(dataFolder, contentsFolder))
     {
@@ -141,6 +147,7 @@ int main(int argc, char** argv)
     {
         status = 1;
     }
+    UninstallMonoModule();
     SetGfxDevice(nullptr);
 
     SetConsoleStream(nullptr);

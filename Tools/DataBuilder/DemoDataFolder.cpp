@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -69,6 +70,9 @@ void FillManagerDefaults(Object& manager)
 {
     if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
         build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
+    // The engine's script interface image, and the reserved second entry.
+    if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
+        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll"};
 }
 
 // The global managers (engine initialisation reads them from here): one
