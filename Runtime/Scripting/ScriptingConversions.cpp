@@ -13,11 +13,52 @@ MonoString* OrEmpty(MonoString* string)
 {
     return string != nullptr ? string : mono_string_empty(mono_domain_get());
 }
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// This runtime replaces bad sequences instead of refusing the text.
+bool IsValidUTF8(const unsigned char* text, size_t length)
+{
+    size_t i = 0;
+    while (i < length)
+    {
+        const unsigned char lead = text[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        int extra;
+        uint32_t minimum;
+        uint32_t codePoint;
+        if ((lead & 0xE0) == 0xC0)
+            extra = 1, minimum = 0x80, codePoint = lead & 0x1F;
+        else if ((lead & 0xF0) == 0xE0)
+            extra = 2, minimum = 0x800, codePoint = lead & 0x0F;
+        else if ((lead & 0xF8) == 0xF0)
+            extra = 3, minimum = 0x10000, codePoint = lead & 0x07;
+        else
+            return false;
+        if (i + extra >= length)
+            return false;
+        for (int k = 1; k <= extra; ++k)
+        {
+            if ((text[i + k] & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (text[i + k] & 0x3F);
+        }
+        if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
 }
 
 MonoString* CreateScriptingString(const char* utf8)
 {
-    return OrEmpty(mono_string_new_wrapper(utf8 ? utf8 : ""));
+    if (utf8 == nullptr || !IsValidUTF8(reinterpret_cast<const unsigned char*>(utf8), std::strlen(utf8)))
+        return mono_string_empty(mono_domain_get());
+    return OrEmpty(mono_string_new_wrapper(utf8));
 }
 
 MonoString* CreateScriptingString(const std::string& utf8)
@@ -27,7 +68,8 @@ MonoString* CreateScriptingString(const std::string& utf8)
 
 MonoString* CreateScriptingStringWithLength(const char* utf8, int byteCount)
 {
-    if (utf8 == nullptr || byteCount <= 0)
+    if (utf8 == nullptr || byteCount <= 0 ||
+        !IsValidUTF8(reinterpret_cast<const unsigned char*>(utf8), static_cast<size_t>(byteCount)))
         return mono_string_empty(mono_domain_get());
     return OrEmpty(mono_string_new_len(mono_domain_get(), utf8, static_cast<unsigned>(byteCount)));
 }
