@@ -32,61 +32,62 @@ bool InvocationArguments::Reserve()
     return false;
 }
 
-bool InvocationArguments::AddBoolean(bool value)
+bool InvocationArguments::AddValue(Kind kind, Value value)
 {
     if (!Reserve())
         return false;
-    m_Values[m_Count].boolean = value ? 1 : 0;
+    m_Values[m_Count] = value;
     m_Pointers[m_Count] = &m_Values[m_Count];
-    m_Kinds[m_Count++] = kBoolean;
+    m_Kinds[m_Count++] = kind;
     return true;
+}
+
+bool InvocationArguments::AddReference(Kind kind, void* reference)
+{
+    if (!Reserve())
+        return false;
+    m_Pointers[m_Count] = reference;
+    m_Kinds[m_Count++] = kind;
+    return true;
+}
+
+bool InvocationArguments::AddBoolean(bool value)
+{
+    Value stored = {};
+    stored.boolean = value ? 1 : 0;
+    return AddValue(kBoolean, stored);
 }
 
 bool InvocationArguments::AddInt(int32_t value)
 {
-    if (!Reserve())
-        return false;
-    m_Values[m_Count].integer = value;
-    m_Pointers[m_Count] = &m_Values[m_Count];
-    m_Kinds[m_Count++] = kInteger;
-    return true;
+    Value stored = {};
+    stored.integer = value;
+    return AddValue(kInteger, stored);
 }
 
 bool InvocationArguments::AddFloat(float value)
 {
-    if (!Reserve())
-        return false;
-    m_Values[m_Count].real = value;
-    m_Pointers[m_Count] = &m_Values[m_Count];
-    m_Kinds[m_Count++] = kFloat;
-    return true;
+    Value stored = {};
+    stored.real = value;
+    return AddValue(kFloat, stored);
 }
 
 bool InvocationArguments::AddString(const char* utf8)
 {
-    if (!Reserve())
-        return false;
-    m_Pointers[m_Count] = CreateScriptingString(utf8 ? utf8 : "");
-    m_Kinds[m_Count++] = kString;
-    return true;
+    // Checked first, so a refused string is never made.
+    if (m_Count >= kMaxArguments)
+        return Reserve();
+    return AddReference(kString, CreateScriptingString(utf8 ? utf8 : ""));
 }
 
 bool InvocationArguments::AddObject(MonoObject* object)
 {
-    if (!Reserve())
-        return false;
-    m_Pointers[m_Count] = object;
-    m_Kinds[m_Count++] = kObject;
-    return true;
+    return AddReference(kObject, object);
 }
 
 bool InvocationArguments::AddArray(MonoArray* array)
 {
-    if (!Reserve())
-        return false;
-    m_Pointers[m_Count] = array;
-    m_Kinds[m_Count++] = kArray;
-    return true;
+    return AddReference(kArray, array);
 }
 
 void InvocationArguments::LimitToMethod(const MethodHandle& method)

@@ -50,7 +50,6 @@ public:
     void** GetPointers() { return m_Pointers; }
 
 private:
-    bool Reserve();
     union Value
     {
         int32_t integer;
@@ -58,6 +57,9 @@ private:
         MonoBoolean boolean;
         void* word;
     };
+    bool Reserve();
+    bool AddValue(Kind kind, Value value);
+    bool AddReference(Kind kind, void* reference);
     Value m_Values[kMaxArguments];
     void* m_Pointers[kMaxArguments];
     int32_t m_Kinds[kMaxArguments];
