@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/ManagedImageBounds.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -48,6 +49,9 @@ MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
 
 MonoManager::~MonoManager()
 {
+    // The class cache releases its classes through this manager, so it is
+    // emptied while the manager is whole.
+    ClearLookupCaches();
     gObjectFactoryTable = nullptr;
     RegisterLogPreprocessor(nullptr);
 }
@@ -102,8 +106,8 @@ void MonoManager::LoadAssemblies(const AssemblyMask& mask)
             continue;
         MonoImageOpenStatus status = MONO_IMAGE_OK;
         MonoImage* image = nullptr;
-        // An empty file is no image; the runtime is not asked to read zero bytes.
-        if (IsManagedRuntimeRunning() && !bytes.empty())
+        if (IsManagedRuntimeRunning() &&
+            ManagedImageFitsItsBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
             image = mono_image_open_from_data_with_name(&bytes[0], static_cast<uint32_t>(bytes.size()), true,
                                                         &status, false, absolutePath.c_str());
         if (image == nullptr)

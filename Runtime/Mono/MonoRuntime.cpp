@@ -55,6 +55,8 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
     mono_config_parse(nullptr);
 
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // The installed class library is the 4.5 profile only; it accepts this
+    // version silently (an older one falls back to it with a warning).
     MonoDomain* domain = mono_jit_init_version("Ovana Root Domain", "v4.0.30319");
     if (domain == nullptr)
         return false;

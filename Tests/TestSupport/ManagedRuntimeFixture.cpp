@@ -16,6 +16,7 @@
 const char* const kTruncatedAssembly = "Truncated.dll";
 const char* const kEmptyAssembly = "Empty.dll";
 const char* const kRandomAssembly = "Random.dll";
+const char* const kClippedAssembly = "Clipped.dll";
 const char* const kTestAssembly = "OvanaTests.dll";
 
 namespace
@@ -36,6 +37,12 @@ bool Copy(const std::string& from, const std::string& to, size_t limit = std::st
     return WriteFileBytes(bytes.data(), bytes.size(), to);
 }
 
+bool ClipLastByte(const std::string& from, const std::string& to)
+{
+    std::string bytes;
+    return ReadFileToString(bytes, from) && !bytes.empty() && Copy(from, to, bytes.size() - 1);
+}
+
 void WriteManagedFolder(const std::string& managed)
 {
     const std::string engine = std::string(OVANA_ENGINE_MANAGED_FOLDER) + "/OvanaEngine.dll";
@@ -46,7 +53,7 @@ void WriteManagedFolder(const std::string& managed)
         c = static_cast<char>(rand());
     if (!Copy(engine, managed + "/OvanaEngine.dll") || !Copy(tests, managed + "/" + kTestAssembly) ||
         !Copy(tests, managed + "/OvanaEditor.dll") || !Copy(tests, managed + "/" + kTruncatedAssembly, 1000) ||
-        !WriteFileBytes("", 0, managed + "/" + kEmptyAssembly) ||
+        !WriteFileBytes("", 0, managed + "/" + kEmptyAssembly) || !ClipLastByte(tests, managed + "/" + kClippedAssembly) ||
         !WriteFileBytes(random.data(), random.size(), managed + "/" + kRandomAssembly))
     {
         fprintf(stderr, "cannot write the test Managed folder %s\n", managed.c_str());

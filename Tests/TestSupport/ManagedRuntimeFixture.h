@@ -18,6 +18,7 @@ void UseManagedRuntime();
 extern const char* const kTruncatedAssembly; // the first 1000 bytes of OvanaTests.dll
 extern const char* const kEmptyAssembly;
 extern const char* const kRandomAssembly;
+extern const char* const kClippedAssembly;    // OvanaTests.dll without its last byte
 extern const char* const kTestAssembly;      // OvanaTests.dll
 
 // The manager in slot 5, with the engine image, the reserved entry and the

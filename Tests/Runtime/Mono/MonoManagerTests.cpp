@@ -78,6 +78,8 @@ TEST(MonoManager, ReloadTable)
          "Failed loading assembly Managed/Empty.dll\n", "Loading script assembly \"Managed/Empty.dll\" failed!"},
         {"random script", {kEngine, kEditor, kRandomAssembly}, 1, {true, false, false},
          "Failed loading assembly Managed/Random.dll\n", "Loading script assembly \"Managed/Random.dll\" failed!"},
+        {"script one byte short", {kEngine, kEditor, kClippedAssembly}, 1, {true, false, false},
+         "Failed loading assembly Managed/Clipped.dll\n", "Loading script assembly \"Managed/Clipped.dll\" failed!"},
         {"no engine image", {"Missing.dll"}, 2, {false}, "Begin MonoManager ReloadAssembly\n",
          "Loading script assembly \"Managed/Missing.dll\" failed!"},
         {"truncated engine image", {kTruncatedAssembly}, 2, {false}, "Failed loading assembly Managed/Truncated.dll\n",
