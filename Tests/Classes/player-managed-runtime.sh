@@ -44,6 +44,19 @@ damaged() {
   echo "$work/$name/Data"
 }
 
+# The runtime starts before the engine, which then loads MonoManager from "mainData".
+output=$("$player" --data "$demo" --frames 1 2>&1)
+runtime=$(grep -nF "Mono path[0]" <<<"$output" | head -1 | cut -d: -f1)
+engine=$(grep -nF "Initialize engine version" <<<"$output" | head -1 | cut -d: -f1)
+reload=$(grep -nF "Begin MonoManager ReloadAssembly" <<<"$output" | head -1 | cut -d: -f1)
+if [ -n "$runtime" ] && [ -n "$engine" ] && [ -n "$reload" ] && [ "$runtime" -lt "$engine" ] && [ "$engine" -lt "$reload" ]; then
+  echo "ok   start-up order"
+else
+  echo "FAIL start-up order:"
+  echo "$output"
+  failures=$((failures + 1))
+fi
+
 data=$(damaged empty)
 : >"$data/Managed/OvanaEngine.dll"
 expect "empty engine image" 0 "$data" "Failed loading assembly Managed/OvanaEngine.dll" \

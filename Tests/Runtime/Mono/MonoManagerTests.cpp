@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Tests/Runtime/Serialize/SerializeTestHelpers.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
@@ -66,7 +67,6 @@ TEST(MonoManager, ReloadTable)
         const char* console;
         const char* failure; // the logged "failed!" message, or null for none
     };
-    const std::string truncated = std::string("Managed/") + kTruncatedAssembly;
     const Case cases[] = {
         {"engine only", {kEngine}, 0, {true}, " into Ovana Child Domain\n", nullptr},
         {"reserved entry never loads", {kEngine, kEditor}, 0, {true}, "- Completed reload, in ", nullptr},
@@ -99,11 +99,17 @@ TEST(MonoManager, ReloadTable)
         EXPECT_NE(reload.console.find(c.console), std::string::npos) << reload.console;
         EXPECT_EQ(CountMessages(reload, "failed!"), c.failure ? 1 : 0);
         if (c.failure)
+        {
             EXPECT_EQ(CountMessages(reload, c.failure), 1);
+            for (const CapturedLog& message : reload.messages)
+            {
+                if (message.message.find(c.failure) != std::string::npos)
+                    EXPECT_EQ(message.logType, kLogTypeError);
+            }
+        }
         if (c.result == 2)
             EXPECT_EQ(reload.console.find("- Completed reload"), std::string::npos);
     }
-    (void)truncated;
 }
 
 TEST(MonoManager, SecondReloadIsLoggedAndStillRebinds)
