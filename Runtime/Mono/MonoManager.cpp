@@ -41,8 +41,7 @@ const unsigned kScriptAssemblyFailureMode = 0x44;
 
 // ---- Construction ----------------------------------------------------------------------------
 MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
-    : ScriptingManager(label, mode, static_cast<IScriptingTypeProvider*>(this), new ScriptingMethodFactory_Mono()),
-      m_HasReloaded(false)
+    : ScriptingManager(label, mode, static_cast<IScriptingTypeProvider*>(this), new ScriptingMethodFactory_Mono())
 {
     gObjectFactoryTable = nullptr;
 }
@@ -145,9 +144,8 @@ int MonoManager::ReloadAssembly(const AssemblyMask& mask)
     StopPreloadManager();
     const auto start = std::chrono::steady_clock::now();
 
-    if (m_HasReloaded)
+    if (!assemblyImages.empty())
         ErrorStringObject("Reload Assembly may not be called multiple times in the player", GetInstanceID());
-    m_HasReloaded = true;
 
     // No wrapper made from the old classes may outlive them.
     std::vector<Object*> live;

@@ -84,7 +84,6 @@ private:
     std::vector<MonoImage*> assemblyImages;
     std::vector<std::string> m_AssemblyNames;
     std::vector<MonoVTable*> classFactories;
-    bool m_HasReloaded;
 };
 
 // ---- Access -------------------------------------------------------------------------------------
