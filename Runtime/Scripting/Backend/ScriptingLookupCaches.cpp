@@ -5,13 +5,24 @@
 // ---- Classes --------------------------------------------------------------------------
 MonoClass* ClassLookupCache::GetClass(const char* nameSpace, const char* name)
 {
-    const std::pair<std::string, std::string> key(nameSpace ? nameSpace : "", name ? name : "");
-    auto found = m_ByName.find(key);
-    if (found != m_ByName.end())
-        return found->second;
-    MonoClass* runtimeClass = m_Provider ? m_Provider->FindClass(key.first.c_str(), key.second.c_str()) : nullptr;
+    if (nameSpace == nullptr)
+        nameSpace = "";
+    if (name == nullptr)
+        name = "";
+    auto space = m_ByName.find(nameSpace);
+    if (space != m_ByName.end())
+    {
+        auto found = space->second.find(name);
+        if (found != space->second.end())
+            return found->second;
+    }
+    else
+    {
+        space = m_ByName.emplace(nameSpace, std::map<std::string, MonoClass*, std::less<>>()).first;
+    }
+    MonoClass* runtimeClass = m_Provider ? m_Provider->FindClass(nameSpace, name) : nullptr;
     MonoClass* answer = runtimeClass != nullptr ? m_Provider->ClassForRuntimeClass(runtimeClass) : nullptr;
-    m_ByName.emplace(key, answer);
+    space->second.emplace(name, answer);
     return answer;
 }
 
@@ -31,10 +42,13 @@ void ClassLookupCache::Clear()
 {
     if (m_Provider != nullptr)
     {
-        for (auto& entry : m_ByName)
+        for (auto& space : m_ByName)
         {
-            if (entry.second != nullptr)
-                m_Provider->ReleaseClass(entry.second);
+            for (auto& entry : space.second)
+            {
+                if (entry.second != nullptr)
+                    m_Provider->ReleaseClass(entry.second);
+            }
         }
         for (auto& entry : m_ByRuntimeClass)
             m_Provider->ReleaseClass(entry.second);

@@ -26,7 +26,8 @@ public:
 
 private:
     IScriptingTypeProvider* m_Provider;
-    std::map<std::pair<std::string, std::string>, MonoClass*, std::less<>> m_ByName;
+    // Namespace, then name; probed without building strings.
+    std::map<std::string, std::map<std::string, MonoClass*, std::less<>>, std::less<>> m_ByName;
     std::map<MonoClass*, MonoClass*> m_ByRuntimeClass;
 };
 
