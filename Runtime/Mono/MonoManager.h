@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Scripting/ScriptingClassIDs.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
@@ -21,7 +22,7 @@ struct ReferenceTypeName<PPtr<MonoScript>>
 // ---- The manager -------------------------------------------------------------------------------
 class MonoManager : public ScriptingManager, public IScriptingTypeProvider
 {
-    DECLARE_OBJECT_CLASS(MonoManager, 116, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(MonoManager, kMonoManagerClassID, GlobalGameManager)
 public:
     enum AssemblyIndex : int
     {
