@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelIntegration.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -14,7 +16,6 @@ namespace
 {
 enum : int
 {
-    kLightmapSettingsClassID = 157,
     // The object of a shared-assets file that lists what to preload.
     kPreloadDataLocalIdentifier = 1,
 };
@@ -133,8 +134,7 @@ void PreloadLevelOperation::IntegrateMainThread()
 {
     if (m_LevelPath.empty())
         return;
-    if (GetPreloadManagerServices().uploadPreparedTextures != nullptr)
-        GetPreloadManagerServices().uploadPreparedTextures();
+    GetRenderingServices().UploadPreparedTextures();
     switch (m_LoadMode)
     {
     case kLoadLevel: PlayerLoadLevel(m_LevelIndex, m_LevelPath, m_LoadedObjectQueue); break;

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingClassIDs.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Scripting/ScriptingClassIDs.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 

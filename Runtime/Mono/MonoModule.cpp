@@ -1,41 +1,46 @@
-// Sections: wrapper hooks; the module; class entries.
+// Sections: the scripting host; the module.
 
 #include "Runtime/Mono/MonoModule.h"
 
-#include "Runtime/BaseClasses/ScriptingObjectHooks.h"
-#include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
-// ---- Wrapper hooks ------------------------------------------------------------------------
-namespace
+// ---- The scripting host ---------------------------------------------------------------------
+// Every operation needs the runtime; before InitializeMono and after the
+// shutdown the Null host's answers hold.
+uint32_t MonoScriptingHost::NewPinnedHandle(ScriptingObjectPtr object)
 {
-uint32_t NewPinnedHandle(ScriptingObjectPtr object)
-{
+    if (!IsManagedRuntimeRunning())
+        return NullScriptingHost::NewPinnedHandle(object);
     return ScriptingGCHandleNewPinned(ToMonoObject(object));
 }
 
-uint32_t NewWeakHandle(ScriptingObjectPtr object, bool trackResurrection)
+uint32_t MonoScriptingHost::NewWeakHandle(ScriptingObjectPtr object, bool trackResurrection)
 {
+    if (!IsManagedRuntimeRunning())
+        return NullScriptingHost::NewWeakHandle(object, trackResurrection);
     return mono_gchandle_new_weakref(ToMonoObject(object), trackResurrection);
 }
 
-ScriptingObjectPtr GetHandleTarget(uint32_t handle)
+ScriptingObjectPtr MonoScriptingHost::GetHandleTarget(uint32_t handle)
 {
+    if (!IsManagedRuntimeRunning())
+        return NullScriptingHost::GetHandleTarget(handle);
     return ToScriptingObject(ScriptingGCHandleGetTarget(handle));
 }
 
-void FreeHandle(uint32_t handle)
+void MonoScriptingHost::FreeHandle(uint32_t handle)
 {
-    ScriptingGCHandleFree(handle);
+    if (IsManagedRuntimeRunning())
+        ScriptingGCHandleFree(handle);
 }
 
-// The wrapper's field for its native object, found by name (the runtime
-// knows the layout); a wrapper without one holds no pointer to clear.
-void ClearNativePointer(ScriptingObjectPtr wrapper)
+void MonoScriptingHost::ClearNativePointer(ScriptingObjectPtr wrapper)
 {
+    if (!IsManagedRuntimeRunning() || wrapper == nullptr)
+        return;
     MonoObject* object = ToMonoObject(wrapper);
     MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), "m_CachedPtr");
     if (field == nullptr)
@@ -44,49 +49,48 @@ void ClearNativePointer(ScriptingObjectPtr wrapper)
     mono_field_set_value(object, field, &none);
 }
 
-const ScriptingObjectHooks kWrapperHooks = {&NewPinnedHandle, &NewWeakHandle, &GetHandleTarget, &FreeHandle,
-                                            &ClearNativePointer};
-
-void ShutdownManagedRuntime()
+void MonoScriptingHost::CollectManagedHeap()
 {
-    // Every wrapper went with the engine objects; nothing may reach the runtime after this.
-    SetScriptingObjectHooks(nullptr);
+    if (IsManagedRuntimeRunning())
+        mono_gc_collect(mono_gc_max_generation());
+}
+
+void* MonoScriptingHost::GetCurrentDomain()
+{
+    return IsManagedRuntimeRunning() ? mono_domain_get() : nullptr;
+}
+
+void MonoScriptingHost::ShutdownManagedRuntime()
+{
     CleanupMono();
 }
-}
 
-const ScriptingObjectHooks& GetManagedWrapperHooks()
+MonoScriptingHost& GetMonoScriptingHost()
 {
-    return kWrapperHooks;
+    static MonoScriptingHost host;
+    return host;
 }
 
 // ---- The module ----------------------------------------------------------------------------------
-bool InstallMonoModule(const std::string& dataFolder)
+namespace
 {
-    const std::string managedFolder = dataFolder + "/Managed";
-    if (!InitializeMono({managedFolder}, managedFolder))
-        return false;
+void InstallMono()
+{
+    // This runtime has no ahead-of-time images to register; its thunks serve
+    // the direct calls of method handles.
     SetManagedImagesRegisteredForDirectCalls(true);
-    SetScriptingObjectHooks(&kWrapperHooks);
-    PlayerServices services = GetPlayerServices();
-    services.shutdownManagedRuntime = &ShutdownManagedRuntime;
-    SetPlayerServices(&services);
-    return true;
+    SetScriptingHost(&GetMonoScriptingHost());
 }
 
-void UninstallMonoModule()
+void UninstallMono()
 {
-    PlayerServices services = GetPlayerServices();
-    services.shutdownManagedRuntime = nullptr;
-    SetPlayerServices(&services);
-    if (!IsManagedRuntimeRunning())
-        return;
-    SetScriptingObjectHooks(nullptr);
+    SetScriptingHost(nullptr);
     SetManagedImagesRegisteredForDirectCalls(false);
 }
+}
 
-// ---- Class entries ------------------------------------------------------------------------------------
 const ClassEntryFunction kMonoEntries[] = {
     &RegisterClass_MonoManager,
 };
 const int kMonoEntryCount = sizeof(kMonoEntries) / sizeof(kMonoEntries[0]);
+const EngineModule kMonoModule = {"Mono", kMonoEntries, kMonoEntryCount, &InstallMono, &UninstallMono};

@@ -1,22 +1,32 @@
 #pragma once
-// The scripting host as the app shell plugs it in: starts the managed runtime
-// on the data folder's "Managed" folder and connects the runtime to the
-// engine's hooks (wrapper handles, the runtime's shutdown at quit).
-//
-// Call InstallMonoModule after the shell's own player services are set and
-// before the engine starts; UninstallMonoModule after the player has shut down.
+// The scripting host's module: MonoManager for the class registry, and the
+// scripting host over the managed runtime (wrapper handles, the managed
+// heap's collection, the runtime's shutdown at quit) installed in the
+// engine's scripting-host slot. The app shell starts the runtime itself
+// (InitializeMono, MonoRuntime.h) after the modules are installed and before
+// the engine starts; until the runtime runs, the host answers as the Null one.
 
-#include <string>
+#include "Runtime/BaseClasses/EngineModule.h"
+#include "Runtime/BaseClasses/NullScriptingHost.h"
 
-#include "Runtime/BaseClasses/ClassRegistry.h"
+class MonoScriptingHost : public NullScriptingHost
+{
+public:
+    uint32_t NewPinnedHandle(ScriptingObjectPtr object) override;
+    uint32_t NewWeakHandle(ScriptingObjectPtr object, bool trackResurrection) override;
+    ScriptingObjectPtr GetHandleTarget(uint32_t handle) override;
+    void FreeHandle(uint32_t handle) override;
+    // The wrapper's field for its native object, found by name ("m_CachedPtr");
+    // a wrapper without one holds no pointer to clear.
+    void ClearNativePointer(ScriptingObjectPtr object) override;
+    void CollectManagedHeap() override;
+    void* GetCurrentDomain() override;
+    void ShutdownManagedRuntime() override;
+};
 
-// False when the runtime cannot be started (the shell then ends the process).
-bool InstallMonoModule(const std::string& dataFolder);
-void UninstallMonoModule();
+// The host the module installs.
+MonoScriptingHost& GetMonoScriptingHost();
 
-// This area's classes, for the player's class table.
 extern const ClassEntryFunction kMonoEntries[];
 extern const int kMonoEntryCount;
-
-// The handles and wrapper clearing the object model uses, over the runtime.
-const struct ScriptingObjectHooks& GetManagedWrapperHooks();
+extern const EngineModule kMonoModule;

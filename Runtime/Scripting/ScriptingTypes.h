@@ -2,7 +2,7 @@
 // The managed runtime's handle types (MonoObject, MonoClass, MonoMethod, ...)
 // and the conversions to the opaque handles the object model keeps.
 
-#include "Runtime/BaseClasses/ScriptingObjectHooks.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>

@@ -4,7 +4,8 @@
 // wake before assets, assets before rigid bodies, those before game objects and
 // ordinary components, and script components last.
 //
-// Sections: the queue; the single-object adapter; script execution order.
+// Sections: the queue; the single-object adapter. Script components follow
+// the execution order the scripting host (ScriptingHost.h) gives their scripts.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,8 +71,3 @@ private:
 // ---- The single-object adapter ---------------------------------------------------
 void AwakeFromLoadObject(Object& object, int mode);
 
-// ---- Script execution order -------------------------------------------------------
-// The scripting layer answers, for a script component, its script's execution
-// order; without an answer every order is 0.
-using ScriptExecutionOrderQuery = int (*)(Object& scriptComponent);
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query);

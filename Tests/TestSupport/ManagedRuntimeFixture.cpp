@@ -77,14 +77,14 @@ void StartRuntime()
     if (!InitializeMono({managed}, managed))
         abort();
     SetManagedImagesRegisteredForDirectCalls(true);
-    SetScriptingObjectHooks(&GetManagedWrapperHooks());
+    SetScriptingHost(&GetMonoScriptingHost());
 }
 
 void StopRuntime()
 {
     if (GameManager* manager = GetManagerFromSlot(kMonoManager))
         DestroyEngineObject(manager);
-    SetScriptingObjectHooks(nullptr);
+    SetScriptingHost(nullptr);
     CleanupMono();
     Bundle().Remove();
 }
