@@ -16,6 +16,7 @@
 #include "Runtime/Misc/LevelLoader.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadRegistration.h"
+#include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginRegistration.h"
 
@@ -28,7 +29,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 // One row per area, lowest first; a new area adds its row.
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
-    &kGfxDeviceModule,   &kFiltersModule,  &kPreloadModule, &kWebPluginModule,
+    &kGfxDeviceModule,   &kFiltersModule,  &kPreloadModule, &kWebPluginModule, &kMonoModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

@@ -21,6 +21,7 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -75,6 +76,11 @@ bool StartPlayer()
     const std::string dataFolder = GetApplicationDataPath();
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InstallModules();
+    if (!InitializeMono({dataFolder + "/Managed"}, dataFolder + "/Managed"))
+    {
+        PrintfConsole("   mono intialization failed\n");
+        return false;
+    }
 
     if (!PlayerInitEngineNoGraphics(dataFolder, contentsFolder))
     {

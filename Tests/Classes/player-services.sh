@@ -8,7 +8,7 @@ demo=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-expected="Service scripting host: Null
+expected="Service scripting host: real
 Service rendering: real
 Service application shell: real
 Service level loader: real

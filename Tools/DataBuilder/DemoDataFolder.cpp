@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -76,6 +77,9 @@ void FillManagerDefaults(Object& manager)
         player->defaultScreenWidth = 640;
         player->defaultScreenHeight = 480;
     }
+    // The engine's script interface image, and the reserved second entry.
+    if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
+        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll"};
 }
 
 // The global managers (engine initialisation reads them from here): one
