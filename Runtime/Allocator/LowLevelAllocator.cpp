@@ -56,6 +56,11 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
     return Publish(block, total);
 }
 
+bool LowLevelAllocator::TakeInjectedCallocFailure()
+{
+    return TakeInjectedFailure();
+}
+
 void LowLevelAllocator::FailNextCallocsForTesting(int count)
 {
     g_CallocFailuresLeft.store(count < 0 ? 0 : count, std::memory_order_relaxed);
@@ -81,4 +86,9 @@ size_t LowLevelAllocator::GetSize(const void* p)
     size_t size;
     memcpy(&size, static_cast<const char*>(p) - kHeaderSize, sizeof(size));
     return size;
+}
+
+void LowLevelAllocator::SetSize(void* p, size_t size)
+{
+    memcpy(Header(p), &size, sizeof(size));
 }

@@ -14,8 +14,13 @@ struct LowLevelAllocator
     static void* Realloc(void* p, size_t size);
     static void Free(void* p);
     static size_t GetSize(const void* p);
+    // For a block handed out again for a new request that fits its room.
+    static void SetSize(void* p, size_t size);
 
     // Makes the next `count` zeroed allocations fail, so tests can reach the
     // paths taken when a bookkeeping node cannot be made; 0 disarms it.
     static void FailNextCallocsForTesting(int count);
+    // Takes one armed failure; for callers that hand out zeroed blocks of
+    // their own in place of a Calloc.
+    static bool TakeInjectedCallocFailure();
 };
