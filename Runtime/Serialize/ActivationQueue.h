@@ -13,6 +13,7 @@
 #include <sparsehash/dense_hash_map>
 
 #include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 
 class Object;
 
@@ -68,7 +69,7 @@ public:
     const MemoryPool& GetPool() const { return m_Pool; }
 
 private:
-    using Index = google::dense_hash_map<int32_t, Node*>;
+    using Index = google::dense_hash_map<int32_t, Node*, InstanceIDHash>;
 
     MemoryPool m_Pool;
     Node* m_Head;

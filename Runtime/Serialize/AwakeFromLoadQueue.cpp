@@ -117,8 +117,10 @@ void LoadedObjectQueue::AwakeItems(int list, int mode)
 void LoadedObjectQueue::AwakeOneQueue(int list, int mode)
 {
     dynamic_array<Item>& items = m_Queues[list];
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    const auto byInstanceID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
+    // A file's objects usually arrive in instance-ID order already.
+    if (!std::is_sorted(items.begin(), items.end(), byInstanceID))
+        std::sort(items.begin(), items.end(), byInstanceID);
     AwakeItems(list, mode);
 }
 
