@@ -53,6 +53,8 @@ public:
         return found != m_Map.end() ? found->second : nullptr;
     }
 
+    // Room for this many more objects without a rehash on the way.
+    void ReserveMore(size_t count) { m_Map.resize(m_Map.size() + count); }
     size_t Size() const { return m_Map.size(); }
     size_t BucketCount() const { return m_Map.bucket_count(); }
     const_iterator begin() const { return m_Map.begin(); }

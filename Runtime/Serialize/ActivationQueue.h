@@ -63,6 +63,8 @@ public:
     }
     // Every node goes back to the pool.
     void Clear();
+    // Room in the index for this many more entries without a rehash on the way.
+    void ReserveMore(size_t count) { m_Index.resize(m_Size + count); }
 
     bool IsEmpty() const { return m_Head == nullptr; }
     size_t Size() const { return m_Size; }

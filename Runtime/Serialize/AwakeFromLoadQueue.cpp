@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/Object.h"
 
 namespace
@@ -89,6 +90,14 @@ void LoadedObjectQueue::Reserve(size_t count)
 void LoadedObjectQueue::RegisterInstanceIDs()
 {
     LockObjectCreation();
+    // A whole file's objects go in at once: the map grows once for all of them.
+    if (InstanceIDMap* map = GetInstanceIDMap())
+    {
+        size_t count = 0;
+        for (int list = 0; list < kQueueCount; ++list)
+            count += m_Queues[list].size();
+        map->ReserveMore(count);
+    }
     for (int list = 0; list < kQueueCount; ++list)
     {
         for (const Item& item : m_Queues[list])
