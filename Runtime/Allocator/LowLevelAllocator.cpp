@@ -104,14 +104,4 @@ void LowLevelAllocator::Free(void* p)
         free(Header(p));
 }
 
-size_t LowLevelAllocator::GetSize(const void* p)
-{
-    size_t size;
-    memcpy(&size, static_cast<const char*>(p) - kHeaderSize, sizeof(size));
-    return size;
-}
 
-void LowLevelAllocator::SetSize(void* p, size_t size)
-{
-    memcpy(Header(p), &size, sizeof(size));
-}

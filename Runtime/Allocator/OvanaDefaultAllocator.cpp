@@ -79,7 +79,7 @@ void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
 // answer, the bitmap change and the statistics are made under the same lock,
 // and the heap calls run outside it. A block kept from an earlier release
 // needs no heap call, so taking one and recording it is one hold of the lock.
-bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
+inline bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
 {
     const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
     if (!m_LiveBlocks.Add(Address(p)))
