@@ -91,3 +91,17 @@ private:
     Vertex m_Current;
     dynamic_array<Vertex> m_Vertices{kMemImmediateGeometry};
 };
+
+// ImmediateVertex of both devices: what is collected is drawn first when the
+// threshold is reached on a whole primitive, then the vertex is appended.
+template <class Device, int TexCoordComponents>
+void AppendImmediateVertex(Device& device, ImmediateModeData<TexCoordComponents>& data, float x, float y, float z)
+{
+    if (data.NeedsFlushBeforeVertex())
+    {
+        const GfxPrimitiveType mode = data.GetMode();
+        device.ImmediateEnd();
+        device.ImmediateBegin(mode);
+    }
+    data.AddVertex(x, y, z);
+}

@@ -161,27 +161,13 @@ void NullGfxDevice::SetTexture(ShaderType, int unit, int, TextureID texture, Tex
 RenderSurfaceBase* NullGfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
                                                            TextureDimension dim, int format, std::uint32_t)
 {
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->dim = dim;
-    surface->format = format;
-    surface->colorSurface = true;
-    return surface;
+    return NewRenderSurfaceRecord(textureID, width, height, samples, dim, format, true);
 }
 
 RenderSurfaceBase* NullGfxDevice::CreateRenderDepthSurface(TextureID textureID, int width, int height,
                                                            int depthFormat, std::uint32_t)
 {
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->format = depthFormat;
-    surface->colorSurface = false;
-    return surface;
+    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
 }
 
 void NullGfxDevice::DestroyRenderSurface(RenderSurfaceBase*& surface)
@@ -208,13 +194,7 @@ VBO* NullGfxDevice::CreateVBO()
     return vbo;
 }
 
-void NullGfxDevice::DeleteVBO(VBO* vbo)
-{
-    if (vbo == nullptr)
-        return;
-    vbo->GetDeviceListNode().RemoveFromList();
-    delete vbo;
-}
+void NullGfxDevice::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
 
 DynamicVBO& NullGfxDevice::GetDynamicVBO()
 {
@@ -263,16 +243,7 @@ void NullGfxDevice::EndDynamicBatching(int transformType)
 }
 
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
-void NullGfxDevice::ImmediateVertex(float x, float y, float z)
-{
-    if (m_Immediate.NeedsFlushBeforeVertex())
-    {
-        const GfxPrimitiveType mode = m_Immediate.GetMode();
-        ImmediateEnd();
-        ImmediateBegin(mode);
-    }
-    m_Immediate.AddVertex(x, y, z);
-}
+void NullGfxDevice::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
 
 void NullGfxDevice::ImmediateColor(float r, float g, float b, float a) { m_Immediate.SetColor(PackImmediateColor(r, g, b, a)); }
 

@@ -27,6 +27,9 @@ void Record(const char* name, Args... args)
 {
     if (gCurrent == nullptr)
         return;
+    ++gCurrent->callCount;
+    if (!gCurrent->record)
+        return;
     std::ostringstream out;
     out << name << "(";
     bool first = true;

@@ -33,6 +33,9 @@ public:
     void ClearCalls() { calls.clear(); }
 
     std::vector<std::string> calls;
+    // Every call counts; with record false none is kept as text (benchmarks).
+    bool record = true;
+    long long callCount = 0;
     std::string renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
     std::string vendor = "Mesa/X.org";
     std::string version = "OpenGL ES 3.2 Mesa 22.3.6";

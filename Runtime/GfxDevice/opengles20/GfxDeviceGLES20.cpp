@@ -735,13 +735,7 @@ VBO* GfxDeviceGLES20::CreateVBO()
     return vbo;
 }
 
-void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
-{
-    if (vbo == nullptr)
-        return;
-    vbo->GetDeviceListNode().RemoveFromList();
-    delete vbo;
-}
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
 
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
@@ -760,26 +754,15 @@ RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureID
                                                              TextureDimension dim, int format, std::uint32_t)
 {
     EnsureSpareFramebuffer();
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->dim = dim;
-    surface->format = format;
-    return surface;
+    // The colour surface ignores the sample count: no multisampling here.
+    return NewRenderSurfaceRecord(textureID, width, height, 1, dim, format, true);
 }
 
 RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureID, int width, int height,
                                                              int depthFormat, std::uint32_t)
 {
     EnsureSpareFramebuffer();
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->format = depthFormat;
-    surface->colorSurface = false;
-    return surface;
+    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
 }
 
 void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceBase*& surface)
@@ -837,16 +820,7 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
 }
 
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
-void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
-{
-    if (m_Immediate.NeedsFlushBeforeVertex())
-    {
-        const GfxPrimitiveType mode = m_Immediate.GetMode();
-        ImmediateEnd();
-        ImmediateBegin(mode);
-    }
-    m_Immediate.AddVertex(x, y, z);
-}
+void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) { m_Immediate.SetColor(PackImmediateColor(r, g, b, a)); }
 
@@ -1052,14 +1026,7 @@ void GfxDeviceGLES20::UploadBuiltinMatrices(const GpuProgramParameters& params)
     if (scale.index >= 0)
     {
         const Vector4f& value = m_BuiltinParamValues.GetInstanceVectorParam(kShaderInstanceVecScale);
-        switch (scale.dimension)
-        {
-        case 1: GLES20().Uniform1fv(scale.index, 1, &value.x); break;
-        case 2: GLES20().Uniform2fv(scale.index, 1, &value.x); break;
-        case 3: GLES20().Uniform3fv(scale.index, 1, &value.x); break;
-        case 4: GLES20().Uniform4fv(scale.index, 1, &value.x); break;
-        default: break;
-        }
+        UploadVectorUniformGLES20(scale.index, scale.dimension, &value.x);
     }
 }
 
@@ -1106,14 +1073,8 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
             const float* values = m_PropertyValues.data() + entry.offset;
             if (entry.kind == 4)
                 GLES20().UniformMatrix4fv(param->index, 1, GL_FALSE, values);
-            else if (param->colCount == 1)
-                GLES20().Uniform1fv(param->index, 1, values);
-            else if (param->colCount == 2)
-                GLES20().Uniform2fv(param->index, 1, values);
-            else if (param->colCount == 3)
-                GLES20().Uniform3fv(param->index, 1, values);
-            else if (param->colCount == 4)
-                GLES20().Uniform4fv(param->index, 1, values);
+            else
+                UploadVectorUniformGLES20(param->index, param->colCount, values);
         }
     }
     else

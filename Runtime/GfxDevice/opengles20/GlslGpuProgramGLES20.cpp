@@ -456,6 +456,18 @@ int GlslGpuProgramGLES20::GetFogVariant(int fogMode)
 }
 
 // ---- Applying ----------------------------------------------------------------------------------------
+void UploadVectorUniformGLES20(GLint location, int components, const float* values)
+{
+    switch (components)
+    {
+    case 1: GLES20().Uniform1fv(location, 1, values); break;
+    case 2: GLES20().Uniform2fv(location, 1, values); break;
+    case 3: GLES20().Uniform3fv(location, 1, values); break;
+    case 4: GLES20().Uniform4fv(location, 1, values); break;
+    default: break;
+    }
+}
+
 Vector4f ComputeFogParamsGLES20(const GfxFogParams& fog)
 {
     Vector4f params(fog.density * 1.2011224f, fog.density * 1.4426950f, 0.0f, 0.0f);
@@ -482,14 +494,7 @@ int GlslGpuProgramGLES20::ApplyGpuProgram(const Prismoda::PropertySheet* sheet, 
         if (param.rowCount == 1)
         {
             const Vector4f value = Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
-            switch (param.colCount)
-            {
-            case 1: GLES20().Uniform1fv(param.index, 1, &value.x); break;
-            case 2: GLES20().Uniform2fv(param.index, 1, &value.x); break;
-            case 3: GLES20().Uniform3fv(param.index, 1, &value.x); break;
-            case 4: GLES20().Uniform4fv(param.index, 1, &value.x); break;
-            default: break;
-            }
+            UploadVectorUniformGLES20(param.index, param.colCount, &value.x);
             continue;
         }
         const Matrix4x4f value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name);

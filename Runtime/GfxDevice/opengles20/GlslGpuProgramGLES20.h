@@ -71,6 +71,9 @@ private:
     bool m_FogFailed[kFogModeCount] = {false, false, false, false};
 };
 
+// glUniform1fv to glUniform4fv by the component count; other counts upload nothing.
+void UploadVectorUniformGLES20(GLint location, int components, const float* values);
+
 // The fog parameters the programs receive: (density / sqrt(ln 2), density /
 // ln 2, -1 / (end - start), end / (end - start)), the last two 0 unless the
 // fog is linear with a range above 0.0001.
