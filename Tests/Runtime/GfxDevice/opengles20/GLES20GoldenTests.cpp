@@ -60,6 +60,7 @@ class GLES20GoldenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(folder.Create("gles20-golden"));
         ASSERT_EQ(display.CreateContext(kWidth, kHeight, false), GfxDisplay::kContextGLES20);
         functions = MakeRealGLES20Functions(&display);
         SetGLES20Functions(&functions);

@@ -225,3 +225,61 @@ TEST_F(GLES20DeviceTest, PresentGoesToTheDisplay)
     EXPECT_EQ(device->GetRenderer(), kGfxRendererOpenGLES20);
 }
 } // namespace
+
+namespace
+{
+// ---- Textures and clears -----------------------------------------------------------------------
+TEST_F(GLES20DeviceTest, ABoundTextureIsBoundAgainOnlyAboveTheUnitsInUse)
+{
+    device->SetTexture(kShaderFragment, 1, 1, 9, kTexDim2D, 0.0f);
+    EXPECT_EQ(device->GetState().unitCount, 2);
+    gl.ClearCalls();
+    device->SetTexture(kShaderFragment, 1, 1, 9, kTexDim2D, 0.0f);
+    EXPECT_EQ(gl.Count(""), 0);
+
+    // Combiners of one stage leave unit 1 outside the units in use.
+    TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, nullptr, nullptr);
+    ASSERT_NE(combiners, nullptr);
+    device->SetTextureCombiners(combiners, nullptr);
+    gl.ClearCalls();
+    device->SetTexture(kShaderFragment, 1, 1, 9, kTexDim2D, 0.0f);
+    EXPECT_EQ(gl.Calls(), (std::vector<std::string>{"glActiveTexture(" + std::to_string(GL_TEXTURE1) + ")",
+                                                    "glBindTexture(" + std::to_string(GL_TEXTURE_2D) + ", 9)"}));
+    device->DeleteTextureCombiners(combiners);
+    EXPECT_EQ(combiners, nullptr);
+}
+
+TEST_F(GLES20DeviceTest, TrilinearWithoutMipmapsFiltersLinearly)
+{
+    device->SetTextureParams(5, kTexDim2D, kTexFilterTrilinear, kTexWrapClamp, 1, false);
+    const std::string linear = std::to_string(GL_LINEAR);
+    EXPECT_EQ(gl.Count("glTexParameteri(" + std::to_string(GL_TEXTURE_2D) + ", " +
+                       std::to_string(GL_TEXTURE_MAG_FILTER) + ", " + linear + ")"), 1);
+    EXPECT_EQ(gl.Count("glTexParameteri(" + std::to_string(GL_TEXTURE_2D) + ", " +
+                       std::to_string(GL_TEXTURE_MIN_FILTER) + ", " + linear + ")"), 1);
+    EXPECT_EQ(gl.Count("glTexParameteri(" + std::to_string(GL_TEXTURE_2D) + ", " +
+                       std::to_string(GL_TEXTURE_WRAP_S) + ", " + std::to_string(GL_CLAMP_TO_EDGE) + ")"), 1);
+}
+
+TEST_F(GLES20DeviceTest, ClearingADepthTargetClearsOnlyDepthAndStencil)
+{
+    RenderSurfaceBase* depth = device->CreateRenderColorSurface(3, 16, 16, 1, kTexDim2D, kRTFormatDepth, 0);
+    device->SetRenderTargets(1, &depth, nullptr, 0);
+    const float color[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    gl.ClearCalls();
+    device->Clear(kGfxClearAll, color, 1.0f, 0);
+    EXPECT_EQ(gl.Count("glClearColor("), 0);
+    EXPECT_EQ(gl.Calls("glClear("),
+              std::vector<std::string>{"glClear(" + std::to_string(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT) + ")"});
+    device->DestroyRenderSurface(depth);
+    EXPECT_EQ(depth, nullptr);
+}
+
+TEST_F(GLES20DeviceTest, ThreeDTexturesAreRefused)
+{
+    device->UploadTexture3D(1, nullptr, 4, 4, 4, 4, 1, 0);
+    EXPECT_TRUE(log.Contains("3D textures are not supported by OpenGLES!"));
+    device->ImmediateTexCoord(8, 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(log.Contains("Invalid unit for texcoord"));
+}
+} // namespace
