@@ -10,16 +10,6 @@
 // ---- Buffers ------------------------------------------------------------------------------
 namespace
 {
-// Holds no vertices: nothing to map.
-class NullVBO : public VBO
-{
-public:
-    void Recreate() override {}
-    bool MapVertexStream(VertexStreamData&, unsigned) override { return false; }
-    void UnmapVertexStream(unsigned) override {}
-    bool IsVertexStreamMapped(unsigned) const override { return false; }
-};
-
 // Chunks in memory; drawing one counts it.
 class NullDynamicVBO : public DynamicVBO
 {
@@ -189,7 +179,7 @@ void NullGfxDevice::SetRenderTargets(int count, RenderSurfaceBase** colorSurface
 
 VBO* NullGfxDevice::CreateVBO()
 {
-    VBO* vbo = new NullVBO();
+    VBO* vbo = new EmptyVBO();
     LinkVBO(*vbo);
     return vbo;
 }

@@ -23,16 +23,7 @@ GfxDeviceGLES20* gDeviceGLES20 = nullptr;
 
 void SetFloat4(float* out, float value) { out[0] = out[1] = out[2] = out[3] = value; }
 
-// Buffers and chunks in memory until the ES 2.0 vertex buffers land.
-class ClientVBO : public VBO
-{
-public:
-    void Recreate() override {}
-    bool MapVertexStream(VertexStreamData&, unsigned) override { return false; }
-    void UnmapVertexStream(unsigned) override {}
-    bool IsVertexStreamMapped(unsigned) const override { return false; }
-};
-
+// No chunks until the ES 2.0 vertex buffers land.
 class ClientDynamicVBO : public DynamicVBO
 {
 public:
@@ -730,7 +721,7 @@ void GfxDeviceGLES20::DisableFog()
 // ---- Buffers and surfaces ---------------------------------------------------------------------------------------
 VBO* GfxDeviceGLES20::CreateVBO()
 {
-    VBO* vbo = new ClientVBO();
+    VBO* vbo = new EmptyVBO();
     LinkVBO(*vbo);
     return vbo;
 }
