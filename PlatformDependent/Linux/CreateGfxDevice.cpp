@@ -1,5 +1,7 @@
 #include "PlatformDependent/Linux/CreateGfxDevice.h"
 
+#include <unistd.h>
+
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -19,6 +21,13 @@ ShellGfxDeviceKind gKind = kShellDeviceGLES20;
 HeadlessDisplay* gDisplay = nullptr;
 GfxDevice* gDevice = nullptr;
 GLES20Functions gFunctions;
+
+float GetPhysicalMemoryMB()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? float(double(pages) * double(pageSize) / (1024.0 * 1024.0)) : 0.0f;
+}
 } // namespace
 
 bool ParseShellGfxDeviceName(const std::string& name, ShellGfxDeviceKind& kind)
@@ -55,7 +64,7 @@ GfxDevice* CreateGfxDevice()
     }
     gFunctions = MakeRealGLES20Functions(gDisplay);
     SetGLES20Functions(&gFunctions);
-    gDevice = CreateGfxDeviceGLES20(*gDisplay);
+    gDevice = CreateGfxDeviceGLES20(*gDisplay, GetPhysicalMemoryMB());
     return gDevice;
 }
 

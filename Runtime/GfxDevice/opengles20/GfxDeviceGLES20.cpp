@@ -1139,8 +1139,8 @@ void SetHasVertexColorGLES20(bool hasColor)
         gDeviceGLES20->SetHasVertexColor(hasColor);
 }
 
-GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display)
+GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemoryMB)
 {
-    InitGLES20Caps(0.0f);
+    InitGLES20Caps(physicalMemoryMB);
     return new GfxDeviceGLES20(display);
 }

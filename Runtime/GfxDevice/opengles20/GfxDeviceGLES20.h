@@ -272,8 +272,9 @@ private:
 // ---- Module functions --------------------------------------------------------------------------
 // Fills the capability record on the current ES 2.0 context.
 void InitGLES20Caps(float physicalMemoryMB);
-// Probe, then device; prints "Creating OpenGLES2.0 graphics device".
-GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display);
+// Probe, then device; prints "Creating OpenGLES2.0 graphics device". The
+// physical memory (from the platform) feeds the video-memory estimate.
+GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemoryMB = 0.0f);
 // glUseProgram only when the program changes (every program use goes here).
 void SetUsedProgramGLES20(GLuint program);
 void SetHasVertexColorGLES20(bool hasColor);
