@@ -50,7 +50,7 @@ struct ServiceRow
     bool (*isInstalled)();
 };
 
-// A NullGfxDevice stands in until the OpenGL ES device is built.
+// A NullGfxDevice stands for a player without a graphics context.
 bool IsRealGfxDevice()
 {
     return IsGfxDevice() && dynamic_cast<NullGfxDevice*>(&GetGfxDevice()) == nullptr;

@@ -9,14 +9,16 @@
 #include "Classes/ClassRegistration.h"
 #include "Classes/LevelSequence.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
+#include "PlatformDependent/Linux/CreateGfxDevice.h"
+#include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceModule.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
@@ -58,16 +60,7 @@ void UninstallModules()
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
-// The shell's device creation: the headless surface takes the player
-// settings' size. The OpenGL ES device replaces the null one (main's) once
-// it is built.
-NullGfxDevice* gShellDevice = nullptr;
-
-GfxDevice* CreateGfxDevice()
-{
-    SetHeadlessSurfaceFromPlayerSettings();
-    return gShellDevice;
-}
+FrameCapture gFrameCapture;
 
 // Each failure prints the shell's line; the caller ends the process with 1.
 bool StartPlayer()
@@ -92,6 +85,8 @@ bool StartPlayer()
         PrintfConsole("   gfx intialization failed\n");
         return false;
     }
+    if (HeadlessDisplay* display = GetShellDisplay())
+        display->SetBeforePresent([display] { gFrameCapture.FramePresented(*display); });
     ReportPlayerServices();
     if (!PlayerInitEngineGraphics())
     {
@@ -104,10 +99,22 @@ bool StartPlayer()
 }
 
 // ---- Frames ------------------------------------------------------------------------------------
+// Until cameras clear the screen, the shell does, so every frame starts from
+// the same colour.
+void ClearScreen()
+{
+    static const float kScreenColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    if (IsGfxDevice())
+        GetGfxDevice().Clear(kGfxClearAll, kScreenColor, 1.0f, 0);
+}
+
 bool RunOneFrame(void* user)
 {
     if (GetPlayerPause() == kPlayerRunning)
+    {
+        ClearScreen();
         PlayerLoop();
+    }
     if (LevelSequence* levels = static_cast<LevelSequence*>(user))
         levels->Update();
     return !IsQuitRequested();
@@ -143,6 +150,20 @@ int main(int argc, char** argv)
         fputs(PlayerOptionsUsage(), stdout);
         return 0;
     }
+    ShellGfxDeviceKind deviceKind = kShellDeviceGLES20;
+    if (!ParseShellGfxDeviceName(options.gfxDevice, deviceKind))
+    {
+        fprintf(stderr, "ovana-player: unknown graphics device '%s'\n%s", options.gfxDevice.c_str(),
+                PlayerOptionsUsage());
+        return 1;
+    }
+    SetShellGfxDeviceKind(deviceKind);
+    if (!options.frameCaptureFolder.empty() &&
+        !gFrameCapture.Open(options.frameCaptureFolder, options.captureEvery, options.frameCount, error))
+    {
+        fprintf(stderr, "ovana-player: %s\n", error.c_str());
+        return 1;
+    }
     if (!InstallApplicationFolders(options.dataFolder, error))
     {
         fprintf(stderr, "ovana-player: %s\n", error.c_str());
@@ -165,8 +186,6 @@ int main(int argc, char** argv)
     PrintfConsole("Player started.\n");
 
     int status = 0;
-    NullGfxDevice device;
-    gShellDevice = &device;
     if (StartPlayer())
     {
         const int frames = RunFrames(options);
@@ -179,6 +198,7 @@ int main(int argc, char** argv)
         status = 1;
     }
     SetGfxDevice(nullptr);
+    DestroyShellGfxDevice();
     UninstallModules();
 
     SetConsoleStream(nullptr);

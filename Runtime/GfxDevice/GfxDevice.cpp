@@ -40,6 +40,28 @@ void GfxDevice::OnCreate()
 
 void GfxDevice::LinkVBO(VBO& vbo) { ListNode<VBO>::InsertBefore(m_VBOList, vbo.GetDeviceListNode()); }
 
+void GfxDevice::UnlinkAndDeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    vbo->GetDeviceListNode().RemoveFromList();
+    delete vbo;
+}
+
+RenderSurfaceBase* GfxDevice::NewRenderSurfaceRecord(TextureID textureID, int width, int height, int samples,
+                                                     TextureDimension dim, int format, bool colorSurface)
+{
+    RenderSurfaceBase* surface = new RenderSurfaceBase();
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->dim = dim;
+    surface->format = format;
+    surface->colorSurface = colorSurface;
+    return surface;
+}
+
 // ---- State and fixed-function wrappers -----------------------------------------------------
 void GfxDevice::SetBlendStateFromProperties(const DeviceBlendState* state, const Prismoda::FloatRef& alphaRef,
                                             const Prismoda::PropertySheet* props)

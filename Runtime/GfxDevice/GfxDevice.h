@@ -316,6 +316,12 @@ protected:
     // The second half of construction, after the device's own members exist.
     void OnCreate();
     void LinkVBO(VBO& vbo);
+    // Unlinks and deletes a buffer made by CreateVBO; null is ignored.
+    void UnlinkAndDeleteVBO(VBO* vbo);
+    // A surface record of the given size and format, for devices that keep
+    // their surfaces' GL objects elsewhere (or none).
+    static RenderSurfaceBase* NewRenderSurfaceRecord(TextureID textureID, int width, int height, int samples,
+                                                     TextureDimension dim, int format, bool colorSurface);
     // The GLSL ES program of a "!!GLES" text; only the OpenGL ES 2.0 device makes them.
     virtual GpuProgram* CreateGLESProgram(Prismoda::SubProgram* owner, const std::string& source) = 0;
 

@@ -143,6 +143,9 @@ enum RenderTextureFormat
     kRTFormatCount = 16
 };
 
+// Depth-only render-texture formats (depth and shadow map).
+inline bool IsDepthRTFormat(int format) { return format == kRTFormatDepth || format == kRTFormatShadowMap; }
+
 // ---- Render-state descriptors ----------------------------------------------------------------
 // Interned by their raw bytes, so every byte a field does not use is zero:
 // each descriptor starts zeroed and its byte fields pad to whole words.

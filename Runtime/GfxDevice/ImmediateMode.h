@@ -61,9 +61,10 @@ public:
         m_Current.normal[2] = z;
     }
     void SetColor(std::uint32_t packed) { m_Current.color = packed; }
-    void SetTexCoordAll(const float* coords)
+    // Units 0 to unitCount - 1 (all 8 by default).
+    void SetTexCoordAll(const float* coords, int unitCount = 8)
     {
-        for (int unit = 0; unit < 8; ++unit)
+        for (int unit = 0; unit < unitCount && unit < 8; ++unit)
             for (int i = 0; i < TexCoordComponents; ++i)
                 m_Current.texCoords[unit][i] = coords[i];
     }
@@ -77,6 +78,8 @@ public:
         return true;
     }
     void Clear() { m_Vertices.clear(); }
+    // The current vertex back to zero (a device reset).
+    void ResetCurrent() { m_Current = Vertex(); }
 
     GfxPrimitiveType GetMode() const { return m_Mode; }
     const dynamic_array<Vertex>& GetVertices() const { return m_Vertices; }
@@ -88,3 +91,17 @@ private:
     Vertex m_Current;
     dynamic_array<Vertex> m_Vertices{kMemImmediateGeometry};
 };
+
+// ImmediateVertex of both devices: what is collected is drawn first when the
+// threshold is reached on a whole primitive, then the vertex is appended.
+template <class Device, int TexCoordComponents>
+void AppendImmediateVertex(Device& device, ImmediateModeData<TexCoordComponents>& data, float x, float y, float z)
+{
+    if (data.NeedsFlushBeforeVertex())
+    {
+        const GfxPrimitiveType mode = data.GetMode();
+        device.ImmediateEnd();
+        device.ImmediateBegin(mode);
+    }
+    data.AddVertex(x, y, z);
+}

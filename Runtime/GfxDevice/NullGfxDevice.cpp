@@ -10,16 +10,6 @@
 // ---- Buffers ------------------------------------------------------------------------------
 namespace
 {
-// Holds no vertices: nothing to map.
-class NullVBO : public VBO
-{
-public:
-    void Recreate() override {}
-    bool MapVertexStream(VertexStreamData&, unsigned) override { return false; }
-    void UnmapVertexStream(unsigned) override {}
-    bool IsVertexStreamMapped(unsigned) const override { return false; }
-};
-
 // Chunks in memory; drawing one counts it.
 class NullDynamicVBO : public DynamicVBO
 {
@@ -161,27 +151,13 @@ void NullGfxDevice::SetTexture(ShaderType, int unit, int, TextureID texture, Tex
 RenderSurfaceBase* NullGfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
                                                            TextureDimension dim, int format, std::uint32_t)
 {
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->dim = dim;
-    surface->format = format;
-    surface->colorSurface = true;
-    return surface;
+    return NewRenderSurfaceRecord(textureID, width, height, samples, dim, format, true);
 }
 
 RenderSurfaceBase* NullGfxDevice::CreateRenderDepthSurface(TextureID textureID, int width, int height,
                                                            int depthFormat, std::uint32_t)
 {
-    RenderSurfaceBase* surface = new RenderSurfaceBase();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->format = depthFormat;
-    surface->colorSurface = false;
-    return surface;
+    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
 }
 
 void NullGfxDevice::DestroyRenderSurface(RenderSurfaceBase*& surface)
@@ -203,18 +179,12 @@ void NullGfxDevice::SetRenderTargets(int count, RenderSurfaceBase** colorSurface
 
 VBO* NullGfxDevice::CreateVBO()
 {
-    VBO* vbo = new NullVBO();
+    VBO* vbo = new EmptyVBO();
     LinkVBO(*vbo);
     return vbo;
 }
 
-void NullGfxDevice::DeleteVBO(VBO* vbo)
-{
-    if (vbo == nullptr)
-        return;
-    vbo->GetDeviceListNode().RemoveFromList();
-    delete vbo;
-}
+void NullGfxDevice::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
 
 DynamicVBO& NullGfxDevice::GetDynamicVBO()
 {
@@ -263,16 +233,7 @@ void NullGfxDevice::EndDynamicBatching(int transformType)
 }
 
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
-void NullGfxDevice::ImmediateVertex(float x, float y, float z)
-{
-    if (m_Immediate.NeedsFlushBeforeVertex())
-    {
-        const GfxPrimitiveType mode = m_Immediate.GetMode();
-        ImmediateEnd();
-        ImmediateBegin(mode);
-    }
-    m_Immediate.AddVertex(x, y, z);
-}
+void NullGfxDevice::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
 
 void NullGfxDevice::ImmediateColor(float r, float g, float b, float a) { m_Immediate.SetColor(PackImmediateColor(r, g, b, a)); }
 

@@ -41,6 +41,17 @@ private:
     ListNode<VBO> m_DeviceListNode;
 };
 
+// A buffer that holds no vertices: nothing to map or recreate (the null
+// device's, and the ES 2.0 device's until its vertex buffers exist).
+class EmptyVBO : public VBO
+{
+public:
+    void Recreate() override {}
+    bool MapVertexStream(VertexStreamData&, unsigned) override { return false; }
+    void UnmapVertexStream(unsigned) override {}
+    bool IsVertexStreamMapped(unsigned) const override { return false; }
+};
+
 // The device's one buffer for geometry rebuilt every draw, handed out in chunks.
 class DynamicVBO
 {
