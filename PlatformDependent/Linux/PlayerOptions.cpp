@@ -42,7 +42,7 @@ const char* PlayerOptionsUsage()
 {
     return "Usage: ovana-player [options]\n"
            "  --data DIR           the \"Data\" folder to play (default: Data beside the executable)\n"
-           "  --frames N           quit after N frames (default: run until the game quits)\n"
+           "  --frames N           quit after N frames; -1 (the default) runs until the game quits\n"
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
            "  --load-levels        after the first level, load each further level in turn, asynchronously\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
@@ -74,6 +74,13 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             return false;
         }
         const char* value = argv[++i];
+        // "--log --frames 5" would otherwise log into a file named "--frames"
+        // and run without the frame limit that was asked for.
+        if (std::strncmp(value, "--", 2) == 0)
+        {
+            error = std::string("option '") + arg + "' needs a value, got the option '" + value + "'";
+            return false;
+        }
         if (option->kind == OptionKind::Text)
             options.*(option->text) = value;
         else if (!ParseInt(value, options.*(option->integer)))

@@ -292,7 +292,7 @@ Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
             Object* object = TakeCompletedEntry(*entry);
             m_ActivationMutex.Unlock();
             if (object != nullptr)
-                object->FinishLoad(kFinishLoadAfterThreadedRead);
+                AwakeFromLoadObject(*object, kFinishLoadAfterThreadedRead);
             return object;
         }
         m_ActivationMutex.Unlock();
@@ -311,7 +311,7 @@ Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
         file->ReadObject(pathID, instanceID, kCreateAndRegister, true, nullptr, &object);
     }
     if (object != nullptr)
-        object->FinishLoad(kFinishLoadOnMainThread);
+        AwakeFromLoadObject(*object, kFinishLoadOnMainThread);
     return object;
 }
 
@@ -331,10 +331,10 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds)
                 break;
             }
             Object* object = TakeCompletedEntry(entry);
-            // FinishLoad may run script code that loads other objects.
+            // The awake may run script code that loads other objects.
             m_ActivationMutex.Unlock();
             if (object != nullptr)
-                object->FinishLoad(kFinishLoadAfterThreadedRead);
+                AwakeFromLoadObject(*object, kFinishLoadAfterThreadedRead);
             if (!m_AllowIntegrationWithTimeout.load() || !m_ActivationMutex.TryLock())
                 return;
             // At least one object per call; the budget is checked after each.
@@ -396,7 +396,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         ActiveFileScope active(*this, fileIndex);
         file->ReadObject(pathID, instanceID, kCreateAndRegister, true, nullptr, &object);
     }
-    object->FinishLoad(kFinishLoadOnMainThread);
+    AwakeFromLoadObject(*object, kFinishLoadOnMainThread);
     return true;
 }
 
