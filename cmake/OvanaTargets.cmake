@@ -1,8 +1,14 @@
 # Shared compile settings and the helpers every area uses to declare its targets.
 
 # Float results must follow the written order of operations (no fused multiply-add).
+# Source file names in messages are relative to the tree's top, also when
+# ccache (with a base folder) hands the compiler paths relative to the build folder.
+file(RELATIVE_PATH OVANA_SOURCE_FROM_BUILD "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
 set(OVANA_COMMON_FLAGS -Wall -Wextra -ffp-contract=off
     "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+if(OVANA_SOURCE_FROM_BUILD)
+  list(APPEND OVANA_COMMON_FLAGS "-fmacro-prefix-map=${OVANA_SOURCE_FROM_BUILD}/=")
+endif()
 
 string(TOLOWER "${OVANA_SANITIZE}" OVANA_SANITIZE_KIND)
 if(OVANA_SANITIZE_KIND STREQUAL "thread")

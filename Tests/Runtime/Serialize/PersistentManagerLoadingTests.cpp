@@ -465,6 +465,41 @@ TEST_F(LoadingTest, WaitForIntegrationLetsTheMainThreadIntegrate)
 }
 
 // ---- Reloading from disk ---------------------------------------------------------------------------------------
+// ---- Consistency before the awake ---------------------------------------------------------------------------
+TEST_F(LoadingTest, EveryRoadChecksAnObjectBeforeItWakes)
+{
+    WriteAssetFiles(ChainOfAssets("road-on-demand", 1, &NoReference));
+    WriteAssetFiles(ChainOfAssets("road-all", 2, &NoReference));
+    WriteAssetFiles(ChainOfAssets("road-budget", 2, &NoReference));
+    WriteAssetFiles(ChainOfAssets("road-queued", 1, &NoReference));
+
+    // Read on the main thread when a reference is followed, and read again.
+    LoadingAsset* onDemand = static_cast<LoadingAsset*>(PPtr<Object>(IDOf("road-on-demand", 1)).Resolve());
+    ASSERT_NE(nullptr, onDemand);
+    EXPECT_TRUE(m_Manager.ReloadFromDisk(onDemand));
+    // Read on the loading thread, then integrated all at once, within a budget,
+    // or singly because a reference reached one first.
+    EXPECT_EQ(0, LoadWhole("road-all"));
+    m_Manager.IntegrateAllLoadedObjects();
+    EXPECT_EQ(0, LoadWhole("road-budget"));
+    m_Manager.SetAllowIntegrationWithTimeout(true);
+    m_Manager.IntegrateLoadedObjects(1.0f);
+    m_Manager.IntegrateLoadedObjects(1.0f);
+    m_Manager.SetAllowIntegrationWithTimeout(false);
+    EXPECT_EQ(0, LoadWhole("road-queued"));
+    ASSERT_NE(nullptr, PPtr<Object>(IDOf("road-queued", 1)).Resolve());
+
+    const std::vector<Object*> live = LiveLoadedObjects();
+    ASSERT_EQ(6u, live.size());
+    for (Object* object : live)
+    {
+        LoadingAsset& asset = static_cast<LoadingAsset&>(*object);
+        EXPECT_EQ(static_cast<int>(asset.finishLoadModes.size()), asset.consistencyChecks) << asset.GetInstanceID();
+        EXPECT_EQ(0, asset.finishLoadsWithoutCheck) << asset.GetInstanceID();
+    }
+    EXPECT_EQ(2, onDemand->consistencyChecks);
+}
+
 TEST_F(LoadingTest, ReloadFromDiskReadsTheStoredDataAgain)
 {
     WriteAssetFiles(ChainOfAssets("reloaded", 1, &NoReference));
