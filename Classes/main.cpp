@@ -8,13 +8,13 @@
 
 #include "Classes/ClassRegistration.h"
 #include "Classes/LevelSequence.h"
-#include "Classes/SubsystemHooks.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -27,18 +27,31 @@ namespace
 // ---- The shell's player services -------------------------------------------------------
 FrameDriver* gFrameDriver = nullptr;
 
-void OnTargetFrameRateChanged(int framesPerSecond)
+// The window, screen, GUI and input managers are not built yet: their
+// operations stay the Null shell's.
+class PlayerApplicationShell : public NullApplicationShell
 {
-    if (gFrameDriver != nullptr)
-        gFrameDriver->SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(framesPerSecond));
+public:
+    void TargetFrameRateChanged(int framesPerSecond) override
+    {
+        if (gFrameDriver != nullptr)
+            gFrameDriver->SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(framesPerSecond));
+    }
+};
+
+PlayerApplicationShell gShell;
+
+// The shell first, then every engine module; taken down in reverse.
+void InstallModules()
+{
+    SetApplicationShell(&gShell);
+    InstallPlayerModules();
 }
 
-void InstallShellServices()
+void UninstallModules()
 {
-    PlayerServices services = {};
-    services.targetFrameRateChanged = &OnTargetFrameRateChanged;
-    SetPlayerServices(&services);
-    InstallSubsystemHooks();
+    UninstallPlayerModules();
+    SetApplicationShell(nullptr);
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
@@ -48,7 +61,7 @@ bool StartPlayer(GfxDevice& device)
     const std::string contentsFolder = GetPlatformFolders().bundle;
     const std::string dataFolder = GetApplicationDataPath();
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
-    InstallShellServices();
+    InstallModules();
 
     if (!PlayerInitEngineNoGraphics(dataFolder, contentsFolder))
     {
@@ -57,6 +70,7 @@ bool StartPlayer(GfxDevice& device)
     }
     // The OpenGL ES device replaces this one once it is built.
     SetGfxDevice(&device);
+    ReportPlayerServices();
     if (!PlayerInitEngineGraphics())
     {
         PrintfConsole("   gfx intialization failed\n");
@@ -142,6 +156,7 @@ int main(int argc, char** argv)
         status = 1;
     }
     SetGfxDevice(nullptr);
+    UninstallModules();
 
     SetConsoleStream(nullptr);
     // A log that could not be written (a full disk) is lost: the run failed to

@@ -4,6 +4,7 @@
 # Source file names in messages are relative to the tree's top, also when
 # ccache (with a base folder) hands the compiler paths relative to the build folder.
 file(RELATIVE_PATH OVANA_SOURCE_FROM_BUILD "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" OVANA_SOURCE_FROM_BUILD "${OVANA_SOURCE_FROM_BUILD}")
 set(OVANA_COMMON_FLAGS -Wall -Wextra -ffp-contract=off
     "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 if(OVANA_SOURCE_FROM_BUILD)

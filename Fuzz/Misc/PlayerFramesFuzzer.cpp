@@ -10,9 +10,10 @@
 #include <thread>
 
 #include "Classes/ClassRegistration.h"
-#include "Classes/SubsystemHooks.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/LevelLoader.h"
 #include "Runtime/Misc/LoadOperations.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -34,15 +35,21 @@ std::string gDataFolder;
 
 // The first level as the preload manager loads it, without its polling: the
 // loading thread's part on a thread of its own, then the main thread's part.
-void LoadFirstLevelNow()
+class ImmediateLevelLoader : public NullLevelLoader
 {
-    PreloadLevelOperation* operation = PreloadLevelOperation::Create(kMainData, "sharedassets0.assets", 0,
-                                                                     PreloadLevelOperation::kLoadMainData, true);
-    std::thread loading([operation] { operation->Perform(); });
-    loading.join();
-    operation->IntegrateMainThread();
-    operation->Release();
-}
+public:
+    void LoadFirstLevel() override
+    {
+        PreloadLevelOperation* operation = PreloadLevelOperation::Create(kMainData, "sharedassets0.assets", 0,
+                                                                         PreloadLevelOperation::kLoadMainData, true);
+        std::thread loading([operation] { operation->Perform(); });
+        loading.join();
+        operation->IntegrateMainThread();
+        operation->Release();
+    }
+};
+
+ImmediateLevelLoader gLevelLoader;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -58,10 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetDataFolder(gDataFolder);
 
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
-    InstallSubsystemHooks();
-    PlayerServices services = GetPlayerServices();
-    services.loadFirstLevel = &LoadFirstLevelNow;
-    SetPlayerServices(&services);
+    InstallPlayerModules();
+    SetLevelLoader(&gLevelLoader);
     if (!InitializeEngineNoGraphics())
         std::abort();
     SetGfxDevice(&gDevice);
@@ -85,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PlayerLoadGlobalManagers(error, kMainData);
     if (error.empty())
     {
-        RunEngineHook(kEngineCreateSharedHiddenTransform);
+        GetRenderingServices().CreateSharedHiddenTransform();
         PlayerLoadFirstLevel();
         for (int frame = 0; frame < kFrames; ++frame)
             PlayerLoop();

@@ -1,8 +1,8 @@
 #pragma once
 // Where the per-frame update opens the complete files of a memory web stream:
 // the persistent manager's Lock, IsFileOpen and LoadFileFromMemoryBlocks. The
-// persistent manager registers itself here when it is made; without one the
-// files are only listed.
+// web plugin's module (WebPluginRegistration.cpp) installs the bridge to the
+// persistent manager; without an opener the files are only listed.
 
 #include <cstdint>
 #include <string>

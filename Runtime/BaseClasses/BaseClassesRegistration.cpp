@@ -23,3 +23,4 @@ void InitializeObjectModel()
     InitializeManagerClassIDs();
     RegisterDefaultTagsAndLayerMasks();
 }
+const EngineModule kBaseClassesModule = {"BaseClasses", kBaseClassesEntries, kBaseClassesEntryCount, nullptr, nullptr};

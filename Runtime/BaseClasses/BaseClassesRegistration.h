@@ -3,6 +3,7 @@
 // to RegisterAllClasses, and the start-up steps of the object model in order.
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/EngineModule.h"
 
 extern const ClassEntryFunction kBaseClassesEntries[];
 extern const int kBaseClassesEntryCount;
@@ -10,3 +11,5 @@ extern const int kBaseClassesEntryCount;
 // InitializeAllClasses, the message IDs, the manager slot class IDs and the
 // default tags and layers, in the start-up order.
 void InitializeObjectModel();
+// The area's module: its classes; it installs no service.
+extern const EngineModule kBaseClassesModule;

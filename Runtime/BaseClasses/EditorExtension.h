@@ -6,7 +6,7 @@
 
 class EditorExtension : public Object
 {
-    DECLARE_OBJECT_CLASS(EditorExtension, 18, Object)
+    DECLARE_OBJECT_CLASS(EditorExtension, kEditorExtensionClassID, Object)
 public:
     EditorExtension(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     ~EditorExtension() override {}

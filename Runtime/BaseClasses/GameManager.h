@@ -14,7 +14,7 @@ class Ray;
 // without knowing their classes; all are empty here.
 class GameManager : public Object
 {
-    DECLARE_OBJECT_CLASS(GameManager, 9, Object)
+    DECLARE_OBJECT_CLASS(GameManager, kGameManagerClassID, Object)
 public:
     GameManager(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     // Clears every slot that holds this manager, so no slot dangles.
@@ -36,7 +36,7 @@ public:
 
 class GlobalGameManager : public GameManager
 {
-    DECLARE_OBJECT_CLASS(GlobalGameManager, 6, GameManager)
+    DECLARE_OBJECT_CLASS(GlobalGameManager, kGlobalGameManagerClassID, GameManager)
 public:
     GlobalGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     ~GlobalGameManager() override {}
@@ -45,7 +45,7 @@ public:
 
 class LevelGameManager : public GameManager
 {
-    DECLARE_OBJECT_CLASS(LevelGameManager, 3, GameManager)
+    DECLARE_OBJECT_CLASS(LevelGameManager, kLevelGameManagerClassID, GameManager)
 public:
     LevelGameManager(MemoryLabel label, ObjectCreationMode mode) : GameManager(label, mode) {}
     ~LevelGameManager() override {}

@@ -3,6 +3,7 @@
 // messages; Component; queries and messages.
 #include "Runtime/BaseClasses/GameObject.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -17,7 +18,6 @@ namespace
 {
 enum : int
 {
-    kTransformClassID = 4,
     // Awake mode of components woken by activation.
     kActivationAwakeMode = 8,
 };

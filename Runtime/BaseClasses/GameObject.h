@@ -22,7 +22,7 @@ class LoadedObjectQueue;
 // ---- GameObject -------------------------------------------------------------------------
 class GameObject : public EditorExtension
 {
-    DECLARE_OBJECT_CLASS(GameObject, 1, EditorExtension)
+    DECLARE_OBJECT_CLASS(GameObject, kGameObjectClassID, EditorExtension)
 public:
     // The class ID is cached so that searches and dispatch need neither a
     // virtual call nor a resolved pointer.
@@ -128,7 +128,7 @@ private:
 // ---- Component -----------------------------------------------------------------------------
 class Component : public EditorExtension
 {
-    DECLARE_OBJECT_CLASS(Component, 2, EditorExtension)
+    DECLARE_OBJECT_CLASS(Component, kComponentClassID, EditorExtension)
 public:
     // Operations passed to Deactivate.
     enum DeactivateOperation

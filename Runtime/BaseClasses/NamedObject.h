@@ -7,7 +7,7 @@
 
 class NamedObject : public EditorExtension
 {
-    DECLARE_OBJECT_CLASS(NamedObject, 130, EditorExtension)
+    DECLARE_OBJECT_CLASS(NamedObject, kNamedObjectClassID, EditorExtension)
 public:
     NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
     ~NamedObject() override {}

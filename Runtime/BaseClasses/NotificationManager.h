@@ -12,7 +12,7 @@ using NotificationCallback = void (*)(Object* target, void* userData);
 
 class NotificationManager : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(NotificationManager, 52, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(NotificationManager, kNotificationManagerClassID, GlobalGameManager)
 public:
     struct Registration
     {

@@ -9,14 +9,13 @@
 #include "Runtime/BaseClasses/InstanceIDCounter.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PersistentObjectProvider.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 
 namespace
 {
 InstanceIDCounter gRuntimeInstanceIDs = MakeRuntimeInstanceIDCounter();
 bool gDisableImmediateDestruction = false;
 PersistentObjectProvider* gPersistentObjectProvider = nullptr;
-ScriptingObjectHooks gScriptingHooks = {};
-bool gHasScriptingHooks = false;
 
 std::thread::id& ObjectMainThread()
 {
@@ -79,23 +78,13 @@ void Object::SetIsPersistent(bool persistent)
 }
 
 // ---- Managed wrapper ----------------------------------------------------------------
-void SetScriptingObjectHooks(const ScriptingObjectHooks* hooks)
-{
-    gHasScriptingHooks = hooks != nullptr;
-    gScriptingHooks = hooks ? *hooks : ScriptingObjectHooks{};
-}
-
-const ScriptingObjectHooks* GetScriptingObjectHooks()
-{
-    return gHasScriptingHooks ? &gScriptingHooks : nullptr;
-}
-
 void Object::DetachScriptingObject()
 {
-    if (m_ScriptObject != nullptr && gScriptingHooks.clearNativePointer)
-        gScriptingHooks.clearNativePointer(m_ScriptObject);
-    if (m_ScriptHandle != 0 && gScriptingHooks.freeHandle)
-        gScriptingHooks.freeHandle(m_ScriptHandle);
+    ScriptingHost& host = GetScriptingHost();
+    if (m_ScriptObject != nullptr)
+        host.ClearNativePointer(m_ScriptObject);
+    if (m_ScriptHandle != 0)
+        host.FreeHandle(m_ScriptHandle);
     m_ScriptHandle = 0;
     m_ScriptObject = nullptr;
 }
@@ -109,28 +98,31 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper)
         return;
     }
     // Replacing a wrapper must not leak the handle that kept the old one.
-    if (m_ScriptHandle != 0 && gScriptingHooks.freeHandle)
-        gScriptingHooks.freeHandle(m_ScriptHandle);
-    m_ScriptHandle = gScriptingHooks.newPinnedHandle ? gScriptingHooks.newPinnedHandle(wrapper) : 0;
+    ScriptingHost& host = GetScriptingHost();
+    if (m_ScriptHandle != 0)
+        host.FreeHandle(m_ScriptHandle);
+    m_ScriptHandle = host.NewPinnedHandle(wrapper);
     m_ScriptObject = wrapper;
 }
 
 void Object::WeakenScriptHandle()
 {
-    if (m_ScriptHandle == 0 || !gHasScriptingHooks)
+    if (m_ScriptHandle == 0)
         return;
-    ScriptingObjectPtr target = gScriptingHooks.getHandleTarget(m_ScriptHandle);
-    const uint32_t weak = gScriptingHooks.newWeakHandle(target, true);
+    ScriptingHost& host = GetScriptingHost();
+    ScriptingObjectPtr target = host.GetHandleTarget(m_ScriptHandle);
+    const uint32_t weak = host.NewWeakHandle(target, true);
     DetachScriptingObject();
     m_ScriptHandle = weak;
 }
 
 bool Object::RestoreScriptHandle()
 {
-    if (m_ScriptHandle == 0 || !gHasScriptingHooks)
+    if (m_ScriptHandle == 0)
         return false;
-    ScriptingObjectPtr target = gScriptingHooks.getHandleTarget(m_ScriptHandle);
-    gScriptingHooks.freeHandle(m_ScriptHandle);
+    ScriptingHost& host = GetScriptingHost();
+    ScriptingObjectPtr target = host.GetHandleTarget(m_ScriptHandle);
+    host.FreeHandle(m_ScriptHandle);
     m_ScriptHandle = 0;
     if (target == nullptr)
         return false;

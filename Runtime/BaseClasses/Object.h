@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/BaseClasses/ScriptingObjectHooks.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 
 class StreamWriteTransfer;
 class StreamReadTransfer;
@@ -23,7 +24,7 @@ class TypeTreeTransfer;
 class Object
 {
 public:
-    enum : int { kClassID = 0 };
+    enum : int { kClassID = kObjectClassID };
     static const char* GetClassStringStatic() { return "Object"; }
     static void RegisterNativeClassStatic();
 

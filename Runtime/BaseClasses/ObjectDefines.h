@@ -3,7 +3,7 @@
 //
 //     class Transform : public Component
 //     {
-//         DECLARE_OBJECT_CLASS(Transform, 4, Component)
+//         DECLARE_OBJECT_CLASS(Transform, kTransformClassID, Component)
 //     public:
 //         Transform(MemoryLabel label, ObjectCreationMode mode);
 //         DECLARE_OBJECT_SERIALIZE()
@@ -19,6 +19,7 @@
 // function RegisterClass_<Name> that RegisterAllClasses calls.
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 
 enum ObjectClassKind

@@ -26,7 +26,7 @@ void ApplyStoredTagsAndLayers(const StoredTagsAndLayers& stored);
 
 class TagManager : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(TagManager, 78, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(TagManager, kTagManagerClassID, GlobalGameManager)
 public:
     TagManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     ~TagManager() override {}

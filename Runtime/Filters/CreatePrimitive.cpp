@@ -1,6 +1,7 @@
 // Sections: the shapes; creation; physics hook.
 #include "Runtime/Filters/CreatePrimitive.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Filters/Material.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
@@ -36,8 +37,6 @@ const PrimitiveShape kPrimitiveShapes[] = {
 };
 const int32_t kPrimitiveShapeCount = sizeof(kPrimitiveShapes) / sizeof(kPrimitiveShapes[0]);
 
-const int kColliderClassID = 56;
-const int kCapsuleColliderClassID = 136;
 const float kPrimitiveCapsuleHeight = 2.0f;
 const char* const kDefaultMaterialName = "Default-Diffuse.mat";
 

@@ -5,9 +5,37 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/Misc/PlayerLoop.h"
 
 const ClassEntryFunction kFiltersEntries[] = {
     &RegisterClass_Material, &RegisterClass_Renderer, &RegisterClass_MeshFilter,
     &RegisterClass_Mesh,     &RegisterClass_MeshRenderer,
 };
 const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[0]);
+
+namespace
+{
+class RendererRenderingServices : public NullRenderingServices
+{
+public:
+    void CreateSharedHiddenTransform() override { CreateIdentityTransform(); }
+    void DestroySharedHiddenTransform() override { DestroyIdentityTransform(); }
+};
+
+RendererRenderingServices gRenderingServices;
+
+void InstallFilters()
+{
+    SetRenderingServices(&gRenderingServices);
+    SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
+}
+
+void UninstallFilters()
+{
+    SetPlayerLoopHook(kHookRendererUpdate, nullptr);
+    SetRenderingServices(nullptr);
+}
+} // namespace
+
+const EngineModule kFiltersModule = {"Filters", kFiltersEntries, kFiltersEntryCount, &InstallFilters, &UninstallFilters};

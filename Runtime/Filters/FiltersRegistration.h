@@ -1,8 +1,13 @@
 #pragma once
-// The entry functions of this area's classes, for the table the player hands
-// to RegisterAllClasses.
+// The entry functions of this area's classes, and the area's module record
+// for the app shell's module table.
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/EngineModule.h"
 
 extern const ClassEntryFunction kFiltersEntries[];
 extern const int kFiltersEntryCount;
+// The area's module: its classes; the renderers' update in the loop's step 31
+// and, as the rendering services, the shared hidden transform (every other
+// rendering operation stays Null until the render engine lands).
+extern const EngineModule kFiltersModule;

@@ -9,7 +9,7 @@
 
 class Material : public NamedObject
 {
-    DECLARE_OBJECT_CLASS(Material, 21, NamedObject)
+    DECLARE_OBJECT_CLASS(Material, kMaterialClassID, NamedObject)
 public:
     Material(MemoryLabel label, ObjectCreationMode mode);
     ~Material() override;

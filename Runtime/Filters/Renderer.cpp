@@ -1,7 +1,7 @@
 // Sections: class and message handlers; life cycle; registration and the
 // dirty list; visibility and events; transform info; materials; placement;
-// light probes; the identity transform; script entry points; scene and LOD
-// hooks.
+// light probes; the identity transform; script entry points; the scene
+// registry.
 #include "Runtime/Filters/Renderer.h"
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Filters/Material.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -63,8 +64,7 @@ Renderer::~Renderer()
     m_Events = nullptr;
     if (m_LODGroup != nullptr)
     {
-        if (const LODGroupHooks* hooks = GetLODGroupHooks())
-            hooks->removeFromCachedRenderers(*m_LODGroup, *this);
+        GetRenderingServices().RemoveFromCachedRenderers(*m_LODGroup, *this);
         m_LODGroup = nullptr;
     }
     MaterialArray().swap(m_Materials);
@@ -185,9 +185,8 @@ void Renderer::UpdateSceneRecord()
     node.layer = GetLayer();
     node.lodGroupIndex = 0;
     node.lodMask = 0;
-    const LODGroupHooks* hooks = GetLODGroupHooks();
-    if (m_LODGroup != nullptr && hooks != nullptr)
-        hooks->getLODMaskForRenderer(*m_LODGroup, *this, node.lodGroupIndex, node.lodMask);
+    if (m_LODGroup != nullptr)
+        GetRenderingServices().GetLODMaskForRenderer(*m_LODGroup, *this, node.lodGroupIndex, node.lodMask);
 }
 
 void Renderer::SetEnabled(bool enabled)
@@ -487,32 +486,8 @@ void Renderer::SetSharedMaterials(const PPtr<Material>* materials, int count)
         SetMaterial(materials[i], i);
 }
 
-// ---- Scene and LOD hooks -----------------------------------------------------------------------------------
-namespace
-{
-OvanaScene* gScene = nullptr;
-bool gHasLODGroupHooks = false;
-LODGroupHooks gLODGroupHooks;
-}
-
+// ---- The scene registry -----------------------------------------------------------------------------------
 OvanaScene* GetScene()
 {
-    return gScene;
-}
-
-void SetScene(OvanaScene* scene)
-{
-    gScene = scene;
-}
-
-void SetLODGroupHooks(const LODGroupHooks* hooks)
-{
-    gHasLODGroupHooks = hooks != nullptr;
-    if (hooks != nullptr)
-        gLODGroupHooks = *hooks;
-}
-
-const LODGroupHooks* GetLODGroupHooks()
-{
-    return gHasLODGroupHooks ? &gLODGroupHooks : nullptr;
+    return GetRenderingServices().GetScene();
 }

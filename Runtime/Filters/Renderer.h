@@ -34,7 +34,7 @@ enum RendererEvent : int32_t
 
 class Renderer : public Component, public BaseRenderer
 {
-    DECLARE_OBJECT_CLASS(Renderer, 25, Component)
+    DECLARE_OBJECT_CLASS(Renderer, kRendererClassID, Component)
 public:
     using MaterialArray = std::vector<PPtr<Material>, STLAllocator<PPtr<Material>, kMemRenderer>>;
     using SubsetIndexArray = std::vector<uint32_t, STLAllocator<uint32_t, kMemRenderer>>;

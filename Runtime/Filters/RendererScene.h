@@ -1,18 +1,19 @@
 #pragma once
 // What renderers need of the cameras' side: the scene registry of renderers
-// that culling walks (OvanaScene), and the LOD groups that cache renderers.
-// Both are owned by the cameras and render loops; until one is installed a
-// renderer simply stays unregistered.
+// that culling walks (OvanaScene). The cameras and render loops own it and
+// hand it out through the rendering services (RenderingServices.h), which
+// also answer for the LOD groups; until then a renderer simply stays
+// unregistered.
 //
-// Sections: records; the registry; LOD groups.
+// Sections: records; the registry.
 
 #include <cstdint>
 
 #include "Runtime/Math/AABB.h"
 
 class BaseRenderer;
-class Renderer;
 class LODGroup;
+class Renderer;
 
 // ---- Records ----------------------------------------------------------------------------------
 // Index of a renderer's record in the registry; -1 = not registered.
@@ -49,18 +50,6 @@ public:
     virtual void AppendDirtyHandle(SceneHandle handle) = 0;
 };
 
-// The one registry of the process, or null before the cameras set it up.
+// The one registry of the process (the rendering services' GetScene), or
+// null before the cameras set it up.
 OvanaScene* GetScene();
-void SetScene(OvanaScene* scene);
-
-// ---- LOD groups ---------------------------------------------------------------------------------
-struct LODGroupHooks
-{
-    // Which LOD levels of group contain renderer, and the group's index.
-    void (*getLODMaskForRenderer)(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex, uint8_t& lodMask);
-    // The last cached entry moves into the renderer's place.
-    void (*removeFromCachedRenderers)(LODGroup& group, Renderer& renderer);
-};
-// Copied; null removes them (a renderer then keeps no LOD data).
-void SetLODGroupHooks(const LODGroupHooks* hooks);
-const LODGroupHooks* GetLODGroupHooks();

@@ -13,7 +13,7 @@
 // ---- Behaviour ------------------------------------------------------------------------
 class Behaviour : public Component
 {
-    DECLARE_OBJECT_CLASS(Behaviour, 8, Component)
+    DECLARE_OBJECT_CLASS(Behaviour, kBehaviourClassID, Component)
 public:
     Behaviour(MemoryLabel label, ObjectCreationMode mode);
     ~Behaviour() override {}

@@ -66,7 +66,7 @@ struct DelayedCallEarlier
 // ---- The manager --------------------------------------------------------------------------------
 class DelayedCallManager : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(DelayedCallManager, 98, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(DelayedCallManager, kDelayedCallManagerClassID, GlobalGameManager)
 public:
     DelayedCallManager(MemoryLabel label, ObjectCreationMode mode);
     ~DelayedCallManager() override;

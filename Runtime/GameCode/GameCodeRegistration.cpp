@@ -8,3 +8,4 @@ const ClassEntryFunction kGameCodeEntries[] = {
     &RegisterClass_DelayedCallManager,
 };
 const int kGameCodeEntryCount = sizeof(kGameCodeEntries) / sizeof(kGameCodeEntries[0]);
+const EngineModule kGameCodeModule = {"GameCode", kGameCodeEntries, kGameCodeEntryCount, nullptr, nullptr};

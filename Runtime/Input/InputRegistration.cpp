@@ -6,3 +6,4 @@ const ClassEntryFunction kInputEntries[] = {
     &RegisterClass_TimeManager,
 };
 const int kInputEntryCount = sizeof(kInputEntries) / sizeof(kInputEntries[0]);
+const EngineModule kInputModule = {"Input", kInputEntries, kInputEntryCount, nullptr, nullptr};

@@ -32,7 +32,7 @@ float CalculateInvDeltaTime(float deltaTime);
 // ---- The manager -----------------------------------------------------------------
 class TimeManager : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(TimeManager, 5, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(TimeManager, kTimeManagerClassID, GlobalGameManager)
 public:
     TimeManager(MemoryLabel label, ObjectCreationMode mode);
     ~TimeManager() override {}

@@ -13,7 +13,7 @@
 
 class BuildSettings : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(BuildSettings, 141, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(BuildSettings, kBuildSettingsClassID, GlobalGameManager)
 public:
     enum : int { kReservedByteCount = 9 };
 

@@ -33,7 +33,6 @@ struct ScreenshotWriteJob
 };
 
 ScreenshotRequest gRequest;
-ScreenCaptureServices* gServices = nullptr;
 Thread gScreenshotWriter;
 // Owned by the main thread so that a writer that never started loses nothing.
 ScreenshotWriteJob* gWriteJob = nullptr;
@@ -154,7 +153,7 @@ void CopyTileIntoResult(const Image& tile, int tileX, int tileY, int superSize, 
 class SuperSizeSetup
 {
 public:
-    SuperSizeSetup(ScreenCaptureServices& services, int superSize) : m_Services(services)
+    SuperSizeSetup(RenderingServices& services, int superSize) : m_Services(services)
     {
         dynamic_array<std::int32_t> ids(kMemDefaultTemp);
         services.GetOnScreenCameras(ids);
@@ -223,7 +222,7 @@ public:
     }
 
 private:
-    ScreenCaptureServices& m_Services;
+    RenderingServices& m_Services;
     dynamic_array<RememberedCamera> m_Cameras{kMemDefaultTemp};
     dynamic_array<RememberedTexture> m_Textures{kMemDefaultTemp};
     int m_AnisoMinimum = 0;
@@ -232,7 +231,7 @@ private:
 
 // A tile the device cannot read fails the whole capture: an image with stale
 // tiles woven in is worse than none.
-bool RenderAndCaptureTiles(ScreenCaptureServices& services, const WindowRect& window, int superSize, Image& tile,
+bool RenderAndCaptureTiles(RenderingServices& services, const WindowRect& window, int superSize, Image& tile,
                            Image& result)
 {
     SuperSizeSetup setup(services, superSize);
@@ -253,7 +252,7 @@ bool RenderAndCaptureTiles(ScreenCaptureServices& services, const WindowRect& wi
     return true;
 }
 
-Image* CaptureSuperSize(ScreenCaptureServices& services, const WindowRect& window, int superSize)
+Image* CaptureSuperSize(RenderingServices& services, const WindowRect& window, int superSize)
 {
     Image* result = NewCaptureImage(window.width * superSize, window.height * superSize);
     if (result == nullptr)
@@ -268,7 +267,6 @@ Image* CaptureSuperSize(ScreenCaptureServices& services, const WindowRect& windo
 }
 } // namespace
 
-void SetScreenCaptureServices(ScreenCaptureServices* services) { gServices = services; }
 
 void QueueScreenshot(const std::string& fileName, int superSize)
 {
@@ -316,12 +314,13 @@ void UpdateCaptureScreenshot()
         return;
 
     Image* image = nullptr;
-    if (gServices != nullptr && IsGfxDevice())
+    RenderingServices& rendering = GetRenderingServices();
+    const Rectf rect = rendering.GetWindowRect();
+    if (IsGfxDevice() && rect.width > 0.0f && rect.height > 0.0f)
     {
-        const Rectf rect = gServices->GetWindowRect();
         const WindowRect window = {static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
                                    static_cast<int>(rect.height)};
-        image = gRequest.superSize < 2 ? CaptureSingle(window) : CaptureSuperSize(*gServices, window, gRequest.superSize);
+        image = gRequest.superSize < 2 ? CaptureSingle(window) : CaptureSuperSize(rendering, window, gRequest.superSize);
     }
 
     if (image == nullptr)

@@ -10,56 +10,15 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // ---- What a super-size capture needs of its neighbours -------------------------------
-class SuperSizeCamera
-{
-public:
-    virtual ~SuperSizeCamera() = default;
-    virtual Rectf GetNormalizedViewportRect() = 0;
-    virtual void SetNormalizedViewportRect(const Rectf& rect) = 0;
-    // The projection is recomputed from the camera's own settings again.
-    virtual void ResetToImplicitProjection() = 0;
-    virtual Rectf GetScreenViewportRect() = 0;
-    virtual bool IsOrthographic() = 0;
-    virtual Matrix4x4f GetProjectionMatrix() = 0;
-    virtual void SetProjectionMatrix(const Matrix4x4f& projection) = 0;
-};
-
-class SuperSizeTexture
-{
-public:
-    virtual ~SuperSizeTexture() = default;
-    virtual float GetMipBias() = 0;
-    virtual void SetMipBias(float bias) = 0;
-    virtual bool HasMipMap() = 0;
-    // Filter, anisotropy, mip bias and wrap go to the device texture.
-    virtual void ApplySettings() = 0;
-};
-
-// The render manager, cameras, textures, texture settings and GUI as a capture
-// uses them; objects are named by instance ID and may be gone between calls.
-class ScreenCaptureServices
-{
-public:
-    virtual ~ScreenCaptureServices() = default;
-    virtual Rectf GetWindowRect() = 0;
-    // The render manager's on-screen cameras, in list order.
-    virtual void GetOnScreenCameras(dynamic_array<std::int32_t>& cameras) = 0;
-    virtual SuperSizeCamera* ResolveCamera(std::int32_t camera) = 0;
-    // Every loaded texture (class 27 and derived).
-    virtual void FindTextures(dynamic_array<std::int32_t>& textures) = 0;
-    virtual SuperSizeTexture* ResolveTexture(std::int32_t texture) = 0;
-    virtual void GetAnisoLimits(int& minimum, int& maximum) = 0;
-    virtual void SetAnisoLimits(int minimum, int maximum) = 0;
-    virtual void RenderCameras() = 0;
-    virtual void RepaintGUI() = 0;
-};
-// Null (the default) makes every capture fail; the caller keeps ownership.
-void SetScreenCaptureServices(ScreenCaptureServices* services);
+// The render manager, cameras, textures, texture settings and GUI, reached
+// through the rendering services (RenderingServices.h); without them every
+// capture fails.
 
 // ---- The request ---------------------------------------------------------------------
 const int kMaxScreenshotSuperSize = 16;

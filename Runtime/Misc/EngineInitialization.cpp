@@ -12,6 +12,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -29,7 +31,6 @@ namespace
 {
 const ClassEntryFunction* gNativeClasses = nullptr;
 int gNativeClassCount = 0;
-EngineHookFunction gEngineHooks[kEngineHookCount] = {};
 bool gEngineGraphicsInitialized = false;
 
 // FinishLoad modes used here.
@@ -48,18 +49,6 @@ void SetNativeClassList(const ClassEntryFunction* entries, int count)
     gNativeClassCount = count;
 }
 
-void SetEngineHook(EngineHook hook, EngineHookFunction function)
-{
-    if (hook >= 0 && hook < kEngineHookCount)
-        gEngineHooks[hook] = function;
-}
-
-void RunEngineHook(EngineHook hook)
-{
-    if (hook >= 0 && hook < kEngineHookCount && gEngineHooks[hook] != nullptr)
-        gEngineHooks[hook]();
-}
-
 // ---- Start-up ---------------------------------------------------------------------------------
 bool InitializeEngineNoGraphics()
 {
@@ -72,9 +61,9 @@ bool InitializeEngineNoGraphics()
     // and the built-in tags and layers.
     InitializeObjectModel();
 
-    RunEngineHook(kEngineCreateRenderTexturePool);
-    RunEngineHook(kEngineCreateScreenManager);
-    RunEngineHook(kEngineCreateGUIManager);
+    GetRenderingServices().CreateRenderTexturePool();
+    GetApplicationShell().CreateScreenManager();
+    GetApplicationShell().CreateGUIManager();
 
     CallClassInitializeFunctions();
     InstallDelayedObjectDestruction();
@@ -96,11 +85,11 @@ bool InitializeEngineGraphics()
         return true;
     PrintfConsole("Initialize engine version: %s\n", kSerializedFileEngineVersion);
     CreateJobScheduler();
-    RunEngineHook(kEngineInitializeShaders);
+    GetRenderingServices().InitializeShaders();
     CallClassGraphicsInitializeFunctions();
     BuildMessageHandlerTable();
     RegisterBuiltinResources(&BuiltinResourceInstanceID);
-    RunEngineHook(kEngineCreateDefaultShader);
+    GetRenderingServices().CreateDefaultShader();
     gEngineGraphicsInitialized = true;
     return true;
 }
@@ -291,19 +280,19 @@ void CleanupEngine()
 {
     if (IsGfxDevice())
         GetGfxDevice().FinishRendering();
-    RunEngineHook(kEngineDeleteTextMeshes);
+    GetRenderingServices().DeleteTextMeshes();
     DestroyWorld();
 
     std::vector<MessageForwarder> noClasses;
     GetMessageHandler().Initialize(noClasses);
     CleanupAllClasses();
 
-    RunEngineHook(kEngineDeleteShaderRuntime);
-    RunEngineHook(kEngineDeleteRenderTexturePool);
-    RunEngineHook(kEngineDeleteGUIManager);
+    GetRenderingServices().DeleteShaderRuntime();
+    GetRenderingServices().DeleteRenderTexturePool();
+    GetApplicationShell().DeleteGUIManager();
     DestroyJobScheduler();
     CleanupCursors();
-    RunEngineHook(kEngineDeleteScreenManager);
+    GetApplicationShell().DeleteScreenManager();
     ClearLogListeners();
 }
 
@@ -348,7 +337,7 @@ void DestroyWorld()
     DestroySceneGameObjects(true);
     DestroySceneGameObjects(false);
 
-    RunEngineHook(kEngineDestroySharedHiddenTransform);
+    GetRenderingServices().DestroySharedHiddenTransform();
     // The managers leave their files before the object-creation lock is
     // taken: detaching takes the file mutex, which comes first in the lock order.
     if (PersistentManager* persistent = GetPersistentManagerPtr())
@@ -357,9 +346,9 @@ void DestroyWorld()
                 persistent->UnpersistObject(manager->GetInstanceID(), 0);
 
     LockObjectCreation();
-    RunEngineHook(kEngineDeleteTextMeshes);
-    RunEngineHook(kEngineDestroyPooledRenderTextures);
-    RunEngineHook(kEngineResetShaderState);
+    GetRenderingServices().DeleteTextMeshes();
+    GetRenderingServices().DestroyPooledRenderTextures();
+    GetRenderingServices().ResetShaderState();
 
     DeleteObjectsOtherThanManagers(true);
     DeleteObjectsOtherThanManagers(false);
@@ -375,7 +364,7 @@ void DestroyWorld()
     }
     ForEachLiveObject(Object::kClassID, [](Object& object) { DeleteObjectInternal(&object); });
 
-    RunEngineHook(kEngineDropMaterialShaderCaches);
+    GetRenderingServices().DropMaterialShaderCaches();
     WaitForScreenshotWriter();
     UnlockObjectCreation();
     GetMemoryManager().ThreadCleanup();

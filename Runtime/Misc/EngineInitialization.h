@@ -3,7 +3,7 @@
 // global managers of "mainData" in their slots, the slot refill after level
 // loads, and the tear-down of every engine object at quit.
 //
-// Sections: the class list; subsystem hooks; start-up; global managers;
+// Sections: the class list; subsystem services; start-up; global managers;
 // clean-up.
 
 #include <string>
@@ -17,31 +17,10 @@ class LoadedObjectQueue;
 // registers it. The table is not copied.
 void SetNativeClassList(const ClassEntryFunction* entries, int count);
 
-// ---- Subsystem hooks ---------------------------------------------------------------------
-// Start-up and clean-up work of subsystems above this layer; a hook that is
-// not installed does nothing.
-enum EngineHook
-{
-    kEngineCreateRenderTexturePool,
-    kEngineCreateScreenManager,
-    kEngineCreateGUIManager,
-    kEngineInitializeShaders,
-    kEngineCreateDefaultShader,
-    kEngineCreateSharedHiddenTransform,
-    kEngineDestroySharedHiddenTransform,
-    kEngineDeleteTextMeshes,
-    kEngineDestroyPooledRenderTextures,
-    kEngineResetShaderState,
-    kEngineDropMaterialShaderCaches,
-    kEngineDeleteShaderRuntime,
-    kEngineDeleteRenderTexturePool,
-    kEngineDeleteGUIManager,
-    kEngineDeleteScreenManager,
-    kEngineHookCount
-};
-using EngineHookFunction = void (*)();
-void SetEngineHook(EngineHook hook, EngineHookFunction function);
-void RunEngineHook(EngineHook hook);
+// ---- Subsystem services ------------------------------------------------------------------
+// Start-up and clean-up work of subsystems above this layer goes through the
+// rendering services (RenderingServices.h) and the app shell
+// (ApplicationShell.h); an uninstalled one does nothing.
 
 // ---- Start-up ---------------------------------------------------------------------------------
 bool InitializeEngineNoGraphics();

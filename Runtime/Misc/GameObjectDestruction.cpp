@@ -3,6 +3,7 @@
 //
 // Sections: messages; components; game objects and their hierarchy; other
 // objects; unloading; delayed destruction.
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -13,11 +14,6 @@
 // ---- Messages ------------------------------------------------------------------------------
 namespace
 {
-enum : int
-{
-    kAssetBundleClassID = 142
-};
-
 const char kDestroyedMultipleTimes[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 const char kGameObjectBeingActivated[] = "Cannot destroy GameObject while it is being activated or deactivated.";

@@ -2,6 +2,7 @@
 // tag, the main camera, and finding a component by class or script.
 #include <algorithm>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -10,8 +11,6 @@ namespace
 {
 enum : int
 {
-    kCameraClassID = 20,
-    kMonoBehaviourClassID = 114,
     // The built-in tag "MainCamera".
     kMainCameraTag = 5,
 };

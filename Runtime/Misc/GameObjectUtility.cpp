@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -15,8 +16,6 @@ namespace
 {
 enum : int
 {
-    kTransformClassID = 4,
-    kMonoBehaviourClassID = 114,
     // Hide flag of a game object generated from a prefab by the importer.
     kGeneratedPrefabHideFlag = 8,
     // Awake mode of a component made at run time.

@@ -3,8 +3,10 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 
 #include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/ThreadedLoading.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -23,9 +25,6 @@ enum : uint32_t
 
 enum : int
 {
-    kTransformClassID = 4,
-    kMonoBehaviourClassID = 114,
-    kAssetBundleClassID = 142,
     kDontSaveHideFlag = 4,
 };
 
@@ -52,30 +51,20 @@ int CountLiveObjects() { return Object::FindObjectsOfType(Object::kClassID, null
 // ---- The scripting host's part -------------------------------------------------------------
 namespace
 {
-UnusedAssetScriptHooks gHooks = {};
-
 bool HasManagedInstance(Object& scriptComponent)
 {
-    if (gHooks.hasManagedInstance != nullptr)
-        return gHooks.hasManagedInstance(scriptComponent);
-    return scriptComponent.GetCachedScriptingObject() != nullptr;
+    return GetScriptingHost().HasManagedInstance(scriptComponent);
 }
 
 bool PrepareForUnload(Object& scriptComponent)
 {
-    return gHooks.prepareForUnload == nullptr || gHooks.prepareForUnload(scriptComponent);
+    return GetScriptingHost().PrepareForUnload(scriptComponent);
 }
 } // namespace
 
-void SetUnusedAssetScriptHooks(const UnusedAssetScriptHooks* hooks)
-{
-    gHooks = hooks != nullptr ? *hooks : UnusedAssetScriptHooks{};
-}
-
 void CollectManagedHeap()
 {
-    if (gHooks.collectManagedHeap != nullptr)
-        gHooks.collectManagedHeap();
+    GetScriptingHost().CollectManagedHeap();
 }
 
 // ---- The collector -------------------------------------------------------------------------------
@@ -174,8 +163,8 @@ void SortLiveObjectForSweep(Object& object, SweepLists& lists)
     }
     if (!HasMark(object, kInstanceLost))
         return;
-    if (gameObject != nullptr && gHooks.rebuildScriptInstance != nullptr)
-        gHooks.rebuildScriptInstance(object);
+    if (gameObject != nullptr)
+        GetScriptingHost().RebuildScriptInstance(object);
     lists.reload.push_back(object.GetInstanceID());
 }
 

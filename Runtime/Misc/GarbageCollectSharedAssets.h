@@ -14,20 +14,8 @@
 class Object;
 
 // ---- The scripting host's part -------------------------------------------------------------
-// Unset entries: no managed collection runs, a script component has a
-// managed instance while it has a wrapper, none is rebuilt, and every script
-// component may be unloaded.
-struct UnusedAssetScriptHooks
-{
-    // A full collection of every generation.
-    void (*collectManagedHeap)();
-    bool (*hasManagedInstance)(Object& scriptComponent);
-    void (*rebuildScriptInstance)(Object& scriptComponent);
-    // Runs the behaviour's disable callbacks while it is enabled; false keeps it.
-    bool (*prepareForUnload)(Object& scriptComponent);
-};
-// Copied; null clears.
-void SetUnusedAssetScriptHooks(const UnusedAssetScriptHooks* hooks);
+// The managed collection, and what the sweep asks about script components, is
+// the scripting host's (ScriptingHost.h). A full collection of every generation:
 void CollectManagedHeap();
 
 // ---- The collector -------------------------------------------------------------------------------

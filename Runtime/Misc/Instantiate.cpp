@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BlockMemoryCacheWriter.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
@@ -18,7 +19,6 @@ namespace
 {
 enum : int
 {
-    kMonoBehaviourClassID = 114,
     kReservedRemapPairs = 64,
     kReservedWriterBlocks = 256,
     // Clones wake like objects made at run time.

@@ -1,4 +1,4 @@
-// Sections: services; sparing the keep-on-load objects; the single load;
+// Sections: sparing the keep-on-load objects; the single load;
 // destroying the previous scene; completing a load; the additive and first
 // level loads; closing the file; random generators.
 // Lightmap merging is in LevelLightmapMerge.cpp.
@@ -11,12 +11,16 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ThreadedLoading.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -32,28 +36,6 @@ enum : int
 };
 const char kMainDataPath[] = "mainData";
 } // namespace
-
-// ---- Services -----------------------------------------------------------------------------------
-namespace
-{
-LevelIntegrationServices gServices = {};
-
-void CallService(void (*service)())
-{
-    if (service != nullptr)
-        service();
-}
-} // namespace
-
-void SetLevelIntegrationServices(const LevelIntegrationServices* services)
-{
-    gServices = services != nullptr ? *services : LevelIntegrationServices{};
-}
-
-const LevelIntegrationServices& GetLevelIntegrationServices()
-{
-    return gServices;
-}
 
 // ---- Sparing the keep-on-load objects --------------------------------------------------------------
 namespace
@@ -107,9 +89,9 @@ void ClearTemporaryDontSave(const std::vector<int32_t>& marked)
 // ---- The single load ---------------------------------------------------------------------------------
 void PlayerLoadLevel(int levelIndex, const std::string& levelPath, LoadedObjectQueue& queue)
 {
-    CallService(gServices.hideOnScreenKeyboard);
+    GetApplicationShell().HideOnScreenKeyboard();
     const std::vector<int32_t> marked = MarkSparedObjectsDontSave(CollectObjectsToSpare());
-    CallService(gServices.stopPlayingTextures);
+    GetRenderingServices().StopPlayingTextures();
     DestroyPreviousScene();
     ClearTemporaryDontSave(marked);
 
@@ -145,7 +127,7 @@ bool IsHierarchyRoot(GameObject& gameObject)
 
 void DestroyPreviousScene()
 {
-    CallService(gServices.releaseCullingResults);
+    GetRenderingServices().ReleaseCullingResults();
 
     std::vector<Object*> gameObjects;
     Object::FindObjectsOfType(GameObject::kClassID, &gameObjects);
@@ -190,22 +172,25 @@ void FinishSceneAfterLoad()
 
 void CompleteLevelLoad(const std::string& levelPath, LoadedObjectQueue& queue)
 {
-    CallService(gServices.levelLoaded);
+    GetApplicationShell().LevelLoaded();
     queue.RegisterInstanceIDs();
     AwakeAndAssignGameManagers(queue);
     CloseLevelFileAndAwake(levelPath, queue);
     GarbageCollectSharedAssets();
 
-    CallService(gServices.deleteCachedTextMeshes);
-    CallService(gServices.releaseRenderTextureSurfaces);
-    CallService(gServices.forgetGraphicsDeviceState);
+    RenderingServices& rendering = GetRenderingServices();
+    rendering.DeleteTextMeshes();
+    rendering.ReleaseRenderTextureSurfaces();
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateState();
     CollectManagedHeap();
 
-    // The new scene's renderers are current before its first frame.
-    CallService(gServices.updateParticleSystemsBegin);
-    CallService(gServices.updateParticleSystemsEnd);
-    CallService(gServices.updateLegacyParticleEmitters);
-    CallService(gServices.updateRenderers);
+    // The new scene's particles and renderers are current before its first
+    // frame: the loop's own hooks, run out of their steps.
+    RunPlayerLoopHook(kHookParticlesBegin);
+    RunPlayerLoopHook(kHookParticlesEnd);
+    RunPlayerLoopHook(kHookLegacyParticles);
+    RunPlayerLoopHook(kHookRendererUpdate);
     FinishSceneAfterLoad();
 }
 
@@ -219,7 +204,7 @@ void LoadAdditiveLevel(const std::string& levelPath, LoadedObjectQueue& queue)
 
 void LoadFirstLevelManagers(LoadedObjectQueue& queue)
 {
-    CallService(gServices.levelLoaded);
+    GetApplicationShell().LevelLoaded();
     DestroyLevelGameManagers();
     queue.RegisterInstanceIDs();
     AwakeAndAssignGameManagers(queue);

@@ -11,41 +11,11 @@
 #include <string>
 
 class LoadedObjectQueue;
-class Object;
 
 // ---- Services -----------------------------------------------------------------------------------
-// What the level load asks of the subsystems above this layer (app shell,
-// textures, cameras, text, graphics device, scripting host, particles,
-// renderers, lightmaps). Unset entries do nothing (queries answer "none").
-struct LevelIntegrationServices
-{
-    void (*hideOnScreenKeyboard)();
-    void (*stopPlayingTextures)();
-    void (*releaseCullingResults)();
-    // The app shell's level-loaded hook.
-    void (*levelLoaded)();
-    void (*deleteCachedTextMeshes)();
-    void (*releaseRenderTextureSurfaces)();
-    void (*forgetGraphicsDeviceState)();
-    void (*updateParticleSystemsBegin)();
-    void (*updateParticleSystemsEnd)();
-    void (*updateLegacyParticleEmitters)();
-    void (*updateRenderers)();
-
-    // LightmapSettings (class 157).
-    int (*getLightmapsMode)(Object& lightmapSettings);
-    int (*getLightmapCount)(Object& lightmapSettings);
-    // Appends the loaded lightmaps to the current ones (up to their limit).
-    void (*appendLightmaps)(Object& current, Object& loaded);
-    // False when the object is not a renderer.
-    bool (*getRendererLightmapIndex)(Object& object, int& lightmapIndex);
-    void (*setRendererLightmapIndex)(Object& object, int lightmapIndex);
-    // A script component whose script is the built-in script "Terrain".
-    bool (*isTerrainScriptComponent)(Object& scriptComponent);
-};
-// Copied; null clears.
-void SetLevelIntegrationServices(const LevelIntegrationServices* services);
-const LevelIntegrationServices& GetLevelIntegrationServices();
+// A load reaches the app shell (ApplicationShell.h), the rendering services
+// (RenderingServices.h), the scripting host (ScriptingHost.h), the graphics
+// device and the player loop's particle and renderer hooks.
 
 // ---- The load modes and their steps -------------------------------------------------------------------
 void PlayerLoadLevel(int levelIndex, const std::string& levelPath, LoadedObjectQueue& queue);

@@ -1,8 +1,11 @@
 // Merging the lightmaps of an additively loaded level into the running
 // scene's LightmapSettings.
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LevelIntegration.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -11,7 +14,6 @@
 
 namespace
 {
-enum : int { kLightmapSettingsClassID = 157 };
 
 const char* const kLightmapsModeNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps"};
 const int kLightmapsModeCount = sizeof(kLightmapsModeNames) / sizeof(kLightmapsModeNames[0]);
@@ -28,36 +30,24 @@ Object* FindLoadedLightmapSettings(LoadedObjectQueue& queue)
     return nullptr;
 }
 
-int LightmapCount(const LevelIntegrationServices& services, Object& settings)
-{
-    return services.getLightmapCount != nullptr ? services.getLightmapCount(settings) : 0;
-}
-
-int LightmapsMode(const LevelIntegrationServices& services, Object& settings)
-{
-    return services.getLightmapsMode != nullptr ? services.getLightmapsMode(settings) : 0;
-}
-
-void ShiftLightmapIndices(const LevelIntegrationServices& services, LoadedObjectQueue& queue, int shift)
+void ShiftLightmapIndices(RenderingServices& rendering, LoadedObjectQueue& queue, int shift)
 {
     const int objects = LoadedObjectQueue::kGameObjectAndComponentQueue;
     for (size_t i = 0; i < queue.GetQueueSize(objects); ++i)
     {
         Object* object = queue.GetItem(objects, i).object;
         int index = 0;
-        if (object == nullptr || services.getRendererLightmapIndex == nullptr ||
-            !services.getRendererLightmapIndex(*object, index))
+        if (object == nullptr || !rendering.GetRendererLightmapIndex(*object, index))
             continue;
-        if (index < kLightmapIndexNotReal && services.setRendererLightmapIndex != nullptr)
-            services.setRendererLightmapIndex(*object, index + shift);
+        if (index < kLightmapIndexNotReal)
+            rendering.SetRendererLightmapIndex(*object, index + shift);
     }
 
     const int scripts = LoadedObjectQueue::kScriptComponentQueue;
     for (size_t i = 0; i < queue.GetQueueSize(scripts); ++i)
     {
         Object* object = queue.GetItem(scripts, i).object;
-        if (object == nullptr || services.isTerrainScriptComponent == nullptr ||
-            !services.isTerrainScriptComponent(*object))
+        if (object == nullptr || !GetScriptingHost().IsTerrainScriptComponent(*object))
             continue;
         MessageData shiftData(shift);
         SendMessageToObject(*object, kShiftLightmapIndex, shiftData);
@@ -75,26 +65,25 @@ void MergeLightmapsOfAdditiveLevel(LoadedObjectQueue& queue)
     Object* loaded = FindLoadedLightmapSettings(queue);
     if (loaded == nullptr)
         return;
-    const LevelIntegrationServices& services = GetLevelIntegrationServices();
+    RenderingServices& rendering = GetRenderingServices();
     Object* current = GetManagerFromSlot(kLightmapSettings);
-    if (LightmapCount(services, *loaded) == 0 || current == nullptr)
+    if (rendering.GetLightmapCount(*loaded) == 0 || current == nullptr)
     {
         DestroyObjectChecked(loaded);
         return;
     }
 
-    const int currentMode = LightmapsMode(services, *current);
-    const int loadedMode = LightmapsMode(services, *loaded);
+    const int currentMode = rendering.GetLightmapsMode(*current);
+    const int loadedMode = rendering.GetLightmapsMode(*loaded);
     if (currentMode != loadedMode)
         WarningString(Format("The loaded level has a different lightmaps mode than the current one. Current: %s. "
                              "Loaded: %s. Will use: %s.",
                              GetLightmapsModeName(currentMode), GetLightmapsModeName(loadedMode),
                              GetLightmapsModeName(currentMode)));
 
-    const int shift = LightmapCount(services, *current);
+    const int shift = rendering.GetLightmapCount(*current);
     if (shift != 0)
-        ShiftLightmapIndices(services, queue, shift);
-    if (services.appendLightmaps != nullptr)
-        services.appendLightmaps(*current, *loaded);
+        ShiftLightmapIndices(rendering, queue, shift);
+    rendering.AppendLightmaps(*current, *loaded);
     DestroyObjectChecked(loaded);
 }

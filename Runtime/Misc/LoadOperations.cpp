@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelIntegration.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -16,7 +18,6 @@ namespace
 {
 enum : int
 {
-    kLightmapSettingsClassID = 157,
     // The object of a shared-assets file that lists what to preload.
     kPreloadDataLocalIdentifier = 1,
 };
@@ -136,8 +137,7 @@ void PreloadLevelOperation::IntegrateMainThread()
 {
     if (m_LevelPath.empty())
         return;
-    if (GetPreloadManagerServices().uploadPreparedTextures != nullptr)
-        GetPreloadManagerServices().uploadPreparedTextures();
+    GetRenderingServices().UploadPreparedTextures();
     // The file has said what is wrong with it; the running scene stays
     // rather than giving way to an empty one.
     if (m_LevelFileUnreadable)

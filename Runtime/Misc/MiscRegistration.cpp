@@ -12,3 +12,4 @@ const ClassEntryFunction kMiscEntries[] = {
     &RegisterClass_ResourceManager,
 };
 const int kMiscEntryCount = sizeof(kMiscEntries) / sizeof(kMiscEntries[0]);
+const EngineModule kMiscModule = {"Misc", kMiscEntries, kMiscEntryCount, nullptr, nullptr};

@@ -3,10 +3,14 @@
 #include "Runtime/Misc/Player.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/LevelLoader.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -30,7 +34,6 @@ struct PlayerValues
     dynamic_array<int32_t> keepOnLoad{kMemDynamicArray};
     int pauseState = kPlayerRunning;
     int targetFrameRate = -1;
-    bool quitRequested = false;
 };
 
 PlayerValues& Values()
@@ -39,25 +42,7 @@ PlayerValues& Values()
     return values;
 }
 
-PlayerServices gServices = {};
-
-template <class... Args>
-void CallService(void (*service)(Args...), Args... args)
-{
-    if (service != nullptr)
-        service(args...);
-}
 } // namespace
-
-void SetPlayerServices(const PlayerServices* services)
-{
-    gServices = services != nullptr ? *services : PlayerServices{};
-}
-
-const PlayerServices& GetPlayerServices()
-{
-    return gServices;
-}
 
 void ResetPlayerState()
 {
@@ -66,7 +51,8 @@ void ResetPlayerState()
     values.keepOnLoad.clear();
     values.pauseState = kPlayerRunning;
     values.targetFrameRate = -1;
-    values.quitRequested = false;
+    if (!IsApplicationShellInstalled())
+        GetApplicationShell().SetQuitRequested(false);
 }
 
 // ---- Start-up ---------------------------------------------------------------------------------
@@ -111,7 +97,7 @@ bool PlayerInitEngineGraphics()
         PrintfConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    RunEngineHook(kEngineCreateSharedHiddenTransform);
+    GetRenderingServices().CreateSharedHiddenTransform();
     return true;
 }
 
@@ -125,7 +111,7 @@ void PlayerLoadFirstLevel()
     LoadedObjectQueue noObjects;
     AwakeAndAssignGameManagers(noObjects);
 
-    CallService(gServices.loadFirstLevel);
+    GetLevelLoader().LoadFirstLevel();
 
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime();
@@ -134,15 +120,12 @@ void PlayerLoadFirstLevel()
 // ---- Shutdown ---------------------------------------------------------------------------------------
 void SetQuitRequested(bool requested)
 {
-    if (gServices.setQuitRequested != nullptr)
-        gServices.setQuitRequested(requested);
-    else
-        Values().quitRequested = requested;
+    GetApplicationShell().SetQuitRequested(requested);
 }
 
 bool IsQuitRequested()
 {
-    return gServices.isQuitRequested != nullptr ? gServices.isQuitRequested() : Values().quitRequested;
+    return GetApplicationShell().IsQuitRequested();
 }
 
 bool NotifyPlayerQuit(bool forceQuit)
@@ -155,13 +138,13 @@ bool NotifyPlayerQuit(bool forceQuit)
     if (!forceQuit && !IsQuitRequested())
         return false;
 
-    CallService(gServices.suspendTextures);
+    GetRenderingServices().SuspendTextures();
     if (GameManager* network = GetManagerFromSlot(kNetworkManager))
         network->NetworkShutdown();
     if (GameManager* masterServer = GetManagerFromSlot(kMasterServerInterface))
         masterServer->NetworkShutdown();
-    CallService(gServices.cursorLeftWindow);
-    CallService(gServices.stopPreloadThread);
+    GetApplicationShell().CursorLeftWindow();
+    GetLevelLoader().StopPreloadThread();
     return true;
 }
 
@@ -174,14 +157,14 @@ bool ShutdownPlayer(bool cleanup, bool forceQuit)
         values.pauseState = kPlayerRunning;
         return false;
     }
-    CallService(gServices.deletePreloadManager);
-    CallService(gServices.writePlayerPreferences);
+    GetLevelLoader().DeletePreloadManager();
+    GetApplicationShell().WritePlayerPreferences();
     if (cleanup)
     {
         CleanupEngine();
-        CallService(gServices.shutdownManagedRuntime);
+        GetScriptingHost().ShutdownManagedRuntime();
     }
-    CallService(gServices.resetInputState);
+    GetApplicationShell().ResetInputState();
     delete GetPersistentManagerPtr();
     return true;
 }
@@ -195,14 +178,14 @@ void SetPlayerPauseState(int state)
     if (GetBuildSettingsPtr() == nullptr)
         return;
 
-    CallService(gServices.setAudioPaused, state != kPlayerRunning);
+    GetApplicationShell().SetAudioPaused(state != kPlayerRunning);
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetPause(state != kPlayerRunning);
 
     if (state == kPlayerRunning)
-        CallService(gServices.onPlayerResume);
+        GetApplicationShell().OnPlayerResume();
     else if (state == kPlayerPaused)
-        CallService(gServices.cursorLeftWindow);
+        GetApplicationShell().CursorLeftWindow();
     else
     {
         values.pauseState = state;
@@ -227,7 +210,7 @@ int GetTargetFrameRate()
 void SetTargetFrameRate(int framesPerSecond)
 {
     Values().targetFrameRate = framesPerSecond;
-    CallService(gServices.targetFrameRateChanged, framesPerSecond);
+    GetApplicationShell().TargetFrameRateChanged(framesPerSecond);
 }
 
 // ---- Script accessors --------------------------------------------------------------------------------------
@@ -255,7 +238,7 @@ int GetLevelCount()
 
 bool IsLoadingLevel()
 {
-    return gServices.isLoadingLevel != nullptr && gServices.isLoadingLevel();
+    return GetLevelLoader().IsLoadingLevel();
 }
 
 void DontDestroyOnLoad(Object* object)

@@ -4,8 +4,7 @@
 // pause state is 0, and takes it down with ShutdownPlayer. Scripts read and
 // set the player values through the accessors at the end.
 //
-// Sections: services of the app shell and later subsystems; start-up and
-// shutdown; pause; target frame rate; script accessors.
+// Sections: services; start-up and shutdown; pause; target frame rate; script accessors.
 
 #include <cstdint>
 #include <string>
@@ -15,35 +14,9 @@
 class Object;
 
 // ---- Services ---------------------------------------------------------------------------
-// What the player asks of the app shell, audio, the input and screen
-// managers, textures, the managed runtime and the preload manager. Unset
-// entries do nothing (queries answer false).
-struct PlayerServices
-{
-    void (*setAudioPaused)(bool paused);
-    void (*onPlayerResume)();
-    // The screen manager: the cursor left the window; cursor locking is forbidden.
-    void (*cursorLeftWindow)();
-    void (*suspendTextures)();
-    void (*writePlayerPreferences)();
-    void (*shutdownManagedRuntime)();
-    void (*resetInputState)();
-    // The app shell recomputes its frame interval from the new rate.
-    void (*targetFrameRateChanged)(int framesPerSecond);
-    // The input manager's quit-requested flag; without these the player keeps its own.
-    void (*setQuitRequested)(bool requested);
-    bool (*isQuitRequested)();
-    // The preload manager.
-    bool (*isLoadingLevel)();
-    void (*stopPreloadThread)();
-    void (*deletePreloadManager)();
-    // Queues "mainData" as level 0 and returns once it is integrated (the
-    // preload manager's level load); unset, only the managers are set up.
-    void (*loadFirstLevel)();
-};
-// Copied; null clears.
-void SetPlayerServices(const PlayerServices* services);
-const PlayerServices& GetPlayerServices();
+// The player reaches the app shell (ApplicationShell.h), the level loader
+// (LevelLoader.h), the scripting host (ScriptingHost.h) and the rendering
+// services (RenderingServices.h) through their installers.
 
 // ---- Start-up and shutdown ----------------------------------------------------------------
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);

@@ -12,6 +12,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/SoftwareCursor.h"
@@ -39,10 +40,9 @@ struct FrameContext
 };
 FrameContext gFrame;
 
-// ---- Hooks and queries -----------------------------------------------------------------
+// ---- Hooks -----------------------------------------------------------------------
 PlayerLoopHookFunction gHooks[kPlayerLoopHookCount] = {};
 PlayerLoopStepObserver gObserver = nullptr;
-PlayerLoopQueries gQueries = {};
 
 inline void RunHook(PlayerLoopHook hook)
 {
@@ -95,7 +95,7 @@ bool DeviceIsValid()
 
 bool TextFieldHasInput()
 {
-    return gQueries.textFieldHasInput != nullptr && gQueries.textFieldHasInput();
+    return GetApplicationShell().TextFieldHasInput();
 }
 
 // ---- The steps ---------------------------------------------------------------------------------
@@ -190,10 +190,10 @@ void StepGUIDispatchInput() { RunHook(kHookGUIDispatchInput); }
 void StepSendMouseEvents()
 {
     BuildSettings* build = GetBuildSettingsPtr();
-    if (build == nullptr || !build->usesOnMouseEvents || gQueries.sendMouseEvents == nullptr)
+    if (build == nullptr || !build->usesOnMouseEvents)
         return;
-    const bool used = gQueries.guiUsedLastMouseEvent != nullptr && gQueries.guiUsedLastMouseEvent();
-    gQueries.sendMouseEvents(used ? 1 : 0, 1);
+    ApplicationShell& shell = GetApplicationShell();
+    shell.SendMouseEvents(shell.GUIUsedLastMouseEvent() ? 1 : 0, 1);
 }
 
 void StepNavigation() { RunHook(kHookNavigationUpdate); }
@@ -405,6 +405,11 @@ void SetPlayerLoopHook(PlayerLoopHook hook, PlayerLoopHookFunction function)
         gHooks[hook] = function;
 }
 
+void RunPlayerLoopHook(PlayerLoopHook hook)
+{
+    RunHook(hook);
+}
+
 void ClearPlayerLoopHooks()
 {
     for (PlayerLoopHookFunction& hook : gHooks)
@@ -414,11 +419,6 @@ void ClearPlayerLoopHooks()
 void SetPlayerLoopStepObserver(PlayerLoopStepObserver observer)
 {
     gObserver = observer;
-}
-
-void SetPlayerLoopQueries(const PlayerLoopQueries* queries)
-{
-    gQueries = queries != nullptr ? *queries : PlayerLoopQueries{};
 }
 
 const FrameStats& GetFrameStats()
@@ -468,17 +468,15 @@ bool PlayerLoop()
 // ---- Render and present ---------------------------------------------------------------------------
 void UpdateCursorInsideWindow()
 {
-    if (gQueries.setCursorInsideWindow == nullptr)
-        return;
+    ApplicationShell& shell = GetApplicationShell();
     float x = 0.0f;
     float y = 0.0f;
     int width = 0;
     int height = 0;
-    const bool known = gQueries.getMousePosition != nullptr && gQueries.getMousePosition(x, y) &&
-                       gQueries.getScreenSize != nullptr && gQueries.getScreenSize(width, height);
+    const bool known = shell.GetMousePosition(x, y) && shell.GetScreenSize(width, height);
     const bool inside = known && x >= 0.0f && x <= static_cast<float>(width) && y >= 0.0f &&
                         y <= static_cast<float>(height);
-    gQueries.setCursorInsideWindow(inside);
+    shell.SetCursorInsideWindow(inside);
 }
 
 void PlayerRender()

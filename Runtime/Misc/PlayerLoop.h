@@ -1,8 +1,8 @@
 #pragma once
 // PlayerLoop: the engine's whole frame, as a fixed table of steps run in
 // order. Subsystems that live above this layer (physics through its manager,
-// the others through hooks) are reached from the steps; a step whose hook is
-// not installed does nothing.
+// the others through hooks their modules set from their install) are reached
+// from the steps; a step whose hook is not installed does nothing.
 //
 // Sections: frame statistics; the steps and their hooks; shell queries; the
 // loop and the present.
@@ -74,6 +74,9 @@ enum PlayerLoopHook
 using PlayerLoopHookFunction = void (*)();
 // Null removes the hook.
 void SetPlayerLoopHook(PlayerLoopHook hook, PlayerLoopHookFunction function);
+// Runs one hook outside its step (a level load brings the new scene's
+// particles and renderers up to date before its first frame).
+void RunPlayerLoopHook(PlayerLoopHook hook);
 void ClearPlayerLoopHooks();
 
 // Seen before every step and sub-step that runs (tests, profiling).
@@ -81,21 +84,9 @@ using PlayerLoopStepObserver = void (*)(PlayerLoopStepID step);
 void SetPlayerLoopStepObserver(PlayerLoopStepObserver observer);
 
 // ---- Shell queries -------------------------------------------------------------------------
-// Answers the loop asks of the input manager, the GUI and the screen manager.
-// Unset queries answer "no" (no text field input, no mouse event used, no
-// mouse inside a screen of zero size).
-struct PlayerLoopQueries
-{
-    bool (*getMousePosition)(float& x, float& y);
-    bool (*getScreenSize)(int& width, int& height);
-    void (*setCursorInsideWindow)(bool inside);
-    bool (*textFieldHasInput)();
-    bool (*guiUsedLastMouseEvent)();
-    // The managed SendMouseEvents.DoSendMouseEvents(guiUsedEvent, 1).
-    void (*sendMouseEvents)(int guiUsedEvent, int second);
-};
-// Copied; null clears.
-void SetPlayerLoopQueries(const PlayerLoopQueries* queries);
+// The loop asks the input manager, the GUI and the screen manager through the
+// app shell (ApplicationShell.h); without one there is no text field input,
+// no mouse event used, and no mouse inside a screen of zero size.
 
 // ---- The loop and the present --------------------------------------------------------------
 // One frame; always true. A call from inside a frame only logs an error.

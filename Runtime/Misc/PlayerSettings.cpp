@@ -1,5 +1,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/ColorSpaceAndNavigation.h"
 #include "Runtime/Misc/SoftwareCursor.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -11,8 +13,6 @@
 
 namespace
 {
-LinearRenderingSupportQuery gLinearRenderingSupport = nullptr;
-
 void InitializePlayerSettingsClass()
 {
     RegisterFieldRename("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb");
@@ -90,13 +90,9 @@ bool PlayerSettings::GetAutorotationAllowed(int orientation) const
 
 int PlayerSettings::GetColorSpaceForDevice() const
 {
-    const bool linear = gLinearRenderingSupport != nullptr && gLinearRenderingSupport();
+    // Without a device nothing renders linearly.
+    const bool linear = IsGfxDevice() && GetGfxDevice().GetCapabilities().hasLinearColorSpaceRendering;
     return linear ? m_ActiveColorSpace : kGammaColorSpace;
-}
-
-void SetLinearRenderingSupportQuery(LinearRenderingSupportQuery query)
-{
-    gLinearRenderingSupport = query;
 }
 
 PlayerSettings& GetPlayerSettings()

@@ -36,7 +36,7 @@ struct AspectRatios
 // ---- The manager -------------------------------------------------------------------------
 class PlayerSettings : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(PlayerSettings, 129, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(PlayerSettings, kPlayerSettingsClassID, GlobalGameManager)
 public:
     enum : int
     {
@@ -120,12 +120,6 @@ public:
 
 PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
-
-// ---- Device query -------------------------------------------------------------------------
-// Installed by the graphics device; without one the device counts as not
-// rendering linearly.
-using LinearRenderingSupportQuery = bool (*)();
-void SetLinearRenderingSupportQuery(LinearRenderingSupportQuery query);
 
 DECLARE_CLASS_ENTRY(PlayerSettings)
 

@@ -10,7 +10,7 @@
 
 class PreloadData : public NamedObject
 {
-    DECLARE_OBJECT_CLASS(PreloadData, 150, NamedObject)
+    DECLARE_OBJECT_CLASS(PreloadData, kPreloadDataClassID, NamedObject)
 public:
     PreloadData(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     ~PreloadData() override {}

@@ -3,6 +3,8 @@
 // instance.
 #include "Runtime/Misc/PreloadManager.h"
 
+#include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/ThreadedLoading.h"
 
 // ---- The operation base -------------------------------------------------------------------
@@ -27,8 +29,6 @@ void PreloadManagerOperation::Complete()
 // ---- Services and budgets -------------------------------------------------------------------
 namespace
 {
-PreloadManagerServices gServices = {};
-
 struct IntegrationBudget
 {
     int threadPriority;
@@ -47,16 +47,6 @@ const double kIdleSleepSeconds = 0.1;
 const double kWaitForHandOverSleepSeconds = 0.02;
 const double kStopSleepSeconds = 0.01;
 } // namespace
-
-void SetPreloadManagerServices(const PreloadManagerServices* services)
-{
-    gServices = services != nullptr ? *services : PreloadManagerServices{};
-}
-
-const PreloadManagerServices& GetPreloadManagerServices()
-{
-    return gServices;
-}
 
 float GetIntegrationBudgetSeconds(int threadPriority)
 {
@@ -94,8 +84,7 @@ unsigned PreloadManager::RunLoadingThread(void* manager)
 
 void PreloadManager::LoadingThreadBody()
 {
-    if (gServices.attachThread != nullptr)
-        gServices.attachThread(m_ManagedDomain);
+    GetScriptingHost().AttachThread(m_ManagedDomain);
     m_ManagedDomain = nullptr;
 
     while (!m_QuitRequested.load())
@@ -104,8 +93,7 @@ void PreloadManager::LoadingThreadBody()
             Thread::Sleep(kIdleSleepSeconds);
     }
 
-    if (gServices.detachThread != nullptr)
-        gServices.detachThread();
+    GetScriptingHost().DetachThread();
 }
 
 bool PreloadManager::ProcessNextOperation()
@@ -170,14 +158,13 @@ void PreloadManager::UpdateStep()
         if (queued)
         {
             m_QuitRequested.store(false);
-            m_ManagedDomain = gServices.getCurrentDomain != nullptr ? gServices.getCurrentDomain() : nullptr;
+            m_ManagedDomain = GetScriptingHost().GetCurrentDomain();
             m_Thread.SetPriority(Thread::kBelowNormalPriority);
             m_Thread.Start(&PreloadManager::RunLoadingThread, this, kLoadingThreadStackSize);
         }
     }
 
-    if (gServices.uploadPreparedTextures != nullptr)
-        gServices.uploadPreparedTextures();
+    GetRenderingServices().UploadPreparedTextures();
 
     GetThreadedLoading().IntegrateLoadedObjects(GetIntegrationBudgetSeconds(m_Thread.GetPriority()));
 

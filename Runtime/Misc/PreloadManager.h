@@ -4,7 +4,7 @@
 // which integrates what was read within a per-frame time budget and then runs
 // the operation's main-thread part.
 //
-// Sections: the operation base; services; the manager; the process-wide
+// Sections: the operation base; budgets; the manager; the process-wide
 // instance.
 //
 // Locks on the loading thread: the processing mutex, then the queue mutex.
@@ -55,22 +55,10 @@ private:
     std::atomic<int> m_Priority;
 };
 
-// ---- Services -------------------------------------------------------------------------------
-// What the manager asks of the scripting host and of textures; unset entries
-// do nothing.
-struct PreloadManagerServices
-{
-    // The managed domain the loading thread attaches to, captured on the main thread.
-    void* (*getCurrentDomain)();
-    void (*attachThread)(void* domain);
-    void (*detachThread)();
-    // Upload the textures the loading thread prepared.
-    void (*uploadPreparedTextures)();
-};
-// Copied; null clears.
-void SetPreloadManagerServices(const PreloadManagerServices* services);
-const PreloadManagerServices& GetPreloadManagerServices();
-
+// ---- Budgets ----------------------------------------------------------------------------------
+// The loading thread attaches to the scripting host's managed domain
+// (ScriptingHost.h); prepared textures are uploaded through the rendering
+// services (RenderingServices.h).
 // The per-frame integration budget for a thread priority.
 float GetIntegrationBudgetSeconds(int threadPriority);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -14,9 +16,6 @@ const char* const kGraphicsQualityPreferenceKey = "OvanaGraphicsQuality";
 
 namespace
 {
-QualitySettingsReceiver* gReceiver = nullptr;
-PreferenceNumberReader gPreferenceReader = nullptr;
-
 // The values that differ across the six default levels; the rest are the template's.
 struct DefaultLevelValues
 {
@@ -112,16 +111,6 @@ std::vector<QualitySetting> MakeDefaultQualityLevels()
     return levels;
 }
 
-void SetQualitySettingsReceiver(QualitySettingsReceiver* receiver)
-{
-    gReceiver = receiver;
-}
-
-void SetQualityPreferenceReader(PreferenceNumberReader reader)
-{
-    gPreferenceReader = reader;
-}
-
 QualitySettings::QualitySettings(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_StrippedMaximumLODLevel(0), m_CurrentQuality(0)
 {
@@ -157,9 +146,9 @@ const QualitySetting& QualitySettings::GetCurrent() const
 void QualitySettings::FinishLoad(int mode)
 {
     Super::FinishLoad(mode);
-    if (gPreferenceReader != nullptr)
+    int preferred = m_CurrentQuality;
+    if (GetApplicationShell().ReadPreferenceNumber(kGraphicsQualityPreferenceKey, m_CurrentQuality, preferred))
     {
-        const int preferred = gPreferenceReader(kGraphicsQualityPreferenceKey, m_CurrentQuality);
         m_CurrentQuality = preferred >= 0 ? std::min(preferred, GetLevelCount() - 1) : 0;
         // Also an empty list (not yet checked) must not leave a negative index.
         m_CurrentQuality = std::max(m_CurrentQuality, 0);
@@ -169,21 +158,20 @@ void QualitySettings::FinishLoad(int mode)
 
 void QualitySettings::ApplySettings(int previous, bool applyScreenChanges)
 {
-    if (gReceiver == nullptr)
-        return;
+    RenderingServices& rendering = GetRenderingServices();
     const QualitySetting& level = GetCurrent();
-    gReceiver->SetAnisotropicMode(level.anisotropicTextures);
-    gReceiver->SetMasterTextureLimit(level.textureQuality);
-    if (gReceiver->HasLODManager())
+    rendering.SetAnisotropicMode(level.anisotropicTextures);
+    rendering.SetMasterTextureLimit(level.textureQuality);
+    if (rendering.HasLODManager())
     {
-        gReceiver->SetLODBias(level.lodBias);
-        gReceiver->SetMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
+        rendering.SetLODBias(level.lodBias);
+        rendering.SetMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
     }
     if (applyScreenChanges && previous >= 0 && previous < GetLevelCount())
     {
         const QualitySetting& before = m_QualitySettings[previous];
         if (before.antiAliasing != level.antiAliasing || before.vSyncCount != level.vSyncCount)
-            gReceiver->RequestSurfaceRebuild();
+            rendering.RequestSurfaceRebuild();
     }
 }
 

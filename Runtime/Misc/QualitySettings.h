@@ -52,35 +52,18 @@ enum QualityLevel
 std::vector<QualitySetting> MakeDefaultQualityLevels();
 
 // ---- The subsystems a level is pushed into ---------------------------------------
-// The parts of a level that other subsystems cache are pushed into them by
-// QualitySettings::ApplySettings; graphics start-up installs the receiver.
-class QualitySettingsReceiver
-{
-public:
-    virtual ~QualitySettingsReceiver() = default;
-    virtual void SetAnisotropicMode(int mode) = 0;
-    // The receiver re-uploads textures when the limit changed.
-    virtual void SetMasterTextureLimit(int limit) = 0;
-    // False when no LOD manager exists; the LOD values are then not pushed.
-    virtual bool HasLODManager() = 0;
-    virtual void SetLODBias(float bias) = 0;
-    virtual void SetMaximumLODLevel(int level) = 0;
-    // Requests the current resolution again so the drawing surface is rebuilt.
-    virtual void RequestSurfaceRebuild() = 0;
-};
-// Null (the default) pushes nothing.
-void SetQualitySettingsReceiver(QualitySettingsReceiver* receiver);
+// The parts of a level that rendering caches are pushed into the rendering
+// services (RenderingServices.h) by QualitySettings::ApplySettings.
 
 // The user preference that chooses the level at load time, read through the
-// platform's preference store; without a reader the stored index stays.
-using PreferenceNumberReader = int (*)(const char* key, int defaultValue);
-void SetQualityPreferenceReader(PreferenceNumberReader reader);
+// app shell's preference store (ApplicationShell.h); without one the stored
+// index stays.
 extern const char* const kGraphicsQualityPreferenceKey; // "OvanaGraphicsQuality"
 
 // ---- The manager ------------------------------------------------------------------------
 class QualitySettings : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(QualitySettings, 47, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(QualitySettings, kQualitySettingsClassID, GlobalGameManager)
 public:
     QualitySettings(MemoryLabel label, ObjectCreationMode mode);
     ~QualitySettings() override;

@@ -32,7 +32,7 @@ struct ResourceManager_Dependency
 // ---- The manager ---------------------------------------------------------------------------------
 class ResourceManager : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(ResourceManager, 147, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(ResourceManager, kResourceManagerClassID, GlobalGameManager)
 public:
     // Path (lower case) -> object; one path may hold several objects.
     typedef std::multimap<std::string, PPtr<Object>> Container;

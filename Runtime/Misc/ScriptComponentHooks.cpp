@@ -1,63 +1,49 @@
 #include "Runtime/Misc/ScriptComponentHooks.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 
 namespace
 {
-enum : int
-{
-    kMonoBehaviourClassID = 114
-};
-
-ScriptComponentHooks gHooks = {};
-
 bool IsScriptComponent(const Component& component)
 {
     return Object::IsDerivedFromClassID(component.GetClassIDVirtual(), kMonoBehaviourClassID);
 }
 }
 
-void SetScriptComponentHooks(const ScriptComponentHooks* hooks)
-{
-    gHooks = hooks ? *hooks : ScriptComponentHooks{};
-}
-
 Object* GetScriptOfComponent(Component& scriptComponent)
 {
-    return gHooks.getScript && IsScriptComponent(scriptComponent) ? gHooks.getScript(scriptComponent) : nullptr;
+    return IsScriptComponent(scriptComponent) ? GetScriptingHost().GetScript(scriptComponent) : nullptr;
 }
 
 bool DescribeScript(Object* script, ScriptDescription& out)
 {
     out = ScriptDescription();
-    if (script == nullptr || gHooks.describeScript == nullptr)
-        return false;
-    gHooks.describeScript(*script, out);
-    return true;
+    return script != nullptr && GetScriptingHost().DescribeScript(*script, out);
 }
 
 void DescribeScriptingClass(ScriptingClassPtr scriptingClass, ScriptingClassDescription& out)
 {
     out = ScriptingClassDescription();
-    if (scriptingClass != nullptr && gHooks.describeClass != nullptr)
-        gHooks.describeClass(scriptingClass, out);
+    if (scriptingClass != nullptr)
+        GetScriptingHost().DescribeClass(scriptingClass, out);
 }
 
 void GetScriptRequiredComponentClasses(ScriptingClassPtr scriptingClass, std::vector<ScriptingClassPtr>& out)
 {
     out.clear();
-    if (scriptingClass != nullptr && gHooks.getRequiredComponentClasses != nullptr)
-        gHooks.getRequiredComponentClasses(scriptingClass, out);
+    if (scriptingClass != nullptr)
+        GetScriptingHost().GetRequiredComponentClasses(scriptingClass, out);
 }
 
 Object* GetScriptForScriptingClass(ScriptingClassPtr scriptingClass)
 {
-    return scriptingClass && gHooks.getScriptForClass ? gHooks.getScriptForClass(scriptingClass) : nullptr;
+    return scriptingClass ? GetScriptingHost().GetScriptForClass(scriptingClass) : nullptr;
 }
 
 Object* GetScriptForClassName(const char* className)
 {
-    return className && gHooks.getScriptForClassName ? gHooks.getScriptForClassName(className) : nullptr;
+    return className ? GetScriptingHost().GetScriptForClassName(className) : nullptr;
 }
 
 ScriptingClassPtr GetComponentScriptingClass(Component& component)
@@ -67,8 +53,7 @@ ScriptingClassPtr GetComponentScriptingClass(Component& component)
         ScriptDescription script;
         return DescribeScript(GetScriptOfComponent(component), script) ? script.scriptClass : nullptr;
     }
-    return gHooks.getNativeClassScriptingClass ? gHooks.getNativeClassScriptingClass(component.GetClassIDVirtual())
-                                               : nullptr;
+    return GetScriptingHost().GetNativeClassScriptingClass(component.GetClassIDVirtual());
 }
 
 bool IsScriptingSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base)
@@ -77,17 +62,15 @@ bool IsScriptingSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base)
         return false;
     if (derived == base)
         return true;
-    return gHooks.isSubclassOf != nullptr && gHooks.isSubclassOf(derived, base);
+    return GetScriptingHost().IsSubclassOf(derived, base);
 }
 
 void SetScriptOfComponent(Component& scriptComponent, Object* script)
 {
-    if (gHooks.setScript != nullptr)
-        gHooks.setScript(scriptComponent, script);
+    GetScriptingHost().SetScript(scriptComponent, script);
 }
 
 bool HaveDestructionCallbacksRun(Component& scriptComponent)
 {
-    return gHooks.haveDestructionCallbacksRun != nullptr && IsScriptComponent(scriptComponent) &&
-           gHooks.haveDestructionCallbacksRun(scriptComponent);
+    return IsScriptComponent(scriptComponent) && GetScriptingHost().HaveDestructionCallbacksRun(scriptComponent);
 }

@@ -3,12 +3,12 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/StoredValueTypes.h"
 
 namespace
 {
 CursorState* gCursorState = nullptr;
-SoftwareCursorServices* gServices = nullptr;
 
 const ColorRGBAf kCursorTint(0.5f, 0.5f, 0.5f, 0.5f);
 
@@ -40,7 +40,6 @@ private:
 };
 } // namespace
 
-void SetSoftwareCursorServices(SoftwareCursorServices* services) { gServices = services; }
 
 CursorState& GetCursorState()
 {
@@ -80,16 +79,17 @@ Rectf CalculateCursorRect(const Vector2f& mousePosition, const Vector2f& hotspot
 void DrawSoftwareCursor()
 {
     Object* texture = GetCursorTexture();
-    if (texture == nullptr || gServices == nullptr || !IsGfxDevice())
+    if (texture == nullptr || !IsGfxDevice())
         return;
-    if (!gServices->IsCursorVisible())
+    RenderingServices& rendering = GetRenderingServices();
+    if (!rendering.IsCursorVisible())
         return;
 
     SavedDeviceMatrices saved(GetGfxDevice());
-    gServices->SetupScreenSpaceDrawing();
-    const Rectf rect = CalculateCursorRect(gServices->GetMousePosition(), GetCursorState().currentCursor.hotspot,
-                                           gServices->GetTextureWidth(*texture), gServices->GetTextureHeight(*texture));
-    gServices->DrawGUITextureSimple(rect, *texture, ColorRGBA8(kCursorTint), nullptr);
+    rendering.SetupScreenSpaceDrawing();
+    const Rectf rect = CalculateCursorRect(rendering.GetMousePosition(), GetCursorState().currentCursor.hotspot,
+                                           rendering.GetTextureWidth(*texture), rendering.GetTextureHeight(*texture));
+    rendering.DrawGUITextureSimple(rect, *texture, ColorRGBA8(kCursorTint), nullptr);
 }
 
 void CleanupCursors()

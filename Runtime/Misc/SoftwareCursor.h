@@ -24,23 +24,8 @@ struct CursorState
 };
 
 // What drawing the cursor needs of the screen manager, the input manager, the
-// texture and the GUI drawing. Installed by whoever owns those (null: nothing
-// is drawn); the caller keeps ownership.
-class SoftwareCursorServices
-{
-public:
-    virtual ~SoftwareCursorServices() = default;
-    virtual bool IsCursorVisible() = 0;
-    virtual Vector2f GetMousePosition() = 0;
-    virtual int GetTextureWidth(Object& texture) = 0;
-    virtual int GetTextureHeight(Object& texture) = 0;
-    // Viewport over the whole window and pixel-space matrices.
-    virtual void SetupScreenSpaceDrawing() = 0;
-    // Full texture rectangle, no borders.
-    virtual void DrawGUITextureSimple(const Rectf& screenRect, Object& texture, const ColorRGBA8& color,
-                                      Object* material) = 0;
-};
-void SetSoftwareCursorServices(SoftwareCursorServices* services);
+// texture and the GUI drawing comes from the rendering services
+// (RenderingServices.h); without them nothing is drawn.
 
 // Created empty on first use.
 CursorState& GetCursorState();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
@@ -76,6 +77,6 @@ private:
 
 struct Texture2DClassTag
 {
-    enum : int { kClassID = 28 };
+    enum : int { kClassID = kTexture2DClassID };
     static constexpr const char* kClassName = "Texture2D";
 };

@@ -1,11 +1,10 @@
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 
 namespace
 {
-// The dialog's script component is a MonoBehaviour.
-const int kMonoBehaviourClassID = 114;
 const int kHideInHierarchy = 1;
 } // namespace
 

@@ -3,22 +3,12 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 
 namespace
 {
-ScriptExecutionOrderQuery gScriptExecutionOrderQuery = nullptr;
-
-enum : int
-{
-    kGameObjectClassID = 1,
-    kComponentClassID = 2,
-    kGameManagerClassID = 9,
-    kRigidbodyClassID = 54,
-    kMonoBehaviourClassID = 114,
-    kUnregisteredClassID = 156,
-};
-
 // The object an entry stands for now: one destroyed since it was queued is gone.
 Object* ResolveItem(int32_t instanceID)
 {
@@ -32,10 +22,9 @@ Object* ResolveItem(int32_t instanceID)
 int ScriptExecutionOrderOf(int32_t instanceID)
 {
     Object* object = ResolveItem(instanceID);
-    if (object == nullptr || gScriptExecutionOrderQuery == nullptr ||
-        !Object::IsDerivedFromClassID(object->GetClassIDVirtual(), kMonoBehaviourClassID))
+    if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassIDVirtual(), kMonoBehaviourClassID))
         return 0;
-    return gScriptExecutionOrderQuery(*object);
+    return GetScriptingHost().GetScriptExecutionOrder(*object);
 }
 }
 
@@ -185,10 +174,4 @@ void AwakeFromLoadObject(Object& object, int mode)
 {
     object.CheckConsistency();
     object.FinishLoad(mode);
-}
-
-// ---- Script order ------------------------------------------------------------------------
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query)
-{
-    gScriptExecutionOrderQuery = query;
 }

@@ -7,7 +7,8 @@
 // CheckConsistency, which brings damaged values and links back into range
 // before anything runs on them; activation and instantiation awake live data.
 //
-// Sections: the queue; the single-object adapter; script execution order.
+// Sections: the queue; the single-object adapter. Script components follow
+// the execution order the scripting host (ScriptingHost.h) gives their scripts.
 
 #include <cstddef>
 #include <cstdint>
@@ -77,8 +78,3 @@ private:
 // One object read from a file: CheckConsistency, then FinishLoad(mode).
 void AwakeFromLoadObject(Object& object, int mode);
 
-// ---- Script execution order -------------------------------------------------------
-// The scripting layer answers, for a script component, its script's execution
-// order; without an answer every order is 0.
-using ScriptExecutionOrderQuery = int (*)(Object& scriptComponent);
-void SetScriptExecutionOrderQuery(ScriptExecutionOrderQuery query);

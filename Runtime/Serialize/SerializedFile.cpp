@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
@@ -14,7 +15,6 @@
 
 namespace
 {
-const int kMonoBehaviourClassID = 114;
 
 // ---- Metadata cursor ---------------------------------------------------------------
 // Reads metadata values in the file's byte order and never past the buffer:

@@ -112,7 +112,7 @@ static void BM_SendComponentMessage(benchmark::State& state)
     for (int g = 0; g < gameObjectCount; ++g)
     {
         GameObject* gameObject =
-            static_cast<GameObject*>(CreateObjectFromClassID(1, 0, kMemBaseObject, kCreateAndRegister));
+            static_cast<GameObject*>(CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateAndRegister));
         for (int classID : kComponentClasses)
         {
             Component* component =

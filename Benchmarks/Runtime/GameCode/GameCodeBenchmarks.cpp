@@ -20,7 +20,7 @@ int gCalls = 0;
 
 class CountingBehaviour : public Behaviour
 {
-    DECLARE_OBJECT_CLASS(CountingBehaviour, 201, Behaviour)
+    DECLARE_OBJECT_CLASS(CountingBehaviour, kFirstTestClassID + 1, Behaviour)
 public:
     CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_Node(this) {}
     ~CountingBehaviour() override {}

@@ -19,7 +19,7 @@
 // A behaviour in all three lists that does a little work per call.
 class CountingBehaviour : public Behaviour
 {
-    DECLARE_OBJECT_CLASS(CountingBehaviour, 200, Behaviour)
+    DECLARE_OBJECT_CLASS(CountingBehaviour, kFirstTestClassID + 0, Behaviour)
 public:
     CountingBehaviour(MemoryLabel label, ObjectCreationMode mode)
         : Behaviour(label, mode), m_UpdateNode(this), m_FixedNode(this), m_LateNode(this)

@@ -28,7 +28,7 @@ namespace
 {
 class BenchmarkAsset : public Object
 {
-    DECLARE_OBJECT_CLASS(BenchmarkAsset, 203, Object)
+    DECLARE_OBJECT_CLASS(BenchmarkAsset, kFirstTestClassID + 3, Object)
 public:
     BenchmarkAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()

@@ -7,7 +7,7 @@
 
 class Mesh : public NamedObject
 {
-    DECLARE_OBJECT_CLASS(Mesh, 43, NamedObject)
+    DECLARE_OBJECT_CLASS(Mesh, kMeshClassID, NamedObject)
 public:
     Mesh(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     ~Mesh() override {}

@@ -7,7 +7,7 @@
 
 class MeshFilter : public Component
 {
-    DECLARE_OBJECT_CLASS(MeshFilter, 33, Component)
+    DECLARE_OBJECT_CLASS(MeshFilter, kMeshFilterClassID, Component)
 public:
     MeshFilter(MemoryLabel label, ObjectCreationMode mode);
     ~MeshFilter() override;

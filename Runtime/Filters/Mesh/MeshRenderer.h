@@ -7,7 +7,7 @@
 
 class MeshRenderer : public Renderer
 {
-    DECLARE_OBJECT_CLASS(MeshRenderer, 23, Renderer)
+    DECLARE_OBJECT_CLASS(MeshRenderer, kMeshRendererClassID, Renderer)
 public:
     MeshRenderer(MemoryLabel label, ObjectCreationMode mode);
     ~MeshRenderer() override;

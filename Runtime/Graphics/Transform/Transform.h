@@ -48,7 +48,7 @@ enum : int { kWorldPositionStays = 1 };
 
 class Transform : public Component
 {
-    DECLARE_OBJECT_CLASS(Transform, 4, Component)
+    DECLARE_OBJECT_CLASS(Transform, kTransformClassID, Component)
 public:
     using TransformComList = std::vector<DeferredObjectPtr<Transform>, STLAllocator<DeferredObjectPtr<Transform>, kMemTransform>>;
     using iterator = TransformComList::iterator;

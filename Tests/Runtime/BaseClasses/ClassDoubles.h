@@ -29,13 +29,13 @@ const std::vector<ClassEntryFunction>& GetClassDoubleEntries();
 
 enum DoubleClassID
 {
-    kTransformID = 4,
-    kTimeManagerID = 5,
-    kBehaviourID = 8,
-    kCameraID = 20,
-    kMeshRendererID = 23,
-    kRendererID = 25,
-    kMonoBehaviourID = 114,
-    kAudioBehaviourID = 180,
-    kMasterServerInterfaceID = 155,
+    kTransformID = kTransformClassID,
+    kTimeManagerID = kTimeManagerClassID,
+    kBehaviourID = kBehaviourClassID,
+    kCameraID = kCameraClassID,
+    kMeshRendererID = kMeshRendererClassID,
+    kRendererID = kRendererClassID,
+    kMonoBehaviourID = kMonoBehaviourClassID,
+    kAudioBehaviourID = kAudioBehaviourClassID,
+    kMasterServerInterfaceID = kMasterServerInterfaceClassID,
 };

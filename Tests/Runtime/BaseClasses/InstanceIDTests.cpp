@@ -90,16 +90,16 @@ TEST(InstanceIDMap, KeepsFirstEntryAndRefusesReservedKeysAndNull)
 
 TEST(ObjectCreation, ModesRegisterDeferOrUseTheGivenID)
 {
-    Object* registered = CreateObjectFromClassID(18, 5000, kMemBaseObject, kCreateAndRegister);
+    Object* registered = CreateObjectFromClassID(kEditorExtensionClassID, 5000, kMemBaseObject, kCreateAndRegister);
     EXPECT_EQ(Object::IDToPointer(5000), registered);
-    Object* deferred = CreateObjectFromClassID(18, 5002, kMemBaseObject, kCreateDeferRegistration);
+    Object* deferred = CreateObjectFromClassID(kEditorExtensionClassID, 5002, kMemBaseObject, kCreateDeferRegistration);
     EXPECT_EQ(deferred->GetInstanceID(), 5002);
     EXPECT_EQ(Object::IDToPointer(5002), nullptr);
     Object::RegisterInstanceID(deferred);
     EXPECT_EQ(Object::IDToPointerThreadSafe(5002), deferred);
 
     LockObjectCreation();
-    Object* noLock = CreateObjectFromClassID(18, 0, kMemBaseObject, kCreateAndRegisterNoLock);
+    Object* noLock = CreateObjectFromClassID(kEditorExtensionClassID, 0, kMemBaseObject, kCreateAndRegisterNoLock);
     UnlockObjectCreation();
     EXPECT_LT(noLock->GetInstanceID(), 0);
     EXPECT_EQ(Object::IDToPointer(noLock->GetInstanceID()), noLock);
@@ -164,7 +164,7 @@ TEST(ObjectQueries, ClearIDsOfLoadedObjectsAndAvailability)
 TEST(ObjectDestruction, PersistentObjectsAreDetachedFromTheirFile)
 {
     RecordingPersistentObjectProvider files;
-    Object* object = CreateObjectFromClassID(18, 70, kMemBaseObject, kCreateAndRegister);
+    Object* object = CreateObjectFromClassID(kEditorExtensionClassID, 70, kMemBaseObject, kCreateAndRegister);
     object->SetIsPersistent(true);
     EXPECT_TRUE(object->IsPersistent());
     DestroyEngineObject(object);

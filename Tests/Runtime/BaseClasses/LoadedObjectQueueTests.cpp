@@ -6,6 +6,7 @@
 
 #include "ClassDoubles.h"
 #include "ObjectModelTestEnvironment.h"
+#include "Runtime/BaseClasses/NullScriptingHost.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
@@ -22,17 +23,19 @@ public:
     void FinishLoad(int) override { gAwoken.push_back(this->GetInstanceID()); }
 };
 
-class NamedAwakeRecorder : public NamedObjectDouble<43>
+class NamedAwakeRecorder : public NamedObjectDouble<kMeshClassID>
 {
 public:
-    NamedAwakeRecorder(MemoryLabel label, ObjectCreationMode mode) : NamedObjectDouble<43>(label, mode) {}
+    NamedAwakeRecorder(MemoryLabel label, ObjectCreationMode mode) : NamedObjectDouble<kMeshClassID>(label, mode) {}
     void FinishLoad(int) override { gAwoken.push_back(GetInstanceID()); }
 };
 
-int ScriptOrder(Object& script)
+class OrderingScriptingHost : public NullScriptingHost
 {
-    return gScriptOrders[script.GetInstanceID()];
-}
+public:
+    int GetScriptExecutionOrder(Object& script) override { return gScriptOrders[script.GetInstanceID()]; }
+};
+OrderingScriptingHost gOrderingHost;
 
 class LoadedObjectQueueTest : public ::testing::Test
 {
@@ -41,11 +44,11 @@ protected:
     {
         gAwoken.clear();
         gScriptOrders.clear();
-        SetScriptExecutionOrderQuery(&ScriptOrder);
+        SetScriptingHost(&gOrderingHost);
     }
     void TearDown() override
     {
-        SetScriptExecutionOrderQuery(nullptr);
+        SetScriptingHost(nullptr);
         for (Object* object : objects)
             DestroyEngineObject(object);
     }

@@ -80,7 +80,7 @@ protected:
     {
         DeliveredMessages().clear();
         ScriptDoubleHandledMessages().clear();
-        gameObject = static_cast<GameObject*>(CreateObjectFromClassID(1, 0, kMemBaseObject, kCreateAndRegister));
+        gameObject = static_cast<GameObject*>(CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateAndRegister));
     }
     void TearDown() override
     {

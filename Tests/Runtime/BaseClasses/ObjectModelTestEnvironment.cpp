@@ -38,7 +38,7 @@ void StartObjectModel()
     ClassEntryTable().Add(GetClassDoubleEntries()).RegisterAndInitialize();
 
     // Before anything else is made at run time.
-    Object* first = CreateObjectFromClassID(18, 0, kMemBaseObject, kCreateAndRegister);
+    Object* first = CreateObjectFromClassID(kEditorExtensionClassID, 0, kMemBaseObject, kCreateAndRegister);
     gFirstRuntimeInstanceID = first->GetInstanceID();
     DestroyEngineObject(first);
 

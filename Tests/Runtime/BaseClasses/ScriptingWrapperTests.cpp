@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectModelTestEnvironment.h"
-#include "Runtime/BaseClasses/ScriptingObjectHooks.h"
+#include "Runtime/BaseClasses/NullScriptingHost.h"
 
 namespace
 {
@@ -41,28 +41,38 @@ void ClearNative(ScriptingObjectPtr object)
     gRuntime->clearedWrappers.push_back(object);
 }
 
+class FakeRuntimeHost : public NullScriptingHost
+{
+public:
+    uint32_t NewPinnedHandle(ScriptingObjectPtr object) override { return NewPinned(object); }
+    uint32_t NewWeakHandle(ScriptingObjectPtr object, bool track) override { return NewWeak(object, track); }
+    ScriptingObjectPtr GetHandleTarget(uint32_t handle) override { return Target(handle); }
+    void FreeHandle(uint32_t handle) override { Free(handle); }
+    void ClearNativePointer(ScriptingObjectPtr object) override { ClearNative(object); }
+};
+
 class ScriptingWrapper : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         gRuntime = &runtime;
-        const ScriptingObjectHooks hooks = {&NewPinned, &NewWeak, &Target, &Free, &ClearNative};
-        SetScriptingObjectHooks(&hooks);
+        SetScriptingHost(&host);
     }
     void TearDown() override
     {
-        SetScriptingObjectHooks(nullptr);
+        SetScriptingHost(nullptr);
         gRuntime = nullptr;
     }
     FakeRuntime runtime;
+    FakeRuntimeHost host;
     ScriptingObjectPtr wrapper = reinterpret_cast<ScriptingObjectPtr>(0x1000);
 };
 }
 
 TEST_F(ScriptingWrapper, WrapperIsPinnedAndReleasedWithTheObject)
 {
-    Object* object = CreateObjectFromClassID(18, 0, kMemBaseObject, kCreateAndRegister);
+    Object* object = CreateObjectFromClassID(kEditorExtensionClassID, 0, kMemBaseObject, kCreateAndRegister);
     object->SetCachedScriptingObject(wrapper);
     EXPECT_EQ(object->GetCachedScriptingObject(), wrapper);
     ASSERT_NE(object->GetScriptHandle(), 0u);

@@ -152,7 +152,8 @@ void FiltersFixture::SetUp()
     const std::vector<Object*> live = LiveObjects();
     m_LiveBefore.insert(live.begin(), live.end());
     TestLog().clear();
-    SetScene(&scene);
+    rendering.scene = &scene;
+    SetRenderingServices(&rendering);
 }
 
 void FiltersFixture::TearDown()
@@ -172,7 +173,7 @@ void FiltersFixture::TearDown()
         DestroyEngineObject(object);
     // Whatever a test left queued goes with it.
     Renderer::UpdateAllDirtyRenderers();
-    SetScene(nullptr);
+    SetRenderingServices(nullptr);
     GetBuiltinResourceManager().Clear();
     BuiltinObjects().clear();
     BuiltinIDs().clear();

@@ -17,6 +17,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/RendererScene.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 
 // ---- Recorded events ------------------------------------------------------------------------
 std::vector<std::string>& TestLog();
@@ -24,13 +25,13 @@ std::vector<std::string>& TestLog();
 // ---- Doubles --------------------------------------------------------------------------------
 enum FiltersTestClassID : int
 {
-    kColliderID = 56,
-    kMeshColliderID = 64,
-    kBoxColliderID = 65,
-    kSphereColliderID = 135,
-    kCapsuleColliderID = 136,
-    kTestBoxRendererID = 221,
-    kVisibilityRecorderID = 222,
+    kColliderID = kColliderClassID,
+    kMeshColliderID = kMeshColliderClassID,
+    kBoxColliderID = kBoxColliderClassID,
+    kSphereColliderID = kSphereColliderClassID,
+    kCapsuleColliderID = kCapsuleColliderClassID,
+    kTestBoxRendererID = kFirstTestClassID + 13,
+    kVisibilityRecorderID = kFirstTestClassID + 14,
 };
 
 // A renderer whose unscaled local bounds are a fixed box; records its updates.
@@ -91,6 +92,29 @@ public:
     int addCalls = 0;
 };
 
+// The cameras' side as renderers reach it: the recording scene (null while a
+// test takes it away) and the LOD group answers a test sets.
+class FiltersRenderingServices : public NullRenderingServices
+{
+public:
+    OvanaScene* GetScene() override { return scene; }
+    void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& index, uint8_t& mask) override
+    {
+        if (lodMask)
+            lodMask(group, renderer, index, mask);
+    }
+    void RemoveFromCachedRenderers(LODGroup& group, Renderer& renderer) override
+    {
+        if (forgetRenderer)
+            forgetRenderer(group, renderer);
+    }
+
+    OvanaScene* scene = nullptr;
+    std::function<void(LODGroup&, Renderer&, uint32_t&, uint8_t&)> lodMask;
+    std::function<void(LODGroup&, Renderer&)> forgetRenderer;
+};
+
+
 // ---- Fixture -----------------------------------------------------------------------------------
 class FiltersFixture : public ::testing::Test
 {
@@ -110,6 +134,7 @@ protected:
     static int CountLiveObjects();
 
     RecordingScene scene;
+    FiltersRenderingServices rendering;
 
 private:
     std::set<Object*> m_LiveBefore;

@@ -222,7 +222,7 @@ TEST_F(RendererRegistration, ARendererDestroyedWhileRegisteredLeavesNoRecord)
 
 TEST_F(RendererRegistration, WithoutARegistryRenderersStayUnregistered)
 {
-    SetScene(nullptr);
+    rendering.scene = nullptr;
     TestBoxRenderer& renderer = MakeRenderer("R");
     Renderer::UpdateAllDirtyRenderers();
     EXPECT_FALSE(renderer.IsRegistered());
@@ -252,13 +252,12 @@ void TestForgetRenderer(LODGroup&, Renderer& renderer)
 {
     TestLog().push_back(std::string("lod forget ") + renderer.GetName());
 }
-
-const LODGroupHooks kTestLODGroupHooks = {&TestLODMask, &TestForgetRenderer};
 }
 
 TEST_F(RendererRegistration, TheLODGroupFillsTheRecordAndForgetsADestroyedRenderer)
 {
-    SetLODGroupHooks(&kTestLODGroupHooks);
+    rendering.lodMask = &TestLODMask;
+    rendering.forgetRenderer = &TestForgetRenderer;
     TestBoxRenderer& grouped = MakeRenderer("Grouped");
     TestBoxRenderer& single = MakeRenderer("Single");
     grouped.SetLODGroup(TestGroup());
@@ -271,5 +270,4 @@ TEST_F(RendererRegistration, TheLODGroupFillsTheRecordAndForgetsADestroyedRender
     TestLog().clear();
     DestroyObjectChecked(&grouped.GetGameObject());
     EXPECT_EQ(TestLog(), std::vector<std::string>({"lod forget Grouped"}));
-    SetLODGroupHooks(nullptr);
 }

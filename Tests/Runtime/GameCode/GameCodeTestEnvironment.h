@@ -21,7 +21,7 @@ void RecordEvent(const std::string& event);
 // component, schedules its first Start (delay -10 s, mask 7) on first joining.
 class RecordingBehaviour : public Behaviour
 {
-    DECLARE_OBJECT_CLASS(RecordingBehaviour, 200, Behaviour)
+    DECLARE_OBJECT_CLASS(RecordingBehaviour, kFirstTestClassID + 0, Behaviour)
 public:
     RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode);
     ~RecordingBehaviour() override {}

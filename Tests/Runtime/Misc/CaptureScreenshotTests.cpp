@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/FolderOperations.h"
@@ -91,7 +92,7 @@ public:
     std::vector<float> applied;
 };
 
-class FakeRenderSide : public ScreenCaptureServices
+class FakeRenderSide : public NullRenderingServices
 {
 public:
     Rectf GetWindowRect() override { return window; }
@@ -181,13 +182,13 @@ protected:
         folders.documents = Path("Documents");
         SetPlatformFolders(folders);
         SetGfxDevice(&m_Device);
-        SetScreenCaptureServices(&m_RenderSide);
+        SetRenderingServices(&m_RenderSide);
     }
     void TearDown() override
     {
         WaitForScreenshotWriter();
         // A failed test may leave a request behind for the next one.
-        SetScreenCaptureServices(nullptr);
+        SetRenderingServices(nullptr);
         if (IsScreenshotQueued())
         {
             LogCapture quiet;
@@ -301,7 +302,7 @@ TEST_F(ScreenshotTest, AnEmptyWindowOrNoRenderSideFailsTheCapture)
     m_RenderSide.window = Rectf(0, 0, 0, 320);
     QueueScreenshot("empty.png", 0);
     UpdateCaptureScreenshot();
-    SetScreenCaptureServices(nullptr);
+    SetRenderingServices(nullptr);
     QueueScreenshot("none.png", 0);
     UpdateCaptureScreenshot();
     EXPECT_EQ(log.Count("Failed to capture screen shot"), 2);

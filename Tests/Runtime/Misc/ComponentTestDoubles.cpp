@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NullScriptingHost.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
@@ -186,11 +187,36 @@ bool HookDestructionCallbacksRan(Component& component)
     return static_cast<TestMonoBehaviour&>(component).destructionCallbacksRan;
 }
 
-const ScriptComponentHooks kFakeScriptHooks = {
-    &HookGetScript,      &HookDescribeScript,          &HookDescribeClass, &HookRequiredComponents,
-    &HookScriptForClass, &HookScriptForClassName,      &HookNativeClass,   &HookIsSubclassOf,
-    &HookSetScript,      &HookDestructionCallbacksRan,
+// A script the fake does not know still counts as described (with defaults).
+class FakeScriptingHost : public NullScriptingHost
+{
+public:
+    Object* GetScript(Component& component) override { return HookGetScript(component); }
+    bool DescribeScript(Object& script, ScriptDescription& out) override
+    {
+        HookDescribeScript(script, out);
+        return true;
+    }
+    void DescribeClass(ScriptingClassPtr scriptingClass, ScriptingClassDescription& out) override
+    {
+        HookDescribeClass(scriptingClass, out);
+    }
+    void GetRequiredComponentClasses(ScriptingClassPtr scriptingClass, std::vector<ScriptingClassPtr>& out) override
+    {
+        HookRequiredComponents(scriptingClass, out);
+    }
+    Object* GetScriptForClass(ScriptingClassPtr scriptingClass) override { return HookScriptForClass(scriptingClass); }
+    Object* GetScriptForClassName(const char* name) override { return HookScriptForClassName(name); }
+    ScriptingClassPtr GetNativeClassScriptingClass(int classID) override { return HookNativeClass(classID); }
+    bool IsSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base) override
+    {
+        return HookIsSubclassOf(derived, base);
+    }
+    void SetScript(Component& component, Object* script) override { HookSetScript(component, script); }
+    bool HaveDestructionCallbacksRun(Component& component) override { return HookDestructionCallbacksRan(component); }
 };
+
+FakeScriptingHost gFakeScriptingHost;
 }
 
 FakeScripting& FakeScripting::Get()
@@ -306,5 +332,5 @@ void StartComponentTestObjectModel()
     CallClassInitializeFunctions();
     RegisterMessageCallback(kMeshFilterID, kOnApplicationQuit, &OnTestMessage, kNoMessageParameter);
     BuildMessageHandlerTable();
-    SetScriptComponentHooks(&kFakeScriptHooks);
+    SetScriptingHost(&gFakeScriptingHost);
 }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "Classes/ClassRegistration.h"
-#include "Classes/SubsystemHooks.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -35,21 +34,11 @@
 #include "Tools/DataBuilder/DemoDataFolder.h"
 
 // ---- Test doubles and class list -----------------------------------------------------------
-// Stands in for the script mapper (slot 4), which is not built yet.
-class ScriptMapper : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(ScriptMapper, 94, GlobalGameManager)
-public:
-    ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    ~ScriptMapper() override {}
-};
-IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
-
 // A behaviour in all three update lists, as a script with Update, FixedUpdate
 // and LateUpdate is; it counts its calls. Its class ID is one no engine class uses.
 class CountingBehaviour : public Behaviour
 {
-    DECLARE_OBJECT_CLASS(CountingBehaviour, 200, Behaviour)
+    DECLARE_OBJECT_CLASS(CountingBehaviour, kFirstTestClassID + 0, Behaviour)
 public:
     CountingBehaviour(MemoryLabel label, ObjectCreationMode mode)
         : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
@@ -98,7 +87,7 @@ const std::vector<ClassEntryFunction>& ClassList()
     static const std::vector<ClassEntryFunction> entries = [] {
         std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
                                             GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        all.push_back(&RegisterClass_ScriptMapper);
+        all.push_back(&ScenarioDoubles::RegisterClass_ScriptMapper);
         all.push_back(&RegisterClass_CountingBehaviour);
         return all;
     }();
@@ -132,7 +121,7 @@ void StartPlayerOnDemoFolder(NullGfxDevice& device)
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     SetTimeSinceStartupFunction(&ReadTestClock);
     SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
-    InstallSubsystemHooks();
+    InstallPlayerModules();
     const std::string bundle = folder.substr(0, folder.size() - 5);
     Check(PlayerInitEngineNoGraphics(folder, bundle), "PlayerInitEngineNoGraphics");
     SetGfxDevice(&device);

@@ -1,10 +1,14 @@
 #include <algorithm>
 
 #include "PreloadTestEnvironment.h"
+#include "Runtime/BaseClasses/NullScriptingHost.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LevelIntegration.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -49,36 +53,49 @@ protected:
     int32_t m_NextLevelID = kFirstLevelObjectID;
 };
 
-// Lightmap services over the LightmapSettings and MeshRenderer doubles.
-int GetMode(Object& settings) { return static_cast<LightmapSettings&>(settings).lightmapsMode; }
-int GetCount(Object& settings) { return static_cast<int>(static_cast<LightmapSettings&>(settings).lightmaps.size()); }
-void Append(Object& current, Object& loaded)
+// Lightmap services over the LightmapSettings and MeshRenderer doubles; the
+// fixture puts the Null ones back.
+class LightmapRendering : public NullRenderingServices
 {
-    std::vector<int>& to = static_cast<LightmapSettings&>(current).lightmaps;
-    const std::vector<int>& from = static_cast<LightmapSettings&>(loaded).lightmaps;
-    to.insert(to.end(), from.begin(), from.end());
-}
-bool GetIndex(Object& object, int& index)
-{
-    MeshRenderer* renderer = DynamicCast<MeshRenderer>(&object);
-    if (renderer == nullptr)
-        return false;
-    index = renderer->lightmapIndex;
-    return true;
-}
-void SetIndex(Object& object, int index) { static_cast<MeshRenderer&>(object).lightmapIndex = index; }
-bool IsTerrain(Object& object) { return static_cast<MonoBehaviour&>(object).isTerrain; }
+public:
+    int GetLightmapsMode(Object& settings) override { return static_cast<LightmapSettings&>(settings).lightmapsMode; }
+    int GetLightmapCount(Object& settings) override
+    {
+        return static_cast<int>(static_cast<LightmapSettings&>(settings).lightmaps.size());
+    }
+    void AppendLightmaps(Object& current, Object& loaded) override
+    {
+        std::vector<int>& to = static_cast<LightmapSettings&>(current).lightmaps;
+        const std::vector<int>& from = static_cast<LightmapSettings&>(loaded).lightmaps;
+        to.insert(to.end(), from.begin(), from.end());
+    }
+    bool GetRendererLightmapIndex(Object& object, int& index) override
+    {
+        MeshRenderer* renderer = DynamicCast<MeshRenderer>(&object);
+        if (renderer == nullptr)
+            return false;
+        index = renderer->lightmapIndex;
+        return true;
+    }
+    void SetRendererLightmapIndex(Object& object, int index) override
+    {
+        static_cast<MeshRenderer&>(object).lightmapIndex = index;
+    }
+};
 
-LevelIntegrationServices LightmapServices()
+class TerrainScripting : public NullScriptingHost
 {
-    LevelIntegrationServices services = {};
-    services.getLightmapsMode = &GetMode;
-    services.getLightmapCount = &GetCount;
-    services.appendLightmaps = &Append;
-    services.getRendererLightmapIndex = &GetIndex;
-    services.setRendererLightmapIndex = &SetIndex;
-    services.isTerrainScriptComponent = &IsTerrain;
-    return services;
+public:
+    bool IsTerrainScriptComponent(Object& object) override { return static_cast<MonoBehaviour&>(object).isTerrain; }
+};
+
+LightmapRendering gLightmapRendering;
+TerrainScripting gTerrainScripting;
+
+void InstallLightmapServices()
+{
+    SetRenderingServices(&gLightmapRendering);
+    SetScriptingHost(&gTerrainScripting);
 }
 } // namespace
 
@@ -211,11 +228,53 @@ TEST_F(LevelIntegrationTest, AStreamLoadedLevelFileStaysOpen)
     EXPECT_TRUE(HasCall("UnloadFile level7"));
 }
 
+// A single load forgets the device's cached state and brings the new scene's
+// particles and renderers up to date through the loop's own hooks, in that order.
+std::vector<std::string>& CompletionSteps()
+{
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+class RecordingDevice : public NullGfxDevice
+{
+public:
+    void InvalidateState() override { CompletionSteps().push_back("InvalidateState"); }
+};
+
+TEST_F(LevelIntegrationTest, ASingleLoadResetsTheDeviceStateThenUpdatesParticlesAndRenderers)
+{
+    struct HookCase
+    {
+        PlayerLoopHook hook;
+        PlayerLoopHookFunction record;
+    };
+    const HookCase hooks[] = {
+        {kHookParticlesBegin, [] { CompletionSteps().push_back("ParticlesBegin"); }},
+        {kHookParticlesEnd, [] { CompletionSteps().push_back("ParticlesEnd"); }},
+        {kHookLegacyParticles, [] { CompletionSteps().push_back("LegacyParticles"); }},
+        {kHookRendererUpdate, [] { CompletionSteps().push_back("RendererUpdate"); }},
+    };
+    RecordingDevice device;
+    SetGfxDevice(&device);
+    for (const HookCase& c : hooks)
+        SetPlayerLoopHook(c.hook, c.record);
+    CompletionSteps().clear();
+
+    LoadedObjectQueue queue;
+    PlayerLoadLevel(1, "level1", queue);
+
+    for (const HookCase& c : hooks)
+        SetPlayerLoopHook(c.hook, nullptr);
+    SetGfxDevice(nullptr);
+    EXPECT_EQ(CompletionSteps(), (std::vector<std::string>{"InvalidateState", "ParticlesBegin", "ParticlesEnd",
+                                                           "LegacyParticles", "RendererUpdate"}));
+}
+
 // ---- Lightmaps ------------------------------------------------------------------------------------------
 TEST_F(LevelIntegrationTest, AddedLightmapsAreAppendedAndRealIndicesShiftedWithAWarningOnModeMismatch)
 {
-    const LevelIntegrationServices services = LightmapServices();
-    SetLevelIntegrationServices(&services);
+    InstallLightmapServices();
     LightmapSettings* current = static_cast<LightmapSettings*>(GetManagerFromSlot(kLightmapSettings));
     ASSERT_NE(current, nullptr);
     current->lightmaps = {10, 11};
@@ -261,8 +320,7 @@ TEST_F(LevelIntegrationTest, AddedLightmapsAreAppendedAndRealIndicesShiftedWithA
 
 TEST_F(LevelIntegrationTest, AnAddedLevelWithoutLightmapsShiftsNothing)
 {
-    const LevelIntegrationServices services = LightmapServices();
-    SetLevelIntegrationServices(&services);
+    InstallLightmapServices();
     LightmapSettings* current = static_cast<LightmapSettings*>(GetManagerFromSlot(kLightmapSettings));
     current->lightmaps = {10};
     LoadedObjectQueue queue;

@@ -6,6 +6,7 @@
 
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
@@ -293,10 +294,11 @@ TEST(PlayerLoop, RenderTimeIsReportedWithTheNextFrame)
 
 // ---- Text field input and mouse events -------------------------------------------------------------
 bool gTextFieldInput = false;
-bool TextFieldInput()
+class TextFieldShell : public NullApplicationShell
 {
-    return gTextFieldInput;
-}
+public:
+    bool TextFieldHasInput() override { return gTextFieldInput; }
+};
 void GainTextFieldInput()
 {
     gTextFieldInput = true;
@@ -318,9 +320,8 @@ TEST(PlayerLoop, TextFieldGainingInputDuringTheFrameResetsTheAxes)
     for (const Case& c : cases)
     {
         PlayerFixture fixture;
-        PlayerLoopQueries queries = {};
-        queries.textFieldHasInput = &TextFieldInput;
-        SetPlayerLoopQueries(&queries);
+        TextFieldShell shell;
+        SetApplicationShell(&shell);
         gTextFieldInput = c.inputAtStart;
         SetPlayerLoopHook(kHookResetInputAxes, &ResetAxes);
         if (c.gainedInUpdate)
@@ -332,23 +333,22 @@ TEST(PlayerLoop, TextFieldGainingInputDuringTheFrameResetsTheAxes)
     }
 }
 
-bool GUIUsedMouse()
+class MouseEventShell : public NullApplicationShell
 {
-    return true;
-}
-void SendMouseEvents(int guiUsed, int second)
-{
-    RecordPlayerEvent("SendMouseEvents(" + std::to_string(guiUsed) + "," + std::to_string(second) + ")@" +
-                      CurrentLoopStep());
-}
+public:
+    bool GUIUsedLastMouseEvent() override { return true; }
+    void SendMouseEvents(int guiUsed, int second) override
+    {
+        RecordPlayerEvent("SendMouseEvents(" + std::to_string(guiUsed) + "," + std::to_string(second) + ")@" +
+                          CurrentLoopStep());
+    }
+};
 
 TEST(PlayerLoop, MouseEventsGoToScriptsOnlyWhenTheBuildUsesThem)
 {
     PlayerFixture fixture;
-    PlayerLoopQueries queries = {};
-    queries.guiUsedLastMouseEvent = &GUIUsedMouse;
-    queries.sendMouseEvents = &SendMouseEvents;
-    SetPlayerLoopQueries(&queries);
+    MouseEventShell shell;
+    SetApplicationShell(&shell);
     BuildSettings& build = GetBuildSettings();
 
     build.usesOnMouseEvents = false;
@@ -367,30 +367,28 @@ TEST(PlayerLoop, MouseEventsGoToScriptsOnlyWhenTheBuildUsesThem)
 float gMouseX = 0.0f;
 float gMouseY = 0.0f;
 bool gCursorInside = false;
-bool MousePosition(float& x, float& y)
+class CursorShell : public NullApplicationShell
 {
-    x = gMouseX;
-    y = gMouseY;
-    return true;
-}
-bool ScreenSize(int& width, int& height)
-{
-    width = 320;
-    height = 480;
-    return true;
-}
-void SetCursorInside(bool inside)
-{
-    gCursorInside = inside;
-}
+public:
+    bool GetMousePosition(float& x, float& y) override
+    {
+        x = gMouseX;
+        y = gMouseY;
+        return true;
+    }
+    bool GetScreenSize(int& width, int& height) override
+    {
+        width = 320;
+        height = 480;
+        return true;
+    }
+    void SetCursorInsideWindow(bool inside) override { gCursorInside = inside; }
+};
 
 TEST(PlayerLoop, CursorIsInsideWhenTheMouseIsOnTheScreenEdgesIncluded)
 {
-    PlayerLoopQueries queries = {};
-    queries.getMousePosition = &MousePosition;
-    queries.getScreenSize = &ScreenSize;
-    queries.setCursorInsideWindow = &SetCursorInside;
-    SetPlayerLoopQueries(&queries);
+    CursorShell shell;
+    SetApplicationShell(&shell);
     struct Case
     {
         float x, y;
@@ -406,6 +404,6 @@ TEST(PlayerLoop, CursorIsInsideWhenTheMouseIsOnTheScreenEdgesIncluded)
         UpdateCursorInsideWindow();
         EXPECT_EQ(c.inside, gCursorInside) << c.x << ", " << c.y;
     }
-    SetPlayerLoopQueries(nullptr);
+    SetApplicationShell(nullptr);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Misc/ColorSpaceAndNavigation.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/RenameRegistry.h"
@@ -11,10 +12,11 @@
 
 namespace
 {
-bool gLinearSupported = false;
-bool LinearSupported()
+DeviceCapabilities LinearCapabilities(bool linear)
 {
-    return gLinearSupported;
+    DeviceCapabilities capabilities;
+    capabilities.hasLinearColorSpaceRendering = linear;
+    return capabilities;
 }
 
 class PlayerSettingsTest : public ::testing::Test
@@ -22,13 +24,11 @@ class PlayerSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gLinearSupported = false;
-        SetLinearRenderingSupportQuery(&LinearSupported);
         SetActiveColorSpace(kUninitializedColorSpace);
     }
     void TearDown() override
     {
-        SetLinearRenderingSupportQuery(nullptr);
+        SetGfxDevice(nullptr);
         SetActiveColorSpace(kUninitializedColorSpace);
     }
 };
@@ -147,14 +147,18 @@ TEST_F(PlayerSettingsTest, ColorSpaceFollowsTheDevice)
 {
     ScopedManager<PlayerSettings> settings;
     settings->m_ActiveColorSpace = kLinearColorSpace;
+    EXPECT_EQ(settings->GetColorSpaceForDevice(), kGammaColorSpace) << "no device";
+    NullGfxDevice gamma(LinearCapabilities(false));
+    SetGfxDevice(&gamma);
     EXPECT_EQ(settings->GetColorSpaceForDevice(), kGammaColorSpace);
-    gLinearSupported = true;
+    NullGfxDevice linear(LinearCapabilities(true));
+    SetGfxDevice(&linear);
     EXPECT_EQ(settings->GetColorSpaceForDevice(), kLinearColorSpace);
 
     // Awake decides the process's colour space only when nothing did.
     settings->FinishLoad(0);
     EXPECT_EQ(GetActiveColorSpace(), kLinearColorSpace);
-    gLinearSupported = false;
+    SetGfxDevice(&gamma);
     settings->FinishLoad(0);
     EXPECT_EQ(GetActiveColorSpace(), kLinearColorSpace);
 }

@@ -16,11 +16,12 @@
 #include <unistd.h>
 
 #include "Classes/ClassRegistration.h"
-#include "Classes/SubsystemHooks.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
@@ -35,16 +36,6 @@
 #include "Tools/SerializedFileWriter/ObjectFileSet.h"
 
 // ---- Test doubles and class list ---------------------------------------------------------------
-// Stands in for the script mapper (slot 4), which is not built yet.
-class ScriptMapper : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(ScriptMapper, 94, GlobalGameManager)
-public:
-    ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    ~ScriptMapper() override {}
-};
-IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
-
 namespace
 {
 const std::vector<ClassEntryFunction>& ClassList()
@@ -52,7 +43,7 @@ const std::vector<ClassEntryFunction>& ClassList()
     static const std::vector<ClassEntryFunction> entries = [] {
         std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
                                             GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        all.push_back(&RegisterClass_ScriptMapper);
+        all.push_back(&ScenarioDoubles::RegisterClass_ScriptMapper);
         return all;
     }();
     return entries;
@@ -135,7 +126,7 @@ struct StartedEngine
 void StartUpTo(const std::string& folder, bool expectNoGraphics, bool expectGraphics, StartedEngine& engine)
 {
     SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
-    InstallSubsystemHooks();
+    InstallPlayerModules();
     const std::string bundle = folder.substr(0, folder.size() - 5);
     Check(PlayerInitEngineNoGraphics(folder, bundle) == expectNoGraphics, "PlayerInitEngineNoGraphics result");
     if (!expectNoGraphics)
@@ -144,11 +135,15 @@ void StartUpTo(const std::string& folder, bool expectNoGraphics, bool expectGrap
     Check(PlayerInitEngineGraphics() == expectGraphics, "PlayerInitEngineGraphics result");
 }
 
-int gLiveObjectsAfterDestroyWorld = -1;
-void CountLiveObjects()
+// The renderers' services, counting the objects still alive when the
+// material caches are dropped (the clean-up's last step).
+class CountingRenderingServices : public NullRenderingServices
 {
-    gLiveObjectsAfterDestroyWorld = Object::FindObjectsOfType(Object::kClassID, nullptr);
-}
+public:
+    void DestroySharedHiddenTransform() override { DestroyIdentityTransform(); }
+    void DropMaterialShaderCaches() override { liveObjects = Object::FindObjectsOfType(Object::kClassID, nullptr); }
+    int liveObjects = -1;
+};
 
 void DemoFolderStartsRunsAndCleansUp()
 {
@@ -185,10 +180,10 @@ void DemoFolderStartsRunsAndCleansUp()
         PlayerLoop();
     Check(GetPlayerFrameCounter() == 5, "five frames");
 
-    SetEngineHook(kEngineDropMaterialShaderCaches, &CountLiveObjects);
+    CountingRenderingServices counting;
+    SetRenderingServices(&counting);
     Check(ShutdownPlayer(true, true), "shutdown");
-    Check(gLiveObjectsAfterDestroyWorld == 0,
-          "no live object after clean-up: " + std::to_string(gLiveObjectsAfterDestroyWorld));
+    Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
     Check(GetPersistentManagerPtr() == nullptr, "persistent manager deleted");
     for (const CapturedLog& message : log.Messages())
         Check(message.logType != 0, "no error logged: " + message.message);

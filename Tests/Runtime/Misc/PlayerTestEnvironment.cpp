@@ -6,11 +6,15 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 
+namespace PlayerDoubles
+{
 IMPLEMENT_OBJECT_CLASS(PhysicsManager, kConcreteClass)
+}
 IMPLEMENT_OBJECT_CLASS(StepBehaviour, kConcreteClass)
 IMPLEMENT_OBJECT_CLASS_FULL(PlayerMessageListener, kConcreteClass, &PlayerMessageListener::InitializeClass, nullptr,
                             nullptr)
@@ -42,7 +46,7 @@ public:
     {
         std::vector<ClassEntryFunction>& entries = TestClassList();
         entries.assign(GetPlayerClassEntries(), GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        entries.push_back(&RegisterClass_PhysicsManager);
+        entries.push_back(&PlayerDoubles::RegisterClass_PhysicsManager);
         entries.push_back(&RegisterClass_PlayerMessageListener);
         entries.push_back(&RegisterClass_StepBehaviour);
         SetNativeClassList(entries.data(), static_cast<int>(entries.size()));
@@ -162,8 +166,7 @@ PlayerFixture::PlayerFixture()
 {
     PlayerEvents().clear();
     ClearPlayerLoopHooks();
-    SetPlayerLoopQueries(nullptr);
-    SetPlayerServices(nullptr);
+    SetApplicationShell(nullptr);
     SetPlayerLoopStepObserver(&ObserveStep);
     ResetPlayerLoopState();
     SetGfxDevice(&device);
@@ -188,8 +191,7 @@ PlayerFixture::~PlayerFixture()
     }
     SetPlayerLoopStepObserver(nullptr);
     ClearPlayerLoopHooks();
-    SetPlayerLoopQueries(nullptr);
-    SetPlayerServices(nullptr);
+    SetApplicationShell(nullptr);
     SetGfxDevice(nullptr);
     ResetPlayerState();
     GetTimeManager().SetTimeScale(1.0f);

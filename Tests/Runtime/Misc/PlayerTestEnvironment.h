@@ -23,10 +23,14 @@ void RecordPlayerEvent(const std::string& event);
 std::string CurrentLoopStep();
 
 // ---- Test doubles ---------------------------------------------------------------------------------
+// Named like the real physics manager, in a namespace of its own so that it
+// can never be linked in place of the real class.
+namespace PlayerDoubles
+{
 // Stands in for the physics manager (slot 10): records its hooks with the step they ran in.
 class PhysicsManager : public GlobalGameManager
 {
-    DECLARE_OBJECT_CLASS(PhysicsManager, 55, GlobalGameManager)
+    DECLARE_OBJECT_CLASS(PhysicsManager, kPhysicsManagerClassID, GlobalGameManager)
 public:
     PhysicsManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     ~PhysicsManager() override {}
@@ -36,11 +40,13 @@ public:
     void InterpolateStep() override { RecordPlayerEvent("InterpolateStep@" + CurrentLoopStep()); }
     void ZeroTimeStep() override { RecordPlayerEvent("ZeroTimeStep@" + CurrentLoopStep()); }
 };
+} // namespace PlayerDoubles
+using PlayerDoubles::PhysicsManager;
 
 // A component that hears the player's messages like a script would.
 class PlayerMessageListener : public Component
 {
-    DECLARE_OBJECT_CLASS(PlayerMessageListener, 201, Component)
+    DECLARE_OBJECT_CLASS(PlayerMessageListener, kFirstTestClassID + 1, Component)
 public:
     PlayerMessageListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     ~PlayerMessageListener() override {}
@@ -56,7 +62,7 @@ public:
 // call with the loop step it ran in.
 class StepBehaviour : public Behaviour
 {
-    DECLARE_OBJECT_CLASS(StepBehaviour, 202, Behaviour)
+    DECLARE_OBJECT_CLASS(StepBehaviour, kFirstTestClassID + 2, Behaviour)
 public:
     StepBehaviour(MemoryLabel label, ObjectCreationMode mode);
     ~StepBehaviour() override {}

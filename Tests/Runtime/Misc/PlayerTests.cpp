@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
@@ -30,27 +31,20 @@ std::vector<std::string>& ServiceCalls()
     static std::vector<std::string> calls;
     return calls;
 }
-void AudioPaused(bool paused)
+class RecordingShell : public NullApplicationShell
 {
-    ServiceCalls().push_back(paused ? "audio paused" : "audio resumed");
-}
-void Resumed()
-{
-    ServiceCalls().push_back("resume hook");
-}
-void CursorLeft()
-{
-    ServiceCalls().push_back("cursor left");
-}
+public:
+    void SetAudioPaused(bool paused) override { ServiceCalls().push_back(paused ? "audio paused" : "audio resumed"); }
+    void OnPlayerResume() override { ServiceCalls().push_back("resume hook"); }
+    void CursorLeftWindow() override { ServiceCalls().push_back("cursor left"); }
+};
+RecordingShell gRecordingShell;
 
+// The fixture puts the Null shell back.
 void InstallRecordingServices()
 {
     ServiceCalls().clear();
-    PlayerServices services = {};
-    services.setAudioPaused = &AudioPaused;
-    services.onPlayerResume = &Resumed;
-    services.cursorLeftWindow = &CursorLeft;
-    SetPlayerServices(&services);
+    SetApplicationShell(&gRecordingShell);
 }
 
 TEST(PlayerPause, PausingTwiceSendsOneMessageAndAudioPauseIsIgnoredWhilePaused)
@@ -140,22 +134,23 @@ TEST(PlayerValues, DontDestroyOnLoadKeepsDuplicatesAndNullAsZero)
     EXPECT_EQ(0, list[2]);
 }
 
-int gFrameRateSeen = 0;
-void FrameRateChanged(int framesPerSecond)
+class FrameRateShell : public NullApplicationShell
 {
-    gFrameRateSeen = framesPerSecond;
-}
+public:
+    void TargetFrameRateChanged(int framesPerSecond) override { frameRateSeen = framesPerSecond; }
+    int frameRateSeen = 0;
+};
 
 TEST(PlayerValues, TargetFrameRateStartsAtMinusOneAndTellsTheShell)
 {
     PlayerFixture fixture;
     EXPECT_EQ(-1, GetTargetFrameRate());
-    PlayerServices services = {};
-    services.targetFrameRateChanged = &FrameRateChanged;
-    SetPlayerServices(&services);
+    FrameRateShell shell;
+    SetApplicationShell(&shell);
     SetTargetFrameRate(30);
+    SetApplicationShell(nullptr);
     EXPECT_EQ(30, GetTargetFrameRate());
-    EXPECT_EQ(30, gFrameRateSeen);
+    EXPECT_EQ(30, shell.frameRateSeen);
 }
 
 TEST(PlayerValues, FirstLevelIsLevelZero)

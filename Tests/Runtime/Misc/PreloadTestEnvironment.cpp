@@ -4,7 +4,9 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/EngineInitialization.h"
@@ -61,6 +63,8 @@ std::string OwnerName(Component& component)
 }
 } // namespace
 
+namespace PreloadDoubles
+{
 IMPLEMENT_OBJECT_CLASS(Texture2D, kConcreteClass)
 IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 template <class TransferFunction>
@@ -153,6 +157,7 @@ LightmapSettings::~LightmapSettings() { RecordEvent("destroyed LightmapSettings 
 
 IMPLEMENT_OBJECT_CLASS(RenderSettings, kConcreteClass)
 RenderSettings::~RenderSettings() { RecordEvent(std::string("destroyed RenderSettings ") + GetName()); }
+} // namespace PreloadDoubles
 
 // ---- The recording fake ------------------------------------------------------------------------
 void RecordingThreadedLoading::Record(const std::string& call)
@@ -375,8 +380,8 @@ void PreloadFixture::SetUp()
 
 void PreloadFixture::TearDown()
 {
-    SetLevelIntegrationServices(nullptr);
-    SetUnusedAssetScriptHooks(nullptr);
+    SetRenderingServices(nullptr);
+    SetScriptingHost(nullptr);
     for (int k = 0; k < kLevelRandomGeneratorCount; ++k)
         SetLevelRandomGenerator(k, nullptr);
     GetKeepOnLoadList().clear();

@@ -26,10 +26,14 @@
 std::vector<std::string>& PreloadEvents();
 std::vector<std::string> PreloadEventsStartingWith(const std::string& prefix);
 
+// The doubles carry the real classes' names and IDs, in a namespace of their
+// own so that they can never be linked in place of the real classes.
+namespace PreloadDoubles
+{
 // Texture2D: its references are never scanned.
 class Texture2D : public NamedObject
 {
-    DECLARE_OBJECT_CLASS(Texture2D, 28, NamedObject)
+    DECLARE_OBJECT_CLASS(Texture2D, kTexture2DClassID, NamedObject)
 public:
     Texture2D(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     bool ShouldSkipReferenceScan() const override { return true; }
@@ -38,7 +42,7 @@ public:
 
 class Material : public NamedObject
 {
-    DECLARE_OBJECT_CLASS(Material, 21, NamedObject)
+    DECLARE_OBJECT_CLASS(Material, kMaterialClassID, NamedObject)
 public:
     Material(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -63,7 +67,7 @@ public:
 // MeshRenderer with its lightmap index.
 class MeshRenderer : public TestComponentBase
 {
-    DECLARE_OBJECT_CLASS(MeshRenderer, 23, Component)
+    DECLARE_OBJECT_CLASS(MeshRenderer, kMeshRendererClassID, Component)
 public:
     MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : TestComponentBase(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -73,7 +77,7 @@ public:
 // MonoBehaviour; "Terrain" when isTerrain.
 class MonoBehaviour : public TestComponentBase
 {
-    DECLARE_OBJECT_CLASS(MonoBehaviour, 114, Component)
+    DECLARE_OBJECT_CLASS(MonoBehaviour, kMonoBehaviourClassID, Component)
 public:
     MonoBehaviour(MemoryLabel label, ObjectCreationMode mode) : TestComponentBase(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -82,7 +86,7 @@ public:
 
 class AssetBundle : public NamedObject
 {
-    DECLARE_OBJECT_CLASS(AssetBundle, 142, NamedObject)
+    DECLARE_OBJECT_CLASS(AssetBundle, kAssetBundleClassID, NamedObject)
 public:
     AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -92,7 +96,7 @@ public:
 // LightmapSettings: a mode and a list of lightmaps (numbers here).
 class LightmapSettings : public LevelGameManager
 {
-    DECLARE_OBJECT_CLASS(LightmapSettings, 157, LevelGameManager)
+    DECLARE_OBJECT_CLASS(LightmapSettings, kLightmapSettingsClassID, LevelGameManager)
 public:
     LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
     ~LightmapSettings() override;
@@ -103,7 +107,7 @@ public:
 // RenderSettings: a per-level manager.
 class RenderSettings : public LevelGameManager
 {
-    DECLARE_OBJECT_CLASS(RenderSettings, 104, LevelGameManager)
+    DECLARE_OBJECT_CLASS(RenderSettings, kRenderSettingsClassID, LevelGameManager)
 public:
     RenderSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
     ~RenderSettings() override;
@@ -116,6 +120,8 @@ DECLARE_CLASS_ENTRY(MonoBehaviour)
 DECLARE_CLASS_ENTRY(AssetBundle)
 DECLARE_CLASS_ENTRY(LightmapSettings)
 DECLARE_CLASS_ENTRY(RenderSettings)
+} // namespace PreloadDoubles
+using namespace PreloadDoubles;
 
 // ---- The recording fake ------------------------------------------------------------------------
 struct FakeFileObject

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "SettingsTestEnvironment.h"
 #include "SettingsTransferHelpers.h"
@@ -11,11 +13,11 @@
 namespace
 {
 // A recording stand-in for the texture, LOD and screen subsystems.
-class RecordingReceiver : public QualitySettingsReceiver
+class RecordingReceiver : public NullRenderingServices
 {
 public:
-    RecordingReceiver() { SetQualitySettingsReceiver(this); }
-    ~RecordingReceiver() override { SetQualitySettingsReceiver(nullptr); }
+    RecordingReceiver() { SetRenderingServices(this); }
+    ~RecordingReceiver() override { SetRenderingServices(nullptr); }
 
     void SetAnisotropicMode(int mode) override { anisotropic = mode; }
     void SetMasterTextureLimit(int limit) override { textureLimit = limit; }
@@ -38,11 +40,18 @@ std::map<std::string, int>& Preferences()
     return preferences;
 }
 
-int ReadPreference(const char* key, int defaultValue)
+// The app shell's preference store.
+class PreferenceShell : public NullApplicationShell
 {
-    auto found = Preferences().find(key);
-    return found == Preferences().end() ? defaultValue : found->second;
-}
+public:
+    bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) override
+    {
+        auto found = Preferences().find(key);
+        value = found == Preferences().end() ? defaultValue : found->second;
+        return true;
+    }
+};
+PreferenceShell gPreferenceShell;
 
 class QualitySettingsTest : public ::testing::Test
 {
@@ -50,9 +59,9 @@ protected:
     void SetUp() override
     {
         Preferences().clear();
-        SetQualityPreferenceReader(&ReadPreference);
+        SetApplicationShell(&gPreferenceShell);
     }
-    void TearDown() override { SetQualityPreferenceReader(nullptr); }
+    void TearDown() override { SetApplicationShell(nullptr); }
 };
 
 void ExpectSameLevel(const QualitySetting& a, const QualitySetting& b)
@@ -248,6 +257,19 @@ TEST_F(QualitySettingsTest, ThePreferenceChoosesTheLevelAtLoad)
         LoadObject(*read, bytes);
         EXPECT_EQ(read->GetCurrentIndex(), c.expected) << c.preference << " " << c.storedIndex;
     }
+}
+
+TEST_F(QualitySettingsTest, WithoutAPreferenceStoreTheStoredIndexStays)
+{
+    SetApplicationShell(nullptr);
+    Preferences()[kGraphicsQualityPreferenceKey] = kQualityFastest;
+    ScopedManager<QualitySettings> written;
+    written->Reset();
+    written->SetCurrentIndexForEditing(kQualityGood);
+    ByteVector bytes = WriteObject(*written);
+    ScopedManager<QualitySettings> read;
+    LoadObject(*read, bytes);
+    EXPECT_EQ(read->GetCurrentIndex(), kQualityGood);
 }
 
 TEST_F(QualitySettingsTest, ApplyPushesTheCurrentLevelIntoItsReceivers)

@@ -7,16 +7,16 @@
 namespace
 {
 const ClassDoubleRecord kDoubles[] = {
-    {8, "Behaviour", 2, nullptr},
-    {kMaterialClassID, "Material", 130, &ProduceDouble<NamedObjectDouble<kMaterialClassID>>},
-    {kTextureClassID, "Texture", 130, nullptr},
+    {kBehaviourClassID, "Behaviour", kComponentClassID, nullptr},
+    {kMaterialClassID, "Material", kNamedObjectClassID, &ProduceDouble<NamedObjectDouble<kMaterialClassID>>},
+    {kTextureClassID, "Texture", kNamedObjectClassID, nullptr},
     {kTexture2DClassID, "Texture2D", kTextureClassID, &ProduceDouble<NamedObjectDouble<kTexture2DClassID>>},
-    {kMeshClassID, "Mesh", 130, &ProduceDouble<NamedObjectDouble<kMeshClassID>>},
-    {kShaderClassID, "Shader", 49, &ProduceDouble<NamedObjectDouble<kShaderClassID>>},
-    {49, "TextAsset", 130, &ProduceDouble<NamedObjectDouble<49>>},
-    {kMonoBehaviourClassID, "MonoBehaviour", 8, &ProduceDouble<ComponentDouble<kMonoBehaviourClassID>>},
-    {kMonoScriptClassID, "MonoScript", 49, &ProduceDouble<NamedObjectDouble<kMonoScriptClassID>>},
-    {kFontClassID, "Font", 130, &ProduceDouble<NamedObjectDouble<kFontClassID>>},
+    {kMeshClassID, "Mesh", kNamedObjectClassID, &ProduceDouble<NamedObjectDouble<kMeshClassID>>},
+    {kShaderClassID, "Shader", kTextAssetClassID, &ProduceDouble<NamedObjectDouble<kShaderClassID>>},
+    {kTextAssetClassID, "TextAsset", kNamedObjectClassID, &ProduceDouble<NamedObjectDouble<kTextAssetClassID>>},
+    {kMonoBehaviourClassID, "MonoBehaviour", kBehaviourClassID, &ProduceDouble<ComponentDouble<kMonoBehaviourClassID>>},
+    {kMonoScriptClassID, "MonoScript", kTextAssetClassID, &ProduceDouble<NamedObjectDouble<kMonoScriptClassID>>},
+    {kFontClassID, "Font", kNamedObjectClassID, &ProduceDouble<NamedObjectDouble<kFontClassID>>},
 };
 
 void StartObjectModel()

@@ -12,18 +12,6 @@
 #include "Runtime/BaseClasses/PersistentObjectProvider.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 
-enum SettingsTestClassID
-{
-    kMaterialClassID = 21,
-    kTextureClassID = 27,
-    kTexture2DClassID = 28,
-    kMeshClassID = 43,
-    kShaderClassID = 48,
-    kMonoBehaviourClassID = 114,
-    kMonoScriptClassID = 115,
-    kFontClassID = 128,
-};
-
 // A load of a held instance ID creates an object of its class with that ID.
 class HoldingPersistentObjectProvider : public PersistentObjectProvider
 {

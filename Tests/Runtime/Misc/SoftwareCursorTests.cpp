@@ -4,20 +4,21 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Misc/SoftwareCursor.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
 namespace
 {
-const int kTextureClass = 27;
-const int kTexture2DClass = 28;
-const int kMaterialClass = 21;
+const int kTextureClass = kTextureClassID;
+const int kTexture2DClass = kTexture2DClassID;
+const int kMaterialClass = kMaterialClassID;
 
 const ClassDoubleRecord kTextureDoubles[] = {
-    {kTextureClass, "Texture", 130, nullptr},
+    {kTextureClass, "Texture", kNamedObjectClassID, nullptr},
     {kTexture2DClass, "Texture2D", kTextureClass, &ProduceDouble<NamedObjectDouble<kTexture2DClass>>},
-    {kMaterialClass, "Material", 130, &ProduceDouble<NamedObjectDouble<kMaterialClass>>},
+    {kMaterialClass, "Material", kNamedObjectClassID, &ProduceDouble<NamedObjectDouble<kMaterialClass>>},
 };
 
 void StartObjectModel()
@@ -40,7 +41,7 @@ struct DrawCall
 };
 
 // Pixel-space set-up replaces the device projection; the draw records it.
-class RecordingCursorServices : public SoftwareCursorServices
+class RecordingCursorServices : public NullRenderingServices
 {
 public:
     bool IsCursorVisible() override { return visible; }
@@ -70,14 +71,14 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        SetSoftwareCursorServices(&m_Services);
+        SetRenderingServices(&m_Services);
         m_Texture = CreateObjectFromClassID(kTexture2DClass, 0, kMemBaseObject, kCreateAndRegister);
     }
     void TearDown() override
     {
         CleanupCursors();
         DestroyEngineObject(m_Texture);
-        SetSoftwareCursorServices(nullptr);
+        SetRenderingServices(nullptr);
         SetGfxDevice(nullptr);
     }
 

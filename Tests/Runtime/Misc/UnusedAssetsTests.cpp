@@ -2,7 +2,7 @@
 #include <set>
 
 #include "PreloadTestEnvironment.h"
-#include "Runtime/BaseClasses/ScriptingObjectHooks.h"
+#include "Runtime/BaseClasses/NullScriptingHost.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -62,8 +62,18 @@ void Collect()
             entry.second.target = nullptr;
 }
 
-const ScriptingObjectHooks kHeapHooks = {&NewPinned, &NewWeak, &Target, &Free, &ClearNative};
-const UnusedAssetScriptHooks kCollectHooks = {&Collect, nullptr, nullptr, nullptr};
+// The handles and the collection of the fake heap; the rest is the Null host's.
+class HeapScriptingHost : public NullScriptingHost
+{
+public:
+    uint32_t NewPinnedHandle(ScriptingObjectPtr target) override { return NewPinned(target); }
+    uint32_t NewWeakHandle(ScriptingObjectPtr target, bool track) override { return NewWeak(target, track); }
+    ScriptingObjectPtr GetHandleTarget(uint32_t handle) override { return Target(handle); }
+    void FreeHandle(uint32_t handle) override { Free(handle); }
+    void ClearNativePointer(ScriptingObjectPtr object) override { ClearNative(object); }
+    void CollectManagedHeap() override { Collect(); }
+};
+HeapScriptingHost gHeapHost;
 
 ScriptingObjectPtr Wrapper(uintptr_t n) { return reinterpret_cast<ScriptingObjectPtr>(0x1000 + 16 * n); }
 
@@ -75,7 +85,7 @@ protected:
         for (int32_t instanceID : m_Wrapped)
             if (Object* object = Object::IDToPointer(instanceID))
                 object->SetCachedScriptingObject(nullptr);
-        SetScriptingObjectHooks(nullptr);
+        SetScriptingHost(nullptr);
         FakeManagedHeap::Get() = FakeManagedHeap();
         PreloadFixture::TearDown();
     }
@@ -160,8 +170,7 @@ TEST_F(UnusedAssetsTest, ADontSaveObjectIsNeverUnloadedNorWhatItRefersTo)
 
 TEST_F(UnusedAssetsTest, AnAssetHeldOnlyByAScriptFieldStays)
 {
-    SetScriptingObjectHooks(&kHeapHooks);
-    SetUnusedAssetScriptHooks(&kCollectHooks);
+    SetScriptingHost(&gHeapHost);
     Texture2D& held = MakeAsset<Texture2D>("held");
     Texture2D& dropped = MakeAsset<Texture2D>("dropped");
     Material& heldMaterial = MakeAsset<Material>("heldMaterial");

@@ -83,7 +83,7 @@ void CountCleanup(void*)
 TEST_F(UserAuthorizationTest, AReplyResumesTheWaitingCoroutine)
 {
     gResumed = gCleaned = 0;
-    Object* behaviour = CreateObjectFromClassID(18, 0, kMemBaseObject, kCreateAndRegister);
+    Object* behaviour = CreateObjectFromClassID(kEditorExtensionClassID, 0, kMemBaseObject, kCreateAndRegister);
     AsyncOperation* operation = manager.RequestUserAuthorization(16);
     operation->SetCoroutineCallback(&CountResume, behaviour, nullptr, &CountCleanup);
     operation->Retain();

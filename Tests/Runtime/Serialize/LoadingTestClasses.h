@@ -15,7 +15,7 @@
 
 class LoadingAsset : public Object
 {
-    DECLARE_OBJECT_CLASS(LoadingAsset, 203, Object)
+    DECLARE_OBJECT_CLASS(LoadingAsset, kFirstTestClassID + 3, Object)
 public:
     LoadingAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()

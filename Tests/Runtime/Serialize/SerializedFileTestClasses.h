@@ -16,7 +16,7 @@
 // A stored asset with a value, a name and references.
 class FixtureAsset : public Object
 {
-    DECLARE_OBJECT_CLASS(FixtureAsset, 200, Object)
+    DECLARE_OBJECT_CLASS(FixtureAsset, kFirstTestClassID + 0, Object)
 public:
     FixtureAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -63,7 +63,7 @@ using ShortReadingScript = ShortReadingAsset<114>;
 // (count, offset) that point into it.
 class ImageBackedAsset : public Object
 {
-    DECLARE_OBJECT_CLASS(ImageBackedAsset, 202, Object)
+    DECLARE_OBJECT_CLASS(ImageBackedAsset, kFirstTestClassID + 2, Object)
 public:
     ImageBackedAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()

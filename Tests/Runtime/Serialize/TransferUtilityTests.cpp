@@ -19,7 +19,7 @@
 // node that refers to other objects.
 class TestTexture : public Object
 {
-    DECLARE_OBJECT_CLASS(TestTexture, 28, Object)
+    DECLARE_OBJECT_CLASS(TestTexture, kTexture2DClassID, Object)
 public:
     TestTexture(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -43,7 +43,7 @@ IMPLEMENT_OBJECT_SERIALIZE(TestTexture)
 
 class TestMesh : public Object
 {
-    DECLARE_OBJECT_CLASS(TestMesh, 43, Object)
+    DECLARE_OBJECT_CLASS(TestMesh, kMeshClassID, Object)
 public:
     TestMesh(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -59,7 +59,7 @@ IMPLEMENT_OBJECT_SERIALIZE(TestMesh)
 
 class TestScript : public Object
 {
-    DECLARE_OBJECT_CLASS(TestScript, 114, Object)
+    DECLARE_OBJECT_CLASS(TestScript, kMonoBehaviourClassID, Object)
 public:
     TestScript(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()
@@ -79,7 +79,7 @@ IMPLEMENT_OBJECT_SERIALIZE(TestScript)
 
 class TestNode : public Object
 {
-    DECLARE_OBJECT_CLASS(TestNode, 210, Object)
+    DECLARE_OBJECT_CLASS(TestNode, kFirstTestClassID + 10, Object)
 public:
     TestNode(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     DECLARE_OBJECT_SERIALIZE()

@@ -30,7 +30,7 @@ std::vector<RecordedEvent>& RecordedEvents();
 class RecordingListener : public Component
 {
 public:
-    enum : int { kClassID = 25 };
+    enum : int { kClassID = kRendererClassID };
     RecordingListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassIDVirtual() const override { return kClassID; }
     void FinishLoad(int mode) override;
@@ -41,7 +41,7 @@ public:
 class RecordingBehaviour : public Component
 {
 public:
-    enum : int { kClassID = 8 };
+    enum : int { kClassID = kBehaviourClassID };
     RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassIDVirtual() const override { return kClassID; }
     void FinishLoad(int mode) override;

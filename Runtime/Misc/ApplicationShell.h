@@ -1,0 +1,99 @@
+#pragma once
+// ApplicationShell: what the player, its loop, the engine start-up and the
+// level loads ask of the app shell and the managers it owns (the screen and
+// GUI managers, the input manager's flags, the platform's preferences and
+// keyboard). Provided by the app shell (Classes/), installed from its module;
+// until then the NullApplicationShell answers: nothing is created or told,
+// queries answer "no", and the quit request is a flag of its own.
+//
+// The operations keep the names of the service entries and loop queries they
+// replaced.
+//
+// Sections: the interface; the installer.
+
+// ---- The interface -------------------------------------------------------------------------
+class ApplicationShell
+{
+public:
+    virtual ~ApplicationShell() = default;
+
+    // -- The player.
+    // The audio manager's pause, reached through the shell until audio has its services.
+    virtual void SetAudioPaused(bool paused) = 0;
+    virtual void OnPlayerResume() = 0;
+    // The screen manager: the cursor left the window; cursor locking is forbidden.
+    virtual void CursorLeftWindow() = 0;
+    virtual void WritePlayerPreferences() = 0;
+    virtual void ResetInputState() = 0;
+    // The shell recomputes its frame interval from the new rate.
+    virtual void TargetFrameRateChanged(int framesPerSecond) = 0;
+    // The input manager's quit-requested flag.
+    virtual void SetQuitRequested(bool requested) = 0;
+    virtual bool IsQuitRequested() = 0;
+
+    // -- Engine start-up and clean-up.
+    virtual void CreateScreenManager() = 0;
+    virtual void CreateGUIManager() = 0;
+    virtual void DeleteGUIManager() = 0;
+    virtual void DeleteScreenManager() = 0;
+
+    // -- The platform's preference store (quality settings at load time).
+    // The stored number, or defaultValue when the key is not stored; false
+    // (value untouched) when there is no store.
+    virtual bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) = 0;
+
+    // -- Level loads.
+    virtual void HideOnScreenKeyboard() = 0;
+    // The shell's level-loaded hook.
+    virtual void LevelLoaded() = 0;
+
+    // -- The loop's queries.
+    virtual bool GetMousePosition(float& x, float& y) = 0;
+    virtual bool GetScreenSize(int& width, int& height) = 0;
+    virtual void SetCursorInsideWindow(bool inside) = 0;
+    virtual bool TextFieldHasInput() = 0;
+    virtual bool GUIUsedLastMouseEvent() = 0;
+    // The managed SendMouseEvents.DoSendMouseEvents(guiUsedEvent, 1).
+    virtual void SendMouseEvents(int guiUsedEvent, int second) = 0;
+};
+
+// The shell of a process without one (tools, tests).
+class NullApplicationShell : public ApplicationShell
+{
+public:
+    void SetAudioPaused(bool) override {}
+    void OnPlayerResume() override {}
+    void CursorLeftWindow() override {}
+    void WritePlayerPreferences() override {}
+    void ResetInputState() override {}
+    void TargetFrameRateChanged(int) override {}
+    void SetQuitRequested(bool requested) override { m_QuitRequested = requested; }
+    bool IsQuitRequested() override { return m_QuitRequested; }
+
+    void CreateScreenManager() override {}
+    void CreateGUIManager() override {}
+    void DeleteGUIManager() override {}
+    void DeleteScreenManager() override {}
+
+    bool ReadPreferenceNumber(const char*, int, int&) override { return false; }
+
+    void HideOnScreenKeyboard() override {}
+    void LevelLoaded() override {}
+
+    bool GetMousePosition(float&, float&) override { return false; }
+    bool GetScreenSize(int&, int&) override { return false; }
+    void SetCursorInsideWindow(bool) override {}
+    bool TextFieldHasInput() override { return false; }
+    bool GUIUsedLastMouseEvent() override { return false; }
+    void SendMouseEvents(int, int) override {}
+
+private:
+    bool m_QuitRequested = false;
+};
+
+// ---- The installer ----------------------------------------------------------------------------
+// The caller keeps ownership; null puts the NullApplicationShell back.
+void SetApplicationShell(ApplicationShell* shell);
+// The installed shell, else the NullApplicationShell.
+ApplicationShell& GetApplicationShell();
+bool IsApplicationShellInstalled();

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The player's start-up report of its services: one line per service, real or
+# Null, so a service nobody installs shows in the log.
+# Usage: player-services.sh <ovana-player> <demo Data folder>
+set -u
+player=$1
+demo=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+expected="Service scripting host: Null
+Service rendering: real
+Service application shell: real
+Service level loader: real
+Service graphics device: Null"
+
+status=0
+"$player" --data "$demo" --frames 1 --log "$work/player.log" >/dev/null 2>&1 || status=$?
+actual=$(grep '^Service ' "$work/player.log")
+if [ "$status" -ne 0 ] || [ "$actual" != "$expected" ]; then
+  echo "FAIL services: exit $status, report:"
+  echo "$actual"
+  echo "wanted:"
+  echo "$expected"
+  exit 1
+fi
+echo "ok   services"
