@@ -61,7 +61,10 @@ void LevelSequence::StartNextLevel()
 
 void LevelSequence::FinishCurrentLevel()
 {
-    PrintfConsole("Loaded level %d \"%s\".\n", GetLoadedLevelIndex(), GetLoadedLevelName().c_str());
+    if (m_Operation->LevelFileWasUnreadable())
+        PrintfConsole("Level %d can not be loaded.\n", m_Operation->GetLevelIndex());
+    else
+        PrintfConsole("Loaded level %d \"%s\".\n", GetLoadedLevelIndex(), GetLoadedLevelName().c_str());
     m_Operation->Release();
     m_Operation = nullptr;
 }

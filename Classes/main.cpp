@@ -202,7 +202,16 @@ int main(int argc, char** argv)
     UninstallModules();
 
     SetConsoleStream(nullptr);
-    if (logFile)
-        fclose(logFile);
+    // A log that could not be written (a full disk) is lost: the run failed to
+    // give its account, whatever its own outcome.
+    if (logFile != nullptr)
+    {
+        const bool written = fflush(logFile) == 0 && ferror(logFile) == 0;
+        if (fclose(logFile) != 0 || !written)
+        {
+            fprintf(stderr, "ovana-player: could not write the log file '%s'\n", options.logFile.c_str());
+            status = 1;
+        }
+    }
     return status;
 }

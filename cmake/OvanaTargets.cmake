@@ -1,12 +1,25 @@
 # Shared compile settings and the helpers every area uses to declare its targets.
 
 # Float results must follow the written order of operations (no fused multiply-add).
+# Source file names in messages are relative to the tree's top, also when
+# ccache (with a base folder) hands the compiler paths relative to the build folder.
+file(RELATIVE_PATH OVANA_SOURCE_FROM_BUILD "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" OVANA_SOURCE_FROM_BUILD "${OVANA_SOURCE_FROM_BUILD}")
 set(OVANA_COMMON_FLAGS -Wall -Wextra -ffp-contract=off
     "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+if(OVANA_SOURCE_FROM_BUILD)
+  list(APPEND OVANA_COMMON_FLAGS "-fmacro-prefix-map=${OVANA_SOURCE_FROM_BUILD}/=")
+endif()
 
-if(OVANA_SANITIZE)
+string(TOLOWER "${OVANA_SANITIZE}" OVANA_SANITIZE_KIND)
+if(OVANA_SANITIZE_KIND STREQUAL "thread")
+  list(APPEND OVANA_COMMON_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(OVANA_SANITIZE_KIND MATCHES "^(on|address|yes|true|1)$")
   list(APPEND OVANA_COMMON_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+elseif(NOT OVANA_SANITIZE_KIND MATCHES "^(off|no|false|0|)$")
+  message(FATAL_ERROR "OVANA_SANITIZE must be OFF, ON, address or thread, not '${OVANA_SANITIZE}'")
 endif()
 
 add_library(ovana_settings INTERFACE)

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer, every library instrumented for coverage) in
+# UndefinedBehaviorSanitizer, every library instrumented for coverage except
+# the code of Fuzz/coverage-ignorelist.txt) in
 # build-fuzz/ (or $OVANA_FUZZ_BUILD_DIR) and runs each one briefly:
 # $OVANA_FUZZ_SECONDS seconds each (default 30; SerializedFileFuzzer
 # $OVANA_SERIALIZE_FUZZ_SECONDS, default 60), seeded by its seed maker.
 # The mutation seed is fixed ($OVANA_FUZZ_SEED, default 1) so that a run
 # walks the same inputs each time: a slower machine only stops earlier.
 # $OVANA_FUZZ_RUNS (and $OVANA_SERIALIZE_FUZZ_RUNS) cap the number of inputs,
-# which makes a run the same on any machine.
+# which makes a run the same on any machine. PlayerFramesFuzzer, which starts
+# the engine and runs frames for each input, has its own caps
+# ($OVANA_FRAMES_FUZZ_SECONDS, default 60; $OVANA_FRAMES_FUZZ_RUNS, default
+# $OVANA_FUZZ_RUNS).
 # Fails when a fuzzer finds a crash, a leak or a sanitizer report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +21,7 @@ seconds=${OVANA_FUZZ_SECONDS:-30}
 "$root/tools/install-deps.sh"
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+flags="$flags -fsanitize-coverage-ignorelist=$root/Fuzz/coverage-ignorelist.txt"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -46,9 +51,13 @@ for fuzzer in "$fuzzers"/*; do
   # The serialized-file reader faces every data file: it gets its own length
   # ($OVANA_SERIALIZE_FUZZ_SECONDS, default 60).
   run_limit=${OVANA_FUZZ_RUNS:--1}
-  case "$name" in SerializedFileFuzzer)
-    run_seconds=${OVANA_SERIALIZE_FUZZ_SECONDS:-60}
-    run_limit=${OVANA_SERIALIZE_FUZZ_RUNS:-$run_limit} ;;
+  case "$name" in
+    SerializedFileFuzzer)
+      run_seconds=${OVANA_SERIALIZE_FUZZ_SECONDS:-60}
+      run_limit=${OVANA_SERIALIZE_FUZZ_RUNS:-$run_limit} ;;
+    PlayerFramesFuzzer)
+      run_seconds=${OVANA_FRAMES_FUZZ_SECONDS:-60}
+      run_limit=${OVANA_FRAMES_FUZZ_RUNS:-$run_limit} ;;
   esac
   echo "== $name: ${run_seconds}s"
   # libFuzzer reports every new coverage point: keep that in a log and show

@@ -45,7 +45,7 @@ const char* PlayerOptionsUsage()
 {
     return "Usage: ovana-player [options]\n"
            "  --data DIR           the \"Data\" folder to play (default: Data beside the executable)\n"
-           "  --frames N           quit after N frames (default: run until the game quits)\n"
+           "  --frames N           quit after N frames; -1 (the default) runs until the game quits\n"
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
            "  --capture DIR        write rendered frames as PNG files into DIR\n"
            "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
@@ -80,6 +80,13 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             return false;
         }
         const char* value = argv[++i];
+        // "--log --frames 5" would otherwise log into a file named "--frames"
+        // and run without the frame limit that was asked for.
+        if (std::strncmp(value, "--", 2) == 0)
+        {
+            error = std::string("option '") + arg + "' needs a value, got the option '" + value + "'";
+            return false;
+        }
         if (option->kind == OptionKind::Text)
             options.*(option->text) = value;
         else if (!ParseInt(value, options.*(option->integer)))

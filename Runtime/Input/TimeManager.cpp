@@ -4,6 +4,7 @@
 #include "Runtime/Input/TimeManager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "PlatformDependent/Linux/PlatformClock.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -26,6 +27,10 @@ const float kStartupDeltaTime = 0.02f;
 const float kStartupInvDeltaTime = 50.0f;
 const double kMinimumFrameStep = 1e-5;
 const float kMaximumTimeScale = 100.0f;
+const float kDefaultTimeScale = 1.0f;
+// Beyond the steps that fit in a frame's advance: one for the part of a step
+// the fixed clock trailed by, one for the first step after a reset.
+const int kExtraFixedStepsPerFrame = 2;
 
 TimeSinceStartupFunction gTimeSinceStartup = &GetTimeSinceStartup;
 
@@ -77,7 +82,7 @@ TimeManager::TimeManager(MemoryLabel label, ObjectCreationMode mode)
       m_RealZeroTime(0.0),
       m_LevelLoadOffset(0.0),
       m_InsideFixedStep(false),
-      m_TimeScale(1.0f),
+      m_TimeScale(kDefaultTimeScale),
       m_MaximumTimestep(kDefaultMaximumTimestep)
 {
     m_FixedTime.m_DeltaTime = kDefaultFixedTimestep;
@@ -102,6 +107,10 @@ void TimeManager::CheckConsistency()
         fixedTimestep = kMaximumFixedTimestep;
     if (!(m_MaximumTimestep >= fixedTimestep))
         m_MaximumTimestep = fixedTimestep;
+    // A stored time scale obeys the setter's rule: one it refuses leaves the default.
+    const float storedScale = m_TimeScale;
+    m_TimeScale = kDefaultTimeScale;
+    SetTimeScale(storedScale);
 }
 
 // ---- The frame clock ---------------------------------------------------------------------
@@ -123,10 +132,33 @@ void TimeManager::SetTime(double time)
     m_ZeroTime = GetTimeManagerClock() - m_DynamicTime.m_CurFrameTime;
 }
 
+void TimeManager::AllowFixedStepsForFrame()
+{
+    // The fixed steps are bounded through the frame's advance, which the
+    // maximum allowed timestep limits. Counting them as well means that a
+    // clock too large to move by one step, or no longer finite, cannot keep
+    // the fixed-step loop from ending.
+    const double advance = m_DynamicTime.m_CurFrameTime - m_DynamicTime.m_LastFrameTime;
+    const double steps = advance / m_FixedTime.m_DeltaTime;
+    const double limit = double(std::numeric_limits<int>::max() - kExtraFixedStepsPerFrame);
+    int allowed = 0;
+    if (steps > 0.0 && steps < limit)
+        allowed = static_cast<int>(std::ceil(steps));
+    else if (steps >= limit && std::isfinite(advance))
+        allowed = static_cast<int>(limit);
+    m_FixedStepsLeftInFrame = allowed + kExtraFixedStepsPerFrame;
+}
+
 void TimeManager::Update()
 {
     ++m_FrameCount;
     ++m_RenderFrameCount;
+    UpdateFrameTime();
+    AllowFixedStepsForFrame();
+}
+
+void TimeManager::UpdateFrameTime()
+{
     if (m_FirstFrame)
     {
         m_FirstFrame = false;
@@ -167,7 +199,11 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     const double next = m_FixedTime.m_CurFrameTime + m_FixedTime.m_DeltaTime;
-    if (next > m_DynamicTime.m_CurFrameTime && !m_FirstFixedFrameAfterReset)
+    // Written so that a clock that is not a number grants no step, and a step
+    // too small to move the fixed clock is not taken.
+    const bool due = next <= m_DynamicTime.m_CurFrameTime && next > m_FixedTime.m_CurFrameTime &&
+                     m_FixedStepsLeftInFrame > 0;
+    if (!due && !m_FirstFixedFrameAfterReset)
     {
         m_ActiveTime = m_DynamicTime;
         m_InsideFixedStep = false;
@@ -180,6 +216,7 @@ bool TimeManager::StepFixedTime()
     m_ActiveTime = m_FixedTime;
     m_InsideFixedStep = true;
     m_FirstFixedFrameAfterReset = false;
+    --m_FixedStepsLeftInFrame;
     return true;
 }
 
@@ -205,6 +242,7 @@ void TimeManager::ResetTime()
     m_FirstFixedFrameAfterReset = true;
     m_FrameCount = 0;
     m_RenderFrameCount = 0;
+    AllowFixedStepsForFrame();
 
     m_ZeroTime = GetTimeManagerClock();
     m_RealZeroTime = m_ZeroTime;

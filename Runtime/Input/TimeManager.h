@@ -45,7 +45,8 @@ public:
     // Per-frame time update (the manager's update operation).
     void Update();
     // True, with the active time switched to the fixed time, while a fixed step
-    // is due; false, with the active time back on frame time, otherwise.
+    // is due; false, with the active time back on frame time, otherwise. A
+    // frame gets at most the steps that fit in its advance, plus two.
     bool StepFixedTime();
     // The full reset: start-up and the first level.
     void ResetTime();
@@ -78,6 +79,8 @@ public:
 
 private:
     void SetTime(double time);
+    void UpdateFrameTime();
+    void AllowFixedStepsForFrame();
 
     TimeHolder m_FixedTime;
     TimeHolder m_DynamicTime;
@@ -93,6 +96,8 @@ private:
     bool m_InsideFixedStep;
     float m_TimeScale;
     float m_MaximumTimestep;
+    // Fixed steps the current frame may still take.
+    int m_FixedStepsLeftInFrame = 0;
 };
 
 DECLARE_CLASS_ENTRY(TimeManager)

@@ -11,6 +11,8 @@
 #include "Runtime/Misc/LevelIntegration.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ThreadedLoading.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
@@ -24,7 +26,7 @@ enum : int
 // ---- Making and queueing --------------------------------------------------------------------------
 PreloadLevelOperation::PreloadLevelOperation()
     : m_PreloadAssets(kMemDynamicArray), m_LevelIndex(-1), m_LoadMode(kLoadLevel), m_MustCompleteNextFrame(false),
-      m_AllowSceneActivation(true)
+      m_LevelFileUnreadable(false), m_AllowSceneActivation(true)
 {
 }
 
@@ -122,8 +124,9 @@ void PreloadLevelOperation::Perform()
     // take none of the level's objects.
     std::vector<int32_t> instanceIDs(levelObjects.size(), 0);
     loading.Lock();
-    loading.LoadWholeFileThreaded(m_LevelPath, levelObjects.data(), instanceIDs.data(),
-                                  static_cast<int32_t>(levelObjects.size()), true, &progress);
+    m_LevelFileUnreadable = loading.LoadWholeFileThreaded(m_LevelPath, levelObjects.data(), instanceIDs.data(),
+                                                          static_cast<int32_t>(levelObjects.size()), true,
+                                                          &progress) != 0;
     loading.CopyActivationListToQueue(m_LoadedObjectQueue);
     loading.Unlock();
     SetProgress(kLevelReadProgress);
@@ -135,6 +138,15 @@ void PreloadLevelOperation::IntegrateMainThread()
     if (m_LevelPath.empty())
         return;
     GetRenderingServices().UploadPreparedTextures();
+    // The file has said what is wrong with it; the running scene stays
+    // rather than giving way to an empty one.
+    if (m_LevelFileUnreadable)
+    {
+        ErrorString(Format("Level %d couldn't be loaded because its file '%s' could not be read.", m_LevelIndex,
+                           m_LevelPath.c_str()));
+        Complete();
+        return;
+    }
     switch (m_LoadMode)
     {
     case kLoadLevel: PlayerLoadLevel(m_LevelIndex, m_LevelPath, m_LoadedObjectQueue); break;

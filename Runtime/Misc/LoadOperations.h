@@ -40,6 +40,9 @@ public:
     const dynamic_array<int32_t>& GetPreloadAssets() const { return m_PreloadAssets; }
     LoadedObjectQueue& GetLoadedObjectQueue() { return m_LoadedObjectQueue; }
     int GetLevelIndex() const { return m_LevelIndex; }
+    // Once done: the level file did not open (it is missing or damaged), so
+    // nothing was loaded and the running scene stayed.
+    bool LevelFileWasUnreadable() const { return m_LevelFileUnreadable; }
     int GetLoadMode() const { return m_LoadMode; }
 
     // Whether the loading thread keeps a level object of this class for the load mode.
@@ -57,6 +60,8 @@ private:
     std::string m_AssetPath;
     int m_LoadMode;
     bool m_MustCompleteNextFrame;
+    // Set on the loading thread before the hand-over to the main thread.
+    bool m_LevelFileUnreadable;
     std::atomic<bool> m_AllowSceneActivation;
     LoadedObjectQueue m_LoadedObjectQueue;
 };

@@ -273,11 +273,19 @@ bool GetLevelAndAssetPath(const std::string& levelName, int levelIndex, std::str
     if (levelIndex == -1 && build != nullptr)
         levelIndex = build->GetLevelIndexByName(levelName);
     const std::string fileName = build != nullptr ? build->GetLevelFileName(levelIndex) : std::string();
-    if (fileName.empty() || !IsFileCreated(PathToAbsolutePath(fileName)))
+    const bool fileFound = !fileName.empty() && IsFileCreated(PathToAbsolutePath(fileName));
+    if (!fileFound)
     {
-        ErrorString(Format("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
-                           "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
-                           levelName.c_str(), levelIndex));
+        // Asked by index, a level has no name to show: its index, and its
+        // file when the build settings list one, say which it is.
+        if (levelName.empty() && !fileName.empty())
+            ErrorString(Format("Level %d couldn't be loaded because its file '%s' is missing.", levelIndex,
+                               PathToAbsolutePath(fileName).c_str()));
+        else
+            ErrorString(Format("%s couldn't be loaded because it has not been added to the build settings.\nTo add "
+                               "a level to the build settings use the menu File->Build Settings...",
+                               levelName.empty() ? Format("Level %d", levelIndex).c_str()
+                                                 : Format("Level '%s' (%d)", levelName.c_str(), levelIndex).c_str()));
         return false;
     }
     levelPath = fileName;

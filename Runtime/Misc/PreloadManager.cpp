@@ -12,14 +12,12 @@ PreloadManagerOperation::PreloadManagerOperation() : m_Done(false), m_Progress(0
 
 float PreloadManagerOperation::GetProgress()
 {
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return m_Progress;
+    return m_Progress.load();
 }
 
 void PreloadManagerOperation::SetProgress(float progress)
 {
-    m_Progress = progress;
-    std::atomic_thread_fence(std::memory_order_release);
+    m_Progress.store(progress);
 }
 
 void PreloadManagerOperation::Complete()

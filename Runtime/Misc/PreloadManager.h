@@ -46,11 +46,12 @@ protected:
     // Progress 1.0, then the done flag, in that order for every reader.
     void Complete();
     // Stepped by the threaded loads of the loading thread.
-    float* GetProgressStorage() { return &m_Progress; }
+    std::atomic<float>* GetProgressStorage() { return &m_Progress; }
 
 private:
     std::atomic<bool> m_Done;
-    float m_Progress;
+    // Written by the loading thread, read by the main thread.
+    std::atomic<float> m_Progress;
     std::atomic<int> m_Priority;
 };
 

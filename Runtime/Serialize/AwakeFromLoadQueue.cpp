@@ -112,20 +112,45 @@ void LoadedObjectQueue::AwakeItems(int list, int mode)
     }
 }
 
-void LoadedObjectQueue::AwakeOneQueue(int list, int mode)
+void LoadedObjectQueue::CheckItems(int list)
+{
+    // By index, as AwakeItems: a repair may load or destroy queued objects.
+    dynamic_array<Item>& items = m_Queues[list];
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (Object* object = ResolveItem(items[i].instanceID))
+            object->CheckConsistency();
+    }
+}
+
+void LoadedObjectQueue::SortByInstanceID(int list)
 {
     dynamic_array<Item>& items = m_Queues[list];
     const auto byInstanceID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
     // A file's objects usually arrive in instance-ID order already.
     if (!std::is_sorted(items.begin(), items.end(), byInstanceID))
         std::sort(items.begin(), items.end(), byInstanceID);
+}
+
+void LoadedObjectQueue::AwakeOneQueue(int list, int mode)
+{
+    SortByInstanceID(list);
+    CheckItems(list);
     AwakeItems(list, mode);
 }
 
 void LoadedObjectQueue::AwakeAll(int mode)
 {
+    // Every object is repaired before any wakes: an awake call may follow a
+    // link into another list (a game object's components, a transform's
+    // children) and must find it whole.
     for (int list = 0; list < kQueueCount; ++list)
-        AwakeOneQueue(list, mode);
+    {
+        SortByInstanceID(list);
+        CheckItems(list);
+    }
+    for (int list = 0; list < kQueueCount; ++list)
+        AwakeItems(list, mode);
 }
 
 void LoadedObjectQueue::AwakeAllForActivation(int mode)
@@ -158,5 +183,6 @@ void LoadedObjectQueue::AwakeAllForActivation(int mode)
 
 void AwakeFromLoadObject(Object& object, int mode)
 {
+    object.CheckConsistency();
     object.FinishLoad(mode);
 }

@@ -2,7 +2,10 @@
 // LoadedObjectQueue: objects that were just read or instantiated wait here for
 // their awake-from-load call, sorted into six lists by kind so that managers
 // wake before assets, assets before rigid bodies, those before game objects and
-// ordinary components, and script components last.
+// ordinary components, and script components last. Objects read from a file
+// (AwakeAll, AwakeOneQueue, the single-object adapter) first get their
+// CheckConsistency, which brings damaged values and links back into range
+// before anything runs on them; activation and instantiation awake live data.
 //
 // Sections: the queue; the single-object adapter. Script components follow
 // the execution order the scripting host (ScriptingHost.h) gives their scripts.
@@ -49,8 +52,9 @@ public:
     // One locked pass, so the loading thread never sees half a batch.
     void RegisterInstanceIDs();
 
+    // Every list checked, then every list awoken.
     void AwakeAll(int mode);
-    // Sorted by instance ID, ascending, then awoken in that order.
+    // Sorted by instance ID, ascending, then checked and awoken in that order.
     void AwakeOneQueue(int list, int mode);
     // Insertion order, except script components, which follow their scripts'
     // execution order.
@@ -63,11 +67,14 @@ public:
     size_t GetQueueCapacity(int list) const { return m_Queues[list].capacity(); }
 
 private:
+    void SortByInstanceID(int list);
+    void CheckItems(int list);
     void AwakeItems(int list, int mode);
 
     dynamic_array<Item> m_Queues[kQueueCount];
 };
 
 // ---- The single-object adapter ---------------------------------------------------
+// One object read from a file: CheckConsistency, then FinishLoad(mode).
 void AwakeFromLoadObject(Object& object, int mode);
 

@@ -91,6 +91,10 @@ SerializedFile* PersistentManager::GetSerializedFileByIndex(int32_t fileIndex)
         return nullptr;
     if (m_Files[fileIndex].file)
         return m_Files[fileIndex].file.get();
+    // Said once: every reference into a damaged file would otherwise read
+    // its header again and repeat the message.
+    if (m_Files[fileIndex].rejected)
+        return nullptr;
 
     const std::string path = GetPathName(fileIndex);
     if (path.empty())
@@ -114,6 +118,7 @@ SerializedFile* PersistentManager::GetSerializedFileByIndex(int32_t fileIndex)
     if (!slot.file->InitializeReadFromFile(absolute, images, kSerializedFileCacheBlockSize, m_CacheCount, options))
     {
         CloseFile(fileIndex);
+        m_Files[fileIndex].rejected = true;
         return nullptr;
     }
     MapExternalReferences(fileIndex);
@@ -169,6 +174,7 @@ bool PersistentManager::LoadFileFromMemoryBlocks(const std::string& path, const 
     MutexAutoLock lock(m_FileMutex);
     const int32_t fileIndex = PathToFileIndex(path, true);
     CloseFile(fileIndex);
+    m_Files[fileIndex].rejected = false;
     const uint32_t options = kSerializedFileReadOption | (IsBuiltinResourcesPath(path) ? kSerializedFileBuiltinResourcesOption : 0u);
     m_Files[fileIndex].file.reset(new SerializedFile());
     if (!m_Files[fileIndex].file->InitializeReadFromMemoryBlocks(blocks, end, start, options, RemapToAbsolutePath(path)))
@@ -186,7 +192,10 @@ void PersistentManager::UnloadFile(const std::string& path)
 {
     MutexAutoLock lock(m_FileMutex);
     const int32_t fileIndex = PathToFileIndex(path, false);
-    if (fileIndex == -1 || m_Files[fileIndex].file == nullptr)
+    if (fileIndex == -1)
+        return;
+    m_Files[fileIndex].rejected = false;
+    if (m_Files[fileIndex].file == nullptr)
         return;
     CloseFile(fileIndex);
     MutexAutoLock streamLock(m_StreamPathsMutex);

@@ -60,9 +60,11 @@ public:
     std::string RemapToAbsolutePath(const std::string& path) const;
 
     // ---- Files ----
-    // Open on first use; null when missing or rejected (tried again next
-    // time). The caller holds the file mutex and keeps no pointer into the
-    // file table across the call (opening can add file indices).
+    // Open on first use; null when missing (tried again next time) or
+    // rejected (its header or metadata is damaged: reported once, not read
+    // again until the file is unloaded or replaced from memory blocks). The
+    // caller holds the file mutex and keeps no pointer into the file table
+    // across the call (opening can add file indices).
     SerializedFile* GetSerializedFileByIndex(int32_t fileIndex);
     SerializedFile* GetSerializedFileForPath(const std::string& path);
     bool IsFileOpen(const std::string& path);
@@ -105,8 +107,8 @@ public:
     // ---- Loading (PersistentManagerLoading.cpp) ----
     // A read on the loading thread makes objects without registering them;
     // they wait in the activation queue until the main thread registers them
-    // and calls FinishLoad (mode 3). Every loading-thread operation holds the
-    // file mutex throughout.
+    // and calls CheckConsistency, then FinishLoad (mode 3). Every
+    // loading-thread operation holds the file mutex throughout.
 
     // Loading thread. 0 when the file was read, 1 when it cannot be opened
     // (or its objects cannot be given a reserved block). count -1 reads every
@@ -152,6 +154,7 @@ protected:
     {
         std::unique_ptr<SerializedFile> file;
         int32_t highestPathID = 0;
+        bool rejected = false;
         // The file's companion images; the reader only points at them.
         std::unique_ptr<ResourceImage> resourceImages[kResourceImageSlotCount];
     };

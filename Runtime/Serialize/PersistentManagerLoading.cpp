@@ -296,7 +296,7 @@ Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
             Object* object = TakeCompletedEntry(*entry);
             m_ActivationMutex.Unlock();
             if (object != nullptr)
-                object->FinishLoad(kFinishLoadAfterThreadedRead);
+                AwakeFromLoadObject(*object, kFinishLoadAfterThreadedRead);
             return object;
         }
         m_ActivationMutex.Unlock();
@@ -315,7 +315,7 @@ Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
         file->ReadObject(pathID, instanceID, kCreateAndRegister, true, nullptr, &object);
     }
     if (object != nullptr)
-        object->FinishLoad(kFinishLoadOnMainThread);
+        AwakeFromLoadObject(*object, kFinishLoadOnMainThread);
     return object;
 }
 
@@ -335,10 +335,10 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds)
                 break;
             }
             Object* object = TakeCompletedEntry(entry);
-            // FinishLoad may run script code that loads other objects.
+            // The awake may run script code that loads other objects.
             m_ActivationMutex.Unlock();
             if (object != nullptr)
-                object->FinishLoad(kFinishLoadAfterThreadedRead);
+                AwakeFromLoadObject(*object, kFinishLoadAfterThreadedRead);
             if (!m_AllowIntegrationWithTimeout.load() || !m_ActivationMutex.TryLock())
                 return;
             // At least one object per call; the budget is checked after each.
@@ -400,7 +400,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         ActiveFileScope active(*this, fileIndex);
         file->ReadObject(pathID, instanceID, kCreateAndRegister, true, nullptr, &object);
     }
-    object->FinishLoad(kFinishLoadOnMainThread);
+    AwakeFromLoadObject(*object, kFinishLoadOnMainThread);
     return true;
 }
 

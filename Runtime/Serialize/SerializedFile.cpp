@@ -91,6 +91,14 @@ bool IsCompatibleEngineVersion(const std::string& version)
     return version == kSerializedFileEngineVersion;
 }
 
+// A header that cannot be right: the file is named with what is wrong, so a
+// damaged or cut-short file never reads as an empty one.
+bool HeaderFailure(const std::string& pathName, const std::string& problem)
+{
+    ErrorString(Format("Failed to read file '%s' because it is corrupted: %s.", pathName.c_str(), problem.c_str()));
+    return false;
+}
+
 // The smallest external record of a version: its strings empty.
 size_t MinimumExternalRecordSize(uint32_t version)
 {
@@ -148,7 +156,12 @@ bool SerializedFile::ReadHeader()
     CacheReaderBase& cache = *m_ReadCache;
     const uint64_t cacheLength = cache.GetFileLength();
     if (cacheLength < kSerializedFileHeaderSize || uint64_t(m_BaseOffset) + kSerializedFileHeaderSize > cacheLength)
-        return false;
+    {
+        const uint64_t available = cacheLength > m_BaseOffset ? cacheLength - m_BaseOffset : 0;
+        return HeaderFailure(m_PathName, Format("it holds %llu bytes, fewer than its %u-byte header",
+                                                static_cast<unsigned long long>(available),
+                                                unsigned(kSerializedFileHeaderSize)));
+    }
     uint8_t header[kSerializedFileHeaderSize];
     CopyFromCacheReader(cache, header, m_BaseOffset, sizeof(header));
     const uint32_t metadataSize = ReadBigEndianWord(header + 0);
@@ -156,11 +169,13 @@ bool SerializedFile::ReadHeader()
     const uint32_t version = ReadBigEndianWord(header + 8);
     uint32_t dataOffset = ReadBigEndianWord(header + 12);
 
-    if (metadataSize == kSerializedFileInvalidMetadataSize || version == kUnusedSerializedFileVersion ||
-        version > kCurrentSerializedFileVersion)
-        return false;
+    if (metadataSize == kSerializedFileInvalidMetadataSize)
+        return HeaderFailure(m_PathName, "its header gives no metadata size");
+    if (version == kUnusedSerializedFileVersion || version > kCurrentSerializedFileVersion)
+        return HeaderFailure(m_PathName, Format("its format version %u is not one this reader knows", version));
     if (uint64_t(m_BaseOffset) + fileSize > cacheLength)
-        return false;
+        return HeaderFailure(m_PathName, Format("its header declares %u bytes but only %llu are there", fileSize,
+                                                static_cast<unsigned long long>(cacheLength - m_BaseOffset)));
 
     uint8_t endianness = 0;
     uint64_t metadataStart = 0;
@@ -169,7 +184,8 @@ bool SerializedFile::ReadHeader()
     if (version >= kFirstVersionWithMetadataAtStart)
     {
         if (dataOffset > fileSize)
-            return false;
+            return HeaderFailure(m_PathName,
+                                 Format("its data offset %u lies beyond its size of %u bytes", dataOffset, fileSize));
         endianness = header[16];
         metadataStart = kSerializedFileHeaderSize;
         metadataLength = metadataSize;
@@ -178,7 +194,8 @@ bool SerializedFile::ReadHeader()
     else
     {
         if (metadataSize == 0 || metadataSize > fileSize)
-            return false;
+            return HeaderFailure(m_PathName, Format("its metadata size %u does not fit its size of %u bytes",
+                                                    metadataSize, fileSize));
         const uint32_t metadataAt = fileSize - metadataSize;
         CopyFromCacheReader(cache, &endianness, m_BaseOffset + metadataAt, 1);
         metadataStart = uint64_t(metadataAt) + 1;
@@ -187,7 +204,7 @@ bool SerializedFile::ReadHeader()
         dataEnd = metadataAt;
     }
     if (endianness > 1)
-        return false;
+        return HeaderFailure(m_PathName, Format("its byte-order mark is %u, not 0 or 1", unsigned(endianness)));
     m_ByteSwapped = endianness != 0;
 
     // A metadata block reaching past the file is damage, not a truncated copy.

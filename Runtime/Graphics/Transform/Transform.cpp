@@ -106,8 +106,9 @@ void Transform::CutAncestorLoop()
 void Transform::FinishLoad(int mode)
 {
     Super::FinishLoad(mode);
-    // Loads awake without a consistency pass: the loop must be gone before
-    // the matrices below walk the hierarchy.
+    // Loads cut the loop in their consistency pass; copies of state (and any
+    // awake without that pass) are cut here, before the matrices below walk
+    // the hierarchy.
     CutAncestorLoop();
     InvalidateCachedMatrices();
     // Loaders awake with bit 0 set: the read already classified the scale.

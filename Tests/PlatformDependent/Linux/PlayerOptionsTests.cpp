@@ -36,6 +36,8 @@ TEST(PlayerOptions, RefusesMalformedCommandLines)
     const std::vector<std::vector<const char*>> cases = {
         {"--unknown"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--frames", "3x"}, {"--capture"},
         {"--capture-every", "3x"}, {"--capture-every", "-1"}, {"--captur", "shots"}, {"--gfx"},
+        // An option where a value belongs: "--frames" must not become the log's name.
+        {"--log", "--frames", "5"}, {"--data", "--help"}, {"--capture", "--frames"},
     };
     for (const auto& arguments : cases)
     {
@@ -45,5 +47,19 @@ TEST(PlayerOptions, RefusesMalformedCommandLines)
         EXPECT_FALSE(error.empty());
     }
     EXPECT_NE(std::string(PlayerOptionsUsage()).find("--help"), std::string::npos);
+}
+
+TEST(PlayerOptions, AnOptionGivenAsAValueIsNamedInTheError)
+{
+    PlayerOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse({"--log", "--frames", "5"}, options, error));
+    EXPECT_EQ(error, "option '--log' needs a value, got the option '--frames'");
+    EXPECT_TRUE(options.logFile.empty());
+}
+
+TEST(PlayerOptions, UsageSaysWhatMinusOneFramesDoes)
+{
+    EXPECT_NE(std::string(PlayerOptionsUsage()).find("-1 (the default) runs until the game quits"), std::string::npos);
 }
 } // namespace

@@ -302,6 +302,43 @@ TEST_F(TimeManagerTest, LoadedSettingsAreBroughtIntoRange)
     }
 }
 
+TEST_F(TimeManagerTest, LoadedTimeScaleObeysTheSettersRule)
+{
+    struct Case
+    {
+        float stored;
+        float expected;
+        bool refused;
+    };
+    const Case cases[] = {{kNaN, 1.0f, true}, {1e30f, 1.0f, true}, {100.0f, 1.0f, true},
+                          {99.0f, 99.0f, false}, {0.0f, 0.0f, false}, {-1.0f, -1.0f, false}};
+    for (const Case& c : cases)
+    {
+        ByteVector bytes = StoredSettings(0.02f, 0.33f, c.stored);
+        ReadFromBytes(time(), bytes);
+        LogCapture log;
+        time().CheckConsistency();
+        EXPECT_EQ(time().GetTimeScale(), c.expected) << c.stored;
+        EXPECT_EQ(log.Count("Time.timeScale is out of range. Needs to be between 0.01 and 100."), c.refused ? 1 : 0)
+            << c.stored;
+    }
+}
+
+TEST_F(TimeManagerTest, AFixedStepThatCannotMoveTheFixedClockEndsTheLoop)
+{
+    // Read without the consistency check: the loop must end on its own.
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (float fixedTimestep : {0.0f, -1.0f, kNaN, infinity})
+    {
+        ByteVector bytes = StoredSettings(fixedTimestep, 0.33f, 1.0f);
+        ReadFromBytes(time(), bytes);
+        time().ResetTime();
+        EXPECT_EQ(RunFrame(0.0), 1) << fixedTimestep;
+        EXPECT_EQ(RunFrame(0.016), 0) << fixedTimestep;
+        EXPECT_EQ(RunFrame(0.5), 0) << fixedTimestep;
+    }
+}
+
 TEST_F(TimeManagerTest, LoadedFixedTimestepSetsTheFixedStepLength)
 {
     ByteVector bytes = StoredSettings(0.1f, 0.5f, 1.0f);

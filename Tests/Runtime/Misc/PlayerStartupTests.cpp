@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
@@ -30,6 +32,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
+#include "Tests/Runtime/Serialize/SerializeTestHelpers.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tools/DataBuilder/DemoDataFolder.h"
 #include "Tools/SerializedFileWriter/ObjectFileSet.h"
@@ -67,16 +70,18 @@ struct SlotOverride
 };
 
 // mainData with a default manager for every built slot at local ID slot + 1,
-// then the overrides.
-WriteFiles ManagersWith(std::vector<SlotOverride> overrides)
+// then the overrides; adjust (when given) changes each object before it is written.
+WriteFiles ManagersWith(std::vector<SlotOverride> overrides, std::function<void(Object&)> adjust = nullptr)
 {
-    return [overrides](const std::string& folder) {
+    return [overrides, adjust](const std::string& folder) {
         std::vector<Object*> made;
-        auto make = [&made](const char* className) -> Object* {
+        auto make = [&made, &adjust](const char* className) -> Object* {
             Object* object = CreateObjectFromClassID(StringToClassID(className), 0, kMemBaseObject, kCreateAndRegister);
             if (object != nullptr)
             {
                 object->Reset();
+                if (adjust)
+                    adjust(*object);
                 made.push_back(object);
             }
             return object;
@@ -100,6 +105,18 @@ WriteFiles ManagersWith(std::vector<SlotOverride> overrides)
             DestroyEngineObject(*object);
         return written;
     };
+}
+
+// The time manager's three stored settings, set by reading them as a file
+// would give them, so that values no setter accepts get in.
+void StoreTimeSettings(Object& object, float fixedTimestep, float maximumTimestep, float timeScale)
+{
+    if (object.GetClassIDVirtual() != TimeManager::kClassID)
+        return;
+    const float fields[] = {fixedTimestep, maximumTimestep, timeScale};
+    ByteVector bytes;
+    bytes.assign(reinterpret_cast<const uint8_t*>(fields), reinterpret_cast<const uint8_t*>(fields) + sizeof(fields));
+    ReadFromBytes(static_cast<TimeManager&>(object), bytes);
 }
 
 // ---- Scenarios ----------------------------------------------------------------------------------------
@@ -188,6 +205,45 @@ void DemoFolderStartsRunsAndCleansUp()
     ExitScenario(0);
 }
 
+struct StoredTimeCase
+{
+    float fixedTimestep;
+    float maximumTimestep;
+    float timeScale;
+    float expectedFixed;
+    float expectedMaximum;
+    float expectedScale;
+    bool scaleRefused;
+};
+
+void LoadedTimeSettingsAreRepairedAndFramesEnd(const StoredTimeCase& c)
+{
+    const std::string folder = MakeDataFolder("ovana-startup");
+    WriteInSubprocess(ClassList(), folder, ManagersWith({}, [c](Object& object) {
+                          StoreTimeSettings(object, c.fixedTimestep, c.maximumTimestep, c.timeScale);
+                      }));
+    LogCapture log;
+    StartedEngine engine;
+    StartUpTo(folder, true, true, engine);
+    TimeManager& time = GetTimeManager();
+    Check(time.IsPersistent(), "the time manager is the stored one");
+    Check(time.GetFixedDeltaTime() == c.expectedFixed, "fixed timestep " + std::to_string(time.GetFixedDeltaTime()));
+    Check(time.GetMaximumTimestep() == c.expectedMaximum,
+          "maximum timestep " + std::to_string(time.GetMaximumTimestep()));
+    Check(time.GetTimeScale() == c.expectedScale, "time scale " + std::to_string(time.GetTimeScale()));
+    Check(log.Count("Time.timeScale is out of range. Needs to be between 0.01 and 100.") == (c.scaleRefused ? 1 : 0),
+          "the refused time scale is reported");
+
+    // A frame that never ends fails the scenario (SIGALRM) instead of the test run.
+    alarm(10);
+    PlayerLoadFirstLevel();
+    for (int frame = 0; frame < 3; ++frame)
+        PlayerLoop();
+    alarm(0);
+    Check(GetPlayerFrameCounter() == 3, "three frames");
+    ExitScenario(0);
+}
+
 void NonManagerAtLocalIDFiveGivesADefaultSlotFour()
 {
     const std::string folder = MakeDataFolder("ovana-startup");
@@ -251,6 +307,26 @@ protected:
 TEST_F(PlayerStartup, DemoFolderStartsRunsFramesAndCleansUpEveryObject)
 {
     EXPECT_EXIT(DemoFolderStartsRunsAndCleansUp(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerStartup, StoredTimeSettingsAreRepairedBeforeTheFirstFrameWhichEnds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float third = 0.33333334f;
+    const StoredTimeCase cases[] = {
+        // Fixed timestep zero, negative, not a number: raised to 0.0001 s.
+        {0.0f, third, 1.0f, 0.0001f, third, 1.0f, false},
+        {-1.0f, third, 1.0f, 0.0001f, third, 1.0f, false},
+        {nan, nan, 1.0f, 0.0001f, 0.0001f, 1.0f, false},
+        // Time scale not a number, or far above the maximum: the setter refuses it.
+        {0.02f, third, nan, 0.02f, third, 1.0f, true},
+        {0.02f, third, 1e30f, 0.02f, third, 1.0f, true},
+        // In range but extreme: kept, and the frames still end.
+        {0.0001f, 1e30f, 99.0f, 0.0001f, 1e30f, 99.0f, false},
+    };
+    for (const StoredTimeCase& c : cases)
+        EXPECT_EXIT(LoadedTimeSettingsAreRepairedAndFramesEnd(c), ::testing::ExitedWithCode(0), "")
+            << c.fixedTimestep << " " << c.maximumTimestep << " " << c.timeScale;
 }
 
 TEST_F(PlayerStartup, NonManagerAtLocalIDFiveGivesADefaultManagerInSlotFour)

@@ -213,6 +213,14 @@ TEST(PlayerValues, LevelAndAssetPathByIndexAndByName)
                            "To add a level to the build settings use the menu File->Build Settings..."));
     EXPECT_EQ(1, log.Count("Level 'Nowhere' (-1) couldn't be loaded"));
 
+    // By index there is no name: the index, and the file the build settings give, name the level.
+    EXPECT_FALSE(GetLevelAndAssetPath("", 2, levelPath, assetPath, index));
+    EXPECT_EQ(1, log.Count("Level 2 couldn't be loaded because its file '" + PathToAbsolutePath("level1") +
+                           "' is missing."));
+    EXPECT_FALSE(GetLevelAndAssetPath("", 7, levelPath, assetPath, index));
+    EXPECT_EQ(1, log.Count("Level 7 couldn't be loaded because it has not been added to the build settings.\n"
+                           "To add a level to the build settings use the menu File->Build Settings..."));
+
     build.levels = oldLevels;
     build.FinishLoad(0);
 }

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "PreloadTestEnvironment.h"
@@ -12,12 +13,33 @@
 
 namespace
 {
+// The order operations ran in: added to by the loading thread, read by the test's thread.
+class OperationOrder
+{
+public:
+    void Add(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Names.push_back(name);
+    }
+    std::vector<std::string> Names() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Names;
+    }
+    bool Empty() const { return Names().empty(); }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_Names;
+};
+
 // An operation that records when it is performed, optionally waiting for a
 // gate first, with or without a main-thread part.
 class RecordedOperation : public PreloadManagerOperation
 {
 public:
-    RecordedOperation(std::string name, std::vector<std::string>& order, bool mainThreadPart = false)
+    RecordedOperation(std::string name, OperationOrder& order, bool mainThreadPart = false)
         : m_Name(std::move(name)), m_Order(order), m_MainThreadPart(mainThreadPart)
     {
     }
@@ -26,13 +48,13 @@ public:
         m_Started.set_value();
         if (m_Gate.valid())
             m_Gate.wait();
-        m_Order.push_back(m_Name);
+        m_Order.Add(m_Name);
         if (!m_MainThreadPart)
             Complete();
     }
     void IntegrateMainThread() override
     {
-        m_Order.push_back(m_Name + " main");
+        m_Order.Add(m_Name + " main");
         Complete();
     }
     bool HasIntegrateMainThread() override { return m_MainThreadPart; }
@@ -45,7 +67,7 @@ public:
 private:
     ~RecordedOperation() override {}
     std::string m_Name;
-    std::vector<std::string>& m_Order;
+    OperationOrder& m_Order;
     bool m_MainThreadPart;
     std::atomic<bool> m_Allow{true};
     std::promise<void> m_Started;
@@ -107,7 +129,7 @@ TEST_F(PreloadManagerTest, PrioritySetBeforeTheFirstLoadIsOverwrittenAndLaterOne
     PreloadManager manager;
     EXPECT_EQ(manager.GetThreadPriority(), 2);
     manager.SetThreadPriority(4);
-    std::vector<std::string> order;
+    OperationOrder order;
     RecordedOperation* operation = new RecordedOperation("first", order);
     manager.AddToQueue(operation);
     manager.UpdatePreloading();
@@ -136,7 +158,7 @@ TEST_F(PreloadManagerTest, PrioritySetBeforeTheFirstLoadIsOverwrittenAndLaterOne
 TEST_F(PreloadManagerTest, EqualPrioritiesRunInQueueOrderAndAHigherOneOvertakes)
 {
     PreloadManager manager;
-    std::vector<std::string> order;
+    OperationOrder order;
     std::promise<void> open;
     std::shared_future<void> gate = open.get_future().share();
     RecordedOperation* blocker = new RecordedOperation("blocker", order);
@@ -157,7 +179,7 @@ TEST_F(PreloadManagerTest, EqualPrioritiesRunInQueueOrderAndAHigherOneOvertakes)
     open.set_value();
     manager.WaitForAllAsyncOperationsToComplete();
 
-    EXPECT_EQ(order, (std::vector<std::string>{"blocker", "urgent", "a", "b", "c"}));
+    EXPECT_EQ(order.Names(), (std::vector<std::string>{"blocker", "urgent", "a", "b", "c"}));
     EXPECT_FALSE(manager.IsLoadingOrQueued());
     manager.Stop();
     blocker->Release();
@@ -183,9 +205,10 @@ TEST_F(PreloadManagerTest, HeldBackActivationStopsAtNinetyPercentUntilAllowed)
     EXPECT_FALSE(IsAlive(LoadedGameObjectID()));
     EXPECT_EQ(GetRecordingLoading().progressSeen, (std::vector<float>{0.45f, 0.9f}));
 
+    // The loading thread hands the operation over after its read: allowing
+    // activation takes effect at the first update after that.
     operation->SetAllowSceneActivation(true);
-    manager.UpdatePreloading();
-    EXPECT_TRUE(operation->IsDone());
+    ASSERT_TRUE(PumpUntil(manager, [&] { return operation->IsDone(); }));
     EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
     EXPECT_TRUE(IsAlive(LoadedGameObjectID()));
     EXPECT_EQ(GetLoadedLevelIndex(), 1);
@@ -204,6 +227,23 @@ TEST_F(PreloadManagerTest, HeldBackActivationStopsAtNinetyPercentUntilAllowed)
                                                "UnloadFile level1",
                                                "UnloadUnusedFiles"};
     EXPECT_EQ(GetRecordingLoading().Calls(), expected);
+    manager.Stop();
+    operation->Release();
+}
+
+TEST_F(PreloadManagerTest, AnUnreadableLevelFileIsReportedAndTheRunningSceneStays)
+{
+    // "level6" is not among the double's files: it does not open.
+    PreloadManager manager;
+    const int levelBefore = GetLoadedLevelIndex();
+    LogCapture log;
+    PreloadLevelOperation* operation =
+        manager.LoadLevel("level6", "", 6, PreloadLevelOperation::kLoadLevel, false);
+    ASSERT_TRUE(PumpUntil(manager, [&] { return operation->IsDone(); }));
+    EXPECT_TRUE(operation->LevelFileWasUnreadable());
+    EXPECT_EQ(1, log.Count("Level 6 couldn't be loaded because its file 'level6' could not be read."));
+    EXPECT_EQ(GetLoadedLevelIndex(), levelBefore);
+    EXPECT_TRUE(PreloadEventsStartingWith("OnLevelWasLoaded").empty());
     manager.Stop();
     operation->Release();
 }
@@ -289,7 +329,7 @@ TEST_F(PreloadManagerTest, AResumedCoroutineMayQueueAndWaitForTheNextLoad)
 {
     GameObject& waiter = MakeGameObject("Waiter");
     PreloadManager manager;
-    std::vector<std::string> order;
+    OperationOrder order;
     std::vector<std::string> firstCoroutine;
     std::vector<std::string> nextCoroutine;
     RecordedOperation* first = new RecordedOperation("first", order);
@@ -300,7 +340,7 @@ TEST_F(PreloadManagerTest, AResumedCoroutineMayQueueAndWaitForTheNextLoad)
     manager.AddToQueue(first);
 
     ASSERT_TRUE(PumpUntil(manager, [&] { return !firstCoroutine.empty(); }));
-    EXPECT_EQ(order, (std::vector<std::string>{"first", "next", "next main"}));
+    EXPECT_EQ(order.Names(), (std::vector<std::string>{"first", "next", "next main"}));
     EXPECT_EQ(nextCoroutine, (std::vector<std::string>{"resumed", "cleaned"}));
     EXPECT_EQ(next->GetReferenceCount(), 1);
     manager.Stop();
@@ -313,7 +353,7 @@ TEST_F(PreloadManagerTest, StoppingCleansQueuedCallbacksWithoutResumingThemAndRe
 {
     GameObject& waiter = MakeGameObject("Waiter");
     PreloadManager manager;
-    std::vector<std::string> order;
+    OperationOrder order;
     std::promise<void> open;
     RecordedOperation* running = new RecordedOperation("running", order);
     running->WaitFor(open.get_future().share());
@@ -338,7 +378,7 @@ TEST_F(PreloadManagerTest, StoppingCleansQueuedCallbacksWithoutResumingThemAndRe
     opener.join();
 
     EXPECT_FALSE(manager.IsThreadRunning());
-    EXPECT_EQ(order, (std::vector<std::string>{"running"}));
+    EXPECT_EQ(order.Names(), (std::vector<std::string>{"running"}));
     EXPECT_EQ(runningCoroutine, (std::vector<std::string>{"resumed", "cleaned"}));
     EXPECT_EQ(queuedCoroutine, (std::vector<std::string>{"cleaned"}));
     EXPECT_EQ(queued->GetReferenceCount(), 1);
@@ -352,18 +392,18 @@ TEST_F(PreloadManagerTest, StoppingAbandonsAnOperationWhoseActivationIsHeldBack)
 {
     GameObject& waiter = MakeGameObject("Waiter");
     PreloadManager manager;
-    std::vector<std::string> order;
+    OperationOrder order;
     RecordedOperation* operation = new RecordedOperation("held", order, true);
     operation->SetAllowSceneActivation(false);
     std::vector<std::string> coroutine;
     operation->SetCoroutineCallback(&Resume, &waiter, &coroutine, &Clean);
     manager.AddToQueue(operation);
-    ASSERT_TRUE(PumpUntil(manager, [&] { return !order.empty(); }));
+    ASSERT_TRUE(PumpUntil(manager, [&] { return !order.Empty(); }));
 
     manager.Stop();
     EXPECT_FALSE(manager.IsThreadRunning());
     EXPECT_FALSE(operation->IsDone());
-    EXPECT_EQ(order, (std::vector<std::string>{"held"}));
+    EXPECT_EQ(order.Names(), (std::vector<std::string>{"held"}));
     EXPECT_EQ(coroutine, (std::vector<std::string>{"cleaned"}));
     EXPECT_EQ(operation->GetReferenceCount(), 1);
     operation->Release();

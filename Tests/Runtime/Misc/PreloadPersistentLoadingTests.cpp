@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "PreloadTestEnvironment.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LoadOperations.h"
 #include "Runtime/Misc/Player.h"
@@ -41,7 +42,7 @@ std::string WriteLevelFiles()
     const char* folder = mkdtemp(folderTemplate);
     Check(folder != nullptr, "temporary folder");
 
-    GameObject& gameObject = CreateGameObject("Streamed", nullptr);
+    GameObject& gameObject = CreateGameObject("Streamed", "Transform", nullptr);
     MonoBehaviour* script =
         static_cast<MonoBehaviour*>(CreateObjectFromClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     script->Reset();
@@ -55,6 +56,7 @@ std::string WriteLevelFiles()
     files.AddFile("level1");
     files.AddFile("sharedassets1.assets");
     files.AddObject("level1", gameObject);
+    files.AddObject("level1", *GetTransform(gameObject));
     files.AddObject("level1", *script);
     files.AddObject("sharedassets1.assets", *texture);
     Check(files.WriteAll(folder), "files written");
@@ -99,14 +101,16 @@ void LoadLevelThroughThePersistentManager()
     GameObject* loaded = FindGameObjectNamed("Streamed");
     Check(loaded != nullptr, "the level's game object is live");
     Check(!loaded->IsPersistent(), "a level's objects are not backed by the file");
-    Check(loaded->GetComponentCount() == 1, "its script is attached");
-    MonoBehaviour* script = DynamicCast<MonoBehaviour>(loaded->GetComponentPtrAtIndex(0));
+    Check(loaded->GetComponentCount() == 2, "its transform and script are attached");
+    MonoBehaviour* script = DynamicCast<MonoBehaviour>(loaded->GetComponentPtrAtIndex(1));
     Check(script != nullptr, "the script component");
     Object* texture = script->reference.Resolve();
     Check(texture != nullptr && std::string(texture->GetName()) == "tex", "the shared asset is loaded and kept");
     Check(texture->IsPersistent(), "a shared asset stays backed by its file");
     Check(GetLoadedLevelIndex() == 1, "the loaded level index");
     Check(log.Console().find("\nUnloading ") != std::string::npos, "the unused assets were collected");
+    for (const CapturedLog& message : log.Messages())
+        Check(message.logType != 0, ("nothing to repair: " + message.message).c_str());
     manager.Stop();
     operation->Release();
     for (const char* file : {"level1", "sharedassets1.assets"})

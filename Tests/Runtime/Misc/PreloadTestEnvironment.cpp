@@ -231,7 +231,7 @@ int RecordingThreadedLoading::LoadWholeFileThreaded(const std::string& path, con
         {
             progress->Step(1.0f);
             if (progress->progress != nullptr)
-                progressSeen.push_back(*progress->progress);
+                progressSeen.push_back(progress->progress->load());
         }
     }
     return 0;

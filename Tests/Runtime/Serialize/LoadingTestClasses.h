@@ -21,7 +21,13 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     // Main thread only.
-    void FinishLoad(int mode) override { finishLoadModes.push_back(mode); }
+    void CheckConsistency() override { ++consistencyChecks; }
+    void FinishLoad(int mode) override
+    {
+        if (consistencyChecks <= static_cast<int>(finishLoadModes.size()))
+            ++finishLoadsWithoutCheck;
+        finishLoadModes.push_back(mode);
+    }
     // Resolves m_Reference as loading-thread code does, then runs the hook.
     void FinishLoadThreaded() override;
 
@@ -29,6 +35,9 @@ public:
     PPtr<Object> m_Reference;
 
     std::vector<int> finishLoadModes;
+    int consistencyChecks = 0;
+    // FinishLoad calls that no CheckConsistency of their own came before.
+    int finishLoadsWithoutCheck = 0;
     std::atomic<int> finishLoadThreadedCount{0};
     Object* resolvedOnLoadingThread = nullptr;
 

@@ -4,6 +4,7 @@
 // serialized-file writer makes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <thread>
 
@@ -104,7 +105,7 @@ TEST(ActivationQueueTest, NodesComeFromOneFixedSizePool)
 // ---- Load progress ---------------------------------------------------------------------------------
 TEST(LoadProgressTest, StepsTowardsTheMaximumAndStopsThere)
 {
-    float fraction = -1.0f;
+    std::atomic<float> fraction{-1.0f};
     LoadProgress progress;
     progress.progress = &fraction;
     progress.maxProgress = 0.9f;
@@ -113,7 +114,7 @@ TEST(LoadProgressTest, StepsTowardsTheMaximumAndStopsThere)
     for (float value : expected)
     {
         progress.Step();
-        EXPECT_FLOAT_EQ(value, fraction);
+        EXPECT_FLOAT_EQ(value, fraction.load());
     }
     EXPECT_EQ(4.0f, progress.processedItems);
 
@@ -121,7 +122,7 @@ TEST(LoadProgressTest, StepsTowardsTheMaximumAndStopsThere)
     empty.progress = &fraction;
     empty.maxProgress = 0.9f;
     empty.Step();
-    EXPECT_EQ(1.0f, fraction);
+    EXPECT_EQ(1.0f, fraction.load());
     LoadProgress unwatched;
     unwatched.totalItems = 1.0f;
     unwatched.Step();
@@ -132,13 +133,13 @@ TEST(LoadProgressTest, StepsTowardsTheMaximumAndStopsThere)
 TEST_F(LoadingTest, WholeFileWaitsInTheQueueUntilIntegrated)
 {
     WriteAssetFiles(ChainOfAssets("whole", 3, &NextInChain));
-    float fraction = 0.0f;
+    std::atomic<float> fraction{0.0f};
     LoadProgress progress;
     progress.progress = &fraction;
     progress.maxProgress = 0.9f;
     EXPECT_EQ(0, LoadWhole("whole", &progress));
     EXPECT_EQ(3.0f, progress.totalItems);
-    EXPECT_FLOAT_EQ(0.9f, fraction);
+    EXPECT_FLOAT_EQ(0.9f, fraction.load());
 
     // Read and awoken on the loading side, but not registered.
     EXPECT_TRUE(m_Manager.HasPendingIntegration());
@@ -174,12 +175,12 @@ TEST_F(LoadingTest, LiveAssetIsSkippedButItsProgressItemCounts)
     ASSERT_NE(nullptr, live);
     EXPECT_EQ(std::vector<int>{1}, live->finishLoadModes);
 
-    float fraction = 0.0f;
+    std::atomic<float> fraction{0.0f};
     LoadProgress progress;
     progress.progress = &fraction;
     progress.maxProgress = 0.9f;
     EXPECT_EQ(0, LoadWhole("partly-live", &progress));
-    EXPECT_FLOAT_EQ(0.9f, fraction);
+    EXPECT_FLOAT_EQ(0.9f, fraction.load());
     EXPECT_EQ(3.0f, progress.processedItems);
 
     m_Manager.IntegrateAllLoadedObjects();
@@ -273,14 +274,14 @@ TEST_F(LoadingTest, ObjectReadOnDemandDuringAListLoadIsQueuedOnce)
     // Asset 1 refers to asset 2 and resolves it on the loading thread.
     WriteAssetFiles({{"listed", 1, 1, 1}, {"listed", 2, 2, -1}, {"listed", 3, 3, -1}});
     const int32_t ids[] = {IDOf("listed", 1), IDOf("listed", 2), 0, IDOf("unknown-file", 4)};
-    float fraction = 0.0f;
+    std::atomic<float> fraction{0.0f};
     LoadProgress progress;
     progress.progress = &fraction;
     progress.maxProgress = 0.9f;
     progress.totalItems = 4.0f;
     std::thread loading([&] { m_Manager.LoadObjectListThreaded(ids, 4, &progress); });
     loading.join();
-    EXPECT_FLOAT_EQ(0.9f, fraction);
+    EXPECT_FLOAT_EQ(0.9f, fraction.load());
 
     m_Manager.IntegrateAllLoadedObjects();
     LoadingAsset* first = Live("listed", 1);
@@ -464,6 +465,41 @@ TEST_F(LoadingTest, WaitForIntegrationLetsTheMainThreadIntegrate)
 }
 
 // ---- Reloading from disk ---------------------------------------------------------------------------------------
+// ---- Consistency before the awake ---------------------------------------------------------------------------
+TEST_F(LoadingTest, EveryRoadChecksAnObjectBeforeItWakes)
+{
+    WriteAssetFiles(ChainOfAssets("road-on-demand", 1, &NoReference));
+    WriteAssetFiles(ChainOfAssets("road-all", 2, &NoReference));
+    WriteAssetFiles(ChainOfAssets("road-budget", 2, &NoReference));
+    WriteAssetFiles(ChainOfAssets("road-queued", 1, &NoReference));
+
+    // Read on the main thread when a reference is followed, and read again.
+    LoadingAsset* onDemand = static_cast<LoadingAsset*>(PPtr<Object>(IDOf("road-on-demand", 1)).Resolve());
+    ASSERT_NE(nullptr, onDemand);
+    EXPECT_TRUE(m_Manager.ReloadFromDisk(onDemand));
+    // Read on the loading thread, then integrated all at once, within a budget,
+    // or singly because a reference reached one first.
+    EXPECT_EQ(0, LoadWhole("road-all"));
+    m_Manager.IntegrateAllLoadedObjects();
+    EXPECT_EQ(0, LoadWhole("road-budget"));
+    m_Manager.SetAllowIntegrationWithTimeout(true);
+    m_Manager.IntegrateLoadedObjects(1.0f);
+    m_Manager.IntegrateLoadedObjects(1.0f);
+    m_Manager.SetAllowIntegrationWithTimeout(false);
+    EXPECT_EQ(0, LoadWhole("road-queued"));
+    ASSERT_NE(nullptr, PPtr<Object>(IDOf("road-queued", 1)).Resolve());
+
+    const std::vector<Object*> live = LiveLoadedObjects();
+    ASSERT_EQ(6u, live.size());
+    for (Object* object : live)
+    {
+        LoadingAsset& asset = static_cast<LoadingAsset&>(*object);
+        EXPECT_EQ(static_cast<int>(asset.finishLoadModes.size()), asset.consistencyChecks) << asset.GetInstanceID();
+        EXPECT_EQ(0, asset.finishLoadsWithoutCheck) << asset.GetInstanceID();
+    }
+    EXPECT_EQ(2, onDemand->consistencyChecks);
+}
+
 TEST_F(LoadingTest, ReloadFromDiskReadsTheStoredDataAgain)
 {
     WriteAssetFiles(ChainOfAssets("reloaded", 1, &NoReference));

@@ -319,6 +319,20 @@ TEST_F(PersistentManagerTest, RejectedFileGivesNothing)
     m_Manager.Unlock();
     EXPECT_EQ(nullptr, Load("garbage", 1));
     EXPECT_FALSE(m_Manager.IsObjectAvailable(m_Manager.PathAndLocalIDToInstanceID("garbage", 1)));
+    // Said once, naming the file, however often the file is asked for.
+    ASSERT_EQ(1u, log.Messages().size());
+    EXPECT_NE(std::string::npos, log.Messages()[0].message.find("Failed to read file '" +
+                                                                AppendPathName(GetFixtureFolder(), "garbage") +
+                                                                "' because it is corrupted: "));
+    // Unloading forgets the rejection: a file replaced on disk is read again.
+    m_Manager.UnloadFile("garbage");
+    SerializedFileWriter writer;
+    writer.AddObject(1, FixtureAsset::kClassID, FixtureAssetBytes(3, "mended"));
+    ASSERT_TRUE(writer.WriteToFile(AppendPathName(GetFixtureFolder(), "garbage")));
+    FixtureAsset* mended = Load("garbage", 1);
+    ASSERT_NE(nullptr, mended);
+    EXPECT_EQ("mended", mended->m_Name);
+    m_Made.push_back(mended);
 }
 
 TEST_F(PersistentManagerTest, UnloadUnusedFilesKeepsMemoryBackedFiles)

@@ -60,21 +60,28 @@ const size_t kRecordSize = 20;
 }
 
 // ---- Header ----------------------------------------------------------------------------
-TEST(SerializedFileHeader, RejectedHeadersFailWithoutAMessage)
+TEST(SerializedFileHeader, RejectedHeadersNameTheFileAndWhatIsWrong)
 {
     struct Case
     {
         const char* name;
         void (*damage)(SerializedBytes& bytes);
+        const char* problem;
     };
     const Case cases[] = {
-        {"shorter than 20 bytes", [](SerializedBytes& b) { b.resize(19); }},
-        {"version 1", [](SerializedBytes& b) { b[11] = 1; }},
-        {"version 10", [](SerializedBytes& b) { b[11] = 10; }},
-        {"metadata size 0xFFFFFFFF", [](SerializedBytes& b) { b[0] = b[1] = b[2] = b[3] = 0xFF; }},
-        {"data offset beyond the file size", [](SerializedBytes& b) { b[12] = 0x7F; }},
-        {"endianness byte 2", [](SerializedBytes& b) { b[16] = 2; }},
-        {"file size beyond the data (truncated copy)", [](SerializedBytes& b) { b.resize(b.size() - 1); }},
+        {"empty", [](SerializedBytes& b) { b.clear(); }, "it holds 0 bytes, fewer than its 20-byte header"},
+        {"shorter than 20 bytes", [](SerializedBytes& b) { b.resize(19); },
+         "it holds 19 bytes, fewer than its 20-byte header"},
+        {"version 1", [](SerializedBytes& b) { b[11] = 1; }, "its format version 1 is not one this reader knows"},
+        {"version 10", [](SerializedBytes& b) { b[11] = 10; }, "its format version 10 is not one this reader knows"},
+        {"metadata size 0xFFFFFFFF", [](SerializedBytes& b) { b[0] = b[1] = b[2] = b[3] = 0xFF; },
+         "its header gives no metadata size"},
+        {"data offset beyond the file size", [](SerializedBytes& b) { b[12] = 0x7F; }, "its data offset "},
+        {"endianness byte 2", [](SerializedBytes& b) { b[16] = 2; }, "its byte-order mark is 2, not 0 or 1"},
+        {"file size beyond the data (truncated copy)", [](SerializedBytes& b) { b.resize(b.size() - 1); },
+         "bytes but only "},
+        {"old format with metadata size 0", [](SerializedBytes& b) { b[0] = b[1] = b[2] = b[3] = 0; b[11] = 8; },
+         "its metadata size 0 does not fit its size of "},
     };
     for (const Case& c : cases)
     {
@@ -83,7 +90,10 @@ TEST(SerializedFileHeader, RejectedHeadersFailWithoutAMessage)
         LogCapture log;
         OpenedFile file(bytes);
         EXPECT_FALSE(file.Opened()) << c.name;
-        EXPECT_TRUE(log.Messages().empty()) << c.name;
+        ASSERT_EQ(1u, log.Messages().size()) << c.name;
+        const std::string& message = log.Messages()[0].message;
+        EXPECT_EQ(0u, message.find("Failed to read file 'fixture' because it is corrupted: ")) << message;
+        EXPECT_NE(std::string::npos, message.find(c.problem)) << message;
     }
 }
 

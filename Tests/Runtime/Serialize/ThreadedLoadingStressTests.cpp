@@ -42,7 +42,7 @@ void RunOnce(const std::vector<AssetRecord>& records, unsigned seed)
         ids.push_back(manager.PathAndLocalIDToInstanceID(record.file, record.pathID));
 
     std::atomic<bool> done{false};
-    float fraction = 0.0f;
+    std::atomic<float> fraction{0.0f};
     std::thread loading([&] {
         LoadProgress progress;
         progress.progress = &fraction;
@@ -63,7 +63,7 @@ void RunOnce(const std::vector<AssetRecord>& records, unsigned seed)
         std::this_thread::yield();
     }
     loading.join();
-    EXPECT_FLOAT_EQ(0.9f, fraction);
+    EXPECT_FLOAT_EQ(0.9f, fraction.load());
 
     ASSERT_EQ(records.size(), LiveLoadedObjects().size());
     for (size_t i = 0; i < records.size(); ++i)

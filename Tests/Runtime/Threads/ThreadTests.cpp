@@ -9,6 +9,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/SanitizerBuild.h"
 
 namespace
 {
@@ -75,6 +76,9 @@ TEST(Thread, JoinWithQuitRequestStopsAPollingThread)
 
 TEST(Thread, DestroyingAnUnjoinedThreadIsReported)
 {
+    // The thread is leaked on purpose, which the thread sanitizer reports.
+    if (kThreadSanitizerBuild)
+        GTEST_SKIP() << "leaks a thread on purpose";
     LogCapture capture;
     {
         Thread thread;

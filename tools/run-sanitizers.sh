@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Runs the tests under the sanitizers, each build in a folder of its own:
+# - address (build-asan/, or $OVANA_ASAN_BUILD_DIR): AddressSanitizer with
+#   UndefinedBehaviorSanitizer, the whole suite through CTest;
+# - thread (build-tsan/, or $OVANA_TSAN_BUILD_DIR): ThreadSanitizer, the test
+#   executables that run threads (threads and jobs, preload manager, the
+#   persistent manager's threaded loading, web streams, the player), each
+#   $OVANA_TSAN_REPEAT times (default 20), then the player on the demo Data
+#   folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as tools/run-player.sh
+#   runs it;
+# - flips (the player of build-asan/): tools/flip-bits.py, $OVANA_FLIP_COUNT
+#   single-bit flips (default 1000) of the demo's mainData and of its first
+#   level file each, from the seed $OVANA_FLIP_SEED (default 1), 30 frames a run.
+# $OVANA_SANITIZERS picks the parts (default "address thread flips"); the builds
+# use $OVANA_BUILD_JOBS jobs (default: the processor count). Fails on any
+# sanitizer report or failed test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+parts=${OVANA_SANITIZERS:-address thread flips}
+jobs=${OVANA_BUILD_JOBS:-$(nproc)}
+export MONO_DEBUG=no-gdb-backtrace
+
+"$root/tools/install-deps.sh"
+
+configure() {
+  local build=$1 kind=$2
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DOVANA_SANITIZE="$kind" -DOVANA_BUILD_BENCHMARKS=OFF
+  fi
+}
+
+status=0
+
+run_address() {
+  local build=${OVANA_ASAN_BUILD_DIR:-$root/build-asan}
+  configure "$build" address
+  cmake --build "$build" -j "$jobs"
+  echo "== address and undefined-behaviour sanitizers: the whole suite"
+  if ! (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --output-on-failure -j "$jobs"); then
+    status=1
+  fi
+}
+
+# Test executables with threads, relative to the build folder.
+threaded_tests=(
+  Tests/Runtime/Threads/ThreadsTests
+  Tests/Runtime/Misc/PreloadTests
+  Tests/Runtime/Serialize/PersistentManagerLoadingTests
+  Tests/PlatformDependent/CommonWebPlugin/CommonWebPluginTests
+  Tests/Runtime/Misc/PlayerTests
+)
+
+# Runs one command; a sanitizer report (exit code 66, or a warning in the
+# log) or a failure marks the part failed and shows the log's end.
+run_checked() {
+  local name=$1 log=$2
+  shift 2
+  if "$@" >"$log" 2>&1 && ! grep -q "WARNING: ThreadSanitizer" "$log"; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name (log in $log)"
+    grep -m 5 -A 20 "WARNING: ThreadSanitizer" "$log" || tail -n 40 "$log"
+    status=1
+  fi
+}
+
+run_thread() {
+  local build=${OVANA_TSAN_BUILD_DIR:-$root/build-tsan}
+  local repeat=${OVANA_TSAN_REPEAT:-20} player_runs=${OVANA_TSAN_PLAYER_RUNS:-5}
+  configure "$build" thread
+  local targets=(ovana-player ovana_demo_data)
+  for test in "${threaded_tests[@]}"; do targets+=("$(basename "$test")"); done
+  cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+  echo "== thread sanitizer: threaded tests x$repeat, player x$player_runs"
+  local logs="$build/sanitizer-logs"
+  mkdir -p "$logs"
+  export TSAN_OPTIONS="exitcode=66 second_deadlock_stack=1"
+  for test in "${threaded_tests[@]}"; do
+    local name
+    name=$(basename "$test")
+    run_checked "$name x$repeat" "$logs/$name.log" \
+      bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2"' _ "$build/$test" "$repeat"
+  done
+  for run in $(seq 1 "$player_runs"); do
+    run_checked "player demo run $run" "$logs/player-$run.log" \
+      "$build/Classes/ovana-player" --data "$build/Data" --frames 300 --load-levels --real-time
+  done
+}
+
+run_flips() {
+  local build=${OVANA_ASAN_BUILD_DIR:-$root/build-asan}
+  configure "$build" address
+  cmake --build "$build" -j "$jobs" --target ovana-player ovana_demo_data
+  echo "== address and undefined-behaviour sanitizers: the player on single-bit flips"
+  if ! python3 "$root/tools/flip-bits.py" --player "$build/Classes/ovana-player" --data "$build/Data" \
+      --files mainData level0 --count "${OVANA_FLIP_COUNT:-1000}" --seed "${OVANA_FLIP_SEED:-1}" \
+      --frames 30 --jobs "$jobs"; then
+    status=1
+  fi
+}
+
+for part in $parts; do
+  case "$part" in
+    address) run_address ;;
+    thread) run_thread ;;
+    flips) run_flips ;;
+    *) echo "unknown sanitizer part '$part' (address, thread, flips)"; exit 2 ;;
+  esac
+done
+exit $status
