@@ -209,16 +209,22 @@ void MonoManager::RebuildClassIDToScriptingClass()
     }
 }
 
-// The stack-trace methods exception logging needs; absent ones stay null and
-// exceptions are then logged without their text.
 void MonoManager::SetupCommonClasses()
 {
-    CommonScriptingClasses& common = GetCommonClasses();
-    MethodLookupCache& methods = GetMethodCache();
-    MonoClass* stackTrace = GetEngineClass("StackTraceUtility", true);
-    common.extractStringFromExceptionInternal =
-        methods.GetMethod(stackTrace, "ExtractStringFromExceptionInternal", kMethodStaticOnly);
-    common.postprocessStacktrace = methods.GetMethod(stackTrace, "PostprocessStacktrace", kMethodStaticOnly);
+    FillCommonScriptingClasses(GetCommonClasses(), GetClassCache(), GetMethodCache(), *this);
+
+    // Frames inside the data folder are shown relative to it.
+    MonoMethod* setProjectFolder = GetEngineMethod("StackTraceUtility", "SetProjectFolder");
+    if (setProjectFolder == nullptr)
+        return;
+    std::string folder = GetDataFolder();
+    if (!folder.empty())
+        folder += "/";
+    void* arguments[] = {CreateScriptingString(folder)};
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(setProjectFolder, nullptr, arguments, &thrown);
+    if (thrown != nullptr)
+        LogScriptingException(thrown, 0, nullptr);
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------------
