@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 // ---- The scripting host ---------------------------------------------------------------------
 // Every operation needs the runtime; before InitializeMono and after the
@@ -58,6 +59,19 @@ void MonoScriptingHost::CollectManagedHeap()
 void* MonoScriptingHost::GetCurrentDomain()
 {
     return IsManagedRuntimeRunning() ? mono_domain_get() : nullptr;
+}
+
+void MonoScriptingHost::AttachThread(void* domain)
+{
+    uintptr_t token = 0;
+    if (IsManagedRuntimeRunning() && domain != nullptr)
+        AttachCurrentThreadToScripting(domain, token);
+}
+
+void MonoScriptingHost::DetachThread()
+{
+    if (IsManagedRuntimeRunning())
+        DetachScriptingThread();
 }
 
 void MonoScriptingHost::ShutdownManagedRuntime()

@@ -21,6 +21,9 @@ public:
     void ClearNativePointer(ScriptingObjectPtr object) override;
     void CollectManagedHeap() override;
     void* GetCurrentDomain() override;
+    // Through the attached-thread table; a failed attach is logged.
+    void AttachThread(void* domain) override;
+    void DetachThread() override;
     void ShutdownManagedRuntime() override;
 };
 

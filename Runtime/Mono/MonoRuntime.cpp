@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -36,6 +37,7 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
 {
     if (gState != RuntimeState::kNotStarted)
         return gState == RuntimeState::kRunning;
+    SetScriptingMainThreadToCurrent();
     std::string searchPath;
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
     {
