@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/SerializeTraits.h"
-
-// Until the script asset class lands, its reference is named here.
-template <>
-struct ReferenceTypeName<PPtr<MonoScript>>
-{
-    static std::string Get() { return "PPtr<MonoScript>"; }
-};
 
 // ---- The manager -------------------------------------------------------------------------------
 class MonoManager : public ScriptingManager, public IScriptingTypeProvider

@@ -1,4 +1,4 @@
-// Sections: construction; the class map; access.
+// Sections: construction; the class map; scripts by class; access.
 
 #include "Runtime/Scripting/ScriptingManager.h"
 
@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 
 namespace
@@ -89,6 +90,38 @@ int ScriptingManager::ScriptingClassToClassID(MonoClass* klass) const
 {
     auto at = std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), klass, ByClass);
     return at != m_ScriptingClassToClassID.end() && at->first == klass ? at->second : -1;
+}
+
+// ---- Scripts by class -------------------------------------------------------------------------
+namespace
+{
+template <class Matches>
+MonoScript* FindScript(ScriptingManager::ScriptSet& scripts, Matches matches)
+{
+    for (auto it = scripts.begin(); it != scripts.end();)
+    {
+        MonoScript* script = it->GetInstanceID() != 0 ? it->Resolve() : nullptr;
+        if (script == nullptr)
+        {
+            it = scripts.erase(it);
+            continue;
+        }
+        if (matches(*script))
+            return script;
+        ++it;
+    }
+    return nullptr;
+}
+}
+
+MonoScript* ScriptingManager::GetScriptForClass(MonoClass* klass)
+{
+    return FindScript(m_Scripts, [klass](MonoScript& script) { return script.GetClass() == klass; });
+}
+
+MonoScript* ScriptingManager::GetScriptForClassName(const char* className)
+{
+    return FindScript(m_Scripts, [className](MonoScript& script) { return script.GetScriptClassName() == className; });
 }
 
 // ---- Access ------------------------------------------------------------------------------------

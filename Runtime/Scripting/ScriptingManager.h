@@ -47,6 +47,10 @@ public:
     virtual void RebuildClassIDToScriptingClass();
 
     ScriptSet& GetScripts() { return m_Scripts; }
+    // The first script of the set whose class (resp. class name) matches;
+    // entries that can no longer be loaded are dropped on the way.
+    MonoScript* GetScriptForClass(MonoClass* klass);
+    MonoScript* GetScriptForClassName(const char* className);
 
 protected:
     ScriptSet m_Scripts;
