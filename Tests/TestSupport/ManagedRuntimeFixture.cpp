@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoModule.h"
@@ -61,10 +63,25 @@ void WriteManagedFolder(const std::string& managed)
     }
 }
 
+// The physics module's collider class, abstract here, so that script message
+// checks see its place in the class tree.
+void RegisterColliderRecord()
+{
+    RegisterNativeClass(kColliderClassID, kComponentClassID, "Collider", sizeof(Component), nullptr, true);
+}
+
+int RegisterColliderStandIn()
+{
+    RegisterInitializeClass(kColliderClassID, &RegisterColliderRecord, nullptr, nullptr, nullptr);
+    return 0;
+}
+
 void StartRuntime()
 {
-    ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).RegisterAndInitialize();
+    ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).Add(&RegisterColliderStandIn).RegisterAndInitialize();
     CallClassInitializeFunctions();
+    // Script assets cache one entry per built-in message.
+    BuildMessageHandlerTable();
     InitializeManagerClassIDs();
     if (!Bundle().Create("ovana-managed"))
         abort();

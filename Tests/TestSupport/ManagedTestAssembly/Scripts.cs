@@ -1,0 +1,106 @@
+using System;
+using System.Collections;
+using OvanaEngine;
+
+// Script classes whose methods the script asset's method cache checks.
+namespace OvanaTests
+{
+    public class CoroutineStart : MonoBehaviour
+    {
+        IEnumerator Start() { yield return null; }
+    }
+
+    public class PlainStart : MonoBehaviour
+    {
+        void Start() { }
+        void Update() { }
+    }
+
+    public class CoroutineUpdate : MonoBehaviour
+    {
+        IEnumerator Update() { yield return null; }
+    }
+
+    public class UpdateWithParameter : MonoBehaviour
+    {
+        void Update(int frames) { }
+    }
+
+    public class CollisionAsCollider : MonoBehaviour
+    {
+        void OnCollisionEnter(Collider other) { }
+    }
+
+    public class CollisionAsObject : MonoBehaviour
+    {
+        void OnCollisionEnter(object other) { }
+    }
+
+    public class TriggerAsComponent : MonoBehaviour
+    {
+        void OnTriggerEnter(Component other) { }
+    }
+
+    public class TriggerAsCollider : MonoBehaviour
+    {
+        void OnTriggerEnter(Collider other) { }
+    }
+
+    public class DerivedStartWithParameter : PlainStart
+    {
+        void Start(int times) { }
+    }
+
+    public class TransformWatcher : MonoBehaviour
+    {
+        void OnTransformChanged() { }
+    }
+
+    public class TwoParameterMessage : MonoBehaviour
+    {
+        void OnBecameVisible(int a, int b) { }
+    }
+
+    public class AudioFilter : MonoBehaviour
+    {
+        void OnAudioFilterRead(float[] data, int channels) { }
+    }
+
+    public class AudioFilterWrongTypes : MonoBehaviour
+    {
+        void OnAudioFilterRead(string data, int channels) { }
+    }
+
+    public class Settings : ScriptableObject
+    {
+    }
+
+    public abstract class AbstractScript : MonoBehaviour
+    {
+    }
+
+    public class NeitherBase
+    {
+    }
+
+    // Rethrows so the logged text shows both exceptions.
+    public static class Rethrowing
+    {
+        static void Inner()
+        {
+            throw new InvalidOperationException("inner failure");
+        }
+
+        public static void Outer()
+        {
+            try
+            {
+                Inner();
+            }
+            catch (Exception e)
+            {
+                throw new ArgumentException("outer failure", e);
+            }
+        }
+    }
+}
