@@ -123,7 +123,20 @@ void MonoManager::LoadAssemblies(const AssemblyMask& mask)
             continue;
         }
         assemblyImages[i] = mono_assembly_get_image(assembly);
+        LoadSymbols(assemblyImages[i], absolutePath);
     }
+}
+
+void MonoManager::LoadSymbols(MonoImage* image, const std::string& imagePath)
+{
+    std::string symbols;
+    if (!ReadFileToString(symbols, imagePath + ".mdb") || symbols.empty())
+        return;
+    // The runtime reads the symbols in place for as long as the image lives.
+    m_SymbolFiles.push_back(std::move(symbols));
+    std::string& kept = m_SymbolFiles.back();
+    mono_debug_open_image_from_memory(image, reinterpret_cast<const mono_byte*>(kept.data()),
+                                      static_cast<int>(kept.size()));
 }
 
 void MonoManager::ForgetAssemblies()

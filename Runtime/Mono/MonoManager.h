@@ -5,6 +5,7 @@
 //
 // Sections: the manager; its transfer; access.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,13 @@ public:
 private:
     void LoadAssemblies(const AssemblyMask& mask);
     void ForgetAssemblies();
+    // The debug symbols beside an image ("<image>.mdb"), when there are any.
+    void LoadSymbols(MonoImage* image, const std::string& imagePath);
 
     std::vector<MonoImage*> assemblyImages;
     std::vector<std::string> m_AssemblyNames;
     std::vector<MonoVTable*> classFactories;
+    std::deque<std::string> m_SymbolFiles;
 };
 
 // ---- Access -------------------------------------------------------------------------------------

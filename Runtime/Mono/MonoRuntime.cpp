@@ -56,6 +56,9 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
     gPlatformAssemblyFolders = assemblyFolders;
     mono_config_parse(nullptr);
 
+    // Script stack traces name the script's file and line: the symbol files
+    // beside the images are read (MonoManager).
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
     // The installed class library is the 4.5 profile only; it accepts this
     // version silently (an older one falls back to it with a warning).

@@ -54,6 +54,8 @@ void WriteManagedFolder(const std::string& managed)
     for (char& c : random)
         c = static_cast<char>(rand());
     if (!Copy(engine, managed + "/OvanaEngine.dll") || !Copy(tests, managed + "/" + kTestAssembly) ||
+        !Copy(engine + ".mdb", managed + "/OvanaEngine.dll.mdb") ||
+        !Copy(tests + ".mdb", managed + "/" + kTestAssembly + ".mdb") ||
         !Copy(tests, managed + "/OvanaEditor.dll") || !Copy(tests, managed + "/" + kTruncatedAssembly, 1000) ||
         !WriteFileBytes("", 0, managed + "/" + kEmptyAssembly) || !ClipLastByte(tests, managed + "/" + kClippedAssembly) ||
         !WriteFileBytes(random.data(), random.size(), managed + "/" + kRandomAssembly))
