@@ -128,8 +128,13 @@ std::string MonoScript::GetScriptFullClassName() const
 
 void MonoScript::Rebuild()
 {
+    // Names from a damaged file that are not text name no class; the runtime
+    // is not asked about them.
     MonoManager* manager = GetMonoManagerPtr();
-    MonoClass* klass = manager != nullptr ? manager->GetAssemblyClass(m_AssemblyName, m_Namespace, m_ClassName) : nullptr;
+    const bool textual = IsValidUTF8(m_AssemblyName) && IsValidUTF8(m_Namespace) && IsValidUTF8(m_ClassName);
+    MonoClass* klass = manager != nullptr && textual
+                           ? manager->GetAssemblyClass(m_AssemblyName, m_Namespace, m_ClassName)
+                           : nullptr;
     SetClass(klass);
 }
 

@@ -71,6 +71,41 @@ namespace OvanaTests
         void OnAudioFilterRead(string data, int channels) { }
     }
 
+    // Thirty methods, many of them script methods and messages.
+    public class Busy : MonoBehaviour
+    {
+        void Update() { }
+        void LateUpdate() { }
+        void FixedUpdate() { }
+        void Awake() { }
+        void Start() { }
+        void OnEnable() { }
+        void OnDisable() { }
+        void OnGUI() { }
+        void OnDestroy() { }
+        void OnBecameVisible() { }
+        void OnBecameInvisible() { }
+        void OnApplicationQuit() { }
+        void OnTriggerEnter(Collider other) { }
+        void OnCollisionEnter(object other) { }
+        void OnApplicationPause(bool paused) { }
+        void OnLevelWasLoaded(int level) { }
+        void Helper0() { }
+        void Helper1() { }
+        void Helper2() { }
+        void Helper3() { }
+        void Helper4() { }
+        void Helper5() { }
+        void Helper6() { }
+        void Helper7() { }
+        void Helper8() { }
+        void Helper9() { }
+        void Helper10() { }
+        void Helper11() { }
+        void Helper12() { }
+        void Helper13() { }
+    }
+
     public class Settings : ScriptableObject
     {
     }
