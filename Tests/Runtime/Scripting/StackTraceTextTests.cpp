@@ -35,13 +35,13 @@ TEST(StackTraceText, ARethrowIsLoggedInnermostFirstWithTheScriptsFileAndLine)
     EXPECT_EQ(entry.logType, kLogTypeException);
 
     const std::string& trace = entry.stackTrace;
-    const size_t inner = trace.find("OvanaTests.Rethrowing.Inner () (at Scripts.cs:93)");
+    const size_t inner = trace.find("OvanaTests.Rethrowing.Inner () (at Rethrowing.cs:12)");
     const size_t rethrow = trace.find("Rethrow as ArgumentException: outer failure\n");
-    const size_t outer = trace.find("OvanaTests.Rethrowing.Outer () (at Scripts.cs:", rethrow);
+    const size_t outer = trace.find("OvanaTests.Rethrowing.Outer () (at Rethrowing.cs:", rethrow);
     EXPECT_NE(inner, std::string::npos) << trace;
     EXPECT_NE(rethrow, std::string::npos) << trace;
     EXPECT_NE(outer, std::string::npos) << trace;
     EXPECT_LT(inner, rethrow) << trace;
-    EXPECT_NE(trace.find("OvanaTests.Rethrowing.Outer () (at Scripts.cs:", inner), std::string::npos) << trace;
-    EXPECT_NE(log.Console().find("(Filename: Scripts.cs Line: 93)"), std::string::npos) << log.Console();
+    EXPECT_NE(trace.find("OvanaTests.Rethrowing.Outer () (at Rethrowing.cs:", inner), std::string::npos) << trace;
+    EXPECT_NE(log.Console().find("(Filename: Rethrowing.cs Line: 12)"), std::string::npos) << log.Console();
 }
