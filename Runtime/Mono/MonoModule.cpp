@@ -98,6 +98,15 @@ bool MonoScriptingHost::IsSubclassOf(ScriptingClassPtr derived, ScriptingClassPt
     return ScriptingClassIsSubclassOf(ToMonoClass(derived), ToMonoClass(base));
 }
 
+ScriptingClassPtr MonoScriptingHost::GetNativeClassScriptingClass(int classID)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr || classID < 0 ||
+        static_cast<size_t>(classID) >= manager->GetClassIDToScriptingClass().size())
+        return nullptr;
+    return ToScriptingClass(manager->ClassIDToScriptingClass(classID));
+}
+
 void MonoScriptingHost::CollectManagedHeap()
 {
     if (IsManagedRuntimeRunning())

@@ -26,6 +26,8 @@ public:
     Object* GetScriptForClass(ScriptingClassPtr scriptingClass) override;
     Object* GetScriptForClassName(const char* className) override;
     bool IsSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base) override;
+    // The class map's entry; null outside it.
+    ScriptingClassPtr GetNativeClassScriptingClass(int classID) override;
     void CollectManagedHeap() override;
     void* GetCurrentDomain() override;
     // Through the attached-thread table; a failed attach is logged.

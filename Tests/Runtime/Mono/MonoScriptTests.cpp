@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/Runtime/Serialize/SerializeTestHelpers.h"
@@ -164,4 +165,36 @@ TEST(MonoScript, TransferRoundTripsByteForByte)
     ByteVector input = bytes;
     ReadFromBytes(*static_cast<MonoScript*>(copy.get()), input);
     EXPECT_EQ(AsStd(WriteToBytes(*static_cast<MonoScript*>(copy.get()))), expected);
+}
+
+TEST(MonoScriptingHost, DescribesScriptsAndClassesAndFindsScripts)
+{
+    MonoManager& manager = GetTestMonoManager();
+    ScriptingHost& host = GetMonoScriptingHost();
+    MonoScript* script = CreateMonoScriptForClass(GetTestClass("AudioFilter"));
+    ASSERT_NE(script, nullptr);
+    ScriptDescription description;
+    ASSERT_TRUE(host.DescribeScript(*script, description));
+    EXPECT_EQ(description.classState, kScriptClassValid);
+    EXPECT_EQ(description.className, "AudioFilter");
+    EXPECT_EQ(description.fullClassName, "OvanaTests.AudioFilter");
+    EXPECT_EQ(ToMonoClass(description.scriptClass), GetTestClass("AudioFilter"));
+    EXPECT_FALSE(host.DescribeScript(manager, description));
+
+    ScriptingClassDescription described;
+    host.DescribeClass(ToScriptingClass(GetTestClass("AudioFilter")), described);
+    EXPECT_EQ(described.nameSpace, "OvanaTests");
+    EXPECT_EQ(described.name, "AudioFilter");
+    EXPECT_FALSE(described.isInterface);
+
+    EXPECT_EQ(host.GetScriptForClass(ToScriptingClass(GetTestClass("AudioFilter"))), script);
+    EXPECT_EQ(host.GetScriptForClassName("AudioFilter"), script);
+    EXPECT_TRUE(host.IsSubclassOf(ToScriptingClass(GetTestClass("AudioFilter")),
+                                  ToScriptingClass(manager.GetEngineClass("Behaviour"))));
+    EXPECT_FALSE(host.IsSubclassOf(ToScriptingClass(GetTestClass("NeitherBase")),
+                                   ToScriptingClass(manager.GetEngineClass("Behaviour"))));
+    EXPECT_EQ(ToMonoClass(host.GetNativeClassScriptingClass(kObjectClassID)), manager.GetEngineClass("Object"));
+    EXPECT_EQ(host.GetNativeClassScriptingClass(-1), nullptr);
+    EXPECT_EQ(host.GetNativeClassScriptingClass(1 << 20), nullptr);
+    DestroyEngineObject(script);
 }
