@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tools/DataBuilder/DemoDataFolder.h"
 
@@ -56,6 +57,27 @@ bool WriteScene(const std::string& folder, const SeedLayout& layout)
     files.AddObject(std::string(layout.name) + "-manager", *tags);
     return files.WriteAll(folder);
 }
+
+// A script asset (names that are not text among them) and a text asset whose
+// bytes need padding.
+bool WriteScriptAssets(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    MonoScript* script = build.Create<MonoScript>();
+    MonoScript* damaged = build.Create<MonoScript>();
+    TextAsset* text = build.Create<TextAsset>();
+    if (!script || !damaged || !text)
+        return false;
+    script->SetName("Mover");
+    script->Init("Mover", "Game", "Assembly-CSharp.dll");
+    damaged->Init(std::string("Mo\xC3ver", 6), "", "Assembly-CSharp.dll");
+    text->SetScriptText("hello");
+    files.AddObject("scripts", *script, 1);
+    files.AddObject("scripts", *damaged, 2);
+    files.AddObject("scripts", *text, 3);
+    return files.WriteAll(folder);
+}
 }
 
 int main(int argc, char** argv)
@@ -70,7 +92,7 @@ int main(int argc, char** argv)
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
     CallClassInitializeFunctions();
-    bool ok = WriteDemoDataFolder(argv[1]);
+    bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

@@ -123,7 +123,20 @@ void MonoManager::LoadAssemblies(const AssemblyMask& mask)
             continue;
         }
         assemblyImages[i] = mono_assembly_get_image(assembly);
+        LoadSymbols(assemblyImages[i], absolutePath);
     }
+}
+
+void MonoManager::LoadSymbols(MonoImage* image, const std::string& imagePath)
+{
+    std::string symbols;
+    if (!ReadFileToString(symbols, imagePath + ".mdb") || symbols.empty())
+        return;
+    // The runtime reads the symbols in place for as long as the image lives.
+    m_SymbolFiles.push_back(std::move(symbols));
+    std::string& kept = m_SymbolFiles.back();
+    mono_debug_open_image_from_memory(image, reinterpret_cast<const mono_byte*>(kept.data()),
+                                      static_cast<int>(kept.size()));
 }
 
 void MonoManager::ForgetAssemblies()
@@ -209,16 +222,22 @@ void MonoManager::RebuildClassIDToScriptingClass()
     }
 }
 
-// The stack-trace methods exception logging needs; absent ones stay null and
-// exceptions are then logged without their text.
 void MonoManager::SetupCommonClasses()
 {
-    CommonScriptingClasses& common = GetCommonClasses();
-    MethodLookupCache& methods = GetMethodCache();
-    MonoClass* stackTrace = GetEngineClass("StackTraceUtility", true);
-    common.extractStringFromExceptionInternal =
-        methods.GetMethod(stackTrace, "ExtractStringFromExceptionInternal", kMethodStaticOnly);
-    common.postprocessStacktrace = methods.GetMethod(stackTrace, "PostprocessStacktrace", kMethodStaticOnly);
+    FillCommonScriptingClasses(GetCommonClasses(), GetClassCache(), GetMethodCache(), *this);
+
+    // Frames inside the data folder are shown relative to it.
+    MonoMethod* setProjectFolder = GetEngineMethod("StackTraceUtility", "SetProjectFolder");
+    if (setProjectFolder == nullptr)
+        return;
+    std::string folder = GetDataFolder();
+    if (!folder.empty())
+        folder += "/";
+    void* arguments[] = {CreateScriptingString(folder)};
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(setProjectFolder, nullptr, arguments, &thrown);
+    if (thrown != nullptr)
+        LogScriptingException(thrown, 0, nullptr);
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------------

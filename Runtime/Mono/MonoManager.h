@@ -5,19 +5,14 @@
 //
 // Sections: the manager; its transfer; access.
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/SerializeTraits.h"
-
-// Until the script asset class lands, its reference is named here.
-template <>
-struct ReferenceTypeName<PPtr<MonoScript>>
-{
-    static std::string Get() { return "PPtr<MonoScript>"; }
-};
 
 // ---- The manager -------------------------------------------------------------------------------
 class MonoManager : public ScriptingManager, public IScriptingTypeProvider
@@ -81,10 +76,13 @@ public:
 private:
     void LoadAssemblies(const AssemblyMask& mask);
     void ForgetAssemblies();
+    // The debug symbols beside an image ("<image>.mdb"), when there are any.
+    void LoadSymbols(MonoImage* image, const std::string& imagePath);
 
     std::vector<MonoImage*> assemblyImages;
     std::vector<std::string> m_AssemblyNames;
     std::vector<MonoVTable*> classFactories;
+    std::deque<std::string> m_SymbolFiles;
 };
 
 // ---- Access -------------------------------------------------------------------------------------

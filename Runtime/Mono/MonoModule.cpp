@@ -4,8 +4,10 @@
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 // ---- The scripting host ---------------------------------------------------------------------
 // Every operation needs the runtime; before InitializeMono and after the
@@ -49,6 +51,62 @@ void MonoScriptingHost::ClearNativePointer(ScriptingObjectPtr wrapper)
     mono_field_set_value(object, field, &none);
 }
 
+bool MonoScriptingHost::DescribeScript(Object& object, ScriptDescription& out)
+{
+    MonoScript* script = DynamicCast<MonoScript>(&object);
+    if (script == nullptr)
+        return false;
+    // The script kinds are the class states' values.
+    out.classState = script->GetScriptType();
+    out.isEditorScript = script->IsEditorScript();
+    out.scriptClass = ToScriptingClass(script->GetClass());
+    out.className = script->GetScriptClassName();
+    out.fullClassName = script->GetScriptFullClassName();
+    return true;
+}
+
+void MonoScriptingHost::DescribeClass(ScriptingClassPtr scriptingClass, ScriptingClassDescription& out)
+{
+    MonoClass* klass = ToMonoClass(scriptingClass);
+    if (!IsManagedRuntimeRunning() || klass == nullptr)
+        return;
+    out.nameSpace = mono_class_get_namespace(klass);
+    out.name = mono_class_get_name(klass);
+    const uint32_t kTypeAttributeInterface = 0x20;
+    out.isInterface = (mono_class_get_flags(klass) & kTypeAttributeInterface) != 0;
+    // A generic definition's name carries its parameter count after a backquote.
+    out.isGeneric = mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST ||
+                    out.name.find('`') != std::string::npos;
+}
+
+Object* MonoScriptingHost::GetScriptForClass(ScriptingClassPtr scriptingClass)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetScriptForClass(ToMonoClass(scriptingClass)) : nullptr;
+}
+
+Object* MonoScriptingHost::GetScriptForClassName(const char* className)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr && className != nullptr ? manager->GetScriptForClassName(className) : nullptr;
+}
+
+bool MonoScriptingHost::IsSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base)
+{
+    if (!IsManagedRuntimeRunning() || derived == nullptr || base == nullptr)
+        return false;
+    return ScriptingClassIsSubclassOf(ToMonoClass(derived), ToMonoClass(base));
+}
+
+ScriptingClassPtr MonoScriptingHost::GetNativeClassScriptingClass(int classID)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr || classID < 0 ||
+        static_cast<size_t>(classID) >= manager->GetClassIDToScriptingClass().size())
+        return nullptr;
+    return ToScriptingClass(manager->ClassIDToScriptingClass(classID));
+}
+
 void MonoScriptingHost::CollectManagedHeap()
 {
     if (IsManagedRuntimeRunning())
@@ -58,6 +116,19 @@ void MonoScriptingHost::CollectManagedHeap()
 void* MonoScriptingHost::GetCurrentDomain()
 {
     return IsManagedRuntimeRunning() ? mono_domain_get() : nullptr;
+}
+
+void MonoScriptingHost::AttachThread(void* domain)
+{
+    uintptr_t token = 0;
+    if (IsManagedRuntimeRunning() && domain != nullptr)
+        AttachCurrentThreadToScripting(domain, token);
+}
+
+void MonoScriptingHost::DetachThread()
+{
+    if (IsManagedRuntimeRunning())
+        DetachScriptingThread();
 }
 
 void MonoScriptingHost::ShutdownManagedRuntime()
@@ -91,6 +162,8 @@ void UninstallMono()
 
 const ClassEntryFunction kMonoEntries[] = {
     &RegisterClass_MonoManager,
+    &RegisterClass_TextAsset,
+    &RegisterClass_MonoScript,
 };
 const int kMonoEntryCount = sizeof(kMonoEntries) / sizeof(kMonoEntries[0]);
 const EngineModule kMonoModule = {"Mono", kMonoEntries, kMonoEntryCount, &InstallMono, &UninstallMono};

@@ -1,5 +1,6 @@
 #pragma once
-// The scripting host's module: MonoManager for the class registry, and the
+// The scripting host's module: MonoManager, TextAsset and MonoScript for the
+// class registry, and the
 // scripting host over the managed runtime (wrapper handles, the managed
 // heap's collection, the runtime's shutdown at quit) installed in the
 // engine's scripting-host slot. The app shell starts the runtime itself
@@ -19,8 +20,19 @@ public:
     // The wrapper's field for its native object, found by name ("m_CachedPtr");
     // a wrapper without one holds no pointer to clear.
     void ClearNativePointer(ScriptingObjectPtr object) override;
+    // A MonoScript's kind, class and names; other objects are not known.
+    bool DescribeScript(Object& script, ScriptDescription& out) override;
+    void DescribeClass(ScriptingClassPtr scriptingClass, ScriptingClassDescription& out) override;
+    Object* GetScriptForClass(ScriptingClassPtr scriptingClass) override;
+    Object* GetScriptForClassName(const char* className) override;
+    bool IsSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base) override;
+    // The class map's entry; null outside it.
+    ScriptingClassPtr GetNativeClassScriptingClass(int classID) override;
     void CollectManagedHeap() override;
     void* GetCurrentDomain() override;
+    // Through the attached-thread table; a failed attach is logged.
+    void AttachThread(void* domain) override;
+    void DetachThread() override;
     void ShutdownManagedRuntime() override;
 };
 

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -36,6 +37,7 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
 {
     if (gState != RuntimeState::kNotStarted)
         return gState == RuntimeState::kRunning;
+    SetScriptingMainThreadToCurrent();
     std::string searchPath;
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
     {
@@ -54,6 +56,9 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
     gPlatformAssemblyFolders = assemblyFolders;
     mono_config_parse(nullptr);
 
+    // Script stack traces name the script's file and line: the symbol files
+    // beside the images are read (MonoManager).
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
     // The installed class library is the 4.5 profile only; it accepts this
     // version silently (an older one falls back to it with a warning).

@@ -76,10 +76,10 @@ void RaiseOvanaException(const char* format, ...)
 // ---- Logging ---------------------------------------------------------------------------------
 namespace
 {
-const MethodHandle* CommonMethod(const MethodHandle* CommonScriptingClasses::*member)
+const MethodHandle* CommonMethod(CommonScriptingPosition position)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
-    return manager != nullptr ? manager->GetCommonClasses().*member : nullptr;
+    return manager != nullptr ? manager->GetCommonClasses().Method(position) : nullptr;
 }
 }
 
@@ -87,7 +87,7 @@ void LogScriptingException(MonoObject* exception, int instanceID, const char* pr
 {
     MonoString* message = nullptr;
     MonoString* stackTrace = nullptr;
-    if (const MethodHandle* extract = CommonMethod(&CommonScriptingClasses::extractStringFromExceptionInternal))
+    if (const MethodHandle* extract = CommonMethod(kCommonExtractStringFromExceptionInternal))
     {
         void* arguments[] = {exception, &message, &stackTrace};
         MonoObject* thrown = nullptr;
@@ -119,7 +119,7 @@ void LogScriptingException(MonoObject* exception, int instanceID, const char* pr
 // ---- Stack-trace text -------------------------------------------------------------------------
 std::string ProcessStackTraceForLog(const std::string& stackTrace)
 {
-    const MethodHandle* postprocess = CommonMethod(&CommonScriptingClasses::postprocessStacktrace);
+    const MethodHandle* postprocess = CommonMethod(kCommonPostprocessStacktrace);
     if (postprocess == nullptr)
         return std::string();
     MonoBoolean strip = 1;

@@ -13,19 +13,9 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Scripting/Backend/ScriptingLookupCaches.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 
 class MonoScript;
-
-// ---- Common classes ----------------------------------------------------------------------
-// The managed classes and methods the engine uses by name, looked up once
-// after the assemblies load (SetupCommonClasses); null until then.
-struct CommonScriptingClasses
-{
-    // StackTraceUtility.ExtractStringFromExceptionInternal(exception, out message, out stackTrace)
-    const MethodHandle* extractStringFromExceptionInternal = nullptr;
-    // StackTraceUtility.PostprocessStacktrace(text, strip)
-    const MethodHandle* postprocessStacktrace = nullptr;
-};
 
 // ---- The manager -------------------------------------------------------------------------------
 class ScriptingManager : public GlobalGameManager
@@ -41,15 +31,26 @@ public:
     ClassLookupCache& GetClassCache() { return m_ClassCache; }
     MethodLookupCache& GetMethodCache() { return m_MethodCache; }
     CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
-    void ClearCommonClasses() { m_CommonClasses = CommonScriptingClasses(); }
+    void ClearCommonClasses() { ClearCommonScriptingClasses(m_CommonClasses); }
     // Method cache first: its handles may come from classes the class cache holds.
     void ClearLookupCaches();
 
-    // Indexed by native class ID; null where the class has no managed twin.
+    // Indexed by native class ID; null where neither the class nor any of its
+    // bases has a managed twin.
     std::vector<MonoClass*>& GetClassIDToScriptingClass() { return m_ClassIDToScriptingClass; }
+    // No range check: callers pass registered class IDs.
+    MonoClass* ClassIDToScriptingClass(int classID) const { return m_ClassIDToScriptingClass[classID]; }
+    // The class ID whose own twin the class is, else -1.
+    int ScriptingClassToClassID(MonoClass* klass) const;
+    // The twin of each native class: a class of the same name in "OvanaEngine"
+    // deriving from the managed Object, or its nearest base's.
     virtual void RebuildClassIDToScriptingClass();
 
     ScriptSet& GetScripts() { return m_Scripts; }
+    // The first script of the set whose class (resp. class name) matches;
+    // entries that can no longer be loaded are dropped on the way.
+    MonoScript* GetScriptForClass(MonoClass* klass);
+    MonoScript* GetScriptForClassName(const char* className);
 
 protected:
     ScriptSet m_Scripts;
@@ -60,8 +61,14 @@ private:
     MethodLookupCache m_MethodCache;
     CommonScriptingClasses m_CommonClasses;
     std::vector<MonoClass*> m_ClassIDToScriptingClass;
+    // Sorted by the class's address; one pair per managed class.
+    std::vector<std::pair<MonoClass*, int>> m_ScriptingClassToClassID;
 };
 
 // ---- Access ------------------------------------------------------------------------------------
 // The manager in slot 5, or null.
 ScriptingManager* GetScriptingManagerPtr();
+// The class table's data, published for bindings; null before the first rebuild.
+MonoClass* const* GetClassIDToScriptingClassTable();
+// The class ID's class on the manager of slot 5.
+MonoClass* ScriptingClassForClassID(int classID);

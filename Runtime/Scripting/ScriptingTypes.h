@@ -15,3 +15,11 @@ inline ScriptingObjectPtr ToScriptingObject(MonoObject* object)
 {
     return reinterpret_cast<ScriptingObjectPtr>(object);
 }
+inline MonoClass* ToMonoClass(ScriptingClassPtr klass)
+{
+    return reinterpret_cast<MonoClass*>(klass);
+}
+inline ScriptingClassPtr ToScriptingClass(MonoClass* klass)
+{
+    return reinterpret_cast<ScriptingClassPtr>(klass);
+}

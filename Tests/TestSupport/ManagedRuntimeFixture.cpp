@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoModule.h"
@@ -52,6 +54,8 @@ void WriteManagedFolder(const std::string& managed)
     for (char& c : random)
         c = static_cast<char>(rand());
     if (!Copy(engine, managed + "/OvanaEngine.dll") || !Copy(tests, managed + "/" + kTestAssembly) ||
+        !Copy(engine + ".mdb", managed + "/OvanaEngine.dll.mdb") ||
+        !Copy(tests + ".mdb", managed + "/" + kTestAssembly + ".mdb") ||
         !Copy(tests, managed + "/OvanaEditor.dll") || !Copy(tests, managed + "/" + kTruncatedAssembly, 1000) ||
         !WriteFileBytes("", 0, managed + "/" + kEmptyAssembly) || !ClipLastByte(tests, managed + "/" + kClippedAssembly) ||
         !WriteFileBytes(random.data(), random.size(), managed + "/" + kRandomAssembly))
@@ -61,10 +65,25 @@ void WriteManagedFolder(const std::string& managed)
     }
 }
 
+// The physics module's collider class, abstract here, so that script message
+// checks see its place in the class tree.
+void RegisterColliderRecord()
+{
+    RegisterNativeClass(kColliderClassID, kComponentClassID, "Collider", sizeof(Component), nullptr, true);
+}
+
+int RegisterColliderStandIn()
+{
+    RegisterInitializeClass(kColliderClassID, &RegisterColliderRecord, nullptr, nullptr, nullptr);
+    return 0;
+}
+
 void StartRuntime()
 {
-    ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).RegisterAndInitialize();
+    ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).Add(&RegisterColliderStandIn).RegisterAndInitialize();
     CallClassInitializeFunctions();
+    // Script assets cache one entry per built-in message.
+    BuildMessageHandlerTable();
     InitializeManagerClassIDs();
     if (!Bundle().Create("ovana-managed"))
         abort();

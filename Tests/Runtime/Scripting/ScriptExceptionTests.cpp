@@ -71,8 +71,10 @@ public:
         MethodLookupCache& methods = manager.GetMethodCache();
         CommonScriptingClasses& common = manager.GetCommonClasses();
         m_Saved = common;
-        common.extractStringFromExceptionInternal = methods.GetMethod(GetTestClass("FakeStackTrace"), extract);
-        common.postprocessStacktrace = methods.GetMethod(GetTestClass("FakeStackTrace"), "PostprocessStacktrace");
+        common.entries[kCommonExtractStringFromExceptionInternal] =
+            const_cast<MethodHandle*>(methods.GetMethod(GetTestClass("FakeStackTrace"), extract));
+        common.entries[kCommonPostprocessStacktrace] =
+            const_cast<MethodHandle*>(methods.GetMethod(GetTestClass("FakeStackTrace"), "PostprocessStacktrace"));
     }
     ~FakeStackTraceUtility() { GetTestMonoManager().GetCommonClasses() = m_Saved; }
 
@@ -161,9 +163,14 @@ TEST(ScriptExceptions, LoggedWithPrefixMessageAndTheProcessedTrace)
 
 TEST(ScriptExceptions, WithoutTheStackTraceUtilitiesOnlyThePrefixIsLogged)
 {
+    CommonScriptingClasses& common = GetTestMonoManager().GetCommonClasses();
+    const CommonScriptingClasses saved = common;
+    common.entries[kCommonExtractStringFromExceptionInternal] = nullptr;
+    common.entries[kCommonPostprocessStacktrace] = nullptr;
     MonoObject* exception = ThrownException();
     LogCapture log;
     LogScriptingException(exception, 0, "Only prefix");
+    common = saved;
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].message, "Only prefix");
     EXPECT_EQ(log.Messages()[0].logType, kLogTypeException);

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/ManagedRuntimeFixture.h"
+
+namespace
+{
+const bool gRuntime = (UseManagedRuntime(), true);
+
+// A fresh fill of the common table, with what it logged.
+struct Fill
+{
+    CommonScriptingClasses table;
+    LogCapture log;
+    Fill()
+    {
+        MonoManager& manager = GetTestMonoManager();
+        FillCommonScriptingClasses(table, manager.GetClassCache(), manager.GetMethodCache(), manager);
+    }
+};
+}
+
+TEST(CommonScriptingClasses, MissingClassesAreLoggedAndUnfilledPositionsStayNull)
+{
+    Fill fill;
+    EXPECT_EQ(fill.table.entries[kCommonKeyframe], nullptr);
+    EXPECT_TRUE(fill.log.Contains("Unable to find type OvanaEngine.Keyframe")) << fill.log.Console();
+    // Silent positions never log, found or not.
+    EXPECT_FALSE(fill.log.Contains("OvanaEngine.Collision"));
+    for (int position : {41, 88, 89, 90, 97, 98, 99})
+        EXPECT_EQ(fill.table.entries[position], nullptr) << position;
+
+    MonoClass* floats = mono_array_class_get(mono_get_single_class(), 1);
+    EXPECT_EQ(fill.table.Class(kCommonSingleArray), floats);
+    EXPECT_EQ(fill.table.Class(kCommonSystemEnum), mono_get_enum_class());
+    MonoManager& manager = GetTestMonoManager();
+    EXPECT_EQ(fill.table.Class(kCommonMonoBehaviour), manager.GetEngineClass("MonoBehaviour"));
+    EXPECT_EQ(fill.table.Class(kCommonHideInInspector), manager.GetEngineClass("HideInInspector"));
+    ASSERT_NE(fill.table.Method(kCommonExtractStringFromExceptionInternal), nullptr);
+
+    ClearCommonScriptingClasses(fill.table);
+    for (void* entry : fill.table.entries)
+        ASSERT_EQ(entry, nullptr);
+}
+
+TEST(CommonScriptingClasses, EveryLoggedPositionNamesWhatItLooksUp)
+{
+    for (int position = 0; position < kCommonScriptingClassCount; ++position)
+    {
+        const CommonScriptingEntry& entry = kCommonScriptingEntries[position];
+        if (entry.lookup == CommonLookup::kClass || entry.lookup == CommonLookup::kMethod)
+            EXPECT_NE(entry.className, nullptr) << position;
+        if (entry.lookup == CommonLookup::kMethod)
+            EXPECT_NE(entry.methodName, nullptr) << position;
+    }
+}
+
+TEST(ScriptingManagerClassMap, ClassesWithoutATwinTakeTheirNearestAncestors)
+{
+    MonoManager& manager = GetTestMonoManager();
+    MonoClass* object = manager.GetEngineClass("Object");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(manager.ClassIDToScriptingClass(kObjectClassID), object);
+    // GameObject and the manager classes have no twin of their own yet.
+    EXPECT_EQ(manager.ClassIDToScriptingClass(kGameObjectClassID), object);
+    EXPECT_EQ(manager.ClassIDToScriptingClass(kMonoManagerClassID), object);
+    EXPECT_EQ(ScriptingClassForClassID(kMonoManagerClassID), object);
+    EXPECT_EQ(GetClassIDToScriptingClassTable(), manager.GetClassIDToScriptingClass().data());
+
+    // The reverse map holds own twins only.
+    EXPECT_EQ(manager.ScriptingClassToClassID(object), kObjectClassID);
+    EXPECT_EQ(manager.ScriptingClassToClassID(GetTestClass("Calls")), -1);
+    EXPECT_EQ(manager.ScriptingClassToClassID(nullptr), -1);
+}
