@@ -1,4 +1,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
+
+#include <cstdlib>
+
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
@@ -60,6 +63,13 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
     // beside the images are read (MonoManager).
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    // Threads are stopped for a collection by signals wherever they are, as the
+    // engine's threads expect: an attached thread that waits in native code
+    // (the loading thread between operations, a job worker) never reaches a
+    // safepoint, so under the runtime's default cooperative or hybrid modes a
+    // collection on the main thread would wait for it forever. A choice made
+    // in the environment is kept.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
     // The installed class library is the 4.5 profile only; it accepts this
     // version silently (an older one falls back to it with a warning).
     MonoDomain* domain = mono_jit_init_version("Ovana Root Domain", "v4.0.30319");
