@@ -44,7 +44,8 @@ const char* PlayerOptionsUsage()
            "  --data DIR           the \"Data\" folder to play (default: Data beside the executable)\n"
            "  --frames N           quit after N frames (default: run until the game quits)\n"
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
-           "  --load-levels        after the first level, load each further level in turn, asynchronously\n"
+           "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
+           "                       the run goes on past --frames until the queued loads have finished\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
            "  --help               print this text\n";
 }

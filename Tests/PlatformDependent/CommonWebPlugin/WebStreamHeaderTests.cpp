@@ -72,7 +72,7 @@ TEST(WebStreamHeader, InvalidHeadersGiveTwo)
     WebStreamHeader parsed;
     EXPECT_EQ(Parse(tooManyBeforeLoad, tooManyBeforeLoad.size(), parsed), kWebStreamHeaderInvalid);
 
-    for (const char* signature : {"OvanaWe", "ovanaweb", "OvanaWebX", "", "UnityWeb"})
+    for (const char* signature : {"OvanaWe", "ovanaweb", "OvanaWebX", "", "GlimmerWeb"})
     {
         Bytes bytes(signature, signature + std::string(signature).size() + 1);
         bytes.resize(64, 0);
