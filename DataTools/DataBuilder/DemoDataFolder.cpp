@@ -1,5 +1,5 @@
 // Sections: the build; the files and their objects; writing.
-#include "Tools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
 
 #include <iterator>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 class Object;
 

@@ -1,5 +1,5 @@
 // Sections: the reference context while writing; building the set; writing.
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PersistentObjectProvider.h"

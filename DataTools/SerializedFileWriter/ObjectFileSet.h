@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "DataTools/SerializedFileWriter/SerializedFileWriter.h"
 
 class Object;
 

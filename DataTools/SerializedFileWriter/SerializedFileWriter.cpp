@@ -1,5 +1,5 @@
 // Sections: metadata stream; records; layout; files.
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "DataTools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Tests/PlatformDependent/CommonWebPlugin/Writer/WebContainerWriter.h"
+#include "DataTools/WebContainerWriter/WebContainerWriter.h"
 
 #include <lzma/LzmaEnc.h>
 #include <zlib.h>

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/Image.h"
+#include "Runtime/Graphics/Image.h"
 
 #include <cstddef>
 

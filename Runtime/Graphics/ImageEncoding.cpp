@@ -1,10 +1,10 @@
-#include "Runtime/Shaders/ImageEncoding.h"
+#include "Runtime/Graphics/ImageEncoding.h"
 
 #include <png.h>
 
 #include <vector>
 
-#include "Runtime/Shaders/Image.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Utilities/File.h"
 
 namespace

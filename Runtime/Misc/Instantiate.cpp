@@ -7,7 +7,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Misc/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 
 #include <algorithm>
 

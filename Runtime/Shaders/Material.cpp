@@ -1,5 +1,5 @@
 // Sections: class; instances; transfers.
-#include "Runtime/Filters/Material.h"
+#include "Runtime/Shaders/Material.h"
 
 #include <string>
 

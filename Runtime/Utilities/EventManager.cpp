@@ -1,4 +1,4 @@
-#include "Runtime/Misc/EventManager.h"
+#include "Runtime/Utilities/EventManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
 

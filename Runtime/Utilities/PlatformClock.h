@@ -1,5 +1,6 @@
 #pragma once
-// The host's monotonic clock, the engine's only source of real time: raw
+// The host's monotonic clock, the engine's only source of real time, declared
+// here and implemented by the platform layer (PlatformDependent/<host>): raw
 // ticks for the frame statistics and seconds since start-up for the time
 // manager and the per-frame integration budget.
 

@@ -30,6 +30,7 @@ expect "demo folder" 0 "Ran 300 frames." --data "$demo" --frames 300
 # One frame is far shorter than the loading thread's first wake-up.
 expect "level walk, second level" 0 'Loaded level 1 "Second".' --data "$demo" --frames 1 --load-levels
 expect "level walk, third level" 0 'Loaded level 2 "Third".' --data "$demo" --frames 1 --load-levels
+expect "level walk, progress" 0 'Loading level 2: 100%' --data "$demo" --frames 1 --load-levels
 
 mkdir -p "$work/missing/Data"
 expect "missing mainData" 1 "No mainData file was found, quitting player!" --data "$work/missing/Data" --frames 3

@@ -16,7 +16,7 @@
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
 #include "Tests/TestSupport/TestEnvironment.h"
-#include "Tools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
 
 namespace
 {

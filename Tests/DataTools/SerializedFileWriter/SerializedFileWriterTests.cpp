@@ -11,7 +11,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestClasses.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 namespace
 {

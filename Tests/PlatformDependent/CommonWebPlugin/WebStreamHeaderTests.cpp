@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformDependent/CommonWebPlugin/OvanaWebStream.h"
-#include "Tests/PlatformDependent/CommonWebPlugin/Writer/WebContainerWriter.h"
+#include "DataTools/WebContainerWriter/WebContainerWriter.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformDependent/Linux/FrameDriver.h"
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 
 namespace
 {

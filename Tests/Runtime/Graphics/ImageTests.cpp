@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Shaders/Image.h"
-#include "Runtime/Shaders/ImageEncoding.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageEncoding.h"
 #include "Tests/TestSupport/TemporaryFolderTest.h"
 
 namespace

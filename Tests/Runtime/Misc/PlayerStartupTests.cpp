@@ -29,8 +29,8 @@
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/DataBuilder/DemoDataFolder.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 // ---- Test doubles and class list ---------------------------------------------------------------
 namespace

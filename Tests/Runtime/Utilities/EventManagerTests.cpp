@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Misc/EventManager.h"
+#include "Runtime/Utilities/EventManager.h"
 
 namespace
 {
