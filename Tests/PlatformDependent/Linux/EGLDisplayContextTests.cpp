@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "PlatformDependent/Linux/EGLDisplayContext.h"
+
+namespace
+{
+TEST(EGLDisplayContext, MakesAnES20ContextWhosePixelsReadBack)
+{
+    EGLDisplayContext display;
+    ASSERT_EQ(display.Create(64, 32), kDisplayAPIGLES20);
+    EXPECT_EQ(display.GetAPI(), kDisplayAPIGLES20);
+    EXPECT_EQ(display.GetWidth(), 64);
+    EXPECT_EQ(display.GetHeight(), 32);
+    ASSERT_TRUE(display.MakeCurrent());
+
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    display.Present();
+    std::vector<std::uint8_t> pixels(4 * 2 * 2, 0);
+    ASSERT_TRUE(display.ReadPixels(62, 30, 2, 2, pixels.data()));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        EXPECT_EQ(pixels[i + 0], 255);
+        EXPECT_EQ(pixels[i + 1], 0);
+        EXPECT_EQ(pixels[i + 2], 255);
+        EXPECT_EQ(pixels[i + 3], 255);
+    }
+}
+
+TEST(EGLDisplayContext, RefusesReadsOutsideTheSurfaceAndEmptySizes)
+{
+    EGLDisplayContext display;
+    EXPECT_EQ(display.Create(0, 16), kDisplayAPINone);
+    std::uint8_t pixel[4];
+    EXPECT_FALSE(display.ReadPixels(0, 0, 1, 1, pixel)) << "no context";
+
+    ASSERT_EQ(display.Create(16, 16), kDisplayAPIGLES20);
+    EXPECT_FALSE(display.ReadPixels(16, 0, 1, 1, pixel));
+    EXPECT_FALSE(display.ReadPixels(0, -1, 1, 1, pixel));
+    EXPECT_FALSE(display.ReadPixels(8, 8, 9, 1, pixel));
+    EXPECT_TRUE(display.ReadPixels(15, 15, 1, 1, pixel));
+}
+
+TEST(EGLDisplayContext, DestroyEndsTheContextAndCreateMayRunAgain)
+{
+    EGLDisplayContext display;
+    ASSERT_EQ(display.Create(8, 8), kDisplayAPIGLES20);
+    display.Destroy();
+    EXPECT_EQ(display.GetAPI(), kDisplayAPINone);
+    EXPECT_FALSE(display.MakeCurrent());
+    EXPECT_EQ(display.GetWidth(), 0);
+    ASSERT_EQ(display.Create(4, 4), kDisplayAPIGLES20);
+    EXPECT_TRUE(display.MakeCurrent());
+}
+} // namespace
