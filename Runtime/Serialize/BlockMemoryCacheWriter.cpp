@@ -4,6 +4,13 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 
+namespace
+{
+// The blocks are the file cache's: allocations are recorded under its name.
+const char* const kBlockSourceFile = "Runtime/Serialize/FileCache";
+const int kBlockSourceLine = 192;
+} // namespace
+
 BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel blockLabel)
     : m_Length(0), m_LockCount(0), m_BlockLabel(blockLabel)
 {
@@ -24,7 +31,8 @@ void BlockMemoryCacheWriter::ResizeBlocks(size_t count)
         m_Blocks.reserve(std::max(count, m_Blocks.capacity() * 2));
     m_Blocks.resize(count, nullptr);
     for (size_t i = oldCount; i < count; ++i)
-        m_Blocks[i] = static_cast<uint8_t*>(OVANA_MALLOC_ALIGNED(m_BlockLabel, kBlockSize, 16));
+        m_Blocks[i] = static_cast<uint8_t*>(
+            MallocWithLabel(kBlockSize, 16, m_BlockLabel, 0, kBlockSourceFile, kBlockSourceLine));
 }
 
 bool BlockMemoryCacheWriter::CompleteWriting(size_t size)
