@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Serialize/CacheWriterBase.h"
 
 class BlockMemoryCacheWriter : public CacheWriterBase
 {
 public:
+    // The list of blocks lives on the File label; the blocks on the writer's label.
+    using BlockList = std::vector<uint8_t*, STLAllocator<uint8_t*, kMemFile>>;
+
     enum : int
     {
         kBlockSize = 256
@@ -32,7 +36,7 @@ public:
     // Room for this many block pointers, so the list itself does not grow.
     void ReserveBlocks(size_t count) { m_Blocks.reserve(count); }
     // In the form the block reader takes.
-    const std::vector<uint8_t*>& GetBlocks() const { return m_Blocks; }
+    const BlockList& GetBlocks() const { return m_Blocks; }
     int GetLockCount() const { return m_LockCount; }
 
 private:
@@ -41,5 +45,5 @@ private:
     uint32_t m_Length;
     int32_t m_LockCount;
     MemoryLabel m_BlockLabel;
-    std::vector<uint8_t*> m_Blocks;
+    BlockList m_Blocks;
 };
