@@ -1,7 +1,7 @@
 #pragma once
 // DisplayContext: what an OpenGL ES device needs of the platform's display,
 // so that no device file includes a window-system header. The platform layer
-// implements it (PlatformDependent/Linux/EGLDisplayContext with EGL); the
+// implements it (EGLDisplayContext, with EGL, on Linux); the
 // device calls it on the thread that renders.
 
 #include <cstdint>
