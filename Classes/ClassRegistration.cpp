@@ -7,6 +7,7 @@
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Misc/LevelLoader.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadRegistration.h"
+#include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginRegistration.h"
 
@@ -26,8 +28,8 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 
 // One row per area, lowest first; a new area adds its row.
 const EngineModule* const kModules[] = {
-    &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,
-    &kMiscModule,        &kFiltersModule,  &kPreloadModule, &kWebPluginModule,
+    &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
+    &kGfxDeviceModule,   &kFiltersModule,  &kPreloadModule, &kWebPluginModule, &kMonoModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
@@ -48,7 +50,7 @@ struct ServiceRow
     bool (*isInstalled)();
 };
 
-// A NullGfxDevice stands in until the OpenGL ES device is built.
+// A NullGfxDevice stands for a player without a graphics context.
 bool IsRealGfxDevice()
 {
     return IsGfxDevice() && dynamic_cast<NullGfxDevice*>(&GetGfxDevice()) == nullptr;

@@ -9,15 +9,21 @@
 #include "Classes/ClassRegistration.h"
 #include "Classes/LevelSequence.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
+#include "PlatformDependent/Linux/CreateGfxDevice.h"
+#include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -27,9 +33,8 @@ namespace
 // ---- The shell's player services -------------------------------------------------------
 FrameDriver* gFrameDriver = nullptr;
 
-// The window, screen, GUI and input managers are not built yet: their
-// operations stay the Null shell's.
-class PlayerApplicationShell : public NullApplicationShell
+// The Linux shell's screen manager, plus the frame driver's rate.
+class PlayerApplicationShell : public LinuxApplicationShell
 {
 public:
     void TargetFrameRateChanged(int framesPerSecond) override
@@ -55,21 +60,33 @@ void UninstallModules()
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
+FrameCapture gFrameCapture;
+
 // Each failure prints the shell's line; the caller ends the process with 1.
-bool StartPlayer(GfxDevice& device)
+bool StartPlayer()
 {
     const std::string contentsFolder = GetPlatformFolders().bundle;
     const std::string dataFolder = GetApplicationDataPath();
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InstallModules();
+    if (!InitializeMono({dataFolder + "/Managed"}, dataFolder + "/Managed"))
+    {
+        PrintfConsole("   mono intialization failed\n");
+        return false;
+    }
 
     if (!PlayerInitEngineNoGraphics(dataFolder, contentsFolder))
     {
         PrintfConsole("   engine intialization failed\n");
         return false;
     }
-    // The OpenGL ES device replaces this one once it is built.
-    SetGfxDevice(&device);
+    if (!InitializeGfxDevice(&CreateGfxDevice))
+    {
+        PrintfConsole("   gfx intialization failed\n");
+        return false;
+    }
+    if (HeadlessDisplay* display = GetShellDisplay())
+        display->SetBeforePresent([display] { gFrameCapture.FramePresented(*display); });
     ReportPlayerServices();
     if (!PlayerInitEngineGraphics())
     {
@@ -77,7 +94,7 @@ bool StartPlayer(GfxDevice& device)
         return false;
     }
     PlayerLoadFirstLevel();
-    device.BeginFrameStats();
+    GetGfxDevice().BeginFrameStats();
     return true;
 }
 
@@ -92,11 +109,23 @@ struct FrameRun
     LevelSequence* levels;
 };
 
+// Until cameras clear the screen, the shell does, so every frame starts from
+// the same colour.
+void ClearScreen()
+{
+    static const float kScreenColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    if (IsGfxDevice())
+        GetGfxDevice().Clear(kGfxClearAll, kScreenColor, 1.0f, 0);
+}
+
 bool RunOneFrame(void* user)
 {
     FrameRun& run = *static_cast<FrameRun*>(user);
     if (GetPlayerPause() == kPlayerRunning)
+    {
+        ClearScreen();
         PlayerLoop();
+    }
     if (run.levels != nullptr)
         run.levels->Update();
     ++run.framesRun;
@@ -137,6 +166,20 @@ int main(int argc, char** argv)
         fputs(PlayerOptionsUsage(), stdout);
         return 0;
     }
+    ShellGfxDeviceKind deviceKind = kShellDeviceGLES20;
+    if (!ParseShellGfxDeviceName(options.gfxDevice, deviceKind))
+    {
+        fprintf(stderr, "ovana-player: unknown graphics device '%s'\n%s", options.gfxDevice.c_str(),
+                PlayerOptionsUsage());
+        return 1;
+    }
+    SetShellGfxDeviceKind(deviceKind);
+    if (!options.frameCaptureFolder.empty() &&
+        !gFrameCapture.Open(options.frameCaptureFolder, options.captureEvery, options.frameCount, error))
+    {
+        fprintf(stderr, "ovana-player: %s\n", error.c_str());
+        return 1;
+    }
     if (!InstallApplicationFolders(options.dataFolder, error))
     {
         fprintf(stderr, "ovana-player: %s\n", error.c_str());
@@ -159,8 +202,7 @@ int main(int argc, char** argv)
     PrintfConsole("Player started.\n");
 
     int status = 0;
-    NullGfxDevice device;
-    if (StartPlayer(device))
+    if (StartPlayer())
     {
         const int frames = RunFrames(options);
         PrintfConsole("Ran %d frames.\n", frames);
@@ -172,6 +214,7 @@ int main(int argc, char** argv)
         status = 1;
     }
     SetGfxDevice(nullptr);
+    DestroyShellGfxDevice();
     UninstallModules();
 
     SetConsoleStream(nullptr);

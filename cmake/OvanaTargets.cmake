@@ -54,8 +54,9 @@ endfunction()
 # area that has a CMakeLists.txt, so areas can land one at a time.
 if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
-    Utilities Allocator Threads Math Geometry GfxDevice Graphics BaseClasses Serialize
-    Graphics/Transform Input GameCode Misc Shaders Filters Camera Mono Scripting)
+    Utilities Allocator Threads Math Geometry Shaders/Properties GfxDevice Graphics BaseClasses Serialize
+    Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 Filters Camera
+    Mono Scripting)
 endif()
 
 # The platform layer's folder: it implements what the core declares for the

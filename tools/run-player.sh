@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (which writes the demo Data folder into the
 # build folder), then runs the player headless on it. Extra arguments go to the
-# player (see `ovana-player --help`); without --frames it runs 300 frames.
+# player (see `ovana-player --help`); without --frames it runs 300 frames, and
+# without --capture it writes every 60th frame into build/run/frames.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -12,13 +13,16 @@ mkdir -p "$out"
 args=("$@")
 has_frames=0
 has_data=0
+has_capture=0
 for arg in "${args[@]}"; do
   case "$arg" in
     --frames) has_frames=1 ;;
     --data) has_data=1 ;;
+    --capture) has_capture=1 ;;
   esac
 done
 if [ "$has_frames" -eq 0 ]; then args+=(--frames 300 --load-levels --real-time); fi
+if [ "$has_capture" -eq 0 ]; then args+=(--capture "$out/frames" --capture-every 60); fi
 if [ "$has_data" -eq 0 ]; then args+=(--data "$build/Data"); fi
 rm -f "$out/player.log"
 status=0

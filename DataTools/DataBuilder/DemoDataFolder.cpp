@@ -7,6 +7,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -69,6 +71,15 @@ void FillManagerDefaults(Object& manager)
 {
     if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
         build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
+    // The headless surface the player renders into.
+    if (PlayerSettings* player = DynamicCast<PlayerSettings>(&manager))
+    {
+        player->defaultScreenWidth = 640;
+        player->defaultScreenHeight = 480;
+    }
+    // The engine's script interface image, and the reserved second entry.
+    if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
+        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll"};
 }
 
 // The global managers (engine initialisation reads them from here): one

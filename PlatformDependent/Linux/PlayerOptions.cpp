@@ -32,6 +32,9 @@ const OptionRecord kOptions[] = {
     {"--data", OptionKind::Text, &PlayerOptions::dataFolder, nullptr, nullptr},
     {"--frames", OptionKind::Integer, nullptr, &PlayerOptions::frameCount, nullptr},
     {"--log", OptionKind::Text, &PlayerOptions::logFile, nullptr, nullptr},
+    {"--capture", OptionKind::Text, &PlayerOptions::frameCaptureFolder, nullptr, nullptr},
+    {"--capture-every", OptionKind::Integer, nullptr, &PlayerOptions::captureEvery, nullptr},
+    {"--gfx", OptionKind::Text, &PlayerOptions::gfxDevice, nullptr, nullptr},
     {"--load-levels", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::loadLevels},
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
@@ -44,6 +47,9 @@ const char* PlayerOptionsUsage()
            "  --data DIR           the \"Data\" folder to play (default: Data beside the executable)\n"
            "  --frames N           quit after N frames (default: run until the game quits)\n"
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
+           "  --capture DIR        write rendered frames as PNG files into DIR\n"
+           "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
+           "  --gfx NAME           the graphics device: gles2 (OpenGL ES 2.0, the default)\n"
            "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
            "                       the run goes on past --frames until the queued loads have finished\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
@@ -82,6 +88,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             error = std::string("option '") + arg + "' needs a whole number, got '" + value + "'";
             return false;
         }
+    }
+    if (options.captureEvery < 0)
+    {
+        error = "option '--capture-every' needs a whole number of at least 0";
+        return false;
     }
     return true;
 }

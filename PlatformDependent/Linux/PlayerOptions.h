@@ -1,6 +1,6 @@
 #pragma once
 // The Linux player's command line: where the "Data" folder is, how many frames
-// to run, where the log goes.
+// to run, where the log and the captured frames go, which graphics device.
 
 #include <string>
 
@@ -9,6 +9,9 @@ struct PlayerOptions
     std::string dataFolder;      // empty: the "Data" folder beside the executable
     int frameCount = -1;         // frames to run before quitting; -1 runs until a quit
     std::string logFile;         // empty: the console is standard output
+    std::string frameCaptureFolder; // empty: no frames written
+    int captureEvery = 0;        // write every n-th frame into the capture folder (0: last only)
+    std::string gfxDevice = "gles2"; // the graphics device to make
     bool loadLevels = false;     // after the first level, load every further level in order
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible
     bool showHelp = false;

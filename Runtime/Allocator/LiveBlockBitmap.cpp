@@ -1,5 +1,7 @@
 #include "Runtime/Allocator/LiveBlockBitmap.h"
 
+#include <initializer_list>
+
 #include "Runtime/Allocator/LowLevelAllocator.h"
 
 // Level 0 is the root (address bits 63..54), level 4 holds leaves (23..14),
@@ -24,13 +26,16 @@ LiveBlockBitmap::~LiveBlockBitmap()
                 if (level + 1 < kInnerLevels)
                     Free(static_cast<Inner*>(child), level + 1);
                 else
-                    self->FreeNode(child, sizeof(Leaf));
+                    self->ReleaseNode(child, sizeof(Leaf));
             }
-            self->FreeNode(node, sizeof(Inner));
+            self->ReleaseNode(node, sizeof(Inner));
         }
     };
     if (m_Root)
         Walker{this}.Free(m_Root, 0);
+    for (Spares* spares : {&m_SpareInner, &m_SpareLeaves})
+        while (spares->count > 0)
+            LowLevelAllocator::Free(spares->nodes[--spares->count]);
 }
 
 // ---- Nodes ------------------------------------------------------------------------------
@@ -42,13 +47,31 @@ unsigned LiveBlockBitmap::IndexAt(uintptr_t address, int level)
 
 void* LiveBlockBitmap::MakeNode(size_t bytes)
 {
-    void* node = LowLevelAllocator::Calloc(1, bytes);
+    Spares& spares = bytes == sizeof(Inner) ? m_SpareInner : m_SpareLeaves;
+    void* node;
+    if (spares.count > 0)
+        // A spare is used as a new zeroed block would be, failures injected by
+        // tests included.
+        node = LowLevelAllocator::TakeInjectedCallocFailure() ? nullptr : spares.nodes[--spares.count];
+    else
+        node = LowLevelAllocator::Calloc(1, bytes);
     if (node)
         m_NodeBytes += bytes;
     return node;
 }
 
 void LiveBlockBitmap::FreeNode(void* node, size_t bytes)
+{
+    Spares& spares = bytes == sizeof(Inner) ? m_SpareInner : m_SpareLeaves;
+    m_NodeBytes -= bytes;
+    // Freed only once empty: every child pointer or bit is clear again.
+    if (spares.count < kSpareNodes)
+        spares.nodes[spares.count++] = node;
+    else
+        LowLevelAllocator::Free(node);
+}
+
+void LiveBlockBitmap::ReleaseNode(void* node, size_t bytes)
 {
     LowLevelAllocator::Free(node);
     m_NodeBytes -= bytes;

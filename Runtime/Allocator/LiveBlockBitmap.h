@@ -74,7 +74,9 @@ private:
     Inner* FindLeafParent(uintptr_t address) const;
     Leaf* MakePath(uintptr_t address);
     void* MakeNode(size_t bytes);
+    // An emptied node (all zero again) is kept as a spare when there is room.
     void FreeNode(void* node, size_t bytes);
+    void ReleaseNode(void* node, size_t bytes);
     void PruneEmpty(uintptr_t address, void* const* path, int depth);
 
     Inner* m_Root = nullptr;
@@ -86,6 +88,18 @@ private:
     mutable uintptr_t m_CachedLeafKey = 0;
     mutable Inner* m_CachedParent = nullptr;
     mutable uintptr_t m_CachedParentKey = 0;
+    // Emptied nodes kept for the next path: a table whose last block under a
+    // node goes and comes back (a batch freed and made again) would otherwise
+    // free and zero a node of 8 KiB each time. Spares are not table nodes: they
+    // are not in GetNodeBytes.
+    static constexpr int kSpareNodes = 4;
+    struct Spares
+    {
+        void* nodes[kSpareNodes] = {};
+        int count = 0;
+    };
+    Spares m_SpareInner;
+    Spares m_SpareLeaves;
 };
 
 // ---- The inline fast paths ------------------------------------------------------------

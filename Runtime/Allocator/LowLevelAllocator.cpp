@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -17,6 +20,26 @@ void* Publish(void* block, size_t size)
     memcpy(block, &size, sizeof(size));
     return static_cast<char*>(block) + LowLevelAllocator::kHeaderSize;
 }
+
+// How the platform heap treats what the engine gives back. A level load
+// makes its objects on the loading thread and the main thread frees them:
+// one heap serves both, so a load does not grow a second heap page by page
+// (each page a system call and a fault); and memory freed by one load stays
+// for the next up to 64 MiB, with blocks up to 32 MiB (tables, arrays sized
+// for a whole file) from the heap rather than mapped and unmapped each time.
+struct PlatformHeapSettings
+{
+    PlatformHeapSettings()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_ARENA_MAX, 1);
+        mallopt(M_TOP_PAD, 16 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+    }
+};
+const PlatformHeapSettings g_PlatformHeapSettings;
 
 bool Overflows(size_t size) { return size > SIZE_MAX - LowLevelAllocator::kHeaderSize; }
 
@@ -56,6 +79,11 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
     return Publish(block, total);
 }
 
+bool LowLevelAllocator::TakeInjectedCallocFailure()
+{
+    return TakeInjectedFailure();
+}
+
 void LowLevelAllocator::FailNextCallocsForTesting(int count)
 {
     g_CallocFailuresLeft.store(count < 0 ? 0 : count, std::memory_order_relaxed);
@@ -76,9 +104,4 @@ void LowLevelAllocator::Free(void* p)
         free(Header(p));
 }
 
-size_t LowLevelAllocator::GetSize(const void* p)
-{
-    size_t size;
-    memcpy(&size, static_cast<const char*>(p) - kHeaderSize, sizeof(size));
-    return size;
-}
+

@@ -112,8 +112,8 @@ void* MemoryManager::Allocate(size_t size, int alignment, int label, int options
     BaseAllocator* allocator = GetAllocator(label);
     alignment = AdjustAlignment(alignment);
     void* p = allocator ? allocator->Allocate(size, alignment) : nullptr;
-    if (p != nullptr && allocator != &m_TempAllocator)
-        m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
+    if (p != nullptr && allocator == &m_NewDeleteAllocator)
+        m_PlatformHeapCalls.fetch_add(1, std::memory_order_relaxed);
     if (p == nullptr && !(options & kAllocateOptionReturnNullIfOutOfMemory))
         ReportOutOfMemory(size, alignment, label, line, file);
     return p;
@@ -132,13 +132,13 @@ void* MemoryManager::Reallocate(void* p, size_t size, int alignment, int label, 
         allocator = GetAllocatorContainingPtr(p);
         if (allocator == nullptr)
         {
-            m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
+            m_PlatformHeapCalls.fetch_add(1, std::memory_order_relaxed);
             return realloc(p, size);
         }
         result = allocator->Reallocate(p, size, alignment);
     }
-    if (result != nullptr && allocator != &m_TempAllocator)
-        m_HeapAllocationCalls.fetch_add(1, std::memory_order_relaxed);
+    if (result != nullptr && allocator == &m_NewDeleteAllocator)
+        m_PlatformHeapCalls.fetch_add(1, std::memory_order_relaxed);
     if (result == nullptr && size != 0 && !(options & kAllocateOptionReturnNullIfOutOfMemory))
         ReportOutOfMemory(size, alignment, label, line, file);
     return result;
@@ -156,6 +156,13 @@ void MemoryManager::Deallocate(void* p, int label)
         allocator->Deallocate(p);
     else
         free(p);
+}
+
+uint64_t MemoryManager::GetHeapAllocationCallCount() const
+{
+    return m_PlatformHeapCalls.load(std::memory_order_relaxed) + m_DefaultAllocator.GetHeapCallCount() +
+           m_GameObjectAllocator.GetHeapCallCount() + m_GfxAllocator.GetHeapCallCount() +
+           m_ProfilerAllocator.GetHeapCallCount();
 }
 
 // ---- Per-thread temporary memory -------------------------------------------------------

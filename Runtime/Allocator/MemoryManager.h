@@ -39,7 +39,7 @@ public:
     // threads' temporary stacks (whose overflow is counted: it goes to the
     // heap), over every thread since start-up. Per-allocator live counts
     // cannot show a block that is made and freed between two readings.
-    uint64_t GetHeapAllocationCallCount() const { return m_HeapAllocationCalls.load(std::memory_order_relaxed); }
+    uint64_t GetHeapAllocationCallCount() const;
 
     // Raised to a multiple of 16, at least 16.
     static int AdjustAlignment(int alignment) { return ((alignment - 1) | 15) + 1; }
@@ -63,7 +63,9 @@ private:
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     int m_NumAllocators = 0;
     BaseAllocator* m_LabelToAllocator[kMemLabelCount] = {};
-    std::atomic<uint64_t> m_HeapAllocationCalls{0};
+    // Calls of the "IOS new_delete" allocator and of the platform heap; the
+    // default allocators count their own under their locks.
+    std::atomic<uint64_t> m_PlatformHeapCalls{0};
 };
 
 MemoryManager& GetMemoryManager();

@@ -75,10 +75,11 @@ void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
     return p;
 }
 
-// Each operation takes the mutex once per side of its heap call: the ownership
+// Each operation takes the lock once per side of its heap call: the ownership
 // answer, the bitmap change and the statistics are made under the same lock,
-// and the heap calls run outside it.
-bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
+// and the heap calls run outside it. A block kept from an earlier release
+// needs no heap call, so taking one and recording it is one hold of the lock.
+inline bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
 {
     const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
     if (!m_LiveBlocks.Add(Address(p)))
@@ -93,14 +94,36 @@ void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
 {
     if (size == 0 || Unservable(size, alignment))
         return nullptr;
-    void* rawBlock = LowLevelAllocator::Malloc(size + BlockOverhead(alignment));
+    const size_t rawSize = size + BlockOverhead(alignment);
+    void* rawBlock;
+    {
+        AllocatorSpinLockGuard lock(m_Lock);
+        rawBlock = m_FreeBlocks.Take(rawSize);
+        if (rawBlock != nullptr)
+        {
+            void* p = Place(rawBlock, size, alignment);
+            if (RecordLocked(p, size, alignment))
+            {
+                CountHeapCallLocked();
+                return p;
+            }
+        }
+    }
+    if (rawBlock != nullptr)
+    {
+        LowLevelAllocator::Free(rawBlock);
+        return nullptr;
+    }
+    rawBlock = FreeBlockBins::Make(rawSize);
     if (rawBlock == nullptr)
         return nullptr;
     void* p = Place(rawBlock, size, alignment);
     bool recorded;
     {
-        MutexAutoLock lock(m_Mutex);
+        AllocatorSpinLockGuard lock(m_Lock);
         recorded = RecordLocked(p, size, alignment);
+        if (recorded)
+            CountHeapCallLocked();
     }
     if (!recorded)
     {
@@ -130,7 +153,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
 {
     BlockHeader old{};
     {
-        MutexAutoLock lock(m_Mutex);
+        AllocatorSpinLockGuard lock(m_Lock);
         if (!m_LiveBlocks.Contains(Address(p)))
             return false;
         result = nullptr;
@@ -139,7 +162,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
         old = ReadHeader(p);
     }
 
-    void* rawBlock = LowLevelAllocator::Malloc(size + BlockOverhead(alignment));
+    void* rawBlock = FreeBlockBins::Make(size + BlockOverhead(alignment));
     if (rawBlock == nullptr)
         return true;
     void* moved = Place(rawBlock, size, alignment);
@@ -148,7 +171,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
     bool recorded;
     bool oldReleased = false;
     {
-        MutexAutoLock lock(m_Mutex);
+        AllocatorSpinLockGuard lock(m_Lock);
         const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
         recorded = m_LiveBlocks.Add(Address(moved));
         if (recorded)
@@ -158,6 +181,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
             if (oldReleased)
                 RegisterDeallocationData(old.size, BlockOverhead(old.alignment));
             RegisterAllocationData(size, BlockOverhead(alignment));
+            CountHeapCallLocked();
         }
         const size_t nodesAfter = m_LiveBlocks.GetNodeBytes();
         if (nodesAfter > nodesBefore)
@@ -182,24 +206,27 @@ void OvanaDefaultAllocator::Deallocate(void* p) { DeallocateIfOwned(p); }
 
 bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
 {
-    BlockHeader header;
+    char* rawBlock;
     {
-        MutexAutoLock lock(m_Mutex);
+        AllocatorSpinLockGuard lock(m_Lock);
         const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
         // The header is only read once the bitmap says p is a live block of ours.
         if (!m_LiveBlocks.Remove(Address(p)))
             return false;
-        header = ReadHeader(p);
+        const BlockHeader header = ReadHeader(p);
         RegisterDeallocationData(header.size, BlockOverhead(header.alignment));
         RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
+        rawBlock = RawStart(p, header);
+        if (m_FreeBlocks.Keep(rawBlock))
+            return true;
     }
-    LowLevelAllocator::Free(RawStart(p, header));
+    LowLevelAllocator::Free(rawBlock);
     return true;
 }
 
 bool OvanaDefaultAllocator::Contains(const void* p)
 {
-    MutexAutoLock lock(m_Mutex);
+    AllocatorSpinLockGuard lock(m_Lock);
     return m_LiveBlocks.Contains(Address(p));
 }
 

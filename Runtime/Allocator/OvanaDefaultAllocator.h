@@ -8,9 +8,12 @@
 // of the allocator identifier, P-2 0xDFA0 | log2(alignment), then the caller's
 // bytes, then the guard 0xFDFDFDFD.
 
+#include <atomic>
+
+#include "Runtime/Allocator/AllocatorSpinLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/FreeBlockBins.h"
 #include "Runtime/Allocator/LiveBlockBitmap.h"
-#include "Runtime/Threads/Mutex.h"
 
 class OvanaDefaultAllocator : public BaseAllocator
 {
@@ -33,11 +36,19 @@ public:
     static constexpr size_t kMaxBlockSize = 0x7FFFFFFF;
     static size_t BlockOverhead(int alignment) { return 11 + static_cast<size_t>(alignment); }
 
+    // Successful allocations and reallocations since construction.
+    uint64_t GetHeapCallCount() const { return m_HeapCalls.load(std::memory_order_relaxed); }
+
 private:
     void* Place(void* rawBlock, size_t size, int alignment);
-    // Called with m_Mutex held.
+    // The Locked functions are called with m_Lock held.
     bool RecordLocked(void* p, size_t size, int alignment);
+    // Written only under the lock, so no atomic read-modify-write is needed.
+    void CountHeapCallLocked() { m_HeapCalls.store(m_HeapCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
-    Mutex m_Mutex;
+    // Guards the statistics, the bitmap, the kept blocks and the call count.
+    AllocatorSpinLock m_Lock;
     LiveBlockBitmap m_LiveBlocks;
+    FreeBlockBins m_FreeBlocks;
+    std::atomic<uint64_t> m_HeapCalls{0};
 };

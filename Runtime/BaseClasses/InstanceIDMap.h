@@ -18,10 +18,26 @@ enum : int32_t
     kInstanceIDMapDeletedKey = -2,
 };
 
+// Instance IDs are even and handed out in runs (file-bound IDs upwards,
+// run-time IDs downwards), and the same runs are erased and inserted again
+// when a file is reloaded. Taken as their own hash they fill long runs of
+// neighbouring buckets, and an insert into a run of erased buckets probes to
+// its end. So runs of 8 IDs keep neighbouring buckets (8 neighbours share two
+// cache lines, as they did) while the runs themselves are spread over the table.
+struct InstanceIDHash
+{
+    size_t operator()(int32_t instanceID) const
+    {
+        const uint32_t id = static_cast<uint32_t>(instanceID) >> 1;
+        const uint32_t run = (id >> 3) * 0x9E3779B1u;
+        return ((run ^ (run >> 15)) << 3) | (id & 7u);
+    }
+};
+
 class InstanceIDMap
 {
 public:
-    using Map = google::dense_hash_map<int32_t, Object*>;
+    using Map = google::dense_hash_map<int32_t, Object*, InstanceIDHash>;
     using const_iterator = Map::const_iterator;
 
     static constexpr size_t kInitialBuckets = 131072;
@@ -37,6 +53,8 @@ public:
         return found != m_Map.end() ? found->second : nullptr;
     }
 
+    // Room for this many more objects without a rehash on the way.
+    void ReserveMore(size_t count) { m_Map.resize(m_Map.size() + count); }
     size_t Size() const { return m_Map.size(); }
     size_t BucketCount() const { return m_Map.bucket_count(); }
     const_iterator begin() const { return m_Map.begin(); }

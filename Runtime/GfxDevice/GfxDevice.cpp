@@ -1,5 +1,284 @@
+// Sections: construction; state and fixed-function wrappers; skinning jobs;
+// render targets; texture IDs; statistics; helpers; the process-wide device.
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
 
+#include "Runtime/Utilities/PlatformClock.h"
+#include "Runtime/Threads/AtomicOps.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// ---- Construction ------------------------------------------------------------------------
+GfxDeviceStats::GfxDeviceStats() : config{64, 64, 4, 4, 4, 0, kDynamicBatchingVertexLimit, 0}
+{
+    ResetCounters();
+}
+
+GfxDevice::GfxDevice()
+{
+    for (TextureUnitRecord*& units : m_TextureUnitArrays)
+        units = m_TextureUnits;
+    ListNode<VBO>::InitializeHead(m_VBOList);
+}
+
+GfxDevice::~GfxDevice()
+{
+    while (!ListNode<VBO>::IsEmpty(m_VBOList))
+        m_VBOList.GetNext()->RemoveFromList();
+    m_VBOList.RemoveFromList();
+}
+
+void GfxDevice::OnCreate()
+{
+    m_Stats.ResetCounters();
+    m_SavedStats.ResetCounters();
+    m_ActiveRenderTexture = nullptr;
+    m_InsideFrame = false;
+    for (TextureUnitRecord*& units : m_TextureUnitArrays)
+        units = m_TextureUnits;
+}
+
+void GfxDevice::LinkVBO(VBO& vbo) { ListNode<VBO>::InsertBefore(m_VBOList, vbo.GetDeviceListNode()); }
+
+void GfxDevice::UnlinkAndDeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    vbo->GetDeviceListNode().RemoveFromList();
+    delete vbo;
+}
+
+RenderSurfaceBase* GfxDevice::NewRenderSurfaceRecord(TextureID textureID, int width, int height, int samples,
+                                                     TextureDimension dim, int format, bool colorSurface)
+{
+    RenderSurfaceBase* surface = new RenderSurfaceBase();
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->dim = dim;
+    surface->format = format;
+    surface->colorSurface = colorSurface;
+    return surface;
+}
+
+// ---- State and fixed-function wrappers -----------------------------------------------------
+void GfxDevice::SetBlendStateFromProperties(const DeviceBlendState* state, const Prismoda::FloatRef& alphaRef,
+                                            const Prismoda::PropertySheet* props)
+{
+    SetBlendState(state, alphaRef.Get(props));
+}
+
+void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType)
+{
+    SetWorldMatrix(matrix);
+    SetNormalizationBackface(transformType & 3, (transformType & 4) != 0);
+}
+
+void GfxDevice::SetInverseScale(float invScale)
+{
+    m_BuiltinParamValues.SetInstanceVectorParam(kShaderInstanceVecScale, Vector4f(0.0f, 0.0f, 0.0f, invScale));
+}
+
+void GfxDevice::SetMaterialFromProperties(const Prismoda::VectorRef& ambient, const Prismoda::VectorRef& diffuse,
+                                          const Prismoda::VectorRef& specular, const Prismoda::VectorRef& emissive,
+                                          const Prismoda::FloatRef& shininess, const Prismoda::PropertySheet* props)
+{
+    const ColorRGBAf ambientColor = ambient.Get(props);
+    const ColorRGBAf diffuseColor = diffuse.Get(props);
+    const ColorRGBAf specularColor = specular.Get(props);
+    const ColorRGBAf emissiveColor = emissive.Get(props);
+    SetMaterial(ambientColor.GetPtr(), diffuseColor.GetPtr(), specularColor.GetPtr(), emissiveColor.GetPtr(),
+                shininess.Get(props));
+}
+
+void GfxDevice::SetColorFromProperties(const Prismoda::VectorRef& color, const Prismoda::PropertySheet* props)
+{
+    const ColorRGBAf value = color.Get(props);
+    SetColor(value.GetPtr());
+}
+
+void GfxDevice::EnableFogFromProperties(FogMode mode, const Prismoda::FloatRef& start, const Prismoda::FloatRef& end,
+                                        const Prismoda::FloatRef& density, const Prismoda::VectorRef& color,
+                                        const Prismoda::PropertySheet* props)
+{
+    GfxFogParams fog;
+    fog.mode = mode;
+    fog.color = color.Get(props);
+    fog.start = start.Get(props);
+    fog.end = end.Get(props);
+    fog.density = density.Get(props);
+    EnableFog(fog);
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(Prismoda::SubProgram* owner, const std::string& source, ShaderErrors& errors)
+{
+    GLESProgramFactory factory = [](void* device, Prismoda::SubProgram* subprogram, const std::string& text) {
+        return static_cast<GfxDevice*>(device)->CreateGLESProgram(subprogram, text);
+    };
+    return CreateGpuProgramForRenderer(m_Renderer, owner, source, errors, factory, this);
+}
+
+// ---- Skinning jobs ---------------------------------------------------------------------------
+namespace
+{
+unsigned RunSkinJob(void* data)
+{
+    SkinMeshInfo& info = *static_cast<SkinMeshInfo*>(data);
+    if (info.skin != nullptr)
+        info.skin(info);
+    return 0;
+}
+} // namespace
+
+void GfxDevice::BeginSkinning(int count)
+{
+    // Jobs of a batch nobody ended may still be running on their records.
+    if (m_SkinJobGroup >= 0 || !m_ActiveSkins.empty())
+        EndSkinning();
+    m_ActiveSkins.reserve(count > 0 ? count : 0);
+    m_SkinJobsExpected = count > 0 ? count : 0;
+    JobScheduler* scheduler = GetJobScheduler();
+    // Without a scheduler or a free group the jobs run at once on this thread.
+    m_SkinJobGroup = scheduler != nullptr && count > 0 ? scheduler->BeginGroup(count) : -1;
+}
+
+bool GfxDevice::SkinOnGPU(const SkinMeshInfo& info, VBO* vbo)
+{
+    SkinMeshInfo job = info;
+    if (int(m_ActiveSkins.size()) >= m_SkinJobsExpected)
+    {
+        // Another record would move the ones the workers are reading.
+        ErrorString("More skinning jobs than BeginSkinning counted; the job is dropped");
+        job.Release();
+        return false;
+    }
+    if (vbo != nullptr)
+    {
+        VertexStreamData stream;
+        if (!vbo->MapVertexStream(stream, 0))
+        {
+            job.Release();
+            return false;
+        }
+        job.outVertices = stream.buffer;
+    }
+    job.outVBO = vbo;
+    m_ActiveSkins.push_back(job);
+    SkinMeshInfo* queued = &m_ActiveSkins.back();
+    JobScheduler* scheduler = GetJobScheduler();
+    if (m_SkinJobGroup < 0 || scheduler == nullptr || !scheduler->SubmitJob(m_SkinJobGroup, &RunSkinJob, queued, nullptr))
+        RunSkinJob(queued);
+    return true;
+}
+
+int GfxDevice::EndSkinning()
+{
+    if (m_SkinJobGroup >= 0)
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->WaitForGroup(m_SkinJobGroup);
+    m_SkinJobGroup = -1;
+    for (SkinMeshInfo& job : m_ActiveSkins)
+    {
+        if (job.outVBO != nullptr)
+            job.outVBO->UnmapVertexStream(0);
+        job.Release();
+    }
+    m_ActiveSkins.clear();
+    m_SkinJobsExpected = 0;
+    return 0;
+}
+
+void GfxDevice::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls)
+{
+    GfxDeviceStats::Counters& counters = m_Stats.counters;
+    ++counters.batches;
+    counters.batchedDrawCalls += batchedCalls;
+    counters.batchedTriangles += batchedTris;
+    counters.batchedVertices += batchedVerts;
+}
+
+// ---- Render targets --------------------------------------------------------------------------------
+void GfxDevice::SetRenderTarget(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface,
+                                int cubeFace, std::uint32_t)
+{
+    SetRenderTargets(count, colorSurfaces, depthSurface, cubeFace);
+}
+
+bool GfxDevice::IsRenderTargetSizeSupported(int width, int height) const
+{
+    const int limit = GetDeviceCapabilities().maxRenderTextureSize;
+    return width <= limit && height <= limit;
+}
+
+// ---- Texture IDs -------------------------------------------------------------------------------------
+namespace
+{
+volatile int gTextureIDCounter = 0;
+}
+
+TextureID GfxDevice::CreateTextureID() { return AtomicIncrement(&gTextureIDCounter); }
+
+// ---- Statistics ----------------------------------------------------------------------------------------
+void GfxDevice::ResetFrameStats() { m_Stats.ResetCounters(); }
+
+void GfxDevice::BeginFrameStats()
+{
+    m_Stats.timing = true;
+    m_Stats.startTime = GetTimeSinceStartup();
+}
+
+void GfxDevice::EndFrameStats()
+{
+    m_Stats.timing = false;
+    m_Stats.accumulatedTime += float(GetTimeSinceStartup() - m_Stats.startTime);
+}
+
+void GfxDevice::SaveDrawStats() { m_SavedStats.counters = m_Stats.counters; }
+void GfxDevice::RestoreDrawStats() { m_Stats.counters = m_SavedStats.counters; }
+
+// ---- Helpers -----------------------------------------------------------------------------------------------
+int CountTrianglesInPrimitive(int topology, int indexCount)
+{
+    switch (topology)
+    {
+    case kPrimitiveTriangles:
+        return indexCount / 3;
+    case kPrimitiveTriangleStripDeprecated:
+        return indexCount - 2;
+    case kPrimitiveQuads:
+        return indexCount / 4 * 2;
+    case kPrimitiveLines:
+        return indexCount / 2;
+    case kPrimitiveLineStrip:
+        return indexCount - 1;
+    case kPrimitivePoints:
+        return indexCount;
+    default:
+        return 0;
+    }
+}
+
+namespace
+{
+std::uint32_t ColorByte(float value)
+{
+    if (!(value > 0.0f)) // NaN too
+        return 0;
+    if (value > 1.0f)
+        return 255;
+    return std::uint32_t(value * 255.0f);
+}
+} // namespace
+
+std::uint32_t PackImmediateColor(float r, float g, float b, float a)
+{
+    return ColorByte(r) | (ColorByte(g) << 8) | (ColorByte(b) << 16) | (ColorByte(a) << 24);
+}
+
+int GetDynamicBatchingVertexLimit() { return kDynamicBatchingVertexLimit; }
+
+// ---- The process-wide device ------------------------------------------------------------------------------
 namespace
 {
 GfxDevice* gDevice = nullptr;
@@ -8,3 +287,21 @@ GfxDevice* gDevice = nullptr;
 void SetGfxDevice(GfxDevice* device) { gDevice = device; }
 bool IsGfxDevice() { return gDevice != nullptr; }
 GfxDevice& GetGfxDevice() { return *gDevice; }
+GfxDevice* GetUncheckedGfxDevice() { return gDevice; }
+GfxDevice& GetRealGfxDevice() { return *gDevice; }
+
+int CountImmediateTriangles(GfxPrimitiveType mode, int vertexCount)
+{
+    switch (mode)
+    {
+    case kPrimitiveTriangles:
+        return vertexCount / 3;
+    case kPrimitiveTriangleStripDeprecated:
+        return vertexCount - 2;
+    case kPrimitiveQuads:
+    case kPrimitiveLines:
+        return vertexCount / 2;
+    default:
+        return 0;
+    }
+}

@@ -1,5 +1,273 @@
+// Sections: buffers; construction; states and matrices; textures and
+// surfaces; batching; immediate mode; read-back and resources.
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 
-NullGfxDevice::NullGfxDevice(const DeviceCapabilities& capabilities) { m_Capabilities = capabilities; }
+#include <algorithm>
+#include <cstring>
 
+#include "Runtime/Utilities/LogAssert.h"
+
+// ---- Buffers ------------------------------------------------------------------------------
+namespace
+{
+// Chunks in memory; drawing one counts it.
+class NullDynamicVBO : public DynamicVBO
+{
+public:
+    explicit NullDynamicVBO(GfxDeviceStats& stats) : m_Stats(stats) {}
+
+    bool GetChunk(std::uint32_t, unsigned maxVertices, unsigned maxIndices, RenderMode mode, void** outVertices,
+                  void** outIndices) override
+    {
+        // Room for the widest vertex (every channel set).
+        m_Vertices.resize_uninitialized(size_t(maxVertices) * 60);
+        m_Indices.resize_uninitialized(size_t(maxIndices));
+        m_Mode = mode;
+        if (outVertices != nullptr)
+            *outVertices = m_Vertices.data();
+        if (outIndices != nullptr)
+            *outIndices = m_Indices.data();
+        return true;
+    }
+    void ReleaseChunk(unsigned actualVertices, unsigned actualIndices) override
+    {
+        m_VertexCount = int(actualVertices);
+        m_IndexCount = int(actualIndices);
+    }
+    void DrawChunk(const ChannelAssigns&) override
+    {
+        const bool indexed = m_Mode == kDrawIndexedTriangles || m_Mode == kDrawIndexedTriangleStrip;
+        const int count = indexed ? m_IndexCount : m_VertexCount;
+        static const int kTopology[] = {kPrimitiveTriangles, kPrimitiveTriangleStripDeprecated, kPrimitiveQuads,
+                                        kPrimitiveTriangleStripDeprecated};
+        m_Stats.AddDrawCall(CountTrianglesInPrimitive(kTopology[m_Mode], count), m_VertexCount);
+    }
+    void Recreate() override {}
+
+private:
+    GfxDeviceStats& m_Stats;
+    dynamic_array<std::uint8_t> m_Vertices{kMemDynamicGeometry};
+    dynamic_array<std::uint16_t> m_Indices{kMemDynamicGeometry};
+    RenderMode m_Mode = kDrawIndexedTriangles;
+    int m_VertexCount = 0;
+    int m_IndexCount = 0;
+};
+} // namespace
+
+// ---- Construction ---------------------------------------------------------------------------------
+NullGfxDevice::NullGfxDevice(const DeviceCapabilities& capabilities)
+{
+    GetDeviceCapabilities() = capabilities;
+    OnCreate();
+    InvalidateState();
+    m_Renderer = kGfxRendererNull;
+    m_UsesOpenGLTextureCoords = true;
+    m_UsesHalfTexelOffset = false;
+}
+
+NullGfxDevice::~NullGfxDevice() { delete m_DynamicVBO; }
+
+void NullGfxDevice::InvalidateState()
+{
+    m_CurrentBlend = nullptr;
+    m_CurrentDepth = nullptr;
+    m_CurrentStencil = nullptr;
+    m_CurrentRaster = nullptr;
+    m_CurrentStencilRef = -1;
+    std::fill(std::begin(m_BoundTextures), std::end(m_BoundTextures), TextureID(-1));
+}
+
+// ---- States and matrices -------------------------------------------------------------------------------
+void NullGfxDevice::SetBlendState(const DeviceBlendState* state, float alphaRef)
+{
+    m_CurrentBlend = state;
+    m_CurrentAlphaRef = alphaRef;
+}
+
+void NullGfxDevice::SetStencilState(const DeviceStencilState* state, int stencilRef)
+{
+    m_CurrentStencil = state;
+    m_CurrentStencilRef = stencilRef;
+}
+
+void NullGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_View = matrix;
+    m_World.SetIdentity();
+}
+
+void NullGfxDevice::GetWorldViewMatrix(Matrix4x4f& outMatrix) const { MultiplyMatrices4x4(&m_View, &m_World, &outMatrix); }
+
+void NullGfxDevice::SetNormalizationBackface(int mode, bool backface)
+{
+    m_NormalizationMode = mode;
+    m_Backface = backface;
+}
+
+void NullGfxDevice::SetColor(const float color[4]) { std::memcpy(m_Color, color, sizeof(m_Color)); }
+
+void NullGfxDevice::SetViewport(int x, int y, int width, int height)
+{
+    m_Viewport[0] = x;
+    m_Viewport[1] = y;
+    m_Viewport[2] = width;
+    m_Viewport[3] = height;
+}
+
+void NullGfxDevice::GetViewport(int* outValues) const { std::memcpy(outValues, m_Viewport, sizeof(m_Viewport)); }
+
+void NullGfxDevice::SetScissorRect(int x, int y, int width, int height)
+{
+    m_ScissorEnabled = true;
+    m_Scissor[0] = x;
+    m_Scissor[1] = y;
+    m_Scissor[2] = width;
+    m_Scissor[3] = height;
+}
+
+void NullGfxDevice::GetScissorRect(int values[4]) const { std::memcpy(values, m_Scissor, sizeof(m_Scissor)); }
+
+// ---- Textures and surfaces ----------------------------------------------------------------------------------
+TextureCombinersHandle* NullGfxDevice::CreateTextureCombiners(int count, const TextureEnvironmentRecord*,
+                                                              const Prismoda::PropertySheet*)
+{
+    TextureCombinersHandle* combiners = new TextureCombinersHandle();
+    combiners->texEnvCount = count;
+    return combiners;
+}
+
+void NullGfxDevice::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
+{
+    delete combiners;
+    combiners = nullptr;
+}
+
+void NullGfxDevice::SetTexture(ShaderType, int unit, int, TextureID texture, TextureDimension, float)
+{
+    if (unit >= 0 && unit < kMaxSupportedTextureUnits)
+        m_BoundTextures[unit] = texture;
+}
+
+RenderSurfaceBase* NullGfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
+                                                           TextureDimension dim, int format, std::uint32_t)
+{
+    return NewRenderSurfaceRecord(textureID, width, height, samples, dim, format, true);
+}
+
+RenderSurfaceBase* NullGfxDevice::CreateRenderDepthSurface(TextureID textureID, int width, int height,
+                                                           int depthFormat, std::uint32_t)
+{
+    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
+}
+
+void NullGfxDevice::DestroyRenderSurface(RenderSurfaceBase*& surface)
+{
+    if (surface == m_ActiveColor)
+        m_ActiveColor = nullptr;
+    if (surface == m_ActiveDepth)
+        m_ActiveDepth = nullptr;
+    delete surface;
+    surface = nullptr;
+}
+
+void NullGfxDevice::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface,
+                                     int)
+{
+    m_ActiveColor = count > 0 && colorSurfaces != nullptr ? colorSurfaces[0] : nullptr;
+    m_ActiveDepth = depthSurface;
+}
+
+VBO* NullGfxDevice::CreateVBO()
+{
+    VBO* vbo = new EmptyVBO();
+    LinkVBO(*vbo);
+    return vbo;
+}
+
+void NullGfxDevice::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
+
+DynamicVBO& NullGfxDevice::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = new NullDynamicVBO(m_Stats);
+    return *m_DynamicVBO;
+}
+
+// ---- Batching ----------------------------------------------------------------------------------------------------
+void NullGfxDevice::BeginStaticBatching(const VertexChannelsLayout&, GfxPrimitiveType topology)
+{
+    m_Batch = {topology, 0, 0, 0};
+}
+
+void NullGfxDevice::StaticBatchMesh(unsigned, unsigned vertexCount, const std::uint16_t*, unsigned, unsigned indexCount)
+{
+    m_Batch.indices += int(indexCount);
+    m_Batch.vertices += int(vertexCount);
+    ++m_Batch.meshes;
+}
+
+void NullGfxDevice::EndStaticBatching(VBO&, const Matrix4x4f& matrix, int transformType)
+{
+    SetWorldMatrixAndType(matrix, transformType);
+    AddBatchingStats(CountTrianglesInPrimitive(m_Batch.topology, m_Batch.indices), m_Batch.vertices, m_Batch.meshes);
+}
+
+void NullGfxDevice::BeginDynamicBatching(const VertexChannelsLayout&, std::uint32_t, unsigned, unsigned,
+                                         GfxPrimitiveType topology)
+{
+    m_Batch = {topology, 0, 0, 0};
+}
+
+void NullGfxDevice::DynamicBatchMesh(const Matrix4x4f&, const VertexData&, unsigned, unsigned vertexCount,
+                                     const std::uint16_t*, unsigned, unsigned indexCount)
+{
+    m_Batch.indices += int(indexCount);
+    m_Batch.vertices += int(vertexCount);
+    ++m_Batch.meshes;
+}
+
+void NullGfxDevice::EndDynamicBatching(int transformType)
+{
+    SetWorldMatrixAndType(Matrix4x4f(), transformType);
+    AddBatchingStats(CountTrianglesInPrimitive(m_Batch.topology, m_Batch.indices), m_Batch.vertices, m_Batch.meshes);
+}
+
+// ---- Immediate mode ---------------------------------------------------------------------------------------------
+void NullGfxDevice::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
+
+void NullGfxDevice::ImmediateColor(float r, float g, float b, float a) { m_Immediate.SetColor(PackImmediateColor(r, g, b, a)); }
+
+void NullGfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    const float coords[3] = {x, y, z};
+    m_Immediate.SetTexCoordAll(coords);
+}
+
+void NullGfxDevice::ImmediateTexCoord(int unit, float x, float y, float z)
+{
+    const float coords[3] = {x, y, z};
+    if (!m_Immediate.SetTexCoord(unit, coords))
+        ErrorString("Invalid unit for texcoord");
+}
+
+void NullGfxDevice::ImmediateEnd()
+{
+    const int count = int(m_Immediate.GetVertices().size());
+    if (count == 0)
+        return;
+    BeforeDrawCall(true);
+    m_Stats.AddDrawCall(CountImmediateTriangles(m_Immediate.GetMode(), count), count);
+    m_Immediate.Clear();
+}
+
+// ---- Read-back and resources -----------------------------------------------------------------------------------------
 bool NullGfxDevice::CaptureScreenshot(int, int, int, int, std::uint8_t*) { return false; }
+
+void NullGfxDevice::ReloadResources()
+{
+    for (ListNode<VBO>* node = m_VBOList.GetNext(); node != &m_VBOList; node = node->GetNext())
+        node->GetData()->Recreate();
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->Recreate();
+    InvalidateState();
+}

@@ -13,6 +13,7 @@
 #include <sparsehash/dense_hash_map>
 
 #include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 
 class Object;
 
@@ -62,13 +63,15 @@ public:
     }
     // Every node goes back to the pool.
     void Clear();
+    // Room in the index for this many more entries without a rehash on the way.
+    void ReserveMore(size_t count) { m_Index.resize(m_Size + count); }
 
     bool IsEmpty() const { return m_Head == nullptr; }
     size_t Size() const { return m_Size; }
     const MemoryPool& GetPool() const { return m_Pool; }
 
 private:
-    using Index = google::dense_hash_map<int32_t, Node*>;
+    using Index = google::dense_hash_map<int32_t, Node*, InstanceIDHash>;
 
     MemoryPool m_Pool;
     Node* m_Head;

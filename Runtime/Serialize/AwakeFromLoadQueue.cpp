@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 
@@ -78,6 +79,14 @@ void LoadedObjectQueue::Reserve(size_t count)
 void LoadedObjectQueue::RegisterInstanceIDs()
 {
     LockObjectCreation();
+    // A whole file's objects go in at once: the map grows once for all of them.
+    if (InstanceIDMap* map = GetInstanceIDMap())
+    {
+        size_t count = 0;
+        for (int list = 0; list < kQueueCount; ++list)
+            count += m_Queues[list].size();
+        map->ReserveMore(count);
+    }
     for (int list = 0; list < kQueueCount; ++list)
     {
         for (const Item& item : m_Queues[list])
@@ -106,8 +115,10 @@ void LoadedObjectQueue::AwakeItems(int list, int mode)
 void LoadedObjectQueue::AwakeOneQueue(int list, int mode)
 {
     dynamic_array<Item>& items = m_Queues[list];
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    const auto byInstanceID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
+    // A file's objects usually arrive in instance-ID order already.
+    if (!std::is_sorted(items.begin(), items.end(), byInstanceID))
+        std::sort(items.begin(), items.end(), byInstanceID);
     AwakeItems(list, mode);
 }
 

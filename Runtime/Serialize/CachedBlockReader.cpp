@@ -14,7 +14,7 @@ const unsigned kCorruptedFileMode = 0x11;
 
 CachedBlockReader::CachedBlockReader()
     : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Cache(nullptr), m_Block(-1), m_CacheSize(0),
-      m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false), m_ResourceImageRequested(false),
+      m_FileLength(0), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false), m_ResourceImageRequested(false),
       m_ActiveResourceImage(nullptr)
 {
 }
@@ -26,6 +26,7 @@ void CachedBlockReader::InitRead(CacheReaderBase& cache, size_t position, size_t
     UnlockBlock();
     m_Cache = &cache;
     m_CacheSize = static_cast<size_t>(cache.GetCacheSize());
+    m_FileLength = cache.GetFileLength();
     m_RangeStart = position;
     m_RangeEnd = position + size;
     LockBlock(static_cast<int>(position / m_CacheSize));
@@ -78,7 +79,7 @@ bool CachedBlockReader::CheckBounds(size_t position, size_t size)
     if (m_OutOfBounds)
         return false;
     const long long reached = static_cast<long long>(position + size);
-    const long long fileLength = static_cast<long long>(m_Cache->GetFileLength());
+    const long long fileLength = static_cast<long long>(m_FileLength);
     if (reached > fileLength)
         ReportOutOfBounds(reached, fileLength, false);
     else if (reached > static_cast<long long>(m_RangeEnd))
@@ -156,8 +157,7 @@ void CachedBlockReader::ReadDirect(void* destination, size_t size)
         remaining -= piece;
         position += piece;
     }
-    const size_t fileLength = m_Cache->GetFileLength();
-    const size_t wholeBlocks = (std::min(fileLength, position + remaining) - position) / m_CacheSize;
+    const size_t wholeBlocks = (std::min(m_FileLength, position + remaining) - position) / m_CacheSize;
     if (wholeBlocks >= 1 && remaining > 0)
     {
         const size_t bytes = wholeBlocks * m_CacheSize;

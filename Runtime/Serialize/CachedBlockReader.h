@@ -86,6 +86,9 @@ private:
     CacheReaderBase* m_Cache;
     int m_Block;
     size_t m_CacheSize;
+    // The cache's length, taken once per object read: a cache's data does not
+    // change while it is read.
+    size_t m_FileLength;
     size_t m_RangeStart;
     size_t m_RangeEnd;
     bool m_OutOfBounds;

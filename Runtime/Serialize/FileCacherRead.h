@@ -2,8 +2,8 @@
 // Read cache over a file: blocks are read on demand into a bounded cache that
 // reuses the least recently used unlocked block; large bulk reads bypass it.
 
-#include <map>
 #include <string>
+#include <vector>
 
 #include "Runtime/Serialize/CacheReaderBase.h"
 #include "Runtime/Utilities/File.h"
@@ -22,7 +22,11 @@ public:
     size_t GetFileLength() const override { return m_FileLength; }
 
     int GetCachedBlockCount() const { return m_CachedBlockCount; }
-    bool IsBlockCached(int block) const { return m_Cache.count(block) != 0; }
+    bool IsBlockCached(int block) const { return Find(block) != nullptr; }
+
+    // The stream reads this far ahead, so blocks read in file order cost one
+    // system read per several blocks.
+    static constexpr size_t kReadAheadBytes = 64 * 1024;
 
 private:
     struct CacheEntry
@@ -33,10 +37,19 @@ private:
         unsigned lastUsed = 0;
     };
 
+    // The cache holds a handful of blocks (the persistent manager keeps 2): a
+    // short array in block order, searched from the front, asks for no heap
+    // call per block.
+    CacheEntry* Find(int block);
+    const CacheEntry* Find(int block) const;
+    // The least recently used unlocked entry (of equal stamps the lowest
+    // block), or null.
+    CacheEntry* LeastRecentlyUsedUnlocked();
     void FreeLeastRecentlyUsedUnlockedBlock();
     size_t BytesInBlock(int block) const;
+    void ReadBlock(CacheEntry& entry);
 
-    std::map<int, CacheEntry> m_Cache;
+    std::vector<CacheEntry> m_Cache;
     int m_CachedBlockCount;
     int m_CacheBlockSize;
     int m_MaximumCachedBlocks;

@@ -184,6 +184,10 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
     }
 
     {
+        MutexAutoLock lock(m_ActivationMutex);
+        m_ActivationQueue.ReserveMore(static_cast<size_t>(count));
+    }
+    {
         ActiveFileScope active(*this, fileIndex);
         for (int32_t i = 0; i < count; ++i)
         {

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Remapper.h"
 
+#include <iterator>
 #include <limits>
 
 #include "Runtime/BaseClasses/InstanceIDCounter.h"
@@ -8,8 +9,23 @@ Remapper::Remapper()
     : m_Pool(false, "Remapper pool", kRemapperPoolBlockSize, kRemapperPoolBubbleSize),
       m_ByIdentifier(std::less<SerializedObjectIdentifier>(), IdentifierMap::allocator_type(m_Pool)),
       m_ByInstanceID(std::less<int32_t>(), InstanceIDMap::allocator_type(m_Pool)),
-      m_NextFileInstanceID(kFileInstanceIDStart), m_ReservedFirst(0), m_ReservedLast(0), m_ReservedFileIndex(-1)
+      m_LastIdentifier(m_ByIdentifier.end()), m_NextFileInstanceID(kFileInstanceIDStart), m_ReservedFirst(0),
+      m_ReservedLast(0), m_ReservedFileIndex(-1)
 {
+}
+
+Remapper::IdentifierMap::iterator Remapper::FindPosition(const SerializedObjectIdentifier& identifier)
+{
+    const IdentifierMap::iterator end = m_ByIdentifier.end();
+    if (m_LastIdentifier != end && !(identifier < m_LastIdentifier->first))
+    {
+        if (m_LastIdentifier->first == identifier)
+            return m_LastIdentifier;
+        const IdentifierMap::iterator next = std::next(m_LastIdentifier);
+        if (next == end || !(next->first < identifier))
+            return next;
+    }
+    return m_ByIdentifier.lower_bound(identifier);
 }
 
 int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
@@ -25,12 +41,17 @@ int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
             return static_cast<int32_t>(reserved);
     }
     const SerializedObjectIdentifier identifier = {fileIndex, pathID};
-    const auto found = m_ByIdentifier.find(identifier);
-    if (found != m_ByIdentifier.end())
-        return found->second;
+    const IdentifierMap::iterator position = FindPosition(identifier);
+    if (position != m_ByIdentifier.end() && position->first == identifier)
+    {
+        m_LastIdentifier = position;
+        return position->second;
+    }
     m_NextFileInstanceID += kFileInstanceIDStep;
-    m_ByIdentifier.emplace(identifier, m_NextFileInstanceID);
-    m_ByInstanceID.emplace(m_NextFileInstanceID, identifier);
+    // The position is the hint, and a new ID is always the highest: neither
+    // insert searches.
+    m_LastIdentifier = m_ByIdentifier.emplace_hint(position, identifier, m_NextFileInstanceID);
+    m_ByInstanceID.emplace_hint(m_ByInstanceID.end(), m_NextFileInstanceID, identifier);
     return m_NextFileInstanceID;
 }
 
@@ -59,7 +80,11 @@ void Remapper::Remove(int32_t instanceID)
     const auto found = m_ByInstanceID.find(instanceID);
     if (found == m_ByInstanceID.end())
         return;
-    m_ByIdentifier.erase(found->second);
+    const IdentifierMap::iterator pair = m_ByIdentifier.find(found->second);
+    if (pair == m_LastIdentifier)
+        m_LastIdentifier = m_ByIdentifier.end();
+    if (pair != m_ByIdentifier.end())
+        m_ByIdentifier.erase(pair);
     m_ByInstanceID.erase(found);
 }
 

@@ -73,9 +73,16 @@ private:
     using InstanceIDMap = std::map<int32_t, SerializedObjectIdentifier, std::less<int32_t>,
                                    PoolAllocator<std::pair<const int32_t, SerializedObjectIdentifier>>>;
 
+    // The position of (fileIndex, pathID) in byIdentifier, that is its first
+    // pair not less than it. A file's objects are named one after the other
+    // and refer mostly to their neighbours, so the pair last found or added,
+    // or the one after it, usually answers without a search from the root.
+    IdentifierMap::iterator FindPosition(const SerializedObjectIdentifier& identifier);
+
     MemoryPool m_Pool;
     IdentifierMap m_ByIdentifier;
     InstanceIDMap m_ByInstanceID;
+    IdentifierMap::iterator m_LastIdentifier;
     int32_t m_NextFileInstanceID;
     int32_t m_ReservedFirst;
     int32_t m_ReservedLast;

@@ -363,10 +363,18 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
 // ---- Table queries ---------------------------------------------------------------------------
 std::vector<ObjectTableEntry>::const_iterator SerializedFile::Find(int32_t pathID) const
 {
+    const size_t next = m_NextLookup.load(std::memory_order_relaxed);
+    if (next < m_Objects.size() && m_Objects[next].pathID == pathID)
+    {
+        m_NextLookup.store(next + 1, std::memory_order_relaxed);
+        return m_Objects.begin() + static_cast<ptrdiff_t>(next);
+    }
     auto found = std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                                   [](const ObjectTableEntry& entry, int32_t id) { return entry.pathID < id; });
     if (found != m_Objects.end() && found->pathID != pathID)
         return m_Objects.end();
+    if (found != m_Objects.end())
+        m_NextLookup.store(static_cast<size_t>(found - m_Objects.begin()) + 1, std::memory_order_relaxed);
     return found;
 }
 

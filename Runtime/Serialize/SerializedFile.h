@@ -7,6 +7,7 @@
 // Sections: in-memory records; SerializedFile (set-up, objects, table
 // queries, externals).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,4 +99,7 @@ private:
     std::unique_ptr<CacheReaderBase> m_ReadCache;
     ResourceImageGroup m_ResourceImageGroup;
     std::string m_PathName;
+    // Where the last lookup ended: a file's objects are mostly read in table
+    // order, so the next lookup usually finds its entry right after it.
+    mutable std::atomic<size_t> m_NextLookup{0};
 };

@@ -141,7 +141,7 @@ bool CanUsePremultipliedFog(const std::string& vertexSource)
 {
     if (!IsGfxDevice())
         return false;
-    return CanUsePremultipliedFog(vertexSource, GetGfxDevice().GetCapabilities().maxVaryings);
+    return CanUsePremultipliedFog(vertexSource, GetGfxDevice().GetCapabilities().maxVaryingVectors);
 }
 
 bool PatchShaderForFog(std::string& vertexSource, std::string& fragmentSource, int fogMode, bool premultiplied)

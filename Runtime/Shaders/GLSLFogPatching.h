@@ -7,12 +7,7 @@
 #include <cstddef>
 #include <string>
 
-enum FogMode
-{
-    kFogLinear = 1,
-    kFogExp = 2,
-    kFogExp2 = 3,
-};
+#include "Runtime/GfxDevice/GfxDeviceTypes.h" // FogMode
 
 // Whether the premultiplied form's two extra varyings fit the limit, counting
 // the "varying " declarations the vertex text already has.

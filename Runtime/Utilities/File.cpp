@@ -104,8 +104,19 @@ bool File::Close()
             LogFileError(kCloseFailed, m_Path);
         m_Handle = nullptr;
     }
+    m_Buffer.reset();
     m_Path.clear();
     return true;
+}
+
+void File::SetBufferSize(std::size_t size)
+{
+    if (m_Handle == nullptr || size == 0)
+        return;
+    // The system's stream takes the size only together with a buffer.
+    std::unique_ptr<char[]> buffer(new char[size]);
+    if (setvbuf(m_Handle, buffer.get(), _IOFBF, size) == 0)
+        m_Buffer = std::move(buffer);
 }
 
 bool File::SeekTo(int position)

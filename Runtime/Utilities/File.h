@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // ---- Data folder --------------------------------------------------------------
@@ -54,6 +55,9 @@ public:
     int GetPosition() const { return m_Position; }
     const std::string& GetPath() const { return m_Path; }
     bool IsOpen() const { return m_Handle != nullptr; }
+    // Gives the stream a buffer of its own of this size; before the first
+    // read or write only. The buffer lives until the file is closed.
+    void SetBufferSize(std::size_t size);
 
 private:
     bool SeekTo(int position);
@@ -62,6 +66,7 @@ private:
     int m_Position = 0;
     std::string m_Path;
     FILE* m_Handle = nullptr;
+    std::unique_ptr<char[]> m_Buffer;
 };
 
 // For the folder layer's in-use test: tries an exclusive, non-blocking advisory

@@ -8,11 +8,11 @@ demo=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-expected="Service scripting host: Null
+expected="Service scripting host: real
 Service rendering: real
 Service application shell: real
 Service level loader: real
-Service graphics device: Null"
+Service graphics device: real"
 
 status=0
 "$player" --data "$demo" --frames 1 --log "$work/player.log" >/dev/null 2>&1 || status=$?

@@ -1,40 +1,17 @@
 // Allocation costs against the platform heap. Each benchmark also times the
-// platform-heap equivalent for the same number of iterations and reports
-// "ratio" = ours / platform heap.
+// platform-heap equivalent in the same run and reports "ratio" = ours /
+// platform heap (Benchmarks/Support/ReferenceComparison.h).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 
+#include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/MemoryPool.h"
 
 namespace
 {
-template <class Operation>
-double NanosecondsPerIteration(int64_t iterations, Operation operation)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < iterations; ++i)
-        operation();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(iterations);
-}
-
-template <class Ours, class Reference>
-void RunAgainstReference(benchmark::State& state, Ours ours, Reference reference)
-{
-    for (auto _ : state)
-        ours();
-    const int64_t iterations = state.iterations();
-    const double oursNs = NanosecondsPerIteration(iterations, ours);
-    const double referenceNs = NanosecondsPerIteration(iterations, reference);
-    state.counters["ours_ns"] = oursNs;
-    state.counters["heap_ns"] = referenceNs;
-    state.counters["ratio"] = oursNs / referenceNs;
-}
-
 void MallocFreePair(size_t size)
 {
     void* p = malloc(size);
@@ -46,7 +23,7 @@ void StackAllocatorPair(benchmark::State& state)
 {
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     const size_t size = static_cast<size_t>(state.range(0));
-    RunAgainstReference(
+    benchmark_support::CompareWithReference(
         state,
         [size] {
             void* p = MallocWithLabel(size, 16, kMemDefaultTemp, 0, "bench", 1);
@@ -62,7 +39,7 @@ void DefaultAllocatorBatch(benchmark::State& state)
 {
     constexpr int kBatch = 32;
     void* blocks[kBatch];
-    RunAgainstReference(
+    benchmark_support::CompareWithReference(
         state,
         [&] {
             for (int i = 0; i < kBatch; ++i)
@@ -85,7 +62,7 @@ BENCHMARK(DefaultAllocatorBatch);
 void DefaultAllocatorPair(benchmark::State& state)
 {
     void* keeper = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
-    RunAgainstReference(
+    benchmark_support::CompareWithReference(
         state,
         [] {
             void* p = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
@@ -109,7 +86,7 @@ void DefaultAllocatorPairAmongLiveBlocks(benchmark::State& state)
     // Every other one goes, so the pair below reuses a gap between live blocks.
     for (int i = 0; i < kNeighbours; i += 2)
         FreeWithLabel(neighbours[i], kMemDefault);
-    RunAgainstReference(
+    benchmark_support::CompareWithReference(
         state,
         [] {
             void* p = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
@@ -125,7 +102,7 @@ BENCHMARK(DefaultAllocatorPairAmongLiveBlocks);
 void PoolPair(benchmark::State& state)
 {
     MemoryPool pool(false, "bench", 12, 4096);
-    RunAgainstReference(
+    benchmark_support::CompareWithReference(
         state,
         [&pool] {
             void* p = pool.Allocate();
@@ -139,7 +116,7 @@ BENCHMARK(PoolPair);
 // The global operators' path through the manager ("IOS new_delete").
 void GlobalNewDeletePair(benchmark::State& state)
 {
-    RunAgainstReference(
+    benchmark_support::CompareWithReference(
         state,
         [] {
             void* p = ::operator new(48);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 
@@ -36,44 +37,57 @@ BenchmarkFile& File4MB()
     return file;
 }
 
+// The floor: the whole file read at once, then each 4-byte value summed.
+OVANA_BENCHMARK_SCALAR_FUNCTION __attribute__((noinline)) uint32_t SumWholeFileInMemory(std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(File4MB().path.c_str(), "rb");
+    const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    uint32_t sum = 0;
+    OVANA_BENCHMARK_SCALAR_LOOP
+    for (size_t i = 0; i + 4 <= read; i += 4)
+    {
+        uint32_t value;
+        std::memcpy(&value, &bytes[i], 4);
+        sum += value;
+    }
+    return sum;
+}
+
+OVANA_BENCHMARK_SCALAR_FUNCTION __attribute__((noinline)) uint32_t SumWholeFileThroughTwoCachedBlocks()
+{
+    FileCacherRead cache(File4MB().path, kFileBlock, 2);
+    CachedBlockReader reader;
+    reader.InitRead(cache, 0, kFileSize);
+    uint32_t sum = 0;
+    OVANA_BENCHMARK_SCALAR_LOOP
+    for (size_t i = 0; i < kFileSize; i += 4)
+    {
+        uint32_t value;
+        reader.Read(&value, 4);
+        sum += value;
+    }
+    reader.End();
+    return sum;
+}
+
 void BM_WholeFileIntoMemory(benchmark::State& state)
 {
     std::vector<uint8_t> bytes(kFileSize);
     for (auto _ : state)
-    {
-        FILE* file = std::fopen(File4MB().path.c_str(), "rb");
-        const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        uint32_t sum = 0;
-        for (size_t i = 0; i + 4 <= read; i += 4)
-        {
-            uint32_t value;
-            std::memcpy(&value, &bytes[i], 4);
-            sum += value;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+        benchmark::DoNotOptimize(SumWholeFileInMemory(bytes));
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 BENCHMARK(BM_WholeFileIntoMemory);
 
+// Value by value through the file cache, against BM_WholeFileIntoMemory's work
+// timed in the same run.
 void BM_WholeFileThroughTwoCachedBlocks(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        FileCacherRead cache(File4MB().path, kFileBlock, 2);
-        CachedBlockReader reader;
-        reader.InitRead(cache, 0, kFileSize);
-        uint32_t sum = 0;
-        for (size_t i = 0; i < kFileSize; i += 4)
-        {
-            uint32_t value;
-            reader.Read(&value, 4);
-            sum += value;
-        }
-        reader.End();
-        benchmark::DoNotOptimize(sum);
-    }
+    std::vector<uint8_t> bytes(kFileSize);
+    benchmark_support::CompareWithReference(
+        state, [] { benchmark::DoNotOptimize(SumWholeFileThroughTwoCachedBlocks()); },
+        [&] { benchmark::DoNotOptimize(SumWholeFileInMemory(bytes)); }, kFileSize);
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 BENCHMARK(BM_WholeFileThroughTwoCachedBlocks);

@@ -1,15 +1,19 @@
-// Objects per second read on a loading thread from a writer-made file of 10^5
+// Objects per second read on a loading thread from a writer-made file of
 // objects (each referring to the next) and integrated on the main thread:
-// all at once, and within a per-frame budget while the loading thread waits.
+// all at once, against making the same objects in memory, at 10^4, 10^5 and
+// 10^6 objects; and within a per-frame budget while the loading thread waits.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
@@ -53,12 +57,17 @@ IMPLEMENT_OBJECT_SERIALIZE(BenchmarkAsset)
 namespace
 {
 const int kObjectCount = 100000;
-const char kFileName[] = "bench-assets";
 
-// Starts the object model and writes the file once per process.
+std::string FileNameFor(int objectCount)
+{
+    return "bench-assets-" + std::to_string(objectCount);
+}
+
+// Starts the object model once per process and writes each file once.
 struct LoadingBenchmarkData
 {
     std::string folder;
+    std::map<int, bool> written;
 
     LoadingBenchmarkData()
     {
@@ -69,72 +78,153 @@ struct LoadingBenchmarkData
         folder = "/tmp/ovana-loading-bench-" + std::to_string(getpid());
         CreateDirectoryTree(folder);
         SetDataFolder(folder);
+    }
+    ~LoadingBenchmarkData() { DeleteFileOrDirectory(folder); }
 
+    void Write(int objectCount)
+    {
+        if (written[objectCount])
+            return;
+        written[objectCount] = true;
         std::vector<BenchmarkAsset*> made;
-        for (int i = 0; i < kObjectCount; ++i)
+        made.reserve(objectCount);
+        for (int i = 0; i < objectCount; ++i)
         {
             made.push_back(static_cast<BenchmarkAsset*>(
                 CreateObjectFromClassID(BenchmarkAsset::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
             made.back()->m_Value = i;
         }
         ObjectFileSet files;
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < objectCount; ++i)
         {
-            made[i]->m_Next = PPtr<Object>(made[(i + 1) % kObjectCount]);
-            files.AddObject(kFileName, *made[i], i + 1);
+            made[i]->m_Next = PPtr<Object>(made[(i + 1) % objectCount]);
+            files.AddObject(FileNameFor(objectCount), *made[i], i + 1);
         }
         files.WriteAll(folder);
         for (BenchmarkAsset* asset : made)
             DestroyEngineObject(asset);
     }
-    ~LoadingBenchmarkData() { DeleteFileOrDirectory(folder); }
 };
 
-void EnsureData()
+std::string EnsureData(int objectCount = kObjectCount)
 {
     static LoadingBenchmarkData data;
+    data.Write(objectCount);
+    return FileNameFor(objectCount);
 }
 
 // Removes the loaded objects without touching their file, for the next round.
-void ForgetLoadedObjects(PersistentManager& manager)
+void ForgetLoadedObjects(PersistentManager& manager, const std::string& fileName, int objectCount)
 {
     LockObjectCreation();
-    for (int pathID = 1; pathID <= kObjectCount; ++pathID)
+    for (int pathID = 1; pathID <= objectCount; ++pathID)
     {
-        if (Object* object = Object::IDToPointer(manager.PathAndLocalIDToInstanceID(kFileName, pathID)))
+        if (Object* object = Object::IDToPointer(manager.PathAndLocalIDToInstanceID(fileName, pathID)))
             DeleteObjectInternal(object);
     }
     UnlockObjectCreation();
 }
 
+// The loading thread's time counts too: the process's CPU time.
+double Nanoseconds(double start)
+{
+    return benchmark_support::CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+}
+
+double Now()
+{
+    return benchmark_support::CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// One threaded load of the whole file and its integration, timed; the manager
+// and its objects go afterwards, untimed.
+double TimeLoadThreadedThenIntegrateAll(const std::string& fileName, int objectCount)
+{
+    auto manager = std::make_unique<PathNamePersistentManager>(0, 2);
+    const double start = Now();
+    std::thread loading([&] { manager->LoadWholeFileThreaded(fileName, nullptr, nullptr, -1, false, nullptr); });
+    loading.join();
+    manager->IntegrateAllLoadedObjects();
+    const double elapsed = Nanoseconds(start);
+    ForgetLoadedObjects(*manager, fileName, objectCount);
+    return elapsed;
+}
+
+// The floor: the same objects made in memory, each produced with its instance
+// ID registered, given the same fields and awoken; destroyed afterwards, untimed.
+double TimeMakeSameObjectsInMemory(int objectCount)
+{
+    std::vector<BenchmarkAsset*> made;
+    made.reserve(objectCount);
+    const double start = Now();
+    for (int i = 0; i < objectCount; ++i)
+        made.push_back(static_cast<BenchmarkAsset*>(
+            CreateObjectFromClassID(BenchmarkAsset::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+    for (int i = 0; i < objectCount; ++i)
+    {
+        made[i]->m_Value = i;
+        made[i]->m_Next = PPtr<Object>(made[(i + 1) % objectCount]);
+    }
+    for (BenchmarkAsset* asset : made)
+        asset->FinishLoad(3);
+    const double elapsed = Nanoseconds(start);
+    LockObjectCreation();
+    for (BenchmarkAsset* asset : made)
+        DeleteObjectInternal(asset);
+    UnlockObjectCreation();
+    return elapsed;
+}
+
+// Google Benchmark's own figure is the load; the counters compare it, per
+// object, with making the objects in memory, in alternating rounds.
 void BM_LoadThreadedThenIntegrateAll(benchmark::State& state)
 {
-    EnsureData();
+    const int objectCount = static_cast<int>(state.range(0));
+    const std::string fileName = EnsureData(objectCount);
     for (auto _ : state)
     {
-        PathNamePersistentManager manager(0, 2);
-        std::thread loading([&] { manager.LoadWholeFileThreaded(kFileName, nullptr, nullptr, -1, false, nullptr); });
-        loading.join();
-        manager.IntegrateAllLoadedObjects();
         state.PauseTiming();
-        ForgetLoadedObjects(manager);
+        auto manager = std::make_unique<PathNamePersistentManager>(0, 2);
+        state.ResumeTiming();
+        std::thread loading([&] { manager->LoadWholeFileThreaded(fileName, nullptr, nullptr, -1, false, nullptr); });
+        loading.join();
+        manager->IntegrateAllLoadedObjects();
+        state.PauseTiming();
+        ForgetLoadedObjects(*manager, fileName, objectCount);
+        manager.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    const int rounds = objectCount >= 1000000 ? 3 : 7;
+    std::vector<double> ours;
+    std::vector<double> reference;
+    for (int round = 0; round < rounds; ++round)
+    {
+        ours.push_back(TimeLoadThreadedThenIntegrateAll(fileName, objectCount) / objectCount);
+        reference.push_back(TimeMakeSameObjectsInMemory(objectCount) / objectCount);
+    }
+    state.counters["ours_ns"] = benchmark_support::Median(ours);
+    state.counters["reference_ns"] = benchmark_support::Median(reference);
+    state.counters["ratio"] = benchmark_support::Median(ours) / benchmark_support::Median(reference);
+    state.SetItemsProcessed(state.iterations() * objectCount);
 }
-BENCHMARK(BM_LoadThreadedThenIntegrateAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadThreadedThenIntegrateAll)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The per-frame integration at the default 4 ms budget, the loading thread
 // reading and then waiting (it polls every 0.1 s).
 void BM_LoadThreadedWithBudgetedIntegration(benchmark::State& state)
 {
-    EnsureData();
+    const std::string fileName = EnsureData();
     for (auto _ : state)
     {
         PathNamePersistentManager manager(0, 2);
         std::atomic<bool> done{false};
         std::thread loading([&] {
-            manager.LoadWholeFileThreaded(kFileName, nullptr, nullptr, -1, false, nullptr);
+            manager.LoadWholeFileThreaded(fileName, nullptr, nullptr, -1, false, nullptr);
             manager.WaitForIntegration();
             done.store(true);
         });
@@ -142,7 +232,7 @@ void BM_LoadThreadedWithBudgetedIntegration(benchmark::State& state)
             manager.IntegrateLoadedObjects(0.004f);
         loading.join();
         state.PauseTiming();
-        ForgetLoadedObjects(manager);
+        ForgetLoadedObjects(manager, fileName, kObjectCount);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kObjectCount);

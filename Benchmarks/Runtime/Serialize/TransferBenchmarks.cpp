@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Benchmarks/Support/ReferenceComparison.h"
+
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -47,24 +49,46 @@ void BM_WriteUInt32(benchmark::State& state)
 }
 BENCHMARK(BM_WriteUInt32);
 
+// Each 4-byte value through the reader, against the floor of the same loop
+// reading each value with memcpy from a plain advancing pointer.
+OVANA_BENCHMARK_SCALAR_FUNCTION __attribute__((noinline)) uint32_t SumThroughReader(ByteVector& bytes)
+{
+    MemoryCacheReader cache(bytes);
+    StreamReadTransfer transfer(0);
+    transfer.SetCacheReader(cache, 0, bytes.size());
+    uint32_t sum = 0;
+    OVANA_BENCHMARK_SCALAR_LOOP
+    for (int i = 0; i < kValues; ++i)
+    {
+        uint32_t value;
+        transfer.Read(value);
+        sum += value;
+    }
+    transfer.End();
+    return sum;
+}
+
+OVANA_BENCHMARK_SCALAR_FUNCTION __attribute__((noinline)) uint32_t SumThroughPointer(ByteVector& bytes)
+{
+    const uint8_t* cursor = bytes.data();
+    uint32_t sum = 0;
+    OVANA_BENCHMARK_SCALAR_LOOP
+    for (int i = 0; i < kValues; ++i)
+    {
+        uint32_t value;
+        std::memcpy(&value, cursor, sizeof(value));
+        cursor += sizeof(value);
+        sum += value;
+    }
+    return sum;
+}
+
 void BM_ReadUInt32(benchmark::State& state)
 {
     ByteVector bytes(kValues * sizeof(uint32_t), 1);
-    for (auto _ : state)
-    {
-        MemoryCacheReader cache(bytes);
-        StreamReadTransfer transfer(0);
-        transfer.SetCacheReader(cache, 0, bytes.size());
-        uint32_t sum = 0;
-        for (int i = 0; i < kValues; ++i)
-        {
-            uint32_t value;
-            transfer.Read(value);
-            sum += value;
-        }
-        transfer.End();
-        benchmark::DoNotOptimize(sum);
-    }
+    benchmark_support::CompareWithReference(
+        state, [&] { benchmark::DoNotOptimize(SumThroughReader(bytes)); },
+        [&] { benchmark::DoNotOptimize(SumThroughPointer(bytes)); }, kValues * sizeof(uint32_t));
     state.SetBytesProcessed(state.iterations() * kValues * sizeof(uint32_t));
 }
 BENCHMARK(BM_ReadUInt32);

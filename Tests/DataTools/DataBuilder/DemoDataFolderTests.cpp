@@ -8,7 +8,9 @@
 
 #include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/File.h"
@@ -84,4 +86,16 @@ TEST(DemoDataFolder, EveryFileOfTheTableReadsBack)
     }
     for (auto object = loaded.rbegin(); object != loaded.rend(); ++object)
         DestroyEngineObject(*object);
+}
+
+TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheEngineImage)
+{
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("ScriptData")));
+    PathNamePersistentManager manager(0, 2);
+    const int32_t instanceID = manager.PathAndLocalIDToInstanceID("ScriptData/mainData", kMonoManager + 1);
+    MonoManager* mono = DynamicCast<MonoManager>(PPtr<Object>(instanceID).Resolve());
+    ASSERT_NE(mono, nullptr);
+    EXPECT_EQ(mono->GetAssemblyNames(), (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll"}));
+    EXPECT_TRUE(mono->GetScripts().empty());
+    DestroyEngineObject(mono);
 }

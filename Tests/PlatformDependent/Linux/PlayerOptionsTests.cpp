@@ -16,13 +16,16 @@ TEST(PlayerOptions, ReadsEveryOption)
 {
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--data", "/g/Data", "--frames", "300", "--log", "p.log", "--load-levels", "--real-time",
-                       "--help"},
+    ASSERT_TRUE(Parse({"--data", "/g/Data", "--frames", "300", "--log", "p.log", "--capture", "shots",
+                       "--capture-every", "10", "--gfx", "gles2", "--load-levels", "--real-time", "--help"},
                       options, error))
         << error;
     EXPECT_EQ(options.dataFolder, "/g/Data");
     EXPECT_EQ(options.frameCount, 300);
     EXPECT_EQ(options.logFile, "p.log");
+    EXPECT_EQ(options.frameCaptureFolder, "shots");
+    EXPECT_EQ(options.captureEvery, 10);
+    EXPECT_EQ(options.gfxDevice, "gles2");
     EXPECT_TRUE(options.loadLevels);
     EXPECT_TRUE(options.realTime);
     EXPECT_TRUE(options.showHelp);
@@ -31,7 +34,8 @@ TEST(PlayerOptions, ReadsEveryOption)
 TEST(PlayerOptions, RefusesMalformedCommandLines)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--unknown"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--frames", "3x"}, {"--capture", "shots"},
+        {"--unknown"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--frames", "3x"}, {"--capture"},
+        {"--capture-every", "3x"}, {"--capture-every", "-1"}, {"--captur", "shots"}, {"--gfx"},
     };
     for (const auto& arguments : cases)
     {

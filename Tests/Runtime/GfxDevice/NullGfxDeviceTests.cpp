@@ -13,11 +13,11 @@ TEST(NullGfxDevice, CannotReadTheFramebufferAndLeavesTheBufferAlone)
 TEST(NullGfxDevice, KeepsFrameFlagMatricesAndCapabilities)
 {
     DeviceCapabilities capabilities;
-    capabilities.maxVaryings = 8;
+    capabilities.maxVaryingVectors = 8;
     NullGfxDevice device(capabilities);
     EXPECT_EQ(device.GetPresentMode(), GfxDevice::kPresentAfterDraw);
     EXPECT_TRUE(device.IsValidState());
-    EXPECT_EQ(device.GetCapabilities().maxVaryings, 8);
+    EXPECT_EQ(device.GetCapabilities().maxVaryingVectors, 8);
 
     EXPECT_FALSE(device.IsInsideFrame());
     device.BeginFrame();
@@ -29,8 +29,8 @@ TEST(NullGfxDevice, KeepsFrameFlagMatricesAndCapabilities)
     world.SetTranslate(Vector3f(1, 2, 3));
     view.SetScale(Vector3f(2, 2, 2));
     projection.SetZero();
-    device.SetWorldMatrix(world);
     device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
     device.SetProjectionMatrix(projection);
     EXPECT_EQ(device.GetWorldMatrix()[12], 1.0f);
     EXPECT_EQ(device.GetViewMatrix()[0], 2.0f);

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "Classes/ClassRegistration.h"
+#include "PlatformDependent/Linux/LinuxApplicationShell.h"
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -103,12 +105,15 @@ WriteFiles ManagersWith(std::vector<SlotOverride> overrides)
 // ---- Scenarios ----------------------------------------------------------------------------------------
 struct StartedEngine
 {
+    ~StartedEngine() { SetApplicationShell(nullptr); }
     NullGfxDevice device;
+    LinuxApplicationShell shell;
 };
 
 void StartUpTo(const std::string& folder, bool expectNoGraphics, bool expectGraphics, StartedEngine& engine)
 {
     SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
+    SetApplicationShell(&engine.shell);
     InstallPlayerModules();
     const std::string bundle = folder.substr(0, folder.size() - 5);
     Check(PlayerInitEngineNoGraphics(folder, bundle) == expectNoGraphics, "PlayerInitEngineNoGraphics result");
@@ -159,15 +164,24 @@ void DemoFolderStartsRunsAndCleansUp()
             sceneRootActive = static_cast<GameObject*>(object)->IsActive() && !object->IsPersistent();
     Check(sceneRootActive, "the first level's game object is loaded and active");
 
+    // The engine made the Linux screen manager; the device's creation gives it the surface size.
+    Check(dynamic_cast<ScreenManagerLinux*>(GetScreenManagerPtr()) != nullptr, "the Linux screen manager");
+    SetHeadlessSurfaceFromPlayerSettings();
+    Check(GetScreenManager().GetWidth() == 640 && GetScreenManager().GetHeight() == 480, "640 x 480 surface");
+    GetScreenManager().RequestResolution(320, 240, false, 60);
+    Check(GetScreenManager().GetWidth() == 640, "a request waits for the next frame");
+
     for (int frame = 0; frame < 5; ++frame)
         PlayerLoop();
     Check(GetPlayerFrameCounter() == 5, "five frames");
+    Check(GetScreenManager().GetWidth() == 320 && GetScreenManager().GetHeight() == 240, "request applied in a frame");
 
     CountingRenderingServices counting;
     SetRenderingServices(&counting);
     Check(ShutdownPlayer(true, true), "shutdown");
     Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
     Check(GetPersistentManagerPtr() == nullptr, "persistent manager deleted");
+    Check(GetScreenManagerPtr() == nullptr, "screen manager deleted");
     for (const CapturedLog& message : log.Messages())
         Check(message.logType != 0, "no error logged: " + message.message);
     SetGfxDevice(nullptr);

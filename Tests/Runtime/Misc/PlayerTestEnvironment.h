@@ -91,7 +91,11 @@ class TestGfxDevice : public NullGfxDevice
 public:
     int GetPresentMode() override { return presentMode; }
     bool IsValidState() override { return valid; }
-    void HandleInvalidState() override { ++invalidStateCalls; }
+    bool HandleInvalidState() override
+    {
+        ++invalidStateCalls;
+        return true;
+    }
     void PresentFrame() override;
 
     int presentMode = kPresentAfterDraw;

@@ -110,6 +110,40 @@ TEST(RemapperTest, StoredObjectsKeepTheirInstanceIDs)
     EXPECT_EQ(2u, remapper.GetMappedCount());
 }
 
+// Lookups start from the pair last found or added: pairs named in any order,
+// around removals of that very pair, keep their IDs and each gets one.
+TEST(RemapperTest, PairsNamedInAnyOrderKeepTheirIDs)
+{
+    Remapper remapper;
+    struct Step
+    {
+        int32_t fileIndex, pathID, expected;
+    };
+    const Step steps[] = {
+        {0, 5, 2}, {0, 1, 4}, {0, 3, 6}, {0, 4, 8}, {0, 5, 2}, {1, 0, 10}, {0, 6, 12},
+        {0, 2, 14}, {0, 1, 4}, {0, 2, 14}, {0, 3, 6}, {-1, 3, 0}, {1, 0, 10}, {0, 0, 16},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(step.expected, remapper.GetOrAllocateInstanceID(step.fileIndex, step.pathID))
+            << step.fileIndex << "/" << step.pathID;
+    EXPECT_EQ(8u, remapper.GetMappedCount());
+
+    // The pair just found goes; its neighbours and a new pair in its place are unharmed.
+    EXPECT_EQ(14, remapper.GetOrAllocateInstanceID(0, 2));
+    remapper.Remove(14);
+    EXPECT_EQ(6, remapper.GetOrAllocateInstanceID(0, 3));
+    EXPECT_EQ(4, remapper.GetOrAllocateInstanceID(0, 1));
+    EXPECT_EQ(18, remapper.GetOrAllocateInstanceID(0, 2));
+    remapper.Remove(18);
+    EXPECT_EQ(20, remapper.GetOrAllocateInstanceID(0, 2));
+    int32_t fileIndex = 0;
+    int32_t pathID = 0;
+    ASSERT_TRUE(remapper.LookupInstanceID(20, fileIndex, pathID));
+    EXPECT_EQ(0, fileIndex);
+    EXPECT_EQ(2, pathID);
+    EXPECT_EQ(8u, remapper.GetMappedCount());
+}
+
 TEST(RemapperTest, ReservedBlockAnswersForItsFileUntilClosed)
 {
     Remapper remapper;

@@ -163,7 +163,7 @@ TEST(CanUsePremultipliedFog, AsksTheInstalledDevice)
     EXPECT_FALSE(CanUsePremultipliedFog(ten)); // no device
 
     DeviceCapabilities capabilities;
-    capabilities.maxVaryings = 12;
+    capabilities.maxVaryingVectors = 12;
     NullGfxDevice device(capabilities);
     SetGfxDevice(&device);
     EXPECT_TRUE(CanUsePremultipliedFog(ten));

@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "PlatformDependent/Linux/EGLDisplayContext.h"
+#include "PlatformDependent/Linux/HeadlessDisplay.h"
 
 namespace
 {
-TEST(EGLDisplayContext, MakesAnES20ContextWhosePixelsReadBack)
+TEST(HeadlessDisplay, MakesAnES20ContextWhosePixelsReadBack)
 {
-    EGLDisplayContext display;
-    ASSERT_EQ(display.Create(64, 32), kDisplayAPIGLES20);
-    EXPECT_EQ(display.GetAPI(), kDisplayAPIGLES20);
+    HeadlessDisplay display;
+    ASSERT_EQ(display.CreateContext(64, 32, true), GfxDisplay::kContextGLES20);
+    EXPECT_EQ(display.GetAPI(), GfxDisplay::kContextGLES20);
     EXPECT_EQ(display.GetWidth(), 64);
     EXPECT_EQ(display.GetHeight(), 32);
     ASSERT_TRUE(display.MakeCurrent());
@@ -31,29 +31,29 @@ TEST(EGLDisplayContext, MakesAnES20ContextWhosePixelsReadBack)
     }
 }
 
-TEST(EGLDisplayContext, RefusesReadsOutsideTheSurfaceAndEmptySizes)
+TEST(HeadlessDisplay, RefusesReadsOutsideTheSurfaceAndEmptySizes)
 {
-    EGLDisplayContext display;
-    EXPECT_EQ(display.Create(0, 16), kDisplayAPINone);
+    HeadlessDisplay display;
+    EXPECT_EQ(display.CreateContext(0, 16, true), GfxDisplay::kNoContext);
     std::uint8_t pixel[4];
     EXPECT_FALSE(display.ReadPixels(0, 0, 1, 1, pixel)) << "no context";
 
-    ASSERT_EQ(display.Create(16, 16), kDisplayAPIGLES20);
+    ASSERT_EQ(display.CreateContext(16, 16, true), GfxDisplay::kContextGLES20);
     EXPECT_FALSE(display.ReadPixels(16, 0, 1, 1, pixel));
     EXPECT_FALSE(display.ReadPixels(0, -1, 1, 1, pixel));
     EXPECT_FALSE(display.ReadPixels(8, 8, 9, 1, pixel));
     EXPECT_TRUE(display.ReadPixels(15, 15, 1, 1, pixel));
 }
 
-TEST(EGLDisplayContext, DestroyEndsTheContextAndCreateMayRunAgain)
+TEST(HeadlessDisplay, DestroyEndsTheContextAndCreateMayRunAgain)
 {
-    EGLDisplayContext display;
-    ASSERT_EQ(display.Create(8, 8), kDisplayAPIGLES20);
+    HeadlessDisplay display;
+    ASSERT_EQ(display.CreateContext(8, 8, true), GfxDisplay::kContextGLES20);
     display.Destroy();
-    EXPECT_EQ(display.GetAPI(), kDisplayAPINone);
+    EXPECT_EQ(display.GetAPI(), GfxDisplay::kNoContext);
     EXPECT_FALSE(display.MakeCurrent());
     EXPECT_EQ(display.GetWidth(), 0);
-    ASSERT_EQ(display.Create(4, 4), kDisplayAPIGLES20);
+    ASSERT_EQ(display.CreateContext(4, 4, true), GfxDisplay::kContextGLES20);
     EXPECT_TRUE(display.MakeCurrent());
 }
 } // namespace

@@ -1,0 +1,64 @@
+#include "PlatformDependent/Linux/FrameCapture.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Runtime/GfxDevice/GfxDisplay.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageEncoding.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+bool FrameCapture::Open(const std::string& folder, int every, int lastFrame, std::string& error)
+{
+    if (folder.empty())
+    {
+        error = "the capture folder is empty";
+        return false;
+    }
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+    {
+        error = "cannot make the capture folder '" + folder + "': " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(folder.c_str(), W_OK | X_OK) != 0)
+    {
+        error = "cannot write frames into '" + folder + "'";
+        return false;
+    }
+    m_Folder = folder;
+    m_Every = every;
+    m_LastFrame = lastFrame;
+    return true;
+}
+
+std::string FrameCapture::PathForFrame(int frame) const
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%05d.png", frame);
+    return m_Folder + "/" + name;
+}
+
+bool FrameCapture::FramePresented(GfxDisplay& display)
+{
+    if (!IsOpen())
+        return true;
+    ++m_Frame;
+    const bool due = m_Every > 0 ? m_Frame % m_Every == 0 : m_Frame == m_LastFrame;
+    if (!due)
+        return true;
+    Image image(display.GetWidth(), display.GetHeight(), kTexFormatRGBA32);
+    const std::string path = PathForFrame(m_Frame);
+    if (image.GetImageData() == nullptr ||
+        !display.ReadPixels(0, 0, image.GetWidth(), image.GetHeight(), image.GetImageData()) ||
+        !ConvertImageToPNGFile(image, path))
+    {
+        ErrorString(("Cannot write the captured frame '" + path + "'").c_str());
+        return false;
+    }
+    ++m_Written;
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The player's frame capture: every n-th presented frame (or only the last
+// one) is read back before it is presented and written as a PNG file into a
+// folder, named by its frame number.
+
+#include <string>
+
+class GfxDisplay;
+
+class FrameCapture
+{
+public:
+    // every 0: only frame lastFrame. False (with a message) when the folder
+    // cannot be made or written into.
+    bool Open(const std::string& folder, int every, int lastFrame, std::string& error);
+    bool IsOpen() const { return !m_Folder.empty(); }
+
+    // One presented frame; writes it when it is due. False when a due frame
+    // could not be read back or written (logged).
+    bool FramePresented(GfxDisplay& display);
+
+    int GetWrittenCount() const { return m_Written; }
+    // "<folder>/frame-00010.png" for frame 10.
+    std::string PathForFrame(int frame) const;
+
+private:
+    std::string m_Folder;
+    int m_Every = 0;
+    int m_LastFrame = -1;
+    int m_Frame = 0;
+    int m_Written = 0;
+};

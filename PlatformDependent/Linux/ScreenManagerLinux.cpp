@@ -1,0 +1,26 @@
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
+
+#include "Runtime/Misc/PlayerSettings.h"
+
+bool ScreenManagerLinux::SetResolutionImmediate(int width, int height, bool, int)
+{
+    SetCurrentResolution(width, height);
+    return true;
+}
+
+void ScreenManagerLinux::SetNativeResolution(int width, int height)
+{
+    m_NativeWidth = width;
+    m_NativeHeight = height;
+    SetCurrentResolution(width, height);
+}
+
+ScreenManager* CreateScreenManagerLinux() { return new ScreenManagerLinux(); }
+
+void SetHeadlessSurfaceFromPlayerSettings()
+{
+    ScreenManagerLinux* screen = dynamic_cast<ScreenManagerLinux*>(GetScreenManagerPtr());
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (screen != nullptr && settings != nullptr)
+        screen->SetNativeResolution(settings->defaultScreenWidth, settings->defaultScreenHeight);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The boundary between the graphics devices and the platform's GL context:
+// the app shell's display makes the context and the surface the devices draw
+// into, presents finished frames and reads pixels back. The devices include
+// only their GL headers and this interface; the platform layer implements it
+// (on Linux with EGL, headless). A display is owned by the shell.
+
+#include <cstdint>
+
+class GfxDisplay
+{
+public:
+    // The context kinds (the API values the device factories are chosen by).
+    enum ContextAPI
+    {
+        kNoContext = 0,
+        kContextGLES11 = 1,
+        kContextGLES20 = 2,
+    };
+
+    virtual ~GfxDisplay() = default;
+
+    // Makes an OpenGL ES 2.0 context (an ES 1.1 one when 2.0 cannot be made,
+    // if allowed) and a surface of width x height, current on return; the API
+    // of the context made, kNoContext for an empty size or when neither can be
+    // made.
+    virtual ContextAPI CreateContext(int width, int height, bool allowGLES11Fallback) = 0;
+    // The API of the context made; kNoContext before CreateContext or after Destroy.
+    virtual ContextAPI GetAPI() const = 0;
+    // False without a context.
+    virtual bool MakeCurrent() = 0;
+    // Hands the finished frame on (the default framebuffer stays bound).
+    virtual void Present() = 0;
+    // Reads a rectangle of the surface as 4 bytes per pixel (red, green, blue,
+    // alpha), bottom row first. False without a context or outside the surface.
+    virtual bool ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba32) = 0;
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    // The framebuffer the devices treat as the screen.
+    virtual std::uint32_t GetDefaultFramebuffer() const = 0;
+    // An extension entry point by name; null when the GL has none.
+    virtual void* LookupGLFunction(const char* name) = 0;
+    // Releases the surface and the context; CreateContext may run again.
+    virtual void Destroy() = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The graphics subsystem's module: the screen manager applies its pending
+// requests in the player loop's step 37. The screen manager itself is made
+// and deleted by the app shell (ApplicationShell::CreateScreenManager), which
+// knows the platform's subclass. Also the shell's device start-up.
+
+#include "Runtime/BaseClasses/EngineModule.h"
+
+class GfxDevice;
+
+extern const EngineModule kGfxDeviceModule;
+
+// The app shell's device creation: makes the context and the device and sets
+// the screen's size; null when no device can be made.
+using GfxDeviceFactory = GfxDevice* (*)();
+
+// Creates the device through the shell, installs it and gives it the player
+// settings' colour space for this device. False when no device was made.
+bool InitializeGfxDevice(GfxDeviceFactory createGfxDevice);

@@ -1,0 +1,46 @@
+// The capability probe of the OpenGL ES 2.0 device, on the current context.
+#include <algorithm>
+
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+
+namespace
+{
+int GetInteger(GLenum name)
+{
+    GLint value = 0;
+    GLES20().GetIntegerv(name, &value);
+    return value;
+}
+
+const char* GetText(GLenum name) { return reinterpret_cast<const char*>(GLES20().GetString(name)); }
+} // namespace
+
+void InitGLES20Caps(float physicalMemoryMB)
+{
+    DeviceCapabilities& caps = GetDeviceCapabilities();
+    const char* extensions = GetText(GL_EXTENSIONS);
+    PrintGLInfo(caps, GetText(GL_RENDERER), GetText(GL_VENDOR), GetText(GL_VERSION), extensions, physicalMemoryMB);
+    const char* renderer = caps.rendererString.c_str();
+    FillCapabilitiesFromExtensions(caps, kGLES20, extensions, renderer);
+
+    caps.maxAnisoLevel = caps.hasAnisoFilter ? GetInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1;
+    caps.maxTexImageUnits = std::clamp(GetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1, 8);
+    caps.maxTexCoords = caps.maxTexImageUnits;
+    caps.maxTexUnits = caps.maxTexImageUnits;
+    caps.maxTextureSize = GetInteger(GL_MAX_TEXTURE_SIZE);
+    caps.maxCubeMapSize = GetInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
+    caps.maxRenderTextureSize = GetInteger(GL_MAX_RENDERBUFFER_SIZE);
+
+    caps.hasDepth24GLES20 = HasGLExtension(extensions, "GL_OES_depth24");
+    caps.hasVertexArrayObjectGLES20 = HasGLExtension(extensions, "GL_OES_vertex_array_object");
+    caps.hasMapBuffer = HasGLExtension(extensions, "GL_OES_mapbuffer");
+    caps.hasDiscardFramebuffer = HasGLExtension(extensions, "GL_EXT_discard_framebuffer");
+    // The colour-mask workaround is for one tablet generation; none here.
+    caps.needsColorMaskWorkaround = false;
+    caps.isPowerVROrAdreno = HasGLExtension(renderer, "PowerVR") || HasGLExtension(renderer, "Adreno");
+    caps.isPowerVRAdrenoOrMali = caps.isPowerVROrAdreno || HasGLExtension(renderer, "Mali");
+    caps.isTegra = HasGLExtension(renderer, "Tegra");
+    caps.maxVaryingVectors = GetInteger(GL_MAX_VARYING_VECTORS);
+    caps.maxVertexAttribs = GetInteger(GL_MAX_VERTEX_ATTRIBS);
+}

@@ -1,0 +1,1146 @@
+// Sections: construction and reset; clear; render states; matrices; fixed
+// function; textures and programs; lights and fog; buffers and surfaces;
+// frames and read-back; immediate mode; before each draw; resources; module
+// functions.
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/GfxDevice/GLEnumTables.h"
+#include "Runtime/GfxDevice/GfxDisplay.h"
+#include "Runtime/GfxDevice/RenderStateRules.h"
+#include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Shaders/SubProgram.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
+namespace
+{
+GfxDeviceGLES20* gDeviceGLES20 = nullptr;
+
+void SetFloat4(float* out, float value) { out[0] = out[1] = out[2] = out[3] = value; }
+
+// No chunks until the ES 2.0 vertex buffers land.
+class ClientDynamicVBO : public DynamicVBO
+{
+public:
+    bool GetChunk(std::uint32_t, unsigned, unsigned, RenderMode, void**, void**) override { return false; }
+    void ReleaseChunk(unsigned, unsigned) override {}
+    void DrawChunk(const ChannelAssigns&) override {}
+    void Recreate() override {}
+};
+} // namespace
+
+// ---- Construction and reset -------------------------------------------------------------------
+void DeviceStateGLES20::Reset()
+{
+    depthFunc = depthWrite = blendEnabled = -1;
+    blendSrc = blendDst = blendSrcAlpha = blendDstAlpha = -1;
+    blendOp = blendOpAlpha = -1;
+    alphaFunc = -1;
+    alphaRef = -1.0f;
+    cullMode = -1;
+    invertWinding = userBackface = false;
+    normalizationMode = -1;
+    scissorEnabled = -1;
+    lightingEnabled = separateSpecular = false;
+    SetFloat4(matDiffuse, -1.0f);
+    SetFloat4(matAmbient, -1.0f);
+    SetFloat4(matSpecular, -1.0f);
+    SetFloat4(matEmission, -1.0f);
+    SetFloat4(ambient, -1.0f);
+    matShininess = -1.0f;
+    colorMaterial = -1;
+    polygonOffsetFactor = polygonOffsetUnits = -1000.0f;
+    colorMask = -1;
+    SetFloat4(ffColor, -1.0f);
+    for (TextureUnitStateGLES20& unit : units)
+        unit = TextureUnitStateGLES20();
+    unitCount = 0;
+    activeUnit = -1;
+    texGenPositionMask = texGenNormalMask = 0;
+    lightCount = 0;
+    std::fill(lightTypes, lightTypes + 8, 1);
+    worldMatrix.SetIdentity();
+    projectionMatrix.SetIdentity();
+    matrixDirty = 7;
+    hasVertexColor = true;
+    std::fill(viewport, viewport + 4, 0);
+    std::fill(scissorRect, scissorRect + 4, 0);
+    currentProgram = nullptr;
+    currentProperties = nullptr;
+    usedProgram = -1;
+    // Every record too: a kept record would match and apply nothing.
+    currentBlend = nullptr;
+    currentDepth = nullptr;
+    currentStencil = nullptr;
+    currentStencilRef = -1;
+    currentRaster = nullptr;
+}
+
+GfxDeviceGLES20::GfxDeviceGLES20(GfxDisplay& display) : m_Display(display)
+{
+    for (int quad = 0; quad < kImmediateQuadCount; ++quad)
+    {
+        const std::uint16_t first = std::uint16_t(quad * 4);
+        std::uint16_t* indices = &m_QuadIndices[quad * 6];
+        indices[0] = std::uint16_t(first + 1);
+        indices[1] = std::uint16_t(first + 2);
+        indices[2] = first;
+        indices[3] = std::uint16_t(first + 2);
+        indices[4] = std::uint16_t(first + 3);
+        indices[5] = first;
+    }
+    PrintfConsole("Creating OpenGLES2.0 graphics device\n");
+    OnCreate();
+    gDeviceGLES20 = this;
+    InvalidateState();
+    m_Renderer = kGfxRendererOpenGLES20;
+    m_UsesOpenGLTextureCoords = true;
+    m_UsesHalfTexelOffset = false;
+}
+
+GfxDeviceGLES20::~GfxDeviceGLES20()
+{
+    delete m_DynamicVBO;
+    DeleteQuadIndexBuffer();
+    if (gDeviceGLES20 == this)
+        gDeviceGLES20 = nullptr;
+}
+
+void GfxDeviceGLES20::InvalidateState()
+{
+    m_FogParams.mode = -1;
+    m_FogParams.color = ColorRGBAf(-1.0f, -1.0f, -1.0f, -1.0f);
+    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
+
+    BuiltinShaderParamValues& builtins = m_BuiltinParamValues;
+    const Matrix4x4f identity;
+    builtins.SetMatrixParam(kShaderMatView, identity);
+    builtins.SetMatrixParam(kShaderMatProj, identity);
+    builtins.SetMatrixParam(kShaderMatViewProj, identity);
+    m_State.Reset();
+    m_PropertyBlock.clear();
+    m_PropertyValues.clear();
+
+    m_Immediate.Clear();
+    m_Immediate.ResetCurrent();
+    GLES20().FrontFace(GL_CW);
+    DisableVertexAttribs();
+
+    const Vector4f one(1.0f, 1.0f, 1.0f, 1.0f);
+    const Vector4f zero(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int v = kShaderVecFFMatEmission; v <= kShaderVecFFMatShininess; ++v)
+        builtins.SetVectorParam(BuiltinShaderVectorParam(v), one);
+    for (int v = kShaderVecFFAlphaTestRef; v <= kShaderVecFFFogParams; ++v)
+        builtins.SetVectorParam(BuiltinShaderVectorParam(v), zero);
+    builtins.SetVectorParam(kShaderVecFFColor, one);
+    for (int unit = 0; unit < kMaxTextureUnitsGLES20; ++unit)
+        builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecTextureEnvColor0 + unit), zero);
+}
+
+// ---- Clear -------------------------------------------------------------------------------------------
+void GfxDeviceGLES20::Clear(std::uint32_t flags, const float color[4], float depth, int stencil)
+{
+    if (m_ActiveColor != nullptr && IsDepthRTFormat(m_ActiveColor->format))
+        flags &= ~std::uint32_t(kGfxClearColor);
+    GLbitfield mask = 0;
+    if (flags & kGfxClearColor)
+    {
+        if (m_State.colorMask != 15)
+        {
+            GLES20().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_State.colorMask = 15;
+            m_State.currentBlend = nullptr;
+        }
+        GLES20().ClearColor(color[0], color[1], color[2], color[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & kGfxClearDepth)
+    {
+        GLES20().DepthMask(GL_TRUE);
+        m_State.depthWrite = 1;
+        m_State.currentDepth = nullptr;
+        GLES20().ClearDepthf(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & kGfxClearStencil)
+    {
+        GLES20().ClearStencil(stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    GLES20().Clear(mask);
+}
+
+// ---- Render states -------------------------------------------------------------------------------------
+DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state)
+{
+    return m_BlendStates.Intern(state, [](DeviceBlendStateGLES20& record) {
+        const GfxBlendState& s = record.sourceState;
+        record.src = GLenum(TranslateGLEnum(GLES20Tables::kBlend, s.srcBlend));
+        record.dst = GLenum(TranslateGLEnum(GLES20Tables::kBlend, s.dstBlend));
+        record.srcAlpha = GLenum(TranslateGLEnum(GLES20Tables::kBlend, s.srcBlendAlpha));
+        record.dstAlpha = GLenum(TranslateGLEnum(GLES20Tables::kBlend, s.dstBlendAlpha));
+        record.op = GLenum(TranslateGLEnum(GLES20Tables::kBlendOp, s.blendOp));
+        record.opAlpha = GLenum(TranslateGLEnum(GLES20Tables::kBlendOp, s.blendOpAlpha));
+        record.colorMask = s.renderTargetWriteMask & 15;
+        record.alphaFunc = s.alphaTest;
+        record.blendingOff = IsBlendingDisabled(s);
+    });
+}
+
+DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state)
+{
+    return m_DepthStates.Intern(state, [](DeviceDepthStateGLES20& record) {
+        record.func = GLenum(TranslateGLEnum(GLES20Tables::kCompareFunction, record.sourceState.depthFunc));
+        record.write = record.sourceState.depthWrite ? 1 : 0;
+    });
+}
+
+DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& state)
+{
+    return m_StencilStates.Intern(state, [](DeviceStencilStateGLES20& record) {
+        const GfxStencilState& s = record.sourceState;
+        record.funcFront = GLenum(TranslateGLEnum(GLES20Tables::kCompareFunction, s.stencilFuncFront));
+        record.funcBack = GLenum(TranslateGLEnum(GLES20Tables::kCompareFunction, s.stencilFuncBack));
+        const int front[3] = {s.stencilFailOpFront, s.stencilZFailOpFront, s.stencilPassOpFront};
+        const int back[3] = {s.stencilFailOpBack, s.stencilZFailOpBack, s.stencilPassOpBack};
+        for (int i = 0; i < 3; ++i)
+        {
+            record.opsFront[i] = GLenum(TranslateGLEnum(GLES20Tables::kStencilOp, front[i]));
+            record.opsBack[i] = GLenum(TranslateGLEnum(GLES20Tables::kStencilOp, back[i]));
+        }
+    });
+}
+
+DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& state)
+{
+    return m_RasterStates.Intern(state);
+}
+
+void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* handle, float alphaRef)
+{
+    const DeviceBlendStateGLES20* state = static_cast<const DeviceBlendStateGLES20*>(handle);
+    if (state == m_State.currentBlend && alphaRef == m_State.alphaRef)
+        return;
+    m_State.currentBlend = state;
+    if (state == nullptr)
+        return;
+    const DeviceCapabilities& caps = GetDeviceCapabilities();
+
+    int mask = state->colorMask;
+    if (m_ActiveColor != nullptr && IsDepthRTFormat(m_ActiveColor->format))
+        mask = 0;
+    if (mask != m_State.colorMask)
+    {
+        const ColorWriteMask bits = DecodeColorWriteMask(mask);
+        GLES20().ColorMask(bits.red, bits.green, bits.blue, bits.alpha);
+        m_State.colorMask = mask;
+    }
+
+    if (state->blendingOff)
+    {
+        if (m_State.blendEnabled != 0)
+        {
+            GLES20().Disable(GL_BLEND);
+            m_State.blendEnabled = 0;
+        }
+    }
+    else
+    {
+        if (int(state->src) != m_State.blendSrc || int(state->dst) != m_State.blendDst ||
+            int(state->srcAlpha) != m_State.blendSrcAlpha || int(state->dstAlpha) != m_State.blendDstAlpha)
+        {
+            GLES20().BlendFuncSeparate(state->src, state->dst, state->srcAlpha, state->dstAlpha);
+            m_State.blendSrc = int(state->src);
+            m_State.blendDst = int(state->dst);
+            m_State.blendSrcAlpha = int(state->srcAlpha);
+            m_State.blendDstAlpha = int(state->dstAlpha);
+        }
+        if (int(state->op) != m_State.blendOp || int(state->opAlpha) != m_State.blendOpAlpha)
+        {
+            const auto isMinMax = [](GLenum op) { return op == GL_MIN_EXT || op == GL_MAX_EXT; };
+            if ((!isMinMax(state->op) && !isMinMax(state->opAlpha)) || caps.hasBlendMinMax)
+            {
+                GLES20().BlendEquationSeparate(state->op, state->opAlpha);
+                m_State.blendOp = int(state->op);
+                m_State.blendOpAlpha = int(state->opAlpha);
+            }
+        }
+        if (m_State.blendEnabled != 1)
+        {
+            GLES20().Enable(GL_BLEND);
+            m_State.blendEnabled = 1;
+        }
+    }
+
+    int alphaFunc = state->alphaFunc;
+    if (caps.isPowerVROrAdreno && alphaFunc == kFuncGreater && alphaRef <= 0.01f)
+        alphaFunc = kFuncDisabled;
+    m_State.alphaFunc = alphaFunc;
+    m_State.alphaRef = alphaRef;
+}
+
+void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* handle)
+{
+    const DeviceDepthStateGLES20* state = static_cast<const DeviceDepthStateGLES20*>(handle);
+    if (state == m_State.currentDepth)
+        return;
+    m_State.currentDepth = state;
+    if (state == nullptr)
+        return;
+    if (int(state->func) != m_State.depthFunc)
+    {
+        if (state->func == GL_NEVER)
+            GLES20().Disable(GL_DEPTH_TEST);
+        else
+        {
+            GLES20().DepthFunc(state->func);
+            GLES20().Enable(GL_DEPTH_TEST);
+        }
+        m_State.depthFunc = int(state->func);
+    }
+    if (state->write != m_State.depthWrite)
+    {
+        GLES20().DepthMask(state->write ? GL_TRUE : GL_FALSE);
+        m_State.depthWrite = state->write;
+    }
+}
+
+void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* handle, int stencilRef)
+{
+    const DeviceStencilStateGLES20* state = static_cast<const DeviceStencilStateGLES20*>(handle);
+    if (state == m_State.currentStencil && stencilRef == m_State.currentStencilRef)
+        return;
+    m_State.currentStencil = state;
+    if (state == nullptr)
+        return;
+    const GfxStencilState& s = state->sourceState;
+    if (s.stencilEnable)
+        GLES20().Enable(GL_STENCIL_TEST);
+    else
+        GLES20().Disable(GL_STENCIL_TEST);
+    if (GetDeviceCapabilities().hasTwoSidedStencil)
+    {
+        GLES20().StencilFuncSeparate(GL_FRONT, state->funcFront, stencilRef, s.readMask);
+        GLES20().StencilOpSeparate(GL_FRONT, state->opsFront[0], state->opsFront[1], state->opsFront[2]);
+        GLES20().StencilFuncSeparate(GL_BACK, state->funcBack, stencilRef, s.readMask);
+        GLES20().StencilOpSeparate(GL_BACK, state->opsBack[0], state->opsBack[1], state->opsBack[2]);
+    }
+    else
+    {
+        GLES20().StencilFunc(state->funcFront, stencilRef, s.readMask);
+        GLES20().StencilOp(state->opsFront[0], state->opsFront[1], state->opsFront[2]);
+    }
+    GLES20().StencilMask(s.writeMask);
+    m_State.currentStencilRef = stencilRef;
+}
+
+void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* handle)
+{
+    const DeviceRasterStateGLES20* state = static_cast<const DeviceRasterStateGLES20*>(handle);
+    m_State.currentRaster = state;
+    if (state == nullptr)
+        return;
+    const GfxRasterState& s = state->sourceState;
+    if (s.cullMode != m_State.cullMode)
+    {
+        if (s.cullMode == kCullOff)
+            GLES20().Disable(GL_CULL_FACE);
+        else
+        {
+            GLES20().CullFace(s.cullMode == kCullFront ? GL_FRONT : GL_BACK);
+            GLES20().Enable(GL_CULL_FACE);
+        }
+        m_State.cullMode = s.cullMode;
+    }
+    const float factor = s.slopeDepthBias;
+    const float units = float(s.depthBias);
+    if (factor == m_State.polygonOffsetFactor && units == m_State.polygonOffsetUnits)
+        return;
+    GLES20().PolygonOffset(factor, units);
+    if (factor == 0.0f && units == 0.0f)
+        GLES20().Disable(GL_POLYGON_OFFSET_FILL);
+    else
+        GLES20().Enable(GL_POLYGON_OFFSET_FILL);
+    m_State.polygonOffsetFactor = factor;
+    m_State.polygonOffsetUnits = units;
+}
+
+void GfxDeviceGLES20::ApplyFrontFace()
+{
+    GLES20().FrontFace(m_State.invertWinding == m_State.userBackface ? GL_CW : GL_CCW);
+}
+
+void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
+{
+    if (m_State.userBackface == enable)
+        return;
+    m_State.userBackface = enable;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface)
+{
+    m_State.normalizationMode = mode;
+    if (m_State.invertWinding == backface)
+        return;
+    m_State.invertWinding = backface;
+    ApplyFrontFace();
+}
+
+// ---- Matrices -------------------------------------------------------------------------------------------
+void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_State.worldMatrix = matrix;
+    m_State.matrixDirty |= 1;
+}
+
+void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_State.matrixDirty |= 3;
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatView, matrix);
+    Matrix4x4f viewProjection;
+    MultiplyMatrices4x4(&m_BuiltinParamValues.GetMatrixParam(kShaderMatProj), &matrix, &viewProjection);
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatViewProj, viewProjection);
+    m_State.worldMatrix.SetIdentity();
+}
+
+void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_State.projectionMatrix = matrix;
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, matrix);
+    m_State.matrixDirty |= 4;
+}
+
+void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& outMatrix) const
+{
+    DeviceStateGLES20& state = const_cast<DeviceStateGLES20&>(m_State);
+    if (state.matrixDirty & 3)
+    {
+        MultiplyMatrices4x4(&m_BuiltinParamValues.GetMatrixParam(kShaderMatView), &state.worldMatrix,
+                            &state.worldViewMatrix);
+        state.matrixDirty &= ~3u;
+    }
+    outMatrix = state.worldViewMatrix;
+}
+
+const Matrix4x4f& GfxDeviceGLES20::GetViewMatrix() const { return m_BuiltinParamValues.GetMatrixParam(kShaderMatView); }
+
+// ---- Fixed function --------------------------------------------------------------------------------------
+void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMaterial)
+{
+    m_State.lightingEnabled = on;
+    m_State.separateSpecular = separateSpecular;
+    m_State.colorMaterial = colorMaterial;
+}
+
+void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                                  const float emissive[4], float shininess)
+{
+    std::memcpy(m_State.matDiffuse, diffuse, sizeof(m_State.matDiffuse));
+    const float* rgb[3] = {ambient, specular, emissive};
+    float* out[3] = {m_State.matAmbient, m_State.matSpecular, m_State.matEmission};
+    for (int i = 0; i < 3; ++i)
+    {
+        std::memcpy(out[i], rgb[i], 3 * sizeof(float));
+        out[i][3] = 1.0f;
+    }
+    // NaN stays NaN: the clamp compares, it does not replace.
+    float clamped = shininess;
+    if (clamped < 0.0f)
+        clamped = 0.0f;
+    else if (clamped > 1.0f)
+        clamped = 1.0f;
+    m_State.matShininess = clamped * 128.0f;
+}
+
+void GfxDeviceGLES20::SetColor(const float color[4])
+{
+    std::memcpy(m_State.ffColor, color, sizeof(m_State.ffColor));
+    ImmediateColor(color[0], color[1], color[2], color[3]);
+}
+
+void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
+{
+    const int values[4] = {x, y, width, height};
+    std::memcpy(m_State.viewport, values, sizeof(values));
+    GLES20().Viewport(x, y, width, height);
+}
+
+void GfxDeviceGLES20::GetViewport(int* outValues) const { std::memcpy(outValues, m_State.viewport, sizeof(m_State.viewport)); }
+
+void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
+{
+    if (m_State.scissorEnabled != 1)
+    {
+        GLES20().Enable(GL_SCISSOR_TEST);
+        m_State.scissorEnabled = 1;
+    }
+    const int values[4] = {x, y, width, height};
+    std::memcpy(m_State.scissorRect, values, sizeof(values));
+    GLES20().Scissor(x, y, width, height);
+}
+
+void GfxDeviceGLES20::DisableScissor()
+{
+    if (m_State.scissorEnabled != 0)
+    {
+        GLES20().Disable(GL_SCISSOR_TEST);
+        m_State.scissorEnabled = 0;
+    }
+}
+
+void GfxDeviceGLES20::GetScissorRect(int values[4]) const { std::memcpy(values, m_State.scissorRect, sizeof(m_State.scissorRect)); }
+
+// ---- Textures and programs ---------------------------------------------------------------------------------
+namespace
+{
+struct TextureCombinersGLES20 : TextureCombinersHandle
+{
+    const TextureEnvironmentRecord* texEnvs = nullptr;
+};
+} // namespace
+
+TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const TextureEnvironmentRecord* texEnvs,
+                                                                const Prismoda::PropertySheet*)
+{
+    // Position, colour and normal take three attributes, each stage one more.
+    if (count + 3 >= GetDeviceCapabilities().maxVertexAttribs)
+        return nullptr;
+    TextureCombinersGLES20* combiners = new TextureCombinersGLES20();
+    combiners->texEnvCount = count;
+    combiners->texEnvs = texEnvs;
+    return combiners;
+}
+
+void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
+{
+    delete combiners;
+    combiners = nullptr;
+}
+
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet*)
+{
+    // The stages' textures and combiner words come with the texture environments of the shader module.
+    const int maxUnits = std::min(GetDeviceCapabilities().maxTexUnits, kMaxTextureUnitsGLES20);
+    const int count = combiners != nullptr ? std::min(combiners->texEnvCount, maxUnits) : 0;
+    m_State.unitCount = count;
+    for (int unit = count; unit < maxUnits; ++unit)
+    {
+        m_State.texGenPositionMask &= ~(1u << unit);
+        m_State.texGenNormalMask &= ~(1u << unit);
+    }
+    m_State.currentProgram = nullptr;
+    if (m_State.activeUnit != 0)
+    {
+        GLES20().ActiveTexture(GL_TEXTURE0);
+        m_State.activeUnit = 0;
+    }
+}
+
+void GfxDeviceGLES20::SetTexture(ShaderType, int unit, int, TextureID texture, TextureDimension dim, float)
+{
+    if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
+        return;
+    TextureUnitStateGLES20& state = m_State.units[unit];
+    if (unit < m_State.unitCount && state.texID == texture)
+        return;
+    if (m_State.activeUnit != unit)
+    {
+        GLES20().ActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        m_State.activeUnit = unit;
+    }
+    if (dim == kTexDim2D)
+        GLES20().BindTexture(GL_TEXTURE_2D, GLuint(texture));
+    else if (dim == kTexDimCUBE)
+        GLES20().BindTexture(GL_TEXTURE_CUBE_MAP, GLuint(texture));
+    m_State.unitCount = std::max(m_State.unitCount, unit + 1);
+    state.texID = texture;
+    state.dimension = dim;
+    if (state.texGen == -1)
+        state.texGen = 0;
+    const std::uint32_t bit = 1u << unit;
+    m_State.texGenPositionMask = state.needsPosition ? (m_State.texGenPositionMask | bit) : (m_State.texGenPositionMask & ~bit);
+    m_State.texGenNormalMask = state.needsNormal ? (m_State.texGenNormalMask | bit) : (m_State.texGenNormalMask & ~bit);
+}
+
+void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension texDim, TextureFilterMode filter,
+                                       TextureWrapMode wrap, int anisoLevel, bool hasMipMap)
+{
+    SetTexture(kShaderFragment, 0, 0, texture, texDim, 0.0f);
+    const int target = TranslateGLEnum(GLES20Tables::kTextureTarget, texDim);
+    if (target < 0)
+        return;
+    const DeviceCapabilities& caps = GetDeviceCapabilities();
+    if (caps.hasAnisoFilter)
+        GLES20().TexParameteri(GLenum(target), GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisoLevel, caps.maxAnisoLevel));
+    const int wrapMode = TranslateGLEnum(GLESTables::kTextureWrap, wrap);
+    GLES20().TexParameteri(GLenum(target), GL_TEXTURE_WRAP_S, wrapMode);
+    GLES20().TexParameteri(GLenum(target), GL_TEXTURE_WRAP_T, wrapMode);
+    if (filter == kTexFilterTrilinear && !hasMipMap)
+        filter = kTexFilterBilinear;
+    const int magFilter = GLESTables::TranslatePlainFilter(filter);
+    GLES20().TexParameteri(GLenum(target), GL_TEXTURE_MAG_FILTER, magFilter);
+    GLES20().TexParameteri(GLenum(target), GL_TEXTURE_MIN_FILTER,
+                           hasMipMap ? TranslateGLEnum(GLESTables::kMipFilter, filter) : magFilter);
+}
+
+void GfxDeviceGLES20::SetTextureTransform(int unit, TextureDimension, int texGen, bool identity, const float* matrix)
+{
+    if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
+        return;
+    TextureUnitStateGLES20& state = m_State.units[unit];
+    state.texGen = texGen;
+    state.needsPosition = texGen == 2 || texGen == 3;
+    state.needsNormal = texGen == 1 || texGen == 4 || texGen == 5;
+    if (identity || matrix == nullptr)
+        state.matrix.SetIdentity();
+    else
+        state.matrix = Matrix4x4f(matrix);
+    state.identityMatrix = identity;
+    const std::uint32_t bit = 1u << unit;
+    m_State.texGenPositionMask = state.needsPosition ? (m_State.texGenPositionMask | bit) : (m_State.texGenPositionMask & ~bit);
+    m_State.texGenNormalMask = state.needsNormal ? (m_State.texGenNormalMask | bit) : (m_State.texGenNormalMask & ~bit);
+}
+
+void GfxDeviceGLES20::SetMaterialProperties(const MaterialPropertyBlock&)
+{
+    // Material property blocks come with the shader module; until then no block has entries.
+    m_PropertyBlock.clear();
+    m_PropertyValues.clear();
+}
+
+void GfxDeviceGLES20::SetShaders(GpuProgram* programs[kShaderTypeCount], const GpuProgramParameters*[kShaderTypeCount],
+                                 const Prismoda::PropertySheet* props)
+{
+    GpuProgram* vertex = programs != nullptr ? programs[kShaderVertex] : nullptr;
+    GlslGpuProgramGLES20* glsl = vertex != nullptr && vertex->GetKind() == GpuProgram::kKindGLSLES20
+                                     ? static_cast<GlslGpuProgramGLES20*>(vertex)
+                                     : nullptr;
+    m_State.currentProgram = glsl != nullptr ? glsl->GetSubProgram() : nullptr;
+    m_State.currentProperties = props;
+}
+
+void GfxDeviceGLES20::DestroySubProgram(Prismoda::SubProgram* subprogram)
+{
+    if (subprogram == nullptr)
+        return;
+    if (m_State.currentProgram == subprogram)
+        m_State.currentProgram = nullptr;
+    delete subprogram;
+}
+
+GpuProgram* GfxDeviceGLES20::CreateGLESProgram(Prismoda::SubProgram* owner, const std::string& source)
+{
+    return new GlslGpuProgramGLES20(owner, source);
+}
+
+void GfxDeviceGLES20::SetUsedProgram(GLuint program)
+{
+    if (GLint(program) == m_State.usedProgram)
+        return;
+    GLES20().UseProgram(program);
+    m_State.usedProgram = GLint(program);
+}
+
+// ---- Lights and fog -------------------------------------------------------------------------------------------
+void GfxDeviceGLES20::DisableLights(int startLight)
+{
+    m_State.lightCount = std::min(startLight, kMaxLightsGLES20);
+    for (int light = std::max(startLight, 0); light < kMaxLightsGLES20; ++light)
+    {
+        m_BuiltinParamValues.SetVectorParam(BuiltinShaderVectorParam(kShaderVecLightPosition0 + light),
+                                            Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+        m_BuiltinParamValues.SetVectorParam(BuiltinShaderVectorParam(kShaderVecLightColor0 + light),
+                                            Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+}
+
+void GfxDeviceGLES20::SetLight(int light, const GfxVertexLight& data)
+{
+    if (light < 0 || light >= kMaxLightsGLES20)
+        return;
+    m_State.lightTypes[light] = data.type;
+    const Matrix4x4f& view = GetViewMatrix();
+    BuiltinShaderParamValues& builtins = m_BuiltinParamValues;
+
+    Vector4f spot(0.0f, 0.0f, 1.0f, 0.0f);
+    if (data.spotAngle > 0.0f)
+    {
+        const Vector3f direction = view.MultiplyVector3(Vector3f(data.spotDirection.x, data.spotDirection.y, data.spotDirection.z));
+        spot = Vector4f(-direction.x, -direction.y, -direction.z, 0.0f);
+    }
+    builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecLightSpotDirection0 + light), spot);
+
+    const Vector3f position(data.position.x, data.position.y, data.position.z);
+    Vector4f viewPosition;
+    if (data.type == 1)
+    {
+        const Vector3f direction = view.MultiplyVector3(position);
+        viewPosition = Vector4f(-direction.x, -direction.y, -direction.z, 0.0f);
+    }
+    else
+        viewPosition = Vector4f(view.MultiplyPoint3(position), 1.0f);
+    builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecLightPosition0 + light), viewPosition);
+    builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecLightColor0 + light),
+                            Vector4f(data.color.r, data.color.g, data.color.b, data.color.a));
+
+    const float rangeSquared = data.range * data.range;
+    Vector4f atten(-1.0f, 1.0f, data.quadAtten, rangeSquared);
+    if (data.spotAngle > 0.0f)
+    {
+        const float radians = data.spotAngle * 3.14159265f / 180.0f;
+        const float cosHalf = std::cos(radians / 2.0f);
+        const float difference = std::cos(radians / 4.0f) - cosHalf;
+        atten = Vector4f(cosHalf, difference != 0.0f ? 1.0f / difference : 1.0f, data.quadAtten, rangeSquared);
+    }
+    builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecLightAtten0 + light), atten);
+}
+
+void GfxDeviceGLES20::SetAmbient(const float ambient[4])
+{
+    std::memcpy(m_State.ambient, ambient, sizeof(m_State.ambient));
+    m_BuiltinParamValues.SetVectorParam(kShaderVecLightModelAmbient, Vector4f(ambient));
+}
+
+void GfxDeviceGLES20::EnableFog(const GfxFogParams& fog) { m_FogParams = fog; }
+
+void GfxDeviceGLES20::DisableFog()
+{
+    if (m_FogParams.mode != kFogDisabled)
+    {
+        m_FogParams.mode = kFogDisabled;
+        m_FogParams.density = 0.0f;
+    }
+}
+
+// ---- Buffers and surfaces ---------------------------------------------------------------------------------------
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    VBO* vbo = new EmptyVBO();
+    LinkVBO(*vbo);
+    return vbo;
+}
+
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
+
+DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = new ClientDynamicVBO();
+    return *m_DynamicVBO;
+}
+
+void GfxDeviceGLES20::EnsureSpareFramebuffer()
+{
+    if (m_State.spareFramebuffer == 0 && GetDeviceCapabilities().hasRenderTargets)
+        GLES20().GenFramebuffers(1, &m_State.spareFramebuffer);
+}
+
+RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureID, int width, int height, int,
+                                                             TextureDimension dim, int format, std::uint32_t)
+{
+    EnsureSpareFramebuffer();
+    // The colour surface ignores the sample count: no multisampling here.
+    return NewRenderSurfaceRecord(textureID, width, height, 1, dim, format, true);
+}
+
+RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureID, int width, int height,
+                                                             int depthFormat, std::uint32_t)
+{
+    EnsureSpareFramebuffer();
+    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
+}
+
+void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceBase*& surface)
+{
+    if (surface == nullptr)
+        return;
+    if (surface == m_ActiveColor)
+        m_ActiveColor = nullptr;
+    if (surface == m_ActiveDepth)
+        m_ActiveDepth = nullptr;
+    delete surface;
+    surface = nullptr;
+    InvalidateState();
+}
+
+void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface, int)
+{
+    EnsureSpareFramebuffer();
+    RenderSurfaceBase* color = count > 0 && colorSurfaces != nullptr ? colorSurfaces[0] : nullptr;
+    if (color != m_ActiveColor || depthSurface != m_ActiveDepth)
+        m_State.currentBlend = nullptr;
+    m_ActiveColor = color;
+    m_ActiveDepth = depthSurface;
+}
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int)
+{
+    EnsureSpareFramebuffer();
+}
+
+void GfxDeviceGLES20::UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t)
+{
+    ErrorString("3D textures are not supported by OpenGLES!");
+}
+
+void GfxDeviceGLES20::DeleteTexture(TextureID texture)
+{
+    const GLuint name = GLuint(texture);
+    GLES20().DeleteTextures(1, &name);
+    const int maxUnits = std::min(GetDeviceCapabilities().maxTexUnits, kMaxTextureUnitsGLES20);
+    for (int unit = 0; unit < maxUnits; ++unit)
+        if (m_State.units[unit].texID == texture)
+            m_State.units[unit] = TextureUnitStateGLES20();
+}
+
+// ---- Frames and read-back ---------------------------------------------------------------------------------------
+void GfxDeviceGLES20::PresentFrame() { m_Display.Present(); }
+
+void GfxDeviceGLES20::FinishRendering() { GLES20().Finish(); }
+
+bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32)
+{
+    GLES20().ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
+}
+
+// ---- Immediate mode ---------------------------------------------------------------------------------------------
+void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
+
+void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) { m_Immediate.SetColor(PackImmediateColor(r, g, b, a)); }
+
+void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
+{
+    const float coords[3] = {x, y, z};
+    m_Immediate.SetTexCoordAll(coords, GetDeviceCapabilities().maxTexCoords);
+}
+
+void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
+{
+    const float coords[3] = {x, y, z};
+    if (!m_Immediate.SetTexCoord(unit, coords))
+        ErrorString("Invalid unit for texcoord");
+}
+
+void GfxDeviceGLES20::DisableVertexAttribs()
+{
+    const int attribs = std::max(3 + kMaxTextureUnitsGLES20, 3);
+    const int limit = GetDeviceCapabilities().maxVertexAttribs > 0 ? GetDeviceCapabilities().maxVertexAttribs : attribs;
+    for (int attrib = 0; attrib < std::min(attribs, limit); ++attrib)
+        GLES20().DisableVertexAttribArray(GLuint(attrib));
+}
+
+void GfxDeviceGLES20::ImmediateEnd()
+{
+    const auto& vertices = m_Immediate.GetVertices();
+    const int count = int(vertices.size());
+    if (count == 0)
+        return;
+    DisableVertexAttribs();
+    const GfxPrimitiveType mode = m_Immediate.GetMode();
+    if (mode == kPrimitiveQuads && m_QuadIndexBuffer == 0)
+    {
+        GLES20().GenBuffers(1, &m_QuadIndexBuffer);
+        GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+        GLES20().BufferData(GL_ELEMENT_ARRAY_BUFFER, kImmediateBufferQuads * 6 * sizeof(std::uint16_t), m_QuadIndices,
+                            GL_STATIC_DRAW);
+        GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    // Client memory: the vertices go straight from the collected array.
+    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
+    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mode == kPrimitiveQuads ? m_QuadIndexBuffer : 0);
+    const std::uint8_t* base = reinterpret_cast<const std::uint8_t*>(vertices.data());
+    const GLsizei stride = sizeof(::ImmediateVertex<3>);
+    GLES20().VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
+    GLES20().EnableVertexAttribArray(0);
+    GLES20().VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + 12);
+    GLES20().EnableVertexAttribArray(2);
+    GLES20().VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 24);
+    GLES20().EnableVertexAttribArray(1);
+    const DeviceCapabilities& caps = GetDeviceCapabilities();
+    for (int unit = 0; unit < std::min(caps.maxTexUnits, kMaxTextureUnitsGLES20) && 3 + unit < caps.maxVertexAttribs; ++unit)
+    {
+        GLES20().VertexAttribPointer(GLuint(3 + unit), 3, GL_FLOAT, GL_FALSE, stride, base + 28 + 12 * unit);
+        GLES20().EnableVertexAttribArray(GLuint(3 + unit));
+    }
+    BeforeDrawCall(true);
+
+    int triangles = 0;
+    bool drawn = true;
+    switch (mode)
+    {
+    case kPrimitiveTriangles:
+        GLES20().DrawArrays(GL_TRIANGLES, 0, count);
+        triangles = count / 3;
+        break;
+    case kPrimitiveTriangleStripDeprecated:
+        GLES20().DrawArrays(GL_TRIANGLE_STRIP, 0, count);
+        triangles = count - 2;
+        break;
+    case kPrimitiveQuads:
+        GLES20().DrawElements(GL_TRIANGLES, 6 * (count / 4), GL_UNSIGNED_SHORT, nullptr);
+        triangles = count / 2;
+        break;
+    case kPrimitiveLines:
+        GLES20().DrawArrays(GL_LINES, 0, count);
+        triangles = count / 2;
+        break;
+    default:
+        drawn = false;
+        break;
+    }
+    if (drawn)
+        m_Stats.AddDrawCall(triangles, count);
+    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
+    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    DisableVertexAttribs();
+    m_Immediate.Clear();
+}
+
+// ---- Before each draw ---------------------------------------------------------------------------------------------
+Matrix4x4f GfxDeviceGLES20::TextureMatrixForUnit(int unit) const
+{
+    Matrix4x4f result;
+    if (unit >= m_State.unitCount)
+        return result;
+    const TextureUnitStateGLES20& state = m_State.units[unit];
+    const Matrix4x4f& worldView = m_State.worldViewMatrix;
+    switch (state.texGen)
+    {
+    case 0:
+    case 2:
+        if (!state.identityMatrix)
+            result = state.matrix;
+        break;
+    case 3:
+        MultiplyMatrices4x4(&state.matrix, &worldView, &result);
+        break;
+    case 1:
+    {
+        Matrix4x4f rotation = worldView;
+        rotation.SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+        const Vector3f axis = worldView.GetAxisX();
+        const float k = 0.5f / std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+        Matrix4x4f sphere;
+        sphere.SetZero();
+        sphere[0] = k;
+        sphere[5] = k;
+        sphere[12] = 0.5f;
+        sphere[13] = 0.5f;
+        sphere[15] = 1.0f;
+        Matrix4x4f sphereRotation;
+        MultiplyMatrices4x4(&sphere, &rotation, &sphereRotation);
+        MultiplyMatrices4x4(&state.matrix, &sphereRotation, &result);
+        break;
+    }
+    case 4:
+    case 5:
+    {
+        result = worldView;
+        const Vector3f axis = m_State.worldMatrix.GetAxisX();
+        const float inverse = 1.0f / std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+        for (int i = 0; i < 12; ++i)
+            result[i] *= inverse;
+        result.SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+        break;
+    }
+    default:
+        ErrorString(Format("Unknown TexGen mode %d", state.texGen));
+        break;
+    }
+    return result;
+}
+
+void GfxDeviceGLES20::UploadBuiltinMatrices(const GpuProgramParameters& params)
+{
+    const Matrix4x4f& worldView = m_State.worldViewMatrix;
+    const bool rescale = m_State.normalizationMode == 1;
+    const float invScale = m_BuiltinParamValues.GetInstanceVectorParam(kShaderInstanceVecScale).w;
+    const auto scaleUpper3x3 = [](Matrix4x4f& m, float scale) {
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                m.Get(row, column) *= scale;
+    };
+    for (int which = 0; which < kShaderInstanceMatCount; ++which)
+    {
+        const GpuProgramParameters::PerDrawMatrixBinding& binding = params.GetPerDrawMatrix(BuiltinShaderPerDrawMatrix(which));
+        if (binding.index < 0)
+            continue;
+        Matrix4x4f value;
+        switch (which)
+        {
+        case kShaderInstanceMatMVP:
+            MultiplyMatrices4x4(&m_BuiltinParamValues.GetMatrixParam(kShaderMatProj), &worldView, &value);
+            break;
+        case kShaderInstanceMatMV: value = worldView; break;
+        case kShaderInstanceMatTransMV: TransposeMatrix4x4(&worldView, &value); break;
+        case kShaderInstanceMatInvTransMV:
+        {
+            Matrix4x4f scaled = worldView;
+            if (rescale)
+                scaleUpper3x3(scaled, invScale);
+            Matrix4x4f inverse;
+            InvertMatrix4x4_General3D(scaled.GetPtr(), inverse.GetPtr());
+            TransposeMatrix4x4(&inverse, &value);
+            break;
+        }
+        case kShaderInstanceMatObjectToWorld: value = m_State.worldMatrix; break;
+        case kShaderInstanceMatWorldToObject:
+        {
+            Matrix4x4f scaled = m_State.worldMatrix;
+            if (rescale)
+                scaleUpper3x3(scaled, invScale);
+            InvertMatrix4x4_General3D(scaled.GetPtr(), value.GetPtr());
+            break;
+        }
+        case kShaderInstanceMatNormalMatrix:
+        {
+            Matrix4x4f scaled = worldView;
+            if (rescale)
+                scaleUpper3x3(scaled, invScale);
+            const float upperLeft[9] = {scaled[0], scaled[1], scaled[2], scaled[4], scaled[5],
+                                        scaled[6], scaled[8], scaled[9], scaled[10]};
+            GLES20().UniformMatrix3fv(binding.index, 1, GL_FALSE, upperLeft);
+            continue;
+        }
+        default: value = TextureMatrixForUnit(which - kShaderInstanceMatTexture0); break;
+        }
+        GLES20().UniformMatrix4fv(binding.index, 1, GL_FALSE, value.GetPtr());
+    }
+    const GpuProgramParameters::PerDrawVectorBinding& scale = params.GetPerDrawVector();
+    if (scale.index >= 0)
+    {
+        const Vector4f& value = m_BuiltinParamValues.GetInstanceVectorParam(kShaderInstanceVecScale);
+        UploadVectorUniformGLES20(scale.index, scale.dimension, &value.x);
+    }
+}
+
+void GfxDeviceGLES20::BeforeDrawCall(bool)
+{
+    if (m_State.matrixDirty & 3)
+    {
+        MultiplyMatrices4x4(&m_BuiltinParamValues.GetMatrixParam(kShaderMatView), &m_State.worldMatrix,
+                            &m_State.worldViewMatrix);
+        m_State.matrixDirty &= ~3u;
+    }
+    BuiltinShaderParamValues& builtins = m_BuiltinParamValues;
+    if (m_State.lightingEnabled)
+    {
+        builtins.SetVectorParam(kShaderVecFFMatEmission, Vector4f(m_State.matEmission));
+        builtins.SetVectorParam(kShaderVecFFMatAmbient, Vector4f(m_State.matAmbient));
+        builtins.SetVectorParam(kShaderVecFFMatDiffuse, Vector4f(m_State.matDiffuse));
+        builtins.SetVectorParam(kShaderVecFFMatSpecular, Vector4f(m_State.matSpecular));
+        const float s = m_State.matShininess;
+        builtins.SetVectorParam(kShaderVecFFMatShininess, Vector4f(s, s, s, s));
+    }
+    if (m_FogParams.mode >= kFogLinear)
+    {
+        const ColorRGBAf& color = m_FogParams.color;
+        builtins.SetVectorParam(kShaderVecFFFogColor, Vector4f(color.r, color.g, color.b, color.a));
+        builtins.SetVectorParam(kShaderVecFFFogParams, ComputeFogParamsGLES20(m_FogParams));
+    }
+    const float r = m_State.alphaRef;
+    builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(r, r, r, r));
+
+    Prismoda::SubProgram* subprogram = m_State.currentProgram;
+    GlslGpuProgramGLES20* program =
+        subprogram != nullptr ? static_cast<GlslGpuProgramGLES20*>(subprogram->GetGpuProgram()) : nullptr;
+    if (program != nullptr)
+    {
+        const int variant = program->ApplyGpuProgram(m_State.currentProperties, m_FogParams);
+        GpuProgramParameters& params = subprogram->GetParams(variant);
+        UploadBuiltinMatrices(params);
+        for (const PropertyBlockEntry& entry : m_PropertyBlock)
+        {
+            const GpuProgramParameters::ValueParameter* param = params.FindParam(entry.name);
+            if (param == nullptr || entry.kind != param->rowCount)
+                continue;
+            const float* values = m_PropertyValues.data() + entry.offset;
+            if (entry.kind == 4)
+                GLES20().UniformMatrix4fv(param->index, 1, GL_FALSE, values);
+            else
+                UploadVectorUniformGLES20(param->index, param->colCount, values);
+        }
+    }
+    else
+    {
+        // Fixed-function state draws through generated programs; until they
+        // exist, such a draw uses no program.
+        builtins.SetVectorParam(kShaderVecFFColor, Vector4f(m_State.ffColor));
+        for (int unit = 0; unit < m_State.unitCount; ++unit)
+            builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecTextureEnvColor0 + unit),
+                                    Vector4f(m_State.units[unit].envColor));
+        SetUsedProgram(0);
+    }
+    m_PropertyBlock.clear();
+    m_PropertyValues.clear();
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGenUnit(int unit) const
+{
+    return unit >= 0 && unit < m_State.unitCount && m_State.currentProgram == nullptr &&
+           (m_State.units[unit].texGen == 2 || m_State.units[unit].texGen == 3);
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGenUnit(int unit) const
+{
+    const int texGen = unit >= 0 && unit < m_State.unitCount ? m_State.units[unit].texGen : -1;
+    return m_State.currentProgram == nullptr && (texGen == 1 || texGen == 4 || texGen == 5);
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGen() const
+{
+    return m_State.texGenPositionMask != 0 && m_State.currentProgram == nullptr;
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGen() const
+{
+    return m_State.texGenNormalMask != 0 && m_State.currentProgram == nullptr;
+}
+
+// ---- Resources ----------------------------------------------------------------------------------------------------
+void GfxDeviceGLES20::DeleteQuadIndexBuffer()
+{
+    if (m_QuadIndexBuffer != 0)
+        GLES20().DeleteBuffers(1, &m_QuadIndexBuffer);
+    m_QuadIndexBuffer = 0;
+}
+
+void GfxDeviceGLES20::ReloadResources()
+{
+    for (ListNode<VBO>* node = m_VBOList.GetNext(); node != &m_VBOList; node = node->GetNext())
+        node->GetData()->Recreate();
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->Recreate();
+    // The quad buffer outlives level loads; a reload makes every GL object again.
+    DeleteQuadIndexBuffer();
+    m_State.spareFramebuffer = 0;
+    InvalidateState();
+}
+
+// ---- Module functions -----------------------------------------------------------------------------------------------
+void SetUsedProgramGLES20(GLuint program)
+{
+    if (gDeviceGLES20 != nullptr)
+        gDeviceGLES20->SetUsedProgram(program);
+    else
+        GLES20().UseProgram(program);
+}
+
+void SetHasVertexColorGLES20(bool hasColor)
+{
+    if (gDeviceGLES20 != nullptr)
+        gDeviceGLES20->SetHasVertexColor(hasColor);
+}
+
+GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemoryMB)
+{
+    InitGLES20Caps(physicalMemoryMB);
+    return new GfxDeviceGLES20(display);
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The player on the OpenGL ES 2.0 device: its log names the device and the
+# renderer, --capture writes every n-th frame as a PNG of the screen's size
+# holding the shell's clear colour in every pixel, and a folder it cannot
+# make ends the player with 1 and a message.
+# Usage: player-capture.sh <ovana-player> <demo Data folder>
+set -u
+player=$1
+demo=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+
+status=0
+"$player" --data "$demo" --frames 30 --capture "$work/d" --capture-every 10 --gfx gles2 --log "$work/player.log" \
+  >/dev/null 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "capture run exits $status"
+grep -qx "Creating OpenGLES2.0 graphics device" "$work/player.log" || fail "no device line"
+grep -qx "Renderer: llvmpipe (LLVM 15.0.6, 256 bits)" "$work/player.log" || fail "no renderer line"
+frames=$(ls "$work/d" 2>/dev/null | tr '\n' ' ')
+[ "$frames" = "frame-00010.png frame-00020.png frame-00030.png " ] || fail "frames written: '$frames'"
+python3 - "$work/d/frame-00020.png" <<'PY' || fail "frame pixels"
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n'
+pos, idat, header = 8, b'', None
+while pos < len(data):
+    length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b'IHDR':
+        header = struct.unpack('>IIBB', body[:10])
+    elif kind == b'IDAT':
+        idat += body
+    pos += 12 + length
+width, height, depth, colour = header
+assert (width, height, depth, colour) == (640, 480, 8, 6), header
+raw = zlib.decompress(idat)
+stride = width * 4
+previous = bytearray(stride)
+rows = []
+for row in range(height):
+    kind = raw[row * (stride + 1)]
+    line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0
+        b = previous[i]
+        c = previous[i - 4] if i >= 4 else 0
+        if kind == 1:
+            line[i] = (line[i] + a) & 255
+        elif kind == 2:
+            line[i] = (line[i] + b) & 255
+        elif kind == 3:
+            line[i] = (line[i] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(line)
+    previous = line
+for line in rows:
+    for x in range(width):
+        assert tuple(line[x * 4:x * 4 + 4]) == (51, 102, 153, 255), (x, line[x * 4:x * 4 + 4])
+PY
+
+# A file where the folder's parent should be: no one can make the folder.
+touch "$work/plain-file"
+status=0
+message=$("$player" --data "$demo" --frames 3 --capture "$work/plain-file/frames" 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "unwritable capture folder exits $status"
+case "$message" in *"capture folder"*) ;; *) fail "unwritable capture folder message: '$message'" ;; esac
+
+status=0
+message=$("$player" --data "$demo" --frames 3 --gfx vulkan 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "unknown device exits $status"
+case "$message" in *"unknown graphics device 'vulkan'"*) ;; *) fail "unknown device message: '$message'" ;; esac
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok   capture"

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
+
+#include "PlatformDependent/Linux/FrameCapture.h"
+#include "Runtime/GfxDevice/GfxDisplay.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
+
+namespace
+{
+// A 4 x 2 surface of one colour; reading back can be made to fail.
+class SolidDisplay : public GfxDisplay
+{
+public:
+    ContextAPI CreateContext(int, int, bool) override { return kContextGLES20; }
+    ContextAPI GetAPI() const override { return kContextGLES20; }
+    bool MakeCurrent() override { return true; }
+    void Present() override {}
+    bool ReadPixels(int, int, int width, int height, std::uint8_t* rgba32) override
+    {
+        for (int i = 0; i < width * height; ++i)
+            std::memcpy(rgba32 + 4 * i, "\x33\x66\x99\xff", 4);
+        return readable;
+    }
+    int GetWidth() const override { return 4; }
+    int GetHeight() const override { return 2; }
+    std::uint32_t GetDefaultFramebuffer() const override { return 0; }
+    void* LookupGLFunction(const char*) override { return nullptr; }
+    void Destroy() override {}
+
+    bool readable = true;
+};
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+TEST(FrameCapture, WritesEveryNthFrameOrOnlyTheLast)
+{
+    const struct
+    {
+        int every;
+        int lastFrame;
+        std::vector<int> written;
+    } cases[] = {{10, 30, {10, 20, 30}}, {0, 25, {25}}, {7, 20, {7, 14, 21, 28}}};
+    for (const auto& c : cases)
+    {
+        TemporaryFolder folder;
+        ASSERT_TRUE(folder.Create("frame-capture"));
+        FrameCapture capture;
+        std::string error;
+        ASSERT_TRUE(capture.Open(folder.Path() + "/frames", c.every, c.lastFrame, error)) << error;
+        SolidDisplay display;
+        for (int frame = 1; frame <= 30; ++frame)
+            EXPECT_TRUE(capture.FramePresented(display));
+        EXPECT_EQ(capture.GetWrittenCount(), int(c.written.size()));
+        for (int frame : c.written)
+            EXPECT_TRUE(Exists(capture.PathForFrame(frame))) << capture.PathForFrame(frame);
+    }
+}
+
+TEST(FrameCapture, RefusesAFolderItCannotMakeAndReportsAFailedReadBack)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("frame-capture"));
+    const std::string file = folder.Path() + "/plain";
+    FILE* handle = fopen(file.c_str(), "w");
+    ASSERT_NE(handle, nullptr);
+    fclose(handle);
+    FrameCapture capture;
+    std::string error;
+    EXPECT_FALSE(capture.Open(file + "/frames", 1, -1, error));
+    EXPECT_NE(error.find("capture folder"), std::string::npos);
+    EXPECT_FALSE(capture.IsOpen());
+
+    LogCapture log;
+    ASSERT_TRUE(capture.Open(folder.Path(), 1, -1, error)) << error;
+    SolidDisplay display;
+    display.readable = false;
+    EXPECT_FALSE(capture.FramePresented(display));
+    EXPECT_TRUE(log.Contains("Cannot write the captured frame"));
+    EXPECT_FALSE(Exists(capture.PathForFrame(1)));
+}
+} // namespace

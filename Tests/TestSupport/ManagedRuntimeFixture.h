@@ -1,0 +1,30 @@
+#pragma once
+// One managed runtime per test process: a data folder whose "Managed" folder
+// holds the engine's image, the managed test assembly (OvanaTests.dll) and
+// damaged images, the object model with MonoManager registered, and the
+// runtime started on that folder. Link ovana_test_runtime and call
+// UseManagedRuntime() from a namespace-scope initialiser.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+class MonoManager;
+
+void UseManagedRuntime();
+
+// "Managed" images the fixture writes beside the real ones.
+extern const char* const kTruncatedAssembly; // the first 1000 bytes of OvanaTests.dll
+extern const char* const kEmptyAssembly;
+extern const char* const kRandomAssembly;
+extern const char* const kClippedAssembly;    // OvanaTests.dll without its last byte
+extern const char* const kTestAssembly;      // OvanaTests.dll
+
+// The manager in slot 5, with the engine image, the reserved entry and the
+// test assembly loaded (made at the first call).
+MonoManager& GetTestMonoManager();
+// A manager outside the slot with these names, not yet loaded; the caller destroys it.
+MonoManager* CreateMonoManager(const std::vector<std::string>& names);
+
+MonoClass* GetTestClass(const char* name); // in namespace OvanaTests

@@ -1,0 +1,230 @@
+#include "Tests/TestSupport/RecordingGLES20Functions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <type_traits>
+
+namespace
+{
+RecordingGLES20Functions* gCurrent = nullptr;
+
+template <class T>
+void AppendArgument(std::ostringstream& out, T value)
+{
+    if constexpr (std::is_same_v<T, const GLchar*> || std::is_same_v<T, GLchar*>)
+        out << (value != nullptr ? value : "null");
+    else if constexpr (std::is_pointer_v<T>)
+        out << "ptr";
+    else if constexpr (std::is_same_v<T, GLboolean>)
+        out << int(value);
+    else
+        out << value;
+}
+
+template <class... Args>
+void Record(const char* name, Args... args)
+{
+    if (gCurrent == nullptr)
+        return;
+    ++gCurrent->callCount;
+    if (!gCurrent->record)
+        return;
+    std::ostringstream out;
+    out << name << "(";
+    bool first = true;
+    ((out << (first ? "" : ", "), AppendArgument(out, args), first = false), ...);
+    out << ")";
+    gCurrent->calls.push_back(out.str());
+}
+
+#define OVANA_GLES20_FUNCTION(ret, name, params) \
+    struct Tag##name                             \
+    {                                            \
+        static constexpr const char* kName = "gl" #name; \
+    };
+#include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
+#undef OVANA_GLES20_FUNCTION
+
+template <class Tag, class Pointer>
+struct RecordingEntry;
+template <class Tag, class Ret, class... Args>
+struct RecordingEntry<Tag, Ret(GL_APIENTRY*)(Args...)>
+{
+    static Ret GL_APIENTRY Call(Args... args)
+    {
+        Record(Tag::kName, args...);
+        if constexpr (!std::is_void_v<Ret>)
+            return Ret();
+    }
+};
+
+GLuint gNextName = 1;
+
+// ---- Answers of the queries ----
+GLuint GL_APIENTRY CreateProgram()
+{
+    Record("glCreateProgram");
+    return gNextName++;
+}
+GLuint GL_APIENTRY CreateShader(GLenum type)
+{
+    Record("glCreateShader", type);
+    return gNextName++;
+}
+void GL_APIENTRY GenBuffers(GLsizei n, GLuint* names)
+{
+    Record("glGenBuffers", n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = gNextName++;
+}
+void GL_APIENTRY GenFramebuffers(GLsizei n, GLuint* names)
+{
+    Record("glGenFramebuffers", n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = gNextName++;
+}
+void GL_APIENTRY ShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint*)
+{
+    Record("glShaderSource", shader, count);
+    if (gCurrent != nullptr && count > 0)
+        gCurrent->shaderSources[shader] = strings[0];
+}
+void GL_APIENTRY GetShaderiv(GLuint shader, GLenum pname, GLint* value)
+{
+    Record("glGetShaderiv", shader, pname);
+    if (pname == GL_COMPILE_STATUS)
+        *value = gCurrent != nullptr && gCurrent->compileSucceeds ? GL_TRUE : GL_FALSE;
+    else if (pname == GL_SHADER_SOURCE_LENGTH)
+        *value = gCurrent != nullptr ? GLint(gCurrent->shaderSources[shader].size() + 1) : 0;
+}
+void GL_APIENTRY GetShaderSource(GLuint shader, GLsizei size, GLsizei* length, GLchar* text)
+{
+    Record("glGetShaderSource", shader);
+    const std::string source = gCurrent != nullptr ? gCurrent->shaderSources[shader] : std::string();
+    const size_t copied = std::min(source.size(), size_t(size > 0 ? size - 1 : 0));
+    std::memcpy(text, source.data(), copied);
+    if (size > 0)
+        text[copied] = '\0';
+    if (length != nullptr)
+        *length = GLsizei(copied);
+}
+void GL_APIENTRY GetShaderInfoLog(GLuint shader, GLsizei size, GLsizei* length, GLchar* log)
+{
+    Record("glGetShaderInfoLog", shader);
+    const char* text = gCurrent != nullptr && !gCurrent->compileSucceeds ? "0:1(1): error: syntax error" : "";
+    std::strncpy(log, text, size_t(size));
+    if (length != nullptr)
+        *length = GLsizei(std::strlen(log));
+}
+void GL_APIENTRY GetProgramInfoLog(GLuint program, GLsizei size, GLsizei* length, GLchar* log)
+{
+    Record("glGetProgramInfoLog", program);
+    const char* text = gCurrent != nullptr && !gCurrent->linkSucceeds ? "error: link failed" : "";
+    std::strncpy(log, text, size_t(size));
+    if (length != nullptr)
+        *length = GLsizei(std::strlen(log));
+}
+void GL_APIENTRY GetProgramiv(GLuint program, GLenum pname, GLint* value)
+{
+    Record("glGetProgramiv", program, pname);
+    if (pname == GL_LINK_STATUS)
+        *value = gCurrent != nullptr && gCurrent->linkSucceeds ? GL_TRUE : GL_FALSE;
+    else if (pname == GL_ACTIVE_UNIFORMS)
+        *value = gCurrent != nullptr ? GLint(gCurrent->uniforms.size()) : 0;
+    else
+        *value = 0;
+}
+void GL_APIENTRY GetActiveUniform(GLuint program, GLuint index, GLsizei size, GLsizei* length, GLint* count,
+                                  GLenum* type, GLchar* name)
+{
+    Record("glGetActiveUniform", program, index);
+    const RecordingGLES20Functions::Uniform& uniform = gCurrent->uniforms.at(index);
+    std::strncpy(name, uniform.name.c_str(), size_t(size));
+    name[size - 1] = '\0';
+    *length = GLsizei(std::strlen(name));
+    *count = uniform.size;
+    *type = uniform.type;
+}
+// A uniform's location: its position in a list of every name asked for, from 1.
+GLint GL_APIENTRY GetUniformLocation(GLuint program, const GLchar* name)
+{
+    Record("glGetUniformLocation", program, name);
+    static std::map<std::string, GLint> locations;
+    auto inserted = locations.emplace(name, GLint(locations.size() + 1));
+    return inserted.first->second;
+}
+GLint GL_APIENTRY GetAttribLocation(GLuint program, const GLchar* name)
+{
+    Record("glGetAttribLocation", program, name);
+    return -1;
+}
+void GL_APIENTRY GetIntegerv(GLenum pname, GLint* value)
+{
+    Record("glGetIntegerv", pname);
+    *value = 0;
+    if (gCurrent == nullptr)
+        return;
+    auto found = gCurrent->integers.find(pname);
+    if (found != gCurrent->integers.end())
+        *value = found->second;
+}
+const GLubyte* GL_APIENTRY GetString(GLenum name)
+{
+    Record("glGetString", name);
+    if (gCurrent == nullptr)
+        return nullptr;
+    const std::string* text = name == GL_RENDERER ? &gCurrent->renderer
+                              : name == GL_VENDOR ? &gCurrent->vendor
+                              : name == GL_VERSION ? &gCurrent->version
+                                                   : &gCurrent->extensions;
+    return reinterpret_cast<const GLubyte*>(text->c_str());
+}
+} // namespace
+
+RecordingGLES20Functions::RecordingGLES20Functions()
+{
+#define OVANA_GLES20_FUNCTION(ret, name, params) \
+    m_Table.name = &RecordingEntry<Tag##name, decltype(GLES20Functions::name)>::Call;
+#include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
+#undef OVANA_GLES20_FUNCTION
+    m_Table.DiscardFramebufferEXT = nullptr;
+    m_Table.CreateProgram = &CreateProgram;
+    m_Table.CreateShader = &CreateShader;
+    m_Table.GenBuffers = &GenBuffers;
+    m_Table.GenFramebuffers = &GenFramebuffers;
+    m_Table.ShaderSource = &ShaderSource;
+    m_Table.GetShaderiv = &GetShaderiv;
+    m_Table.GetShaderSource = &GetShaderSource;
+    m_Table.GetShaderInfoLog = &GetShaderInfoLog;
+    m_Table.GetProgramInfoLog = &GetProgramInfoLog;
+    m_Table.GetProgramiv = &GetProgramiv;
+    m_Table.GetActiveUniform = &GetActiveUniform;
+    m_Table.GetUniformLocation = &GetUniformLocation;
+    m_Table.GetAttribLocation = &GetAttribLocation;
+    m_Table.GetIntegerv = &GetIntegerv;
+    m_Table.GetString = &GetString;
+    integers = {{GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 32}, {GL_MAX_TEXTURE_SIZE, 8192},
+                {GL_MAX_CUBE_MAP_TEXTURE_SIZE, 8192},      {GL_MAX_RENDERBUFFER_SIZE, 8192},
+                {GL_MAX_VARYING_VECTORS, 32},              {GL_MAX_VERTEX_ATTRIBS, 16}};
+    gNextName = 1;
+    gCurrent = this;
+    SetGLES20Functions(&m_Table);
+}
+
+RecordingGLES20Functions::~RecordingGLES20Functions()
+{
+    SetGLES20Functions(nullptr);
+    gCurrent = nullptr;
+}
+
+RecordingGLES20Functions* RecordingGLES20Functions::Current() { return gCurrent; }
+
+std::vector<std::string> RecordingGLES20Functions::Calls(const std::string& prefix) const
+{
+    std::vector<std::string> matching;
+    for (const std::string& call : calls)
+        if (call.compare(0, prefix.size(), prefix) == 0)
+            matching.push_back(call);
+    return matching;
+}

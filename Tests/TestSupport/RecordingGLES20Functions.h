@@ -1,0 +1,82 @@
+#pragma once
+// An OpenGL ES 2.0 function table that draws nothing and records each call
+// as "glName(arguments)" (numbers in decimal, strings as written, pointers
+// as "ptr"). Queries answer from what the test set up: the GL strings and
+// limits, compile and link results, and a program's active uniforms. While
+// it lives it is the installed table.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDisplay.h"
+#include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
+
+class RecordingGLES20Functions
+{
+public:
+    struct Uniform
+    {
+        std::string name;
+        GLint size;
+        GLenum type;
+    };
+
+    RecordingGLES20Functions();
+    ~RecordingGLES20Functions();
+    RecordingGLES20Functions(const RecordingGLES20Functions&) = delete;
+    RecordingGLES20Functions& operator=(const RecordingGLES20Functions&) = delete;
+
+    // The calls whose text starts with prefix (all calls for "").
+    std::vector<std::string> Calls(const std::string& prefix = "") const;
+    int Count(const std::string& prefix) const { return int(Calls(prefix).size()); }
+    void ClearCalls() { calls.clear(); }
+
+    std::vector<std::string> calls;
+    // Every call counts; with record false none is kept as text (benchmarks).
+    bool record = true;
+    long long callCount = 0;
+    std::string renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    std::string vendor = "Mesa/X.org";
+    std::string version = "OpenGL ES 3.2 Mesa 22.3.6";
+    std::string extensions = "GL_EXT_blend_minmax GL_OES_packed_depth_stencil GL_OES_depth24";
+    std::map<GLenum, GLint> integers;
+    bool compileSucceeds = true;
+    bool linkSucceeds = true;
+    // The active uniforms every program reports.
+    std::vector<Uniform> uniforms;
+    // Shader texts as given to glShaderSource, by shader name.
+    std::map<GLuint, std::string> shaderSources;
+
+    static RecordingGLES20Functions* Current();
+
+private:
+    GLES20Functions m_Table;
+};
+
+// A display that presents nothing and counts presents.
+class RecordingDisplay : public GfxDisplay
+{
+public:
+    ContextAPI CreateContext(int width, int height, bool) override
+    {
+        m_Width = width;
+        m_Height = height;
+        return kContextGLES20;
+    }
+    ContextAPI GetAPI() const override { return kContextGLES20; }
+    bool MakeCurrent() override { return true; }
+    void Present() override { ++presents; }
+    bool ReadPixels(int, int, int, int, std::uint8_t*) override { return false; }
+    int GetWidth() const override { return m_Width; }
+    int GetHeight() const override { return m_Height; }
+    std::uint32_t GetDefaultFramebuffer() const override { return 0; }
+    void* LookupGLFunction(const char*) override { return nullptr; }
+    void Destroy() override {}
+
+    int presents = 0;
+
+private:
+    int m_Width = 640;
+    int m_Height = 480;
+};

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Rewrites the golden images on purpose: builds, then runs every golden-image
+# test with OVANA_REWRITE_GOLDENS=1, which writes its frames over the PNG files
+# under Tests/. Look at each changed image before committing it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${OVANA_BUILD_DIR:-$root/build}
+"$root/tools/build.sh"
+OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDeviceGLES20GoldenTests"
+git -C "$root" status --short -- Tests
