@@ -56,4 +56,17 @@ TEST(HeadlessDisplay, DestroyEndsTheContextAndCreateMayRunAgain)
     ASSERT_EQ(display.CreateContext(4, 4, true), GfxDisplay::kContextGLES20);
     EXPECT_TRUE(display.MakeCurrent());
 }
+
+// The ES 1.1 fallback is only a fallback: where ES 2.0 can be made, it is
+// made whether or not the fallback is allowed.
+TEST(HeadlessDisplay, MakesES20WithOrWithoutTheES11Fallback)
+{
+    for (bool allowGLES11Fallback : {false, true})
+    {
+        HeadlessDisplay display;
+        EXPECT_EQ(display.CreateContext(8, 8, allowGLES11Fallback), GfxDisplay::kContextGLES20);
+        EXPECT_EQ(display.GetAPI(), GfxDisplay::kContextGLES20);
+        EXPECT_NE(display.GetDefaultFramebuffer(), 0u);
+    }
+}
 } // namespace
