@@ -7,7 +7,7 @@
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"

@@ -28,17 +28,15 @@ void LevelSequence::Update()
             StartNextLevel();
         return;
     }
-    if (m_Operation->IsDone())
-    {
-        FinishCurrentLevel();
-        return;
-    }
+    // The progress first, so that a finished load shows its 100% line.
     const float progress = m_Operation->GetProgress();
     if (progress != m_LastPrintedProgress)
     {
         PrintfConsole("Loading level %d: %.0f%%\n", m_NextLevelIndex - 1, progress * 100.0f);
         m_LastPrintedProgress = progress;
     }
+    if (m_Operation->IsDone())
+        FinishCurrentLevel();
 }
 
 void LevelSequence::StartNextLevel()

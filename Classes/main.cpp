@@ -18,7 +18,7 @@
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceModule.h"
+#include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
@@ -99,6 +99,16 @@ bool StartPlayer()
 }
 
 // ---- Frames ------------------------------------------------------------------------------------
+// A run that walks the levels goes on past its frame count until the queued
+// loads are in: the loading thread wakes only every tenth of a second, so a
+// short run would otherwise end before any level loads.
+struct FrameRun
+{
+    int frameCount;
+    int framesRun;
+    LevelSequence* levels;
+};
+
 // Until cameras clear the screen, the shell does, so every frame starts from
 // the same colour.
 void ClearScreen()
@@ -110,14 +120,19 @@ void ClearScreen()
 
 bool RunOneFrame(void* user)
 {
+    FrameRun& run = *static_cast<FrameRun*>(user);
     if (GetPlayerPause() == kPlayerRunning)
     {
         ClearScreen();
         PlayerLoop();
     }
-    if (LevelSequence* levels = static_cast<LevelSequence*>(user))
-        levels->Update();
-    return !IsQuitRequested();
+    if (run.levels != nullptr)
+        run.levels->Update();
+    ++run.framesRun;
+    if (IsQuitRequested())
+        return false;
+    const bool countReached = run.frameCount >= 0 && run.framesRun >= run.frameCount;
+    return !countReached || (run.levels != nullptr && !run.levels->IsFinished());
 }
 
 int RunFrames(const PlayerOptions& options)
@@ -126,7 +141,8 @@ int RunFrames(const PlayerOptions& options)
     driver.SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(GetTargetFrameRate()));
     gFrameDriver = &driver;
     LevelSequence levels;
-    const int frames = driver.Run(options.frameCount, &RunOneFrame, options.loadLevels ? &levels : nullptr);
+    FrameRun run{options.frameCount, 0, options.loadLevels ? &levels : nullptr};
+    const int frames = driver.Run(run.levels != nullptr && options.frameCount != 0 ? -1 : options.frameCount, &RunOneFrame, &run);
     gFrameDriver = nullptr;
     return frames;
 }

@@ -28,9 +28,18 @@ target_include_directories(ovana_settings INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ovana_settings INTERFACE Threads::Threads)
 
 # ovana_library(<name> SOURCES <files...> [DEPS <targets...>])
-# One static library per engine area.
+# One static library per engine area or layer. Areas are added in the order of
+# OVANA_RUNTIME_AREAS, so a library of ours that is not declared yet belongs
+# to a later area (or to none): depending on it would point up the list.
 function(ovana_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  file(RELATIVE_PATH area ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^ovana_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "${area}: ${name} depends on ${dep}, which no earlier area declares; "
+                          "an area may depend only on the areas before it in OVANA_RUNTIME_AREAS")
+    endif()
+  endforeach()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ovana_settings ${ARG_DEPS})
 endfunction()
@@ -52,12 +61,20 @@ function(ovana_benchmark name)
   target_link_libraries(${name} PRIVATE ovana_settings ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# Engine areas, in dependency order. Runtime/, Tests/Runtime/ and
-# Benchmarks/Runtime/ add each area that has a CMakeLists.txt, so areas can
-# land one at a time.
-set(OVANA_RUNTIME_AREAS
-  Utilities Allocator Threads Math Geometry Misc GfxDevice Shaders BaseClasses
-  Serialize Graphics Filters Input GameCode Camera Mono Scripting)
+# Engine areas, in dependency order: an area may use only the areas before
+# it, which ovana_library checks. A nested area (Graphics/Transform) is an
+# area of its own. Runtime/, Tests/Runtime/ and Benchmarks/Runtime/ add each
+# area that has a CMakeLists.txt, so areas can land one at a time.
+if(NOT DEFINED OVANA_RUNTIME_AREAS)
+  set(OVANA_RUNTIME_AREAS
+    Utilities Allocator Threads Math Geometry Shaders/Properties GfxDevice Graphics BaseClasses Serialize
+    Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 Filters Camera
+    Mono Scripting)
+endif()
+
+# The platform layer's folder: it implements what the core declares for the
+# host (the clock) and the player's shell (folders, options, frames).
+set(OVANA_PLATFORM_FOLDER PlatformDependent/Linux)
 
 function(ovana_add_existing_subdirectories)
   foreach(folder ${ARGN})

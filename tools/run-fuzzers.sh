@@ -3,14 +3,14 @@
 # UndefinedBehaviorSanitizer, every library instrumented for coverage except
 # the code of Fuzz/coverage-ignorelist.txt) in
 # build-fuzz/ (or $OVANA_FUZZ_BUILD_DIR) and runs each one briefly:
-# $OVANA_FUZZ_SECONDS seconds each (default 30; SerializedFileFuzzer
-# $OVANA_SERIALIZE_FUZZ_SECONDS, default 60), seeded by its seed maker.
+# $OVANA_FUZZ_SECONDS seconds each (default 30; a fuzzer its CMake marks LONG,
+# $OVANA_LONG_FUZZ_SECONDS, default 60), seeded by its seed maker.
 # The mutation seed is fixed ($OVANA_FUZZ_SEED, default 1) so that a run
 # walks the same inputs each time: a slower machine only stops earlier.
-# $OVANA_FUZZ_RUNS (and $OVANA_SERIALIZE_FUZZ_RUNS) cap the number of inputs,
-# which makes a run the same on any machine. PlayerFramesFuzzer, which starts
-# the engine and runs frames for each input, has its own caps
-# ($OVANA_FRAMES_FUZZ_SECONDS, default 60; $OVANA_FRAMES_FUZZ_RUNS, default
+# $OVANA_FUZZ_RUNS (and $OVANA_LONG_FUZZ_RUNS) cap the number of inputs,
+# which makes a run the same on any machine. A fuzzer its CMake marks SLOW
+# (it starts the engine and runs frames for each input) has its own caps
+# ($OVANA_SLOW_FUZZ_SECONDS, default 60; $OVANA_SLOW_FUZZ_RUNS, default
 # $OVANA_FUZZ_RUNS).
 # Fails when a fuzzer finds a crash, a leak or a sanitizer report.
 set -euo pipefail
@@ -48,17 +48,16 @@ for fuzzer in "$fuzzers"/*; do
     "$fuzzers/$name-seeds" "$seeds"
   fi
   run_seconds=$seconds
-  # The serialized-file reader faces every data file: it gets its own length
-  # ($OVANA_SERIALIZE_FUZZ_SECONDS, default 60).
   run_limit=${OVANA_FUZZ_RUNS:--1}
-  case "$name" in
-    SerializedFileFuzzer)
-      run_seconds=${OVANA_SERIALIZE_FUZZ_SECONDS:-60}
-      run_limit=${OVANA_SERIALIZE_FUZZ_RUNS:-$run_limit} ;;
-    PlayerFramesFuzzer)
-      run_seconds=${OVANA_FRAMES_FUZZ_SECONDS:-60}
-      run_limit=${OVANA_FRAMES_FUZZ_RUNS:-$run_limit} ;;
-  esac
+  # A reader that faces every data file gets the longer run.
+  if [ -f "$fuzzers/$name.long" ]; then
+    run_seconds=${OVANA_LONG_FUZZ_SECONDS:-60}
+    run_limit=${OVANA_LONG_FUZZ_RUNS:-$run_limit}
+  fi
+  if [ -f "$fuzzers/$name.slow" ]; then
+    run_seconds=${OVANA_SLOW_FUZZ_SECONDS:-60}
+    run_limit=${OVANA_SLOW_FUZZ_RUNS:-$run_limit}
+  fi
   echo "== $name: ${run_seconds}s"
   # libFuzzer reports every new coverage point: keep that in a log and show
   # only the final statistics, or the log's end when something was found.

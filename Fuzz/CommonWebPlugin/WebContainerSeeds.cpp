@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Tests/PlatformDependent/CommonWebPlugin/Writer/WebContainerWriter.h"
+#include "DataTools/WebContainerWriter/WebContainerWriter.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
 
 int main(int argc, char** argv)
 {

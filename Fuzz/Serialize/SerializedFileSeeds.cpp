@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "Tools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
 
 namespace
 {

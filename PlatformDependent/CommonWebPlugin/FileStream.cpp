@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PlatformDependent/CommonWebPlugin/BigEndian.h"
+#include "Runtime/Utilities/BigEndian.h"
 #include "PlatformDependent/CommonWebPlugin/CRC32.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -43,7 +43,7 @@ bool FileStream::ReadDirectory(const std::uint8_t* data, std::uint32_t length)
         return false;
     }
 
-    const std::uint32_t fileCount = ReadBigEndianUInt32(data);
+    const std::uint32_t fileCount = ReadBigEndianWord(data);
     const std::uint8_t* position = data + 4;
     const std::uint8_t* end = data + length;
     const std::uint64_t total = GetTotalSize();
@@ -58,8 +58,8 @@ bool FileStream::ReadDirectory(const std::uint8_t* data, std::uint32_t length)
         std::string name(reinterpret_cast<const char*>(position),
                          static_cast<const std::uint8_t*>(nul) - position);
         position = static_cast<const std::uint8_t*>(nul) + 1;
-        const std::uint32_t offset = ReadBigEndianUInt32(position);
-        const std::uint32_t size = ReadBigEndianUInt32(position + 4);
+        const std::uint32_t offset = ReadBigEndianWord(position);
+        const std::uint32_t size = ReadBigEndianWord(position + 4);
         position += 8;
 
         // Offsets come from the download: a file must lie inside the data.

@@ -2,7 +2,7 @@
 // NUL-terminated, no padding).
 #include <cstring>
 
-#include "PlatformDependent/CommonWebPlugin/BigEndian.h"
+#include "Runtime/Utilities/BigEndian.h"
 #include "PlatformDependent/CommonWebPlugin/OvanaWebStream.h"
 
 namespace
@@ -16,7 +16,7 @@ public:
     {
         if (m_End - m_Position < 4)
             return false;
-        value = ReadBigEndianUInt32(m_Position);
+        value = ReadBigEndianWord(m_Position);
         m_Position += 4;
         return true;
     }

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "Runtime/GfxDevice/GfxDisplay.h"
-#include "Runtime/Shaders/Image.h"
-#include "Runtime/Shaders/ImageEncoding.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageEncoding.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 bool FrameCapture::Open(const std::string& folder, int every, int lastFrame, std::string& error)

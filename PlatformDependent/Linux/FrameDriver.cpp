@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 
 namespace
 {

@@ -14,6 +14,11 @@ HeadlessDisplay::~HeadlessDisplay() { Destroy(); }
 GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, bool allowGLES11Fallback)
 {
     Destroy();
+    if (width <= 0 || height <= 0)
+    {
+        ErrorString("EGL: the screen has no pixels");
+        return kNoContext;
+    }
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display = getPlatformDisplay != nullptr
@@ -70,10 +75,9 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, boo
     return m_API;
 }
 
-void HeadlessDisplay::MakeCurrent()
+bool HeadlessDisplay::MakeCurrent()
 {
-    if (m_Context != nullptr)
-        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context);
+    return m_Context != nullptr && eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context);
 }
 
 void* HeadlessDisplay::LookupGLFunction(const char* name)
@@ -100,6 +104,7 @@ void HeadlessDisplay::Destroy()
     m_Context = nullptr;
     m_Display = nullptr;
     m_API = kNoContext;
+    m_Width = m_Height = 0;
 }
 
 // ---- Framebuffer -------------------------------------------------------------------------------
@@ -136,6 +141,8 @@ void HeadlessDisplay::Present()
 bool HeadlessDisplay::ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba32)
 {
     if (m_Context == nullptr || m_API != kContextGLES20)
+        return false;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > m_Width - x || height > m_Height - y)
         return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);

@@ -17,7 +17,8 @@ public:
     HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
 
     ContextAPI CreateContext(int width, int height, bool allowGLES11Fallback) override;
-    void MakeCurrent() override;
+    ContextAPI GetAPI() const override { return m_API; }
+    bool MakeCurrent() override;
     void Present() override;
     bool ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba32) override;
     int GetWidth() const override { return m_Width; }
@@ -28,7 +29,7 @@ public:
     // Called with the finished frame bound, before each present.
     void SetBeforePresent(std::function<void()> observer) { m_BeforePresent = std::move(observer); }
     // Releases the framebuffer, the context and the display.
-    void Destroy();
+    void Destroy() override;
 
 private:
     bool CreateFramebuffer();

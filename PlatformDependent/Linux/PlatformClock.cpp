@@ -1,4 +1,4 @@
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 
 #include <time.h>
 

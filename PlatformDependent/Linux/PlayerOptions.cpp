@@ -50,7 +50,8 @@ const char* PlayerOptionsUsage()
            "  --capture DIR        write rendered frames as PNG files into DIR\n"
            "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
            "  --gfx NAME           the graphics device: gles2 (OpenGL ES 2.0, the default)\n"
-           "  --load-levels        after the first level, load each further level in turn, asynchronously\n"
+           "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
+           "                       the run goes on past --frames until the queued loads have finished\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
            "  --help               print this text\n";
 }

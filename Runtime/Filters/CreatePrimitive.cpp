@@ -2,7 +2,7 @@
 #include "Runtime/Filters/CreatePrimitive.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Filters/Material.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"

@@ -15,10 +15,10 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/BaseRenderer.h"
-#include "Runtime/Filters/Material.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/RendererScene.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Misc/EventManager.h"
+#include "Runtime/Utilities/EventManager.h"
 #include "Runtime/Utilities/LinkedList.h"
 
 // Supported-message bit of a game object with a script handling "OnWillRenderObject".

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/GameCode/PoolNodeAllocator.h"
+#include "Runtime/Allocator/PoolAllocator.h"
 
 // ---- Pass bits ---------------------------------------------------------------------------
 enum DelayedCallMode : int
@@ -86,7 +86,7 @@ public:
     void ClearAll();
 
 private:
-    using Container = std::multiset<DelayedCallRecord, DelayedCallEarlier, PoolNodeAllocator<DelayedCallRecord>>;
+    using Container = std::multiset<DelayedCallRecord, DelayedCallEarlier, PoolAllocator<DelayedCallRecord>>;
     using iterator = Container::iterator;
 
     template <class Matches>

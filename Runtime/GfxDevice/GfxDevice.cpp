@@ -3,7 +3,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 #include "Runtime/Threads/AtomicOps.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -14,14 +14,14 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Shaders/PropertySheetResolver.h"
+#include "Runtime/Shaders/Properties/PropertySheetResolver.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

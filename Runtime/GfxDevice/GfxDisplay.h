@@ -21,13 +21,18 @@ public:
     virtual ~GfxDisplay() = default;
 
     // Makes an OpenGL ES 2.0 context (an ES 1.1 one when 2.0 cannot be made,
-    // if allowed) and a surface of width x height; the API of the context made.
+    // if allowed) and a surface of width x height, current on return; the API
+    // of the context made, kNoContext for an empty size or when neither can be
+    // made.
     virtual ContextAPI CreateContext(int width, int height, bool allowGLES11Fallback) = 0;
-    virtual void MakeCurrent() = 0;
+    // The API of the context made; kNoContext before CreateContext or after Destroy.
+    virtual ContextAPI GetAPI() const = 0;
+    // False without a context.
+    virtual bool MakeCurrent() = 0;
     // Hands the finished frame on (the default framebuffer stays bound).
     virtual void Present() = 0;
     // Reads a rectangle of the surface as 4 bytes per pixel (red, green, blue,
-    // alpha), bottom row first. False without a context.
+    // alpha), bottom row first. False without a context or outside the surface.
     virtual bool ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba32) = 0;
     virtual int GetWidth() const = 0;
     virtual int GetHeight() const = 0;
@@ -35,4 +40,6 @@ public:
     virtual std::uint32_t GetDefaultFramebuffer() const = 0;
     // An extension entry point by name; null when the GL has none.
     virtual void* LookupGLFunction(const char* name) = 0;
+    // Releases the surface and the context; CreateContext may run again.
+    virtual void Destroy() = 0;
 };

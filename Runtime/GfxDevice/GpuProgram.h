@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
+#include "Runtime/Shaders/Properties/FastPropertyName.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class GpuProgramParameters;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/MapStoredArray.h"
+#include "Runtime/Serialize/MapStoredArray.h"
 
 class BuildSettings : public GlobalGameManager
 {

@@ -5,8 +5,8 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/Image.h"
-#include "Runtime/Shaders/ImageEncoding.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageEncoding.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/LogAssert.h"

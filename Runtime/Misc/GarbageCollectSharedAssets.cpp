@@ -2,7 +2,7 @@
 // collection (roots, managed survivors, sweep, report).
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"

@@ -7,7 +7,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Misc/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
@@ -160,7 +160,8 @@ void CopyIntoClone(Object& source, Object& clone, BlockMemoryCacheWriter& writer
         write.CompleteWriting();
     }
     const size_t size = writer.GetFileLength();
-    MemoryCacherReadBlocks blocks(writer.GetBlocks(), size, BlockMemoryCacheWriter::kBlockSize);
+    MemoryCacherReadBlocks blocks(writer.GetBlocks().data(), writer.GetBlocks().size(), size,
+                                  BlockMemoryCacheWriter::kBlockSize);
     StreamReadTransfer read(kPerformObjectCopy);
     read.SetCacheReader(blocks, 0, size);
     clone.VirtualRedirectTransfer(read);

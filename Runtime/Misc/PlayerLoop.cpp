@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"

@@ -1,8 +1,6 @@
 #include "Runtime/Misc/PlayerSettings.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Misc/ColorSpaceAndNavigation.h"
 #include "Runtime/Misc/SoftwareCursor.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/RenameRegistry.h"
@@ -13,6 +11,8 @@
 
 namespace
 {
+std::int32_t g_ActiveColorSpace = kUninitializedColorSpace;
+
 void InitializePlayerSettingsClass()
 {
     RegisterFieldRename("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb");
@@ -32,6 +32,9 @@ std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high)
     return value < low ? low : (value > high ? high : value);
 }
 } // namespace
+
+std::int32_t GetActiveColorSpace() { return g_ActiveColorSpace; }
+void SetActiveColorSpace(std::int32_t colorSpace) { g_ActiveColorSpace = colorSpace; }
 
 IMPLEMENT_OBJECT_CLASS_FULL(PlayerSettings, kConcreteClass, &InitializePlayerSettingsClass,
                             &InitializeGraphicsPlayerSettingsClass, nullptr)

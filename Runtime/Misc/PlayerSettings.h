@@ -4,13 +4,26 @@
 // resolution, rendering path and colour space, audio, ...) and a long tail of
 // other platforms' settings that are stored and never read.
 //
-// Sections: aspect ratios; the manager; device query; transfer.
+// Sections: active colour space; aspect ratios; the manager; device query; transfer.
 
 #include <cstdint>
 #include <string>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/StoredValueTypes.h"
+#include "Runtime/Serialize/StoredValueTypes.h"
+
+// ---- Active colour space ----------------------------------------------------------
+// Decided once from the settings and the device, then read by rendering.
+// Main thread only, unlocked.
+enum ColorSpace : std::int32_t
+{
+    kUninitializedColorSpace = -1, // not decided yet; readers treat it as not linear
+    kGammaColorSpace = 0,
+    kLinearColorSpace = 1,
+};
+
+std::int32_t GetActiveColorSpace();
+void SetActiveColorSpace(std::int32_t colorSpace);
 
 // ---- Aspect ratios ----------------------------------------------------------------------
 struct AspectRatios

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/MapStoredArray.h"
+#include "Runtime/Serialize/MapStoredArray.h"
 
 // ---- Dependency record ----------------------------------------------------------------------
 struct ResourceManager_Dependency

@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
-#include "Runtime/Misc/StoredValueTypes.h"
+#include "Runtime/Serialize/StoredValueTypes.h"
 
 namespace
 {

@@ -7,6 +7,12 @@ MemoryCacherReadBlocks::MemoryCacherReadBlocks(const std::vector<uint8_t*>& bloc
 {
 }
 
+MemoryCacherReadBlocks::MemoryCacherReadBlocks(uint8_t* const* blocks, size_t blockCount, size_t totalLength,
+                                               int cacheBlockSize)
+    : m_Blocks(blocks, blocks + blockCount), m_TotalLength(totalLength), m_CacheBlockSize(cacheBlockSize)
+{
+}
+
 void MemoryCacherReadBlocks::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
     const size_t start = static_cast<size_t>(block) * static_cast<size_t>(m_CacheBlockSize);

@@ -9,6 +9,7 @@ class MemoryCacherReadBlocks : public CacheReaderBase
 {
 public:
     MemoryCacherReadBlocks(const std::vector<uint8_t*>& blocks, size_t totalLength, int cacheBlockSize);
+    MemoryCacherReadBlocks(uint8_t* const* blocks, size_t blockCount, size_t totalLength, int cacheBlockSize);
 
     void DirectRead(void* destination, size_t position, size_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;

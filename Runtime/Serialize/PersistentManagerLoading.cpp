@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/LoadProgress.h"

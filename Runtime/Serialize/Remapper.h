@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "Runtime/Allocator/MemoryPool.h"
-#include "Runtime/Serialize/PoolAllocator.h"
+#include "Runtime/Allocator/PoolAllocator.h"
 
 struct SerializedObjectIdentifier
 {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Utilities/BigEndian.h"
+
 enum : uint32_t
 {
     // Four big-endian words, the endianness byte and three reserved bytes.
@@ -56,18 +58,8 @@ constexpr const char* const kResourceImageExtensions[] = {"resG", "res", "resS"}
 enum : int { kStreamedResourceImageSlot = 2 };
 
 // ---- Byte order ------------------------------------------------------------------------
-// The header's four words are big-endian in every file; the metadata is in the
-// byte order that the endianness byte names.
-inline uint32_t ReadBigEndianWord(const uint8_t* bytes)
-{
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
-}
-
-inline void WriteBigEndianWord(uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
+// The header's four words are big-endian in every file (Runtime/Utilities/BigEndian.h);
+// the metadata is in the byte order that the endianness byte names.
 
 template <class T>
 T SwapByteOrder(T value)

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Properties/FastPropertyName.h"
 
 namespace Prismoda
 {

@@ -1,27 +1,21 @@
 #pragma once
 // Recursive lock: the owning thread may lock again and unlocks as often.
-// Header-only so the allocators beneath the threads layer can use it.
+// The system lock lives in opaque storage, so no includer sees the thread
+// library's headers.
 
-#include <pthread.h>
+#include <cstddef>
 
 class Mutex
 {
 public:
-    Mutex()
-    {
-        pthread_mutexattr_t attributes;
-        pthread_mutexattr_init(&attributes);
-        pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-        pthread_mutex_init(&m_Mutex, &attributes);
-        pthread_mutexattr_destroy(&attributes);
-    }
-    ~Mutex() { pthread_mutex_destroy(&m_Mutex); }
+    Mutex();
+    ~Mutex();
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 
-    void Lock() { pthread_mutex_lock(&m_Mutex); }
-    void Unlock() { pthread_mutex_unlock(&m_Mutex); }
-    bool TryLock() { return pthread_mutex_trylock(&m_Mutex) == 0; }
+    void Lock();
+    void Unlock();
+    bool TryLock();
     // Answers by trying the lock, so on the owning thread a held mutex reads as unlocked.
     bool IsLocked()
     {
@@ -31,8 +25,11 @@ public:
         return false;
     }
 
+    // Room for the system's mutex (checked where it is made).
+    enum : std::size_t { kStorageSize = 40 };
+
 private:
-    pthread_mutex_t m_Mutex;
+    alignas(8) unsigned char m_Storage[kStorageSize];
 };
 
 class MutexAutoLock

@@ -1,12 +1,23 @@
 #include "Runtime/Threads/Semaphore.h"
 
+#include <semaphore.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
+static_assert(sizeof(sem_t) <= Semaphore::kStorageSize, "Semaphore::kStorageSize is too small");
+static_assert(alignof(sem_t) <= 8, "Semaphore storage is not aligned enough");
+
+sem_t* SystemSemaphore(unsigned char* storage)
+{
+    return std::launder(reinterpret_cast<sem_t*>(storage));
+}
+
 struct SemaphoreOperation
 {
     const char* verb;
@@ -32,18 +43,18 @@ void Check(const SemaphoreOperation& operation, int status)
 }
 } // namespace
 
-Semaphore::Semaphore() { Check(kCreate, sem_init(&m_Semaphore, 0, 0)); }
+Semaphore::Semaphore() { Check(kCreate, sem_init(new (m_Storage) sem_t, 0, 0)); }
 
-Semaphore::~Semaphore() { Check(kDestroy, sem_destroy(&m_Semaphore)); }
+Semaphore::~Semaphore() { Check(kDestroy, sem_destroy(SystemSemaphore(m_Storage))); }
 
 void Semaphore::Wait()
 {
     int status;
     // A signal handler interrupting the wait is not a failure of the semaphore.
-    while ((status = sem_wait(&m_Semaphore)) != 0 && errno == EINTR)
+    while ((status = sem_wait(SystemSemaphore(m_Storage))) != 0 && errno == EINTR)
     {
     }
     Check(kWait, status);
 }
 
-void Semaphore::Post() { Check(kPost, sem_post(&m_Semaphore)); }
+void Semaphore::Post() { Check(kPost, sem_post(SystemSemaphore(m_Storage))); }

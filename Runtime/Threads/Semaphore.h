@@ -1,8 +1,8 @@
 #pragma once
 // Counting semaphore, initial count 0. A failing system call is logged and the
-// operation goes on.
+// operation goes on. The system semaphore lives in opaque storage.
 
-#include <semaphore.h>
+#include <cstddef>
 
 class Semaphore
 {
@@ -15,6 +15,9 @@ public:
     void Wait();
     void Post();
 
+    // Room for the system's semaphore (checked where it is made).
+    enum : std::size_t { kStorageSize = 32 };
+
 private:
-    sem_t m_Semaphore;
+    alignas(8) unsigned char m_Storage[kStorageSize];
 };

@@ -1,5 +1,7 @@
 #include "Runtime/Threads/Thread.h"
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -14,10 +16,15 @@
 // ---- Messages ---------------------------------------------------------------------
 namespace
 {
+static_assert(sizeof(pthread_t) == sizeof(Thread::ThreadID), "Thread::ThreadID is not the system's thread handle");
+
 const char* const kSourceFile = "Runtime/Threads/Thread";
 
 void ThreadError(const char* message, int line) { LogMessage(message, 0, kSourceFile, line, kLogModeError); }
 } // namespace
+
+Thread::ThreadID Thread::GetCurrentThreadID() { return pthread_self(); }
+bool Thread::EqualsCurrentThreadID(ThreadID thread) { return pthread_equal(thread, pthread_self()) != 0; }
 
 Thread::~Thread()
 {

@@ -2,7 +2,6 @@
 // Every engine-owned thread is started through Thread: the thread gets its own
 // stack allocator for temporary memory (128 KiB) for the time its entry runs.
 
-#include <pthread.h>
 #include <time.h>
 
 #include <atomic>
@@ -10,7 +9,8 @@
 class Thread
 {
 public:
-    using ThreadID = pthread_t;
+    // The system thread handle (checked against it where threads are made).
+    using ThreadID = unsigned long;
     using EntryFunction = unsigned (*)(void* userData);
 
     // Priority levels; any other value acts as the lowest.
@@ -50,14 +50,14 @@ public:
     // The system priority of a level within a policy's range.
     static int PriorityForLevel(int level, int minimum, int maximum, int defaultPriority);
 
-    static ThreadID GetCurrentThreadID() { return pthread_self(); }
-    static bool EqualsCurrentThreadID(ThreadID thread) { return pthread_equal(thread, pthread_self()) != 0; }
+    static ThreadID GetCurrentThreadID();
+    static bool EqualsCurrentThreadID(ThreadID thread);
 
 private:
     static void* RunThreadWrapper(void* thread);
     void ApplyPriority(int level);
 
-    pthread_t m_Thread = 0;
+    ThreadID m_Thread = 0;
     int m_DefaultPriority = 0;
     int m_Processor = -1;
     void* m_UserData = nullptr;

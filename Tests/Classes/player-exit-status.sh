@@ -3,7 +3,8 @@
 # the demo folder runs 300 frames and exits 0; a missing or damaged "mainData"
 # exits 1 with the engine's message; a level file that is cut short or empty
 # is named in an error and not reported as loaded; a log that cannot be
-# written and an option given where a value belongs exit 1.
+# written and an option given where a value belongs exit 1; a short run that
+# walks the levels goes on until every level is loaded.
 # Usage: player-exit-status.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -33,6 +34,11 @@ expect() {
 }
 
 expect "demo folder" 0 "Ran 300 frames." --data "$demo" --frames 300
+
+# One frame is far shorter than the loading thread's first wake-up.
+expect "level walk, second level" 0 'Loaded level 1 "Second".' --data "$demo" --frames 1 --load-levels
+expect "level walk, third level" 0 'Loaded level 2 "Third".' --data "$demo" --frames 1 --load-levels
+expect "level walk, progress" 0 'Loading level 2: 100%' --data "$demo" --frames 1 --load-levels
 
 mkdir -p "$work/missing/Data"
 expect "missing mainData" 1 "No mainData file was found, quitting player!" --data "$work/missing/Data" --frames 3

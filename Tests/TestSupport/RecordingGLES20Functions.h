@@ -64,13 +64,15 @@ public:
         m_Height = height;
         return kContextGLES20;
     }
-    void MakeCurrent() override {}
+    ContextAPI GetAPI() const override { return kContextGLES20; }
+    bool MakeCurrent() override { return true; }
     void Present() override { ++presents; }
     bool ReadPixels(int, int, int, int, std::uint8_t*) override { return false; }
     int GetWidth() const override { return m_Width; }
     int GetHeight() const override { return m_Height; }
     std::uint32_t GetDefaultFramebuffer() const override { return 0; }
     void* LookupGLFunction(const char*) override { return nullptr; }
+    void Destroy() override {}
 
     int presents = 0;
 

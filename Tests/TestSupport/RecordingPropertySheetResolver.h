@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Shaders/PropertySheetResolver.h"
+#include "Runtime/Shaders/Properties/PropertySheetResolver.h"
 
 class RecordingPropertySheetResolver : public PropertySheetResolver
 {

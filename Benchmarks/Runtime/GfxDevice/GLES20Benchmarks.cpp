@@ -11,7 +11,7 @@
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
-#include "Runtime/Shaders/Image.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Tests/TestSupport/RecordingGLES20Functions.h"
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 
 namespace

@@ -26,7 +26,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // Mesh, MeshFilter and MeshRenderer: classes, life cycle, transfers.
 #include "Runtime/BaseClasses/ObjectDefines.h"
-#include "Runtime/Filters/Material.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"

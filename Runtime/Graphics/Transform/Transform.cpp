@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Graphics/Transform/TransformLog.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Class and hierarchy hooks ---------------------------------------------------------------
@@ -93,7 +94,7 @@ void Transform::CutAncestorLoop()
 {
     if (!IsOwnAncestor())
         return;
-    ErrorStringObject("CheckConsistency: Transform is its own ancestor", GetInstanceID());
+    TransformErrorObject("CheckConsistency: Transform is its own ancestor", GetInstanceID());
     if (Transform* parent = GetParent())
     {
         TransformComList::iterator found = parent->FindChild(this);
@@ -158,13 +159,13 @@ void Transform::CheckConsistency()
         Transform* child = m_Children[i].Get();
         if (child == nullptr)
         {
-            ErrorStringObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
+            TransformErrorObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
             m_Children.erase(m_Children.begin() + i);
             continue;
         }
         if (child->GetParent() != this)
         {
-            ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+            TransformErrorObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
             m_Children.erase(m_Children.begin() + i);
             continue;
         }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Graphics/Transform/TransformLog.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Parent and children ------------------------------------------------------------------
@@ -119,8 +120,8 @@ bool Transform::SetParent(Transform* newParent, int flags)
     Transform* oldParent = GetParent();
     if (IsActivating(oldParent) || IsActivating(newParent))
     {
-        ErrorStringObject("Cannot change GameObject hierarchy while activating or deactivating the parent.",
-                          GetInstanceID());
+        TransformErrorObject("Cannot change GameObject hierarchy while activating or deactivating the parent.",
+                             GetInstanceID());
         return false;
     }
     // A parent below this transform would close a cycle.

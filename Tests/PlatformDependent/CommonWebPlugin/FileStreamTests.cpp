@@ -6,7 +6,7 @@
 
 #include "PlatformDependent/CommonWebPlugin/CompressedFileStream.h"
 #include "PlatformDependent/CommonWebPlugin/UncompressedFileStream.h"
-#include "Tests/PlatformDependent/CommonWebPlugin/Writer/WebContainerWriter.h"
+#include "DataTools/WebContainerWriter/WebContainerWriter.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace

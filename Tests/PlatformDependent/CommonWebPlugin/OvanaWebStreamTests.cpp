@@ -9,7 +9,7 @@
 #include "PlatformDependent/CommonWebPlugin/OvanaWebStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamFileOpener.h"
 #include "Tests/PlatformDependent/CommonWebPlugin/CacheTestFixture.h"
-#include "Tests/PlatformDependent/CommonWebPlugin/Writer/WebContainerWriter.h"
+#include "DataTools/WebContainerWriter/WebContainerWriter.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 using namespace WebPluginPlatform;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformDependent/CommonWebPlugin/OvanaWebStream.h"
-#include "Tests/PlatformDependent/CommonWebPlugin/Writer/WebContainerWriter.h"
+#include "DataTools/WebContainerWriter/WebContainerWriter.h"
 
 namespace
 {
@@ -72,7 +72,7 @@ TEST(WebStreamHeader, InvalidHeadersGiveTwo)
     WebStreamHeader parsed;
     EXPECT_EQ(Parse(tooManyBeforeLoad, tooManyBeforeLoad.size(), parsed), kWebStreamHeaderInvalid);
 
-    for (const char* signature : {"OvanaWe", "ovanaweb", "OvanaWebX", "", "UnityWeb"})
+    for (const char* signature : {"OvanaWe", "ovanaweb", "OvanaWebX", "", "GlimmerWeb"})
     {
         Bytes bytes(signature, signature + std::string(signature).size() + 1);
         bytes.resize(64, 0);

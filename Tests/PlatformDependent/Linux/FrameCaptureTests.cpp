@@ -15,7 +15,8 @@ class SolidDisplay : public GfxDisplay
 {
 public:
     ContextAPI CreateContext(int, int, bool) override { return kContextGLES20; }
-    void MakeCurrent() override {}
+    ContextAPI GetAPI() const override { return kContextGLES20; }
+    bool MakeCurrent() override { return true; }
     void Present() override {}
     bool ReadPixels(int, int, int width, int height, std::uint8_t* rgba32) override
     {
@@ -27,6 +28,7 @@ public:
     int GetHeight() const override { return 2; }
     std::uint32_t GetDefaultFramebuffer() const override { return 0; }
     void* LookupGLFunction(const char*) override { return nullptr; }
+    void Destroy() override {}
 
     bool readable = true;
 };

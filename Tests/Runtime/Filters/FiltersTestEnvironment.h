@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Filters/Material.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/RendererScene.h"

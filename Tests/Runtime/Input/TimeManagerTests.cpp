@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlatformDependent/Linux/PlatformClock.h"
+#include "Runtime/Utilities/PlatformClock.h"
 
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/Runtime/Input/InputTestEnvironment.h"

@@ -43,7 +43,7 @@ TEST(BuildSettings, IndexesOutsideTheListGiveEmptyNames)
 TEST(BuildSettings, ShortNamesDropFoldersAndOnlyAnExtensionOfTheLastComponent)
 {
     ScopedManager<BuildSettings> settings;
-    settings->levels = {"dir.two/Level", "a/b/c.d.scene", "plain", "Assets/dup.scene", "Other/Dup.unity"};
+    settings->levels = {"dir.two/Level", "a/b/c.d.scene", "plain", "Assets/dup.scene", "Other/Dup.stage"};
     settings->FinishLoad(0);
     EXPECT_EQ(settings->GetLevelName(0), "Level");
     EXPECT_EQ(settings->GetLevelName(1), "c.d");

@@ -31,7 +31,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
 
 // ---- Test doubles and class list -----------------------------------------------------------
 // A behaviour in all three update lists, as a script with Update, FixedUpdate

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ComponentTestEnvironment.h"
-#include "Runtime/Misc/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Misc/Instantiate.h"
 #include "Tests/TestSupport/LogCapture.h"
 

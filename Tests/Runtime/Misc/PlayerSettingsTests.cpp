@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Misc/ColorSpaceAndNavigation.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/RenameRegistry.h"
 #include "SettingsTestEnvironment.h"
@@ -141,6 +140,18 @@ TEST_F(PlayerSettingsTest, AutorotationOutsideTheFourOrientationsIsAnError)
     EXPECT_FALSE(settings->GetAutorotationAllowed(-1));
     ASSERT_EQ(log.Count("orientation out of range"), 2);
     EXPECT_EQ(log.Messages()[0].logType, 0);
+}
+
+TEST_F(PlayerSettingsTest, ColorSpaceIsUndecidedUntilSetAndNeverLinearBefore)
+{
+    // The fixture puts the colour space back to undecided, as at start-up.
+    EXPECT_EQ(GetActiveColorSpace(), kUninitializedColorSpace);
+    EXPECT_NE(GetActiveColorSpace(), kLinearColorSpace);
+    SetActiveColorSpace(kLinearColorSpace);
+    EXPECT_EQ(GetActiveColorSpace(), kLinearColorSpace);
+    SetActiveColorSpace(kGammaColorSpace);
+    EXPECT_EQ(GetActiveColorSpace(), kGammaColorSpace);
+    SetActiveColorSpace(kUninitializedColorSpace);
 }
 
 TEST_F(PlayerSettingsTest, ColorSpaceFollowsTheDevice)

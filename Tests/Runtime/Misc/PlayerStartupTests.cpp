@@ -34,8 +34,8 @@
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/Runtime/Serialize/SerializeTestHelpers.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/DataBuilder/DemoDataFolder.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 // ---- Test doubles and class list ---------------------------------------------------------------
 namespace

@@ -8,9 +8,9 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Threads/Thread.h"
-#include "Tests/PlatformDependent/CommonWebPlugin/Writer/WebContainerWriter.h"
+#include "DataTools/WebContainerWriter/WebContainerWriter.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "DataTools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Runtime/Serialize/SerializedFileTestClasses.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 void WriteAssetFiles(const std::vector<AssetRecord>& records)
 {

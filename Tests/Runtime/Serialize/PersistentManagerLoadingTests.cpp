@@ -20,7 +20,7 @@
 #include "Tests/Runtime/Serialize/LoadingTestSupport.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestClasses.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 namespace
 {

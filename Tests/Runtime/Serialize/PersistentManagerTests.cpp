@@ -13,7 +13,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestClasses.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/SerializedFileWriter/ObjectFileSet.h"
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Utilities/dynamic_array.h"
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "DataTools/SerializedFileWriter/SerializedFileWriter.h"
 
 // A stored asset with a value, a name and references.
 class FixtureAsset : public Object

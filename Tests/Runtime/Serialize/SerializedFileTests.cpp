@@ -8,7 +8,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestClasses.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "DataTools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/Shaders/Image.h"
-#include "Runtime/Shaders/ImageEncoding.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageEncoding.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Tests/TestSupport/LogCapture.h"

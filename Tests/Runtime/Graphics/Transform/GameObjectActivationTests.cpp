@@ -157,6 +157,7 @@ TEST_F(GameObjectActivation, ReparentingDuringAPassIsRefused)
     parent->GetGameObject().Deactivate(0);
     EXPECT_FALSE(result);
     EXPECT_EQ(log.Count("Cannot change GameObject hierarchy while activating or deactivating the parent."), 1);
+    EXPECT_NE(log.Console().find("(Filename: Runtime/Graphics/Transform Line: "), std::string::npos);
     EXPECT_EQ(child->GetParent(), parent);
     behaviour.onDeactivate = nullptr;
 }

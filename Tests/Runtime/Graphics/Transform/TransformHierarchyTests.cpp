@@ -184,6 +184,7 @@ TEST_F(TransformHierarchy, ConsistencyRepairsLoadedLinksAndValues)
     child.CheckConsistency();
     parent.CheckConsistency();
     EXPECT_EQ(log.Count("CheckConsistency: Transform child has another parent"), 1);
+    EXPECT_NE(log.Console().find("(Filename: Runtime/Graphics/Transform Line: "), std::string::npos);
     ASSERT_EQ(parent.GetChildrenCount(), 1);
     EXPECT_EQ(parent.GetChildPtr(0), &child);
     EXPECT_EQ(child.GetLocalRotation(), Quaternionf::identity());

@@ -1,0 +1,137 @@
+// Sections: the build; the files and their objects; writing.
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+
+#include <iterator>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// ---- The build ---------------------------------------------------------------------------
+DemoDataBuild::~DemoDataBuild()
+{
+    for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
+        DestroyEngineObject(*object);
+}
+
+Object* DemoDataBuild::Create(int classID)
+{
+    Object* object = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister);
+    if (object == nullptr)
+    {
+        ErrorString("Could not produce class with ID " + std::to_string(classID));
+        return nullptr;
+    }
+    object->Reset();
+    m_Objects.push_back(object);
+    return object;
+}
+
+// ---- The files and their objects ------------------------------------------------------------
+namespace
+{
+// The levels of the build: level 0 is the scene stored in "mainData" after
+// the managers, level 1 is "level0".
+const char* const kDemoLevels[] = {"Assets/Demo.scene", "Assets/Second.scene", "Assets/Third.scene"};
+
+// Local IDs 1 to 18 belong to the global manager slots 0 to 17; the first
+// level's objects follow them.
+const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
+
+// Links a component to its game object without messages: the demo scene is
+// only written, never run, while it is built.
+void Attach(GameObject& gameObject, Component& component)
+{
+    gameObject.GetComponentContainerInternal().push_back(
+        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
+    component.SetGameObjectInternal(&gameObject);
+}
+
+// A level's scene: one active root game object with its transform. The first
+// level's objects follow the global managers in "mainData"; other levels
+// number theirs from 1.
+void AddLevelScene(DemoDataBuild& build, const std::string& fileName, const char* rootName, int32_t firstPathID)
+{
+    GameObject* gameObject = build.Create<GameObject>();
+    Transform* transform = build.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return;
+    gameObject->SetName(rootName);
+    gameObject->SetSelfActiveInternal(true);
+    Attach(*gameObject, *transform);
+    build.GetFiles().AddObject(fileName, *gameObject, firstPathID);
+    build.GetFiles().AddObject(fileName, *transform, firstPathID + 1);
+}
+
+void FillManagerDefaults(Object& manager)
+{
+    if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
+        build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
+    // The headless surface the player renders into.
+    if (PlayerSettings* player = DynamicCast<PlayerSettings>(&manager))
+    {
+        player->defaultScreenWidth = 640;
+        player->defaultScreenHeight = 480;
+    }
+    // The engine's script interface image, and the reserved second entry.
+    if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
+        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll"};
+}
+
+// The global managers (engine initialisation reads them from here): one
+// object with default values for every slot whose class this program builds.
+void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
+{
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        const RTTI* rtti = ClassIDToRTTI(StringToClassID(kManagerSlotClassNames[slot]));
+        if (rtti == nullptr || rtti->isAbstract)
+            continue;
+        if (Object* manager = build.Create(rtti->classID))
+        {
+            FillManagerDefaults(*manager);
+            build.GetFiles().AddObject(fileName, *manager, slot + 1);
+        }
+    }
+    AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
+}
+
+// Build index 1 ("level0") and 2 ("level1").
+void AddSecondLevel(DemoDataBuild& build, const std::string& fileName)
+{
+    AddLevelScene(build, fileName, "Second Scene Root", 1);
+}
+
+void AddThirdLevel(DemoDataBuild& build, const std::string& fileName)
+{
+    AddLevelScene(build, fileName, "Third Scene Root", 1);
+}
+}
+
+const DemoDataFile kDemoDataFiles[] = {
+    {"mainData", &AddGlobalManagers},
+    {"level0", &AddSecondLevel},
+    {"level1", &AddThirdLevel},
+};
+const int kDemoDataFileCount = sizeof(kDemoDataFiles) / sizeof(kDemoDataFiles[0]);
+
+void AddDemoDataFiles(DemoDataBuild& build)
+{
+    for (const DemoDataFile& file : kDemoDataFiles)
+    {
+        build.GetFiles().AddFile(file.fileName);
+        file.addObjects(build, file.fileName);
+    }
+}
+
+// ---- Writing ---------------------------------------------------------------------------------------
+bool WriteDemoDataFolder(const std::string& folder)
+{
+    DemoDataBuild build;
+    AddDemoDataFiles(build);
+    return build.GetFiles().WriteAll(folder);
+}

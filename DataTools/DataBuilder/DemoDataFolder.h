@@ -1,0 +1,55 @@
+#pragma once
+// The demo "Data" folder: a table of serialized files, each filled by one
+// function with the objects it stores. To add objects to a file, make them in
+// its function with DemoDataBuild::Create and place them with AddObject; to
+// add a file, add a row to kDemoDataFiles (file names as the player opens
+// them: "mainData", "level%d", "sharedassets%d.assets").
+
+#include <string>
+#include <vector>
+
+#include "DataTools/SerializedFileWriter/ObjectFileSet.h"
+
+class Object;
+
+// The objects made for one build; they are destroyed with it.
+class DemoDataBuild
+{
+public:
+    DemoDataBuild() = default;
+    ~DemoDataBuild();
+    DemoDataBuild(const DemoDataBuild&) = delete;
+    DemoDataBuild& operator=(const DemoDataBuild&) = delete;
+
+    // A new run-time object of the class, or null (with a message) when the
+    // class is not registered.
+    Object* Create(int classID);
+    template <class T>
+    T* Create()
+    {
+        return static_cast<T*>(Create(T::kClassID));
+    }
+    // Stores the object in the file under the next free path ID.
+    int32_t AddObject(const std::string& fileName, Object& object) { return m_Files.AddObject(fileName, object); }
+
+    ObjectFileSet& GetFiles() { return m_Files; }
+
+private:
+    ObjectFileSet m_Files;
+    std::vector<Object*> m_Objects;
+};
+
+struct DemoDataFile
+{
+    const char* fileName;
+    void (*addObjects)(DemoDataBuild& build, const std::string& fileName);
+};
+
+extern const DemoDataFile kDemoDataFiles[];
+extern const int kDemoDataFileCount;
+
+// Fills a build from the table.
+void AddDemoDataFiles(DemoDataBuild& build);
+// Writes the folder; the object model must be started. False (with a
+// message) when a file cannot be written.
+bool WriteDemoDataFolder(const std::string& folder);

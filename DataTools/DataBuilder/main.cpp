@@ -1,0 +1,24 @@
+// ovana-databuilder <output folder>: writes the demo "Data" folder.
+#include "Classes/ClassRegistration.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+
+int main(int argc, char** argv)
+{
+    SetLogMainThreadToCurrent();
+    if (argc != 2)
+    {
+        PrintfConsole("usage: %s <output folder>\n", argc > 0 ? argv[0] : "ovana-databuilder");
+        return 2;
+    }
+    // Every class of the player, so the files hold what the player reads.
+    RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
+    InitializeObjectModel();
+    CallClassInitializeFunctions();
+    if (!WriteDemoDataFolder(argv[1]))
+        return 1;
+    for (int i = 0; i < kDemoDataFileCount; ++i)
+        PrintfConsole("wrote %s/%s\n", argv[1], kDemoDataFiles[i].fileName);
+    return 0;
+}

@@ -1,0 +1,2 @@
+int HighValue();
+int LowValue() { return HighValue() + 1; }

@@ -1,0 +1,101 @@
+// The demo data folder reads back through the persistent manager: every file
+// of the table opens and every object in it loads without a message, and
+// every stored game object's components point back to it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Classes/ClassRegistration.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/FolderOperations.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
+#include "Tests/TestSupport/TestEnvironment.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+
+namespace
+{
+TemporaryFolder& DataFolder()
+{
+    static TemporaryFolder folder;
+    return folder;
+}
+
+// The player's classes, started as the data builder starts them.
+void StartPlayerClasses()
+{
+    RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
+    InitializeObjectModel();
+    CallClassInitializeFunctions();
+    SetDataFolder(DataFolder().Create("ovana-demo-data") ? DataFolder().Path() : "/tmp");
+}
+
+void RemoveDataFolder()
+{
+    DataFolder().Remove();
+}
+
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartPlayerClasses, &RemoveDataFolder);
+}
+
+TEST(DemoDataFolder, EveryFileOfTheTableReadsBack)
+{
+    LogCapture log;
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("Data")));
+    PathNamePersistentManager manager(0, 2);
+    std::vector<Object*> loaded;
+    for (int i = 0; i < kDemoDataFileCount; ++i)
+    {
+        const std::string path = std::string("Data/") + kDemoDataFiles[i].fileName;
+        manager.Lock();
+        SerializedFile* file = manager.GetSerializedFileForPath(path);
+        ASSERT_NE(nullptr, file) << path;
+        std::vector<int32_t> pathIDs;
+        file->ListLoadableObjects(pathIDs);
+        EXPECT_EQ(file->GetObjectTable().size(), pathIDs.size()) << path;
+        manager.Unlock();
+        for (int32_t pathID : pathIDs)
+        {
+            Object* object = PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathID)).Resolve();
+            ASSERT_NE(nullptr, object) << path << " " << pathID;
+            loaded.push_back(object);
+        }
+    }
+    for (const CapturedLog& message : log.Messages())
+        ADD_FAILURE() << message.message;
+
+    for (Object* object : loaded)
+    {
+        GameObject* gameObject = DynamicCast<GameObject>(object);
+        if (gameObject == nullptr)
+            continue;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Component* component = gameObject->GetComponentPtrAtIndex(i);
+            ASSERT_NE(nullptr, component) << gameObject->GetName();
+            EXPECT_EQ(gameObject, component->GetGameObjectPtr()) << gameObject->GetName();
+        }
+    }
+    for (auto object = loaded.rbegin(); object != loaded.rend(); ++object)
+        DestroyEngineObject(*object);
+}
+
+TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheEngineImage)
+{
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("ScriptData")));
+    PathNamePersistentManager manager(0, 2);
+    const int32_t instanceID = manager.PathAndLocalIDToInstanceID("ScriptData/mainData", kMonoManager + 1);
+    MonoManager* mono = DynamicCast<MonoManager>(PPtr<Object>(instanceID).Resolve());
+    ASSERT_NE(mono, nullptr);
+    EXPECT_EQ(mono->GetAssemblyNames(), (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll"}));
+    EXPECT_TRUE(mono->GetScripts().empty());
+    DestroyEngineObject(mono);
+}

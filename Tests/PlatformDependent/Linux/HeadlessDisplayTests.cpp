@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "PlatformDependent/Linux/HeadlessDisplay.h"
+
+namespace
+{
+TEST(HeadlessDisplay, MakesAnES20ContextWhosePixelsReadBack)
+{
+    HeadlessDisplay display;
+    ASSERT_EQ(display.CreateContext(64, 32, true), GfxDisplay::kContextGLES20);
+    EXPECT_EQ(display.GetAPI(), GfxDisplay::kContextGLES20);
+    EXPECT_EQ(display.GetWidth(), 64);
+    EXPECT_EQ(display.GetHeight(), 32);
+    ASSERT_TRUE(display.MakeCurrent());
+
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    display.Present();
+    std::vector<std::uint8_t> pixels(4 * 2 * 2, 0);
+    ASSERT_TRUE(display.ReadPixels(62, 30, 2, 2, pixels.data()));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        EXPECT_EQ(pixels[i + 0], 255);
+        EXPECT_EQ(pixels[i + 1], 0);
+        EXPECT_EQ(pixels[i + 2], 255);
+        EXPECT_EQ(pixels[i + 3], 255);
+    }
+}
+
+TEST(HeadlessDisplay, RefusesReadsOutsideTheSurfaceAndEmptySizes)
+{
+    HeadlessDisplay display;
+    EXPECT_EQ(display.CreateContext(0, 16, true), GfxDisplay::kNoContext);
+    std::uint8_t pixel[4];
+    EXPECT_FALSE(display.ReadPixels(0, 0, 1, 1, pixel)) << "no context";
+
+    ASSERT_EQ(display.CreateContext(16, 16, true), GfxDisplay::kContextGLES20);
+    EXPECT_FALSE(display.ReadPixels(16, 0, 1, 1, pixel));
+    EXPECT_FALSE(display.ReadPixels(0, -1, 1, 1, pixel));
+    EXPECT_FALSE(display.ReadPixels(8, 8, 9, 1, pixel));
+    EXPECT_TRUE(display.ReadPixels(15, 15, 1, 1, pixel));
+}
+
+TEST(HeadlessDisplay, DestroyEndsTheContextAndCreateMayRunAgain)
+{
+    HeadlessDisplay display;
+    ASSERT_EQ(display.CreateContext(8, 8, true), GfxDisplay::kContextGLES20);
+    display.Destroy();
+    EXPECT_EQ(display.GetAPI(), GfxDisplay::kNoContext);
+    EXPECT_FALSE(display.MakeCurrent());
+    EXPECT_EQ(display.GetWidth(), 0);
+    ASSERT_EQ(display.CreateContext(4, 4, true), GfxDisplay::kContextGLES20);
+    EXPECT_TRUE(display.MakeCurrent());
+}
+
+// The ES 1.1 fallback is only a fallback: where ES 2.0 can be made, it is
+// made whether or not the fallback is allowed.
+TEST(HeadlessDisplay, MakesES20WithOrWithoutTheES11Fallback)
+{
+    for (bool allowGLES11Fallback : {false, true})
+    {
+        HeadlessDisplay display;
+        EXPECT_EQ(display.CreateContext(8, 8, allowGLES11Fallback), GfxDisplay::kContextGLES20);
+        EXPECT_EQ(display.GetAPI(), GfxDisplay::kContextGLES20);
+        EXPECT_NE(display.GetDefaultFramebuffer(), 0u);
+    }
+}
+} // namespace
