@@ -76,7 +76,7 @@ run_thread() {
   echo "== thread sanitizer: threaded tests x$repeat, player x$player_runs"
   local logs="$build/sanitizer-logs"
   mkdir -p "$logs"
-  export TSAN_OPTIONS="exitcode=66 second_deadlock_stack=1"
+  export TSAN_OPTIONS="exitcode=66 second_deadlock_stack=1 suppressions=$root/Tests/TestSupport/thread-sanitizer.supp"
   for test in "${threaded_tests[@]}"; do
     local name
     name=$(basename "$test")
