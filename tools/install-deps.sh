@@ -12,6 +12,7 @@ packages=(
   libmono-2.0-dev libmono-corlib4.5-cil mono-mcs
   libbullet-dev libopenal-dev
   clang libclang-rt-14-dev
+  flex bison
 )
 
 missing=()
