@@ -68,7 +68,8 @@ endfunction()
 if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
     Utilities Allocator Threads Math Geometry Shaders/Properties GfxDevice Graphics BaseClasses Serialize
-    Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 Filters Camera
+    Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 GfxDevice/opengles Filters
+    Camera
     Mono Scripting)
 endif()
 
