@@ -7,7 +7,7 @@
 class RecordingDisplay : public GfxDisplay
 {
 public:
-    ContextAPI CreateContext(int width, int height, bool) override
+    ContextAPI CreateContext(int width, int height, ContextRequest) override
     {
         m_Width = width;
         m_Height = height;

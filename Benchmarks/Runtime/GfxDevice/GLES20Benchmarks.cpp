@@ -96,7 +96,7 @@ BENCHMARK(BM_BeforeDrawCall10000Draws)->Unit(benchmark::kMillisecond);
 void BM_ClearPresentCaptureAgainstBareGL(benchmark::State& state)
 {
     HeadlessDisplay display;
-    if (display.CreateContext(640, 480, false) != GfxDisplay::kContextGLES20)
+    if (display.CreateContext(640, 480, GfxDisplay::kRequestGLES20) != GfxDisplay::kContextGLES20)
     {
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.Create("gles20-golden"));
-        ASSERT_EQ(display.CreateContext(kWidth, kHeight, false), GfxDisplay::kContextGLES20);
+        ASSERT_EQ(display.CreateContext(kWidth, kHeight, GfxDisplay::kRequestGLES20), GfxDisplay::kContextGLES20);
         functions = MakeRealGLES20Functions(&display);
         SetGLES20Functions(&functions);
         device.reset(CreateGfxDeviceGLES20(display));
