@@ -1,19 +1,17 @@
 // Frames drawn by the OpenGL ES 2.0 device on the headless display, compared
-// by decoded pixels with PNG files under Golden/. OVANA_REWRITE_GOLDENS=1
-// (tools/rewrite-goldens.sh) writes the frames as the new goldens instead.
+// by decoded pixels with PNG files under Golden/ (tools/rewrite-goldens.sh
+// writes the frames as the new goldens instead).
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Image.h"
-#include "Runtime/Graphics/ImageEncoding.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
+#include "Tests/TestSupport/GoldenImage.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
 
@@ -38,22 +36,6 @@ const char kColorProgram[] = "!!GLES\n"
                              "  gl_FragColor = v_color;\n"
                              "}\n"
                              "#endif\n";
-
-// The pixels of a PNG file as RGBA rows, top row first; empty when unreadable.
-std::vector<std::uint8_t> DecodePNG(const std::string& path, int& width, int& height)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return {};
-    width = int(image.width);
-    height = int(image.height);
-    return pixels;
-}
 
 class GLES20GoldenTest : public ::testing::Test
 {
@@ -81,24 +63,7 @@ protected:
     {
         Image frame(kWidth, kHeight, kTexFormatRGBA32);
         ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.GetImageData()));
-        const std::string golden = std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + name + ".png";
-        if (std::getenv("OVANA_REWRITE_GOLDENS") != nullptr)
-        {
-            ASSERT_TRUE(ConvertImageToPNGFile(frame, golden));
-            return;
-        }
-        const std::string actual = folder.Path() + "/" + name + ".png";
-        ASSERT_TRUE(ConvertImageToPNGFile(frame, actual));
-        int goldenWidth = 0, goldenHeight = 0, actualWidth = 0, actualHeight = 0;
-        const std::vector<std::uint8_t> expected = DecodePNG(golden, goldenWidth, goldenHeight);
-        const std::vector<std::uint8_t> drawn = DecodePNG(actual, actualWidth, actualHeight);
-        ASSERT_FALSE(expected.empty()) << "no golden " << golden;
-        ASSERT_EQ(goldenWidth, actualWidth);
-        ASSERT_EQ(goldenHeight, actualHeight);
-        int different = 0;
-        for (size_t i = 0; i < expected.size(); i += 4)
-            different += std::memcmp(&expected[i], &drawn[i], 4) != 0;
-        EXPECT_EQ(different, 0) << "pixels differ from " << golden;
+        ExpectImageMatchesGolden(frame, std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + name + ".png", folder.Path());
     }
 
     LogCapture log;
