@@ -12,8 +12,10 @@
 #include "Runtime/GfxDevice/GLEnumTables.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
 #include "Runtime/GfxDevice/RenderStateRules.h"
+#include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PlatformClock.h"
 
 namespace
 {
@@ -22,16 +24,6 @@ void SetFloat4(float* out, float value) { out[0] = out[1] = out[2] = out[3] = va
 bool SameFloat4(const float* a, const float* b) { return std::memcmp(a, b, 4 * sizeof(float)) == 0; }
 
 int MaxTexUnits() { return std::clamp(GetDeviceCapabilities().maxTexUnits, 0, kMaxTexUnitsGLES); }
-
-// No chunks until the ES 1.x vertex buffers land.
-class ClientDynamicVBO : public DynamicVBO
-{
-public:
-    bool GetChunk(std::uint32_t, unsigned, unsigned, RenderMode, void**, void**) override { return false; }
-    void ReleaseChunk(unsigned, unsigned) override {}
-    void DrawChunk(const ChannelAssigns&) override {}
-    void Recreate() override {}
-};
 
 struct TextureCombinersGLES : TextureCombinersHandle
 {
@@ -878,7 +870,7 @@ void GfxDeviceGLES::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
 DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new ClientDynamicVBO();
+        m_DynamicVBO = new DynamicGLESVBO();
     return *m_DynamicVBO;
 }
 
@@ -1106,6 +1098,13 @@ void GfxDeviceGLES::ReloadResources()
 }
 
 // ---- Module functions -----------------------------------------------------------------------------------------------
+void CountDrawGLES(int triangles, int vertices, std::uint64_t startTicks)
+{
+    GfxDeviceStats& stats = GetGfxDevice().GetStats();
+    stats.AddDrawCall(triangles, vertices);
+    stats.counters.drawCallTime += float(double(GetAbsoluteTime() - startTicks) * 1e-9);
+}
+
 GfxDeviceGLES* CreateGfxDeviceGLES(GfxDisplay& display, float physicalMemoryMB)
 {
     InitGLESCaps(physicalMemoryMB);

@@ -268,6 +268,9 @@ void InitGLESCaps(float physicalMemoryMB);
 // Probe, then device; prints "Creating OpenGLES1.x graphics device". The
 // physical memory (from the platform) feeds the video-memory estimate.
 GfxDeviceGLES* CreateGfxDeviceGLES(GfxDisplay& display, float physicalMemoryMB = 0.0f);
+// Counts one draw call of a vertex buffer in the device's frame statistics,
+// with the time since startTicks (GetAbsoluteTime) as draw time.
+void CountDrawGLES(int triangles, int vertices, std::uint64_t startTicks);
 // Fills the quad list: quad q with first vertex v = 4q gives the triangles
 // (v+1, v+2, v) and (v+2, v+3, v).
 void FillQuadIndicesGLES(std::uint16_t* indices, int quadCount);
