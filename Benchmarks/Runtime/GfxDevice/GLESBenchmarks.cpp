@@ -48,3 +48,55 @@ void BM_ImmediateVerticesAgainstGLES20(benchmark::State& state)
 }
 BENCHMARK(BM_ImmediateVerticesAgainstGLES20);
 } // namespace
+
+namespace
+{
+// Target: the draw only. A pass sets its states, texture and combiners, then
+// draws a chunk; repeated with nothing changed, every setter finds its cache.
+void BM_GLCallsPerRepeatedPass(benchmark::State& state)
+{
+    RecordingGLESFunctions gl;
+    gl.record = false;
+    RecordingDisplay display;
+    std::unique_ptr<GfxDeviceGLES> device(CreateGfxDeviceGLES(display));
+    SetGfxDevice(device.get());
+    DeviceBlendState* blend = device->CreateBlendState(GfxBlendState());
+    DeviceDepthState* depth = device->CreateDepthState(GfxDepthState());
+    DeviceRasterState* raster = device->CreateRasterState(GfxRasterState());
+    TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, nullptr, nullptr);
+    ChannelAssigns channels;
+    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    channels.AssignChannel(kShaderChannelColor, kVertexCompColor);
+    DynamicVBO& chunks = device->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    chunks.GetChunk((1u << kShaderChannelVertex) | (1u << kShaderChannelColor), 4, 0, DynamicVBO::kDrawTriangleStrip,
+                    &vertices, &indices);
+    chunks.ReleaseChunk(4, 0);
+    const float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const auto pass = [&] {
+        device->SetBlendState(blend, 0.0f);
+        device->SetDepthState(depth);
+        device->SetRasterState(raster);
+        device->SetTextureCombiners(combiners, nullptr);
+        device->SetTexture(kShaderFragment, 0, 0, 1, kTexDim2D, 0.0f);
+        device->SetFFLighting(false, false, 0);
+        device->SetColor(color);
+        chunks.DrawChunk(channels);
+    };
+    pass();
+    long long passes = 0;
+    const long long before = gl.callCount;
+    for (auto _ : state)
+    {
+        pass();
+        ++passes;
+    }
+    state.counters["glCallsPerPass"] = double(gl.callCount - before) / double(passes);
+    device->DeleteTextureCombiners(combiners);
+    SetGfxDevice(nullptr);
+    device.reset();
+    GetDeviceCapabilities() = DeviceCapabilities();
+}
+BENCHMARK(BM_GLCallsPerRepeatedPass);
+} // namespace

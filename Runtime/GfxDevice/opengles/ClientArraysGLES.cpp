@@ -6,9 +6,11 @@
 
 namespace
 {
-std::uint32_t gEnabledArrays = 0;
-// The unit glClientActiveTexture last chose; -1 unknown.
-int gClientActiveUnit = -1;
+// The unit glClientActiveTexture last chose is clientActiveUnit (-1
+// unknown); arrayBuffer ~0 is unknown; an array's record is only true while
+// it is enabled.
+ClientArrayState gState;
+std::uint32_t& gEnabledArrays = gState.enabled;
 
 GLenum ArrayOfTarget(int target)
 {
@@ -24,10 +26,10 @@ GLenum ArrayOfTarget(int target)
 void ChooseClientUnit(int target)
 {
     const int unit = target - kVertexCompTexCoord0;
-    if (unit < 0 || unit == gClientActiveUnit)
+    if (unit < 0 || unit == gState.clientActiveUnit)
         return;
     GLES().ClientActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    gClientActiveUnit = unit;
+    gState.clientActiveUnit = unit;
 }
 
 void DisableArray(int target)
@@ -51,14 +53,28 @@ struct TargetSource
 };
 } // namespace
 
+void BindArrayBufferGLES(GLuint buffer)
+{
+    if (gState.arrayBuffer == buffer)
+        return;
+    GLES().BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gState.arrayBuffer = buffer;
+}
+
 void SetClientArrayGLES(int target, GLint size, GLenum type, GLsizei stride, const void* pointer)
 {
+    ClientArrayState::Array& array = gState.arrays[target];
+    const bool enabled = (gEnabledArrays & ClientArrayBit(target)) != 0;
+    if (enabled && array.buffer == gState.arrayBuffer && array.size == size && array.type == type &&
+        array.stride == stride && array.pointer == pointer)
+        return;
     ChooseClientUnit(target);
-    if ((gEnabledArrays & ClientArrayBit(target)) == 0)
+    if (!enabled)
     {
         GLES().EnableClientState(ArrayOfTarget(target));
         gEnabledArrays |= ClientArrayBit(target);
     }
+    array = {gState.arrayBuffer, size, type, stride, pointer};
     switch (target)
     {
     case kVertexCompVertex: GLES().VertexPointer(size, type, stride, pointer); break;
@@ -140,10 +156,14 @@ void ResetClientArraysGLES()
         GLES().DisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     GLES().ClientActiveTexture(GL_TEXTURE0);
-    gClientActiveUnit = 0;
-    gEnabledArrays = 0;
+    ForgetClientArraysGLES();
+    gState.clientActiveUnit = 0;
 }
 
 std::uint32_t GetClientArrayMaskGLES() { return gEnabledArrays; }
 
-void SetClientArrayMaskGLES(std::uint32_t mask) { gEnabledArrays = mask; }
+ClientArrayState SaveClientArraysGLES() { return gState; }
+
+void RestoreClientArraysGLES(const ClientArrayState& state) { gState = state; }
+
+void ForgetClientArraysGLES() { gState = ClientArrayState(); }

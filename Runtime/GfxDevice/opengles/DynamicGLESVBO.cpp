@@ -150,7 +150,7 @@ void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels)
 {
     if (m_ChannelMask == 0 || m_Locked)
         return;
-    GLES().BindBuffer(GL_ARRAY_BUFFER, 0);
+    BindArrayBufferGLES(0);
     const std::uint32_t missing = channels.GetSourceMap() & ~m_ChannelMask;
     if (m_Mode == kDrawQuads)
     {

@@ -980,7 +980,7 @@ void GfxDeviceGLES::ImmediateEnd()
     const int count = int(vertices.size());
     if (count == 0)
         return;
-    GLES().BindBuffer(GL_ARRAY_BUFFER, 0);
+    BindArrayBufferGLES(0);
     const std::uint8_t* base = reinterpret_cast<const std::uint8_t*>(vertices.data());
     const GLsizei stride = sizeof(::ImmediateVertex<2>);
     SetClientArrayGLES(kVertexCompVertex, 3, GL_FLOAT, stride, base);

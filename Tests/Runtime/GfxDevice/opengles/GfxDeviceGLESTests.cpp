@@ -599,12 +599,15 @@ TEST_F(GLESDeviceTest, ChannelSetupDisablesTheArraysOfMissingSources)
     SetupVertexChannelsGLES(channels, arrays, 0);
     EXPECT_EQ(GetClientArrayMaskGLES(), ClientArrayBit(kVertexCompVertex) | ClientArrayBit(kVertexCompNormal));
     gl.ClearCalls();
-    // The next mesh has no normals: its array goes, the position array stays as it is.
+    // The next mesh has no normals: its array goes, the position array,
+    // pointing where it did, is left alone.
     SetupVertexChannelsGLES(channels, arrays, 1u << kShaderChannelNormal);
-    EXPECT_EQ(gl.Calls("glDisableClientState("),
-              std::vector<std::string>{"glDisableClientState(" + N(GL_NORMAL_ARRAY) + ")"});
-    EXPECT_EQ(gl.Count("glEnableClientState("), 0);
-    EXPECT_EQ(gl.Count("glVertexPointer("), 1);
+    EXPECT_EQ(gl.Calls(), std::vector<std::string>{"glDisableClientState(" + N(GL_NORMAL_ARRAY) + ")"});
+    // Pointing elsewhere sets the pointer, without enabling again.
+    gl.ClearCalls();
+    arrays.pointers[kShaderChannelVertex] = &arrays;
+    SetupVertexChannelsGLES(channels, arrays, 1u << kShaderChannelNormal);
+    EXPECT_EQ(gl.Calls(), std::vector<std::string>{"glVertexPointer(3, " + N(GL_FLOAT) + ", 24, ptr)"});
     EXPECT_EQ(GetClientArrayMaskGLES(), ClientArrayBit(kVertexCompVertex));
 }
 
