@@ -66,6 +66,8 @@ void GL_APIENTRY GenerateNames(GLsizei n, GLuint* names)
     Record(Tag::kName, n);
     for (GLsizei i = 0; i < n; ++i)
         names[i] = gNextName++;
+    if (gCurrent != nullptr && n > 0)
+        gCurrent->lastGeneratedName = names[n - 1];
 }
 GLenum GL_APIENTRY CheckFramebufferStatusOES(GLenum target)
 {

@@ -33,6 +33,8 @@ public:
     std::string version = "OpenGL ES-CM 1.1 Mesa 22.3.6";
     std::string extensions = "GL_OES_framebuffer_object GL_OES_vertex_array_object GL_OES_depth24";
     std::map<GLenum, GLint> integers;
+    // The name the last glGen* call made.
+    GLuint lastGeneratedName = 0;
     // The matrix of the last glLoadMatrixf, column-major.
     float lastMatrix[16] = {};
 

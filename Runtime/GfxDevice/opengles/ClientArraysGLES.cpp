@@ -164,6 +164,24 @@ std::uint32_t GetClientArrayMaskGLES() { return gEnabledArrays; }
 
 ClientArrayState SaveClientArraysGLES() { return gState; }
 
-void RestoreClientArraysGLES(const ClientArrayState& state) { gState = state; }
+void RestoreClientArraysGLES(const ClientArrayState& state)
+{
+    const GLuint arrayBuffer = gState.arrayBuffer;
+    const int clientActiveUnit = gState.clientActiveUnit;
+    gState = state;
+    gState.arrayBuffer = arrayBuffer;
+    gState.clientActiveUnit = clientActiveUnit;
+}
+
+void ForgetArrayBufferGLES(GLuint buffer)
+{
+    if (buffer == 0)
+        return;
+    if (gState.arrayBuffer == buffer)
+        gState.arrayBuffer = 0;
+    for (ClientArrayState::Array& array : gState.arrays)
+        if (array.buffer == buffer)
+            array.size = -1;
+}
 
 void ForgetClientArraysGLES() { gState = ClientArrayState(); }

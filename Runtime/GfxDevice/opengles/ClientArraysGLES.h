@@ -67,6 +67,10 @@ struct ClientArrayState
     Array arrays[kVertexCompCount] = {};
 };
 ClientArrayState SaveClientArraysGLES();
+// Puts back what was saved before a vertex-array object was bound; the array
+// buffer binding and the client unit are no part of one and stay as they are.
 void RestoreClientArraysGLES(const ClientArrayState& state);
+// A deleted buffer unbinds itself, and arrays that pointed into it point nowhere.
+void ForgetArrayBufferGLES(GLuint buffer);
 // Nothing is known: an empty mask and every pointer unknown.
 void ForgetClientArraysGLES();

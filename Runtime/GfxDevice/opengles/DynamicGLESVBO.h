@@ -24,8 +24,6 @@ public:
     // Nothing to make again: the chunks live in processor memory.
     void Recreate() override {}
 
-    std::uint32_t GetChannelMask() const { return m_ChannelMask; }
-    unsigned GetStride() const { return m_Stride; }
     std::size_t GetVertexCapacity() const { return m_VertexCapacity; }
     std::size_t GetIndexCapacity() const { return m_IndexCapacity; }
 
@@ -34,12 +32,6 @@ private:
     bool GrowIndexMemory(std::size_t bytes);
     void DrawQuads(const ChannelAssigns& channels, std::uint32_t missing);
 
-    std::uint32_t m_ChannelMask = 0;
-    unsigned m_Stride = 0;
-    unsigned m_VertexCount = 0;
-    unsigned m_IndexCount = 0;
-    bool m_Locked = false;
-    RenderMode m_Mode = kDrawIndexedTriangles;
     // Where each channel starts in the interleaved vertex, null when absent.
     const std::uint8_t* m_ChannelPointers[kShaderChannelCount] = {};
     std::uint16_t* m_QuadIndices = nullptr;

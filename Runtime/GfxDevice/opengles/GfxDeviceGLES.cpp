@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDisplay.h"
 #include "Runtime/GfxDevice/RenderStateRules.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
+#include "Runtime/GfxDevice/opengles/GLESVBO.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlatformClock.h"
@@ -860,7 +861,7 @@ void GfxDeviceGLES::DisableFog()
 // ---- Buffers and surfaces ---------------------------------------------------------------------------------------
 VBO* GfxDeviceGLES::CreateVBO()
 {
-    VBO* vbo = new EmptyVBO();
+    VBO* vbo = new GLESVBO();
     LinkVBO(*vbo);
     return vbo;
 }

@@ -35,7 +35,7 @@ TEST_F(DynamicGLESVBOTest, ChunkRoomIsStrideTimesVerticesRoundedToEightBytes)
     void* vertices = nullptr;
     void* indices = nullptr;
     ASSERT_TRUE(Chunks().GetChunk(kPosition | kColor, 0, 0, DynamicVBO::kDrawIndexedTriangles, &vertices, &indices));
-    EXPECT_EQ(Chunks().GetStride(), 16u);
+    EXPECT_EQ(Chunks().GetChunkStride(), 16);
     EXPECT_NE(vertices, nullptr);
     EXPECT_EQ(indices, nullptr);
     EXPECT_EQ(Chunks().GetVertexCapacity(), 32768u) << "room for 8 vertices fits the first block";
@@ -104,12 +104,12 @@ TEST_F(DynamicGLESVBOTest, IndexedChunksAndTheirFaults)
     gl.ClearCalls();
     Chunks().DrawChunk(PositionsOnly());
     EXPECT_EQ(gl.Count("glDraw"), 0);
-    EXPECT_EQ(log.Count("Dynamic chunk draw refused: index 3 past its 3 vertices"), 1);
+    EXPECT_EQ(log.Count("Vertex index 3 is past the 3 vertices of the draw; nothing is drawn"), 1);
 
     // More released than reserved room: nothing to draw.
     ASSERT_TRUE(Chunks().GetChunk(kPosition, 3, 0, DynamicVBO::kDrawTriangleStrip, &vertices, &indices));
     Chunks().ReleaseChunk(100000, 0);
-    EXPECT_EQ(Chunks().GetChannelMask(), 0u);
+    EXPECT_EQ(Chunks().GetChunkChannelMask(), 0u);
     EXPECT_EQ(log.Count("more than it holds"), 1);
 }
 
@@ -129,6 +129,6 @@ TEST_F(DynamicGLESVBOTest, ResetDestroysTheChunkBuffer)
     EXPECT_EQ(first, &device->GetDynamicVBO());
     device->InvalidateState();
     FillChunk(DynamicVBO::kDrawTriangleStrip, 4, 0);
-    EXPECT_EQ(Chunks().GetChannelMask(), kPosition);
+    EXPECT_EQ(Chunks().GetChunkChannelMask(), kPosition);
 }
 } // namespace

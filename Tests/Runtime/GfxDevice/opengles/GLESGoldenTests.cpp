@@ -10,6 +10,7 @@
 
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GLESVBO.h"
 #include "Runtime/Graphics/Image.h"
 #include "Tests/TestSupport/GoldenImage.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -149,5 +150,105 @@ TEST_F(GLESGoldenTest, OneDirectionalLightOverTurningNormals)
 
     EXPECT_TRUE(log.Messages().empty()) << log.Console();
     ExpectFrameMatchesGolden("DirectionalLightQuads");
+}
+
+// A static indexed mesh (a fan of six triangles with vertex colours and
+// normals, lit by one directional light) through a vertex buffer, and a
+// dynamic chunk of two quads in linear fog.
+TEST_F(GLESGoldenTest, VertexBufferMeshAndFoggedChunk)
+{
+    const float background[4] = {0.05f, 0.05f, 0.1f, 1.0f};
+    device->Clear(kGfxClearAll, background, 1.0f, 0);
+
+    struct Vertex
+    {
+        float position[3];
+        float normal[3];
+        std::uint8_t color[4];
+    };
+    Vertex vertices[7];
+    vertices[0] = {{-0.5f, 0.0f, -0.5f}, {0.0f, 0.0f, 1.0f}, {255, 255, 255, 255}};
+    for (int i = 0; i < 6; ++i)
+    {
+        const float angle = 6.2831853f * float(i) / 6.0f;
+        const float x = std::cos(angle), y = std::sin(angle);
+        vertices[1 + i] = {{-0.5f + 0.4f * x, 0.6f * y, -0.5f},
+                           {0.7f * x, 0.7f * y, 0.7f},
+                           {std::uint8_t(i * 40), std::uint8_t(255 - i * 40), 128, 255}};
+    }
+    std::uint16_t indices[18];
+    for (int i = 0; i < 6; ++i)
+    {
+        indices[i * 3 + 0] = 0;
+        indices[i * 3 + 1] = std::uint16_t(1 + i);
+        indices[i * 3 + 2] = std::uint16_t(1 + (i + 1) % 6);
+    }
+    VertexBufferData data = {};
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = {0, 24, kChannelFormatColor, 1};
+    data.streams[0] = {0x7, 0, 0, std::uint8_t(sizeof(Vertex)), 0};
+    data.buffer = reinterpret_cast<const std::uint8_t*>(vertices);
+    data.bufferSize = int(sizeof(vertices));
+    data.vertexCount = 7;
+    VBO* mesh = device->CreateVBO();
+    mesh->UpdateVertexData(data);
+    mesh->UpdateIndexData({indices, 18});
+
+    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    device->SetAmbient(ambient);
+    device->SetFFLighting(true, false, 2);
+    device->SetMaterial(white, white, black, black, 0.0f);
+    GfxVertexLight light;
+    light.position = Vector4f(-0.5f, -0.5f, -0.7f, 0.0f);
+    light.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    device->SetLight(0, light);
+    device->DisableLights(1);
+    ChannelAssigns lit;
+    lit.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    lit.AssignChannel(kShaderChannelNormal, kVertexCompNormal);
+    lit.AssignChannel(kShaderChannelColor, kVertexCompColor);
+    mesh->DrawVBO(lit, 0, 18, kPrimitiveTriangles, 0, 7);
+    device->SetFFLighting(false, false, 0);
+
+    GfxFogParams fog;
+    fog.mode = kFogLinear;
+    fog.color = ColorRGBAf(0.6f, 0.6f, 0.7f, 1.0f);
+    fog.start = 0.0f;
+    fog.end = 1.0f;
+    device->EnableFog(fog);
+    DynamicVBO& chunks = device->GetDynamicVBO();
+    void* chunkVertices = nullptr;
+    void* chunkIndices = nullptr;
+    const std::uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    ASSERT_TRUE(chunks.GetChunk(mask, 8, 0, DynamicVBO::kDrawQuads, &chunkVertices, &chunkIndices));
+    struct ChunkVertex
+    {
+        float position[3];
+        std::uint8_t color[4];
+    };
+    ChunkVertex* out = static_cast<ChunkVertex*>(chunkVertices);
+    const float depths[2] = {-0.2f, -0.8f};
+    for (int quad = 0; quad < 2; ++quad)
+    {
+        const float y0 = 0.1f - 0.5f * float(quad), y1 = y0 + 0.4f;
+        const float z = depths[quad];
+        out[quad * 4 + 0] = {{0.2f, y0, z}, {220, 60, 40, 255}};
+        out[quad * 4 + 1] = {{0.9f, y0, z}, {220, 60, 40, 255}};
+        out[quad * 4 + 2] = {{0.9f, y1, z}, {40, 60, 220, 255}};
+        out[quad * 4 + 3] = {{0.2f, y1, z}, {40, 60, 220, 255}};
+    }
+    chunks.ReleaseChunk(8, 0);
+    ChannelAssigns colored;
+    colored.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    colored.AssignChannel(kShaderChannelColor, kVertexCompColor);
+    chunks.DrawChunk(colored);
+    device->DisableFog();
+    device->DeleteVBO(mesh);
+
+    EXPECT_TRUE(log.Messages().empty()) << log.Console();
+    ExpectFrameMatchesGolden("VertexBufferMeshAndFoggedChunk");
 }
 } // namespace
