@@ -69,7 +69,7 @@ if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
     Utilities Allocator Threads Math Geometry Shaders/Properties GfxDevice Graphics BaseClasses Serialize
     Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 Filters Camera
-    Mono Scripting)
+    Mono Scripting ExportGenerated/iPhonePlayer-armv7)
 endif()
 
 # The platform layer's folder: it implements what the core declares for the
