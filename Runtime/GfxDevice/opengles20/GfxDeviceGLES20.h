@@ -179,15 +179,6 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
-    void BeginStaticBatching(const VertexChannelsLayout&, GfxPrimitiveType) override {}
-    void StaticBatchMesh(unsigned, unsigned, const std::uint16_t*, unsigned, unsigned) override {}
-    void EndStaticBatching(VBO&, const Matrix4x4f&, int) override {}
-    void BeginDynamicBatching(const VertexChannelsLayout&, std::uint32_t, unsigned, unsigned,
-                              GfxPrimitiveType) override {}
-    void DynamicBatchMesh(const Matrix4x4f&, const VertexData&, unsigned, unsigned, const std::uint16_t*, unsigned,
-                          unsigned) override {}
-    void EndDynamicBatching(int) override {}
-
     RenderSurfaceBase* CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
                                                 TextureDimension dim, int format, std::uint32_t flags) override;
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID textureID, int width, int height, int depthFormat,
