@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageEncoding.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
@@ -130,7 +130,7 @@ TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
     device->DisableScissor();
 
     Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
-    ShaderErrors errors;
+    Prismoda::ShaderErrors errors;
     subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, kColorProgram, errors));
     ASSERT_NE(subprogram->GetGpuProgram(), nullptr);
     ASSERT_TRUE(subprogram->GetGpuProgram()->IsSupported()) << log.Console();

@@ -55,10 +55,10 @@ TEST(FastPropertyName, AnUninitialisedNameIsNoBuiltin)
     EXPECT_FALSE(name.IsValid());
     EXPECT_FALSE(name.IsBuiltin());
     EXPECT_FALSE(name.IsBuiltinTexEnv());
-    EXPECT_STREQ(name.GetName(), "");
+    EXPECT_STREQ(name.GetName(), "<noninit>");
     FastPropertyName neverGiven;
     neverGiven.index = 0x3FFFFFFF;
-    EXPECT_STREQ(neverGiven.GetName(), "");
+    EXPECT_STREQ(neverGiven.GetName(), "<noninit>");
 }
 
 TEST(FastPropertyName, ThreadsInterningTheSameNamesAgree)
