@@ -78,3 +78,12 @@ TEST(FastPropertyName, ThreadsInterningTheSameNamesAgree)
         EXPECT_STREQ(FastPropertyName(("_ThreadName" + std::to_string(i)).c_str()).GetName(),
                      ("_ThreadName" + std::to_string(i)).c_str());
 }
+
+TEST(FastPropertyName, LegacyLightNamesShareTheirTargetsIndex)
+{
+    FastPropertyName legacy("glstate_light0_diffuse");
+    EXPECT_EQ(std::uint32_t(legacy.index), 0x40000000u);
+    EXPECT_EQ(legacy, FastPropertyName("ovana_LightColor0"));
+    EXPECT_STREQ(legacy.GetName(), "ovana_LightColor0");
+    EXPECT_NE(FastPropertyName("_CaseName"), FastPropertyName("_casename")) << "letter case matters";
+}
