@@ -40,6 +40,8 @@ char* ParseState::CopyTempString(const char* text, size_t length)
     char* copy = static_cast<char*>(m_TempStrings.Allocate(length + 1, 16));
     if (copy == nullptr)
         return nullptr;
+    if (copy < m_TempStrings.GetBlockStart() || copy >= m_TempStrings.GetBlockEnd())
+        ++m_TempStringsOutsideBlock;
     std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;

@@ -106,6 +106,7 @@ public:
     void AddTextureParamInOrder(const char* name, int dimension);
 
     StackAllocator& TempStrings() { return m_TempStrings; }
+    size_t TempStringsOutsideBlock() const { return m_TempStringsOutsideBlock; }
     ShaderErrors& Errors() { return m_Errors; }
 
 private:
@@ -114,6 +115,7 @@ private:
     int m_ApiCode;
     ShaderErrors& m_Errors;
     StackAllocator m_TempStrings;
+    size_t m_TempStringsOutsideBlock = 0;
     std::unique_ptr<ParserShader> m_Shader;
     std::vector<std::unique_ptr<ParserState>> m_States;
 

@@ -17,7 +17,15 @@ std::string& CurrentShaderName()
     static std::string* name = new std::string();
     return *name;
 }
+
+ParseStatistics& LastStatistics()
+{
+    static ParseStatistics statistics;
+    return statistics;
+}
 } // namespace
+
+const ParseStatistics& GetLastParseStatistics() { return LastStatistics(); }
 
 const std::string& GetCurrentShaderName() { return CurrentShaderName(); }
 
@@ -57,6 +65,8 @@ std::unique_ptr<ParserShader> RunParser(const char* source, size_t length, int a
     }
     const int result = prismoda_yyparse(&state);
     StopScanner(state);
+    LastStatistics().tempStringPeakBytes = state.TempStrings().GetPeakAllocatedMemorySize();
+    LastStatistics().tempStringsOutsideBlock = state.TempStringsOutsideBlock();
     if (result != 0)
         return nullptr;
     return state.TakeShader();

@@ -24,6 +24,16 @@ std::unique_ptr<ParserShader> RunParser(const char* source, size_t length, int a
 const std::string& GetCurrentShaderName();
 void SetCurrentShaderName(const std::string& name);
 
+// What the last parse used of its temporary string block: the scanner's
+// strings are meant to fit in it, so that scanning touches no other
+// allocator.
+struct ParseStatistics
+{
+    size_t tempStringPeakBytes = 0;
+    size_t tempStringsOutsideBlock = 0;
+};
+const ParseStatistics& GetLastParseStatistics();
+
 // True when a sub-program listed for apiString must be skipped on the
 // device of apiCode; a null apiString is never skipped.
 bool IsSubProgramForOtherAPI(int apiCode, const char* apiString);
