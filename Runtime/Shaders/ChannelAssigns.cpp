@@ -1,6 +1,5 @@
 #include "Runtime/Shaders/ChannelAssigns.h"
 
-#include <cctype>
 #include <cstring>
 
 ChannelAssigns::ChannelAssigns() { std::memset(m_Channels, 0xFF, sizeof(m_Channels)); }
@@ -24,22 +23,4 @@ ShaderChannel ChannelAssigns::GetSourceForTarget(VertexComponent input) const
     if (input < 0 || input >= kVertexCompCount || m_Channels[input] == 0xFF)
         return kShaderChannelNone;
     return ShaderChannel(m_Channels[input]);
-}
-
-ShaderChannel GetShaderChannelFromName(const char* name)
-{
-    static const char* const kNames[kShaderChannelCount] = {"VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1",
-                                                            "TANGENT"};
-    if (name == nullptr)
-        return kShaderChannelNone;
-    char upper[16];
-    size_t length = std::strlen(name);
-    if (length >= sizeof(upper))
-        return kShaderChannelNone;
-    for (size_t i = 0; i <= length; ++i)
-        upper[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if (std::strcmp(upper, kNames[channel]) == 0)
-            return ShaderChannel(channel);
-    return kShaderChannelNone;
 }

@@ -50,6 +50,4 @@ private:
     bool m_DirectlyWired = true;
 };
 
-// The channel a program names an input by ("Vertex", "TexCoord1", ... in any
-// case); kShaderChannelNone for other names.
-ShaderChannel GetShaderChannelFromName(const char* name);
+// The channel of a program input's name: Prismoda::ShaderChannelFromName.
