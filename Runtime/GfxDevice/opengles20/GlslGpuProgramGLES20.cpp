@@ -201,7 +201,7 @@ bool CompileVertexShaderGLES20(const std::string& text, ChannelAssigns& channels
         GLES20().BindAttribLocation(program, GLuint(row.location), row.name);
         const ShaderChannel channel = ShaderChannel(Prismoda::ShaderChannelFromName(row.channelName));
         if (channel != kShaderChannelNone)
-            channels.AssignChannel(channel, row.input);
+            channels.Bind(channel, row.input);
     }
     if (CountOccurrences(text, "TANGENT") >= 2)
     {
@@ -209,7 +209,7 @@ bool CompileVertexShaderGLES20(const std::string& text, ChannelAssigns& channels
         {
             if (channels.GetSourceForTarget(VertexComponent(input)) != kShaderChannelNone)
                 continue;
-            channels.AssignChannel(kShaderChannelTangent, VertexComponent(input));
+            channels.Bind(kShaderChannelTangent, VertexComponent(input));
             GLES20().BindAttribLocation(program, GLuint(input - 2), "_glesTANGENT");
             break;
         }
