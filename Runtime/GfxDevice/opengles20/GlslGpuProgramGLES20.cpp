@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "External/prismoda/Library/ParserChannelAssigns.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -206,9 +207,9 @@ bool CompileVertexShaderGLES20(const std::string& text, ChannelAssigns& channels
             return false;
         }
         GLES20().BindAttribLocation(program, GLuint(row.location), row.name);
-        const ShaderChannel channel = GetShaderChannelFromName(row.channelName);
+        const ShaderChannel channel = ShaderChannel(Prismoda::ShaderChannelFromName(row.channelName));
         if (channel != kShaderChannelNone)
-            channels.AssignChannel(channel, row.input);
+            channels.Bind(channel, row.input);
     }
     if (CountOccurrences(text, "TANGENT") >= 2)
     {
@@ -216,7 +217,7 @@ bool CompileVertexShaderGLES20(const std::string& text, ChannelAssigns& channels
         {
             if (channels.GetSourceForTarget(VertexComponent(input)) != kShaderChannelNone)
                 continue;
-            channels.AssignChannel(kShaderChannelTangent, VertexComponent(input));
+            channels.Bind(kShaderChannelTangent, VertexComponent(input));
             GLES20().BindAttribLocation(program, GLuint(input - 2), "_glesTANGENT");
             break;
         }

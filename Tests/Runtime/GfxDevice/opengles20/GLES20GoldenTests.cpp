@@ -2,7 +2,7 @@
 // by decoded pixels with PNG files under Golden/.
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
 
 namespace
@@ -49,7 +49,7 @@ TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
     device->DisableScissor();
 
     Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
-    ShaderErrors errors;
+    Prismoda::ShaderErrors errors;
     subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, kColorProgram, errors));
     ASSERT_NE(subprogram->GetGpuProgram(), nullptr);
     ASSERT_TRUE(subprogram->GetGpuProgram()->IsSupported()) << log.Console();
