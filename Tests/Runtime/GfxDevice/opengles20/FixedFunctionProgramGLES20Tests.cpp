@@ -102,6 +102,39 @@ TEST_F(FixedFunctionGLES20Test, ColourMaterialFogAndAlphaTestBytes)
     EXPECT_EQ(CurrentKey().useUniformColor, 1);
 }
 
+TEST_F(FixedFunctionGLES20Test, ThreeSpotLightsDrawWithFourLightBlocksThreeDirectionalWithThree)
+{
+    const struct
+    {
+        int type;
+        int blocks;
+    } cases[] = {{2, 4}, {1, 3}};
+    for (const auto& c : cases)
+    {
+        gl.shaderSources.clear();
+        GfxVertexLight light;
+        light.type = c.type;
+        device->SetFFLighting(true, true, 0);
+        for (int i = 0; i < 3; ++i)
+            device->SetLight(i, light);
+        device->DisableLights(3);
+        DrawTriangle();
+        int vertexShaders = 0;
+        for (const auto& source : gl.shaderSources)
+        {
+            if (source.second.find("gl_Position") == std::string::npos)
+                continue;
+            ++vertexShaders;
+            int blocks = 0;
+            for (size_t at = source.second.find("    LightSourceParameters light"); at != std::string::npos;
+                 at = source.second.find("    LightSourceParameters light", at + 1))
+                ++blocks;
+            EXPECT_EQ(blocks, c.blocks) << c.type;
+        }
+        EXPECT_EQ(vertexShaders, 1) << c.type;
+    }
+}
+
 // ---- The caches --------------------------------------------------------------------------------------------------------
 TEST_F(FixedFunctionGLES20Test, KeysDifferingInAnAlphaCombinerShareTheVertexShader)
 {
