@@ -2,7 +2,6 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -23,63 +22,76 @@ int GetFixedFunctionUnitCount(const FixedFunctionStateGLES20& key)
 }
 
 // ---- Comparisons ----------------------------------------------------------------------------------------
+// Each part is packed into words whose numeric order is the lexicographic
+// order of its fields (signed fields biased), so a comparison is a few word
+// comparisons: lookups run once per draw.
 namespace
 {
-auto VertexHead(const FixedFunctionStateGLES20& k)
+std::uint64_t Biased(std::int8_t value) { return std::uint64_t(std::uint8_t(value ^ 0x80)); }
+std::uint64_t Biased(std::int32_t value) { return std::uint64_t(std::uint32_t(value) ^ 0x80000000u); }
+
+// Lighting, specular, only-directional, light count, uniform colour, the two
+// colour-material bytes, fog mode.
+std::uint64_t VertexHead(const FixedFunctionStateGLES20& k)
 {
-    return std::make_tuple(k.lightingEnabled, k.specularEnabled, k.onlyDirectionalLights, k.numLights,
-                           k.useUniformColor, k.colorMaterialAmbientDiffuse, k.colorMaterialEmission, k.fogMode,
-                           GetFixedFunctionUnitCount(k));
+    return std::uint64_t(k.lightingEnabled) << 56 | std::uint64_t(k.specularEnabled) << 48 |
+           std::uint64_t(k.onlyDirectionalLights) << 40 | Biased(k.numLights) << 32 |
+           std::uint64_t(k.useUniformColor) << 24 | std::uint64_t(k.colorMaterialAmbientDiffuse) << 16 |
+           std::uint64_t(k.colorMaterialEmission) << 8 | Biased(k.fogMode);
 }
 
-auto FragmentHead(const FixedFunctionStateGLES20& k) { return std::make_tuple(k.fogMode, GetFixedFunctionUnitCount(k)); }
-
-auto VertexUnit(const FixedFunctionStateGLES20& k, int unit)
+// Cube flag, then texture-generation mode.
+std::uint64_t UnitShape(const FixedFunctionStateGLES20& k, int unit)
 {
-    return std::make_tuple(k.cubeFlags[unit], k.texGenModes[unit]);
+    return std::uint64_t(k.cubeFlags[unit]) << 32 | Biased(k.texGenModes[unit]);
 }
 
-auto FragmentUnit(const FixedFunctionStateGLES20& k, int unit)
+// Colour combiner, then alpha combiner.
+std::uint64_t UnitCombiners(const FixedFunctionStateGLES20& k, int unit)
 {
-    return std::make_tuple(k.cubeFlags[unit], k.texGenModes[unit], k.colorCombiners[unit], k.alphaCombiners[unit]);
+    return std::uint64_t(k.colorCombiners[unit]) << 32 | k.alphaCombiners[unit];
 }
 
 // -1, 0 or 1 as a is below, equal to or above b.
-template <class T>
-int Compare(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
+int Compare(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-// Heads first, then unit by unit (the heads hold the unit count, so both keys
-// have as many units when the units are compared).
-template <class Head, class Unit>
-int CompareKeys(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b, Head head, Unit unit)
+// The unit count, then the units (shape, and the combiners when asked).
+int CompareUnits(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b, bool combiners)
 {
-    if (const int order = Compare(head(a), head(b)))
-        return order;
     const int units = GetFixedFunctionUnitCount(a);
+    if (const int order = Compare(std::uint64_t(units), std::uint64_t(GetFixedFunctionUnitCount(b))))
+        return order;
     for (int i = 0; i < units; ++i)
-        if (const int order = Compare(unit(a, i), unit(b, i)))
+    {
+        if (const int order = Compare(UnitShape(a, i), UnitShape(b, i)))
             return order;
+        if (combiners)
+            if (const int order = Compare(UnitCombiners(a, i), UnitCombiners(b, i)))
+                return order;
+    }
     return 0;
 }
 } // namespace
 
 bool FixedFunctionProgramKeyLess::operator()(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b) const
 {
-    const int order = CompareKeys(a, b, VertexHead, FragmentUnit);
+    int order = Compare(VertexHead(a), VertexHead(b));
+    if (order == 0)
+        order = CompareUnits(a, b, true);
     return order != 0 ? order < 0 : a.alphaTest < b.alphaTest;
 }
 
 bool FixedFunctionVertexKeyLess::operator()(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b) const
 {
-    return CompareKeys(a, b, VertexHead, VertexUnit) < 0;
+    const int order = Compare(VertexHead(a), VertexHead(b));
+    return (order != 0 ? order : CompareUnits(a, b, false)) < 0;
 }
 
 bool FixedFunctionFragmentKeyLess::operator()(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b) const
 {
-    const int order = CompareKeys(a, b, FragmentHead, FragmentUnit);
+    int order = Compare(Biased(a.fogMode), Biased(b.fogMode));
+    if (order == 0)
+        order = CompareUnits(a, b, true);
     return order != 0 ? order < 0 : a.alphaTest < b.alphaTest;
 }
 

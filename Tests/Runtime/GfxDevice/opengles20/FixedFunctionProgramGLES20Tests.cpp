@@ -102,6 +102,39 @@ TEST_F(FixedFunctionGLES20Test, ColourMaterialFogAndAlphaTestBytes)
     EXPECT_EQ(CurrentKey().useUniformColor, 1);
 }
 
+TEST_F(FixedFunctionGLES20Test, ThreeSpotLightsDrawWithFourLightBlocksThreeDirectionalWithThree)
+{
+    const struct
+    {
+        int type;
+        int blocks;
+    } cases[] = {{2, 4}, {1, 3}};
+    for (const auto& c : cases)
+    {
+        gl.shaderSources.clear();
+        GfxVertexLight light;
+        light.type = c.type;
+        device->SetFFLighting(true, true, 0);
+        for (int i = 0; i < 3; ++i)
+            device->SetLight(i, light);
+        device->DisableLights(3);
+        DrawTriangle();
+        int vertexShaders = 0;
+        for (const auto& source : gl.shaderSources)
+        {
+            if (source.second.find("gl_Position") == std::string::npos)
+                continue;
+            ++vertexShaders;
+            int blocks = 0;
+            for (size_t at = source.second.find("    LightSourceParameters light"); at != std::string::npos;
+                 at = source.second.find("    LightSourceParameters light", at + 1))
+                ++blocks;
+            EXPECT_EQ(blocks, c.blocks) << c.type;
+        }
+        EXPECT_EQ(vertexShaders, 1) << c.type;
+    }
+}
+
 // ---- The caches --------------------------------------------------------------------------------------------------------
 TEST_F(FixedFunctionGLES20Test, KeysDifferingInAnAlphaCombinerShareTheVertexShader)
 {
@@ -276,5 +309,27 @@ TEST_F(FixedFunctionGLES20Test, CombinersReachTheUnitsAndTheKey)
     EXPECT_EQ(device->GetBuiltinParamValues().GetVectorParam(kShaderVecTextureEnvColor0).y, 0.5f);
     device->DeleteTextureCombiners(combiners);
     EXPECT_EQ(combiners, nullptr);
+}
+
+TEST_F(FixedFunctionGLES20Test, DamagedStagesReachNoUnitPastTheEighth)
+{
+    gl.integers[GL_MAX_VERTEX_ATTRIBS] = 32;
+    MakeDevice();
+    // More stages than units, and words whose operations and scales are out of range.
+    TextureEnvironmentRecord texEnvs[12];
+    for (TextureEnvironmentRecord& texEnv : texEnvs)
+    {
+        texEnv.colorCombiner = 0xFFFF7FFFu;
+        texEnv.alphaCombiner = 0xFFFFFFFFu;
+    }
+    TextureCombinersHandle* combiners = device->CreateTextureCombiners(12, texEnvs, nullptr);
+    ASSERT_NE(combiners, nullptr);
+    device->SetTextureCombiners(combiners, nullptr);
+    EXPECT_EQ(device->GetState().unitCount, 8);
+    EXPECT_EQ(CurrentKey().texUnitCount, 8);
+    DrawTriangle();
+    EXPECT_EQ(gl.Count("glDrawArrays("), 1);
+    EXPECT_TRUE(log.Contains("Error: Unsupported combiner operation 127\n"));
+    device->DeleteTextureCombiners(combiners);
 }
 } // namespace
