@@ -231,7 +231,6 @@ private:
     void ApplyFrontFace();
     void UploadBuiltinMatrices(const GpuProgramParameters& params);
     Matrix4x4f TextureMatrixForUnit(int unit) const;
-    void DisableVertexAttribs();
     void DeleteQuadIndexBuffer();
 
     GfxDisplay& m_Display;
