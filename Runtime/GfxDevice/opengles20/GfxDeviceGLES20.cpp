@@ -11,10 +11,14 @@
 #include "Runtime/GfxDevice/GLEnumTables.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
 #include "Runtime/GfxDevice/RenderStateRules.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/SubProgram.h"
+#include "Runtime/Shaders/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -65,6 +69,7 @@ void DeviceStateGLES20::Reset()
     currentProgram = nullptr;
     currentProperties = nullptr;
     usedProgram = -1;
+    drawSkipped = false;
     // Every record too: a kept record would match and apply nothing.
     currentBlend = nullptr;
     currentDepth = nullptr;
@@ -515,12 +520,27 @@ void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet*)
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet* props)
 {
-    // The stages' textures and combiner words come with the texture environments of the shader module.
     const int maxUnits = std::min(GetDeviceCapabilities().maxTexUnits, kMaxTextureUnitsGLES20);
-    const int count = combiners != nullptr ? std::min(combiners->texEnvCount, maxUnits) : 0;
+    const int count = combiners != nullptr ? std::max(std::min(combiners->texEnvCount, maxUnits), 0) : 0;
     m_State.unitCount = count;
+    const TextureEnvironmentRecord* texEnvs =
+        combiners != nullptr ? static_cast<TextureCombinersGLES20*>(combiners)->texEnvs : nullptr;
+    for (int unit = 0; unit < count && texEnvs != nullptr; ++unit)
+    {
+        const TextureEnvironmentRecord& texEnv = texEnvs[unit];
+        const Prismoda::PropertySheet::TextureProperty texture =
+            Prismoda::PropertySheet::GetTextureValue(props, texEnv.texture);
+        SetTexture(kShaderFragment, unit, unit, texture.texture, texture.dimension, 0.0f);
+        SetTextureTransform(unit, texture.dimension, kTexGenNone, true, nullptr);
+        TextureUnitStateGLES20& state = m_State.units[unit];
+        const ColorRGBAf constant = texEnv.constantColor.Get(props);
+        const float color[4] = {constant.r, constant.g, constant.b, constant.a};
+        std::memcpy(state.envColor, color, sizeof(color));
+        state.colorCombiner = std::int32_t(texEnv.colorCombiner);
+        state.alphaCombiner = std::int32_t(texEnv.alphaCombiner);
+    }
     for (int unit = count; unit < maxUnits; ++unit)
     {
         m_State.texGenPositionMask &= ~(1u << unit);
@@ -854,9 +874,17 @@ void GfxDeviceGLES20::ImmediateEnd()
         GLES20().EnableVertexAttribArray(GLuint(3 + unit));
     }
     BeforeDrawCall(true);
+    if (!m_State.drawSkipped)
+        DrawImmediateVertices(mode, count);
+    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
+    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    DisableVertexAttribsGLES20();
+    m_Immediate.Clear();
+}
 
+void GfxDeviceGLES20::DrawImmediateVertices(GfxPrimitiveType mode, int count)
+{
     int triangles = 0;
-    bool drawn = true;
     switch (mode)
     {
     case kPrimitiveTriangles:
@@ -875,16 +903,9 @@ void GfxDeviceGLES20::ImmediateEnd()
         GLES20().DrawArrays(GL_LINES, 0, count);
         triangles = count / 2;
         break;
-    default:
-        drawn = false;
-        break;
+    default: return;
     }
-    if (drawn)
-        m_Stats.AddDrawCall(triangles, count);
-    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
-    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    DisableVertexAttribsGLES20();
-    m_Immediate.Clear();
+    m_Stats.AddDrawCall(triangles, count);
 }
 
 // ---- Before each draw ---------------------------------------------------------------------------------------------
@@ -1032,6 +1053,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     const float r = m_State.alphaRef;
     builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(r, r, r, r));
 
+    m_State.drawSkipped = false;
     Prismoda::SubProgram* subprogram = m_State.currentProgram;
     GlslGpuProgramGLES20* program =
         subprogram != nullptr ? static_cast<GlslGpuProgramGLES20*>(subprogram->GetGpuProgram()) : nullptr;
@@ -1054,13 +1076,17 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     }
     else
     {
-        // Fixed-function state draws through generated programs; until they
-        // exist, such a draw uses no program.
         builtins.SetVectorParam(kShaderVecFFColor, Vector4f(m_State.ffColor));
-        for (int unit = 0; unit < m_State.unitCount; ++unit)
+        for (int unit = 0; unit < std::min(m_State.unitCount, kMaxTextureUnitsGLES20); ++unit)
             builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecTextureEnvColor0 + unit),
                                     Vector4f(m_State.units[unit].envColor));
-        SetUsedProgram(0);
+        FixedFunctionStateGLES20 key;
+        BuildFixedFunctionStateGLES20(m_State, m_FogParams.mode, key);
+        FixedFunctionProgramGLES20& generated = GetFixedFunctionProgramGLES20(key);
+        ApplyFixedFunctionProgramGLES20(generated, m_State.currentProperties);
+        if (generated.program != 0)
+            UploadBuiltinMatrices(generated.params);
+        m_State.drawSkipped = generated.program == 0;
     }
     m_PropertyBlock.clear();
     m_PropertyValues.clear();
@@ -1102,6 +1128,7 @@ void GfxDeviceGLES20::ReloadResources()
         node->GetData()->Recreate();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->Recreate();
+    ClearFixedFunctionProgramCacheGLES20();
     // The quad buffer outlives level loads; a reload makes every GL object again.
     DeleteQuadIndexBuffer();
     m_State.spareFramebuffer = 0;
@@ -1122,6 +1149,8 @@ void SetHasVertexColorGLES20(bool hasColor)
     if (gDeviceGLES20 != nullptr)
         gDeviceGLES20->SetHasVertexColor(hasColor);
 }
+
+bool IsDrawSkippedGLES20() { return gDeviceGLES20 != nullptr && gDeviceGLES20->IsDrawSkipped(); }
 
 GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemoryMB)
 {

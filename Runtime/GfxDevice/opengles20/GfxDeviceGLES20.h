@@ -98,6 +98,9 @@ struct DeviceStateGLES20
     Prismoda::SubProgram* currentProgram = nullptr;
     const Prismoda::PropertySheet* currentProperties = nullptr;
     GLint usedProgram = -1;
+    // Set by BeforeDrawCall when the fixed-function program for the draw
+    // could not be built: the draw must not happen.
+    bool drawSkipped = false;
     const DeviceBlendStateGLES20* currentBlend = nullptr;
     const DeviceDepthStateGLES20* currentDepth = nullptr;
     const DeviceStencilStateGLES20* currentStencil = nullptr;
@@ -219,6 +222,7 @@ public:
     // Module functions and tests.
     void SetUsedProgram(GLuint program);
     void SetHasVertexColor(bool hasColor) { m_State.hasVertexColor = hasColor; }
+    bool IsDrawSkipped() const { return m_State.drawSkipped; }
     const DeviceStateGLES20& GetState() const { return m_State; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
     GLuint GetImmediateQuadBuffer() const { return m_QuadIndexBuffer; }
@@ -231,6 +235,7 @@ private:
     void ApplyFrontFace();
     void UploadBuiltinMatrices(const GpuProgramParameters& params);
     Matrix4x4f TextureMatrixForUnit(int unit) const;
+    void DrawImmediateVertices(GfxPrimitiveType mode, int count);
     void DeleteQuadIndexBuffer();
 
     GfxDisplay& m_Display;
@@ -268,3 +273,6 @@ GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemory
 // glUseProgram only when the program changes (every program use goes here).
 void SetUsedProgramGLES20(GLuint program);
 void SetHasVertexColorGLES20(bool hasColor);
+// True after a BeforeDrawCall whose generated program could not be built:
+// every draw checks it and draws nothing then.
+bool IsDrawSkippedGLES20();

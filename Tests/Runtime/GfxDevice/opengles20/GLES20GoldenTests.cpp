@@ -1,28 +1,14 @@
 // Frames drawn by the OpenGL ES 2.0 device on the headless display, compared
-// by decoded pixels with PNG files under Golden/. OVANA_REWRITE_GOLDENS=1
-// (tools/rewrite-goldens.sh) writes the frames as the new goldens instead.
-#include <gtest/gtest.h>
-#include <png.h>
+// by decoded pixels with PNG files under Golden/.
+#include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <vector>
-
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/Shaders/ChannelAssigns.h"
-#include "Runtime/Graphics/Image.h"
-#include "Runtime/Graphics/ImageEncoding.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
-#include "Tests/TestSupport/LogCapture.h"
-#include "Tests/TestSupport/TemporaryFolder.h"
 
 namespace
 {
-const int kWidth = 96;
-const int kHeight = 64;
+using namespace headless_gles20;
+using GLES20GoldenTest = HeadlessGLES20Test;
 
 const char kColorProgram[] = "!!GLES\n"
                              "varying lowp vec4 v_color;\n"
@@ -40,124 +26,6 @@ const char kColorProgram[] = "!!GLES\n"
                              "  gl_FragColor = v_color;\n"
                              "}\n"
                              "#endif\n";
-
-// Colour times a 4 x 4 checker of the first texture coordinates.
-const char kCheckerProgram[] = "!!GLES\n"
-                               "varying lowp vec4 v_color;\n"
-                               "varying mediump vec2 v_uv;\n"
-                               "#ifdef VERTEX\n"
-                               "attribute vec4 _glesVertex;\n"
-                               "attribute vec4 _glesColor;\n"
-                               "attribute vec4 _glesMultiTexCoord0;\n"
-                               "uniform mat4 glstate_matrix_mvp;\n"
-                               "void main() {\n"
-                               "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-                               "  v_color = _glesColor;\n"
-                               "  v_uv = _glesMultiTexCoord0.xy;\n"
-                               "}\n"
-                               "#endif\n"
-                               "#ifdef FRAGMENT\n"
-                               "void main() {\n"
-                               "  mediump float cell = mod(floor(v_uv.x * 4.0) + floor(v_uv.y * 4.0), 2.0);\n"
-                               "  gl_FragColor = v_color * (0.4 + 0.6 * cell);\n"
-                               "}\n"
-                               "#endif\n";
-
-// The pixels of a PNG file as RGBA rows, top row first; empty when unreadable.
-std::vector<std::uint8_t> DecodePNG(const std::string& path, int& width, int& height)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return {};
-    width = int(image.width);
-    height = int(image.height);
-    return pixels;
-}
-
-class GLES20GoldenTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.Create("gles20-golden"));
-        ASSERT_EQ(display.CreateContext(kWidth, kHeight, false), GfxDisplay::kContextGLES20);
-        functions = MakeRealGLES20Functions(&display);
-        SetGLES20Functions(&functions);
-        device.reset(CreateGfxDeviceGLES20(display));
-        SetGfxDevice(device.get());
-    }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        device.reset();
-        SetGLES20Functions(nullptr);
-        display.Destroy();
-        GetDeviceCapabilities() = DeviceCapabilities();
-    }
-
-    // Reads the frame back and compares it with Golden/<name>.png.
-    void ExpectFrameMatchesGolden(const char* name)
-    {
-        Image frame(kWidth, kHeight, kTexFormatRGBA32);
-        ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.GetImageData()));
-        const std::string golden = std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + name + ".png";
-        if (std::getenv("OVANA_REWRITE_GOLDENS") != nullptr)
-        {
-            ASSERT_TRUE(ConvertImageToPNGFile(frame, golden));
-            return;
-        }
-        const std::string actual = folder.Path() + "/" + name + ".png";
-        ASSERT_TRUE(ConvertImageToPNGFile(frame, actual));
-        int goldenWidth = 0, goldenHeight = 0, actualWidth = 0, actualHeight = 0;
-        const std::vector<std::uint8_t> expected = DecodePNG(golden, goldenWidth, goldenHeight);
-        const std::vector<std::uint8_t> drawn = DecodePNG(actual, actualWidth, actualHeight);
-        ASSERT_FALSE(expected.empty()) << "no golden " << golden;
-        ASSERT_EQ(goldenWidth, actualWidth);
-        ASSERT_EQ(goldenHeight, actualHeight);
-        int different = 0;
-        for (size_t i = 0; i < expected.size(); i += 4)
-            different += std::memcmp(&expected[i], &drawn[i], 4) != 0;
-        EXPECT_EQ(different, 0) << "pixels differ from " << golden;
-    }
-
-    // Compiles a program text and makes it the current one; states: no depth test, no blending, no culling.
-    Prismoda::SubProgram* UseProgram(const char* text)
-    {
-        Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
-        ShaderErrors errors;
-        subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, text, errors));
-        EXPECT_NE(subprogram->GetGpuProgram(), nullptr);
-        if (subprogram->GetGpuProgram() == nullptr)
-            return subprogram;
-        EXPECT_TRUE(subprogram->GetGpuProgram()->IsSupported()) << log.Console();
-        GpuProgram* programs[kShaderTypeCount] = {nullptr, subprogram->GetGpuProgram(), nullptr};
-        const GpuProgramParameters* params[kShaderTypeCount] = {};
-        device->SetShaders(programs, params, nullptr);
-        device->SetDepthState(device->CreateDepthState([] {
-            GfxDepthState depth;
-            depth.depthFunc = kFuncAlways;
-            return depth;
-        }()));
-        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-        device->SetRasterState(device->CreateRasterState([] {
-            GfxRasterState raster;
-            raster.cullMode = kCullOff;
-            return raster;
-        }()));
-        return subprogram;
-    }
-
-    LogCapture log;
-    TemporaryFolder folder;
-    HeadlessDisplay display;
-    GLES20Functions functions;
-    std::unique_ptr<GfxDeviceGLES20> device;
-};
 
 void DrawTriangle(GfxDevice& device, float x0, float y0, float x1, float y1, float x2, float y2, float z,
                   const float color[4])
@@ -216,85 +84,112 @@ TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
     ExpectFrameMatchesGolden("ScissoredClearAndFoggedTriangles");
     device->DestroySubProgram(subprogram);
 }
-
-// ---- Vertex buffers and chunks ----------------------------------------------------------------
-// A vertex of position, colour and first texture coordinates (stride 24).
-struct ColoredUVVertex
+// ---- Fixed-function state through generated programs ---------------------------------------------------
+// Draws with no GLSL program bound: depth test off, no blending, no culling,
+// identity matrices (positions are clip coordinates).
+class FixedFunctionGoldenTest : public GLES20GoldenTest
 {
-    float x, y, z;
-    std::uint8_t color[4];
-    float u, v;
+protected:
+    void SetUp() override
+    {
+        GLES20GoldenTest::SetUp();
+        const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
+        device->SetViewport(0, 0, kWidth, kHeight);
+        device->Clear(kGfxClearAll, background, 1.0f, 0);
+        GfxDepthState depth;
+        depth.depthFunc = kFuncAlways;
+        device->SetDepthState(device->CreateDepthState(depth));
+        SetAlphaTest(kFuncDisabled, 0.0f);
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device->SetRasterState(device->CreateRasterState(raster));
+    }
+    void SetAlphaTest(int function, float reference)
+    {
+        GfxBlendState blend;
+        blend.alphaTest = function;
+        device->SetBlendState(device->CreateBlendState(blend), reference);
+    }
+    // A fan of triangles over the viewport with a colour per vertex.
+    void DrawColouredTriangles()
+    {
+        const struct
+        {
+            float x, y;
+            float color[4];
+        } vertices[] = {
+            {-0.9f, -0.9f, {1.0f, 0.1f, 0.1f, 0.0f}}, {-0.1f, -0.9f, {0.1f, 1.0f, 0.1f, 0.5f}},
+            {-0.5f, 0.9f, {0.1f, 0.1f, 1.0f, 1.0f}},  {0.1f, 0.9f, {1.0f, 1.0f, 0.1f, 0.2f}},
+            {0.9f, 0.9f, {0.1f, 1.0f, 1.0f, 0.8f}},   {0.5f, -0.9f, {1.0f, 0.1f, 1.0f, 1.0f}},
+        };
+        device->ImmediateBegin(kPrimitiveTriangles);
+        for (const auto& v : vertices)
+        {
+            device->ImmediateColor(v.color[0], v.color[1], v.color[2], v.color[3]);
+            device->ImmediateNormal(0.0f, 0.0f, 1.0f);
+            device->ImmediateVertex(v.x, v.y, 0.5f);
+        }
+        device->ImmediateEnd();
+    }
+    void ExpectNoMessages() { EXPECT_TRUE(log.Messages().empty()) << log.Console(); }
 };
 
-ChannelAssigns PositionColorUVChannels()
+TEST_F(FixedFunctionGoldenTest, VertexColours)
 {
-    ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-    channels.AssignChannel(kShaderChannelColor, kVertexCompColor);
-    channels.AssignChannel(kShaderChannelTexCoord0, kVertexCompTexCoord0);
-    return channels;
+    DrawColouredTriangles();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionVertexColours");
 }
 
-// The four corners of a rectangle in order around it, u and v from 0 to 1.
-void RectangleVertices(ColoredUVVertex* out, float x0, float y0, float x1, float y1, const std::uint8_t color[4])
+TEST_F(FixedFunctionGoldenTest, OneDirectionalLight)
 {
-    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
-    for (int i = 0; i < 4; ++i)
-    {
-        out[i] = {corners[i][0], corners[i][1], 0.5f, {color[0], color[1], color[2], color[3]}, corners[i][2],
-                  corners[i][3]};
-    }
+    const float ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    const float diffuse[4] = {0.9f, 0.7f, 0.3f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    device->SetFFLighting(true, false, 0);
+    device->SetMaterial(ambient, diffuse, black, black, 0.0f);
+    device->SetAmbient(ambient);
+    GfxVertexLight light;
+    light.type = 1;
+    light.position = Vector4f(0.0f, 0.0f, -1.0f, 0.0f);
+    light.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    device->SetLight(0, light);
+    device->DisableLights(1);
+
+    // Normals turning away from the light across each triangle.
+    const float normals[3][3] = {{0.0f, 0.0f, 1.0f}, {0.8f, 0.0f, 0.6f}, {-0.6f, 0.8f, 0.0f}};
+    const float positions[2][3][2] = {{{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.5f, 0.9f}},
+                                      {{0.1f, 0.9f}, {0.9f, 0.9f}, {0.5f, -0.9f}}};
+    device->ImmediateBegin(kPrimitiveTriangles);
+    for (const auto& triangle : positions)
+        for (int i = 0; i < 3; ++i)
+        {
+            device->ImmediateNormal(normals[i][0], normals[i][1], normals[i][2]);
+            device->ImmediateVertex(triangle[i][0], triangle[i][1], 0.5f);
+        }
+    device->ImmediateEnd();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionDirectionalLight");
 }
 
-VertexBufferData SingleStreamData(const ColoredUVVertex* vertices, int count)
+TEST_F(FixedFunctionGoldenTest, LinearFog)
 {
-    VertexBufferData data;
-    std::memset(&data, 0, sizeof(data));
-    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
-    data.channels[kShaderChannelTexCoord0] = {0, 16, kChannelFormatFloat, 2};
-    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
-                                  (1u << kShaderChannelTexCoord0);
-    data.streams[0].stride = sizeof(ColoredUVVertex);
-    data.buffer = reinterpret_cast<const std::uint8_t*>(vertices);
-    data.bufferSize = int(sizeof(ColoredUVVertex)) * count;
-    data.vertexCount = count;
-    return data;
+    GfxFogParams fog;
+    fog.mode = kFogLinear;
+    fog.color = ColorRGBAf(0.8f, 0.8f, 0.9f, 1.0f);
+    fog.start = 0.5f;
+    fog.end = 1.5f;
+    device->EnableFog(fog);
+    DrawColouredTriangles();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionLinearFog");
 }
 
-TEST_F(GLES20GoldenTest, AStaticIndexedMeshAndADynamicQuadChunk)
+TEST_F(FixedFunctionGoldenTest, AlphaTestGreater)
 {
-    static_assert(sizeof(ColoredUVVertex) == 24, "chunk vertex layout");
-    const float background[4] = {0.05f, 0.05f, 0.1f, 1.0f};
-    device->SetViewport(0, 0, kWidth, kHeight);
-    device->Clear(kGfxClearAll, background, 1.0f, 0);
-    Prismoda::SubProgram* subprogram = UseProgram(kCheckerProgram);
-    const ChannelAssigns channels = PositionColorUVChannels();
-
-    // Left: a static mesh in GL buffers, two triangles by index.
-    ColoredUVVertex quad[4];
-    const std::uint8_t orange[4] = {240, 150, 40, 255};
-    RectangleVertices(quad, -0.9f, -0.8f, -0.1f, 0.8f, orange);
-    const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-    VBO* vbo = device->CreateVBO();
-    vbo->UpdateVertexData(SingleStreamData(quad, 4));
-    vbo->UpdateIndexData({indices, 6});
-    vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
-
-    // Right: a quad chunk written into client memory.
-    DynamicVBO& chunk = device->GetDynamicVBO();
-    void* vertices = nullptr;
-    void* chunkIndices = nullptr;
-    ASSERT_TRUE(chunk.GetChunk(channels.GetSourceMap(), 4, 0, DynamicVBO::kDrawQuads, &vertices, &chunkIndices));
-    const std::uint8_t teal[4] = {40, 200, 190, 255};
-    RectangleVertices(static_cast<ColoredUVVertex*>(vertices), 0.1f, -0.8f, 0.9f, 0.8f, teal);
-    chunk.ReleaseChunk(4, 0);
-    chunk.DrawChunk(channels);
-
-    EXPECT_EQ(device->GetStats().counters.drawCalls, 2);
-    EXPECT_TRUE(log.Messages().empty()) << log.Console();
-    ExpectFrameMatchesGolden("StaticMeshAndQuadChunk");
-    device->DeleteVBO(vbo);
-    device->DestroySubProgram(subprogram);
+    SetAlphaTest(kFuncGreater, 0.5f);
+    DrawColouredTriangles();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionAlphaTestGreater");
 }
 } // namespace
