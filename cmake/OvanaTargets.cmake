@@ -68,7 +68,7 @@ endfunction()
 if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
     Utilities Allocator Threads Math Geometry Shaders/Properties GfxDevice Graphics BaseClasses Serialize
-    Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 Filters Camera
+    Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 Filters GfxDevice/BatchRenderer Camera
     Mono Scripting)
 endif()
 

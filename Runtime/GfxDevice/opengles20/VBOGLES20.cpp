@@ -60,10 +60,12 @@ void CountDraw(int triangles, int vertices, std::uint64_t startTicks)
     stats.counters.drawCallTime += float(double(GetAbsoluteTime() - startTicks) * 1e-9);
 }
 
-void BeforeDraw()
+// False when the draw must be skipped (its generated program could not be built).
+bool BeforeDraw()
 {
     if (GfxDevice* device = DrawingDevice())
         device->BeforeDrawCall(false);
+    return !IsDrawSkippedGLES20();
 }
 
 int LargestIndex(const std::uint16_t* indices, std::uint32_t count)
@@ -381,10 +383,12 @@ void GLES2VBO::DrawInternal(GLuint indexBuffer, const ChannelAssigns& channels, 
         }
         SetupVertexAttribsGLES20(channels, pointers, missing);
     }
-    BeforeDraw();
-    const std::uint64_t start = GetAbsoluteTime();
-    gl.DrawElements(kTopologyModes[topology], GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
-    CountDraw(CountTrianglesInPrimitive(topology, int(indexCount)), int(vertexCount), start);
+    if (BeforeDraw())
+    {
+        const std::uint64_t start = GetAbsoluteTime();
+        gl.DrawElements(kTopologyModes[topology], GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
+        CountDraw(CountTrianglesInPrimitive(topology, int(indexCount)), int(vertexCount), start);
+    }
     if (boundVertexArray)
     {
         gl.BindVertexArrayOES(0);
@@ -601,7 +605,8 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     SetHasVertexColorGLES20((m_LastChunkChannelMask & (1u << kShaderChannelColor)) != 0);
-    BeforeDraw();
+    if (!BeforeDraw())
+        return;
 
     VertexChannelPointersGLES20 pointers;
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
