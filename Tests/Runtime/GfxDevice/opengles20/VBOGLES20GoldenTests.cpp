@@ -2,6 +2,8 @@
 // headless display, compared with the golden PNG files under Golden/.
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
+#include <utility>
+
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
@@ -13,7 +15,21 @@ using namespace headless_gles20;
 class VBOGoldenTest : public HeadlessGLES20Test
 {
 protected:
-    // Compiles a program text and makes it the current one; states: no depth test, no blending, no culling.
+    // No depth test, no blending, no culling; identity matrices (positions are clip coordinates).
+    void SetPlainStates()
+    {
+        const float background[4] = {0.05f, 0.05f, 0.1f, 1.0f};
+        device->SetViewport(0, 0, kWidth, kHeight);
+        device->Clear(kGfxClearAll, background, 1.0f, 0);
+        GfxDepthState depth;
+        depth.depthFunc = kFuncAlways;
+        device->SetDepthState(device->CreateDepthState(depth));
+        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device->SetRasterState(device->CreateRasterState(raster));
+    }
+    // Compiles a program text and makes it the current one.
     Prismoda::SubProgram* UseProgram(const char* text)
     {
         Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
@@ -26,17 +42,6 @@ protected:
         GpuProgram* programs[kShaderTypeCount] = {nullptr, subprogram->GetGpuProgram(), nullptr};
         const GpuProgramParameters* params[kShaderTypeCount] = {};
         device->SetShaders(programs, params, nullptr);
-        device->SetDepthState(device->CreateDepthState([] {
-            GfxDepthState depth;
-            depth.depthFunc = kFuncAlways;
-            return depth;
-        }()));
-        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-        device->SetRasterState(device->CreateRasterState([] {
-            GfxRasterState raster;
-            raster.cullMode = kCullOff;
-            return raster;
-        }()));
         return subprogram;
     }
 };
@@ -111,9 +116,7 @@ VertexBufferData SingleStreamData(const ColoredUVVertex* vertices, int count)
 TEST_F(VBOGoldenTest, AStaticIndexedMeshAndADynamicQuadChunk)
 {
     static_assert(sizeof(ColoredUVVertex) == 24, "chunk vertex layout");
-    const float background[4] = {0.05f, 0.05f, 0.1f, 1.0f};
-    device->SetViewport(0, 0, kWidth, kHeight);
-    device->Clear(kGfxClearAll, background, 1.0f, 0);
+    SetPlainStates();
     Prismoda::SubProgram* subprogram = UseProgram(kCheckerProgram);
     const ChannelAssigns channels = PositionColorUVChannels();
 
@@ -142,5 +145,65 @@ TEST_F(VBOGoldenTest, AStaticIndexedMeshAndADynamicQuadChunk)
     ExpectFrameMatchesGolden("StaticMeshAndQuadChunk");
     device->DeleteVBO(vbo);
     device->DestroySubProgram(subprogram);
+}
+
+// Fixed-function state (vertex colours) through generated programs: a static
+// mesh by index, a triangle-strip chunk, and three small meshes batched into one chunk.
+TEST_F(VBOGoldenTest, MeshChunkAndDynamicBatchThroughGeneratedPrograms)
+{
+    SetPlainStates();
+    const ChannelAssigns channels = PositionColorUVChannels();
+
+    // Top left: a static mesh, two triangles by index.
+    ColoredUVVertex quad[4];
+    const std::uint8_t orange[4] = {240, 150, 40, 255};
+    RectangleVertices(quad, -0.9f, 0.1f, -0.1f, 0.9f, orange);
+    quad[2].color[1] = 40;
+    quad[3].color[2] = 250;
+    const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    VBO* vbo = device->CreateVBO();
+    vbo->UpdateVertexData(SingleStreamData(quad, 4));
+    vbo->UpdateIndexData({indices, 6});
+    vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+
+    // Top right: a strip chunk of four vertices.
+    DynamicVBO& chunk = device->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* chunkIndices = nullptr;
+    ASSERT_TRUE(chunk.GetChunk(channels.GetSourceMap(), 4, 0, DynamicVBO::kDrawTriangleStrip, &vertices, &chunkIndices));
+    ColoredUVVertex* strip = static_cast<ColoredUVVertex*>(vertices);
+    const std::uint8_t teal[4] = {40, 200, 190, 255};
+    RectangleVertices(strip, 0.1f, 0.1f, 0.9f, 0.9f, teal);
+    std::swap(strip[2], strip[3]); // strip order: 0, 1, 3, 2 around the rectangle
+    strip[3].color[0] = 250;
+    chunk.ReleaseChunk(4, 0);
+    chunk.DrawChunk(channels);
+
+    // Bottom: one triangle mesh placed three times by world matrices, drawn as one chunk.
+    ColoredUVVertex triangle[3];
+    const std::uint8_t white[4] = {250, 250, 250, 255};
+    RectangleVertices(triangle, -0.2f, -0.35f, 0.2f, 0.35f, white); // the first three corners
+    triangle[0].color[1] = triangle[0].color[2] = 30;
+    triangle[1].color[0] = triangle[1].color[2] = 30;
+    triangle[2].color[0] = triangle[2].color[1] = 30;
+    const VertexBufferData triangleData = SingleStreamData(triangle, 3);
+    const std::uint16_t triangleIndices[3] = {0, 1, 2};
+    device->BeginDynamicBatching(channels, channels.GetSourceMap(), 9, 9, kPrimitiveTriangles);
+    for (int i = 0; i < 3; ++i)
+    {
+        Matrix4x4f placement;
+        placement.SetTranslate(Vector3f(-0.6f + 0.6f * float(i), -0.5f, 0.0f));
+        device->DynamicBatchMesh(placement, triangleData, 0, 3, triangleIndices, 0, 3);
+    }
+    device->EndDynamicBatching(0);
+
+    const GfxDeviceStats::Counters& counters = device->GetStats().counters;
+    EXPECT_EQ(counters.drawCalls, 3);
+    EXPECT_EQ(counters.batches, 1);
+    EXPECT_EQ(counters.batchedDrawCalls, 3);
+    EXPECT_EQ(counters.batchedTriangles, 3);
+    EXPECT_TRUE(log.Messages().empty()) << log.Console();
+    ExpectFrameMatchesGolden("MeshChunkAndDynamicBatch");
+    device->DeleteVBO(vbo);
 }
 } // namespace
