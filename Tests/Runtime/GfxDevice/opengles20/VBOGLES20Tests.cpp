@@ -377,3 +377,22 @@ TEST_F(GLES2VBOTest, DynamicBufferMemoryServesBothTargetsAndNoOther)
     EXPECT_EQ(static_cast<DynamicGLES2VBO&>(device->GetDynamicVBO()).GetVertexCapacity(), 20000u);
     EXPECT_EQ(CommitDynamicBufferGLES20(20000), 0u);
 }
+
+TEST_F(GLES2VBOTest, UnitsGeneratingCoordinatesFromPositionsReadThePositionChannelWithoutVertexArrays)
+{
+    EnableVertexArrays();
+    SmallMesh mesh(4);
+    GLES2VBO& vbo = NewVBO();
+    vbo.UpdateVertexData(mesh.data);
+    vbo.UpdateIndexData({triangleIndices, 6});
+    device->SetTexture(kShaderFragment, 0, 0, 1, kTexDim2D, 0.0f);
+    device->SetTextureTransform(0, kTexDim2D, 2, true, nullptr); // object-space linear: needs positions
+    ASSERT_TRUE(device->IsPositionRequiredForTexGen());
+    gl.ClearCalls();
+    vbo.DrawVBO(DirectChannels({kShaderChannelVertex, kShaderChannelColor}), 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(gl.Count("glGenVertexArraysOES"), 0);
+    EXPECT_EQ(gl.Count("glEnableVertexAttribArray(3)"), 1);
+    EXPECT_EQ(gl.Count("glVertexAttribPointer(3, 3, 5126, 0, 24, ptr)"), 1);
+    EXPECT_EQ(GetCurrentAttribMaskGLES20(), (1u << kVertexCompVertex) | (1u << kVertexCompColor) |
+                                                (1u << kVertexCompTexCoord0));
+}
