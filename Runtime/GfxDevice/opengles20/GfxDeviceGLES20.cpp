@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/SubProgram.h"
@@ -27,15 +28,6 @@ GfxDeviceGLES20* gDeviceGLES20 = nullptr;
 
 void SetFloat4(float* out, float value) { out[0] = out[1] = out[2] = out[3] = value; }
 
-// No chunks until the ES 2.0 vertex buffers land.
-class ClientDynamicVBO : public DynamicVBO
-{
-public:
-    bool GetChunk(std::uint32_t, unsigned, unsigned, RenderMode, void**, void**) override { return false; }
-    void ReleaseChunk(unsigned, unsigned) override {}
-    void DrawChunk(const ChannelAssigns&) override {}
-    void Recreate() override {}
-};
 } // namespace
 
 // ---- Construction and reset -------------------------------------------------------------------
@@ -134,7 +126,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_Immediate.Clear();
     m_Immediate.ResetCurrent();
     GLES20().FrontFace(GL_CW);
-    DisableVertexAttribs();
+    DisableVertexAttribsGLES20();
 
     const Vector4f one(1.0f, 1.0f, 1.0f, 1.0f);
     const Vector4f zero(0.0f, 0.0f, 0.0f, 0.0f);
@@ -741,7 +733,7 @@ void GfxDeviceGLES20::DisableFog()
 // ---- Buffers and surfaces ---------------------------------------------------------------------------------------
 VBO* GfxDeviceGLES20::CreateVBO()
 {
-    VBO* vbo = new EmptyVBO();
+    VBO* vbo = new GLES2VBO();
     LinkVBO(*vbo);
     return vbo;
 }
@@ -751,7 +743,7 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new ClientDynamicVBO();
+        m_DynamicVBO = new DynamicGLES2VBO();
     return *m_DynamicVBO;
 }
 
@@ -848,21 +840,13 @@ void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
         ErrorString("Invalid unit for texcoord");
 }
 
-void GfxDeviceGLES20::DisableVertexAttribs()
-{
-    const int attribs = std::max(3 + kMaxTextureUnitsGLES20, 3);
-    const int limit = GetDeviceCapabilities().maxVertexAttribs > 0 ? GetDeviceCapabilities().maxVertexAttribs : attribs;
-    for (int attrib = 0; attrib < std::min(attribs, limit); ++attrib)
-        GLES20().DisableVertexAttribArray(GLuint(attrib));
-}
-
 void GfxDeviceGLES20::ImmediateEnd()
 {
     const auto& vertices = m_Immediate.GetVertices();
     const int count = int(vertices.size());
     if (count == 0)
         return;
-    DisableVertexAttribs();
+    DisableVertexAttribsGLES20();
     const GfxPrimitiveType mode = m_Immediate.GetMode();
     if (mode == kPrimitiveQuads && m_QuadIndexBuffer == 0)
     {
@@ -894,7 +878,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         DrawImmediateVertices(mode, count);
     GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
     GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    DisableVertexAttribs();
+    DisableVertexAttribsGLES20();
     m_Immediate.Clear();
 }
 

@@ -235,7 +235,6 @@ private:
     void ApplyFrontFace();
     void UploadBuiltinMatrices(const GpuProgramParameters& params);
     Matrix4x4f TextureMatrixForUnit(int unit) const;
-    void DisableVertexAttribs();
     void DrawImmediateVertices(GfxPrimitiveType mode, int count);
     void DeleteQuadIndexBuffer();
 
