@@ -3,6 +3,7 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 
 namespace
 {
@@ -14,6 +15,30 @@ int GetInteger(GLenum name)
 }
 
 const char* GetText(GLenum name) { return reinterpret_cast<const char*>(GLES20().GetString(name)); }
+
+// The 16-bit render-texture formats the GL can draw into, by trial.
+struct RenderTextureFormatTrial
+{
+    int format;
+    GLint internalFormat;
+    GLenum glFormat;
+    GLenum type;
+};
+const RenderTextureFormatTrial kRenderTextureTrials[] = {
+    {kRTFormatRGB565, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    {kRTFormatARGB4444, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
+    {kRTFormatARGB1555, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+};
+
+void ProbeRenderTextureFormats(DeviceCapabilities& caps)
+{
+    RenderToTextureProbeGLES20 probe;
+    RenderToTextureProbeBeginGLES20(probe);
+    for (const RenderTextureFormatTrial& trial : kRenderTextureTrials)
+        caps.supportsRenderTextureFormat[trial.format] =
+            RenderToTextureProbeTestGLES20(probe, trial.internalFormat, trial.glFormat, trial.type);
+    RenderToTextureProbeEndGLES20(probe);
+}
 } // namespace
 
 void InitGLES20Caps(float physicalMemoryMB)
@@ -31,6 +56,7 @@ void InitGLES20Caps(float physicalMemoryMB)
     caps.maxTextureSize = GetInteger(GL_MAX_TEXTURE_SIZE);
     caps.maxCubeMapSize = GetInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
     caps.maxRenderTextureSize = GetInteger(GL_MAX_RENDERBUFFER_SIZE);
+    ProbeRenderTextureFormats(caps);
 
     caps.hasDepth24GLES20 = HasGLExtension(extensions, "GL_OES_depth24");
     caps.hasVertexArrayObjectGLES20 = HasGLExtension(extensions, "GL_OES_vertex_array_object");
