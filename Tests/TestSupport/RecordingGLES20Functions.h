@@ -44,7 +44,11 @@ public:
     // The calls whose text starts with prefix (all calls for "").
     std::vector<std::string> Calls(const std::string& prefix = "") const;
     int Count(const std::string& prefix) const { return int(Calls(prefix).size()); }
-    void ClearCalls() { calls.clear(); }
+    void ClearCalls()
+    {
+        calls.clear();
+        uploads.clear();
+    }
 
     std::vector<std::string> calls;
     // Every call counts; with record false none is kept as text (benchmarks).

@@ -4,6 +4,8 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/Graphics/TextureFormat.h"
 
 namespace
 {
@@ -48,6 +50,12 @@ void InitGLES20Caps(float physicalMemoryMB)
     PrintGLInfo(caps, GetText(GL_RENDERER), GetText(GL_VENDOR), GetText(GL_VERSION), extensions, physicalMemoryMB);
     const char* renderer = caps.rendererString.c_str();
     FillCapabilitiesFromExtensions(caps, kGLES20, extensions, renderer);
+    // Every uncompressed format the upload table stores is stored as it is;
+    // BGRA 32 has its extension. (5, 8 and 9 have no storage: false.)
+    for (int format = 0; format < kTexFormatCount; ++format)
+        if (!IsCompressedTextureFormat(format) && format != kTexFormatBGRA32 &&
+            GetUploadFormatRowGLES20(format).internalFormat >= 1)
+            caps.supportsTextureFormat[format] = true;
 
     caps.maxAnisoLevel = caps.hasAnisoFilter ? GetInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1;
     caps.maxTexImageUnits = std::clamp(GetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1, 8);

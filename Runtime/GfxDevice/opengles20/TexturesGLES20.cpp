@@ -109,10 +109,31 @@ int GetUploadFormatGLES20(int textureFormat, bool& compressed, bool& decompress)
     return fallback;
 }
 
+namespace
+{
+// The bytes GL reads for one compressed level: whole 4 x 4 blocks, PVRTC at
+// least its smallest image. ETC1 differs from the image layer's size, which
+// counts 4 bits per pixel of the level padded to 4 x 4 only.
+std::int64_t CompressedLevelSize(int textureFormat, int width, int height)
+{
+    const std::int64_t blocks = ((std::int64_t(width) + 3) / 4) * ((std::int64_t(height) + 3) / 4);
+    switch (textureFormat)
+    {
+    case kTexFormatDXT1:
+    case kTexFormatATC_RGB4:
+    case kTexFormatETC_RGB4: return blocks * 8;
+    case kTexFormatDXT3:
+    case kTexFormatDXT5:
+    case kTexFormatATC_RGBA8: return blocks * 16;
+    default: return CalculateImageSize(width, height, textureFormat);
+    }
+}
+} // namespace
+
 void GetCompressedImageSizeGLES20(int textureFormat, int width, int height, GLint& internalFormat, int& size)
 {
     internalFormat = GetUploadFormatRowGLES20(textureFormat).internalFormat;
-    const std::int64_t bytes = CalculateImageSize(width, height, textureFormat);
+    const std::int64_t bytes = CompressedLevelSize(textureFormat, width, height);
     size = bytes <= INT_MAX ? int(bytes) : INT_MAX;
 }
 
@@ -124,12 +145,13 @@ const char kTextureDataTooSmall[] =
     "Texture data is too small (level %d of %d x %d needs %lld bytes from offset %lld, %d given)";
 
 // One buffer for every level of an upload, allocated for the first level that
-// needs it (the largest) and zero-filled, so a level the decoder leaves
-// unwritten uploads black instead of old memory.
+// needs it (the largest) and zero-filled, so pixels no decoder or converter
+// writes upload black instead of old memory.
 class WorkBuffer
 {
 public:
-    WorkBuffer() = default;
+    // Read-back needs no zero-fill: GL writes every byte.
+    explicit WorkBuffer(bool zeroFill = true) : m_ZeroFill(zeroFill) {}
     ~WorkBuffer() { OVANA_FREE(kMemTextureTemp, m_Data); }
     WorkBuffer(const WorkBuffer&) = delete;
     WorkBuffer& operator=(const WorkBuffer&) = delete;
@@ -141,7 +163,8 @@ public:
             OVANA_FREE(kMemTextureTemp, m_Data);
             m_Data = static_cast<std::uint8_t*>(OVANA_MALLOC(kMemTextureTemp, std::size_t(size)));
             m_Capacity = size;
-            std::memset(m_Data, 0, std::size_t(size));
+            if (m_ZeroFill)
+                std::memset(m_Data, 0, std::size_t(size));
         }
         return m_Data;
     }
@@ -149,6 +172,7 @@ public:
 private:
     std::uint8_t* m_Data = nullptr;
     std::int64_t m_Capacity = 0;
+    bool m_ZeroFill;
 };
 
 struct UploadFormats
@@ -215,7 +239,6 @@ bool CheckLevelData(const std::uint8_t* data, std::int64_t offset, std::int64_t 
     return false;
 }
 
-// Uploads one prepared level; false when GL has no storage for the format.
 bool UploadLevel(GLenum target, int glLevel, const UploadFormats& formats, int w, int h, const std::uint8_t* pixels,
                  bool reportUnsupported)
 {
@@ -242,6 +265,14 @@ bool UploadLevel(GLenum target, int glLevel, const UploadFormats& formats, int w
     return true;
 }
 
+// The bytes of a source level that preparing and uploading it reads: its
+// image size, or more where GL reads whole compressed blocks beyond it.
+std::int64_t LevelBytesRead(const UploadFormats& formats, int w, int h)
+{
+    const std::int64_t size = CalculateImageSize(w, h, formats.source);
+    return formats.compressed ? std::max(size, CompressedLevelSize(formats.upload, w, h)) : size;
+}
+
 UploadFormats ChooseUploadFormats(int format)
 {
     UploadFormats formats;
@@ -250,6 +281,13 @@ UploadFormats ChooseUploadFormats(int format)
     return formats;
 }
 } // namespace
+
+bool UploadTextureLevelGLES20(GLenum target, int glLevel, int uploadFormat, bool compressed, int width, int height,
+                              const std::uint8_t* pixels)
+{
+    const UploadFormats formats = {uploadFormat, uploadFormat, compressed, false};
+    return UploadLevel(target, glLevel, formats, width, height, pixels, true);
+}
 
 // ---- 2D uploads ------------------------------------------------------------------------------------
 void UploadTexture2DGLES20(TextureID texture, TextureDimension dimension, const std::uint8_t* data, int dataSize,
@@ -284,7 +322,7 @@ void UploadTexture2DGLES20(TextureID texture, TextureDimension dimension, const 
         dropped += tooLarge ? 1 : 0;
         if (!passedOver && !tooLarge)
         {
-            if (!CheckLevelData(data, offset, sourceSize, dataSize, level, w, h))
+            if (!CheckLevelData(data, offset, LevelBytesRead(formats, w, h), dataSize, level, w, h))
                 break;
             const std::uint8_t* pixels =
                 PrepareLevel(formats, data != nullptr ? data + offset : nullptr, w, h, true, buffer);
@@ -321,7 +359,7 @@ void UploadTextureCubeGLES20(TextureID texture, const std::uint8_t* data, int fa
         {
             const std::int64_t sourceSize = CalculateImageSize(s, s, format);
             // A face's levels stay inside the face: past it lies the next face, or nothing.
-            if (!CheckLevelData(faceData, offset, sourceSize, faceDataSize, level, s, s))
+            if (!CheckLevelData(faceData, offset, LevelBytesRead(formats, s, s), faceDataSize, level, s, s))
                 return;
             const std::uint8_t* pixels =
                 PrepareLevel(formats, faceData != nullptr ? faceData + offset : nullptr, s, s, false, buffer);
@@ -383,7 +421,7 @@ bool ReadbackImageGLES20(ImageReference& image, int x, int y, int width, int hei
         GLES20().ReadPixels(x, y, width, height, GLenum(readFormat), GLenum(readType), destination);
         return true;
     }
-    WorkBuffer buffer;
+    WorkBuffer buffer(false);
     std::uint8_t* rgba = buffer.Get(std::int64_t(width) * height * 4);
     GLES20().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const ImageReference from(width, height, width * 4, kTexFormatRGBA32, rgba);

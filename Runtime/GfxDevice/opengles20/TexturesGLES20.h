@@ -35,6 +35,11 @@ int GetUploadFormatGLES20(int textureFormat, bool& compressed, bool& decompress)
 // of one compressed level.
 void GetCompressedImageSizeGLES20(int textureFormat, int width, int height, GLint& internalFormat, int& size);
 
+// One level of pixels already in uploadFormat, compressed or not; false after
+// the error "Format not supported: %u!" when GL has no storage for it.
+bool UploadTextureLevelGLES20(GLenum target, int glLevel, int uploadFormat, bool compressed, int width, int height,
+                              const std::uint8_t* pixels);
+
 // Uploads mipCount levels of width x height (halving) from data of dataSize
 // bytes; the first skipMipLevels levels, and levels above maxTextureSize, are
 // left out and the rest renumbered from GL level 0. A level that would read

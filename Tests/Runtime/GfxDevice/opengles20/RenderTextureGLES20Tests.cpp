@@ -1,0 +1,1 @@
+#include "Tests/Runtime/GfxDevice/opengles20/GLES20DeviceFixture.h"
