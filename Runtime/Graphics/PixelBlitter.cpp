@@ -148,6 +148,31 @@ bool GetByteChannels(const Layout& layout, int byteOfChannel[4])
     }
     return true;
 }
+// The default optimisation level leaves this loop scalar; vectorised it runs
+// near memory speed.
+#if defined(__GNUC__) && !defined(__clang__)
+#define OVANA_VECTORIZED_LOOP __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define OVANA_VECTORIZED_LOOP
+#endif
+
+// Moves each channel's byte as shifts of whole words, so the loop vectorises.
+OVANA_VECTORIZED_LOOP void MoveBytesOfRow(const std::uint8_t* in, std::uint8_t* out, int width, const int fromBytes[4],
+                                          const int toBytes[4])
+{
+    const unsigned s0 = 8u * unsigned(fromBytes[0]), s1 = 8u * unsigned(fromBytes[1]);
+    const unsigned s2 = 8u * unsigned(fromBytes[2]), s3 = 8u * unsigned(fromBytes[3]);
+    const unsigned d0 = 8u * unsigned(toBytes[0]), d1 = 8u * unsigned(toBytes[1]);
+    const unsigned d2 = 8u * unsigned(toBytes[2]), d3 = 8u * unsigned(toBytes[3]);
+    for (int x = 0; x < width; ++x)
+    {
+        std::uint32_t p;
+        std::memcpy(&p, in + 4 * x, 4);
+        const std::uint32_t q = ((p >> s0) & 0xFFu) << d0 | ((p >> s1) & 0xFFu) << d1 | ((p >> s2) & 0xFFu) << d2 |
+                                ((p >> s3) & 0xFFu) << d3;
+        std::memcpy(out + 4 * x, &q, 4);
+    }
+}
 } // namespace
 
 // ---- Conversion ---------------------------------------------------------------------------
@@ -173,30 +198,36 @@ void BlitPixels(const BlitterSurface& destination, const BlitterSurface& source)
         return;
     }
 
-    // Byte shuffles between the 32-bit formats with one byte per channel.
+    // Byte moves between the 32-bit formats with one byte per channel.
     int fromBytes[4], toBytes[4];
     if (GetByteChannels(from, fromBytes) && GetByteChannels(to, toBytes))
     {
-        int sourceByteOf[4];
-        for (int c = 0; c < 4; ++c)
-            sourceByteOf[toBytes[c]] = fromBytes[c];
         for (int y = 0; y < height; ++y)
-        {
-            const std::uint8_t* in = sourceRow(y);
-            std::uint8_t* out = destinationRow(y);
-            for (int x = 0; x < width; ++x, in += 4, out += 4)
-            {
-                const std::uint8_t b0 = in[sourceByteOf[0]], b1 = in[sourceByteOf[1]];
-                const std::uint8_t b2 = in[sourceByteOf[2]], b3 = in[sourceByteOf[3]];
-                out[0] = b0;
-                out[1] = b1;
-                out[2] = b2;
-                out[3] = b3;
-            }
-        }
+            MoveBytesOfRow(sourceRow(y), destinationRow(y), width, fromBytes, toBytes);
         return;
     }
 
+    // Any other pair: per channel, a table from the source value to the
+    // destination bits (every channel here is at most 8 bits wide).
+    std::uint32_t tables[4][256];
+    std::uint32_t missing = 0; // destination bits of channels the source lacks (255)
+    bool used[4] = {false, false, false, false};
+    for (int c = 0; c < 4; ++c)
+    {
+        const Channel& input = from.channels[c];
+        const Channel& output = to.channels[c];
+        if (output.width == 0)
+            continue;
+        if (input.width == 0)
+        {
+            missing |= (Narrow(255u, output.width) << output.shift) & output.mask;
+            continue;
+        }
+        used[c] = true;
+        const int values = 1 << (input.width < 8 ? input.width : 8);
+        for (int v = 0; v < values; ++v)
+            tables[c][v] = (Narrow(Widen(std::uint32_t(v), input.width), output.width) << output.shift) & output.mask;
+    }
     for (int y = 0; y < height; ++y)
     {
         const std::uint8_t* in = sourceRow(y);
@@ -204,17 +235,10 @@ void BlitPixels(const BlitterSurface& destination, const BlitterSurface& source)
         for (int x = 0; x < width; ++x, in += from.bytes, out += to.bytes)
         {
             const std::uint32_t pixel = ReadPixel(in, from.bytes);
-            std::uint32_t result = 0;
+            std::uint32_t result = missing;
             for (int c = 0; c < 4; ++c)
-            {
-                const Channel& input = from.channels[c];
-                const Channel& output = to.channels[c];
-                if (output.width == 0)
-                    continue;
-                const std::uint32_t value8 =
-                    input.width == 0 ? 255u : Widen((pixel & input.mask) >> input.shift, input.width);
-                result |= (Narrow(value8, output.width) << output.shift) & output.mask;
-            }
+                if (used[c])
+                    result |= tables[c][(pixel & from.channels[c].mask) >> from.channels[c].shift];
             WritePixel(out, to.bytes, result);
         }
     }

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "Benchmarks/Runtime/GfxDevice/HeadlessGLES20Device.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/Graphics/Image.h"
@@ -95,15 +95,14 @@ BENCHMARK(BM_BeforeDrawCall10000Draws)->Unit(benchmark::kMillisecond);
 // present, against bare glClear and glReadPixels on the same context.
 void BM_ClearPresentCaptureAgainstBareGL(benchmark::State& state)
 {
-    HeadlessDisplay display;
-    if (display.CreateContext(640, 480, false) != GfxDisplay::kContextGLES20)
+    HeadlessGLES20Device headless(640, 480);
+    if (!headless.ready)
     {
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
-    GLES20Functions functions = MakeRealGLES20Functions(&display);
-    SetGLES20Functions(&functions);
-    std::unique_ptr<GfxDeviceGLES20> device(CreateGfxDeviceGLES20(display));
+    GfxDeviceGLES20* device = headless.device.get();
+    HeadlessDisplay& display = headless.display;
     Image frame(640, 480, kTexFormatRGBA32);
     const float color[4] = {0.2f, 0.4f, 0.6f, 1.0f};
     using Clock = std::chrono::steady_clock;
@@ -125,9 +124,6 @@ void BM_ClearPresentCaptureAgainstBareGL(benchmark::State& state)
     }
     state.counters["deviceOverBare"] = bareSeconds > 0.0 ? deviceSeconds / bareSeconds : 0.0;
     state.counters["deviceMsPerFrame"] = 1000.0 * deviceSeconds / double(state.iterations());
-    device.reset();
-    SetGLES20Functions(nullptr);
-    GetDeviceCapabilities() = DeviceCapabilities();
 }
 BENCHMARK(BM_ClearPresentCaptureAgainstBareGL)->Unit(benchmark::kMillisecond);
 } // namespace
