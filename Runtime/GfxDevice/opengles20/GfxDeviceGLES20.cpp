@@ -240,6 +240,14 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* handle, float alphaR
     int mask = state->colorMask;
     if (!ActiveSurfaceHasColorGLES20())
         mask = 0;
+    // Partial colour masks with blending break copies out of a multisampled
+    // screen on the GPUs that need the workaround: write all channels there.
+    if (mask != 0 && mask != 15 && caps.needsColorMaskWorkaround && !state->blendingOff)
+    {
+        EnsureSpareFramebuffer();
+        if (m_Display.NeedsMSAAResolveInto(m_State.spareFramebuffer))
+            mask = 15;
+    }
     if (mask != m_State.colorMask)
     {
         const ColorWriteMask bits = DecodeColorWriteMask(mask);

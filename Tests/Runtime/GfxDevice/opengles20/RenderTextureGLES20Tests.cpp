@@ -361,6 +361,28 @@ TEST_F(GLES20RenderTextureTest, AMultisampledScreenResolvesWholeOrThroughTempora
     device->DestroyRenderSurface(depth);
 }
 
+TEST_F(GLES20RenderTextureTest, PartialColourMasksWithBlendingWriteAllChannelsWhereTheWorkaroundApplies)
+{
+    GfxBlendState blend;
+    blend.srcBlend = kBlendSrcAlpha;
+    blend.dstBlend = kBlendOneMinusSrcAlpha;
+    blend.renderTargetWriteMask = 14; // no alpha
+    const std::string partial = "glColorMask(1, 1, 1, 0)", full = "glColorMask(1, 1, 1, 1)";
+    struct MaskCase
+    {
+        bool workaround, multisampled;
+        std::string expected;
+    };
+    for (const MaskCase& c : {MaskCase{false, true, partial}, MaskCase{true, false, partial}, MaskCase{true, true, full}})
+    {
+        display.multisampled = c.multisampled;
+        MakeDevice();
+        GetDeviceCapabilities().needsColorMaskWorkaround = c.workaround;
+        device->SetBlendState(device->CreateBlendState(blend), 0.0f);
+        EXPECT_EQ(gl.Calls("glColorMask("), std::vector<std::string>{c.expected}) << c.workaround << c.multisampled;
+    }
+}
+
 // ---- Formats and the probe ------------------------------------------------------------------------------------
 TEST_F(GLES20RenderTextureTest, TheDefaultFormatFollowsTheMainFramebufferBits)
 {
