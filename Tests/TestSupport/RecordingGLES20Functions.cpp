@@ -84,6 +84,28 @@ void GL_APIENTRY GenBuffers(GLsizei n, GLuint* names)
     for (GLsizei i = 0; i < n; ++i)
         names[i] = gNextBuffer++;
 }
+void GL_APIENTRY GenVertexArraysOES(GLsizei n, GLuint* names)
+{
+    Record("glGenVertexArraysOES", n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = gNextName++;
+}
+void GL_APIENTRY BindVertexArrayOES(GLuint name) { Record("glBindVertexArrayOES", name); }
+void GL_APIENTRY DeleteVertexArraysOES(GLsizei n, const GLuint* names)
+{
+    for (GLsizei i = 0; i < n; ++i)
+        Record("glDeleteVertexArraysOES", n, names[i]);
+}
+void* GL_APIENTRY MapBufferOES(GLenum target, GLenum access)
+{
+    Record("glMapBufferOES", target, access);
+    return gCurrent != nullptr ? gCurrent->mappedMemory : nullptr;
+}
+GLboolean GL_APIENTRY UnmapBufferOES(GLenum target)
+{
+    Record("glUnmapBufferOES", target);
+    return GL_TRUE;
+}
 void GL_APIENTRY GenFramebuffers(GLsizei n, GLuint* names)
 {
     Record("glGenFramebuffers", n);
@@ -272,6 +294,11 @@ RecordingGLES20Functions::RecordingGLES20Functions()
 #include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
 #undef OVANA_GLES20_FUNCTION
     m_Table.DiscardFramebufferEXT = nullptr;
+    m_Table.BindVertexArrayOES = &BindVertexArrayOES;
+    m_Table.DeleteVertexArraysOES = &DeleteVertexArraysOES;
+    m_Table.GenVertexArraysOES = &GenVertexArraysOES;
+    m_Table.MapBufferOES = &MapBufferOES;
+    m_Table.UnmapBufferOES = &UnmapBufferOES;
     m_Table.CreateProgram = &CreateProgram;
     m_Table.CreateShader = &CreateShader;
     m_Table.GenBuffers = &GenBuffers;

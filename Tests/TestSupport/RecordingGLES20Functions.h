@@ -63,6 +63,8 @@ public:
     bool linkSucceeds = true;
     // The active uniforms every program reports.
     std::vector<Uniform> uniforms;
+    // What glMapBufferOES answers (null: the map fails).
+    void* mappedMemory = nullptr;
     // Shader texts as given to glShaderSource, by shader name.
     std::map<GLuint, std::string> shaderSources;
     std::vector<Upload> uploads;

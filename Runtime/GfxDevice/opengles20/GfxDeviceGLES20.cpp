@@ -11,11 +11,16 @@
 #include "Runtime/GfxDevice/GLEnumTables.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
 #include "Runtime/GfxDevice/RenderStateRules.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/SubProgram.h"
+#include "Runtime/Shaders/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -25,15 +30,6 @@ GfxDeviceGLES20* gDeviceGLES20 = nullptr;
 
 void SetFloat4(float* out, float value) { out[0] = out[1] = out[2] = out[3] = value; }
 
-// No chunks until the ES 2.0 vertex buffers land.
-class ClientDynamicVBO : public DynamicVBO
-{
-public:
-    bool GetChunk(std::uint32_t, unsigned, unsigned, RenderMode, void**, void**) override { return false; }
-    void ReleaseChunk(unsigned, unsigned) override {}
-    void DrawChunk(const ChannelAssigns&) override {}
-    void Recreate() override {}
-};
 } // namespace
 
 // ---- Construction and reset -------------------------------------------------------------------
@@ -75,6 +71,7 @@ void DeviceStateGLES20::Reset()
     currentProgram = nullptr;
     currentProperties = nullptr;
     usedProgram = -1;
+    drawSkipped = false;
     // Every record too: a kept record would match and apply nothing.
     currentBlend = nullptr;
     currentDepth = nullptr;
@@ -134,7 +131,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_Immediate.Clear();
     m_Immediate.ResetCurrent();
     GLES20().FrontFace(GL_CW);
-    DisableVertexAttribs();
+    DisableVertexAttribsGLES20();
 
     const Vector4f one(1.0f, 1.0f, 1.0f, 1.0f);
     const Vector4f zero(0.0f, 0.0f, 0.0f, 0.0f);
@@ -537,12 +534,27 @@ void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet*)
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet* props)
 {
-    // The stages' textures and combiner words come with the texture environments of the shader module.
     const int maxUnits = std::min(GetDeviceCapabilities().maxTexUnits, kMaxTextureUnitsGLES20);
-    const int count = combiners != nullptr ? std::min(combiners->texEnvCount, maxUnits) : 0;
+    const int count = combiners != nullptr ? std::max(std::min(combiners->texEnvCount, maxUnits), 0) : 0;
     m_State.unitCount = count;
+    const TextureEnvironmentRecord* texEnvs =
+        combiners != nullptr ? static_cast<TextureCombinersGLES20*>(combiners)->texEnvs : nullptr;
+    for (int unit = 0; unit < count && texEnvs != nullptr; ++unit)
+    {
+        const TextureEnvironmentRecord& texEnv = texEnvs[unit];
+        const Prismoda::PropertySheet::TextureProperty texture =
+            Prismoda::PropertySheet::GetTextureValue(props, texEnv.texture);
+        SetTexture(kShaderFragment, unit, unit, texture.texture, texture.dimension, 0.0f);
+        SetTextureTransform(unit, texture.dimension, kTexGenNone, true, nullptr);
+        TextureUnitStateGLES20& state = m_State.units[unit];
+        const ColorRGBAf constant = texEnv.constantColor.Get(props);
+        const float color[4] = {constant.r, constant.g, constant.b, constant.a};
+        std::memcpy(state.envColor, color, sizeof(color));
+        state.colorCombiner = std::int32_t(texEnv.colorCombiner);
+        state.alphaCombiner = std::int32_t(texEnv.alphaCombiner);
+    }
     for (int unit = count; unit < maxUnits; ++unit)
     {
         m_State.texGenPositionMask &= ~(1u << unit);
@@ -735,7 +747,7 @@ void GfxDeviceGLES20::DisableFog()
 // ---- Buffers and surfaces ---------------------------------------------------------------------------------------
 VBO* GfxDeviceGLES20::CreateVBO()
 {
-    VBO* vbo = new EmptyVBO();
+    VBO* vbo = new GLES2VBO();
     LinkVBO(*vbo);
     return vbo;
 }
@@ -745,7 +757,7 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new ClientDynamicVBO();
+        m_DynamicVBO = new DynamicGLES2VBO();
     return *m_DynamicVBO;
 }
 
@@ -890,21 +902,13 @@ void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
         ErrorString("Invalid unit for texcoord");
 }
 
-void GfxDeviceGLES20::DisableVertexAttribs()
-{
-    const int attribs = std::max(3 + kMaxTextureUnitsGLES20, 3);
-    const int limit = GetDeviceCapabilities().maxVertexAttribs > 0 ? GetDeviceCapabilities().maxVertexAttribs : attribs;
-    for (int attrib = 0; attrib < std::min(attribs, limit); ++attrib)
-        GLES20().DisableVertexAttribArray(GLuint(attrib));
-}
-
 void GfxDeviceGLES20::ImmediateEnd()
 {
     const auto& vertices = m_Immediate.GetVertices();
     const int count = int(vertices.size());
     if (count == 0)
         return;
-    DisableVertexAttribs();
+    DisableVertexAttribsGLES20();
     const GfxPrimitiveType mode = m_Immediate.GetMode();
     if (mode == kPrimitiveQuads && m_QuadIndexBuffer == 0)
     {
@@ -932,9 +936,17 @@ void GfxDeviceGLES20::ImmediateEnd()
         GLES20().EnableVertexAttribArray(GLuint(3 + unit));
     }
     BeforeDrawCall(true);
+    if (!m_State.drawSkipped)
+        DrawImmediateVertices(mode, count);
+    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
+    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    DisableVertexAttribsGLES20();
+    m_Immediate.Clear();
+}
 
+void GfxDeviceGLES20::DrawImmediateVertices(GfxPrimitiveType mode, int count)
+{
     int triangles = 0;
-    bool drawn = true;
     switch (mode)
     {
     case kPrimitiveTriangles:
@@ -953,16 +965,9 @@ void GfxDeviceGLES20::ImmediateEnd()
         GLES20().DrawArrays(GL_LINES, 0, count);
         triangles = count / 2;
         break;
-    default:
-        drawn = false;
-        break;
+    default: return;
     }
-    if (drawn)
-        m_Stats.AddDrawCall(triangles, count);
-    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
-    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    DisableVertexAttribs();
-    m_Immediate.Clear();
+    m_Stats.AddDrawCall(triangles, count);
 }
 
 // ---- Before each draw ---------------------------------------------------------------------------------------------
@@ -1110,6 +1115,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     const float r = m_State.alphaRef;
     builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(r, r, r, r));
 
+    m_State.drawSkipped = false;
     Prismoda::SubProgram* subprogram = m_State.currentProgram;
     GlslGpuProgramGLES20* program =
         subprogram != nullptr ? static_cast<GlslGpuProgramGLES20*>(subprogram->GetGpuProgram()) : nullptr;
@@ -1132,13 +1138,17 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     }
     else
     {
-        // Fixed-function state draws through generated programs; until they
-        // exist, such a draw uses no program.
         builtins.SetVectorParam(kShaderVecFFColor, Vector4f(m_State.ffColor));
-        for (int unit = 0; unit < m_State.unitCount; ++unit)
+        for (int unit = 0; unit < std::min(m_State.unitCount, kMaxTextureUnitsGLES20); ++unit)
             builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecTextureEnvColor0 + unit),
                                     Vector4f(m_State.units[unit].envColor));
-        SetUsedProgram(0);
+        FixedFunctionStateGLES20 key;
+        BuildFixedFunctionStateGLES20(m_State, m_FogParams.mode, key);
+        FixedFunctionProgramGLES20& generated = GetFixedFunctionProgramGLES20(key);
+        ApplyFixedFunctionProgramGLES20(generated, m_State.currentProperties);
+        if (generated.program != 0)
+            UploadBuiltinMatrices(generated.params);
+        m_State.drawSkipped = generated.program == 0;
     }
     m_PropertyBlock.clear();
     m_PropertyValues.clear();
@@ -1180,6 +1190,7 @@ void GfxDeviceGLES20::ReloadResources()
         node->GetData()->Recreate();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->Recreate();
+    ClearFixedFunctionProgramCacheGLES20();
     // The quad buffer outlives level loads; a reload makes every GL object again.
     DeleteQuadIndexBuffer();
     m_State.spareFramebuffer = 0;
@@ -1216,6 +1227,8 @@ void BindTextureForUploadGLES20(TextureID texture, TextureDimension dimension)
     // SetTexture skips a texture the unit already holds, leaving another unit active.
     gDeviceGLES20->ActivateTextureUnit(0);
 }
+
+bool IsDrawSkippedGLES20() { return gDeviceGLES20 != nullptr && gDeviceGLES20->IsDrawSkipped(); }
 
 GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemoryMB)
 {

@@ -98,6 +98,9 @@ struct DeviceStateGLES20
     Prismoda::SubProgram* currentProgram = nullptr;
     const Prismoda::PropertySheet* currentProperties = nullptr;
     GLint usedProgram = -1;
+    // Set by BeforeDrawCall when the fixed-function program for the draw
+    // could not be built: the draw must not happen.
+    bool drawSkipped = false;
     const DeviceBlendStateGLES20* currentBlend = nullptr;
     const DeviceDepthStateGLES20* currentDepth = nullptr;
     const DeviceStencilStateGLES20* currentStencil = nullptr;
@@ -176,15 +179,6 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
-    void BeginStaticBatching(const VertexChannelsLayout&, GfxPrimitiveType) override {}
-    void StaticBatchMesh(unsigned, unsigned, const std::uint16_t*, unsigned, unsigned) override {}
-    void EndStaticBatching(VBO&, const Matrix4x4f&, int) override {}
-    void BeginDynamicBatching(const VertexChannelsLayout&, std::uint32_t, unsigned, unsigned,
-                              GfxPrimitiveType) override {}
-    void DynamicBatchMesh(const Matrix4x4f&, const VertexData&, unsigned, unsigned, const std::uint16_t*, unsigned,
-                          unsigned) override {}
-    void EndDynamicBatching(int) override {}
-
     RenderSurfaceBase* CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
                                                 TextureDimension dim, int format, std::uint32_t flags) override;
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID textureID, int width, int height, int depthFormat,
@@ -234,6 +228,7 @@ public:
     // Module functions and tests.
     void SetUsedProgram(GLuint program);
     void SetHasVertexColor(bool hasColor) { m_State.hasVertexColor = hasColor; }
+    bool IsDrawSkipped() const { return m_State.drawSkipped; }
     const DeviceStateGLES20& GetState() const { return m_State; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
     GfxDisplay& GetDisplay() { return m_Display; }
@@ -249,7 +244,7 @@ private:
     void ApplyFrontFace();
     void UploadBuiltinMatrices(const GpuProgramParameters& params);
     Matrix4x4f TextureMatrixForUnit(int unit) const;
-    void DisableVertexAttribs();
+    void DrawImmediateVertices(GfxPrimitiveType mode, int count);
     void DeleteQuadIndexBuffer();
 
     GfxDisplay& m_Display;
@@ -290,3 +285,6 @@ GfxDeviceGLES20* GetGfxDeviceGLES20();
 // Binds texture on unit 0 through the device's SetTexture and makes unit 0
 // the active unit, as uploads and surface creation need; plain GL without a device.
 void BindTextureForUploadGLES20(TextureID texture, TextureDimension dimension);
+// True after a BeforeDrawCall whose generated program could not be built:
+// every draw checks it and draws nothing then.
+bool IsDrawSkippedGLES20();

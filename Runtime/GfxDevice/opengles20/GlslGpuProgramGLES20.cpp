@@ -170,6 +170,14 @@ void PrintShaderLogGLES20(GLuint object, int kind, const char* source)
     PrintfConsole("-------- GLSL error: %s\n\n", log);
 }
 
+void BindAttributeLocationsGLES20(GLuint program)
+{
+    const int maxAttribs = GetDeviceCapabilities().maxVertexAttribs;
+    for (const AttributeRow& row : kAttributes)
+        if (row.location >= 0 && row.location < maxAttribs)
+            GLES20().BindAttribLocation(program, GLuint(row.location), row.name);
+}
+
 bool CompileShaderGLES20(GLuint shader, const std::string& text)
 {
     const GLchar* strings[1] = {text.c_str()};
@@ -236,9 +244,7 @@ bool CompileFragmentShaderGLES20(const std::string& text, GLuint& outShader)
 }
 
 // ---- Uniform scan ----------------------------------------------------------------------------------
-namespace
-{
-void AddUniform(GpuProgramParameters& params, GLenum type, GLint location, const char* name)
+void AddValueUniformGLES20(GpuProgramParameters& params, GLenum type, GLint location, const char* name)
 {
     switch (type)
     {
@@ -251,7 +257,6 @@ void AddUniform(GpuProgramParameters& params, GLenum type, GLint location, const
     default: break;
     }
 }
-} // namespace
 
 void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& params)
 {
@@ -298,7 +303,7 @@ void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& para
                 {
                     const std::string index = std::to_string(element);
                     const GLint elementLocation = GLES20().GetUniformLocation(program, (base + "[" + index + "]").c_str());
-                    AddUniform(params, type, elementLocation, (base + index).c_str());
+                    AddValueUniformGLES20(params, type, elementLocation, (base + index).c_str());
                 }
                 continue;
             }
@@ -309,7 +314,7 @@ void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& para
             params.AddTextureParam(paramName.c_str(), location, -1, type == GL_SAMPLER_2D ? kTexDim2D : kTexDimCUBE);
             continue;
         }
-        AddUniform(params, type, location, paramName.c_str());
+        AddValueUniformGLES20(params, type, location, paramName.c_str());
     }
 }
 
@@ -468,6 +473,28 @@ void UploadVectorUniformGLES20(GLint location, int components, const float* valu
     }
 }
 
+void UploadValueParamsGLES20(const GpuProgramParameters& params, const Prismoda::PropertySheet* sheet)
+{
+    for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
+    {
+        if (param.rowCount == 1)
+        {
+            const Vector4f value = Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
+            UploadVectorUniformGLES20(param.index, param.colCount, &value.x);
+            continue;
+        }
+        const Matrix4x4f value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name);
+        if (param.rowCount == 3 && param.colCount == 3)
+        {
+            const float upperLeft[9] = {value[0], value[1], value[2], value[4], value[5],
+                                        value[6], value[8], value[9], value[10]};
+            GLES20().UniformMatrix3fv(param.index, 1, GL_FALSE, upperLeft);
+        }
+        else
+            GLES20().UniformMatrix4fv(param.index, 1, GL_FALSE, value.GetPtr());
+    }
+}
+
 Vector4f ComputeFogParamsGLES20(const GfxFogParams& fog)
 {
     Vector4f params(fog.density * 1.2011224f, fog.density * 1.4426950f, 0.0f, 0.0f);
@@ -489,24 +516,7 @@ int GlslGpuProgramGLES20::ApplyGpuProgram(const Prismoda::PropertySheet* sheet, 
     if (m_SubProgram == nullptr)
         return variant;
     const GpuProgramParameters& params = m_SubProgram->GetParams(variant);
-    for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
-    {
-        if (param.rowCount == 1)
-        {
-            const Vector4f value = Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
-            UploadVectorUniformGLES20(param.index, param.colCount, &value.x);
-            continue;
-        }
-        const Matrix4x4f value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name);
-        if (param.rowCount == 3 && param.colCount == 3)
-        {
-            const float upperLeft[9] = {value[0], value[1], value[2], value[4], value[5],
-                                        value[6], value[8], value[9], value[10]};
-            GLES20().UniformMatrix3fv(param.index, 1, GL_FALSE, upperLeft);
-        }
-        else
-            GLES20().UniformMatrix4fv(param.index, 1, GL_FALSE, value.GetPtr());
-    }
+    UploadValueParamsGLES20(params, sheet);
     const std::vector<GpuProgramParameters::TextureParameter>& textures = params.GetTextureParams();
     for (size_t unit = 0; unit < textures.size(); ++unit)
     {

@@ -1,30 +1,91 @@
 // Frames of textured quads on the headless display, read back into an image
 // and compared with golden PNGs: textures uploaded through the device (RGBA
 // 32 with mip levels, ARGB 32 converted, DXT1 and ETC1 as they are) and a
-// frame drawn into a render texture, then onto the screen.
+// frame drawn into a render texture, then onto the screen. The quads are
+// dynamic quad chunks of position and texture coordinates.
 #include <vector>
 
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Tests/Runtime/GfxDevice/opengles20/GLES20GoldenFixture.h"
+#include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/SubProgram.h"
+#include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
 namespace
 {
-class GLES20TextureGoldenTest : public GLES20GoldenTest
+using namespace headless_gles20;
+
+// Texture coordinate 0 samples _MainTex.
+const char kTexturedProgram[] = "!!GLES\n"
+                                "varying mediump vec2 v_uv;\n"
+                                "#ifdef VERTEX\n"
+                                "attribute vec4 _glesVertex;\n"
+                                "attribute vec4 _glesMultiTexCoord0;\n"
+                                "uniform mat4 glstate_matrix_mvp;\n"
+                                "void main() {\n"
+                                "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                                "  v_uv = _glesMultiTexCoord0.xy;\n"
+                                "}\n"
+                                "#endif\n"
+                                "#ifdef FRAGMENT\n"
+                                "uniform sampler2D _MainTex;\n"
+                                "void main() {\n"
+                                "  gl_FragColor = texture2D(_MainTex, v_uv);\n"
+                                "}\n"
+                                "#endif\n";
+
+// Vertices coloured by their colour channel.
+const char kVertexColorProgram[] = "!!GLES\n"
+                                   "varying lowp vec4 v_color;\n"
+                                   "#ifdef VERTEX\n"
+                                   "attribute vec4 _glesVertex;\n"
+                                   "attribute vec4 _glesColor;\n"
+                                   "uniform mat4 glstate_matrix_mvp;\n"
+                                   "void main() {\n"
+                                   "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                                   "  v_color = _glesColor;\n"
+                                   "}\n"
+                                   "#endif\n"
+                                   "#ifdef FRAGMENT\n"
+                                   "void main() {\n"
+                                   "  gl_FragColor = v_color;\n"
+                                   "}\n"
+                                   "#endif\n";
+
+// A chunk vertex: position and first texture coordinates (stride 20).
+struct TexturedVertex
+{
+    float x, y, z;
+    float u, v;
+};
+
+class GLES20TextureGoldenTest : public HeadlessGLES20Test
 {
 protected:
     void SetUp() override
     {
-        GLES20GoldenTest::SetUp();
+        HeadlessGLES20Test::SetUp();
         textured = MakeProgram(kTexturedProgram);
         colored = MakeProgram(kVertexColorProgram);
+        channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+        channels.AssignChannel(kShaderChannelTexCoord0, kVertexCompTexCoord0);
     }
     void TearDown() override
     {
         device->DestroySubProgram(textured);
         device->DestroySubProgram(colored);
-        GLES20GoldenTest::TearDown();
+        HeadlessGLES20Test::TearDown();
+    }
+
+    Prismoda::SubProgram* MakeProgram(const char* text)
+    {
+        Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
+        ShaderErrors errors;
+        subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, text, errors));
+        EXPECT_NE(subprogram->GetGpuProgram(), nullptr);
+        return subprogram;
     }
 
     void UseProgram(Prismoda::SubProgram* subprogram, const Prismoda::PropertySheet* sheet)
@@ -34,26 +95,37 @@ protected:
         device->SetShaders(programs, params, sheet);
     }
 
-    // A quad covering pixels [x, x + width) x [y, y + height) of a frame of
-    // frameWidth x frameHeight, sampling the whole of texture.
-    void DrawTexturedQuad(TextureID texture, int x, int y, int width, int height, int frameWidth = kWidth,
-                          int frameHeight = kHeight)
+    // Depth test off, opaque, no culling.
+    void SetPlainStates()
+    {
+        GfxDepthState depth;
+        depth.depthFunc = kFuncAlways;
+        device->SetDepthState(device->CreateDepthState(depth));
+        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device->SetRasterState(device->CreateRasterState(raster));
+    }
+
+    // A quad chunk covering pixels [x, x + width) x [y, y + height) of the
+    // frame, sampling the whole of texture.
+    void DrawTexturedQuad(TextureID texture, int x, int y, int width, int height)
     {
         sheet.SetTexture(FastPropertyName("_MainTex"), texture, kTexDim2D);
         UseProgram(textured, &sheet);
-        const auto clipX = [&](int px) { return float(px) * 2.0f / float(frameWidth) - 1.0f; };
-        const auto clipY = [&](int py) { return float(py) * 2.0f / float(frameHeight) - 1.0f; };
-        const float corners[4][4] = {{clipX(x), clipY(y), 0.0f, 0.0f},
-                                     {clipX(x + width), clipY(y), 1.0f, 0.0f},
-                                     {clipX(x + width), clipY(y + height), 1.0f, 1.0f},
-                                     {clipX(x), clipY(y + height), 0.0f, 1.0f}};
-        device->ImmediateBegin(kPrimitiveQuads);
-        for (const float* corner : corners)
-        {
-            device->ImmediateTexCoord(0, corner[2], corner[3], 0.0f);
-            device->ImmediateVertex(corner[0], corner[1], 0.5f);
-        }
-        device->ImmediateEnd();
+        const auto clipX = [](int px) { return float(px) * 2.0f / float(kWidth) - 1.0f; };
+        const auto clipY = [](int py) { return float(py) * 2.0f / float(kHeight) - 1.0f; };
+        DynamicVBO& chunk = device->GetDynamicVBO();
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(chunk.GetChunk(channels.GetSourceMap(), 4, 0, DynamicVBO::kDrawQuads, &vertices, &indices));
+        TexturedVertex* corner = static_cast<TexturedVertex*>(vertices);
+        corner[0] = {clipX(x), clipY(y), 0.5f, 0.0f, 0.0f};
+        corner[1] = {clipX(x + width), clipY(y), 0.5f, 1.0f, 0.0f};
+        corner[2] = {clipX(x + width), clipY(y + height), 0.5f, 1.0f, 1.0f};
+        corner[3] = {clipX(x), clipY(y + height), 0.5f, 0.0f, 1.0f};
+        chunk.ReleaseChunk(4, 0);
+        chunk.DrawChunk(channels);
     }
 
     TextureID NewTexture(int width, int height, int format, const std::vector<std::uint8_t>& data, int mipCount)
@@ -75,6 +147,7 @@ protected:
     Prismoda::SubProgram* textured = nullptr;
     Prismoda::SubProgram* colored = nullptr;
     Prismoda::PropertySheet sheet;
+    ChannelAssigns channels;
 };
 
 void AppendPixel(std::vector<std::uint8_t>& data, std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
