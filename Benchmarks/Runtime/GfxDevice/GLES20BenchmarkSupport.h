@@ -36,8 +36,12 @@ struct HeadlessGLES20Device
         SetGfxDevice(nullptr);
         device.reset();
         SetGLES20Functions(nullptr);
+        display.Destroy();
         GetDeviceCapabilities() = DeviceCapabilities();
     }
+    HeadlessGLES20Device() = default;
+    HeadlessGLES20Device(const HeadlessGLES20Device&) = delete;
+    HeadlessGLES20Device& operator=(const HeadlessGLES20Device&) = delete;
 
     HeadlessDisplay display;
     GLES20Functions functions;
