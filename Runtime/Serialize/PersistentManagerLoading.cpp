@@ -77,16 +77,29 @@ Object* PersistentManager::ThreadReadObject(SerializedFile& file, int32_t pathID
         MutexAutoLock lock(m_ActivationMutex);
         entry = &m_ActivationQueue.Append(instanceID);
     }
+    return ThreadReadIntoEntry(file, pathID, *entry, persistent);
+}
+
+Object* PersistentManager::ThreadReadIntoEntry(SerializedFile& file, int32_t pathID, ActivationEntry& entry,
+                                               bool persistent)
+{
     // The entry holds the object as soon as it exists, before its fields are
     // read, so that a reference back to it during the read finds it. Only this
     // thread looks at the pointer until the entry is completed.
-    file.ReadObject(pathID, instanceID, kCreateDeferRegistration, persistent, nullptr, &entry->object);
-    Object* object = entry->object;
+    file.ReadObject(pathID, entry.instanceID, kCreateDeferRegistration, persistent, nullptr, &entry.object);
+    Object* object = entry.object;
     if (object != nullptr)
         object->FinishLoadThreaded();
-    MutexAutoLock lock(m_ActivationMutex);
-    entry->completed = true;
+    // Nodes stay where they are until removed, and only completed entries are
+    // removed: the entry is still there to be completed.
+    entry.completed.store(true, std::memory_order_release);
     return object;
+}
+
+ActivationEntry* PersistentManager::QueueUnlessTakenCareOf(int32_t instanceID)
+{
+    MutexAutoLock lock(m_ActivationMutex);
+    return IsTakenCareOfLocked(instanceID) ? nullptr : &m_ActivationQueue.Append(instanceID);
 }
 
 // Queued and live are asked under one hold of the activation mutex: the main
@@ -108,7 +121,12 @@ void PersistentManager::ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int
 bool PersistentManager::IsTakenCareOf(int32_t instanceID)
 {
     MutexAutoLock lock(m_ActivationMutex);
-    return m_OnDemandIDs.count(instanceID) != 0 || m_ActivationQueue.Contains(instanceID) ||
+    return IsTakenCareOfLocked(instanceID);
+}
+
+bool PersistentManager::IsTakenCareOfLocked(int32_t instanceID)
+{
+    return (!m_OnDemandIDs.empty() && m_OnDemandIDs.count(instanceID) != 0) || m_ActivationQueue.Contains(instanceID) ||
            Object::IDToPointerThreadSafe(instanceID) != nullptr;
 }
 
@@ -192,8 +210,11 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
         for (int32_t i = 0; i < count; ++i)
         {
             // Also skips a path ID listed twice: an ID is read and queued once.
-            if (instanceIDs[i] != 0 && !IsTakenCareOf(instanceIDs[i]))
-                ThreadReadObject(*file, pathIDs[i], instanceIDs[i], !reserveIDs);
+            if (instanceIDs[i] != 0)
+            {
+                if (ActivationEntry* entry = QueueUnlessTakenCareOf(instanceIDs[i]))
+                    ThreadReadIntoEntry(*file, pathIDs[i], *entry, !reserveIDs);
+            }
             StepProgress(progress);
         }
     }
@@ -285,7 +306,7 @@ Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
         m_ActivationMutex.Lock();
         if (ActivationEntry* entry = m_ActivationQueue.Find(instanceID))
         {
-            if (!entry->completed)
+            if (!entry->completed.load(std::memory_order_acquire))
             {
                 m_ActivationMutex.Unlock();
                 LoadingError("Internal thread activation error. Activating object that has not been fully thread "
@@ -329,7 +350,7 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds)
         for (;;)
         {
             ActivationEntry& entry = *m_ActivationQueue.Front();
-            if (!entry.completed)
+            if (!entry.completed.load(std::memory_order_acquire))
             {
                 LoadingError("Stalling Integration because ThreadAwake for object is not completed", __LINE__);
                 break;

@@ -21,6 +21,11 @@ Remapper::IdentifierMap::iterator Remapper::FindPosition(const SerializedObjectI
     {
         if (m_LastIdentifier->first == identifier)
             return m_LastIdentifier;
+        // New pairs are mostly the highest yet: the last pair is then the
+        // rightmost, reached from end() in one step, whereas stepping forward
+        // from it climbs the whole height of the tree.
+        if (m_LastIdentifier == std::prev(end))
+            return end;
         const IdentifierMap::iterator next = std::next(m_LastIdentifier);
         if (next == end || !(next->first < identifier))
             return next;
