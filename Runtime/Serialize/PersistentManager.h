@@ -173,15 +173,13 @@ private:
     Object* ThreadReadObject(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent);
     // The read into an entry already queued, then its completion.
     Object* ThreadReadIntoEntry(SerializedFile& file, int32_t pathID, ActivationEntry& entry, bool persistent);
-    // IsTakenCareOf and, when not, the new entry, under one hold of the
-    // activation mutex; null when the ID is taken care of.
-    ActivationEntry* QueueUnlessTakenCareOf(int32_t instanceID);
+    // The new entry, unless the ID was read on demand during this load
+    // (null then), under one hold of the activation mutex.
+    ActivationEntry* QueueUnlessReadOnDemand(int32_t instanceID);
     // Sets to 0 every ID that is queued or live.
     void ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int32_t count);
     // Read on demand during this load, queued, or live: not to be read.
     bool IsTakenCareOf(int32_t instanceID);
-    // The same, for a caller holding the activation mutex.
-    bool IsTakenCareOfLocked(int32_t instanceID);
     // Registers a completed entry's object and removes the entry; the caller
     // holds the activation mutex.
     Object* TakeCompletedEntry(ActivationEntry& entry);

@@ -9,6 +9,8 @@
 // activation mutex only by try-lock, so it never waits for the loading thread.
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Utilities/PlatformClock.h"
@@ -40,6 +42,37 @@ void StepProgress(LoadProgress* progress)
 {
     if (progress != nullptr)
         progress->Step(1.0f);
+}
+
+// Sets every later copy of an ID in the list to 0, so that an ID listed twice
+// is read and queued once. A list of new IDs is ascending, which shows at once
+// that it holds no copy.
+void ZeroRepeatedIDs(int32_t* instanceIDs, int32_t count)
+{
+    int32_t last = 0;
+    bool ascending = true;
+    for (int32_t i = 0; i < count && ascending; ++i)
+    {
+        if (instanceIDs[i] == 0)
+            continue;
+        ascending = last == 0 || instanceIDs[i] > last;
+        last = instanceIDs[i];
+    }
+    if (ascending)
+        return;
+    std::vector<std::pair<int32_t, int32_t>> byID;
+    byID.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (instanceIDs[i] != 0)
+            byID.emplace_back(instanceIDs[i], i);
+    }
+    std::sort(byID.begin(), byID.end());
+    for (size_t i = 1; i < byID.size(); ++i)
+    {
+        if (byID[i].first == byID[i - 1].first)
+            instanceIDs[byID[i].second] = 0;
+    }
 }
 
 // Pushes a file on the file-ID context for the span of one read.
@@ -96,10 +129,12 @@ Object* PersistentManager::ThreadReadIntoEntry(SerializedFile& file, int32_t pat
     return object;
 }
 
-ActivationEntry* PersistentManager::QueueUnlessTakenCareOf(int32_t instanceID)
+ActivationEntry* PersistentManager::QueueUnlessReadOnDemand(int32_t instanceID)
 {
     MutexAutoLock lock(m_ActivationMutex);
-    return IsTakenCareOfLocked(instanceID) ? nullptr : &m_ActivationQueue.Append(instanceID);
+    if (!m_OnDemandIDs.empty() && m_OnDemandIDs.count(instanceID) != 0)
+        return nullptr;
+    return &m_ActivationQueue.Append(instanceID);
 }
 
 // Queued and live are asked under one hold of the activation mutex: the main
@@ -121,12 +156,7 @@ void PersistentManager::ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int
 bool PersistentManager::IsTakenCareOf(int32_t instanceID)
 {
     MutexAutoLock lock(m_ActivationMutex);
-    return IsTakenCareOfLocked(instanceID);
-}
-
-bool PersistentManager::IsTakenCareOfLocked(int32_t instanceID)
-{
-    return (!m_OnDemandIDs.empty() && m_OnDemandIDs.count(instanceID) != 0) || m_ActivationQueue.Contains(instanceID) ||
+    return m_OnDemandIDs.count(instanceID) != 0 || m_ActivationQueue.Contains(instanceID) ||
            Object::IDToPointerThreadSafe(instanceID) != nullptr;
 }
 
@@ -190,9 +220,17 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
                          __LINE__);
             return 1;
         }
-        // Inside the block every path ID maps to reservedFirst + 2 x path ID.
+        // Inside the block every path ID maps to reservedFirst + 2 x path ID:
+        // new IDs, neither queued nor live. A path ID outside it gets an
+        // ordinary ID, which may be.
+        bool outsideBlock = false;
         for (int32_t i = 0; i < count; ++i)
+        {
             instanceIDs[i] = m_Remapper->GetOrAllocateInstanceID(fileIndex, pathIDs[i]);
+            outsideBlock = outsideBlock || !m_Remapper->IsInReservedBlock(instanceIDs[i]);
+        }
+        if (outsideBlock)
+            ClearIDsOfQueuedAndLiveObjects(instanceIDs, count);
     }
     else
     {
@@ -201,6 +239,13 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
         ClearIDsOfQueuedAndLiveObjects(instanceIDs, count);
     }
 
+    // What is left to skip: a path ID listed twice, and an object read on
+    // demand during this load. Every other ID is neither queued nor live, and
+    // stays so while this thread holds the file mutex: what was queued or live
+    // is 0 now, and a reserved block's IDs are new; the main thread can make
+    // an object live only by integrating one this load queued, or by a read
+    // of its own, which waits for the file mutex.
+    ZeroRepeatedIDs(instanceIDs, count);
     {
         MutexAutoLock lock(m_ActivationMutex);
         m_ActivationQueue.ReserveMore(static_cast<size_t>(count));
@@ -209,10 +254,9 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
         ActiveFileScope active(*this, fileIndex);
         for (int32_t i = 0; i < count; ++i)
         {
-            // Also skips a path ID listed twice: an ID is read and queued once.
             if (instanceIDs[i] != 0)
             {
-                if (ActivationEntry* entry = QueueUnlessTakenCareOf(instanceIDs[i]))
+                if (ActivationEntry* entry = QueueUnlessReadOnDemand(instanceIDs[i]))
                     ThreadReadIntoEntry(*file, pathIDs[i], *entry, !reserveIDs);
             }
             StepProgress(progress);
