@@ -6,6 +6,7 @@
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/Graphics/ScreenManager.h"
 
 namespace
@@ -76,6 +77,8 @@ GfxDevice* CreateGfxDevice()
         gFunctionsGLES20 = MakeRealGLES20Functions(gDisplay);
         SetGLES20Functions(&gFunctionsGLES20);
         gDevice = CreateGfxDeviceGLES20(*gDisplay, GetPhysicalMemoryMB());
+        // The shell made the main framebuffer: the device returns to it from render textures.
+        SetDefaultFramebufferGLES20(GLint(gDisplay->GetDefaultFramebuffer()));
         return gDevice;
     case GfxDisplay::kContextGLES11:
         gFunctionsGLES = MakeRealGLESFunctions(gDisplay);

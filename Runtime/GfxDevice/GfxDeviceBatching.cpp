@@ -2,6 +2,8 @@
 // devices: one process-wide batch state, used between a Begin and its End.
 //
 // Sections: state; static batching; dynamic batching.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -60,19 +62,16 @@ const std::uint16_t* IndicesAtByte(const std::uint16_t* indices, unsigned firstI
     return reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(indices) + firstIndexByte);
 }
 
-// Copies count indices, each plus delta modulo 2^16, two per 32-bit step.
+// Copies count indices, each plus delta modulo 2^16, eight per vector step.
 void CopyRebasedIndices(std::uint16_t* destination, const std::uint16_t* source, unsigned count, int delta)
 {
     const std::uint16_t add = std::uint16_t(delta);
+    const __m128i addVector = _mm_set1_epi16(std::int16_t(add));
     unsigned i = 0;
-    for (; i + 2 <= count; i += 2)
+    for (; i + 8 <= count; i += 8)
     {
-        std::uint32_t pair;
-        std::memcpy(&pair, source + i, 4);
-        const std::uint32_t low = (pair + add) & 0xFFFFu;
-        const std::uint32_t high = ((pair >> 16) + add) & 0xFFFFu;
-        pair = low | (high << 16);
-        std::memcpy(destination + i, &pair, 4);
+        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_add_epi16(indices, addVector));
     }
     for (; i < count; ++i)
         destination[i] = std::uint16_t(source[i] + add);

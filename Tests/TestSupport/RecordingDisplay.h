@@ -1,6 +1,9 @@
 #pragma once
 // A display for the devices' tests on recording function tables.
 
+#include <cstdint>
+#include <vector>
+
 #include "Runtime/GfxDevice/GfxDisplay.h"
 
 // A display that presents nothing and counts presents.
@@ -22,8 +25,19 @@ public:
     std::uint32_t GetDefaultFramebuffer() const override { return 0; }
     void* LookupGLFunction(const char*) override { return nullptr; }
     void Destroy() override {}
+    bool NeedsMSAAResolveInto(std::uint32_t framebuffer) override { return multisampled && framebuffer != 0; }
+    bool ResolveMSAAFramebufferInto(std::uint32_t framebuffer, std::uint32_t colorTexture, std::uint32_t colorBuffer,
+                                    std::uint32_t depthTexture, std::uint32_t depthBuffer) override
+    {
+        resolves.push_back({framebuffer, colorTexture, colorBuffer, depthTexture, depthBuffer});
+        return multisampled;
+    }
 
     int presents = 0;
+    // A multisampled main surface: copies from it resolve first.
+    bool multisampled = false;
+    // Each resolve: framebuffer, colour texture, colour renderbuffer, depth texture, depth renderbuffer.
+    std::vector<std::vector<std::uint32_t>> resolves;
 
 private:
     int m_Width = 640;

@@ -65,8 +65,8 @@ void BM_GLCallsPerRepeatedPass(benchmark::State& state)
     DeviceRasterState* raster = device->CreateRasterState(GfxRasterState());
     TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, nullptr, nullptr);
     ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-    channels.AssignChannel(kShaderChannelColor, kVertexCompColor);
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
     DynamicVBO& chunks = device->GetDynamicVBO();
     void* vertices = nullptr;
     void* indices = nullptr;

@@ -14,7 +14,9 @@
 #include "Runtime/GfxDevice/RenderStateRules.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/SubProgram.h"
+#include "Runtime/Shaders/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlatformClock.h"
 
@@ -562,6 +564,14 @@ TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const T
 {
     if (count > GetDeviceCapabilities().maxTexUnits)
         return nullptr;
+    // The interpolate form keeps bits 8-12 for its third argument: a function
+    // byte that also sets bit 13 or 14 names no function ES 1.1 has.
+    for (int unit = 0; texEnvs != nullptr && unit < count; ++unit)
+    {
+        const std::uint32_t color = texEnvs[unit].colorCombiner;
+        if ((color & 0x8000u) != 0 && (color & 0x6000u) != 0)
+            return nullptr;
+    }
     TextureCombinersGLES* combiners = new TextureCombinersGLES();
     combiners->texEnvCount = count;
     combiners->texEnvs = texEnvs;
@@ -603,11 +613,32 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle* combiners, const
         return;
     m_State.lastCombiners = combiners;
     m_State.lastCombinerProps = props;
-    // The units within the count are the texture environments' to prepare
-    // (SetTexture, SetTextureTransform, ApplyTextureCombinerWords).
     const int count = combiners != nullptr ? combiners->texEnvCount : 0;
-    if (count < MaxTexUnits())
-        SwitchOffUnitsFrom(count);
+    const TextureEnvironmentRecord* texEnvs =
+        combiners != nullptr ? static_cast<TextureCombinersGLES*>(combiners)->texEnvs : nullptr;
+    for (int unit = 0; unit < MaxTexUnits(); ++unit)
+    {
+        if (unit >= count)
+        {
+            SwitchOffUnitsFrom(unit);
+            break;
+        }
+        if (texEnvs == nullptr)
+            continue;
+        const TextureEnvironmentRecord& texEnv = texEnvs[unit];
+        const Prismoda::PropertySheet::TextureProperty texture =
+            Prismoda::PropertySheet::GetTextureValue(props, texEnv.texture);
+        SetTexture(kShaderFragment, unit, unit, texture.texture, texture.dimension,
+                   std::numeric_limits<float>::infinity());
+        SetTextureTransform(unit, texture.dimension, 0, true, nullptr);
+        if (texEnv.hasConstantColor)
+        {
+            const ColorRGBAf constant = texEnv.constantColor.Get(props);
+            const float color[4] = {constant.r, constant.g, constant.b, constant.a};
+            GLES().TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+        }
+        ApplyTextureCombinerWords(unit, texEnv.colorCombiner, texEnv.alphaCombiner);
+    }
     SetActiveUnit(0);
 }
 

@@ -25,7 +25,7 @@ protected:
     ChannelAssigns PositionsOnly() const
     {
         ChannelAssigns channels;
-        channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
         return channels;
     }
 };
@@ -116,7 +116,7 @@ TEST_F(DynamicGLESVBOTest, IndexedChunksAndTheirFaults)
 TEST_F(DynamicGLESVBOTest, ChannelsThePassReadsButTheChunkLacksAreOff)
 {
     ChannelAssigns channels = PositionsOnly();
-    channels.AssignChannel(kShaderChannelNormal, kVertexCompNormal);
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
     FillChunk(DynamicVBO::kDrawTriangleStrip, 4, 0);
     Chunks().DrawChunk(channels);
     EXPECT_EQ(gl.Count("glNormalPointer("), 0);

@@ -112,44 +112,99 @@ TEST_F(GLESGoldenTest, ScissoredClearThenVertexColoursWithAndWithoutLinearFog)
     ExpectFrameMatchesGolden("ScissoredClearAndFoggedTriangles");
 }
 
-// One directional light over a fan of triangles whose normals turn from the
-// light to away from it; vertex colours feed ambient and diffuse.
-TEST_F(GLESGoldenTest, OneDirectionalLightOverTurningNormals)
+// The fixed-function scenes of the ES 2.0 goldens: the same vertices, seen
+// from 1.5 units back through a projection that halves depth, so that ES
+// 1.1's fog, which goes by the distance from the eye, falls between the fog's
+// start and end.
+class FixedFunctionGoldenTest : public GLESGoldenTest
 {
-    const float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    device->Clear(kGfxClearAll, background, 1.0f, 0);
+protected:
+    void SetUp() override
+    {
+        GLESGoldenTest::SetUp();
+        Matrix4x4f projection, view;
+        projection.SetScale(Vector3f(1.0f, 1.0f, 0.5f));
+        view.SetTranslate(Vector3f(0.0f, 0.0f, -1.5f));
+        device->SetProjectionMatrix(projection);
+        device->SetViewMatrix(view);
+        const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
+        device->Clear(kGfxClearAll, background, 1.0f, 0);
+    }
+    // A fan of triangles over the viewport with a colour per vertex.
+    void DrawColouredTriangles()
+    {
+        const struct
+        {
+            float x, y;
+            float color[4];
+        } vertices[] = {
+            {-0.9f, -0.9f, {1.0f, 0.1f, 0.1f, 0.0f}}, {-0.1f, -0.9f, {0.1f, 1.0f, 0.1f, 0.5f}},
+            {-0.5f, 0.9f, {0.1f, 0.1f, 1.0f, 1.0f}},  {0.1f, 0.9f, {1.0f, 1.0f, 0.1f, 0.2f}},
+            {0.9f, 0.9f, {0.1f, 1.0f, 1.0f, 0.8f}},   {0.5f, -0.9f, {1.0f, 0.1f, 1.0f, 1.0f}},
+        };
+        device->ImmediateBegin(kPrimitiveTriangles);
+        for (const auto& v : vertices)
+        {
+            device->ImmediateColor(v.color[0], v.color[1], v.color[2], v.color[3]);
+            device->ImmediateNormal(0.0f, 0.0f, 1.0f);
+            device->ImmediateVertex(v.x, v.y, 0.5f);
+        }
+        device->ImmediateEnd();
+    }
+    void ExpectNoMessages() { EXPECT_TRUE(log.Messages().empty()) << log.Console(); }
+};
+
+TEST_F(FixedFunctionGoldenTest, VertexColours)
+{
+    DrawColouredTriangles();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionVertexColours");
+}
+
+TEST_F(FixedFunctionGoldenTest, OneDirectionalLight)
+{
     const float ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    device->SetAmbient(ambient);
-    device->SetFFLighting(true, false, 2);
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float diffuse[4] = {0.9f, 0.7f, 0.3f, 1.0f};
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    device->SetMaterial(white, white, black, black, 0.0f);
+    device->SetFFLighting(true, false, 0);
+    device->SetMaterial(ambient, diffuse, black, black, 0.0f);
+    device->SetAmbient(ambient);
     GfxVertexLight light;
-    // Shining along -z, into the screen: a normal of +z faces it.
+    light.type = 1;
     light.position = Vector4f(0.0f, 0.0f, -1.0f, 0.0f);
-    light.color = ColorRGBAf(1.0f, 0.9f, 0.8f, 1.0f);
+    light.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     device->SetLight(0, light);
     device->DisableLights(1);
 
-    const int columns = 8;
-    device->ImmediateBegin(kPrimitiveQuads);
-    for (int column = 0; column < columns; ++column)
-    {
-        const float x0 = -0.9f + 1.8f * float(column) / columns;
-        const float x1 = -0.9f + 1.8f * float(column + 1) / columns;
-        const float angle = 1.5707963f * float(column) / (columns - 1);
-        device->ImmediateNormal(std::sin(angle), 0.0f, std::cos(angle));
-        device->ImmediateColor(0.9f, 0.3f + 0.08f * float(column), 0.2f, 1.0f);
-        device->ImmediateVertex(x0, -0.7f, -0.5f);
-        device->ImmediateVertex(x1, -0.7f, -0.5f);
-        device->ImmediateVertex(x1, 0.7f, -0.5f);
-        device->ImmediateVertex(x0, 0.7f, -0.5f);
-    }
+    // Normals turning away from the light across each triangle.
+    const float normals[3][3] = {{0.0f, 0.0f, 1.0f}, {0.8f, 0.0f, 0.6f}, {-0.6f, 0.8f, 0.0f}};
+    const float positions[2][3][2] = {{{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.5f, 0.9f}},
+                                      {{0.1f, 0.9f}, {0.9f, 0.9f}, {0.5f, -0.9f}}};
+    device->ImmediateBegin(kPrimitiveTriangles);
+    for (const auto& triangle : positions)
+        for (int i = 0; i < 3; ++i)
+        {
+            device->ImmediateNormal(normals[i][0], normals[i][1], normals[i][2]);
+            device->ImmediateVertex(triangle[i][0], triangle[i][1], 0.5f);
+        }
     device->ImmediateEnd();
     device->SetFFLighting(false, false, 0);
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionDirectionalLight");
+}
 
-    EXPECT_TRUE(log.Messages().empty()) << log.Console();
-    ExpectFrameMatchesGolden("DirectionalLightQuads");
+TEST_F(FixedFunctionGoldenTest, LinearFog)
+{
+    GfxFogParams fog;
+    fog.mode = kFogLinear;
+    fog.color = ColorRGBAf(0.8f, 0.8f, 0.9f, 1.0f);
+    fog.start = 0.5f;
+    fog.end = 1.5f;
+    device->EnableFog(fog);
+    DrawColouredTriangles();
+    device->DisableFog();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionLinearFog");
 }
 
 // A static indexed mesh (a fan of six triangles with vertex colours and
@@ -207,9 +262,9 @@ TEST_F(GLESGoldenTest, VertexBufferMeshAndFoggedChunk)
     device->SetLight(0, light);
     device->DisableLights(1);
     ChannelAssigns lit;
-    lit.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-    lit.AssignChannel(kShaderChannelNormal, kVertexCompNormal);
-    lit.AssignChannel(kShaderChannelColor, kVertexCompColor);
+    lit.Bind(kShaderChannelVertex, kVertexCompVertex);
+    lit.Bind(kShaderChannelNormal, kVertexCompNormal);
+    lit.Bind(kShaderChannelColor, kVertexCompColor);
     mesh->DrawVBO(lit, 0, 18, kPrimitiveTriangles, 0, 7);
     device->SetFFLighting(false, false, 0);
 
@@ -242,8 +297,8 @@ TEST_F(GLESGoldenTest, VertexBufferMeshAndFoggedChunk)
     }
     chunks.ReleaseChunk(8, 0);
     ChannelAssigns colored;
-    colored.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-    colored.AssignChannel(kShaderChannelColor, kVertexCompColor);
+    colored.Bind(kShaderChannelVertex, kVertexCompVertex);
+    colored.Bind(kShaderChannelColor, kVertexCompColor);
     chunks.DrawChunk(colored);
     device->DisableFog();
     device->DeleteVBO(mesh);

@@ -53,8 +53,8 @@ protected:
     ChannelAssigns PositionsAndNormals() const
     {
         ChannelAssigns channels;
-        channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-        channels.AssignChannel(kShaderChannelNormal, kVertexCompNormal);
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelNormal, kVertexCompNormal);
         return channels;
     }
 
@@ -126,7 +126,7 @@ TEST_F(GLESVBOTest, OneVertexArrayObjectPerSourceMask)
                                                     "glBindVertexArrayOES(0)"}));
 
     ChannelAssigns positions;
-    positions.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    positions.Bind(kShaderChannelVertex, kVertexCompVertex);
     vbo.DrawVBO(positions, 0, 6, kPrimitiveTriangles, 0, 4);
     EXPECT_EQ(vbo.GetVertexArrayCount(), 2u);
 
@@ -174,7 +174,7 @@ TEST_F(GLESVBOTest, QuadsAreDrawnAsTriangles)
     const std::uint16_t quad[4] = {0, 1, 2, 3};
     GLESVBO& vbo = Make(mesh, quad, 4);
     ChannelAssigns positions;
-    positions.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    positions.Bind(kShaderChannelVertex, kVertexCompVertex);
     vbo.DrawVBO(positions, 0, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ(gl.Calls("glDrawElements("), std::vector<std::string>{"glDrawElements(" + N(GL_TRIANGLES) + ", 6, " +
                                                                     N(GL_UNSIGNED_SHORT) + ", ptr)"});
@@ -187,7 +187,7 @@ TEST_F(GLESVBOTest, DrawsPastTheDataAreRefused)
     const std::uint16_t damaged[6] = {0, 1, 2, 0, 2, 9};
     GLESVBO& vbo = Make(mesh, damaged, 6);
     ChannelAssigns positions;
-    positions.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    positions.Bind(kShaderChannelVertex, kVertexCompVertex);
     vbo.DrawVBO(positions, 0, 3, kPrimitiveTriangles, 0, 4);
     EXPECT_EQ(gl.Count("glDrawElements("), 1) << "the first triangle stays within the vertices";
     vbo.DrawVBO(positions, 0, 6, kPrimitiveTriangles, 0, 4);

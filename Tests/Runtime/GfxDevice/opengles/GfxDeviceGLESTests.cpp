@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/SubProgram.h"
+#include "Runtime/Shaders/TextureEnvironment.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESDeviceFixture.h"
 
 namespace
@@ -524,6 +526,41 @@ TEST_F(GLESDeviceTest, CombinersSwitchOffUnitsPastTheirCount)
     EXPECT_EQ(device->CreateTextureCombiners(9, nullptr, nullptr), nullptr);
 }
 
+TEST_F(GLESDeviceTest, TextureEnvironmentsBindTheirTexturesAndApplyTheirWords)
+{
+    Prismoda::PropertySheet sheet;
+    sheet.SetTexture(FastPropertyName("_MainTex"), 21, kTexDim2D);
+    sheet.SetTexture(FastPropertyName("_Detail"), 22, kTexDim2D);
+    TextureEnvironmentRecord texEnvs[2];
+    texEnvs[0].texture = FastPropertyName("_MainTex");
+    texEnvs[1].texture = FastPropertyName("_Detail");
+    texEnvs[1].colorCombiner = Word(1, 1, 0, 0, 0, 2);
+    texEnvs[1].hasConstantColor = true;
+    texEnvs[1].constantColor.value = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
+    TextureCombinersHandle* combiners = device->CreateTextureCombiners(2, texEnvs, &sheet);
+    ASSERT_NE(combiners, nullptr);
+    device->SetTextureCombiners(combiners, &sheet);
+    EXPECT_EQ(gl.Calls("glBindTexture("), (std::vector<std::string>{"glBindTexture(" + N(GL_TEXTURE_2D) + ", 21)",
+                                                                   "glBindTexture(" + N(GL_TEXTURE_2D) + ", 22)"}));
+    EXPECT_EQ(gl.Calls("glTexEnvfv("), std::vector<std::string>{"glTexEnvfv(" + N(GL_TEXTURE_ENV) + ", " +
+                                                               N(GL_TEXTURE_ENV_COLOR) + ", 0.25, 0.5, 0.75, 1)"});
+    EXPECT_EQ(device->GetState().units[1].colorCombiner, std::int32_t(Word(1, 1, 0, 0, 0, 2)));
+    EXPECT_EQ(device->GetState().units[0].colorCombiner, std::int32_t(texEnvs[0].colorCombiner));
+    EXPECT_EQ(device->GetState().activeUnit, 0);
+    EXPECT_EQ(gl.Calls("glActiveTexture(").back(), "glActiveTexture(" + N(GL_TEXTURE0) + ")");
+
+    // Applied again: the textures are bound and the words cached already.
+    gl.ClearCalls();
+    device->SetTextureCombiners(combiners, &sheet);
+    EXPECT_EQ(gl.Count("glBindTexture("), 0);
+    EXPECT_EQ(gl.Count("glTexEnvi("), 0);
+    device->DeleteTextureCombiners(combiners);
+
+    // Interpolate with bit 13 or 14 set names no function.
+    texEnvs[0].colorCombiner = 0x8000u | 0x2000u;
+    EXPECT_EQ(device->CreateTextureCombiners(1, texEnvs, &sheet), nullptr);
+}
+
 // ---- Immediate mode -------------------------------------------------------------------------------
 TEST_F(GLESDeviceTest, ImmediateTrianglesFlushAt252)
 {
@@ -587,8 +624,8 @@ TEST_F(GLESDeviceTest, ImmediateTexCoordOfUnitEightIsRefused)
 TEST_F(GLESDeviceTest, ChannelSetupDisablesTheArraysOfMissingSources)
 {
     ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-    channels.AssignChannel(kShaderChannelNormal, kVertexCompNormal);
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
     ClientChannelArrays arrays;
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
@@ -616,7 +653,7 @@ TEST_F(GLESDeviceTest, ChannelSetupFeedsTexGenUnitsPositions)
     device->SetTexture(kShaderFragment, 1, 1, 5, kTexDim2D, 0.0f);
     device->SetTextureTransform(1, kTexDim2D, 2, true, nullptr);
     ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     ClientChannelArrays arrays;
     arrays.componentCounts[kShaderChannelVertex] = 3;
     arrays.types[kShaderChannelVertex] = GL_FLOAT;
