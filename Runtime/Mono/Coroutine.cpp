@@ -63,7 +63,8 @@ Coroutine* ProcessYield(Coroutine& coroutine)
     get.logContext = coroutine.behaviour;
     MonoException* exception = nullptr;
     MonoObject* value = get.InvokeWithException(&exception);
-    if (exception != nullptr)
+    // Stopped (its component destroyed or deactivated) by the getter.
+    if (exception != nullptr || coroutine.behaviour == nullptr)
         return nullptr;
     if (value == nullptr)
     {

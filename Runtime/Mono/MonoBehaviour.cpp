@@ -227,8 +227,7 @@ void MonoBehaviour::FinishLoad(int mode)
     if ((mode & 1) == 0 && GetMethod(kOnValidate) != nullptr &&
         (m_ScriptType != kScriptTypeMonoBehaviourDerived || gameObject != nullptr))
     {
-        CallMethod(GetMethod(kOnValidate));
-        if (!IsInstanceBound())
+        if (!CallMethod(GetMethod(kOnValidate)))
             return;
     }
     const bool active = gameObject != nullptr && gameObject->IsActive();
@@ -239,15 +238,10 @@ void MonoBehaviour::FinishLoad(int mode)
         return;
     }
     m_AwakeCalled = true;
-    CallMethod(GetMethod(kAwake));
-    if (!IsInstanceBound())
+    if (!CallMethod(GetMethod(kAwake)))
         return;
-    if (m_ScriptType == kScriptTypeScriptableObjectDerived)
-    {
-        CallMethod(GetMethod(kOnEnable));
-        if (!IsInstanceBound())
-            return;
-    }
+    if (m_ScriptType == kScriptTypeScriptableObjectDerived && !CallMethod(GetMethod(kOnEnable)))
+        return;
     Super::FinishLoad(mode);
 }
 
@@ -268,8 +262,7 @@ void MonoBehaviour::AddToManager()
     if (!m_AwakeCalled)
     {
         m_AwakeCalled = true;
-        CallMethod(GetMethod(kAwake));
-        if (!IsInstanceBound() || !GetEnabled())
+        if (!CallMethod(GetMethod(kAwake)) || !GetEnabled())
             return;
     }
     if (GetMethod(kOnEnable) != nullptr && IsGameObjectActive())
@@ -282,11 +275,9 @@ void MonoBehaviour::CancelDelayedStart()
         calls->CancelCallDelayedMatching(PPtr<Object>(this), &DelayedStart, nullptr, nullptr);
 }
 
-void MonoBehaviour::CallOnDisable()
+bool MonoBehaviour::CallOnDisable()
 {
-    CallMethod(GetMethod(kOnDisable));
-    if (IsInstanceBound())
-        CallMethod(GetMethod(kOnDisableINTERNAL));
+    return CallMethod(GetMethod(kOnDisable)) && CallMethod(GetMethod(kOnDisableINTERNAL));
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -296,37 +287,41 @@ void MonoBehaviour::RemoveFromManager()
     m_LateUpdateNode.RemoveFromList();
     if (!IsInstanceBound())
         return;
-    if (m_AwakeCalled)
-    {
-        CallOnDisable();
-        if (!IsInstanceBound())
-            return;
-    }
+    if (m_AwakeCalled && !CallOnDisable())
+        return;
     if (GetMethod(kCoroutineStart) != nullptr || GetMethod(kCoroutineMain) != nullptr)
         CancelDelayedStart();
 }
 
 // ---- Per-frame calls and the delayed start -----------------------------------------------------------------
-void MonoBehaviour::CallStart()
+bool MonoBehaviour::CallStart()
 {
     if (m_StartCalled)
-        return;
+        return IsInstanceBound();
     m_StartCalled = true;
+    const int32_t instanceID = GetInstanceID();
+    auto alive = [this, instanceID] { return Object::IDToPointer(instanceID) == this && IsInstanceBound(); };
     if (const MethodHandle* main = GetMethod(kCoroutineMain))
+    {
         CallAndStartEnumerator(main, nullptr);
-    if (!IsInstanceBound())
-        return;
+        if (!alive())
+            return false;
+    }
     if (const MethodHandle* start = GetMethod(kCoroutineStart))
+    {
         CallAndStartEnumerator(start, nullptr);
+        if (!alive())
+            return false;
+    }
+    return true;
 }
 
 void MonoBehaviour::CallUpdateMethod(int index)
 {
-    if (!IsInstanceBound())
+    if (!IsInstanceBound() || !CallStart())
         return;
-    CallStart();
     const MethodHandle* method = GetMethod(index);
-    if (IsInstanceBound() && method != nullptr && IsGameObjectActive())
+    if (method != nullptr && IsGameObjectActive())
         CallMethod(method);
 }
 
@@ -354,15 +349,18 @@ const MethodHandle* MonoBehaviour::FindMethod(const char* name) const
     return found != m_MethodMap->end() ? found->second : nullptr;
 }
 
-void MonoBehaviour::CallMethod(const MethodHandle* method)
+bool MonoBehaviour::CallMethod(const MethodHandle* method)
 {
     MonoObject* instance = GetInstance();
     if (method == nullptr || instance == nullptr)
-        return;
+        return instance != nullptr;
+    const int32_t instanceID = GetInstanceID();
     ScriptingInvocation invocation(method);
     invocation.object = instance;
     invocation.logContext = this;
     invocation.Invoke();
+    // The script may have destroyed this component: nothing of it may be read then.
+    return Object::IDToPointer(instanceID) == this && IsInstanceBound();
 }
 
 namespace
@@ -484,15 +482,18 @@ MonoObject* MonoBehaviour::InvokeMethod(const MethodHandle* method, MonoObject* 
 
 Coroutine* MonoBehaviour::CallAndStartEnumerator(const MethodHandle* method, MonoObject* argument)
 {
+    const int32_t instanceID = GetInstanceID();
     MonoException* exception = nullptr;
     MonoObject* returned = InvokeMethod(method, argument, &exception);
     if (exception != nullptr)
     {
-        LogScriptingException(reinterpret_cast<MonoObject*>(exception),
-                              GetInstanceIDFromScriptingWrapper(GetInstance()), "");
+        LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");
         return nullptr;
     }
-    return returned != nullptr ? HandleCoroutineReturnValue(method, returned) : nullptr;
+    // A method that destroyed its own component starts nothing on it.
+    if (returned == nullptr || Object::IDToPointer(instanceID) != this || !IsInstanceBound())
+        return nullptr;
+    return HandleCoroutineReturnValue(method, returned);
 }
 
 Coroutine* MonoBehaviour::HandleCoroutineReturnValue(const MethodHandle* method, MonoObject* returned)
@@ -556,14 +557,15 @@ void MonoBehaviour::CallMethodWithArgument(Object* receiver, int messageID, Mess
         argument = GetManagedWrapper(reinterpret_cast<Object*>(data.data));
         break;
     }
+    const int32_t instanceID = behaviour.GetInstanceID();
     MonoException* exception = nullptr;
     MonoObject* returned = behaviour.InvokeMethod(method, argument, &exception);
     if (exception != nullptr)
     {
-        LogScriptingException(reinterpret_cast<MonoObject*>(exception), behaviour.GetInstanceID(), "");
+        LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");
         return;
     }
-    if (returned != nullptr)
+    if (returned != nullptr && Object::IDToPointer(instanceID) == &behaviour && behaviour.IsInstanceBound())
         behaviour.HandleCoroutineReturnValue(method, returned);
 }
 
@@ -586,10 +588,9 @@ void MonoBehaviour::WillDestroyComponent()
     m_Destroying = true;
     if (!IsInstanceBound() || !m_AwakeCalled)
         return;
-    if (m_ScriptType == kScriptTypeScriptableObjectDerived)
-        CallOnDisable();
-    if (IsInstanceBound())
-        CallMethod(GetMethod(kOnDestroy));
+    if (m_ScriptType == kScriptTypeScriptableObjectDerived && !CallOnDisable())
+        return;
+    CallMethod(GetMethod(kOnDestroy));
 }
 
 bool MonoBehaviour::PrepareForUnload()
@@ -597,6 +598,6 @@ bool MonoBehaviour::PrepareForUnload()
     if (m_Script.GetInstanceID() == 0 || m_Script.Resolve() == nullptr || !IsInstanceBound())
         return true;
     if (m_ScriptType == kScriptTypeScriptableObjectDerived)
-        CallOnDisable();
-    return IsInstanceBound();
+        return CallOnDisable();
+    return true;
 }

@@ -59,13 +59,15 @@ public:
     // Script methods.
     const MethodHandle* GetMethod(int index) const;
     const MethodHandle* FindMethod(const char* name) const;
-    // A logged call of a parameterless method on the instance.
-    void CallMethod(const MethodHandle* method);
+    // A logged call of a parameterless method on the instance; false when
+    // the component is gone or unbound afterwards (nothing of it may be used).
+    bool CallMethod(const MethodHandle* method);
     MonoObject* InvokeMethod(const MethodHandle* method, MonoObject* argument, MonoException** exception);
     Coroutine* CallAndStartEnumerator(const MethodHandle* method, MonoObject* argument);
     Coroutine* HandleCoroutineReturnValue(const MethodHandle* method, MonoObject* returned);
-    // The delayed start: Main then Start, once.
-    void CallStart();
+    // The delayed start: Main then Start, once; false when the component is
+    // gone or unbound afterwards.
+    bool CallStart();
 
     // Messages: the catch-all handler and its test.
     static void CallMethodWithArgument(Object* receiver, int messageID, MessageData& data);
@@ -81,7 +83,7 @@ public:
 
 private:
     void CallUpdateMethod(int index);
-    void CallOnDisable();
+    bool CallOnDisable();
     void CancelDelayedStart();
 
     PPtr<MonoScript> m_Script;

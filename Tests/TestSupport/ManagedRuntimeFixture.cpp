@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
+#include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -83,6 +84,7 @@ int RegisterColliderStandIn()
 void StartRuntime()
 {
     ClassEntryTable()
+        .Add(kInputEntries, kInputEntryCount)
         .Add(kGameCodeEntries, kGameCodeEntryCount)
         .Add(kMiscEntries, kMiscEntryCount)
         .Add(kMonoEntries, kMonoEntryCount)
