@@ -142,3 +142,26 @@ namespace OvanaTests
         public static object Authorization(int mode) { return Application.RequestUserAuthorization(mode); }
     }
 }
+
+namespace OvanaTests
+{
+    // For the dispatch benchmarks: an Update that only counts.
+    public class Counter : MonoBehaviour
+    {
+        public static int updates;
+
+        public void Update()
+        {
+            updates++;
+        }
+    }
+
+    public static class QuietEnumerators
+    {
+        public static System.Collections.IEnumerator Forever()
+        {
+            while (true)
+                yield return null;
+        }
+    }
+}
