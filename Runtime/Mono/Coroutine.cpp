@@ -201,6 +201,9 @@ void DeleteRecord(Coroutine* coroutine)
 // ---- Starting and stopping --------------------------------------------------------------------------
 Coroutine* StartCoroutine(MonoBehaviour& behaviour, MonoObject* enumerator, const MethodHandle* method)
 {
+    // Records whose managed handles the finaliser gave back are freed here,
+    // on the main thread, before new ones are made.
+    ProcessReleasedCoroutines();
     MonoManager* manager = GetMonoManagerPtr();
     const CommonScriptingClasses* common = manager != nullptr ? &manager->GetCommonClasses() : nullptr;
     const MethodHandle* moveNext = nullptr;
@@ -353,15 +356,16 @@ void ReleaseCoroutineFromManagedWrapper(Coroutine* coroutine)
     gReleased.push_back(coroutine);
 }
 
-void ProcessReleasedCoroutines()
+int ProcessReleasedCoroutines()
 {
     std::vector<Coroutine*> released;
     {
         std::lock_guard<std::mutex> lock(gReleasedMutex);
         if (gReleased.empty())
-            return;
+            return 0;
         released.swap(gReleased);
     }
     for (Coroutine* coroutine : released)
         ReleaseFromManagedWrapperNow(coroutine);
+    return static_cast<int>(released.size());
 }

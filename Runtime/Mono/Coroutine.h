@@ -56,4 +56,5 @@ void ReleaseCoroutine(void* coroutine);
 // main thread, which runs the release at its next delayed-call pass or
 // through ProcessReleasedCoroutines.
 void ReleaseCoroutineFromManagedWrapper(Coroutine* coroutine);
-void ProcessReleasedCoroutines();
+// The number of handles released.
+int ProcessReleasedCoroutines();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "ScriptComponentFixture.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -182,4 +184,27 @@ TEST_F(CoroutineTest, LongChainsOfWaitersAndOfFinishedCoroutinesNeedNoStack)
     Coroutine* repeated = Start(Call("YieldRepeatedly", {last, &count, Text("repeated")}));
     EXPECT_EQ(repeated, nullptr);
     EXPECT_EQ(Journal(), "repeated:end");
+}
+
+// The finaliser hands the record back; the main thread frees it later.
+TEST_F(CoroutineTest, AFinalizedHandleReleasesItsRecordOnTheMainThread)
+{
+    Coroutine* running = YieldOnce(nullptr, "kept");
+    ASSERT_NE(running, nullptr);
+    ASSERT_NE(CreateManagedCoroutine(running), nullptr);
+    EXPECT_TRUE(running->referencedByScript);
+    RunFrame();
+    EXPECT_EQ(Journal(), "kept:start kept:end");
+    // Finished, the record waits for its handle's finaliser, which runs on
+    // the runtime's finaliser thread and only queues it.
+    int released = 0;
+    for (int attempt = 0; attempt < 200 && released == 0; ++attempt)
+    {
+        mono_gc_collect(mono_gc_max_generation());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        released += ProcessReleasedCoroutines();
+    }
+    EXPECT_GE(released, 1);
+    EXPECT_EQ(Start(Call("Nothing", {Text("after")})), nullptr);
+    EXPECT_EQ(Journal(), "after:ran");
 }
