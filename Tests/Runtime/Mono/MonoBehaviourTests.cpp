@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ScriptComponentFixture.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -143,6 +144,27 @@ TEST_F(ScriptComponentTest, InvokeMethodAdaptsItsArgumentOrHandsItToInvokeMember
                         "but the function requires 2."),
               1);
     EXPECT_EQ(Journal(), "");
+}
+
+TEST_F(ScriptComponentTest, MessagesReachScriptMethodsAndDisabledOnesOnlyWithoutTheOption)
+{
+    MonoBehaviour& behaviour = AddBehaviour("LifeCycle");
+    Journal();
+    MessageData level(3);
+    SendMessageToObject(behaviour, kOnLevelWasLoaded, level);
+    EXPECT_EQ(Journal(), "OnLevelWasLoaded 3");
+    // A message method that returns an enumerator runs as a coroutine.
+    MessageData none;
+    SendMessageToObject(behaviour, kOnWillRenderObject, none);
+    EXPECT_EQ(Journal(), "OnWillRenderObject");
+    RunFrame();
+    EXPECT_EQ(Journal(), "Start Update OnWillRenderObject resumed");
+
+    behaviour.SetEnabled(false);
+    Journal();
+    SendMessageToObject(behaviour, kOnLevelWasLoaded, level);
+    SendMessageToObject(behaviour, kOnWillRenderObject, none);
+    EXPECT_EQ(Journal(), "OnLevelWasLoaded 3");
 }
 
 // Scripts that throw from every callback, or destroy their own game object

@@ -35,6 +35,9 @@ namespace OvanaTests
         void OnDisable() { Journal.Add("OnDisable"); }
         void OnDestroy() { Journal.Add("OnDestroy"); }
 
+        void OnLevelWasLoaded(int level) { Journal.Add("OnLevelWasLoaded " + level); }
+        IEnumerator OnWillRenderObject() { Journal.Add("OnWillRenderObject"); yield return null; Journal.Add("OnWillRenderObject resumed"); }
+
         void TakesFloat(float value) { Journal.Add("float " + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
         void TakesInt(int value) { Journal.Add("int " + value); }
         void TakesTwo(int a, int b) { Journal.Add("two"); }
