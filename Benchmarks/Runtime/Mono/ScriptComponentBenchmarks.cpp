@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Benchmarks/Support/ReferenceComparison.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -160,12 +161,20 @@ void BM_CoroutinesYieldingNullPerResume(benchmark::State& state)
         MonoObject* thrown = nullptr;
         StartCoroutine(*host[0], mono_runtime_invoke(forever, nullptr, nullptr, &thrown), nullptr);
     }
-    for (auto _ : state)
-    {
+    auto frame = [] {
         gClock += 0.02;
         GetTimeManager().Update();
         GetDelayedCallManager().Update(kRunDynamicFrameRate);
-    }
+    };
+    // Warm: the delayed-call records and the runtime's code are made once.
+    for (int i = 0; i < 10; ++i)
+        frame();
+    const uint64_t heapCallsBefore = GetMemoryManager().GetHeapAllocationCallCount();
+    for (auto _ : state)
+        frame();
+    state.counters["heap_calls_per_frame"] =
+        static_cast<double>(GetMemoryManager().GetHeapAllocationCallCount() - heapCallsBefore) /
+        static_cast<double>(state.iterations());
     state.counters["ns_per_resume"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate |
                                                                                  benchmark::Counter::kInvert);
