@@ -191,20 +191,21 @@ TEST_F(CoroutineTest, AFinalizedHandleReleasesItsRecordOnTheMainThread)
 {
     Coroutine* running = YieldOnce(nullptr, "kept");
     ASSERT_NE(running, nullptr);
-    ASSERT_NE(CreateManagedCoroutine(running), nullptr);
+    // Seen through a handle that lets go only once the finaliser has run.
+    const uint32_t watch = mono_gchandle_new_weakref(CreateManagedCoroutine(running), true);
     EXPECT_TRUE(running->referencedByScript);
     RunFrame();
     EXPECT_EQ(Journal(), "kept:start kept:end");
     // Finished, the record waits for its handle's finaliser, which runs on
     // the runtime's finaliser thread and only queues it.
-    int released = 0;
-    for (int attempt = 0; attempt < 200 && released == 0; ++attempt)
+    for (int attempt = 0; attempt < 400 && mono_gchandle_get_target(watch) != nullptr; ++attempt)
     {
         mono_gc_collect(mono_gc_max_generation());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        released += ProcessReleasedCoroutines();
     }
-    EXPECT_GE(released, 1);
+    EXPECT_EQ(mono_gchandle_get_target(watch), nullptr);
+    mono_gchandle_free(watch);
+    EXPECT_GE(ProcessReleasedCoroutines(), 1);
     EXPECT_EQ(Start(Call("Nothing", {Text("after")})), nullptr);
     EXPECT_EQ(Journal(), "after:ran");
 }

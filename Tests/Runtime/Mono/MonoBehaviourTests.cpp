@@ -207,8 +207,10 @@ TEST_F(ScriptComponentTest, ScriptsThatDestroyTheirGameObjectSkipTheRestOfTheSte
         mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass),
                                     mono_class_get_field_from_name(klass, "when"), Text(c.when));
         LogCapture log;
-        MonoBehaviour& behaviour = AddBehaviour("SelfDestroyer");
+        // Its instance ID is read before activation: the script may destroy it there.
+        MonoBehaviour& behaviour = AddBehaviour("SelfDestroyer", false);
         const int32_t instanceID = behaviour.GetInstanceID();
+        GameObjectOf(behaviour).Activate();
         RunFrames(3);
         EXPECT_EQ(Journal(), c.journal);
         EXPECT_EQ(log.Count("Cannot destroy GameObject while it is being activated or deactivated."), c.refused ? 1 : 0)

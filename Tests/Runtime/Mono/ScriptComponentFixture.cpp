@@ -74,8 +74,8 @@ void ScriptComponentTest::TearDown()
 {
     for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
     {
-        if (Object::IDToPointer((*it)->GetInstanceID()) == *it)
-            DestroyObjectChecked(*it);
+        if (Object* gameObject = Object::IDToPointer(*it))
+            DestroyObjectChecked(gameObject);
     }
     m_GameObjects.clear();
     GetDelayedCallManager().ClearAll();
@@ -89,7 +89,7 @@ MonoBehaviour& ScriptComponentTest::AddBehaviour(const char* className, bool act
         static_cast<GameObject*>(CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateAndRegister));
     gameObject->Reset();
     gameObject->SetName(className);
-    m_GameObjects.push_back(gameObject);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
         CreateObjectFromClassID(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateAndRegister));
     behaviour->Reset();

@@ -41,5 +41,6 @@ protected:
     static MonoObject* Text(const char* text);
 
 private:
-    std::vector<GameObject*> m_GameObjects;
+    // By instance ID: a test may have destroyed them.
+    std::vector<int32_t> m_GameObjects;
 };
