@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include <cmath>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -46,6 +47,11 @@ void DelayedStart(Object* object, void*)
     static_cast<MonoBehaviour*>(object)->CallStart();
 }
 
+// Bumped by every script component's destructor: a call into a script after
+// which it did not change destroyed no component, so the caller's component
+// is still there without a look-up of its instance ID.
+std::atomic<uint32_t> gScriptComponentsDestroyed{0};
+
 const CommonScriptingClasses* CommonClasses()
 {
     MonoManager* manager = GetMonoManagerPtr();
@@ -67,6 +73,7 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    gScriptComponentsDestroyed.fetch_add(1, std::memory_order_relaxed);
     LockObjectCreation();
     ReleaseScriptInstance();
     StopAllCoroutines(*this);
@@ -355,12 +362,18 @@ bool MonoBehaviour::CallMethod(const MethodHandle* method)
     if (method == nullptr || instance == nullptr)
         return instance != nullptr;
     const int32_t instanceID = GetInstanceID();
-    ScriptingInvocation invocation(method);
-    invocation.object = instance;
-    invocation.logContext = this;
-    invocation.Invoke();
+    const uint32_t destroyedBefore = gScriptComponentsDestroyed.load(std::memory_order_relaxed);
+    // The invocation layer's call and logging without its argument block: a
+    // parameterless method on the per-frame path.
+    MonoException* exception = nullptr;
+    ScriptingMethodInvoke(*method, instance, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");
     // The script may have destroyed this component: nothing of it may be read then.
-    return Object::IDToPointer(instanceID) == this && IsInstanceBound();
+    if (gScriptComponentsDestroyed.load(std::memory_order_relaxed) != destroyedBefore &&
+        Object::IDToPointer(instanceID) != this)
+        return false;
+    return IsInstanceBound();
 }
 
 namespace
