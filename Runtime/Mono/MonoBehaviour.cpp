@@ -519,6 +519,27 @@ Coroutine* MonoBehaviour::HandleCoroutineReturnValue(const MethodHandle* method,
 }
 
 // ---- Messages ---------------------------------------------------------------------------------------------------
+namespace
+{
+// A managed message argument for a method whose parameter is a class the
+// engine knows must be of that class.
+bool ManagedArgumentFits(const MethodHandle& method, MonoObject* argument)
+{
+    if (argument == nullptr || ScriptingMethodGetArgumentCount(method) < 1)
+        return true;
+    MonoClass* expected = ScriptingMethodGetFirstArgumentClass(method);
+    MonoManager* manager = GetMonoManagerPtr();
+    if (expected == nullptr || manager == nullptr || manager->ScriptingClassToClassID(expected) < 0)
+        return true;
+    MonoClass* actual = mono_object_get_class(argument);
+    if (actual == expected || ScriptingClassIsSubclassOf(actual, expected))
+        return true;
+    ErrorString(Format("%s couldn't be called because the expected parameter %s doesn't match %s.",
+                       ScriptingMethodGetName(method), mono_class_get_name(expected), mono_class_get_name(actual)));
+    return false;
+}
+}
+
 bool MonoBehaviour::CanHandleMessage(Object* receiver, int messageID, MessageData&)
 {
     MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
@@ -562,6 +583,8 @@ void MonoBehaviour::CallMethodWithArgument(Object* receiver, int messageID, Mess
     }
     case kManagedObjectMessageParameter:
         argument = reinterpret_cast<MonoObject*>(data.scriptParameter);
+        if (!ManagedArgumentFits(*method, argument))
+            return;
         break;
     case kCollisionMessageParameter:
         // Collision reports come with the physics bindings.
