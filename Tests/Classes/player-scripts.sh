@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo's C# behaviours in the player: their log lines in the engine's
 # call order, the line after the coroutine's wait, the disabled behaviour's
-# Awake alone, the second level's behaviour with --load-levels; exit 0.
+# Awake alone, the second level's behaviour with --load-levels, and a data
+# folder without the script image; exit 0 each time.
 # Usage: player-scripts.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -51,4 +52,20 @@ for step in "LevelDemoBehaviour: Awake" "LevelDemoBehaviour: OnEnable" "LevelDem
   [ -n "$(line "$step")" ] || fail "'$step' missing with --load-levels"
 done
 [ "$failures" -eq 0 ] && echo "ok   second level's behaviour"
+# Without the script image the script components stay unbound: each says so
+# once and the player runs its frames.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$demo" "$work/Data"
+rm -f "$work/Data/Managed/DemoScripts.dll" "$work/Data/Managed/DemoScripts.dll.mdb"
+status=0
+output=$("$player" --data "$work/Data" --frames 3 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status without the script image"
+for script in DemoBehaviour DisabledDemoBehaviour; do
+  [ "$(grep -cF "The class defined in script file named '$script' does not match the file name!" <<<"$output")" -eq 1 ] ||
+    fail "the unbound $script is not reported once"
+done
+[ -z "$(grep -F ": Awake" <<<"$output")" ] || fail "an unbound behaviour ran"
+[ -n "$(line "Ran 3 frames.")" ] || fail "the frames did not all run without the script image"
+[ "$failures" -eq 0 ] && echo "ok   missing script image"
 exit $((failures > 0))
