@@ -3,6 +3,7 @@
 
 #include "Runtime/Mono/Coroutine.h"
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -275,6 +276,25 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
             ReleaseCoroutine(coroutine);
         }
     }
+}
+
+namespace
+{
+bool IsProducedByMethodNamed(void* data, void* name)
+{
+    const Coroutine* coroutine = static_cast<const Coroutine*>(data);
+    return coroutine->method != nullptr &&
+           std::strcmp(ScriptingMethodGetName(*coroutine->method), static_cast<const char*>(name)) == 0;
+}
+}
+
+void StopCoroutine(MonoBehaviour& behaviour, const char* methodName)
+{
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (calls == nullptr || methodName == nullptr)
+        return;
+    calls->CancelCallDelayedMatching(PPtr<Object>(&behaviour), &ContinueCoroutine, &IsProducedByMethodNamed,
+                                     const_cast<char*>(methodName));
 }
 
 // ---- Resuming and releasing --------------------------------------------------------------------------

@@ -46,6 +46,10 @@ Coroutine* StartCoroutine(MonoBehaviour& behaviour, MonoObject* enumerator, cons
 // A managed OvanaEngine.Coroutine for a record (null for null).
 MonoObject* CreateManagedCoroutine(Coroutine* coroutine);
 void StopAllCoroutines(MonoBehaviour& behaviour);
+// Cancels the timed, next-frame, fixed-step and end-of-frame waits of the
+// coroutines whose producing method has exactly that name; coroutines waiting
+// on another coroutine or an operation go on.
+void StopCoroutine(MonoBehaviour& behaviour, const char* methodName);
 
 // ---- Resuming and releasing --------------------------------------------------------------------------
 // The continuation given to the delayed calls and background operations.

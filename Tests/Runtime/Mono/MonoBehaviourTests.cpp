@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ScriptComponentFixture.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -165,6 +166,23 @@ TEST_F(ScriptComponentTest, MessagesReachScriptMethodsAndDisabledOnesOnlyWithout
     SendMessageToObject(behaviour, kOnLevelWasLoaded, level);
     SendMessageToObject(behaviour, kOnWillRenderObject, none);
     EXPECT_EQ(Journal(), "OnLevelWasLoaded 3");
+}
+
+TEST_F(ScriptComponentTest, StopCoroutineByNameStopsOnlyThatMethodsCoroutines)
+{
+    MonoBehaviour& behaviour = AddBehaviour("LifeCycle");
+    RunFrame();
+    Journal();
+    EXPECT_NE(behaviour.CallAndStartEnumerator(behaviour.FindMethod("Loop"), nullptr), nullptr);
+    EXPECT_NE(behaviour.CallAndStartEnumerator(behaviour.FindMethod("Other"), nullptr), nullptr);
+    EXPECT_EQ(Journal(), "Loop Other");
+    StopCoroutine(behaviour, "Loop");
+    StopCoroutine(behaviour, "Loo");
+    RunFrame();
+    EXPECT_EQ(Journal(), "Update Other");
+    StopAllCoroutines(behaviour);
+    RunFrame();
+    EXPECT_EQ(Journal(), "Update");
 }
 
 // Scripts that throw from every callback, or destroy their own game object

@@ -38,6 +38,9 @@ namespace OvanaTests
         void OnLevelWasLoaded(int level) { Journal.Add("OnLevelWasLoaded " + level); }
         IEnumerator OnWillRenderObject() { Journal.Add("OnWillRenderObject"); yield return null; Journal.Add("OnWillRenderObject resumed"); }
 
+        IEnumerator Loop() { while (true) { Journal.Add("Loop"); yield return null; } }
+        IEnumerator Other() { while (true) { Journal.Add("Other"); yield return null; } }
+
         void TakesFloat(float value) { Journal.Add("float " + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
         void TakesInt(int value) { Journal.Add("int " + value); }
         void TakesTwo(int a, int b) { Journal.Add("two"); }
