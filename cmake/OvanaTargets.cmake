@@ -64,12 +64,15 @@ endfunction()
 # Engine areas, in dependency order: an area may use only the areas before
 # it, which ovana_library checks. A nested area (Graphics/Transform) is an
 # area of its own. Runtime/, Tests/Runtime/ and Benchmarks/Runtime/ add each
-# area that has a CMakeLists.txt, so areas can land one at a time.
+# area that has a CMakeLists.txt, so areas can land one at a time. An area
+# under External/ is a library kept beside Runtime/ (its tests and benchmarks
+# beside Tests/Runtime/ and Benchmarks/Runtime/).
 if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
-    Utilities Allocator Threads Math Geometry Shaders/Properties GfxDevice Graphics BaseClasses Serialize
+    Utilities Allocator Threads Math Geometry Shaders/Properties External/prismoda/Library
+    GfxDevice Graphics BaseClasses Serialize
     Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 Filters GfxDevice/BatchRenderer Camera
-    Mono Scripting)
+    Mono Scripting ExportGenerated/iPhonePlayer-armv7)
 endif()
 
 # The platform layer's folder: it implements what the core declares for the
@@ -77,9 +80,13 @@ endif()
 set(OVANA_PLATFORM_FOLDER PlatformDependent/Linux)
 
 function(ovana_add_existing_subdirectories)
+  get_filename_component(parent_source ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  get_filename_component(parent_binary ${CMAKE_CURRENT_BINARY_DIR} DIRECTORY)
   foreach(folder ${ARGN})
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
       add_subdirectory(${folder})
+    elseif(folder MATCHES "^External/" AND EXISTS ${parent_source}/${folder}/CMakeLists.txt)
+      add_subdirectory(${parent_source}/${folder} ${parent_binary}/${folder})
     endif()
   endforeach()
 endfunction()

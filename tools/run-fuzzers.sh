@@ -49,6 +49,10 @@ for fuzzer in "$fuzzers"/*; do
   fi
   run_seconds=$seconds
   run_limit=${OVANA_FUZZ_RUNS:--1}
+  if [ -z "${OVANA_FUZZ_RUNS:-}" ] && [ -f "$fuzzers/$name.runs" ]; then
+    run_limit=$(cat "$fuzzers/$name.runs")
+    run_seconds=${OVANA_COUNTED_FUZZ_SECONDS:-600}
+  fi
   # A reader that faces every data file gets the longer run.
   if [ -f "$fuzzers/$name.long" ]; then
     run_seconds=${OVANA_LONG_FUZZ_SECONDS:-60}

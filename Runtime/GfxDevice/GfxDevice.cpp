@@ -111,7 +111,7 @@ void GfxDevice::EnableFogFromProperties(FogMode mode, const Prismoda::FloatRef& 
     EnableFog(fog);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(Prismoda::SubProgram* owner, const std::string& source, ShaderErrors& errors)
+GpuProgram* GfxDevice::CreateGpuProgram(Prismoda::SubProgram* owner, const std::string& source, Prismoda::ShaderErrors& errors)
 {
     GLESProgramFactory factory = [](void* device, Prismoda::SubProgram* subprogram, const std::string& text) {
         return static_cast<GfxDevice*>(device)->CreateGLESProgram(subprogram, text);

@@ -26,10 +26,13 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ChannelAssigns;
+namespace Prismoda
+{
+class ShaderErrors;
+}
 class ImageReference;
 class MaterialPropertyBlock;
 class RenderTexture;
-class ShaderErrors;
 struct TextureEnvironmentRecord;
 namespace Prismoda
 {
@@ -154,7 +157,7 @@ public:
     virtual void SetMaterialProperties(const MaterialPropertyBlock& block) = 0;
     // Null for a program that cannot run here; see CreateGpuProgramForRenderer.
     virtual GpuProgram* CreateGpuProgram(Prismoda::SubProgram* owner, const std::string& source,
-                                         ShaderErrors& errors);
+                                         Prismoda::ShaderErrors& errors);
     virtual void SetShaders(GpuProgram* programs[kShaderTypeCount],
                             const GpuProgramParameters* params[kShaderTypeCount],
                             const Prismoda::PropertySheet* props) = 0;

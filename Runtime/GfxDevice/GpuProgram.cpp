@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Parameter lists ---------------------------------------------------------------------
@@ -108,7 +108,7 @@ bool RunsGLESPrograms(int rendererType)
 } // namespace
 
 GpuProgram* CreateGpuProgramForRenderer(int rendererType, Prismoda::SubProgram* owner, const std::string& source,
-                                        ShaderErrors& errors, GLESProgramFactory factory,
+                                        Prismoda::ShaderErrors& errors, GLESProgramFactory factory,
                                         void* factoryContext)
 {
     const char* text = source.c_str();
@@ -134,10 +134,10 @@ GpuProgram* CreateGpuProgramForRenderer(int rendererType, Prismoda::SubProgram* 
     }
     if (source.empty())
     {
-        errors.AddShaderError("Empty program string", -1);
+        errors.AddShaderError("Empty program string", -1, false);
         return nullptr;
     }
-    errors.AddShaderError("Unrecognized program string: " + source.substr(0, 10) + " ...", -1);
+    errors.AddShaderError("Unrecognized program string: " + source.substr(0, 10) + " ...", -1, false);
     return nullptr;
 }
 

@@ -15,9 +15,9 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class GpuProgramParameters;
-class ShaderErrors;
 namespace Prismoda
 {
+class ShaderErrors;
 class SubProgram;
 }
 
@@ -151,7 +151,7 @@ using GLESProgramFactory = GpuProgram* (*)(void* context, Prismoda::SubProgram* 
 // this renderer (with a console line or an error in `errors` where the kind
 // calls for one). "!!GLES" texts go to the factory on renderers 8 and 10.
 GpuProgram* CreateGpuProgramForRenderer(int rendererType, Prismoda::SubProgram* owner, const std::string& source,
-                                        ShaderErrors& errors, GLESProgramFactory factory,
+                                        Prismoda::ShaderErrors& errors, GLESProgramFactory factory,
                                         void* factoryContext);
 // Whether the shader loader may keep the sub-shader holding this program.
 bool CheckGpuProgramUsable(int rendererType, const char* source);

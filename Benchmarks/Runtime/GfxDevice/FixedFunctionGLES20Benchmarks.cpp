@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "Benchmarks/Runtime/GfxDevice/GLES20BenchmarkSupport.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -41,31 +41,28 @@ FixedFunctionStateGLES20 TypicalKey(int variant)
 
 // Mesa compiles on its own threads and finishes the program at its first
 // draw, so both sides draw one triangle, wait for it and are timed by the
-// wall clock in alternating rounds (medians).
+// wall clock in alternating rounds (medians). The reference compiles and
+// links the same texts and checks both statuses, as any loader must.
 void BM_FirstDrawOfANewKeyAgainstBareCompileAndLink(benchmark::State& state)
 {
-    HeadlessDisplay display;
-    if (display.CreateContext(64, 64, false) != GfxDisplay::kContextGLES20)
-    {
-        state.SkipWithError("no OpenGL ES 2.0 context");
+    HeadlessGLES20Device headless;
+    if (!headless.Create(state, 64, 64))
         return;
-    }
-    GLES20Functions functions = MakeRealGLES20Functions(&display);
-    SetGLES20Functions(&functions);
-    std::unique_ptr<GfxDeviceGLES20> device(CreateGfxDeviceGLES20(display));
-    SetGfxDevice(device.get());
+    const GLES20Functions& gl = headless.functions;
     const FixedFunctionStateGLES20 key = TypicalKey(5);
     const std::string vertexText = GenerateVertexShaderGLES20(key);
     const std::string fragmentText = GenerateFragmentShaderGLES20(key);
-    const GLES20Functions& gl = functions;
     const float triangle[9] = {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, triangle);
     gl.EnableVertexAttribArray(0);
+    // A deleted program still in use is freed when the next one is used:
+    // unbinding makes each side pay for its own.
     const auto drawAndWait = [&](GLuint program) {
-        gl.UseProgram(program);
+        SetUsedProgramGLES20(program);
         gl.DrawArrays(GL_TRIANGLES, 0, 3);
         gl.Finish();
+        SetUsedProgramGLES20(0);
     };
 
     auto ours = [&] {
@@ -81,10 +78,14 @@ void BM_FirstDrawOfANewKeyAgainstBareCompileAndLink(benchmark::State& state)
             const GLchar* source = texts[i]->c_str();
             gl.ShaderSource(shaders[i], 1, &source, nullptr);
             gl.CompileShader(shaders[i]);
+            GLint compiled = GL_FALSE;
+            gl.GetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
             gl.AttachShader(program, shaders[i]);
         }
         gl.BindAttribLocation(program, 0, "_glesVertex");
         gl.LinkProgram(program);
+        GLint linked = GL_FALSE;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
         drawAndWait(program);
         gl.DeleteShader(shaders[0]);
         gl.DeleteShader(shaders[1]);
@@ -108,11 +109,6 @@ void BM_FirstDrawOfANewKeyAgainstBareCompileAndLink(benchmark::State& state)
     state.counters["ratio"] = state.counters["ours_ms"] / state.counters["reference_ms"];
     gl.DisableVertexAttribArray(0);
     SetUsedProgramGLES20(0);
-    ClearFixedFunctionProgramCacheGLES20();
-    SetGfxDevice(nullptr);
-    device.reset();
-    SetGLES20Functions(nullptr);
-    GetDeviceCapabilities() = DeviceCapabilities();
 }
 BENCHMARK(BM_FirstDrawOfANewKeyAgainstBareCompileAndLink)->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -169,16 +165,6 @@ void BM_CachedKeyLookupAt10000DrawsAgainstKeyComparison(benchmark::State& state)
 }
 BENCHMARK(BM_CachedKeyLookupAt10000DrawsAgainstKeyComparison)->Unit(benchmark::kMillisecond);
 
-const char kProgram[] = "#ifdef VERTEX\n"
-                        "attribute vec4 _glesVertex;\n"
-                        "uniform mat4 glstate_matrix_mvp;\n"
-                        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                        "#endif\n"
-                        "#ifdef FRAGMENT\n"
-                        "uniform vec4 _Color;\n"
-                        "void main() { gl_FragColor = _Color; }\n"
-                        "#endif\n";
-
 // Both paths upload one matrix and one colour; the fixed-function one also
 // builds the key and looks it up.
 void BM_FixedFunctionBeforeDrawCallAgainstAGLSLProgram(benchmark::State& state)
@@ -186,7 +172,7 @@ void BM_FixedFunctionBeforeDrawCallAgainstAGLSLProgram(benchmark::State& state)
     CountingDevice counting;
     GfxDeviceGLES20& device = *counting.device;
     Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
-    subprogram->SetGpuProgram(new GlslGpuProgramGLES20(subprogram, kProgram));
+    subprogram->SetGpuProgram(new GlslGpuProgramGLES20(subprogram, kMatrixAndColorProgram));
     GpuProgram* programs[kShaderTypeCount] = {nullptr, subprogram->GetGpuProgram(), nullptr};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
     TextureCombinersHandle* combiners = device.CreateTextureCombiners(0, nullptr, nullptr);

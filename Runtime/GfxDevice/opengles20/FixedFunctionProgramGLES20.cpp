@@ -58,16 +58,11 @@ void FillFixedFunctionParams(GLuint program, GpuProgramParameters& params)
     GLES20().GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i)
     {
-        char name[1024];
-        name[0] = '\0';
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        GLES20().GetActiveUniform(program, GLuint(i), sizeof(name), &length, &size, &type, name);
-        name[sizeof(name) - 1] = '\0';
-        const GLint location = GLES20().GetUniformLocation(program, name);
-        const char* builtin = FindGLSLBuiltinName(name);
-        AddValueUniformGLES20(params, type, location, builtin != nullptr ? builtin : name);
+        ActiveUniformGLES20 uniform;
+        ReadActiveUniformGLES20(program, GLuint(i), uniform);
+        const GLint location = GLES20().GetUniformLocation(program, uniform.name);
+        const char* builtin = FindGLSLBuiltinName(uniform.name);
+        AddValueUniformGLES20(params, uniform.type, location, builtin != nullptr ? builtin : uniform.name);
     }
 }
 
@@ -127,6 +122,10 @@ void ApplyFixedFunctionProgramGLES20(FixedFunctionProgramGLES20& program, const 
 void ClearFixedFunctionProgramCacheGLES20()
 {
     FixedFunctionCaches& caches = Caches();
+    // GL reuses deleted names: a cached "in use" name could match a new
+    // program and skip its glUseProgram.
+    if (!caches.programs.empty())
+        SetUsedProgramGLES20(0);
     for (const auto& entry : caches.vertexShaders)
         GLES20().DeleteShader(entry.second);
     caches.vertexShaders.clear();

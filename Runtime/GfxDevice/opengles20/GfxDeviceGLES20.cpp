@@ -14,6 +14,8 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -92,6 +94,9 @@ GfxDeviceGLES20::GfxDeviceGLES20(GfxDisplay& display) : m_Display(display)
         indices[5] = first;
     }
     PrintfConsole("Creating OpenGLES2.0 graphics device\n");
+    // A new device comes with a new context: surfaces and framebuffers of an
+    // earlier one mean nothing here.
+    ResetRenderTextureStateGLES20();
     OnCreate();
     gDeviceGLES20 = this;
     InvalidateState();
@@ -142,7 +147,8 @@ void GfxDeviceGLES20::InvalidateState()
 // ---- Clear -------------------------------------------------------------------------------------------
 void GfxDeviceGLES20::Clear(std::uint32_t flags, const float color[4], float depth, int stencil)
 {
-    if (m_ActiveColor != nullptr && IsDepthRTFormat(m_ActiveColor->format))
+    RecordDefaultFramebufferGLES20();
+    if (!ActiveSurfaceHasColorGLES20())
         flags &= ~std::uint32_t(kGfxClearColor);
     GLbitfield mask = 0;
     if (flags & kGfxClearColor)
@@ -229,8 +235,16 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* handle, float alphaR
     const DeviceCapabilities& caps = GetDeviceCapabilities();
 
     int mask = state->colorMask;
-    if (m_ActiveColor != nullptr && IsDepthRTFormat(m_ActiveColor->format))
+    if (!ActiveSurfaceHasColorGLES20())
         mask = 0;
+    // Partial colour masks with blending break copies out of a multisampled
+    // screen on the GPUs that need the workaround: write all channels there.
+    if (mask != 0 && mask != 15 && caps.needsColorMaskWorkaround && !state->blendingOff)
+    {
+        EnsureSpareFramebuffer();
+        if (m_Display.NeedsMSAAResolveInto(m_State.spareFramebuffer))
+            mask = 15;
+    }
     if (mask != m_State.colorMask)
     {
         const ColorWriteMask bits = DecodeColorWriteMask(mask);
@@ -754,46 +768,88 @@ void GfxDeviceGLES20::EnsureSpareFramebuffer()
 }
 
 RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureID, int width, int height, int,
-                                                             TextureDimension dim, int format, std::uint32_t)
+                                                             TextureDimension dim, int format, std::uint32_t flags)
 {
     EnsureSpareFramebuffer();
-    // The colour surface ignores the sample count: no multisampling here.
-    return NewRenderSurfaceRecord(textureID, width, height, 1, dim, format, true);
+    // The colour surface ignores the sample count: no multisampled render textures.
+    return CreateRenderColorSurfaceGLES20(textureID, width, height, dim, flags, format);
 }
 
 RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureID, int width, int height,
                                                              int depthFormat, std::uint32_t)
 {
     EnsureSpareFramebuffer();
-    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
+    return CreateRenderDepthSurfaceGLES20(textureID, width, height, depthFormat);
 }
 
 void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)
         return;
-    if (surface == m_ActiveColor)
-        m_ActiveColor = nullptr;
-    if (surface == m_ActiveDepth)
-        m_ActiveDepth = nullptr;
-    delete surface;
-    surface = nullptr;
+    DestroyRenderSurfaceGLES20(surface);
     InvalidateState();
 }
 
-void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface, int)
+void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface,
+                                       int cubeFace)
 {
     EnsureSpareFramebuffer();
     RenderSurfaceBase* color = count > 0 && colorSurfaces != nullptr ? colorSurfaces[0] : nullptr;
-    if (color != m_ActiveColor || depthSurface != m_ActiveDepth)
+    // The next blend state re-evaluates its colour mask for the new target.
+    if (SetRenderTargetGLES20(static_cast<RenderSurfaceGLES20*>(color), static_cast<RenderSurfaceGLES20*>(depthSurface),
+                              cubeFace))
         m_State.currentBlend = nullptr;
-    m_ActiveColor = color;
-    m_ActiveDepth = depthSurface;
 }
 
-void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int)
+void GfxDeviceGLES20::DiscardContents(RenderSurfaceBase* surface) { DiscardContentsGLES20(surface); }
+
+RenderSurfaceBase* GfxDeviceGLES20::GetActiveRenderColorSurface() { return GetActiveColorSurfaceGLES20(); }
+
+RenderSurfaceBase* GfxDeviceGLES20::GetActiveRenderDepthSurface() { return GetActiveDepthSurfaceGLES20(); }
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y,
+                                            int width, int height)
 {
     EnsureSpareFramebuffer();
+    GrabIntoRenderTextureGLES20(static_cast<RenderSurfaceGLES20*>(color), static_cast<RenderSurfaceGLES20*>(depth), x,
+                                y, width, height);
+}
+
+int GfxDeviceGLES20::GetDefaultRTFormat() const
+{
+    const int format = GetCurrentRenderTextureFormatGLES20();
+    return format >= 0 && format < kRTFormatCount && GetDeviceCapabilities().supportsRenderTextureFormat[format]
+               ? format
+               : kRTFormatARGB32;
+}
+
+// ---- Textures ----------------------------------------------------------------------------------------------
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimension, const std::uint8_t* srcData,
+                                      int srcSize, int width, int height, int format, int mipCount,
+                                      std::uint32_t uploadFlags, int skipMipLevels)
+{
+    UploadTexture2DGLES20(texture, dimension, srcData, srcSize, width, height, format, mipCount, uploadFlags,
+                          skipMipLevels);
+}
+
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const std::uint8_t* srcData, int srcSize,
+                                             int mipLevel, int x, int y, int width, int height, int format)
+{
+    UploadTextureSubData2DGLES20(texture, srcData, srcSize, mipLevel, x, y, width, height, format);
+}
+
+void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const std::uint8_t* srcData, int faceDataSize, int size,
+                                        int format, int mipCount, std::uint32_t)
+{
+    UploadTextureCubeGLES20(texture, srcData, faceDataSize, size, format, mipCount);
+}
+
+void GfxDeviceGLES20::ActivateTextureUnit(int unit)
+{
+    if (m_State.activeUnit == unit)
+        return;
+    GLES20().ActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    m_State.activeUnit = unit;
 }
 
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t)
@@ -820,6 +876,12 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
 {
     GLES20().ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
     return true;
+}
+
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY)
+{
+    return ReadbackImageGLES20(image, left, bottom, width, height, destX, destY);
 }
 
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
@@ -1132,6 +1194,7 @@ void GfxDeviceGLES20::ReloadResources()
     // The quad buffer outlives level loads; a reload makes every GL object again.
     DeleteQuadIndexBuffer();
     m_State.spareFramebuffer = 0;
+    ClearFramebufferCacheGLES20();
     InvalidateState();
 }
 
@@ -1148,6 +1211,21 @@ void SetHasVertexColorGLES20(bool hasColor)
 {
     if (gDeviceGLES20 != nullptr)
         gDeviceGLES20->SetHasVertexColor(hasColor);
+}
+
+GfxDeviceGLES20* GetGfxDeviceGLES20() { return gDeviceGLES20; }
+
+void BindTextureForUploadGLES20(TextureID texture, TextureDimension dimension)
+{
+    if (gDeviceGLES20 == nullptr)
+    {
+        GLES20().ActiveTexture(GL_TEXTURE0);
+        GLES20().BindTexture(dimension == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, GLuint(texture));
+        return;
+    }
+    gDeviceGLES20->SetTexture(kShaderFragment, 0, 0, texture, dimension, 0.0f);
+    // SetTexture skips a texture the unit already holds, leaving another unit active.
+    gDeviceGLES20->ActivateTextureUnit(0);
 }
 
 bool IsDrawSkippedGLES20() { return gDeviceGLES20 != nullptr && gDeviceGLES20->IsDrawSkipped(); }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "External/prismoda/Library/ParserChannelAssigns.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -206,9 +207,9 @@ bool CompileVertexShaderGLES20(const std::string& text, ChannelAssigns& channels
             return false;
         }
         GLES20().BindAttribLocation(program, GLuint(row.location), row.name);
-        const ShaderChannel channel = GetShaderChannelFromName(row.channelName);
+        const ShaderChannel channel = ShaderChannel(Prismoda::ShaderChannelFromName(row.channelName));
         if (channel != kShaderChannelNone)
-            channels.AssignChannel(channel, row.input);
+            channels.Bind(channel, row.input);
     }
     if (CountOccurrences(text, "TANGENT") >= 2)
     {
@@ -216,7 +217,7 @@ bool CompileVertexShaderGLES20(const std::string& text, ChannelAssigns& channels
         {
             if (channels.GetSourceForTarget(VertexComponent(input)) != kShaderChannelNone)
                 continue;
-            channels.AssignChannel(kShaderChannelTangent, VertexComponent(input));
+            channels.Bind(kShaderChannelTangent, VertexComponent(input));
             GLES20().BindAttribLocation(program, GLuint(input - 2), "_glesTANGENT");
             break;
         }
@@ -244,6 +245,17 @@ bool CompileFragmentShaderGLES20(const std::string& text, GLuint& outShader)
 }
 
 // ---- Uniform scan ----------------------------------------------------------------------------------
+GLsizei ReadActiveUniformGLES20(GLuint program, GLuint index, ActiveUniformGLES20& out)
+{
+    out.name[0] = '\0';
+    out.size = 0;
+    out.type = 0;
+    GLsizei length = 0;
+    GLES20().GetActiveUniform(program, index, sizeof(out.name), &length, &out.size, &out.type, out.name);
+    out.name[sizeof(out.name) - 1] = '\0';
+    return GLsizei(std::strlen(out.name));
+}
+
 void AddValueUniformGLES20(GpuProgramParameters& params, GLenum type, GLint location, const char* name)
 {
     switch (type)
@@ -267,14 +279,11 @@ void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& para
     GLES20().GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i)
     {
-        char name[1024];
-        name[0] = '\0';
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        GLES20().GetActiveUniform(program, GLuint(i), sizeof(name), &length, &size, &type, name);
-        name[sizeof(name) - 1] = '\0';
-        length = GLsizei(std::strlen(name));
+        ActiveUniformGLES20 uniform;
+        const GLsizei length = ReadActiveUniformGLES20(program, GLuint(i), uniform);
+        const char* name = uniform.name;
+        GLint size = uniform.size;
+        const GLenum type = uniform.type;
         if (std::strcmp(name, "_ovana_FogParams") == 0 || std::strcmp(name, "_ovana_FogColor") == 0 ||
             std::strncmp(name, "gl_", 3) == 0)
             continue;

@@ -39,6 +39,15 @@ const char* FindGLSLBuiltinName(const char* name);
 // Binds every name of the fixed attribute table that the device has room
 // for to its location (what generated programs, which use them all, need).
 void BindAttributeLocationsGLES20(GLuint program);
+// Active uniform `index` of a program: its name (cut to the buffer, always
+// terminated), array size and type; the name's length.
+struct ActiveUniformGLES20
+{
+    char name[1024];
+    GLint size;
+    GLenum type;
+};
+GLsizei ReadActiveUniformGLES20(GLuint program, GLuint index, ActiveUniformGLES20& out);
 // A float, vector or matrix uniform as a value parameter; other types are
 // not recorded.
 void AddValueUniformGLES20(GpuProgramParameters& params, GLenum type, GLint location, const char* name);

@@ -1,18 +1,24 @@
 #include "Runtime/Shaders/Properties/FastPropertyName.h"
 
+#include <map>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace
 {
+const char kNotInitialised[] = "<noninit>";
+
 struct InternedNames
 {
     std::mutex lock;
-    // Map nodes never move, so the index table can point at their keys.
-    std::unordered_map<std::string, std::int32_t> indices;
-    std::vector<const std::string*> names;
+    bool created = false;
+    // Byte-wise ordered, with its own copy of every name, built-ins included.
+    std::map<std::string, std::int32_t> table;
+    // The string of each sequential index: a name lookup without a walk
+    // over the table (map nodes never move).
+    std::vector<const std::string*> sequential;
+    std::int32_t counter = 0;
 };
 
 InternedNames& Names()
@@ -21,46 +27,66 @@ InternedNames& Names()
     return *names;
 }
 
-std::int32_t Tagged(std::uint32_t tag, int index) { return static_cast<std::int32_t>(tag | std::uint32_t(index)); }
+std::int32_t Tagged(std::uint32_t tag, int position) { return static_cast<std::int32_t>(tag | std::uint32_t(position)); }
+
+std::int32_t Classify(const char* name, InternedNames& names)
+{
+    int position = 0;
+    if (IsBuiltinVectorParam(name, position))
+        return Tagged(kBuiltinTagVector, position);
+    if (IsBuiltinMatrixParam(name, position))
+        return Tagged(kBuiltinTagMatrix, position);
+    if (IsBuiltinTexEnvParam(name, position))
+        return Tagged(kBuiltinTagTexEnv, position);
+    return names.counter++;
+}
 } // namespace
 
 void FastPropertyName::Init(const char* name)
 {
-    int builtin = 0;
-    if (IsBuiltinVectorParam(name, builtin))
-        index = Tagged(kBuiltinTagVector, builtin);
-    else if (IsBuiltinMatrixParam(name, builtin))
-        index = Tagged(kBuiltinTagMatrix, builtin);
-    else if (IsBuiltinTexEnvParam(name, builtin))
-        index = Tagged(kBuiltinTagTexEnv, builtin);
-    else
+    InternedNames& names = Names();
+    std::lock_guard<std::mutex> lock(names.lock);
+    if (!names.created)
     {
-        InternedNames& names = Names();
-        std::lock_guard<std::mutex> lock(names.lock);
-        auto inserted = names.indices.emplace(name, std::int32_t(names.names.size()));
-        if (inserted.second)
-            names.names.push_back(&inserted.first->first);
-        index = inserted.first->second;
+        InitializeBuiltinShaderParamNames();
+        names.created = true;
+    }
+    auto found = names.table.find(name);
+    if (found != names.table.end())
+    {
+        index = found->second;
+        return;
+    }
+    index = Classify(name, names);
+    auto inserted = names.table.emplace(name, index).first;
+    if ((Bits() & kBuiltinTagMask) == 0)
+    {
+        if (names.sequential.size() <= std::size_t(index))
+            names.sequential.resize(std::size_t(index) + 1, nullptr);
+        names.sequential[std::size_t(index)] = &inserted->first;
     }
 }
 
 const char* FastPropertyName::GetName() const
 {
+    if (!IsValid())
+        return kNotInitialised;
     const char* builtin = nullptr;
-    if (IsBuiltinVector())
-        builtin = GetBuiltinVectorParamName(BuiltinIndex());
-    else if (IsBuiltinMatrix())
-        builtin = GetBuiltinMatrixParamName(BuiltinIndex());
-    else if (IsBuiltinTexEnv())
-        builtin = GetBuiltinTexEnvParamName(BuiltinIndex());
-    else if (IsValid())
+    switch (Bits() & kBuiltinTagMask)
+    {
+    case kBuiltinTagMatrix: builtin = GetBuiltinMatrixParamName(BuiltinIndex()); break;
+    case kBuiltinTagTexEnv: builtin = GetBuiltinTexEnvParamName(BuiltinIndex()); break;
+    case kBuiltinTagVector: builtin = GetBuiltinVectorParamName(BuiltinIndex()); break;
+    default:
     {
         InternedNames& names = Names();
         std::lock_guard<std::mutex> lock(names.lock);
-        if (std::size_t(index) < names.names.size())
-            return names.names[index]->c_str();
+        if (std::size_t(index) < names.sequential.size() && names.sequential[std::size_t(index)] != nullptr)
+            return names.sequential[std::size_t(index)]->c_str();
+        return kNotInitialised;
     }
-    return builtin != nullptr ? builtin : "";
+    }
+    return builtin != nullptr ? builtin : kNotInitialised;
 }
 
 void CleanupFastPropertyNames()
@@ -68,8 +94,9 @@ void CleanupFastPropertyNames()
     {
         InternedNames& names = Names();
         std::lock_guard<std::mutex> lock(names.lock);
-        names.indices.clear();
-        names.names.clear();
+        names.table.clear();
+        names.sequential.clear();
+        names.created = false;
     }
     CleanupBuiltinShaderParamNames();
 }

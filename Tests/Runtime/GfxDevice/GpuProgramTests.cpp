@@ -4,7 +4,7 @@
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "External/prismoda/Library/ShaderErrors.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 // ---- Program kinds ---------------------------------------------------------------------------
@@ -22,7 +22,7 @@ GpuProgram* MakeTestProgram(void* context, Prismoda::SubProgram*, const std::str
     return new TestProgram(source);
 }
 
-GpuProgram* Create(int renderer, const std::string& source, ShaderErrors& errors, int* made = nullptr)
+GpuProgram* Create(int renderer, const std::string& source, Prismoda::ShaderErrors& errors, int* made = nullptr)
 {
     static int unused = 0;
     return CreateGpuProgramForRenderer(renderer, nullptr, source, errors, &MakeTestProgram, made ? made : &unused);
@@ -31,7 +31,7 @@ GpuProgram* Create(int renderer, const std::string& source, ShaderErrors& errors
 
 TEST(GpuProgramKinds, GLESProgramsAreMadeOnlyForTheES20Renderers)
 {
-    ShaderErrors errors;
+    Prismoda::ShaderErrors errors;
     int made = 0;
     EXPECT_EQ(Create(kGfxRendererOpenGLES, "!!GLES#ifdef VERTEX", errors, &made), nullptr);
     EXPECT_EQ(made, 0);
@@ -64,11 +64,11 @@ TEST(GpuProgramKinds, UnknownTextsAreReportedWithTheirFirstTenCharacters)
     };
     for (const Case& c : cases)
     {
-        ShaderErrors errors;
+        Prismoda::ShaderErrors errors;
         EXPECT_EQ(Create(kGfxRendererOpenGLES20, c.source, errors), nullptr);
         ASSERT_EQ(errors.GetErrors().size(), 1u) << c.source;
-        EXPECT_EQ(errors.GetErrors()[0].message, c.error);
-        EXPECT_EQ(errors.GetErrors()[0].line, -1);
+        EXPECT_EQ(errors.GetErrors().begin()->message, c.error);
+        EXPECT_EQ(errors.GetErrors().begin()->line, -1);
         EXPECT_TRUE(CheckGpuProgramUsable(kGfxRendererOpenGLES20, c.source)) << "kept so that creation reports it";
     }
 }
@@ -76,7 +76,7 @@ TEST(GpuProgramKinds, UnknownTextsAreReportedWithTheirFirstTenCharacters)
 TEST(GpuProgramKinds, ExactlyErrorDisablesTheSubShaderWithAConsoleLine)
 {
     LogCapture log;
-    ShaderErrors errors;
+    Prismoda::ShaderErrors errors;
     EXPECT_EQ(Create(kGfxRendererOpenGLES20, "!!error", errors), nullptr);
     EXPECT_EQ(log.Console(), "Shader had programs with errors, disabling subshader\n");
     EXPECT_FALSE(errors.HasErrors());
@@ -89,7 +89,7 @@ TEST(GpuProgramKinds, OtherPlatformsProgramsAreRefusedSilently)
     for (const char* source : foreign)
     {
         LogCapture log;
-        ShaderErrors errors;
+        Prismoda::ShaderErrors errors;
         EXPECT_EQ(Create(kGfxRendererOpenGLES20, source, errors), nullptr) << source;
         EXPECT_FALSE(errors.HasErrors()) << source;
         EXPECT_FALSE(CheckGpuProgramUsable(kGfxRendererOpenGLES20, source)) << source;
@@ -101,7 +101,7 @@ TEST(GpuProgramKinds, OtherPlatformsProgramsAreRefusedSilently)
 TEST(GpuProgramKinds, ATIProgramsPrintTheirNoticeWhenMadeAndWhenChecked)
 {
     LogCapture log;
-    ShaderErrors errors;
+    Prismoda::ShaderErrors errors;
     EXPECT_EQ(Create(kGfxRendererOpenGLES20, "!!ATIfs1.0", errors), nullptr);
     EXPECT_FALSE(CheckGpuProgramUsable(kGfxRendererOpenGLES20, "!!ATIfs1.0"));
     const std::string notice = "@TODO: found ATIfs1.0 shader; those are not supported anymore\n";
@@ -113,7 +113,7 @@ TEST(GpuProgramKinds, TheDeviceChoosesByItsRenderer)
     NullGfxDevice device;
     device.SetRendererType(kGfxRendererOpenGLES);
     SetGfxDevice(&device);
-    ShaderErrors errors;
+    Prismoda::ShaderErrors errors;
     EXPECT_EQ(device.CreateGpuProgram(nullptr, "!!GLES x", errors), nullptr);
     EXPECT_FALSE(CheckGpuProgramUsable("!!GLES x"));
     device.SetRendererType(kGfxRendererOpenGLES20);

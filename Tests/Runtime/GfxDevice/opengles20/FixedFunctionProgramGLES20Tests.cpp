@@ -310,4 +310,26 @@ TEST_F(FixedFunctionGLES20Test, CombinersReachTheUnitsAndTheKey)
     device->DeleteTextureCombiners(combiners);
     EXPECT_EQ(combiners, nullptr);
 }
+
+TEST_F(FixedFunctionGLES20Test, DamagedStagesReachNoUnitPastTheEighth)
+{
+    gl.integers[GL_MAX_VERTEX_ATTRIBS] = 32;
+    MakeDevice();
+    // More stages than units, and words whose operations and scales are out of range.
+    TextureEnvironmentRecord texEnvs[12];
+    for (TextureEnvironmentRecord& texEnv : texEnvs)
+    {
+        texEnv.colorCombiner = 0xFFFF7FFFu;
+        texEnv.alphaCombiner = 0xFFFFFFFFu;
+    }
+    TextureCombinersHandle* combiners = device->CreateTextureCombiners(12, texEnvs, nullptr);
+    ASSERT_NE(combiners, nullptr);
+    device->SetTextureCombiners(combiners, nullptr);
+    EXPECT_EQ(device->GetState().unitCount, 8);
+    EXPECT_EQ(CurrentKey().texUnitCount, 8);
+    DrawTriangle();
+    EXPECT_EQ(gl.Count("glDrawArrays("), 1);
+    EXPECT_TRUE(log.Contains("Error: Unsupported combiner operation 127\n"));
+    device->DeleteTextureCombiners(combiners);
+}
 } // namespace

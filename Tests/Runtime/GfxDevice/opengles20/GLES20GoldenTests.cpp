@@ -2,7 +2,7 @@
 // by decoded pixels with PNG files under Golden/.
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
 
 namespace
@@ -38,6 +38,20 @@ void DrawTriangle(GfxDevice& device, float x0, float y0, float x1, float y1, flo
     device.ImmediateEnd();
 }
 
+// No depth test, no blending, no culling; the alpha test given.
+void SetPlainDrawStates(GfxDevice& device, int alphaTest, float alphaRef)
+{
+    GfxDepthState depth;
+    depth.depthFunc = kFuncAlways;
+    device.SetDepthState(device.CreateDepthState(depth));
+    GfxBlendState blend;
+    blend.alphaTest = alphaTest;
+    device.SetBlendState(device.CreateBlendState(blend), alphaRef);
+    GfxRasterState raster;
+    raster.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(raster));
+}
+
 TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
 {
     const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
@@ -49,24 +63,14 @@ TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
     device->DisableScissor();
 
     Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
-    ShaderErrors errors;
+    Prismoda::ShaderErrors errors;
     subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, kColorProgram, errors));
     ASSERT_NE(subprogram->GetGpuProgram(), nullptr);
     ASSERT_TRUE(subprogram->GetGpuProgram()->IsSupported()) << log.Console();
     GpuProgram* programs[kShaderTypeCount] = {nullptr, subprogram->GetGpuProgram(), nullptr};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
     device->SetShaders(programs, params, nullptr);
-    device->SetDepthState(device->CreateDepthState([] {
-        GfxDepthState depth;
-        depth.depthFunc = kFuncAlways;
-        return depth;
-    }()));
-    device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-    device->SetRasterState(device->CreateRasterState([] {
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        return raster;
-    }()));
+    SetPlainDrawStates(*device, kFuncDisabled, 0.0f);
 
     const float green[4] = {0.1f, 0.8f, 0.3f, 1.0f};
     DrawTriangle(*device, -0.9f, -0.8f, -0.1f, -0.8f, -0.5f, 0.6f, 0.5f, green);
@@ -96,19 +100,7 @@ protected:
         const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
         device->SetViewport(0, 0, kWidth, kHeight);
         device->Clear(kGfxClearAll, background, 1.0f, 0);
-        GfxDepthState depth;
-        depth.depthFunc = kFuncAlways;
-        device->SetDepthState(device->CreateDepthState(depth));
-        SetAlphaTest(kFuncDisabled, 0.0f);
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        device->SetRasterState(device->CreateRasterState(raster));
-    }
-    void SetAlphaTest(int function, float reference)
-    {
-        GfxBlendState blend;
-        blend.alphaTest = function;
-        device->SetBlendState(device->CreateBlendState(blend), reference);
+        SetPlainDrawStates(*device, kFuncDisabled, 0.0f);
     }
     // A fan of triangles over the viewport with a colour per vertex.
     void DrawColouredTriangles()
@@ -187,7 +179,7 @@ TEST_F(FixedFunctionGoldenTest, LinearFog)
 
 TEST_F(FixedFunctionGoldenTest, AlphaTestGreater)
 {
-    SetAlphaTest(kFuncGreater, 0.5f);
+    SetPlainDrawStates(*device, kFuncGreater, 0.5f);
     DrawColouredTriangles();
     ExpectNoMessages();
     ExpectFrameMatchesGolden("FixedFunctionAlphaTestGreater");

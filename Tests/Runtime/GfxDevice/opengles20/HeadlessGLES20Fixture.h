@@ -64,11 +64,20 @@ protected:
         GetDeviceCapabilities() = DeviceCapabilities();
     }
 
+    enum FrameRead
+    {
+        kReadAsScreenshot, // CaptureScreenshot
+        kReadIntoImage,    // ReadbackImage into an RGBA 32 image
+    };
+
     // Reads the frame back and compares it with Golden/<name>.png.
-    void ExpectFrameMatchesGolden(const char* name)
+    void ExpectFrameMatchesGolden(const char* name, FrameRead read = kReadAsScreenshot)
     {
         Image frame(kWidth, kHeight, kTexFormatRGBA32);
-        ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.GetImageData()));
+        if (read == kReadAsScreenshot)
+            ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.GetImageData()));
+        else
+            ASSERT_TRUE(device->ReadbackImage(frame, 0, 0, kWidth, kHeight, 0, 0));
         const std::string golden = std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + name + ".png";
         if (std::getenv("OVANA_REWRITE_GOLDENS") != nullptr)
         {

@@ -55,10 +55,10 @@ TEST(FastPropertyName, AnUninitialisedNameIsNoBuiltin)
     EXPECT_FALSE(name.IsValid());
     EXPECT_FALSE(name.IsBuiltin());
     EXPECT_FALSE(name.IsBuiltinTexEnv());
-    EXPECT_STREQ(name.GetName(), "");
+    EXPECT_STREQ(name.GetName(), "<noninit>");
     FastPropertyName neverGiven;
     neverGiven.index = 0x3FFFFFFF;
-    EXPECT_STREQ(neverGiven.GetName(), "");
+    EXPECT_STREQ(neverGiven.GetName(), "<noninit>");
 }
 
 TEST(FastPropertyName, ThreadsInterningTheSameNamesAgree)
@@ -77,4 +77,13 @@ TEST(FastPropertyName, ThreadsInterningTheSameNamesAgree)
     for (int i = 0; i < kNames; ++i)
         EXPECT_STREQ(FastPropertyName(("_ThreadName" + std::to_string(i)).c_str()).GetName(),
                      ("_ThreadName" + std::to_string(i)).c_str());
+}
+
+TEST(FastPropertyName, LegacyLightNamesShareTheirTargetsIndex)
+{
+    FastPropertyName legacy("glstate_light0_diffuse");
+    EXPECT_EQ(std::uint32_t(legacy.index), 0x40000000u);
+    EXPECT_EQ(legacy, FastPropertyName("ovana_LightColor0"));
+    EXPECT_STREQ(legacy.GetName(), "ovana_LightColor0");
+    EXPECT_NE(FastPropertyName("_CaseName"), FastPropertyName("_casename")) << "letter case matters";
 }

@@ -1,0 +1,20 @@
+# cmake -DOUTPUT=<file.cpp> -DHEADER=<header to include> -DTABLE=<name> -DFILES=<a;b;...> -P EmbedTextFiles.cmake
+# Writes a table of {file name, bytes, length} with every file's bytes as
+# they are (no terminating zero counted), so a text keeps its exact length.
+set(body "#include \"${HEADER}\"\n\nnamespace\n{\n")
+set(rows "")
+set(index 0)
+foreach(path ${FILES})
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR byteCount "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  get_filename_component(name ${path} NAME)
+  string(APPEND body "const char kText${index}[] = {${bytes} '\\\\0'};\n")
+  string(APPEND rows "    {\"${name}\", kText${index}, ${byteCount}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(REPLACE "\\\\" "\\" body "${body}")
+string(APPEND body "} // namespace\n\nconst EmbeddedTextFile ${TABLE}[] = {\n${rows}};\nconst int ${TABLE}Count = ${index};\n")
+file(WRITE ${OUTPUT}.new "${body}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
