@@ -6,6 +6,7 @@
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
+#include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/Graphics/ScreenManager.h"
 
 namespace
@@ -65,6 +66,8 @@ GfxDevice* CreateGfxDevice()
     gFunctions = MakeRealGLES20Functions(gDisplay);
     SetGLES20Functions(&gFunctions);
     gDevice = CreateGfxDeviceGLES20(*gDisplay, GetPhysicalMemoryMB());
+    // The shell made the main framebuffer: the device returns to it from render textures.
+    SetDefaultFramebufferGLES20(GLint(gDisplay->GetDefaultFramebuffer()));
     return gDevice;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Runtime/BaseClasses/DynamicBitset.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
@@ -35,10 +36,15 @@ struct CStringLess
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
 
+constexpr int kIndexedClassIDs = 1 << 16;
+
 struct Registry
 {
     // Records live as long as the process: RTTI::base points between them.
     std::map<int, std::unique_ptr<RTTI>> classes;
+    // The same records by class ID, for the IDs below kIndexedClassIDs: every
+    // object read looks its class up, and this is one index.
+    std::vector<const RTTI*> byClassID;
     std::map<const char*, int, CStringLess> names;
     dynamic_bitset registered;
     dynamic_bitset derivedFrom;
@@ -126,6 +132,12 @@ const RTTI* RegisterNativeClass(int classID, int baseClassID, const char* classN
     RTTI* stored = record.get();
     registry.classes.emplace(classID, std::move(record));
     registry.names.emplace(stored->className.c_str(), classID);
+    if (classID >= 0 && classID < kIndexedClassIDs)
+    {
+        if (registry.byClassID.size() <= static_cast<size_t>(classID))
+            registry.byClassID.resize(static_cast<size_t>(classID) + 1, nullptr);
+        registry.byClassID[static_cast<size_t>(classID)] = stored;
+    }
     return stored;
 }
 
@@ -199,6 +211,9 @@ void CleanupAllClasses()
 const RTTI* ClassIDToRTTI(int classID)
 {
     Registry& registry = GetRegistry();
+    if (classID >= 0 && classID < kIndexedClassIDs)
+        return static_cast<size_t>(classID) < registry.byClassID.size() ? registry.byClassID[static_cast<size_t>(classID)]
+                                                                        : nullptr;
     auto found = registry.classes.find(classID);
     return found != registry.classes.end() ? found->second.get() : nullptr;
 }

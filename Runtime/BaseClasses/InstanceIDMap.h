@@ -22,15 +22,18 @@ enum : int32_t
 // run-time IDs downwards), and the same runs are erased and inserted again
 // when a file is reloaded. Taken as their own hash they fill long runs of
 // neighbouring buckets, and an insert into a run of erased buckets probes to
-// its end. So runs of 8 IDs keep neighbouring buckets (8 neighbours share two
-// cache lines, as they did) while the runs themselves are spread over the table.
+// its end. So runs of 64 IDs keep neighbouring buckets (a run is 16 cache
+// lines read one after the other, as a file's objects are registered and
+// looked up in ID order) while the runs themselves are spread over the table;
+// a probe through a run of erased buckets stays inside lines it already read.
 struct InstanceIDHash
 {
+    static constexpr int kRunBits = 6;
     size_t operator()(int32_t instanceID) const
     {
         const uint32_t id = static_cast<uint32_t>(instanceID) >> 1;
-        const uint32_t run = (id >> 3) * 0x9E3779B1u;
-        return ((run ^ (run >> 15)) << 3) | (id & 7u);
+        const uint32_t run = (id >> kRunBits) * 0x9E3779B1u;
+        return ((run ^ (run >> 15)) << kRunBits) | (id & ((1u << kRunBits) - 1));
     }
 };
 

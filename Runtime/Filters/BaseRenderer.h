@@ -12,6 +12,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 
+class ChannelAssigns;
 class Material;
 template <class T>
 class PPtr;
@@ -48,8 +49,9 @@ public:
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
-    // The draw call of the render loops, one subset of the renderer at a time.
-    virtual void Render(int subsetIndex) = 0;
+    // The draw call of the render loops, one subset of the renderer at a
+    // time, with the channels the current pass reads.
+    virtual void Render(int subsetIndex, const ChannelAssigns& channels) = 0;
     virtual void UpdateTransformInfo() = 0;
     virtual void BecameVisible() { m_IsVisibleInScene = true; }
     virtual void BecameInvisible() { m_IsVisibleInScene = false; }

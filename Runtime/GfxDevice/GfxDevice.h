@@ -34,8 +34,6 @@ class ImageReference;
 class MaterialPropertyBlock;
 class RenderTexture;
 struct TextureEnvironmentRecord;
-struct VertexChannelsLayout;
-struct VertexData;
 namespace Prismoda
 {
 class PropertySheet;
@@ -192,16 +190,24 @@ public:
     virtual int EndSkinning();
 
     // ---- Batching ----
-    virtual void BeginStaticBatching(const VertexChannelsLayout& channels, GfxPrimitiveType topology) = 0;
+    // Static batching draws ranges of one shared buffer with one merged index
+    // list; dynamic batching transforms each mesh's vertices on the processor
+    // into one chunk of the dynamic buffer. One batch at a time: they cannot
+    // nest. The channels must stay alive until the End.
+    virtual void BeginStaticBatching(const ChannelAssigns& channels, GfxPrimitiveType topology);
+    // Indices that do not fit the 49152-index list (strip joins and padding
+    // included) are refused with an error.
     virtual void StaticBatchMesh(unsigned firstVertex, unsigned vertexCount, const std::uint16_t* indices,
-                                 unsigned firstIndexByte, unsigned indexCount) = 0;
-    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType) = 0;
-    virtual void BeginDynamicBatching(const VertexChannelsLayout& channels, std::uint32_t channelMask,
-                                      unsigned maxVertices, unsigned maxIndices, GfxPrimitiveType topology) = 0;
-    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, unsigned firstVertex,
+                                 unsigned firstIndexByte, unsigned indexCount);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType);
+    virtual void BeginDynamicBatching(const ChannelAssigns& channels, std::uint32_t channelMask,
+                                      unsigned maxVertices, unsigned maxIndices, GfxPrimitiveType topology);
+    // A mesh that would overflow the chunk, or whose range lies past its
+    // vertices, is refused with an error.
+    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, unsigned firstVertex,
                                   unsigned vertexCount, const std::uint16_t* indices, unsigned firstIndexByte,
-                                  unsigned indexCount) = 0;
-    virtual void EndDynamicBatching(int transformType) = 0;
+                                  unsigned indexCount);
+    virtual void EndDynamicBatching(int transformType);
     virtual void AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls);
 
     // ---- Render surfaces ----

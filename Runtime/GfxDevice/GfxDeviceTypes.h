@@ -288,6 +288,7 @@ struct GfxDeviceStats
         std::int32_t batchedVertices;
         float batchTime;    // seconds spent building batches
         float drawCallTime; // seconds inside draw calls
+        std::int32_t renderTargetChanges;
     };
 
     GfxDeviceStats();

@@ -40,6 +40,15 @@ public:
     virtual std::uint32_t GetDefaultFramebuffer() const = 0;
     // An extension entry point by name; null when the GL has none.
     virtual void* LookupGLFunction(const char* name) = 0;
+    // Whether copies from the main surface into framebuffer must first resolve
+    // a multisampled main surface; false for a display without one.
+    virtual bool NeedsMSAAResolveInto(std::uint32_t) { return false; }
+    // When NeedsMSAAResolveInto holds: attaches the targets to framebuffer,
+    // resolves the main surface into them and restores the binding; true.
+    virtual bool ResolveMSAAFramebufferInto(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t)
+    {
+        return false;
+    }
     // Releases the surface and the context; CreateContext may run again.
     virtual void Destroy() = 0;
 };

@@ -1,5 +1,5 @@
 // Sections: buffers; construction; states and matrices; textures and
-// surfaces; batching; immediate mode; read-back and resources.
+// surfaces; immediate mode; read-back and resources.
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 
 #include <algorithm>
@@ -16,13 +16,12 @@ class NullDynamicVBO : public DynamicVBO
 public:
     explicit NullDynamicVBO(GfxDeviceStats& stats) : m_Stats(stats) {}
 
-    bool GetChunk(std::uint32_t, unsigned maxVertices, unsigned maxIndices, RenderMode mode, void** outVertices,
-                  void** outIndices) override
+    bool GetChunk(std::uint32_t channelMask, unsigned maxVertices, unsigned maxIndices, RenderMode mode,
+                  void** outVertices, void** outIndices) override
     {
-        // Room for the widest vertex (every channel set).
-        m_Vertices.resize_uninitialized(size_t(maxVertices) * 60);
+        BeginChunk(channelMask, mode);
+        m_Vertices.resize_uninitialized(size_t(maxVertices == 0 ? 8 : maxVertices) * size_t(m_LastChunkStride));
         m_Indices.resize_uninitialized(size_t(maxIndices));
-        m_Mode = mode;
         if (outVertices != nullptr)
             *outVertices = m_Vertices.data();
         if (outIndices != nullptr)
@@ -31,26 +30,23 @@ public:
     }
     void ReleaseChunk(unsigned actualVertices, unsigned actualIndices) override
     {
-        m_VertexCount = int(actualVertices);
-        m_IndexCount = int(actualIndices);
+        std::uint32_t offsets[kShaderChannelCount];
+        EndChunk(actualVertices, actualIndices, offsets);
     }
     void DrawChunk(const ChannelAssigns&) override
     {
-        const bool indexed = m_Mode == kDrawIndexedTriangles || m_Mode == kDrawIndexedTriangleStrip;
-        const int count = indexed ? m_IndexCount : m_VertexCount;
+        if (m_LastChunkChannelMask == 0)
+            return;
+        const int count = IsIndexedMode(m_LastRenderMode) ? int(m_LastChunkIndices) : int(m_LastChunkVertices);
         static const int kTopology[] = {kPrimitiveTriangles, kPrimitiveTriangleStripDeprecated, kPrimitiveQuads,
                                         kPrimitiveTriangleStripDeprecated};
-        m_Stats.AddDrawCall(CountTrianglesInPrimitive(kTopology[m_Mode], count), m_VertexCount);
+        m_Stats.AddDrawCall(CountTrianglesInPrimitive(kTopology[m_LastRenderMode], count), int(m_LastChunkVertices));
     }
-    void Recreate() override {}
 
 private:
     GfxDeviceStats& m_Stats;
     dynamic_array<std::uint8_t> m_Vertices{kMemDynamicGeometry};
     dynamic_array<std::uint16_t> m_Indices{kMemDynamicGeometry};
-    RenderMode m_Mode = kDrawIndexedTriangles;
-    int m_VertexCount = 0;
-    int m_IndexCount = 0;
 };
 } // namespace
 
@@ -191,45 +187,6 @@ DynamicVBO& NullGfxDevice::GetDynamicVBO()
     if (m_DynamicVBO == nullptr)
         m_DynamicVBO = new NullDynamicVBO(m_Stats);
     return *m_DynamicVBO;
-}
-
-// ---- Batching ----------------------------------------------------------------------------------------------------
-void NullGfxDevice::BeginStaticBatching(const VertexChannelsLayout&, GfxPrimitiveType topology)
-{
-    m_Batch = {topology, 0, 0, 0};
-}
-
-void NullGfxDevice::StaticBatchMesh(unsigned, unsigned vertexCount, const std::uint16_t*, unsigned, unsigned indexCount)
-{
-    m_Batch.indices += int(indexCount);
-    m_Batch.vertices += int(vertexCount);
-    ++m_Batch.meshes;
-}
-
-void NullGfxDevice::EndStaticBatching(VBO&, const Matrix4x4f& matrix, int transformType)
-{
-    SetWorldMatrixAndType(matrix, transformType);
-    AddBatchingStats(CountTrianglesInPrimitive(m_Batch.topology, m_Batch.indices), m_Batch.vertices, m_Batch.meshes);
-}
-
-void NullGfxDevice::BeginDynamicBatching(const VertexChannelsLayout&, std::uint32_t, unsigned, unsigned,
-                                         GfxPrimitiveType topology)
-{
-    m_Batch = {topology, 0, 0, 0};
-}
-
-void NullGfxDevice::DynamicBatchMesh(const Matrix4x4f&, const VertexData&, unsigned, unsigned vertexCount,
-                                     const std::uint16_t*, unsigned, unsigned indexCount)
-{
-    m_Batch.indices += int(indexCount);
-    m_Batch.vertices += int(vertexCount);
-    ++m_Batch.meshes;
-}
-
-void NullGfxDevice::EndDynamicBatching(int transformType)
-{
-    SetWorldMatrixAndType(Matrix4x4f(), transformType);
-    AddBatchingStats(CountTrianglesInPrimitive(m_Batch.topology, m_Batch.indices), m_Batch.vertices, m_Batch.meshes);
 }
 
 // ---- Immediate mode ---------------------------------------------------------------------------------------------

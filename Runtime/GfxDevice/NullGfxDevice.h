@@ -75,16 +75,6 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
-    void BeginStaticBatching(const VertexChannelsLayout&, GfxPrimitiveType topology) override;
-    void StaticBatchMesh(unsigned firstVertex, unsigned vertexCount, const std::uint16_t*, unsigned,
-                         unsigned indexCount) override;
-    void EndStaticBatching(VBO&, const Matrix4x4f& matrix, int transformType) override;
-    void BeginDynamicBatching(const VertexChannelsLayout&, std::uint32_t, unsigned, unsigned,
-                              GfxPrimitiveType topology) override;
-    void DynamicBatchMesh(const Matrix4x4f&, const VertexData&, unsigned, unsigned vertexCount,
-                          const std::uint16_t*, unsigned, unsigned indexCount) override;
-    void EndDynamicBatching(int transformType) override;
-
     RenderSurfaceBase* CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
                                                 TextureDimension dim, int format, std::uint32_t) override;
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID textureID, int width, int height, int depthFormat,
@@ -168,15 +158,6 @@ private:
     DynamicVBO* m_DynamicVBO = nullptr;
     RenderSurfaceBase* m_ActiveColor = nullptr;
     RenderSurfaceBase* m_ActiveDepth = nullptr;
-
-    struct BatchCounts
-    {
-        GfxPrimitiveType topology;
-        int indices;
-        int vertices;
-        int meshes;
-    };
-    BatchCounts m_Batch = {kPrimitiveTriangles, 0, 0, 0};
 
     // The ES 1.x contract: flush at 252 vertices on a primitive boundary.
     ImmediateModeData<2> m_Immediate{252};

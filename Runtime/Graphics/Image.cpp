@@ -1,28 +1,47 @@
 #include "Runtime/Graphics/Image.h"
 
+#include <climits>
 #include <cstddef>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Graphics/PixelBlitter.h"
 
-int GetBytesPerPixel(std::int32_t format)
+// ---- ImageReference ------------------------------------------------------------------------
+ImageReference::ImageReference(int width, int height, int rowBytes, std::int32_t format, void* data)
+    : m_Format(format), m_Width(width), m_Height(height), m_RowBytes(rowBytes)
 {
-    switch (format)
-    {
-    case kTexFormatRGB24: return 3;
-    case kTexFormatRGBA32: return 4;
-    default: return 0;
-    }
+    if (data != nullptr && width >= 1 && height >= 1 && format != 0 && IsImageTextureFormat(format))
+        m_Data = static_cast<std::uint8_t*>(data);
 }
 
+void ImageReference::BlitImage(const ImageReference& source, BlitMode)
+{
+    if (m_Data == nullptr || source.m_Data == nullptr)
+        return;
+    const BlitterSurface to = {m_Width, m_Height, m_RowBytes, GetBlitterPixelFormat(m_Format), m_Data};
+    const BlitterSurface from = {source.m_Width, source.m_Height, source.m_RowBytes,
+                                 GetBlitterPixelFormat(source.m_Format), const_cast<std::uint8_t*>(source.m_Data)};
+    BlitPixels(to, from);
+}
+
+// ---- Image -----------------------------------------------------------------------------------
 namespace
 {
-std::uint8_t* AllocatePixels(int width, int height, int bytesPerPixel)
+std::uint8_t* AllocatePixels(std::int64_t size)
 {
-    if (width <= 0 || height <= 0 || bytesPerPixel == 0)
-        return nullptr;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytesPerPixel;
-    return static_cast<std::uint8_t*>(MallocWithLabel(size, 16, kMemGLibImage, kAllocateOptionReturnNullIfOutOfMemory,
-                                                      OVANA_SOURCE_FILE, __LINE__));
+    return static_cast<std::uint8_t*>(MallocWithLabel(std::size_t(size) + kImageAllocationPadding, 16, kMemGLibImage,
+                                                      kAllocateOptionReturnNullIfOutOfMemory, OVANA_SOURCE_FILE,
+                                                      __LINE__));
+}
+
+// The packed row size, or 0 when the image cannot exist (empty, not an
+// image format, or rows too long for the reference's pitch).
+int PackedRowBytes(int width, int height, std::int32_t format)
+{
+    if (width < 1 || height < 1 || !IsImageTextureFormat(format))
+        return 0;
+    const std::int64_t rowBytes = GetRowBytesFromWidthAndFormat(width, format);
+    return rowBytes > 0 && rowBytes <= INT_MAX ? int(rowBytes) : 0;
 }
 } // namespace
 
@@ -33,38 +52,28 @@ Image::~Image() { OVANA_FREE(kMemGLibImage, m_Data); }
 void Image::Allocate(int width, int height, std::int32_t format)
 {
     m_Format = format;
-    m_Data = AllocatePixels(width, height, GetBytesPerPixel(format));
+    const int rowBytes = PackedRowBytes(width, height, format);
+    m_Data = rowBytes != 0 ? AllocatePixels(std::int64_t(rowBytes) * height) : nullptr;
     m_Width = m_Data ? width : 0;
     m_Height = m_Data ? height : 0;
-    m_RowBytes = m_Width * GetBytesPerPixel(format);
+    m_RowBytes = m_Data ? rowBytes : 0;
 }
 
 bool Image::ReformatImage(int width, int height, std::int32_t format, int)
 {
     if (width == m_Width && height == m_Height && format == m_Format)
         return true;
-    const int fromBytes = GetBytesPerPixel(m_Format);
-    const int toBytes = GetBytesPerPixel(format);
-    if (width != m_Width || height != m_Height || fromBytes == 0 || toBytes == 0)
+    const int rowBytes = PackedRowBytes(width, height, format);
+    if (width != m_Width || height != m_Height || rowBytes == 0 || GetBlitterPixelFormat(format).bits == 0)
         return false;
-
-    std::uint8_t* converted = AllocatePixels(width, height, toBytes);
-    if (converted == nullptr && m_Data != nullptr)
+    std::uint8_t* converted = AllocatePixels(std::int64_t(rowBytes) * height);
+    if (converted == nullptr)
         return false;
-    const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t i = 0; converted != nullptr && i < pixelCount; ++i)
-    {
-        const std::uint8_t* from = m_Data + i * fromBytes;
-        std::uint8_t* to = converted + i * toBytes;
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        if (toBytes == 4)
-            to[3] = fromBytes == 4 ? from[3] : 255;
-    }
+    ImageReference destination(width, height, rowBytes, format, converted);
+    destination.BlitImage(*this);
     OVANA_FREE(kMemGLibImage, m_Data);
     m_Data = converted;
     m_Format = format;
-    m_RowBytes = m_Width * toBytes;
+    m_RowBytes = rowBytes;
     return true;
 }

@@ -42,6 +42,12 @@ public:
     // (value untouched) when there is no store.
     virtual bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) = 0;
 
+    // -- What scripts ask of the platform.
+    // 0 not reachable, 1 through the carrier data network, 2 through a local area network.
+    virtual int GetInternetReachability() = 0;
+    // The system's language, 0 to 39, or 40 when unknown.
+    virtual int GetSystemLanguage() = 0;
+
     // -- Level loads.
     virtual void HideOnScreenKeyboard() = 0;
     // The shell's level-loaded hook.
@@ -76,6 +82,10 @@ public:
     void DeleteScreenManager() override {}
 
     bool ReadPreferenceNumber(const char*, int, int&) override { return false; }
+
+    int GetInternetReachability() override { return 0; }
+    int GetSystemLanguage() override { return kUnknownSystemLanguage; }
+    enum : int { kUnknownSystemLanguage = 40 };
 
     void HideOnScreenKeyboard() override {}
     void LevelLoaded() override {}

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
@@ -79,6 +80,7 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
     mono_legacy::UnhandledExceptionPolicySet(0);
 
     gState = RuntimeState::kRunning;
+    RegisterAllInternalCalls();
     for (const auto& table : gInternalCallTables)
         RegisterInternalCalls(table.first, table.second);
     return true;

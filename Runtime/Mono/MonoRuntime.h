@@ -13,7 +13,8 @@
 // ---- Start-up and shutdown ---------------------------------------------------------------
 // Prints each assembly folder, points the runtime at the installed class
 // library, puts the folders on the assembly search path, creates the root
-// domain "Ovana Root Domain" and registers the internal calls. False when the
+// domain "Ovana Root Domain" and registers the internal calls of the script
+// interface (RegisterAllInternalCalls) and those added by AddInternalCalls. False when the
 // root domain cannot be made. Once per process.
 bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::string& configFolder);
 // Once, after the engine is cleaned up; the runtime cannot be started again.
@@ -27,8 +28,8 @@ struct InternalCallEntry
     const char* name; // "Namespace.Class::Method"
     const void* function;
 };
-// The table InitializeMono registers (not copied); later tables are
-// registered at once when the runtime already runs.
+// A table of calls outside the script interface (tests' own images), kept
+// (not copied) for InitializeMono; registered at once when the runtime runs.
 void AddInternalCalls(const InternalCallEntry* entries, int count);
 
 // ---- Compiled code ---------------------------------------------------------------------------

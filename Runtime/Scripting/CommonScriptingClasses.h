@@ -39,7 +39,9 @@ enum CommonScriptingPosition : int
     kCommonExtractStackTrace = 65,
     kCommonExtractStringFromExceptionInternal = 66,
     kCommonPostprocessStacktrace = 67,
+    kCommonCallLogCallback = 68,
     kCommonIEnumeratorMoveNext = 69,
+    kCommonAsyncOperation = 83,
     kCommonSingleArray = 103,
     kCommonScriptingClassCount = 109,
 };

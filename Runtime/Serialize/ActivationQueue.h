@@ -7,6 +7,7 @@
 //
 // Sections: the entry; the queue.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,8 +24,11 @@ struct ActivationEntry
     int32_t instanceID;
     // Null until the reader made the object; null for good when it made none.
     Object* object;
-    // The read and the object's threaded awake are done.
-    bool completed;
+    // The read and the object's threaded awake are done. The loading thread
+    // raises it without the activation mutex, as its last touch of the entry:
+    // the release store publishes the object, and a reader that sees it set
+    // (acquire) sees the object whole.
+    std::atomic<bool> completed;
 };
 
 // ---- The queue -------------------------------------------------------------------

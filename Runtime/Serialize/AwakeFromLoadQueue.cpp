@@ -67,7 +67,12 @@ LoadedObjectQueue::~LoadedObjectQueue() {}
 void LoadedObjectQueue::Add(Object& object)
 {
     const int classID = object.GetClassIDVirtual();
-    m_Queues[DetermineQueueIndex(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+    if (classID != m_LastClassID)
+    {
+        m_LastList = DetermineQueueIndex(classID);
+        m_LastClassID = classID;
+    }
+    m_Queues[m_LastList].push_back(Item{&object, object.GetInstanceID(), classID});
 }
 
 void LoadedObjectQueue::Reserve(size_t count)

@@ -72,6 +72,10 @@ private:
     void AwakeItems(int list, int mode);
 
     dynamic_array<Item> m_Queues[kQueueCount];
+    // A file's objects are mostly of few classes, added in runs: the list of
+    // the class added last is kept for the next object of that class.
+    int m_LastClassID = -1;
+    int m_LastList = kAssetsQueue;
 };
 
 // ---- The single-object adapter ---------------------------------------------------

@@ -56,7 +56,21 @@ void CachedBlockReader::SetPosition(size_t position)
     // path can ever reach memory outside it.
     if (m_OutOfBounds)
         return;
-    const int block = static_cast<int>(position / m_CacheSize);
+    MoveTo(position);
+}
+
+void CachedBlockReader::MoveTo(size_t position)
+{
+    // Reads go forward: the position is nearly always in the current block or
+    // the next, which needs no division.
+    const size_t blockStart = m_Block >= 0 ? static_cast<size_t>(m_Block) * m_CacheSize : 0;
+    int block;
+    if (m_Block >= 0 && position >= blockStart && position - blockStart < m_CacheSize)
+        block = m_Block;
+    else if (m_Block >= 0 && position >= blockStart + m_CacheSize && position - blockStart < 2 * m_CacheSize)
+        block = m_Block + 1;
+    else
+        block = static_cast<int>(position / m_CacheSize);
     if (block != m_Block)
     {
         UnlockBlock();
@@ -116,13 +130,15 @@ void CachedBlockReader::ReadSlow(void* destination, size_t size)
         std::memset(destination, 0, size);
         return;
     }
-    SetPosition(position);
+    // Every position up to position + size is inside the range: no further
+    // check is needed on the way.
+    MoveTo(position);
     uint8_t* out = static_cast<uint8_t*>(destination);
     const size_t inBlock = std::min(size, static_cast<size_t>(m_BlockEnd - m_Cursor));
     std::memcpy(out, m_Cursor, inBlock);
     if (inBlock < size)
     {
-        SetPosition(position + inBlock);
+        MoveTo(position + inBlock);
         std::memcpy(out + inBlock, m_Cursor, size - inBlock);
         m_Cursor += size - inBlock;
     }

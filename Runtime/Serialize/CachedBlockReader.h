@@ -74,6 +74,8 @@ public:
 
 private:
     void SetPosition(size_t position);
+    // SetPosition without the bounds check, for a position already checked.
+    void MoveTo(size_t position);
     void LockBlock(int block);
     void UnlockBlock();
     bool CheckBounds(size_t position, size_t size);

@@ -9,6 +9,8 @@
 // activation mutex only by try-lock, so it never waits for the loading thread.
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Utilities/PlatformClock.h"
@@ -40,6 +42,37 @@ void StepProgress(LoadProgress* progress)
 {
     if (progress != nullptr)
         progress->Step(1.0f);
+}
+
+// Sets every later copy of an ID in the list to 0, so that an ID listed twice
+// is read and queued once. A list of new IDs is ascending, which shows at once
+// that it holds no copy.
+void ZeroRepeatedIDs(int32_t* instanceIDs, int32_t count)
+{
+    int32_t last = 0;
+    bool ascending = true;
+    for (int32_t i = 0; i < count && ascending; ++i)
+    {
+        if (instanceIDs[i] == 0)
+            continue;
+        ascending = last == 0 || instanceIDs[i] > last;
+        last = instanceIDs[i];
+    }
+    if (ascending)
+        return;
+    std::vector<std::pair<int32_t, int32_t>> byID;
+    byID.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (instanceIDs[i] != 0)
+            byID.emplace_back(instanceIDs[i], i);
+    }
+    std::sort(byID.begin(), byID.end());
+    for (size_t i = 1; i < byID.size(); ++i)
+    {
+        if (byID[i].first == byID[i - 1].first)
+            instanceIDs[byID[i].second] = 0;
+    }
 }
 
 // Pushes a file on the file-ID context for the span of one read.
@@ -77,16 +110,31 @@ Object* PersistentManager::ThreadReadObject(SerializedFile& file, int32_t pathID
         MutexAutoLock lock(m_ActivationMutex);
         entry = &m_ActivationQueue.Append(instanceID);
     }
+    return ThreadReadIntoEntry(file, pathID, *entry, persistent);
+}
+
+Object* PersistentManager::ThreadReadIntoEntry(SerializedFile& file, int32_t pathID, ActivationEntry& entry,
+                                               bool persistent)
+{
     // The entry holds the object as soon as it exists, before its fields are
     // read, so that a reference back to it during the read finds it. Only this
     // thread looks at the pointer until the entry is completed.
-    file.ReadObject(pathID, instanceID, kCreateDeferRegistration, persistent, nullptr, &entry->object);
-    Object* object = entry->object;
+    file.ReadObject(pathID, entry.instanceID, kCreateDeferRegistration, persistent, nullptr, &entry.object);
+    Object* object = entry.object;
     if (object != nullptr)
         object->FinishLoadThreaded();
-    MutexAutoLock lock(m_ActivationMutex);
-    entry->completed = true;
+    // Nodes stay where they are until removed, and only completed entries are
+    // removed: the entry is still there to be completed.
+    entry.completed.store(true, std::memory_order_release);
     return object;
+}
+
+ActivationEntry* PersistentManager::QueueUnlessReadOnDemand(int32_t instanceID)
+{
+    MutexAutoLock lock(m_ActivationMutex);
+    if (!m_OnDemandIDs.empty() && m_OnDemandIDs.count(instanceID) != 0)
+        return nullptr;
+    return &m_ActivationQueue.Append(instanceID);
 }
 
 // Queued and live are asked under one hold of the activation mutex: the main
@@ -172,9 +220,17 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
                          __LINE__);
             return 1;
         }
-        // Inside the block every path ID maps to reservedFirst + 2 x path ID.
+        // Inside the block every path ID maps to reservedFirst + 2 x path ID:
+        // new IDs, neither queued nor live. A path ID outside it gets an
+        // ordinary ID, which may be.
+        bool outsideBlock = false;
         for (int32_t i = 0; i < count; ++i)
+        {
             instanceIDs[i] = m_Remapper->GetOrAllocateInstanceID(fileIndex, pathIDs[i]);
+            outsideBlock = outsideBlock || !m_Remapper->IsInReservedBlock(instanceIDs[i]);
+        }
+        if (outsideBlock)
+            ClearIDsOfQueuedAndLiveObjects(instanceIDs, count);
     }
     else
     {
@@ -183,6 +239,13 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
         ClearIDsOfQueuedAndLiveObjects(instanceIDs, count);
     }
 
+    // What is left to skip: a path ID listed twice, and an object read on
+    // demand during this load. Every other ID is neither queued nor live, and
+    // stays so while this thread holds the file mutex: what was queued or live
+    // is 0 now, and a reserved block's IDs are new; the main thread can make
+    // an object live only by integrating one this load queued, or by a read
+    // of its own, which waits for the file mutex.
+    ZeroRepeatedIDs(instanceIDs, count);
     {
         MutexAutoLock lock(m_ActivationMutex);
         m_ActivationQueue.ReserveMore(static_cast<size_t>(count));
@@ -191,9 +254,11 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
         ActiveFileScope active(*this, fileIndex);
         for (int32_t i = 0; i < count; ++i)
         {
-            // Also skips a path ID listed twice: an ID is read and queued once.
-            if (instanceIDs[i] != 0 && !IsTakenCareOf(instanceIDs[i]))
-                ThreadReadObject(*file, pathIDs[i], instanceIDs[i], !reserveIDs);
+            if (instanceIDs[i] != 0)
+            {
+                if (ActivationEntry* entry = QueueUnlessReadOnDemand(instanceIDs[i]))
+                    ThreadReadIntoEntry(*file, pathIDs[i], *entry, !reserveIDs);
+            }
             StepProgress(progress);
         }
     }
@@ -285,7 +350,7 @@ Object* PersistentManager::LoadFromActivationQueue(int32_t instanceID)
         m_ActivationMutex.Lock();
         if (ActivationEntry* entry = m_ActivationQueue.Find(instanceID))
         {
-            if (!entry->completed)
+            if (!entry->completed.load(std::memory_order_acquire))
             {
                 m_ActivationMutex.Unlock();
                 LoadingError("Internal thread activation error. Activating object that has not been fully thread "
@@ -329,7 +394,7 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds)
         for (;;)
         {
             ActivationEntry& entry = *m_ActivationQueue.Front();
-            if (!entry.completed)
+            if (!entry.completed.load(std::memory_order_acquire))
             {
                 LoadingError("Stalling Integration because ThreadAwake for object is not completed", __LINE__);
                 break;

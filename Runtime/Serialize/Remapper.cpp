@@ -21,11 +21,37 @@ Remapper::IdentifierMap::iterator Remapper::FindPosition(const SerializedObjectI
     {
         if (m_LastIdentifier->first == identifier)
             return m_LastIdentifier;
+        // New pairs are mostly the highest yet: the last pair is then the
+        // rightmost, reached from end() in one step, whereas stepping forward
+        // from it climbs the whole height of the tree.
+        if (m_LastIdentifier == std::prev(end))
+            return end;
         const IdentifierMap::iterator next = std::next(m_LastIdentifier);
         if (next == end || !(next->first < identifier))
             return next;
     }
     return m_ByIdentifier.lower_bound(identifier);
+}
+
+bool Remapper::FindInRun(int32_t fileIndex, int32_t pathID, int32_t& instanceID) const
+{
+    const int64_t offset = int64_t(pathID) - m_Run.firstPathID;
+    if (fileIndex != m_Run.fileIndex || offset < 0 || offset >= m_Run.length)
+        return false;
+    instanceID = static_cast<int32_t>(m_Run.firstInstanceID + kFileInstanceIDStep * offset);
+    return true;
+}
+
+void Remapper::ExtendRun(int32_t fileIndex, int32_t pathID, int32_t instanceID)
+{
+    if (fileIndex == m_Run.fileIndex && int64_t(pathID) == int64_t(m_Run.firstPathID) + m_Run.length &&
+        int64_t(instanceID) == m_Run.firstInstanceID + int64_t(kFileInstanceIDStep) * m_Run.length &&
+        m_Run.length < std::numeric_limits<int32_t>::max())
+    {
+        ++m_Run.length;
+        return;
+    }
+    m_Run = ConsecutiveRun{fileIndex, pathID, instanceID, 1};
 }
 
 int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
@@ -40,6 +66,9 @@ int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
         if (reserved >= m_ReservedFirst && reserved <= m_ReservedLast)
             return static_cast<int32_t>(reserved);
     }
+    int32_t inRun;
+    if (FindInRun(fileIndex, pathID, inRun))
+        return inRun;
     const SerializedObjectIdentifier identifier = {fileIndex, pathID};
     const IdentifierMap::iterator position = FindPosition(identifier);
     if (position != m_ByIdentifier.end() && position->first == identifier)
@@ -52,6 +81,7 @@ int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
     // insert searches.
     m_LastIdentifier = m_ByIdentifier.emplace_hint(position, identifier, m_NextFileInstanceID);
     m_ByInstanceID.emplace_hint(m_ByInstanceID.end(), m_NextFileInstanceID, identifier);
+    ExtendRun(fileIndex, pathID, m_NextFileInstanceID);
     return m_NextFileInstanceID;
 }
 
@@ -80,6 +110,9 @@ void Remapper::Remove(int32_t instanceID)
     const auto found = m_ByInstanceID.find(instanceID);
     if (found == m_ByInstanceID.end())
         return;
+    int32_t inRun;
+    if (FindInRun(found->second.fileIndex, found->second.pathID, inRun) && inRun == instanceID)
+        m_Run = ConsecutiveRun{};
     const IdentifierMap::iterator pair = m_ByIdentifier.find(found->second);
     if (pair == m_LastIdentifier)
         m_LastIdentifier = m_ByIdentifier.end();

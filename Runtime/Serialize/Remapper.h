@@ -79,6 +79,20 @@ private:
     // or the one after it, usually answers without a search from the root.
     IdentifierMap::iterator FindPosition(const SerializedObjectIdentifier& identifier);
 
+    // The pairs given last, when they name consecutive path IDs of one file
+    // with consecutive instance IDs, as a whole file's objects get them: a
+    // lookup inside the run is a subtraction instead of a tree walk. Both maps
+    // still hold every pair; a removal inside the run ends the run.
+    struct ConsecutiveRun
+    {
+        int32_t fileIndex = -1;
+        int32_t firstPathID = 0;
+        int32_t firstInstanceID = 0;
+        int32_t length = 0;
+    };
+    bool FindInRun(int32_t fileIndex, int32_t pathID, int32_t& instanceID) const;
+    void ExtendRun(int32_t fileIndex, int32_t pathID, int32_t instanceID);
+
     MemoryPool m_Pool;
     IdentifierMap m_ByIdentifier;
     InstanceIDMap m_ByInstanceID;
@@ -87,4 +101,5 @@ private:
     int32_t m_ReservedFirst;
     int32_t m_ReservedLast;
     int32_t m_ReservedFileIndex;
+    ConsecutiveRun m_Run;
 };

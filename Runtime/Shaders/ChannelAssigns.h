@@ -6,17 +6,7 @@
 
 #include <cstdint>
 
-enum ShaderChannel
-{
-    kShaderChannelNone = -1,
-    kShaderChannelVertex = 0,
-    kShaderChannelNormal,
-    kShaderChannelColor,
-    kShaderChannelTexCoord0,
-    kShaderChannelTexCoord1,
-    kShaderChannelTangent,
-    kShaderChannelCount
-};
+#include "Runtime/GfxDevice/VertexChannels.h"
 
 enum VertexComponent
 {

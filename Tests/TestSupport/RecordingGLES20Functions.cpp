@@ -59,7 +59,13 @@ struct RecordingEntry<Tag, Ret(GL_APIENTRY*)(Args...)>
     }
 };
 
+// Programs and shaders share one name space, as in GL; every other kind of
+// object has its own.
 GLuint gNextName = 1;
+GLuint gNextBuffer = 1;
+GLuint gNextFramebuffer = 1;
+GLuint gNextRenderbuffer = 1;
+GLuint gNextTexture = 1;
 
 // ---- Answers of the queries ----
 GLuint GL_APIENTRY CreateProgram()
@@ -76,13 +82,112 @@ void GL_APIENTRY GenBuffers(GLsizei n, GLuint* names)
 {
     Record("glGenBuffers", n);
     for (GLsizei i = 0; i < n; ++i)
+        names[i] = gNextBuffer++;
+}
+void GL_APIENTRY GenVertexArraysOES(GLsizei n, GLuint* names)
+{
+    Record("glGenVertexArraysOES", n);
+    for (GLsizei i = 0; i < n; ++i)
         names[i] = gNextName++;
+}
+void GL_APIENTRY BindVertexArrayOES(GLuint name) { Record("glBindVertexArrayOES", name); }
+void GL_APIENTRY DeleteVertexArraysOES(GLsizei n, const GLuint* names)
+{
+    for (GLsizei i = 0; i < n; ++i)
+        Record("glDeleteVertexArraysOES", n, names[i]);
+}
+void* GL_APIENTRY MapBufferOES(GLenum target, GLenum access)
+{
+    Record("glMapBufferOES", target, access);
+    return gCurrent != nullptr ? gCurrent->mappedMemory : nullptr;
+}
+GLboolean GL_APIENTRY UnmapBufferOES(GLenum target)
+{
+    Record("glUnmapBufferOES", target);
+    return GL_TRUE;
 }
 void GL_APIENTRY GenFramebuffers(GLsizei n, GLuint* names)
 {
     Record("glGenFramebuffers", n);
     for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextName++;
+        names[i] = gNextFramebuffer++;
+}
+void GL_APIENTRY GenRenderbuffers(GLsizei n, GLuint* names)
+{
+    Record("glGenRenderbuffers", n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = gNextRenderbuffer++;
+}
+void GL_APIENTRY GenTextures(GLsizei n, GLuint* names)
+{
+    Record("glGenTextures", n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = gNextTexture++;
+}
+GLenum GL_APIENTRY CheckFramebufferStatus(GLenum target)
+{
+    Record("glCheckFramebufferStatus", target);
+    return gCurrent != nullptr ? gCurrent->framebufferStatus : GLenum(GL_FRAMEBUFFER_COMPLETE);
+}
+void GL_APIENTRY DiscardFramebufferEXT(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    std::ostringstream list;
+    for (GLsizei i = 0; i < count; ++i)
+        list << (i > 0 ? " " : "") << attachments[i];
+    const std::string text = list.str();
+    Record("glDiscardFramebufferEXT", target, count, text.c_str());
+}
+
+// ---- Uploads, kept with their bytes ----
+int BytesPerPixel(GLenum format, GLenum type)
+{
+    if (type != GL_UNSIGNED_BYTE)
+        return 2;
+    switch (format)
+    {
+    case GL_ALPHA:
+    case GL_LUMINANCE: return 1;
+    case GL_RGB: return 3;
+    default: return 4;
+    }
+}
+void KeepUpload(const char* function, GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                GLsizei height, GLenum format, GLenum type, const void* data, std::size_t size)
+{
+    if (gCurrent == nullptr)
+        return;
+    RecordingGLES20Functions::Upload upload{function, target, level, internalFormat, width, height, format, type,
+                                            data != nullptr, {}};
+    if (data != nullptr)
+        upload.pixels.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+    gCurrent->uploads.push_back(std::move(upload));
+}
+void GL_APIENTRY TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                            GLint border, GLenum format, GLenum type, const void* data)
+{
+    Record("glTexImage2D", target, level, internalFormat, width, height, border, format, type, data);
+    KeepUpload("glTexImage2D", target, level, internalFormat, width, height, format, type, data,
+               std::size_t(width) * std::size_t(height) * BytesPerPixel(format, type));
+}
+void GL_APIENTRY CompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                      GLsizei height, GLint border, GLsizei size, const void* data)
+{
+    Record("glCompressedTexImage2D", target, level, internalFormat, width, height, border, size, data);
+    KeepUpload("glCompressedTexImage2D", target, level, GLint(internalFormat), width, height, 0, 0, data,
+               std::size_t(size));
+}
+void GL_APIENTRY TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                               GLenum format, GLenum type, const void* data)
+{
+    Record("glTexSubImage2D", target, level, x, y, width, height, format, type, data);
+    KeepUpload("glTexSubImage2D", target, level, 0, width, height, format, type, data,
+               std::size_t(width) * std::size_t(height) * BytesPerPixel(format, type));
+}
+void GL_APIENTRY ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* data)
+{
+    Record("glReadPixels", x, y, width, height, format, type, data);
+    if (gCurrent != nullptr && gCurrent->readPixels)
+        gCurrent->readPixels(x, y, width, height, format, type, data);
 }
 void GL_APIENTRY ShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint*)
 {
@@ -189,10 +294,22 @@ RecordingGLES20Functions::RecordingGLES20Functions()
 #include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
 #undef OVANA_GLES20_FUNCTION
     m_Table.DiscardFramebufferEXT = nullptr;
+    m_Table.BindVertexArrayOES = &BindVertexArrayOES;
+    m_Table.DeleteVertexArraysOES = &DeleteVertexArraysOES;
+    m_Table.GenVertexArraysOES = &GenVertexArraysOES;
+    m_Table.MapBufferOES = &MapBufferOES;
+    m_Table.UnmapBufferOES = &UnmapBufferOES;
     m_Table.CreateProgram = &CreateProgram;
     m_Table.CreateShader = &CreateShader;
     m_Table.GenBuffers = &GenBuffers;
     m_Table.GenFramebuffers = &GenFramebuffers;
+    m_Table.GenRenderbuffers = &GenRenderbuffers;
+    m_Table.GenTextures = &GenTextures;
+    m_Table.CheckFramebufferStatus = &CheckFramebufferStatus;
+    m_Table.TexImage2D = &TexImage2D;
+    m_Table.CompressedTexImage2D = &CompressedTexImage2D;
+    m_Table.TexSubImage2D = &TexSubImage2D;
+    m_Table.ReadPixels = &ReadPixels;
     m_Table.ShaderSource = &ShaderSource;
     m_Table.GetShaderiv = &GetShaderiv;
     m_Table.GetShaderSource = &GetShaderSource;
@@ -207,7 +324,7 @@ RecordingGLES20Functions::RecordingGLES20Functions()
     integers = {{GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 32}, {GL_MAX_TEXTURE_SIZE, 8192},
                 {GL_MAX_CUBE_MAP_TEXTURE_SIZE, 8192},      {GL_MAX_RENDERBUFFER_SIZE, 8192},
                 {GL_MAX_VARYING_VECTORS, 32},              {GL_MAX_VERTEX_ATTRIBS, 16}};
-    gNextName = 1;
+    gNextName = gNextBuffer = gNextFramebuffer = gNextRenderbuffer = gNextTexture = 1;
     gCurrent = this;
     SetGLES20Functions(&m_Table);
 }
@@ -219,6 +336,8 @@ RecordingGLES20Functions::~RecordingGLES20Functions()
 }
 
 RecordingGLES20Functions* RecordingGLES20Functions::Current() { return gCurrent; }
+
+void RecordingGLES20Functions::EnableDiscardFramebuffer() { m_Table.DiscardFramebufferEXT = &DiscardFramebufferEXT; }
 
 std::vector<std::string> RecordingGLES20Functions::Calls(const std::string& prefix) const
 {

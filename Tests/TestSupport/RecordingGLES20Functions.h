@@ -5,6 +5,7 @@
 // limits, compile and link results, and a program's active uniforms. While
 // it lives it is the installed table.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,19 @@ public:
         GLint size;
         GLenum type;
     };
+    // One glTexImage2D, glCompressedTexImage2D or glTexSubImage2D with a copy
+    // of the bytes it was given (none for null data).
+    struct Upload
+    {
+        std::string function; // "glTexImage2D", ...
+        GLenum target;
+        GLint level;
+        GLint internalFormat; // 0 for sub-images
+        GLsizei width, height;
+        GLenum format, type; // 0 for compressed images
+        bool hasData;
+        std::vector<std::uint8_t> pixels;
+    };
 
     RecordingGLES20Functions();
     ~RecordingGLES20Functions();
@@ -30,7 +44,11 @@ public:
     // The calls whose text starts with prefix (all calls for "").
     std::vector<std::string> Calls(const std::string& prefix = "") const;
     int Count(const std::string& prefix) const { return int(Calls(prefix).size()); }
-    void ClearCalls() { calls.clear(); }
+    void ClearCalls()
+    {
+        calls.clear();
+        uploads.clear();
+    }
 
     std::vector<std::string> calls;
     // Every call counts; with record false none is kept as text (benchmarks).
@@ -45,8 +63,18 @@ public:
     bool linkSucceeds = true;
     // The active uniforms every program reports.
     std::vector<Uniform> uniforms;
+    // What glMapBufferOES answers (null: the map fails).
+    void* mappedMemory = nullptr;
     // Shader texts as given to glShaderSource, by shader name.
     std::map<GLuint, std::string> shaderSources;
+    std::vector<Upload> uploads;
+    // What glCheckFramebufferStatus answers.
+    GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
+    // Fills glReadPixels' destination; without it the destination is left alone.
+    std::function<void(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)>
+        readPixels;
+    // Installs a recording glDiscardFramebufferEXT (the table has none by default).
+    void EnableDiscardFramebuffer();
 
     static RecordingGLES20Functions* Current();
 
@@ -73,8 +101,19 @@ public:
     std::uint32_t GetDefaultFramebuffer() const override { return 0; }
     void* LookupGLFunction(const char*) override { return nullptr; }
     void Destroy() override {}
+    bool NeedsMSAAResolveInto(std::uint32_t framebuffer) override { return multisampled && framebuffer != 0; }
+    bool ResolveMSAAFramebufferInto(std::uint32_t framebuffer, std::uint32_t colorTexture, std::uint32_t colorBuffer,
+                                    std::uint32_t depthTexture, std::uint32_t depthBuffer) override
+    {
+        resolves.push_back({framebuffer, colorTexture, colorBuffer, depthTexture, depthBuffer});
+        return multisampled;
+    }
 
     int presents = 0;
+    // A multisampled main surface: copies from it resolve first.
+    bool multisampled = false;
+    // Each resolve: framebuffer, colour texture, colour renderbuffer, depth texture, depth renderbuffer.
+    std::vector<std::vector<std::uint32_t>> resolves;
 
 private:
     int m_Width = 640;

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "Benchmarks/Runtime/GfxDevice/GLES20BenchmarkSupport.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/Graphics/Image.h"
@@ -17,16 +17,6 @@
 
 namespace
 {
-const char kProgram[] = "#ifdef VERTEX\n"
-                        "attribute vec4 _glesVertex;\n"
-                        "uniform mat4 glstate_matrix_mvp;\n"
-                        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                        "#endif\n"
-                        "#ifdef FRAGMENT\n"
-                        "uniform vec4 _Color;\n"
-                        "void main() { gl_FragColor = _Color; }\n"
-                        "#endif\n";
-
 // A program with one matrix and one colour uniform, current on a device on the counting table.
 struct CountingDevice
 {
@@ -37,7 +27,7 @@ struct CountingDevice
         device.reset(CreateGfxDeviceGLES20(display));
         SetGfxDevice(device.get());
         subprogram = new Prismoda::SubProgram();
-        subprogram->SetGpuProgram(new GlslGpuProgramGLES20(subprogram, kProgram));
+        subprogram->SetGpuProgram(new GlslGpuProgramGLES20(subprogram, kMatrixAndColorProgram));
         GpuProgram* programs[kShaderTypeCount] = {nullptr, subprogram->GetGpuProgram(), nullptr};
         const GpuProgramParameters* params[kShaderTypeCount] = {};
         device->SetShaders(programs, params, nullptr);
@@ -95,15 +85,11 @@ BENCHMARK(BM_BeforeDrawCall10000Draws)->Unit(benchmark::kMillisecond);
 // present, against bare glClear and glReadPixels on the same context.
 void BM_ClearPresentCaptureAgainstBareGL(benchmark::State& state)
 {
-    HeadlessDisplay display;
-    if (display.CreateContext(640, 480, false) != GfxDisplay::kContextGLES20)
-    {
-        state.SkipWithError("no OpenGL ES 2.0 context");
+    HeadlessGLES20Device headless;
+    if (!headless.Create(state, 640, 480))
         return;
-    }
-    GLES20Functions functions = MakeRealGLES20Functions(&display);
-    SetGLES20Functions(&functions);
-    std::unique_ptr<GfxDeviceGLES20> device(CreateGfxDeviceGLES20(display));
+    HeadlessDisplay& display = headless.display;
+    GfxDeviceGLES20* device = headless.device.get();
     Image frame(640, 480, kTexFormatRGBA32);
     const float color[4] = {0.2f, 0.4f, 0.6f, 1.0f};
     using Clock = std::chrono::steady_clock;
@@ -125,9 +111,6 @@ void BM_ClearPresentCaptureAgainstBareGL(benchmark::State& state)
     }
     state.counters["deviceOverBare"] = bareSeconds > 0.0 ? deviceSeconds / bareSeconds : 0.0;
     state.counters["deviceMsPerFrame"] = 1000.0 * deviceSeconds / double(state.iterations());
-    device.reset();
-    SetGLES20Functions(nullptr);
-    GetDeviceCapabilities() = DeviceCapabilities();
 }
 BENCHMARK(BM_ClearPresentCaptureAgainstBareGL)->Unit(benchmark::kMillisecond);
 } // namespace

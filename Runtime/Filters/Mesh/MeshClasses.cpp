@@ -41,7 +41,7 @@ MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Rendere
 
 MeshRenderer::~MeshRenderer() {}
 
-void MeshRenderer::Render(int) {}
+void MeshRenderer::Render(int, const ChannelAssigns&) {}
 
 void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
 {

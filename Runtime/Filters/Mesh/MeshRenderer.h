@@ -12,7 +12,7 @@ public:
     MeshRenderer(MemoryLabel label, ObjectCreationMode mode);
     ~MeshRenderer() override;
 
-    void Render(int subsetIndex) override;
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
     void SetSharedMesh(PPtr<Mesh> mesh);
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
 

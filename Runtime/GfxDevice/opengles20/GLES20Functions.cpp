@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 
+#include <type_traits>
+
 #include "Runtime/GfxDevice/GfxDisplay.h"
 
 GLES20Functions MakeRealGLES20Functions(GfxDisplay* display)
@@ -9,9 +11,22 @@ GLES20Functions MakeRealGLES20Functions(GfxDisplay* display)
 #include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
 #undef OVANA_GLES20_FUNCTION
     functions.DiscardFramebufferEXT = nullptr;
-    if (display != nullptr)
-        functions.DiscardFramebufferEXT =
-            reinterpret_cast<PFNGLDISCARDFRAMEBUFFEREXTPROC>(display->LookupGLFunction("glDiscardFramebufferEXT"));
+    functions.BindVertexArrayOES = nullptr;
+    functions.DeleteVertexArraysOES = nullptr;
+    functions.GenVertexArraysOES = nullptr;
+    functions.MapBufferOES = nullptr;
+    functions.UnmapBufferOES = nullptr;
+    if (display == nullptr)
+        return functions;
+    const auto lookup = [display](auto& entry, const char* name) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(display->LookupGLFunction(name));
+    };
+    lookup(functions.DiscardFramebufferEXT, "glDiscardFramebufferEXT");
+    lookup(functions.BindVertexArrayOES, "glBindVertexArrayOES");
+    lookup(functions.DeleteVertexArraysOES, "glDeleteVertexArraysOES");
+    lookup(functions.GenVertexArraysOES, "glGenVertexArraysOES");
+    lookup(functions.MapBufferOES, "glMapBufferOES");
+    lookup(functions.UnmapBufferOES, "glUnmapBufferOES");
     return functions;
 }
 

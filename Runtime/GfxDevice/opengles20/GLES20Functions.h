@@ -14,8 +14,13 @@ struct GLES20Functions
 #define OVANA_GLES20_FUNCTION(ret, name, params) ret(GL_APIENTRY* name) params;
 #include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
 #undef OVANA_GLES20_FUNCTION
-    // Extension entry point; null when absent.
+    // Extension entry points; null when absent.
     void(GL_APIENTRY* DiscardFramebufferEXT)(GLenum target, GLsizei count, const GLenum* attachments);
+    void(GL_APIENTRY* BindVertexArrayOES)(GLuint array);
+    void(GL_APIENTRY* DeleteVertexArraysOES)(GLsizei n, const GLuint* arrays);
+    void(GL_APIENTRY* GenVertexArraysOES)(GLsizei n, GLuint* arrays);
+    void*(GL_APIENTRY* MapBufferOES)(GLenum target, GLenum access);
+    GLboolean(GL_APIENTRY* UnmapBufferOES)(GLenum target);
 };
 
 // The table of the linked library (extensions looked up through the display;

@@ -11,9 +11,16 @@
 #include "Runtime/GfxDevice/GLEnumTables.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
 #include "Runtime/GfxDevice/RenderStateRules.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/SubProgram.h"
+#include "Runtime/Shaders/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -23,15 +30,6 @@ GfxDeviceGLES20* gDeviceGLES20 = nullptr;
 
 void SetFloat4(float* out, float value) { out[0] = out[1] = out[2] = out[3] = value; }
 
-// No chunks until the ES 2.0 vertex buffers land.
-class ClientDynamicVBO : public DynamicVBO
-{
-public:
-    bool GetChunk(std::uint32_t, unsigned, unsigned, RenderMode, void**, void**) override { return false; }
-    void ReleaseChunk(unsigned, unsigned) override {}
-    void DrawChunk(const ChannelAssigns&) override {}
-    void Recreate() override {}
-};
 } // namespace
 
 // ---- Construction and reset -------------------------------------------------------------------
@@ -73,6 +71,7 @@ void DeviceStateGLES20::Reset()
     currentProgram = nullptr;
     currentProperties = nullptr;
     usedProgram = -1;
+    drawSkipped = false;
     // Every record too: a kept record would match and apply nothing.
     currentBlend = nullptr;
     currentDepth = nullptr;
@@ -95,6 +94,9 @@ GfxDeviceGLES20::GfxDeviceGLES20(GfxDisplay& display) : m_Display(display)
         indices[5] = first;
     }
     PrintfConsole("Creating OpenGLES2.0 graphics device\n");
+    // A new device comes with a new context: surfaces and framebuffers of an
+    // earlier one mean nothing here.
+    ResetRenderTextureStateGLES20();
     OnCreate();
     gDeviceGLES20 = this;
     InvalidateState();
@@ -129,7 +131,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_Immediate.Clear();
     m_Immediate.ResetCurrent();
     GLES20().FrontFace(GL_CW);
-    DisableVertexAttribs();
+    DisableVertexAttribsGLES20();
 
     const Vector4f one(1.0f, 1.0f, 1.0f, 1.0f);
     const Vector4f zero(0.0f, 0.0f, 0.0f, 0.0f);
@@ -145,7 +147,8 @@ void GfxDeviceGLES20::InvalidateState()
 // ---- Clear -------------------------------------------------------------------------------------------
 void GfxDeviceGLES20::Clear(std::uint32_t flags, const float color[4], float depth, int stencil)
 {
-    if (m_ActiveColor != nullptr && IsDepthRTFormat(m_ActiveColor->format))
+    RecordDefaultFramebufferGLES20();
+    if (!ActiveSurfaceHasColorGLES20())
         flags &= ~std::uint32_t(kGfxClearColor);
     GLbitfield mask = 0;
     if (flags & kGfxClearColor)
@@ -232,8 +235,16 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* handle, float alphaR
     const DeviceCapabilities& caps = GetDeviceCapabilities();
 
     int mask = state->colorMask;
-    if (m_ActiveColor != nullptr && IsDepthRTFormat(m_ActiveColor->format))
+    if (!ActiveSurfaceHasColorGLES20())
         mask = 0;
+    // Partial colour masks with blending break copies out of a multisampled
+    // screen on the GPUs that need the workaround: write all channels there.
+    if (mask != 0 && mask != 15 && caps.needsColorMaskWorkaround && !state->blendingOff)
+    {
+        EnsureSpareFramebuffer();
+        if (m_Display.NeedsMSAAResolveInto(m_State.spareFramebuffer))
+            mask = 15;
+    }
     if (mask != m_State.colorMask)
     {
         const ColorWriteMask bits = DecodeColorWriteMask(mask);
@@ -523,12 +534,27 @@ void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet*)
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet* props)
 {
-    // The stages' textures and combiner words come with the texture environments of the shader module.
     const int maxUnits = std::min(GetDeviceCapabilities().maxTexUnits, kMaxTextureUnitsGLES20);
-    const int count = combiners != nullptr ? std::min(combiners->texEnvCount, maxUnits) : 0;
+    const int count = combiners != nullptr ? std::max(std::min(combiners->texEnvCount, maxUnits), 0) : 0;
     m_State.unitCount = count;
+    const TextureEnvironmentRecord* texEnvs =
+        combiners != nullptr ? static_cast<TextureCombinersGLES20*>(combiners)->texEnvs : nullptr;
+    for (int unit = 0; unit < count && texEnvs != nullptr; ++unit)
+    {
+        const TextureEnvironmentRecord& texEnv = texEnvs[unit];
+        const Prismoda::PropertySheet::TextureProperty texture =
+            Prismoda::PropertySheet::GetTextureValue(props, texEnv.texture);
+        SetTexture(kShaderFragment, unit, unit, texture.texture, texture.dimension, 0.0f);
+        SetTextureTransform(unit, texture.dimension, kTexGenNone, true, nullptr);
+        TextureUnitStateGLES20& state = m_State.units[unit];
+        const ColorRGBAf constant = texEnv.constantColor.Get(props);
+        const float color[4] = {constant.r, constant.g, constant.b, constant.a};
+        std::memcpy(state.envColor, color, sizeof(color));
+        state.colorCombiner = std::int32_t(texEnv.colorCombiner);
+        state.alphaCombiner = std::int32_t(texEnv.alphaCombiner);
+    }
     for (int unit = count; unit < maxUnits; ++unit)
     {
         m_State.texGenPositionMask &= ~(1u << unit);
@@ -721,7 +747,7 @@ void GfxDeviceGLES20::DisableFog()
 // ---- Buffers and surfaces ---------------------------------------------------------------------------------------
 VBO* GfxDeviceGLES20::CreateVBO()
 {
-    VBO* vbo = new EmptyVBO();
+    VBO* vbo = new GLES2VBO();
     LinkVBO(*vbo);
     return vbo;
 }
@@ -731,7 +757,7 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new ClientDynamicVBO();
+        m_DynamicVBO = new DynamicGLES2VBO();
     return *m_DynamicVBO;
 }
 
@@ -742,46 +768,88 @@ void GfxDeviceGLES20::EnsureSpareFramebuffer()
 }
 
 RenderSurfaceBase* GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureID, int width, int height, int,
-                                                             TextureDimension dim, int format, std::uint32_t)
+                                                             TextureDimension dim, int format, std::uint32_t flags)
 {
     EnsureSpareFramebuffer();
-    // The colour surface ignores the sample count: no multisampling here.
-    return NewRenderSurfaceRecord(textureID, width, height, 1, dim, format, true);
+    // The colour surface ignores the sample count: no multisampled render textures.
+    return CreateRenderColorSurfaceGLES20(textureID, width, height, dim, flags, format);
 }
 
 RenderSurfaceBase* GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureID, int width, int height,
                                                              int depthFormat, std::uint32_t)
 {
     EnsureSpareFramebuffer();
-    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
+    return CreateRenderDepthSurfaceGLES20(textureID, width, height, depthFormat);
 }
 
 void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)
         return;
-    if (surface == m_ActiveColor)
-        m_ActiveColor = nullptr;
-    if (surface == m_ActiveDepth)
-        m_ActiveDepth = nullptr;
-    delete surface;
-    surface = nullptr;
+    DestroyRenderSurfaceGLES20(surface);
     InvalidateState();
 }
 
-void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface, int)
+void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface,
+                                       int cubeFace)
 {
     EnsureSpareFramebuffer();
     RenderSurfaceBase* color = count > 0 && colorSurfaces != nullptr ? colorSurfaces[0] : nullptr;
-    if (color != m_ActiveColor || depthSurface != m_ActiveDepth)
+    // The next blend state re-evaluates its colour mask for the new target.
+    if (SetRenderTargetGLES20(static_cast<RenderSurfaceGLES20*>(color), static_cast<RenderSurfaceGLES20*>(depthSurface),
+                              cubeFace))
         m_State.currentBlend = nullptr;
-    m_ActiveColor = color;
-    m_ActiveDepth = depthSurface;
 }
 
-void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int)
+void GfxDeviceGLES20::DiscardContents(RenderSurfaceBase* surface) { DiscardContentsGLES20(surface); }
+
+RenderSurfaceBase* GfxDeviceGLES20::GetActiveRenderColorSurface() { return GetActiveColorSurfaceGLES20(); }
+
+RenderSurfaceBase* GfxDeviceGLES20::GetActiveRenderDepthSurface() { return GetActiveDepthSurfaceGLES20(); }
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y,
+                                            int width, int height)
 {
     EnsureSpareFramebuffer();
+    GrabIntoRenderTextureGLES20(static_cast<RenderSurfaceGLES20*>(color), static_cast<RenderSurfaceGLES20*>(depth), x,
+                                y, width, height);
+}
+
+int GfxDeviceGLES20::GetDefaultRTFormat() const
+{
+    const int format = GetCurrentRenderTextureFormatGLES20();
+    return format >= 0 && format < kRTFormatCount && GetDeviceCapabilities().supportsRenderTextureFormat[format]
+               ? format
+               : kRTFormatARGB32;
+}
+
+// ---- Textures ----------------------------------------------------------------------------------------------
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimension, const std::uint8_t* srcData,
+                                      int srcSize, int width, int height, int format, int mipCount,
+                                      std::uint32_t uploadFlags, int skipMipLevels)
+{
+    UploadTexture2DGLES20(texture, dimension, srcData, srcSize, width, height, format, mipCount, uploadFlags,
+                          skipMipLevels);
+}
+
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const std::uint8_t* srcData, int srcSize,
+                                             int mipLevel, int x, int y, int width, int height, int format)
+{
+    UploadTextureSubData2DGLES20(texture, srcData, srcSize, mipLevel, x, y, width, height, format);
+}
+
+void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const std::uint8_t* srcData, int faceDataSize, int size,
+                                        int format, int mipCount, std::uint32_t)
+{
+    UploadTextureCubeGLES20(texture, srcData, faceDataSize, size, format, mipCount);
+}
+
+void GfxDeviceGLES20::ActivateTextureUnit(int unit)
+{
+    if (m_State.activeUnit == unit)
+        return;
+    GLES20().ActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    m_State.activeUnit = unit;
 }
 
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t)
@@ -810,6 +878,12 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
     return true;
 }
 
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY)
+{
+    return ReadbackImageGLES20(image, left, bottom, width, height, destX, destY);
+}
+
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
 
@@ -828,21 +902,13 @@ void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
         ErrorString("Invalid unit for texcoord");
 }
 
-void GfxDeviceGLES20::DisableVertexAttribs()
-{
-    const int attribs = std::max(3 + kMaxTextureUnitsGLES20, 3);
-    const int limit = GetDeviceCapabilities().maxVertexAttribs > 0 ? GetDeviceCapabilities().maxVertexAttribs : attribs;
-    for (int attrib = 0; attrib < std::min(attribs, limit); ++attrib)
-        GLES20().DisableVertexAttribArray(GLuint(attrib));
-}
-
 void GfxDeviceGLES20::ImmediateEnd()
 {
     const auto& vertices = m_Immediate.GetVertices();
     const int count = int(vertices.size());
     if (count == 0)
         return;
-    DisableVertexAttribs();
+    DisableVertexAttribsGLES20();
     const GfxPrimitiveType mode = m_Immediate.GetMode();
     if (mode == kPrimitiveQuads && m_QuadIndexBuffer == 0)
     {
@@ -870,9 +936,17 @@ void GfxDeviceGLES20::ImmediateEnd()
         GLES20().EnableVertexAttribArray(GLuint(3 + unit));
     }
     BeforeDrawCall(true);
+    if (!m_State.drawSkipped)
+        DrawImmediateVertices(mode, count);
+    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
+    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    DisableVertexAttribsGLES20();
+    m_Immediate.Clear();
+}
 
+void GfxDeviceGLES20::DrawImmediateVertices(GfxPrimitiveType mode, int count)
+{
     int triangles = 0;
-    bool drawn = true;
     switch (mode)
     {
     case kPrimitiveTriangles:
@@ -891,16 +965,9 @@ void GfxDeviceGLES20::ImmediateEnd()
         GLES20().DrawArrays(GL_LINES, 0, count);
         triangles = count / 2;
         break;
-    default:
-        drawn = false;
-        break;
+    default: return;
     }
-    if (drawn)
-        m_Stats.AddDrawCall(triangles, count);
-    GLES20().BindBuffer(GL_ARRAY_BUFFER, 0);
-    GLES20().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    DisableVertexAttribs();
-    m_Immediate.Clear();
+    m_Stats.AddDrawCall(triangles, count);
 }
 
 // ---- Before each draw ---------------------------------------------------------------------------------------------
@@ -1048,6 +1115,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     const float r = m_State.alphaRef;
     builtins.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(r, r, r, r));
 
+    m_State.drawSkipped = false;
     Prismoda::SubProgram* subprogram = m_State.currentProgram;
     GlslGpuProgramGLES20* program =
         subprogram != nullptr ? static_cast<GlslGpuProgramGLES20*>(subprogram->GetGpuProgram()) : nullptr;
@@ -1070,13 +1138,17 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     }
     else
     {
-        // Fixed-function state draws through generated programs; until they
-        // exist, such a draw uses no program.
         builtins.SetVectorParam(kShaderVecFFColor, Vector4f(m_State.ffColor));
-        for (int unit = 0; unit < m_State.unitCount; ++unit)
+        for (int unit = 0; unit < std::min(m_State.unitCount, kMaxTextureUnitsGLES20); ++unit)
             builtins.SetVectorParam(BuiltinShaderVectorParam(kShaderVecTextureEnvColor0 + unit),
                                     Vector4f(m_State.units[unit].envColor));
-        SetUsedProgram(0);
+        FixedFunctionStateGLES20 key;
+        BuildFixedFunctionStateGLES20(m_State, m_FogParams.mode, key);
+        FixedFunctionProgramGLES20& generated = GetFixedFunctionProgramGLES20(key);
+        ApplyFixedFunctionProgramGLES20(generated, m_State.currentProperties);
+        if (generated.program != 0)
+            UploadBuiltinMatrices(generated.params);
+        m_State.drawSkipped = generated.program == 0;
     }
     m_PropertyBlock.clear();
     m_PropertyValues.clear();
@@ -1118,9 +1190,11 @@ void GfxDeviceGLES20::ReloadResources()
         node->GetData()->Recreate();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->Recreate();
+    ClearFixedFunctionProgramCacheGLES20();
     // The quad buffer outlives level loads; a reload makes every GL object again.
     DeleteQuadIndexBuffer();
     m_State.spareFramebuffer = 0;
+    ClearFramebufferCacheGLES20();
     InvalidateState();
 }
 
@@ -1138,6 +1212,23 @@ void SetHasVertexColorGLES20(bool hasColor)
     if (gDeviceGLES20 != nullptr)
         gDeviceGLES20->SetHasVertexColor(hasColor);
 }
+
+GfxDeviceGLES20* GetGfxDeviceGLES20() { return gDeviceGLES20; }
+
+void BindTextureForUploadGLES20(TextureID texture, TextureDimension dimension)
+{
+    if (gDeviceGLES20 == nullptr)
+    {
+        GLES20().ActiveTexture(GL_TEXTURE0);
+        GLES20().BindTexture(dimension == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, GLuint(texture));
+        return;
+    }
+    gDeviceGLES20->SetTexture(kShaderFragment, 0, 0, texture, dimension, 0.0f);
+    // SetTexture skips a texture the unit already holds, leaving another unit active.
+    gDeviceGLES20->ActivateTextureUnit(0);
+}
+
+bool IsDrawSkippedGLES20() { return gDeviceGLES20 != nullptr && gDeviceGLES20->IsDrawSkipped(); }
 
 GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemoryMB)
 {

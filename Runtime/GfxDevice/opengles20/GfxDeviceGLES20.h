@@ -98,6 +98,9 @@ struct DeviceStateGLES20
     Prismoda::SubProgram* currentProgram = nullptr;
     const Prismoda::PropertySheet* currentProperties = nullptr;
     GLint usedProgram = -1;
+    // Set by BeforeDrawCall when the fixed-function program for the draw
+    // could not be built: the draw must not happen.
+    bool drawSkipped = false;
     const DeviceBlendStateGLES20* currentBlend = nullptr;
     const DeviceDepthStateGLES20* currentDepth = nullptr;
     const DeviceStencilStateGLES20* currentStencil = nullptr;
@@ -176,15 +179,6 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
-    void BeginStaticBatching(const VertexChannelsLayout&, GfxPrimitiveType) override {}
-    void StaticBatchMesh(unsigned, unsigned, const std::uint16_t*, unsigned, unsigned) override {}
-    void EndStaticBatching(VBO&, const Matrix4x4f&, int) override {}
-    void BeginDynamicBatching(const VertexChannelsLayout&, std::uint32_t, unsigned, unsigned,
-                              GfxPrimitiveType) override {}
-    void DynamicBatchMesh(const Matrix4x4f&, const VertexData&, unsigned, unsigned, const std::uint16_t*, unsigned,
-                          unsigned) override {}
-    void EndDynamicBatching(int) override {}
-
     RenderSurfaceBase* CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
                                                 TextureDimension dim, int format, std::uint32_t flags) override;
     RenderSurfaceBase* CreateRenderDepthSurface(TextureID textureID, int width, int height, int depthFormat,
@@ -192,14 +186,17 @@ public:
     void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
     void SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface,
                           int cubeFace) override;
-    void DiscardContents(RenderSurfaceBase*) override {}
-    RenderSurfaceBase* GetActiveRenderColorSurface() override { return m_ActiveColor; }
-    RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
+    void DiscardContents(RenderSurfaceBase* surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface() override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
 
-    void UploadTexture2D(TextureID, TextureDimension, const std::uint8_t*, int, int, int, int, int, std::uint32_t,
-                         int) override {}
-    void UploadTextureSubData2D(TextureID, const std::uint8_t*, int, int, int, int, int, int, int) override {}
-    void UploadTextureCube(TextureID, const std::uint8_t*, int, int, int, int, std::uint32_t) override {}
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const std::uint8_t* srcData, int srcSize,
+                         int width, int height, int format, int mipCount, std::uint32_t uploadFlags,
+                         int skipMipLevels) override;
+    void UploadTextureSubData2D(TextureID texture, const std::uint8_t* srcData, int srcSize, int mipLevel, int x,
+                                int y, int width, int height, int format) override;
+    void UploadTextureCube(TextureID texture, const std::uint8_t* srcData, int faceDataSize, int size, int format,
+                           int mipCount, std::uint32_t uploadFlags) override;
     void UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t) override;
     void DeleteTexture(TextureID texture) override;
 
@@ -215,7 +212,8 @@ public:
     void ImmediateEnd() override;
 
     bool CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32) override;
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override;
     void BeforeDrawCall(bool immediateMode) override;
     bool IsPositionRequiredForTexGenUnit(int unit) const override;
@@ -224,12 +222,18 @@ public:
     bool IsNormalRequiredForTexGen() const override;
 
     void ReloadResources() override;
+    int GetDefaultRTFormat() const override;
+    int GetDefaultHDRRTFormat() const override { return GetDefaultRTFormat(); }
 
     // Module functions and tests.
     void SetUsedProgram(GLuint program);
     void SetHasVertexColor(bool hasColor) { m_State.hasVertexColor = hasColor; }
+    bool IsDrawSkipped() const { return m_State.drawSkipped; }
     const DeviceStateGLES20& GetState() const { return m_State; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
+    GfxDisplay& GetDisplay() { return m_Display; }
+    // glActiveTexture through the unit cache.
+    void ActivateTextureUnit(int unit);
     GLuint GetImmediateQuadBuffer() const { return m_QuadIndexBuffer; }
 
 protected:
@@ -240,7 +244,7 @@ private:
     void ApplyFrontFace();
     void UploadBuiltinMatrices(const GpuProgramParameters& params);
     Matrix4x4f TextureMatrixForUnit(int unit) const;
-    void DisableVertexAttribs();
+    void DrawImmediateVertices(GfxPrimitiveType mode, int count);
     void DeleteQuadIndexBuffer();
 
     GfxDisplay& m_Display;
@@ -265,8 +269,6 @@ private:
     GLuint m_QuadIndexBuffer = 0;
 
     DynamicVBO* m_DynamicVBO = nullptr;
-    RenderSurfaceBase* m_ActiveColor = nullptr;
-    RenderSurfaceBase* m_ActiveDepth = nullptr;
 };
 
 // ---- Module functions --------------------------------------------------------------------------
@@ -278,3 +280,11 @@ GfxDeviceGLES20* CreateGfxDeviceGLES20(GfxDisplay& display, float physicalMemory
 // glUseProgram only when the program changes (every program use goes here).
 void SetUsedProgramGLES20(GLuint program);
 void SetHasVertexColorGLES20(bool hasColor);
+// The live ES 2.0 device; null when there is none (the probe runs before it).
+GfxDeviceGLES20* GetGfxDeviceGLES20();
+// Binds texture on unit 0 through the device's SetTexture and makes unit 0
+// the active unit, as uploads and surface creation need; plain GL without a device.
+void BindTextureForUploadGLES20(TextureID texture, TextureDimension dimension);
+// True after a BeforeDrawCall whose generated program could not be built:
+// every draw checks it and draws nothing then.
+bool IsDrawSkippedGLES20();

@@ -171,6 +171,14 @@ void PrintShaderLogGLES20(GLuint object, int kind, const char* source)
     PrintfConsole("-------- GLSL error: %s\n\n", log);
 }
 
+void BindAttributeLocationsGLES20(GLuint program)
+{
+    const int maxAttribs = GetDeviceCapabilities().maxVertexAttribs;
+    for (const AttributeRow& row : kAttributes)
+        if (row.location >= 0 && row.location < maxAttribs)
+            GLES20().BindAttribLocation(program, GLuint(row.location), row.name);
+}
+
 bool CompileShaderGLES20(GLuint shader, const std::string& text)
 {
     const GLchar* strings[1] = {text.c_str()};
@@ -237,9 +245,18 @@ bool CompileFragmentShaderGLES20(const std::string& text, GLuint& outShader)
 }
 
 // ---- Uniform scan ----------------------------------------------------------------------------------
-namespace
+GLsizei ReadActiveUniformGLES20(GLuint program, GLuint index, ActiveUniformGLES20& out)
 {
-void AddUniform(GpuProgramParameters& params, GLenum type, GLint location, const char* name)
+    out.name[0] = '\0';
+    out.size = 0;
+    out.type = 0;
+    GLsizei length = 0;
+    GLES20().GetActiveUniform(program, index, sizeof(out.name), &length, &out.size, &out.type, out.name);
+    out.name[sizeof(out.name) - 1] = '\0';
+    return GLsizei(std::strlen(out.name));
+}
+
+void AddValueUniformGLES20(GpuProgramParameters& params, GLenum type, GLint location, const char* name)
 {
     switch (type)
     {
@@ -252,7 +269,6 @@ void AddUniform(GpuProgramParameters& params, GLenum type, GLint location, const
     default: break;
     }
 }
-} // namespace
 
 void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& params)
 {
@@ -263,14 +279,11 @@ void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& para
     GLES20().GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i)
     {
-        char name[1024];
-        name[0] = '\0';
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        GLES20().GetActiveUniform(program, GLuint(i), sizeof(name), &length, &size, &type, name);
-        name[sizeof(name) - 1] = '\0';
-        length = GLsizei(std::strlen(name));
+        ActiveUniformGLES20 uniform;
+        const GLsizei length = ReadActiveUniformGLES20(program, GLuint(i), uniform);
+        const char* name = uniform.name;
+        GLint size = uniform.size;
+        const GLenum type = uniform.type;
         if (std::strcmp(name, "_ovana_FogParams") == 0 || std::strcmp(name, "_ovana_FogColor") == 0 ||
             std::strncmp(name, "gl_", 3) == 0)
             continue;
@@ -299,7 +312,7 @@ void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& para
                 {
                     const std::string index = std::to_string(element);
                     const GLint elementLocation = GLES20().GetUniformLocation(program, (base + "[" + index + "]").c_str());
-                    AddUniform(params, type, elementLocation, (base + index).c_str());
+                    AddValueUniformGLES20(params, type, elementLocation, (base + index).c_str());
                 }
                 continue;
             }
@@ -310,7 +323,7 @@ void GlslGpuProgramGLES20::FillParams(GLuint program, GpuProgramParameters& para
             params.AddTextureParam(paramName.c_str(), location, -1, type == GL_SAMPLER_2D ? kTexDim2D : kTexDimCUBE);
             continue;
         }
-        AddUniform(params, type, location, paramName.c_str());
+        AddValueUniformGLES20(params, type, location, paramName.c_str());
     }
 }
 
@@ -469,6 +482,28 @@ void UploadVectorUniformGLES20(GLint location, int components, const float* valu
     }
 }
 
+void UploadValueParamsGLES20(const GpuProgramParameters& params, const Prismoda::PropertySheet* sheet)
+{
+    for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
+    {
+        if (param.rowCount == 1)
+        {
+            const Vector4f value = Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
+            UploadVectorUniformGLES20(param.index, param.colCount, &value.x);
+            continue;
+        }
+        const Matrix4x4f value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name);
+        if (param.rowCount == 3 && param.colCount == 3)
+        {
+            const float upperLeft[9] = {value[0], value[1], value[2], value[4], value[5],
+                                        value[6], value[8], value[9], value[10]};
+            GLES20().UniformMatrix3fv(param.index, 1, GL_FALSE, upperLeft);
+        }
+        else
+            GLES20().UniformMatrix4fv(param.index, 1, GL_FALSE, value.GetPtr());
+    }
+}
+
 Vector4f ComputeFogParamsGLES20(const GfxFogParams& fog)
 {
     Vector4f params(fog.density * 1.2011224f, fog.density * 1.4426950f, 0.0f, 0.0f);
@@ -490,24 +525,7 @@ int GlslGpuProgramGLES20::ApplyGpuProgram(const Prismoda::PropertySheet* sheet, 
     if (m_SubProgram == nullptr)
         return variant;
     const GpuProgramParameters& params = m_SubProgram->GetParams(variant);
-    for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
-    {
-        if (param.rowCount == 1)
-        {
-            const Vector4f value = Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
-            UploadVectorUniformGLES20(param.index, param.colCount, &value.x);
-            continue;
-        }
-        const Matrix4x4f value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name);
-        if (param.rowCount == 3 && param.colCount == 3)
-        {
-            const float upperLeft[9] = {value[0], value[1], value[2], value[4], value[5],
-                                        value[6], value[8], value[9], value[10]};
-            GLES20().UniformMatrix3fv(param.index, 1, GL_FALSE, upperLeft);
-        }
-        else
-            GLES20().UniformMatrix4fv(param.index, 1, GL_FALSE, value.GetPtr());
-    }
+    UploadValueParamsGLES20(params, sheet);
     const std::vector<GpuProgramParameters::TextureParameter>& textures = params.GetTextureParams();
     for (size_t unit = 0; unit < textures.size(); ++unit)
     {

@@ -36,6 +36,24 @@ bool CompileFragmentShaderGLES20(const std::string& text, GLuint& outShader);
 void PrintShaderLogGLES20(GLuint object, int kind, const char* source);
 // The engine built-in name of a GLSL uniform; null for other names.
 const char* FindGLSLBuiltinName(const char* name);
+// Binds every name of the fixed attribute table that the device has room
+// for to its location (what generated programs, which use them all, need).
+void BindAttributeLocationsGLES20(GLuint program);
+// Active uniform `index` of a program: its name (cut to the buffer, always
+// terminated), array size and type; the name's length.
+struct ActiveUniformGLES20
+{
+    char name[1024];
+    GLint size;
+    GLenum type;
+};
+GLsizei ReadActiveUniformGLES20(GLuint program, GLuint index, ActiveUniformGLES20& out);
+// A float, vector or matrix uniform as a value parameter; other types are
+// not recorded.
+void AddValueUniformGLES20(GpuProgramParameters& params, GLenum type, GLint location, const char* name);
+// Uploads each value parameter of the list from the sheet: one-row
+// parameters as vectors of their width, others as 3x3 or 4x4 matrices.
+void UploadValueParamsGLES20(const GpuProgramParameters& params, const Prismoda::PropertySheet* sheet);
 
 // ---- The program -----------------------------------------------------------------------------
 class GlslGpuProgramGLES20 : public GpuProgramGL

@@ -40,7 +40,7 @@ class TestBoxRenderer : public Renderer
 public:
     TestBoxRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
     int GetClassIDVirtual() const override { return kTestBoxRendererID; }
-    void Render(int) override {}
+    void Render(int, const ChannelAssigns&) override {}
     void UpdateLocalAABB() override { m_LocalAABB = meshBounds; }
     void UpdateRenderer() override;
 

@@ -134,7 +134,7 @@ SkinMeshInfo MakeSkin(void* output, int vertexCount)
 }
 
 // A buffer with one stream of floats that records how it is mapped.
-class StreamVBO : public VBO
+class StreamVBO : public EmptyVBO
 {
 public:
     explicit StreamVBO(bool mappable) : mappable(mappable), data(16, 0.0f) {}

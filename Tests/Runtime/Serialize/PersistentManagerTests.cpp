@@ -144,6 +144,43 @@ TEST(RemapperTest, PairsNamedInAnyOrderKeepTheirIDs)
     EXPECT_EQ(8u, remapper.GetMappedCount());
 }
 
+// A whole file's objects named one after the other get consecutive IDs; a
+// removal inside that run, a reserved block or an advanced counter between
+// two pairs must not make a lookup compute an ID the pair does not have.
+TEST(RemapperTest, ConsecutivePairsKeepTheirIDsAroundBreaksAndRemovals)
+{
+    Remapper remapper;
+    for (int32_t pathID = 1; pathID <= 4; ++pathID)
+        EXPECT_EQ(2 * pathID, remapper.GetOrAllocateInstanceID(0, pathID));
+    // Another file's pair comes between: the next pair of file 0 gets 12, not 10.
+    EXPECT_EQ(10, remapper.GetOrAllocateInstanceID(1, 1));
+    EXPECT_EQ(12, remapper.GetOrAllocateInstanceID(0, 5));
+    remapper.AdvanceNextFileInstanceID(100);
+    EXPECT_EQ(102, remapper.GetOrAllocateInstanceID(0, 6));
+    EXPECT_EQ(104, remapper.GetOrAllocateInstanceID(0, 7));
+    for (int32_t pathID = 1; pathID <= 4; ++pathID)
+        EXPECT_EQ(2 * pathID, remapper.GetOrAllocateInstanceID(0, pathID));
+    EXPECT_EQ(12, remapper.GetOrAllocateInstanceID(0, 5));
+    EXPECT_EQ(102, remapper.GetOrAllocateInstanceID(0, 6));
+
+    // Removing a pair of the latest run gives that path ID a new ID.
+    remapper.Remove(102);
+    EXPECT_EQ(104, remapper.GetOrAllocateInstanceID(0, 7));
+    EXPECT_EQ(106, remapper.GetOrAllocateInstanceID(0, 6));
+    ASSERT_TRUE(remapper.ReserveInstanceIDBlock(2, 3));
+    EXPECT_EQ(108 + 2 * 3, remapper.GetOrAllocateInstanceID(2, 3));
+    remapper.ClearReservedBlock();
+    EXPECT_EQ(116, remapper.GetOrAllocateInstanceID(0, 8));
+    EXPECT_EQ(118, remapper.GetOrAllocateInstanceID(0, 9));
+    EXPECT_EQ(106, remapper.GetOrAllocateInstanceID(0, 6));
+    EXPECT_EQ(116, remapper.GetOrAllocateInstanceID(0, 8));
+    int32_t fileIndex = 0;
+    int32_t pathID = 0;
+    ASSERT_TRUE(remapper.LookupInstanceID(118, fileIndex, pathID));
+    EXPECT_EQ(9, pathID);
+    EXPECT_EQ(10u, remapper.GetMappedCount());
+}
+
 TEST(RemapperTest, ReservedBlockAnswersForItsFileUntilClosed)
 {
     Remapper remapper;

@@ -1,26 +1,14 @@
 // Frames drawn by the OpenGL ES 2.0 device on the headless display, compared
-// by decoded pixels with PNG files under Golden/. OVANA_REWRITE_GOLDENS=1
-// (tools/rewrite-goldens.sh) writes the frames as the new goldens instead.
-#include <gtest/gtest.h>
-#include <png.h>
+// by decoded pixels with PNG files under Golden/.
+#include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/Graphics/Image.h"
-#include "Runtime/Graphics/ImageEncoding.h"
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
-#include "Tests/TestSupport/LogCapture.h"
-#include "Tests/TestSupport/TemporaryFolder.h"
 
 namespace
 {
-const int kWidth = 96;
-const int kHeight = 64;
+using namespace headless_gles20;
+using GLES20GoldenTest = HeadlessGLES20Test;
 
 const char kColorProgram[] = "!!GLES\n"
                              "varying lowp vec4 v_color;\n"
@@ -39,75 +27,6 @@ const char kColorProgram[] = "!!GLES\n"
                              "}\n"
                              "#endif\n";
 
-// The pixels of a PNG file as RGBA rows, top row first; empty when unreadable.
-std::vector<std::uint8_t> DecodePNG(const std::string& path, int& width, int& height)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return {};
-    width = int(image.width);
-    height = int(image.height);
-    return pixels;
-}
-
-class GLES20GoldenTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.Create("gles20-golden"));
-        ASSERT_EQ(display.CreateContext(kWidth, kHeight, false), GfxDisplay::kContextGLES20);
-        functions = MakeRealGLES20Functions(&display);
-        SetGLES20Functions(&functions);
-        device.reset(CreateGfxDeviceGLES20(display));
-        SetGfxDevice(device.get());
-    }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        device.reset();
-        SetGLES20Functions(nullptr);
-        display.Destroy();
-        GetDeviceCapabilities() = DeviceCapabilities();
-    }
-
-    // Reads the frame back and compares it with Golden/<name>.png.
-    void ExpectFrameMatchesGolden(const char* name)
-    {
-        Image frame(kWidth, kHeight, kTexFormatRGBA32);
-        ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.GetImageData()));
-        const std::string golden = std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + name + ".png";
-        if (std::getenv("OVANA_REWRITE_GOLDENS") != nullptr)
-        {
-            ASSERT_TRUE(ConvertImageToPNGFile(frame, golden));
-            return;
-        }
-        const std::string actual = folder.Path() + "/" + name + ".png";
-        ASSERT_TRUE(ConvertImageToPNGFile(frame, actual));
-        int goldenWidth = 0, goldenHeight = 0, actualWidth = 0, actualHeight = 0;
-        const std::vector<std::uint8_t> expected = DecodePNG(golden, goldenWidth, goldenHeight);
-        const std::vector<std::uint8_t> drawn = DecodePNG(actual, actualWidth, actualHeight);
-        ASSERT_FALSE(expected.empty()) << "no golden " << golden;
-        ASSERT_EQ(goldenWidth, actualWidth);
-        ASSERT_EQ(goldenHeight, actualHeight);
-        int different = 0;
-        for (size_t i = 0; i < expected.size(); i += 4)
-            different += std::memcmp(&expected[i], &drawn[i], 4) != 0;
-        EXPECT_EQ(different, 0) << "pixels differ from " << golden;
-    }
-
-    LogCapture log;
-    TemporaryFolder folder;
-    HeadlessDisplay display;
-    GLES20Functions functions;
-    std::unique_ptr<GfxDeviceGLES20> device;
-};
-
 void DrawTriangle(GfxDevice& device, float x0, float y0, float x1, float y1, float x2, float y2, float z,
                   const float color[4])
 {
@@ -117,6 +36,20 @@ void DrawTriangle(GfxDevice& device, float x0, float y0, float x1, float y1, flo
     device.ImmediateVertex(x1, y1, z);
     device.ImmediateVertex(x2, y2, z);
     device.ImmediateEnd();
+}
+
+// No depth test, no blending, no culling; the alpha test given.
+void SetPlainDrawStates(GfxDevice& device, int alphaTest, float alphaRef)
+{
+    GfxDepthState depth;
+    depth.depthFunc = kFuncAlways;
+    device.SetDepthState(device.CreateDepthState(depth));
+    GfxBlendState blend;
+    blend.alphaTest = alphaTest;
+    device.SetBlendState(device.CreateBlendState(blend), alphaRef);
+    GfxRasterState raster;
+    raster.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(raster));
 }
 
 TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
@@ -137,17 +70,7 @@ TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
     GpuProgram* programs[kShaderTypeCount] = {nullptr, subprogram->GetGpuProgram(), nullptr};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
     device->SetShaders(programs, params, nullptr);
-    device->SetDepthState(device->CreateDepthState([] {
-        GfxDepthState depth;
-        depth.depthFunc = kFuncAlways;
-        return depth;
-    }()));
-    device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-    device->SetRasterState(device->CreateRasterState([] {
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        return raster;
-    }()));
+    SetPlainDrawStates(*device, kFuncDisabled, 0.0f);
 
     const float green[4] = {0.1f, 0.8f, 0.3f, 1.0f};
     DrawTriangle(*device, -0.9f, -0.8f, -0.1f, -0.8f, -0.5f, 0.6f, 0.5f, green);
@@ -164,5 +87,101 @@ TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
     EXPECT_TRUE(log.Messages().empty()) << log.Console();
     ExpectFrameMatchesGolden("ScissoredClearAndFoggedTriangles");
     device->DestroySubProgram(subprogram);
+}
+// ---- Fixed-function state through generated programs ---------------------------------------------------
+// Draws with no GLSL program bound: depth test off, no blending, no culling,
+// identity matrices (positions are clip coordinates).
+class FixedFunctionGoldenTest : public GLES20GoldenTest
+{
+protected:
+    void SetUp() override
+    {
+        GLES20GoldenTest::SetUp();
+        const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
+        device->SetViewport(0, 0, kWidth, kHeight);
+        device->Clear(kGfxClearAll, background, 1.0f, 0);
+        SetPlainDrawStates(*device, kFuncDisabled, 0.0f);
+    }
+    // A fan of triangles over the viewport with a colour per vertex.
+    void DrawColouredTriangles()
+    {
+        const struct
+        {
+            float x, y;
+            float color[4];
+        } vertices[] = {
+            {-0.9f, -0.9f, {1.0f, 0.1f, 0.1f, 0.0f}}, {-0.1f, -0.9f, {0.1f, 1.0f, 0.1f, 0.5f}},
+            {-0.5f, 0.9f, {0.1f, 0.1f, 1.0f, 1.0f}},  {0.1f, 0.9f, {1.0f, 1.0f, 0.1f, 0.2f}},
+            {0.9f, 0.9f, {0.1f, 1.0f, 1.0f, 0.8f}},   {0.5f, -0.9f, {1.0f, 0.1f, 1.0f, 1.0f}},
+        };
+        device->ImmediateBegin(kPrimitiveTriangles);
+        for (const auto& v : vertices)
+        {
+            device->ImmediateColor(v.color[0], v.color[1], v.color[2], v.color[3]);
+            device->ImmediateNormal(0.0f, 0.0f, 1.0f);
+            device->ImmediateVertex(v.x, v.y, 0.5f);
+        }
+        device->ImmediateEnd();
+    }
+    void ExpectNoMessages() { EXPECT_TRUE(log.Messages().empty()) << log.Console(); }
+};
+
+TEST_F(FixedFunctionGoldenTest, VertexColours)
+{
+    DrawColouredTriangles();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionVertexColours");
+}
+
+TEST_F(FixedFunctionGoldenTest, OneDirectionalLight)
+{
+    const float ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    const float diffuse[4] = {0.9f, 0.7f, 0.3f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    device->SetFFLighting(true, false, 0);
+    device->SetMaterial(ambient, diffuse, black, black, 0.0f);
+    device->SetAmbient(ambient);
+    GfxVertexLight light;
+    light.type = 1;
+    light.position = Vector4f(0.0f, 0.0f, -1.0f, 0.0f);
+    light.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    device->SetLight(0, light);
+    device->DisableLights(1);
+
+    // Normals turning away from the light across each triangle.
+    const float normals[3][3] = {{0.0f, 0.0f, 1.0f}, {0.8f, 0.0f, 0.6f}, {-0.6f, 0.8f, 0.0f}};
+    const float positions[2][3][2] = {{{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.5f, 0.9f}},
+                                      {{0.1f, 0.9f}, {0.9f, 0.9f}, {0.5f, -0.9f}}};
+    device->ImmediateBegin(kPrimitiveTriangles);
+    for (const auto& triangle : positions)
+        for (int i = 0; i < 3; ++i)
+        {
+            device->ImmediateNormal(normals[i][0], normals[i][1], normals[i][2]);
+            device->ImmediateVertex(triangle[i][0], triangle[i][1], 0.5f);
+        }
+    device->ImmediateEnd();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionDirectionalLight");
+}
+
+TEST_F(FixedFunctionGoldenTest, LinearFog)
+{
+    GfxFogParams fog;
+    fog.mode = kFogLinear;
+    fog.color = ColorRGBAf(0.8f, 0.8f, 0.9f, 1.0f);
+    fog.start = 0.5f;
+    fog.end = 1.5f;
+    device->EnableFog(fog);
+    DrawColouredTriangles();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionLinearFog");
+}
+
+TEST_F(FixedFunctionGoldenTest, AlphaTestGreater)
+{
+    SetPlainDrawStates(*device, kFuncGreater, 0.5f);
+    DrawColouredTriangles();
+    ExpectNoMessages();
+    ExpectFrameMatchesGolden("FixedFunctionAlphaTestGreater");
 }
 } // namespace

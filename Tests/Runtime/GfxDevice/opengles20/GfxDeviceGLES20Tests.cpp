@@ -263,6 +263,8 @@ TEST_F(GLES20DeviceTest, TrilinearWithoutMipmapsFiltersLinearly)
 
 TEST_F(GLES20DeviceTest, ClearingADepthTargetClearsOnlyDepthAndStencil)
 {
+    gl.extensions += " GL_OES_depth_texture";
+    MakeDevice();
     RenderSurfaceBase* depth = device->CreateRenderColorSurface(3, 16, 16, 1, kTexDim2D, kRTFormatDepth, 0);
     device->SetRenderTargets(1, &depth, nullptr, 0);
     const float color[4] = {1.0f, 0.0f, 0.0f, 1.0f};

@@ -1,0 +1,44 @@
+#pragma once
+// The internal calls of the script interface: one table of (full script
+// name, function) records per binding family, and the list of the tables in
+// registration order, class by class. InitializeMono registers them all
+// (RegisterAllInternalCalls) before any managed code runs.
+//
+// Sections: records; the families; registration.
+
+#include "Runtime/Mono/MonoRuntime.h"
+
+// ---- Records ----------------------------------------------------------------------------------
+struct InternalCallFamily
+{
+    const char* name;
+    const InternalCallEntry* entries;
+    int count;
+};
+
+template <int N>
+constexpr InternalCallFamily MakeInternalCallFamily(const char* name, const InternalCallEntry (&entries)[N])
+{
+    return {name, entries, N};
+}
+
+// A function as the table records it.
+template <class Function>
+const void* InternalCall(Function* function)
+{
+    return reinterpret_cast<const void*>(function);
+}
+
+// ---- The families ------------------------------------------------------------------------------
+extern const InternalCallFamily kTextAssetInternalCalls;
+extern const InternalCallFamily kLogWriterInternalCalls;
+extern const InternalCallFamily kAsyncOperationInternalCalls;
+extern const InternalCallFamily kApplicationInternalCalls;
+extern const InternalCallFamily kDebugInternalCalls;
+
+// Every family, in registration order.
+const InternalCallFamily* const* GetInternalCallFamilies(int& count);
+
+// ---- Registration --------------------------------------------------------------------------------
+// Every record of every family, once.
+void RegisterAllInternalCalls();

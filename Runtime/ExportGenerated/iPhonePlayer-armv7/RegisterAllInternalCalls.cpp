@@ -1,0 +1,31 @@
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+
+#include "Runtime/Mono/MonoIncludes.h"
+
+namespace
+{
+// Class by class, in the order the runtime is told of them.
+const InternalCallFamily* const kFamilies[] = {
+    &kTextAssetInternalCalls,
+    &kLogWriterInternalCalls,
+    &kAsyncOperationInternalCalls,
+    &kApplicationInternalCalls,
+    &kDebugInternalCalls,
+};
+const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
+}
+
+const InternalCallFamily* const* GetInternalCallFamilies(int& count)
+{
+    count = kFamilyCount;
+    return kFamilies;
+}
+
+void RegisterAllInternalCalls()
+{
+    for (const InternalCallFamily* family : kFamilies)
+    {
+        for (int i = 0; i < family->count; ++i)
+            mono_add_internal_call(family->entries[i].name, family->entries[i].function);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// BatchRenderer: the render loops pass each (renderer, sub-mesh, pass)
+// through it, and it collects consecutive mesh renderers, or consecutive
+// particle renderers, that share a pass, then hands them over as one group
+// to the renderer kind's group drawing (which batches them through the
+// device). What cannot be batched is drawn at once. A BatchRenderer lives
+// on the render loop's stack for one pass over the visible objects; the loop
+// calls Flush at the end.
+//
+// Sections: records; group drawing hooks; the batch renderer.
+
+#include <cstddef>
+
+#include "Runtime/Filters/BaseRenderer.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class ChannelAssigns;
+
+// ---- Records -------------------------------------------------------------------------------------
+struct BatchInstance
+{
+    Matrix4x4f xform;
+    BaseRenderer* renderer;
+    int subsetIndex;
+    int xformType; // scale and mirror bits
+};
+
+// ---- Group drawing hooks --------------------------------------------------------------------------
+// Filled by the areas that own the renderer kinds (meshes, particle
+// systems). A group of a kind without its hook is drawn one instance at a time.
+struct BatchRendererHooks
+{
+    // MeshRenderer::RenderMultiple and ParticleSystemRenderer::RenderMultiple.
+    void (*renderMultipleMeshes)(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);
+    void (*renderMultipleParticles)(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);
+    // A particle renderer's render mode; mode 4 (mesh particles) is never batched.
+    int (*getParticleRenderMode)(const BaseRenderer& renderer);
+};
+
+// The caller keeps the table alive; null puts back the empty one.
+void SetBatchRendererHooks(const BatchRendererHooks* hooks);
+const BatchRendererHooks& GetBatchRendererHooks();
+
+// ---- The batch renderer ------------------------------------------------------------------------------
+class BatchRenderer
+{
+public:
+    BatchRenderer();
+    BatchRenderer(const BatchRenderer&) = delete;
+    BatchRenderer& operator=(const BatchRenderer&) = delete;
+
+    // The channels stay alive until the group is flushed (the pass's assignment).
+    void Add(BaseRenderer* renderer, int subsetIndex, const ChannelAssigns* channels, const Matrix4x4f& xform,
+             int xformType);
+    // Draws and empties the pending group.
+    void Flush();
+
+    size_t GetPendingCount() const { return m_BatchInstances.size(); }
+
+private:
+    dynamic_array<BatchInstance> m_BatchInstances;
+    const ChannelAssigns* m_ActivePass = nullptr;
+    std::uint8_t m_ActiveType = 0;
+};

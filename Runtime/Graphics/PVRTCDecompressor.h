@@ -1,0 +1,20 @@
+#pragma once
+// The software decoder of the PVRTC formats (2 and 4 bits per pixel, with or
+// without alpha): the texture code and the graphics devices call it when the
+// GPU cannot sample PVRTC. It is the only block decoder; every other format
+// is refused.
+
+#include <cstdint>
+
+// Decodes width x height pixels of PVRTC data (texture formats 30 to 33) into
+// RGBA 32 rows of width x 4 bytes, the first row of the data first; true.
+// The destination size is the caller's allocation and not read. Any other
+// format, a size that is not a power of two, or no data: false, and nothing
+// is written.
+bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint8_t* source, int destinationWidth,
+                     int destinationHeight, std::uint8_t* destination);
+
+// The form the texture classes call; the mip level is not used.
+bool DecompressNativeTextureFormat(std::int32_t format, int width, int height, int mipLevel,
+                                   const std::uint8_t* source, int destinationWidth, int destinationHeight,
+                                   std::uint8_t* destination);
