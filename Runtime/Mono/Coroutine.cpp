@@ -253,6 +253,37 @@ MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
     return handle;
 }
 
+MonoObject* StartCoroutineFromScript(MonoBehaviour& behaviour, MonoObject* enumerator)
+{
+    if (!behaviour.IsGameObjectActive())
+    {
+        ErrorStringObject(std::string("Coroutine couldn't be started because the the game object '") +
+                              behaviour.GetName() + "' is inactive!",
+                          behaviour.GetInstanceID());
+        return nullptr;
+    }
+    return CreateManagedCoroutine(StartCoroutine(behaviour, enumerator, nullptr));
+}
+
+MonoObject* StartCoroutineByMethodName(MonoBehaviour& behaviour, const char* methodName, MonoObject* argument)
+{
+    const std::string name = methodName != nullptr ? methodName : "";
+    if (!behaviour.IsGameObjectActive())
+    {
+        ErrorStringObject("Coroutine '" + name + "' couldn't be started because the the game object '" +
+                              behaviour.GetName() + "' is inactive!",
+                          behaviour.GetInstanceID());
+        return nullptr;
+    }
+    const MethodHandle* method = behaviour.FindMethod(name.c_str());
+    if (method == nullptr)
+    {
+        ErrorStringObject("Coroutine '" + name + "' couldn't be started!", behaviour.GetInstanceID());
+        return nullptr;
+    }
+    return CreateManagedCoroutine(behaviour.CallAndStartEnumerator(method, argument));
+}
+
 void StopAllCoroutines(MonoBehaviour& behaviour)
 {
     ListNode<Coroutine>& list = behaviour.GetCoroutineList();

@@ -43,6 +43,11 @@ struct Coroutine
 // ---- Starting and stopping --------------------------------------------------------------------------
 // Runs the first step now; the record when something will resume it, else null.
 Coroutine* StartCoroutine(MonoBehaviour& behaviour, MonoObject* enumerator, const MethodHandle* method);
+// The two starts scripts ask for: an enumerator, or a method by name with an
+// optional argument; the managed handle, or null (also when the game object
+// is missing or inactive, which is logged).
+MonoObject* StartCoroutineFromScript(MonoBehaviour& behaviour, MonoObject* enumerator);
+MonoObject* StartCoroutineByMethodName(MonoBehaviour& behaviour, const char* methodName, MonoObject* argument);
 // A managed OvanaEngine.Coroutine for a record (null for null).
 MonoObject* CreateManagedCoroutine(Coroutine* coroutine);
 void StopAllCoroutines(MonoBehaviour& behaviour);

@@ -185,6 +185,25 @@ TEST_F(ScriptComponentTest, StopCoroutineByNameStopsOnlyThatMethodsCoroutines)
     EXPECT_EQ(Journal(), "Update");
 }
 
+TEST_F(ScriptComponentTest, CoroutinesStartOnlyOnActiveGameObjectsAndByMethodsThatExist)
+{
+    MonoBehaviour& behaviour = AddBehaviour("LifeCycle");
+    Journal();
+    LogCapture log;
+    EXPECT_NE(StartCoroutineByMethodName(behaviour, "Loop", nullptr), nullptr);
+    EXPECT_EQ(Journal(), "Loop");
+    EXPECT_EQ(StartCoroutineByMethodName(behaviour, "Missing", nullptr), nullptr);
+    EXPECT_EQ(log.Count("Coroutine 'Missing' couldn't be started!"), 1);
+    StopAllCoroutines(behaviour);
+
+    GameObjectOf(behaviour).Deactivate(Component::kNormalDeactivate);
+    EXPECT_EQ(StartCoroutineByMethodName(behaviour, "Loop", nullptr), nullptr);
+    EXPECT_EQ(log.Count("Coroutine 'Loop' couldn't be started because the the game object 'LifeCycle' is inactive!"), 1);
+    EXPECT_EQ(StartCoroutineFromScript(behaviour, Call("Ticks", {Text("t")})), nullptr);
+    EXPECT_EQ(log.Count("Coroutine couldn't be started because the the game object 'LifeCycle' is inactive!"), 1);
+    EXPECT_EQ(Journal(), "OnDisable");
+}
+
 // Scripts that throw from every callback, or destroy their own game object
 // in any of them: each exception is logged once, the rest of that step is
 // skipped, and frames go on.
