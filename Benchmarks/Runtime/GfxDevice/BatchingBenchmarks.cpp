@@ -80,7 +80,7 @@ void BM_DynamicBatchingAgainstMemcpy(benchmark::State& state)
     ChunkDevice device;
     Mesh mesh;
     ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     Matrix4x4f matrix;
     matrix.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
     std::vector<std::uint8_t> copyVertices(size_t(kMeshes) * mesh.bytes.size());
@@ -118,7 +118,7 @@ void BM_StaticBatchingIndices(benchmark::State& state)
     EmptyVBO vbo;
     Mesh mesh;
     ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     const int meshes = 49152 / kMeshIndices;
     for (auto _ : state)
     {

@@ -38,9 +38,9 @@ void BM_DrawVBOWithCachedVertexArray(benchmark::State& state)
     vbo->UpdateVertexData(data);
     vbo->UpdateIndexData({indices, 6});
     ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-    channels.AssignChannel(kShaderChannelColor, kVertexCompColor);
-    channels.AssignChannel(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
     vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4); // makes the vertex-array object
 
     const long long before = gl.callCount;

@@ -65,9 +65,9 @@ protected:
         gEvents.clear();
         SetGfxDevice(&device);
         SetBatchRendererHooks(&kHooks);
-        pass.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-        otherPass.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-        noPositions.AssignChannel(kShaderChannelColor, kVertexCompColor);
+        pass.Bind(kShaderChannelVertex, kVertexCompVertex);
+        otherPass.Bind(kShaderChannelVertex, kVertexCompVertex);
+        noPositions.Bind(kShaderChannelColor, kVertexCompColor);
     }
     void TearDown() override
     {

@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
@@ -69,8 +69,8 @@ protected:
         HeadlessGLES20Test::SetUp();
         textured = MakeProgram(kTexturedProgram);
         colored = MakeProgram(kVertexColorProgram);
-        channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-        channels.AssignChannel(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
     }
     void TearDown() override
     {
@@ -82,7 +82,7 @@ protected:
     Prismoda::SubProgram* MakeProgram(const char* text)
     {
         Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
-        ShaderErrors errors;
+        Prismoda::ShaderErrors errors;
         subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, text, errors));
         EXPECT_NE(subprogram->GetGpuProgram(), nullptr);
         return subprogram;

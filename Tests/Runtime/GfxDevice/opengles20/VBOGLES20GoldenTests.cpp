@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Runtime/Shaders/ChannelAssigns.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Shaders/SubProgram.h"
 
 namespace
@@ -33,7 +33,7 @@ protected:
     Prismoda::SubProgram* UseProgram(const char* text)
     {
         Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
-        ShaderErrors errors;
+        Prismoda::ShaderErrors errors;
         subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, text, errors));
         EXPECT_NE(subprogram->GetGpuProgram(), nullptr);
         if (subprogram->GetGpuProgram() == nullptr)
@@ -80,9 +80,9 @@ struct ColoredUVVertex
 ChannelAssigns PositionColorUVChannels()
 {
     ChannelAssigns channels;
-    channels.AssignChannel(kShaderChannelVertex, kVertexCompVertex);
-    channels.AssignChannel(kShaderChannelColor, kVertexCompColor);
-    channels.AssignChannel(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
     return channels;
 }
 

@@ -40,7 +40,7 @@ ChannelAssigns DirectChannels(std::initializer_list<ShaderChannel> channels)
         VertexComponent(kVertexCompTexCoord0 + 1), VertexComponent(kVertexCompTexCoord0 + 2)};
     ChannelAssigns assigns;
     for (ShaderChannel channel : channels)
-        assigns.AssignChannel(channel, kOwnInput[channel]);
+        assigns.Bind(channel, kOwnInput[channel]);
     return assigns;
 }
 
