@@ -122,15 +122,18 @@ bool ReadJPEG(jpeg_decompress_struct& info, jpeg_source_mgr& source, const std::
                                                 JDIMENSION(rowBytes), 1);
     while (info.output_scanline < info.output_height)
     {
-        const int fileRow = int(info.output_scanline);
-        jpeg_read_scanlines(&info, line, 1);
-        std::uint8_t* out = image.GetRowPtr(height - 1 - fileRow);
-        const std::uint8_t* in = line[0];
+        std::uint8_t* out = image.GetRowPtr(height - 1 - int(info.output_scanline));
         if (components == 3)
-            std::memcpy(out, in, std::size_t(width) * 3); // delivered red first, stored as delivered
-        else
-            for (int x = 0; x < width; ++x, out += 3)
-                out[0] = out[1] = out[2] = in[x];
+        {
+            // Delivered red first: straight into the row, stored as delivered.
+            JSAMPROW row = out;
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, line, 1);
+        const std::uint8_t* in = line[0];
+        for (int x = 0; x < width; ++x, out += 3)
+            out[0] = out[1] = out[2] = in[x];
     }
     jpeg_finish_decompress(&info);
     return true;
@@ -179,6 +182,8 @@ void ReadFromBuffer(png_structp png, png_bytep out, png_size_t length)
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
+// Failed decodes are silent (the next decoder, then the error picture, follows).
+void JumpBackQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // rows is the caller's array of height row pointers, filled here.
 bool ReadPNG(png_structp png, png_infop info, ImageDecodeTarget& target, png_bytep** rows)
@@ -224,7 +229,7 @@ bool DecodePNGImage(const std::uint8_t* data, std::size_t size, ImageDecodeTarge
 {
     if (data == nullptr || size < 8 || png_sig_cmp(const_cast<png_bytep>(data), 0, 8) != 0)
         return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &IgnoreWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &JumpBackQuietly, &IgnoreWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
