@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Graphics/PixelBlitter.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 // ---- ImageReference ------------------------------------------------------------------------
 ImageReference::ImageReference(int width, int height, int rowBytes, std::int32_t format, void* data)
@@ -257,5 +259,66 @@ void CreateMipMap(std::uint8_t* data, int width, int height, int depth, std::int
             }
         }
         data = next;
+    }
+}
+
+bool GetImagePixelBlock(const std::uint8_t* data, int width, int height, std::int32_t format, int x, int y,
+                        int blockWidth, int blockHeight, ColorRGBAf* out)
+{
+    if (blockWidth < 1 || blockHeight < 1)
+    {
+        ErrorString("Width and height must be positive");
+        return false;
+    }
+    // Each failing test formats its own message; the last one is logged.
+    std::string outside;
+    if (x < 0)
+        outside = Format("Texture rectangle is out of bounds (%d < 0)", x);
+    if (y < 0)
+        outside = Format("Texture rectangle is out of bounds (%d < 0)", y);
+    if (std::int64_t(x) + blockWidth > width)
+        outside = Format("Texture rectangle is out of bounds (%d + %d > %d)", x, blockWidth, width);
+    if (std::int64_t(y) + blockHeight > height)
+        outside = Format("Texture rectangle is out of bounds (%d + %d > %d)", y, blockHeight, height);
+    if (!outside.empty())
+    {
+        ErrorString(outside);
+        return false;
+    }
+    if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
+        format != kTexFormatARGB32 && format != kTexFormatBGRA32)
+    {
+        ErrorString(kUnsupportedRead);
+        return false;
+    }
+    for (int row = 0; row < blockHeight; ++row)
+        for (int column = 0; column < blockWidth; ++column)
+            *out++ = GetImagePixel(data, width, height, format, kTexWrapClamp, x + column, y + row).ToColorRGBAf();
+    return true;
+}
+
+void CopyCompressedImagePadded(std::int32_t format, const std::uint8_t* source, int sourceWidth, int sourceHeight,
+                               std::uint8_t* destination, int destinationWidth, int destinationHeight, bool clearRest)
+{
+    if (source == nullptr || destination == nullptr)
+        return;
+    const std::int64_t blockBytes =
+        format == kTexFormatDXT1 || format == kTexFormatETC_RGB4 || format == kTexFormatATC_RGB4 ? 8 : 16;
+    const std::int64_t sourceRow = (std::int64_t(sourceWidth) + 3) / 4 * blockBytes;
+    const std::int64_t destinationRow = (std::int64_t(destinationWidth) + 3) / 4 * blockBytes;
+    const std::int64_t copied = std::min(sourceRow, destinationRow);
+    const std::int64_t sourceRows = (std::int64_t(sourceHeight) + 3) / 4;
+    const std::int64_t destinationRows = (std::int64_t(destinationHeight) + 3) / 4;
+    for (std::int64_t row = 0; row < destinationRows; ++row)
+    {
+        std::uint8_t* out = destination + row * destinationRow;
+        if (row < sourceRows)
+        {
+            std::memcpy(out, source + row * sourceRow, std::size_t(copied));
+            if (clearRest)
+                std::memset(out + copied, 0, std::size_t(destinationRow - copied));
+        }
+        else if (clearRest)
+            std::memset(out, 0, std::size_t(destinationRow));
     }
 }

@@ -102,3 +102,13 @@ void PadImageBorder(ImageReference& image, int usedWidth, int usedHeight);
 // Fills levels 1 onwards of an uncompressed mip chain (each level right after
 // the previous one) from level 0 by filtered halving.
 void CreateMipMap(std::uint8_t* data, int width, int height, int depth, std::int32_t format);
+// Fills out (blockWidth x blockHeight colours, row by row) from the rectangle
+// at (x, y). False, with a message, for an empty or outside rectangle or an
+// unsupported format (DXT included: this system has no DXT decoder).
+bool GetImagePixelBlock(const std::uint8_t* data, int width, int height, std::int32_t format, int x, int y,
+                        int blockWidth, int blockHeight, ColorRGBAf* out);
+// Copies the source's 4 x 4 block rows to the start of the destination's
+// (8-byte blocks for DXT1, ETC and ATC RGB, else 16); clearRest zero-fills
+// the rest of each destination block row and the block rows below.
+void CopyCompressedImagePadded(std::int32_t format, const std::uint8_t* source, int sourceWidth, int sourceHeight,
+                               std::uint8_t* destination, int destinationWidth, int destinationHeight, bool clearRest);

@@ -315,3 +315,32 @@ TEST(Image, MipMapsFollowEachOtherAndHalve)
               (std::vector<int>{10, 10, 10, 50, 50, 50, 30, 30, 30}));
 }
 } // namespace
+
+namespace
+{
+TEST(ImagePixels, BlocksReadRectanglesOrSayWhyNot)
+{
+    const std::uint8_t rgb[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}; // 2 x 2
+    ColorRGBAf out[4];
+    ASSERT_TRUE(GetImagePixelBlock(rgb, 2, 2, kTexFormatRGB24, 0, 0, 2, 2, out));
+    EXPECT_EQ(out[3], ColorRGBA8(10, 11, 12, 255).ToColorRGBAf());
+    LogCapture log;
+    EXPECT_FALSE(GetImagePixelBlock(rgb, 2, 2, kTexFormatRGB24, 0, 0, 0, 1, out));
+    EXPECT_TRUE(log.Contains("Width and height must be positive"));
+    // Both tests fail: the last message formatted is the one logged.
+    EXPECT_FALSE(GetImagePixelBlock(rgb, 2, 2, kTexFormatRGB24, -1, 1, 1, 2, out));
+    EXPECT_TRUE(log.Contains("Texture rectangle is out of bounds (1 + 2 > 2)"));
+    EXPECT_FALSE(log.Contains("(-1 < 0)"));
+    EXPECT_FALSE(GetImagePixelBlock(rgb, 2, 2, kTexFormatDXT1, 0, 0, 1, 1, out));
+    EXPECT_TRUE(log.Contains("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT"));
+}
+
+TEST(Image, CompressedBlocksArePaddedIntoALargerLevel)
+{
+    // 8 x 4 DXT1 (2 blocks) into 16 x 8 (4 x 2 blocks), the rest zeroed.
+    std::vector<std::uint8_t> source(16, 0xAB), destination(64, 0xCD);
+    CopyCompressedImagePadded(kTexFormatDXT1, source.data(), 8, 4, destination.data(), 16, 8, true);
+    for (std::size_t i = 0; i < destination.size(); ++i)
+        ASSERT_EQ(destination[i], i < 16 ? 0xAB : 0) << i;
+}
+} // namespace
