@@ -46,6 +46,12 @@ namespace OvanaTests
         void TakesTwo(int a, int b) { Journal.Add("two"); }
     }
 
+    // Its message method takes an engine class where the message carries any managed object.
+    public class ComponentHit : MonoBehaviour
+    {
+        void OnControllerColliderHit(Component hit) { Journal.Add("OnControllerColliderHit " + hit.GetType().Name); }
+    }
+
     // Its Update switches off the game object of the next one.
     public class Deactivator : MonoBehaviour
     {
