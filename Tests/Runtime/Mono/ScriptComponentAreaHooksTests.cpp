@@ -20,6 +20,8 @@ struct AreaLog
     std::vector<ListNode<Behaviour>*> guiNodes;
     std::vector<std::string> calls;
     std::vector<Behaviour*> filterOwners;
+    std::vector<Component*> cameras;
+    std::vector<ImageFilter> filters;
     std::vector<std::pair<void*, bool>> bypasses;
     int eventType = 12;
 };
@@ -30,8 +32,16 @@ AudioCustomFilter* const kFilter = reinterpret_cast<AudioCustomFilter*>(0x2000);
 void* const kDSP = reinterpret_cast<void*>(0x3000);
 
 const CameraScriptHooks kCameraHooks = {
-    [](Component&, const ImageFilter&) { gAreas.calls.push_back("addImageFilter"); },
-    [](Component&, Behaviour&, RenderImageFunction) { gAreas.calls.push_back("removeImageFilter"); },
+    [](Component& camera, const ImageFilter& filter) {
+        gAreas.cameras.push_back(&camera);
+        gAreas.filters.push_back(filter);
+        gAreas.calls.push_back("addImageFilter");
+    },
+    [](Component& camera, Behaviour& component, RenderImageFunction renderImage) {
+        gAreas.cameras.push_back(&camera);
+        gAreas.filters.push_back({&component, renderImage, false, false});
+        gAreas.calls.push_back("removeImageFilter");
+    },
     [](ListNode<Behaviour>& node) { gAreas.renderObjectNodes.push_back(&node); },
 };
 
@@ -124,6 +134,37 @@ TEST_F(ScriptComponentAreaHooksTest, AFilledRenderManagerRecordListsTheComponent
     // No camera on the game object: no filter was added or removed.
     for (const std::string& call : gAreas.calls)
         EXPECT_EQ(call.find("ImageFilter"), std::string::npos) << call;
+}
+
+TEST_F(ScriptComponentAreaHooksTest, AComponentOnACameraAddsItsImageFilterAndTheCameraCallsItsMethod)
+{
+    InstallAll();
+    MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks", false);
+    GameObject& gameObject = GameObjectOf(behaviour);
+    Component* camera =
+        static_cast<Component*>(CreateObjectFromClassID(kCameraClassID, 0, kMemBaseObject, kCreateAndRegister));
+    camera->Reset();
+    gameObject.AddComponentInternal(camera);
+    gameObject.Activate();
+    ASSERT_EQ(gAreas.filters.size(), 1u);
+    EXPECT_EQ(gAreas.cameras[0], camera);
+    const ImageFilter filter = gAreas.filters[0];
+    EXPECT_EQ(filter.component, &behaviour);
+    // The engine image declares neither attribute.
+    EXPECT_FALSE(filter.transformsToLDR);
+    EXPECT_FALSE(filter.afterOpaque);
+    Journal();
+    // Any engine object stands for a render texture here: its wrapper is passed.
+    filter.renderImage(*filter.component, nullptr, &behaviour);
+    EXPECT_EQ(Journal(), "Start OnRenderImage null AreaCallbacks");
+
+    // Leaving the managers removes that filter from the same camera.
+    behaviour.SetEnabled(false);
+    ASSERT_EQ(gAreas.filters.size(), 2u);
+    EXPECT_EQ(gAreas.calls.back(), "removeImageFilter");
+    EXPECT_EQ(gAreas.cameras[1], camera);
+    EXPECT_EQ(gAreas.filters[1].component, &behaviour);
+    EXPECT_EQ(gAreas.filters[1].renderImage, filter.renderImage);
 }
 
 TEST_F(ScriptComponentAreaHooksTest, AFilledGUIRecordRunsOnGUIBetweenTheStatesOfTheComponent)
