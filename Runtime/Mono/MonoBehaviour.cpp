@@ -57,6 +57,26 @@ const CommonScriptingClasses* CommonClasses()
     MonoManager* manager = GetMonoManagerPtr();
     return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
 }
+
+void RenderImageCallback(Behaviour& component, Object* source, Object* destination)
+{
+    static_cast<MonoBehaviour&>(component).RenderImage(source, destination);
+}
+
+// Attribute classes of the engine image; one the image does not declare is carried by no method.
+bool MethodHasEngineAttribute(const MethodHandle& method, const char* attributeName)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* attribute = manager != nullptr ? manager->GetEngineClass(attributeName, true) : nullptr;
+    if (attribute == nullptr)
+        return false;
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method.method);
+    if (attributes == nullptr)
+        return false;
+    const bool has = mono_custom_attrs_has_attr(attributes, attribute) != 0;
+    mono_custom_attrs_free(attributes);
+    return has;
+}
 }
 
 // ---- Construction and class start-up -----------------------------------------------------------
@@ -65,8 +85,9 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_Class(nullptr), m_MethodCache(nullptr), m_MethodMap(nullptr), m_Coroutines(nullptr),
-      m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_ScriptType(kScriptTypeNotInitialized),
-      m_AwakeCalled(false), m_StartCalled(false), m_UseGUILayout(true), m_Destroying(false)
+      m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this), m_RenderObjectNode(this),
+      m_ScriptType(kScriptTypeNotInitialized), m_AwakeCalled(false), m_StartCalled(false), m_UseGUILayout(true),
+      m_Destroying(false), m_AudioCustomFilter(nullptr), m_GUIState(nullptr)
 {
     ListNode<Coroutine>::InitializeHead(m_Coroutines);
 }
@@ -78,9 +99,13 @@ MonoBehaviour::~MonoBehaviour()
     ReleaseScriptInstance();
     StopAllCoroutines(*this);
     UnlockObjectCreation();
-    m_UpdateNode.RemoveFromList();
-    m_FixedUpdateNode.RemoveFromList();
-    m_LateUpdateNode.RemoveFromList();
+    if (m_GUIState != nullptr)
+        if (auto destroy = GetGUIScriptHooks().destroyObjectGUIState)
+            destroy(m_GUIState);
+    if (m_AudioCustomFilter != nullptr)
+        if (auto destroy = GetAudioScriptHooks().destroyFilter)
+            destroy(m_AudioCustomFilter);
+    UnlinkListNodes();
     // Records of stopped coroutines are no longer in the list; the head goes.
     while (!ListNode<Coroutine>::IsEmpty(m_Coroutines))
         m_Coroutines.GetNext()->RemoveFromList();
@@ -266,6 +291,12 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(kLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kOnRenderObject) != nullptr)
+        if (auto add = GetCameraScriptHooks().addRenderObject)
+            add(m_RenderObjectNode);
+    if (GetMethod(kOnGUI) != nullptr)
+        if (auto add = GetGUIScriptHooks().addGUIScript)
+            add(m_GUINode);
     if (!m_AwakeCalled)
     {
         m_AwakeCalled = true;
@@ -273,7 +304,71 @@ void MonoBehaviour::AddToManager()
             return;
     }
     if (GetMethod(kOnEnable) != nullptr && IsGameObjectActive())
-        CallMethod(GetMethod(kOnEnable));
+    {
+        if (!CallMethod(GetMethod(kOnEnable)) || !GetEnabled())
+            return;
+    }
+    const MethodHandle* renderImage = GetMethod(kOnRenderImage);
+    const CameraScriptHooks& camera = GetCameraScriptHooks();
+    if (renderImage != nullptr && camera.addImageFilter != nullptr)
+    {
+        if (Component* found = FindCamera())
+        {
+            const ImageFilter filter = {this, &RenderImageCallback,
+                                        MethodHasEngineAttribute(*renderImage, "ImageEffectTransformsToLDR"),
+                                        MethodHasEngineAttribute(*renderImage, "ImageEffectOpaque")};
+            camera.addImageFilter(*found, filter);
+        }
+    }
+    GetOrCreateAudioCustomFilter();
+    SetAudioFilterBypass(false);
+}
+
+Component* MonoBehaviour::FindCamera() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? FindComponentOfClass(*gameObject, kCameraClassID) : nullptr;
+}
+
+void MonoBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    const AudioScriptHooks& audio = GetAudioScriptHooks();
+    void* dsp = GetAudioCustomFilterDSP();
+    if (dsp != nullptr && audio.setDSPBypass != nullptr)
+        audio.setDSPBypass(dsp, bypass);
+}
+
+void* MonoBehaviour::GetAudioCustomFilterDSP() const
+{
+    auto getDSP = GetAudioScriptHooks().getDSP;
+    return m_AudioCustomFilter != nullptr && getDSP != nullptr ? getDSP(*m_AudioCustomFilter) : nullptr;
+}
+
+void* MonoBehaviour::GetOrCreateAudioCustomFilter()
+{
+    const AudioScriptHooks& audio = GetAudioScriptHooks();
+    if (audio.createFilter == nullptr || audio.getOrCreateDSP == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr && GetMethod(kOnAudioFilterRead) != nullptr && IsGameObjectActive())
+        m_AudioCustomFilter = audio.createFilter(*this);
+    return m_AudioCustomFilter != nullptr ? audio.getOrCreateDSP(*m_AudioCustomFilter) : nullptr;
+}
+
+ObjectGUIState* MonoBehaviour::GetObjectGUIState()
+{
+    if (m_GUIState == nullptr)
+        if (auto create = GetGUIScriptHooks().createObjectGUIState)
+            m_GUIState = create();
+    return m_GUIState;
+}
+
+void MonoBehaviour::UnlinkListNodes()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
 }
 
 void MonoBehaviour::CancelDelayedStart()
@@ -289,15 +384,19 @@ bool MonoBehaviour::CallOnDisable()
 
 void MonoBehaviour::RemoveFromManager()
 {
-    m_UpdateNode.RemoveFromList();
-    m_FixedUpdateNode.RemoveFromList();
-    m_LateUpdateNode.RemoveFromList();
+    UnlinkListNodes();
     if (!IsInstanceBound())
         return;
+    auto removeImageFilter = GetCameraScriptHooks().removeImageFilter;
+    if (GetMethod(kOnRenderImage) != nullptr && removeImageFilter != nullptr)
+        if (Component* camera = FindCamera())
+            removeImageFilter(*camera, *this, &RenderImageCallback);
     if (m_AwakeCalled && !CallOnDisable())
         return;
     if (GetMethod(kCoroutineStart) != nullptr || GetMethod(kCoroutineMain) != nullptr)
         CancelDelayedStart();
+    if (IsInstanceBound())
+        SetAudioFilterBypass(true);
 }
 
 // ---- Per-frame calls and the delayed start -----------------------------------------------------------------
@@ -345,6 +444,125 @@ void MonoBehaviour::LateUpdate()
 void MonoBehaviour::FixedUpdate()
 {
     CallUpdateMethod(kFixedUpdate);
+}
+
+void MonoBehaviour::RenderObject()
+{
+    if (!IsInstanceBound() || !CallStart())
+        return;
+    const MethodHandle* method = GetMethod(kOnRenderObject);
+    if (method != nullptr && IsGameObjectActive())
+        CallMethod(method);
+}
+
+void MonoBehaviour::RenderImage(Object* source, Object* destination)
+{
+    if (!IsInstanceBound() || !CallStart())
+        return;
+    const MethodHandle* method = GetMethod(kOnRenderImage);
+    MonoObject* instance = GetInstance();
+    if (method == nullptr || instance == nullptr)
+        return;
+    void* arguments[2] = {GetManagedWrapper(source), GetManagedWrapper(destination)};
+    MonoException* exception = nullptr;
+    ScriptingMethodInvoke(*method, instance, arguments, &exception);
+    if (exception != nullptr)
+        LogScriptingException(reinterpret_cast<MonoObject*>(exception), GetInstanceID(), "");
+}
+
+namespace
+{
+const int kUsedEventType = 12;
+
+// A static method of the managed GUIUtility; none when the engine image has no such class.
+MonoObject* CallGUIUtility(const char* name, void** arguments, int count, MonoException** exception)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* utility = manager != nullptr ? manager->GetEngineClass("GUIUtility", true) : nullptr;
+    MonoMethod* method = utility != nullptr ? mono_class_get_method_from_name(utility, name, count) : nullptr;
+    if (method == nullptr)
+        return nullptr;
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
+    if (thrown != nullptr && exception != nullptr && *exception == nullptr)
+        *exception = reinterpret_cast<MonoException*>(thrown);
+    return result;
+}
+}
+
+bool MonoBehaviour::DoGUI(int layout, int skin)
+{
+    const GUIScriptHooks& gui = GetGUIScriptHooks();
+    if (gui.beginOnGUI == nullptr || !IsInstanceBound() || GetMethod(kOnGUI) == nullptr)
+        return false;
+    if (!CallStart())
+        return false;
+    const MethodHandle* method = GetMethod(kOnGUI);
+    ObjectGUIState* state = GetObjectGUIState();
+    MonoObject* instance = GetInstance();
+    if (method == nullptr || state == nullptr || instance == nullptr)
+        return false;
+    const int32_t instanceID = GetInstanceID();
+    gui.beginOnGUI(*state);
+    MonoException* exception = nullptr;
+    int32_t skinArgument = skin;
+    int32_t idArgument = instanceID;
+    int32_t layoutArgument = layout;
+    void* begin[3] = {&skinArgument, &idArgument, &layoutArgument};
+    CallGUIUtility("BeginGUI", begin, 3, &exception);
+    if (exception == nullptr)
+        ScriptingMethodInvoke(*method, instance, nullptr, &exception);
+    if (exception == nullptr)
+    {
+        void* end[1] = {&layoutArgument};
+        CallGUIUtility("EndGUI", end, 1, &exception);
+    }
+    auto eventUsed = [&gui] { return gui.currentEventType != nullptr && gui.currentEventType() == kUsedEventType; };
+    if (exception == nullptr)
+    {
+        if (gui.endOnGUI != nullptr)
+            gui.endOnGUI();
+        return eventUsed();
+    }
+    void* fromException[1] = {exception};
+    MonoObject* handled = CallGUIUtility("EndGUIFromException", fromException, 1, nullptr);
+    if (gui.endOnGUIThroughException != nullptr)
+        gui.endOnGUIThroughException();
+    if (handled != nullptr && *static_cast<MonoBoolean*>(mono_object_unbox(handled)) != 0)
+        return eventUsed();
+    LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");
+    return false;
+}
+
+namespace
+{
+void RenderObjectCallback(Behaviour& component)
+{
+    static_cast<MonoBehaviour&>(component).RenderObject();
+}
+
+bool DoGUICallback(Behaviour& component, int layout, int skin)
+{
+    return static_cast<MonoBehaviour&>(component).DoGUI(layout, skin);
+}
+
+bool UsesGUILayoutCallback(Behaviour& component)
+{
+    return static_cast<MonoBehaviour&>(component).UsesGUILayout();
+}
+
+ObjectGUIState* GetObjectGUIStateCallback(Behaviour& component)
+{
+    return static_cast<MonoBehaviour&>(component).GetObjectGUIState();
+}
+
+const ScriptComponentCallbacks kCallbacks = {&RenderObjectCallback, &DoGUICallback, &UsesGUILayoutCallback,
+                                             &GetObjectGUIStateCallback};
+}
+
+const ScriptComponentCallbacks& GetMonoBehaviourCallbacks()
+{
+    return kCallbacks;
 }
 
 // ---- Calling script methods ----------------------------------------------------------------------------------

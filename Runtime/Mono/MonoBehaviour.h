@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Utilities/LinkedList.h"
@@ -73,6 +74,20 @@ public:
     static void CallMethodWithArgument(Object* receiver, int messageID, MessageData& data);
     static bool CanHandleMessage(Object* receiver, int messageID, MessageData& data);
 
+    // The cameras', render manager's, GUI's and audio's calls (through the
+    // area hooks, ScriptComponentAreaHooks.h; idle while an area's record is empty).
+    void RenderObject();
+    void RenderImage(Object* source, Object* destination);
+    // Whether the current event was used; false while the GUI's record is empty.
+    bool DoGUI(int layout, int skin);
+    bool UsesGUILayout() const { return m_UseGUILayout; }
+    // Made on first use; null while the GUI's record is empty.
+    ObjectGUIState* GetObjectGUIState();
+    // The filter's DSP, the filter made first when the script has
+    // "OnAudioFilterRead" and the game object is active; null otherwise.
+    void* GetOrCreateAudioCustomFilter();
+    void* GetAudioCustomFilterDSP() const;
+
     // True while the script component may be unloaded; runs the scriptable
     // object's disable callbacks.
     bool PrepareForUnload();
@@ -85,6 +100,9 @@ private:
     void CallUpdateMethod(int index);
     bool CallOnDisable();
     void CancelDelayedStart();
+    void UnlinkListNodes();
+    Component* FindCamera() const;
+    void SetAudioFilterBypass(bool bypass);
 
     PPtr<MonoScript> m_Script;
     std::string m_Name;
@@ -95,12 +113,19 @@ private:
     ListNode<Behaviour> m_UpdateNode;
     ListNode<Behaviour> m_FixedUpdateNode;
     ListNode<Behaviour> m_LateUpdateNode;
+    ListNode<Behaviour> m_GUINode;
+    ListNode<Behaviour> m_RenderObjectNode;
     int32_t m_ScriptType;
     bool m_AwakeCalled;
     bool m_StartCalled;
     bool m_UseGUILayout;
     bool m_Destroying;
+    AudioCustomFilter* m_AudioCustomFilter;
+    ObjectGUIState* m_GUIState;
 };
+
+// What the cameras, render manager and GUI call on a listed script component.
+const ScriptComponentCallbacks& GetMonoBehaviourCallbacks();
 
 DECLARE_CLASS_ENTRY(MonoBehaviour)
 

@@ -206,10 +206,12 @@ void InstallMono()
     // the direct calls of method handles.
     SetManagedImagesRegisteredForDirectCalls(true);
     SetScriptingHost(&GetMonoScriptingHost());
+    SetScriptComponentCallbacks(&GetMonoBehaviourCallbacks());
 }
 
 void UninstallMono()
 {
+    SetScriptComponentCallbacks(nullptr);
     SetScriptingHost(nullptr);
     SetManagedImagesRegisteredForDirectCalls(false);
 }

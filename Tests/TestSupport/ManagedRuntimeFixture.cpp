@@ -81,6 +81,12 @@ int RegisterColliderStandIn()
     return 0;
 }
 
+// The cameras' class, a plain component here, so that script components
+// with image filters find a camera on their game object.
+const ClassDoubleRecord kCameraStandIn[] = {
+    {kCameraClassID, "Camera", kBehaviourClassID, &ProduceDouble<ComponentDouble<kCameraClassID>>},
+};
+
 void StartRuntime()
 {
     ClassEntryTable()
@@ -89,6 +95,7 @@ void StartRuntime()
         .Add(kMiscEntries, kMiscEntryCount)
         .Add(kMonoEntries, kMonoEntryCount)
         .Add(&RegisterColliderStandIn)
+        .Add(ClassDoubleEntries<kCameraStandIn, 1>())
         .RegisterAndInitialize();
     CallClassInitializeFunctions();
     // Script assets cache one entry per built-in message.

@@ -168,6 +168,29 @@ TEST_F(ScriptComponentTest, MessagesReachScriptMethodsAndDisabledOnesOnlyWithout
     EXPECT_EQ(Journal(), "OnLevelWasLoaded 3");
 }
 
+TEST_F(ScriptComponentTest, AManagedMessageArgumentMustBeOfTheMethodsEngineParameterClass)
+{
+    MonoBehaviour& behaviour = AddBehaviour("ComponentHit");
+    Journal();
+    // A script component is a Component: delivered.
+    MessageData fits;
+    fits.type = kManagedObjectMessageParameter;
+    fits.scriptParameter = reinterpret_cast<intptr_t>(behaviour.GetInstance());
+    SendMessageToObject(behaviour, kOnControllerColliderHit, fits);
+    EXPECT_EQ(Journal(), "OnControllerColliderHit ComponentHit");
+
+    // A string is not: the error, and the method is not called.
+    LogCapture log;
+    MessageData wrong;
+    wrong.type = kManagedObjectMessageParameter;
+    wrong.scriptParameter = reinterpret_cast<intptr_t>(Text("hit"));
+    SendMessageToObject(behaviour, kOnControllerColliderHit, wrong);
+    EXPECT_EQ(log.Count("OnControllerColliderHit couldn't be called because the expected parameter Component doesn't "
+                        "match String."),
+              1);
+    EXPECT_EQ(Journal(), "");
+}
+
 TEST_F(ScriptComponentTest, StopCoroutineByNameStopsOnlyThatMethodsCoroutines)
 {
     MonoBehaviour& behaviour = AddBehaviour("LifeCycle");

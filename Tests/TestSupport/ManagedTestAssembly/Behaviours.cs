@@ -46,6 +46,33 @@ namespace OvanaTests
         void TakesTwo(int a, int b) { Journal.Add("two"); }
     }
 
+    // Its message method takes an engine class where the message carries any managed object.
+    public class ComponentHit : MonoBehaviour
+    {
+        void OnControllerColliderHit(Component hit) { Journal.Add("OnControllerColliderHit " + hit.GetType().Name); }
+    }
+
+    // Reaches the cameras, the render manager, the GUI and the audio through their hooks.
+    public class AreaCallbacks : MonoBehaviour
+    {
+        public static bool throwInGUI;
+
+        void Start() { Journal.Add("Start"); }
+        void OnRenderObject() { Journal.Add("OnRenderObject"); }
+        void OnRenderImage(object source, object destination)
+        {
+            Journal.Add("OnRenderImage " + (source == null ? "null" : source.GetType().Name) + " " +
+                        (destination == null ? "null" : destination.GetType().Name));
+        }
+        void OnGUI()
+        {
+            Journal.Add("OnGUI");
+            if (throwInGUI)
+                throw new InvalidOperationException("from OnGUI");
+        }
+        void OnAudioFilterRead(float[] data, int channels) { Journal.Add("OnAudioFilterRead"); }
+    }
+
     // Its Update switches off the game object of the next one.
     public class Deactivator : MonoBehaviour
     {

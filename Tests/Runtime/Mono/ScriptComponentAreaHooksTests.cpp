@@ -1,0 +1,234 @@
+// The script component's calls to the cameras, the render manager, the GUI
+// and the audio: nothing while their hook records are empty; the right
+// component and script method once an area fills its record.
+
+#include <vector>
+
+#include "ScriptComponentFixture.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/ManagedRuntimeFixture.h"
+
+namespace
+{
+// What the fake areas were asked, in order.
+struct AreaLog
+{
+    std::vector<ListNode<Behaviour>*> renderObjectNodes;
+    std::vector<ListNode<Behaviour>*> guiNodes;
+    std::vector<std::string> calls;
+    std::vector<Behaviour*> filterOwners;
+    std::vector<Component*> cameras;
+    std::vector<ImageFilter> filters;
+    std::vector<std::pair<void*, bool>> bypasses;
+    int eventType = 12;
+};
+AreaLog gAreas;
+
+ObjectGUIState* const kGUIState = reinterpret_cast<ObjectGUIState*>(0x1000);
+AudioCustomFilter* const kFilter = reinterpret_cast<AudioCustomFilter*>(0x2000);
+void* const kDSP = reinterpret_cast<void*>(0x3000);
+
+const CameraScriptHooks kCameraHooks = {
+    [](Component& camera, const ImageFilter& filter) {
+        gAreas.cameras.push_back(&camera);
+        gAreas.filters.push_back(filter);
+        gAreas.calls.push_back("addImageFilter");
+    },
+    [](Component& camera, Behaviour& component, RenderImageFunction renderImage) {
+        gAreas.cameras.push_back(&camera);
+        gAreas.filters.push_back({&component, renderImage, false, false});
+        gAreas.calls.push_back("removeImageFilter");
+    },
+    [](ListNode<Behaviour>& node) { gAreas.renderObjectNodes.push_back(&node); },
+};
+
+const GUIScriptHooks kGUIHooks = {
+    [](ListNode<Behaviour>& node) { gAreas.guiNodes.push_back(&node); },
+    []() { gAreas.calls.push_back("createGUIState"); return kGUIState; },
+    [](ObjectGUIState* state) { gAreas.calls.push_back(state == kGUIState ? "destroyGUIState" : "destroy other"); },
+    [](ObjectGUIState& state) { gAreas.calls.push_back(&state == kGUIState ? "beginOnGUI" : "begin other"); },
+    []() { gAreas.calls.push_back("endOnGUI"); },
+    []() { gAreas.calls.push_back("endOnGUIThroughException"); },
+    []() { return gAreas.eventType; },
+};
+
+const AudioScriptHooks kAudioHooks = {
+    [](Behaviour& owner) { gAreas.filterOwners.push_back(&owner); return kFilter; },
+    [](AudioCustomFilter* filter) { gAreas.calls.push_back(filter == kFilter ? "destroyFilter" : "destroy other"); },
+    [](AudioCustomFilter& filter) { return &filter == kFilter ? kDSP : nullptr; },
+    [](AudioCustomFilter& filter) { return &filter == kFilter ? kDSP : nullptr; },
+    [](void* dsp, bool bypass) { gAreas.bypasses.emplace_back(dsp, bypass); },
+};
+
+class ScriptComponentAreaHooksTest : public ScriptComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptComponentTest::SetUp();
+        gAreas = AreaLog();
+    }
+    void TearDown() override
+    {
+        ScriptComponentTest::TearDown();
+        SetCameraScriptHooks(nullptr);
+        SetGUIScriptHooks(nullptr);
+        SetAudioScriptHooks(nullptr);
+        SetThrowInGUI(false);
+    }
+    static void InstallAll()
+    {
+        SetCameraScriptHooks(&kCameraHooks);
+        SetGUIScriptHooks(&kGUIHooks);
+        SetAudioScriptHooks(&kAudioHooks);
+    }
+    static void SetThrowInGUI(bool value)
+    {
+        MonoClassField* field = mono_class_get_field_from_name(GetTestClass("AreaCallbacks"), "throwInGUI");
+        MonoVTable* vtable = mono_class_vtable(mono_domain_get(), GetTestClass("AreaCallbacks"));
+        MonoBoolean flag = value;
+        mono_field_static_set_value(vtable, field, &flag);
+    }
+};
+}
+
+TEST_F(ScriptComponentAreaHooksTest, EmptyRecordsLeaveTheCallbacksIdle)
+{
+    MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks");
+    EXPECT_FALSE(behaviour.DoGUI(0, 0));
+    EXPECT_EQ(behaviour.GetObjectGUIState(), nullptr);
+    EXPECT_EQ(behaviour.GetOrCreateAudioCustomFilter(), nullptr);
+    EXPECT_EQ(behaviour.GetAudioCustomFilterDSP(), nullptr);
+    RunFrame();
+    // Only the delayed start: no GUI, render-object or filter callback ran.
+    EXPECT_EQ(Journal(), "Start");
+    behaviour.SetEnabled(false);
+    behaviour.SetEnabled(true);
+    Destroy(behaviour);
+    EXPECT_EQ(Journal(), "");
+}
+
+TEST_F(ScriptComponentAreaHooksTest, AFilledRenderManagerRecordListsTheComponentAndCallsItsMethod)
+{
+    InstallAll();
+    MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks");
+    ASSERT_EQ(gAreas.renderObjectNodes.size(), 1u);
+    ListNode<Behaviour>& node = *gAreas.renderObjectNodes[0];
+    EXPECT_EQ(node.GetData(), &behaviour);
+    Journal();
+    // The render manager's call runs the pending start first.
+    GetMonoBehaviourCallbacks().renderObject(*node.GetData());
+    EXPECT_EQ(Journal(), "Start OnRenderObject");
+    // Not while its game object is inactive; leaving the managers unlinks the node.
+    GameObjectOf(behaviour).Deactivate(Component::kNormalDeactivate);
+    EXPECT_FALSE(node.IsInList());
+    behaviour.RenderObject();
+    EXPECT_EQ(Journal(), "");
+
+    // A camera's image-filter call passes the two textures' wrappers (none: the back buffer).
+    behaviour.RenderImage(nullptr, nullptr);
+    EXPECT_EQ(Journal(), "OnRenderImage null null");
+    // No camera on the game object: no filter was added or removed.
+    for (const std::string& call : gAreas.calls)
+        EXPECT_EQ(call.find("ImageFilter"), std::string::npos) << call;
+}
+
+TEST_F(ScriptComponentAreaHooksTest, AComponentOnACameraAddsItsImageFilterAndTheCameraCallsItsMethod)
+{
+    InstallAll();
+    MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks", false);
+    GameObject& gameObject = GameObjectOf(behaviour);
+    Component* camera =
+        static_cast<Component*>(CreateObjectFromClassID(kCameraClassID, 0, kMemBaseObject, kCreateAndRegister));
+    camera->Reset();
+    gameObject.AddComponentInternal(camera);
+    gameObject.Activate();
+    ASSERT_EQ(gAreas.filters.size(), 1u);
+    EXPECT_EQ(gAreas.cameras[0], camera);
+    const ImageFilter filter = gAreas.filters[0];
+    EXPECT_EQ(filter.component, &behaviour);
+    // The engine image declares neither attribute.
+    EXPECT_FALSE(filter.transformsToLDR);
+    EXPECT_FALSE(filter.afterOpaque);
+    Journal();
+    // Any engine object stands for a render texture here: its wrapper is passed.
+    filter.renderImage(*filter.component, nullptr, &behaviour);
+    EXPECT_EQ(Journal(), "Start OnRenderImage null AreaCallbacks");
+
+    // Leaving the managers removes that filter from the same camera.
+    behaviour.SetEnabled(false);
+    ASSERT_EQ(gAreas.filters.size(), 2u);
+    EXPECT_EQ(gAreas.calls.back(), "removeImageFilter");
+    EXPECT_EQ(gAreas.cameras[1], camera);
+    EXPECT_EQ(gAreas.filters[1].component, &behaviour);
+    EXPECT_EQ(gAreas.filters[1].renderImage, filter.renderImage);
+}
+
+TEST_F(ScriptComponentAreaHooksTest, AFilledGUIRecordRunsOnGUIBetweenTheStatesOfTheComponent)
+{
+    InstallAll();
+    MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks");
+    ASSERT_EQ(gAreas.guiNodes.size(), 1u);
+    EXPECT_EQ(gAreas.guiNodes[0]->GetData(), &behaviour);
+    EXPECT_TRUE(GetMonoBehaviourCallbacks().usesGUILayout(behaviour));
+    Journal();
+
+    EXPECT_TRUE(GetMonoBehaviourCallbacks().doGUI(behaviour, 1, 0));
+    EXPECT_EQ(Journal(), "Start OnGUI");
+    EXPECT_EQ(gAreas.calls, (std::vector<std::string>{"createGUIState", "beginOnGUI", "endOnGUI"}));
+    EXPECT_EQ(GetMonoBehaviourCallbacks().getObjectGUIState(behaviour), kGUIState);
+
+    // An event left unused; then a throwing OnGUI: the exception path, logged once.
+    gAreas.eventType = 0;
+    gAreas.calls.clear();
+    EXPECT_FALSE(behaviour.DoGUI(1, 0));
+    SetThrowInGUI(true);
+    LogCapture log;
+    EXPECT_FALSE(behaviour.DoGUI(1, 0));
+    EXPECT_EQ(log.Count("from OnGUI"), 1);
+    EXPECT_EQ(Journal(), "OnGUI OnGUI");
+    EXPECT_EQ(gAreas.calls,
+              (std::vector<std::string>{"beginOnGUI", "endOnGUI", "beginOnGUI", "endOnGUIThroughException"}));
+
+    gAreas.calls.clear();
+    Destroy(behaviour);
+    EXPECT_EQ(gAreas.calls, (std::vector<std::string>{"destroyGUIState", "destroyFilter"}));
+}
+
+TEST_F(ScriptComponentAreaHooksTest, AFilledAudioRecordMakesTheFilterAndSwitchesItsBypassWithTheComponent)
+{
+    InstallAll();
+    // Inactive: no filter yet.
+    MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks", false);
+    EXPECT_EQ(behaviour.GetOrCreateAudioCustomFilter(), nullptr);
+    EXPECT_TRUE(gAreas.filterOwners.empty());
+
+    GameObjectOf(behaviour).Activate();
+    ASSERT_EQ(gAreas.filterOwners.size(), 1u);
+    EXPECT_EQ(gAreas.filterOwners[0], &behaviour);
+    EXPECT_EQ(behaviour.GetAudioCustomFilterDSP(), kDSP);
+    behaviour.SetEnabled(false);
+    behaviour.SetEnabled(true);
+    EXPECT_EQ(gAreas.bypasses,
+              (std::vector<std::pair<void*, bool>>{{kDSP, false}, {kDSP, true}, {kDSP, false}}));
+    EXPECT_EQ(gAreas.filterOwners.size(), 1u);
+
+    gAreas.calls.clear();
+    Destroy(behaviour);
+    EXPECT_EQ(gAreas.calls, (std::vector<std::string>{"destroyFilter"}));
+}
+
+TEST_F(ScriptComponentAreaHooksTest, AScriptWithoutTheMethodsIsNeverHandedToTheAreas)
+{
+    InstallAll();
+    MonoBehaviour& behaviour = AddBehaviour("LifeCycle");
+    EXPECT_TRUE(gAreas.renderObjectNodes.empty());
+    EXPECT_TRUE(gAreas.guiNodes.empty());
+    EXPECT_TRUE(gAreas.filterOwners.empty());
+    EXPECT_FALSE(behaviour.DoGUI(1, 0));
+    Destroy(behaviour);
+    EXPECT_TRUE(gAreas.calls.empty());
+}
