@@ -11,18 +11,13 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureUploadLevels.h"
 
 class ImageReference;
 
 // One row of the upload table: -1 marks a format that cannot be stored as it
 // is; a format outside the table has all four zero.
-struct UploadFormatGLES20
-{
-    GLint internalFormat;
-    GLint format;
-    GLint type;
-    int fallback;
-};
+using UploadFormatGLES20 = TextureUploadRow;
 const UploadFormatGLES20& GetUploadFormatRowGLES20(int textureFormat);
 
 // The format the data is stored in: the format itself when the table stores
