@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -55,6 +56,10 @@ void ProbeRenderTextureFormats(DeviceCapabilities& caps)
         caps.supportsRenderTextureFormat[probe.format] =
             gl.CheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
     }
+    PrintfConsole("Render textures: RGB565 %s, ARGB4444 %s, ARGB1555 %s\n",
+                  caps.supportsRenderTextureFormat[kRTFormatRGB565] ? "yes" : "no",
+                  caps.supportsRenderTextureFormat[kRTFormatARGB4444] ? "yes" : "no",
+                  caps.supportsRenderTextureFormat[kRTFormatARGB1555] ? "yes" : "no");
     gl.FramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, 0, 0);
     gl.FramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, 0);
     gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(savedFramebuffer));
