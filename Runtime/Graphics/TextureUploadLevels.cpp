@@ -63,6 +63,13 @@ int ChooseTextureUploadFormat(const TextureUploadTable& table, const bool* devic
     return fallback;
 }
 
+void MarkStoredUncompressedFormats(const TextureUploadTable& table, bool* deviceSupports)
+{
+    for (int format = 0; format < kTextureUploadTableSize; ++format)
+        if (!IsCompressedTextureFormat(format) && format != kTexFormatBGRA32 && table.Row(format).internalFormat >= 1)
+            deviceSupports[format] = true;
+}
+
 TextureUploadFormats ChooseTextureUploadFormats(const TextureUploadTable& table, const bool* deviceSupports,
                                                 int textureFormat)
 {

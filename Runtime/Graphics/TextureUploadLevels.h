@@ -54,6 +54,11 @@ private:
 int ChooseTextureUploadFormat(const TextureUploadTable& table, const bool* deviceSupports, int textureFormat,
                               bool& compressed, bool& decompress);
 
+// Marks every uncompressed format the table stores as it is as supported
+// (deviceSupports: the device's supportsTextureFormat); BGRA 32 is left to
+// its extension, and formats without storage stay as they are.
+void MarkStoredUncompressedFormats(const TextureUploadTable& table, bool* deviceSupports);
+
 struct TextureUploadFormats
 {
     int source;

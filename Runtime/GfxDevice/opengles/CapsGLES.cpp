@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -77,6 +78,8 @@ void InitGLESCaps(float physicalMemoryMB)
     const char* extensions = GetText(GL_EXTENSIONS);
     PrintGLInfo(caps, GetText(GL_RENDERER), GetText(GL_VENDOR), GetText(GL_VERSION), extensions, physicalMemoryMB);
     FillCapabilitiesFromExtensions(caps, kGLES11, extensions, caps.rendererString.c_str());
+    // Every uncompressed format the upload table stores is stored as it is.
+    MarkStoredUncompressedFormats(GetUploadTableGLES(), caps.supportsTextureFormat);
 
     caps.maxAnisoLevel = caps.hasAnisoFilter ? GetInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1;
     caps.maxTexUnits = std::clamp(GetInteger(GL_MAX_TEXTURE_UNITS), 1, 8);

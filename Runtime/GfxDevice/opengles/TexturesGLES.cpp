@@ -81,6 +81,7 @@ bool UploadLevel(int glLevel, const TextureUploadFormats& formats, int w, int h,
 } // namespace
 
 const TextureUploadRow& GetUploadFormatRowGLES(int textureFormat) { return UploadTable().Row(textureFormat); }
+const TextureUploadTable& GetUploadTableGLES() { return UploadTable(); }
 
 int GetUploadFormatGLES(int textureFormat, bool& compressed, bool& decompress)
 {

@@ -13,6 +13,7 @@ class GfxDeviceGLES;
 class ImageReference;
 
 const TextureUploadRow& GetUploadFormatRowGLES(int textureFormat);
+const TextureUploadTable& GetUploadTableGLES();
 
 // The format the data is stored in (see ChooseTextureUploadFormat).
 int GetUploadFormatGLES(int textureFormat, bool& compressed, bool& decompress);

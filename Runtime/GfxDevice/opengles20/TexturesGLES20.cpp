@@ -54,6 +54,7 @@ const TextureUploadTable& UploadTable()
 } // namespace
 
 const UploadFormatGLES20& GetUploadFormatRowGLES20(int textureFormat) { return UploadTable().Row(textureFormat); }
+const TextureUploadTable& GetUploadTableGLES20() { return UploadTable(); }
 
 // ---- Upload formats and compressed sizes ---------------------------------------------------------
 int GetUploadFormatGLES20(int textureFormat, bool& compressed, bool& decompress)

@@ -19,6 +19,7 @@ class ImageReference;
 // is; a format outside the table has all four zero.
 using UploadFormatGLES20 = TextureUploadRow;
 const UploadFormatGLES20& GetUploadFormatRowGLES20(int textureFormat);
+const TextureUploadTable& GetUploadTableGLES20();
 
 // The format the data is stored in: the format itself when the table stores
 // it and the device supports it, else its fallback (4 without one).
