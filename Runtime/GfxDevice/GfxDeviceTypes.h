@@ -145,6 +145,18 @@ enum RenderTextureFormat
 
 // Depth-only render-texture formats (depth and shadow map).
 inline bool IsDepthRTFormat(int format) { return format == kRTFormatDepth || format == kRTFormatShadowMap; }
+// The render-texture format of a framebuffer with these channel bits:
+// 8-8-8-8 -> 0, 4-4-4-4 -> 5, 5-6-5-0 -> 4, 5-5-5-1 -> 6, anything else 0.
+inline int RenderTextureFormatFromChannelBits(int r, int g, int b, int a)
+{
+    if (r == 4 && g == 4 && b == 4 && a == 4)
+        return kRTFormatARGB4444;
+    if (r == 5 && g == 6 && b == 5 && a == 0)
+        return kRTFormatRGB565;
+    if (r == 5 && g == 5 && b == 5 && a == 1)
+        return kRTFormatARGB1555;
+    return kRTFormatARGB32;
+}
 
 // ---- Render-state descriptors ----------------------------------------------------------------
 // Interned by their raw bytes, so every byte a field does not use is zero:

@@ -72,7 +72,51 @@ void GL_APIENTRY GenerateNames(GLsizei n, GLuint* names)
 GLenum GL_APIENTRY CheckFramebufferStatusOES(GLenum target)
 {
     Record("glCheckFramebufferStatusOES", target);
-    return GL_FRAMEBUFFER_COMPLETE_OES;
+    return gCurrent != nullptr ? gCurrent->framebufferStatus : GL_FRAMEBUFFER_COMPLETE_OES;
+}
+
+// ---- Pixels handed to GL and read from it ----
+std::size_t PixelBytes(GLsizei width, GLsizei height, GLenum format, GLenum type)
+{
+    const std::size_t channels = format == GL_ALPHA || format == GL_LUMINANCE ? 1
+                                 : format == GL_LUMINANCE_ALPHA               ? 2
+                                 : format == GL_RGB                           ? 3
+                                                                              : 4;
+    const std::size_t pixel = type == GL_UNSIGNED_BYTE ? channels : 2;
+    return std::size_t(width) * std::size_t(height) * pixel;
+}
+void KeepUpload(const void* pixels, std::size_t size)
+{
+    if (gCurrent != nullptr && pixels != nullptr)
+    {
+        const std::uint8_t* bytes = static_cast<const std::uint8_t*>(pixels);
+        gCurrent->uploads.emplace_back(bytes, bytes + size);
+    }
+}
+void GL_APIENTRY TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                            GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    Record("glTexImage2D", target, level, internalFormat, width, height, border, format, type, pixels);
+    KeepUpload(pixels, PixelBytes(width, height, format, type));
+}
+void GL_APIENTRY TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                               GLenum format, GLenum type, const void* pixels)
+{
+    Record("glTexSubImage2D", target, level, x, y, width, height, format, type, pixels);
+    KeepUpload(pixels, PixelBytes(width, height, format, type));
+}
+void GL_APIENTRY CompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                      GLsizei height, GLint border, GLsizei size, const void* data)
+{
+    Record("glCompressedTexImage2D", target, level, internalFormat, width, height, border, size, data);
+    KeepUpload(data, std::size_t(size));
+}
+void GL_APIENTRY ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                            void* pixels)
+{
+    Record("glReadPixels", x, y, width, height, format, type, pixels);
+    if (gCurrent != nullptr && gCurrent->readPixels)
+        gCurrent->readPixels(x, y, width, height, format, type, pixels);
 }
 void GL_APIENTRY GetIntegerv(GLenum pname, GLint* value)
 {
@@ -124,6 +168,10 @@ RecordingGLESFunctions::RecordingGLESFunctions()
     m_Table.GetIntegerv = &GetIntegerv;
     m_Table.GetFloatv = &GetFloatv;
     m_Table.GetString = &GetString;
+    m_Table.TexImage2D = &TexImage2D;
+    m_Table.TexSubImage2D = &TexSubImage2D;
+    m_Table.CompressedTexImage2D = &CompressedTexImage2D;
+    m_Table.ReadPixels = &ReadPixels;
     integers = {{GL_MAX_TEXTURE_UNITS, 8}, {GL_MAX_TEXTURE_SIZE, 8192}, {GL_MAX_RENDERBUFFER_SIZE_OES, 8192}};
     gNextName = 1;
     gCurrent = this;

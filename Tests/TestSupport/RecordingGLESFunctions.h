@@ -5,6 +5,8 @@
 // the test set up: the GL strings and limits. Every extension entry point
 // is present. While it lives it is the installed table.
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +39,14 @@ public:
     GLuint lastGeneratedName = 0;
     // The matrix of the last glLoadMatrixf, column-major.
     float lastMatrix[16] = {};
+
+    // What glCheckFramebufferStatusOES answers.
+    GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE_OES;
+    // The bytes of each glTexImage2D / glTexSubImage2D / glCompressedTexImage2D with pixels, in call order.
+    std::vector<std::vector<std::uint8_t>> uploads;
+    // Fills glReadPixels' destination (untouched without one).
+    std::function<void(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)>
+        readPixels;
 
     static RecordingGLESFunctions* Current();
 

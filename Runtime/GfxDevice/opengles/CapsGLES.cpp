@@ -4,6 +4,8 @@
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/TexturesGLES.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -55,6 +57,10 @@ void ProbeRenderTextureFormats(DeviceCapabilities& caps)
         caps.supportsRenderTextureFormat[probe.format] =
             gl.CheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
     }
+    PrintfConsole("Render textures: RGB565 %s, ARGB4444 %s, ARGB1555 %s\n",
+                  caps.supportsRenderTextureFormat[kRTFormatRGB565] ? "yes" : "no",
+                  caps.supportsRenderTextureFormat[kRTFormatARGB4444] ? "yes" : "no",
+                  caps.supportsRenderTextureFormat[kRTFormatARGB1555] ? "yes" : "no");
     gl.FramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, 0, 0);
     gl.FramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, 0);
     gl.BindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(savedFramebuffer));
@@ -72,6 +78,8 @@ void InitGLESCaps(float physicalMemoryMB)
     const char* extensions = GetText(GL_EXTENSIONS);
     PrintGLInfo(caps, GetText(GL_RENDERER), GetText(GL_VENDOR), GetText(GL_VERSION), extensions, physicalMemoryMB);
     FillCapabilitiesFromExtensions(caps, kGLES11, extensions, caps.rendererString.c_str());
+    // Every uncompressed format the upload table stores is stored as it is.
+    MarkStoredUncompressedFormats(GetUploadTableGLES(), caps.supportsTextureFormat);
 
     caps.maxAnisoLevel = caps.hasAnisoFilter ? GetInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1;
     caps.maxTexUnits = std::clamp(GetInteger(GL_MAX_TEXTURE_UNITS), 1, 8);

@@ -9,6 +9,8 @@ OVANA_GLES_FUNCTION(void, DeleteFramebuffersOES, (GLsizei n, const GLuint* frame
 OVANA_GLES_FUNCTION(void, DeleteRenderbuffersOES, (GLsizei n, const GLuint* renderbuffers))
 OVANA_GLES_FUNCTION(void, FramebufferRenderbufferOES, (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer))
 OVANA_GLES_FUNCTION(void, FramebufferTexture2DOES, (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level))
+OVANA_GLES_FUNCTION(void, GenerateMipmapOES, (GLenum target))
+OVANA_GLES_FUNCTION(void, GetFramebufferAttachmentParameterivOES, (GLenum target, GLenum attachment, GLenum pname, GLint* params))
 OVANA_GLES_FUNCTION(void, GenFramebuffersOES, (GLsizei n, GLuint* framebuffers))
 OVANA_GLES_FUNCTION(void, GenRenderbuffersOES, (GLsizei n, GLuint* renderbuffers))
 OVANA_GLES_FUNCTION(void, RenderbufferStorageOES, (GLenum target, GLenum internalformat, GLsizei width, GLsizei height))

@@ -150,11 +150,6 @@ void GfxDeviceGLES::LearnMainFramebuffer()
     m_MainFramebuffer = GLES().GetError() == GL_NO_ERROR ? binding : 0;
 }
 
-bool GfxDeviceGLES::ActiveSurfaceHasColor() const
-{
-    return m_ActiveColor == nullptr || !IsDepthRTFormat(m_ActiveColor->format);
-}
-
 void GfxDeviceGLES::Clear(std::uint32_t flags, const float color[4], float depth, int stencil)
 {
     LearnMainFramebuffer();
@@ -917,45 +912,6 @@ void GfxDeviceGLES::DeleteSharedFramebuffer()
     if (m_SharedFramebuffer != 0 && GLES().DeleteFramebuffersOES != nullptr)
         GLES().DeleteFramebuffersOES(1, &m_SharedFramebuffer);
     m_SharedFramebuffer = 0;
-}
-
-RenderSurfaceBase* GfxDeviceGLES::CreateRenderColorSurface(TextureID textureID, int width, int height, int,
-                                                           TextureDimension dim, int format, std::uint32_t)
-{
-    EnsureSharedFramebuffer();
-    return NewRenderSurfaceRecord(textureID, width, height, 1, dim, format, true);
-}
-
-RenderSurfaceBase* GfxDeviceGLES::CreateRenderDepthSurface(TextureID textureID, int width, int height,
-                                                           int depthFormat, std::uint32_t)
-{
-    EnsureSharedFramebuffer();
-    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
-}
-
-void GfxDeviceGLES::DestroyRenderSurface(RenderSurfaceBase*& surface)
-{
-    if (surface == nullptr)
-        return;
-    if (surface == m_ActiveColor)
-        m_ActiveColor = nullptr;
-    if (surface == m_ActiveDepth)
-        m_ActiveDepth = nullptr;
-    delete surface;
-    surface = nullptr;
-}
-
-void GfxDeviceGLES::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface, int)
-{
-    EnsureSharedFramebuffer();
-    RenderSurfaceBase* color = count > 0 && colorSurfaces != nullptr ? colorSurfaces[0] : nullptr;
-    if (color == m_ActiveColor && depthSurface == m_ActiveDepth)
-        return;
-    LearnMainFramebuffer();
-    m_ActiveColor = color;
-    m_ActiveDepth = depthSurface;
-    // The colour mask depends on whether the target has colour.
-    m_State.currentBlend = nullptr;
 }
 
 void GfxDeviceGLES::UploadTextureCube(TextureID, const std::uint8_t*, int, int, int, int, std::uint32_t)

@@ -183,9 +183,11 @@ public:
     RenderSurfaceBase* GetActiveRenderColorSurface() override { return m_ActiveColor; }
     RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
 
-    void UploadTexture2D(TextureID, TextureDimension, const std::uint8_t*, int, int, int, int, int, std::uint32_t,
-                         int) override {}
-    void UploadTextureSubData2D(TextureID, const std::uint8_t*, int, int, int, int, int, int, int) override {}
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const std::uint8_t* data, int dataSize,
+                         int width, int height, int format, int mipCount, std::uint32_t uploadFlags,
+                         int skipMipLevels) override;
+    void UploadTextureSubData2D(TextureID texture, const std::uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format) override;
     void UploadTextureCube(TextureID, const std::uint8_t*, int, int, int, int, std::uint32_t) override;
     void UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t) override;
     void DeleteTexture(TextureID texture) override;
@@ -202,8 +204,16 @@ public:
     void ImmediateEnd() override;
 
     bool CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32) override;
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+    int GetDefaultRTFormat() const override;
+    int GetDefaultHDRRTFormat() const override { return GetDefaultRTFormat(); }
+    // The active colour surface's format, or the one the bound framebuffer's bits give.
+    int GetCurrentRenderTextureFormat() const;
+    // False when the surfaces and face are the ones bound (nothing is bound then).
+    bool BindRenderTargets(RenderSurfaceBase* color, RenderSurfaceBase* depth, int face);
     void BeforeDrawCall(bool immediateMode) override;
     bool IsPositionRequiredForTexGenUnit(int unit) const override;
     bool IsNormalRequiredForTexGenUnit(int unit) const override;
@@ -251,7 +261,19 @@ private:
     DynamicVBO* m_DynamicVBO = nullptr;
     RenderSurfaceBase* m_ActiveColor = nullptr;
     RenderSurfaceBase* m_ActiveDepth = nullptr;
+    int m_ActiveFace = 0;
+    bool m_IncompleteFramebufferReported = false;
 };
+
+// A colour or depth surface: a texture, a renderbuffer, or (a depth-format
+// colour surface) neither.
+struct RenderSurfaceGLES : RenderSurfaceBase
+{
+    GLuint renderbuffer = 0;
+    // Colour surfaces: kRenderSurfaceMipMapsGLES when the texture has a mip chain.
+    std::uint32_t flags = 0;
+};
+const std::uint32_t kRenderSurfaceMipMapsGLES = 2;
 
 // ---- Module functions ------------------------------------------------------------------------------
 // Fills the capability record on the current ES 1.1 context.

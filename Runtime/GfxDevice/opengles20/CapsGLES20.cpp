@@ -52,10 +52,7 @@ void InitGLES20Caps(float physicalMemoryMB)
     FillCapabilitiesFromExtensions(caps, kGLES20, extensions, renderer);
     // Every uncompressed format the upload table stores is stored as it is;
     // BGRA 32 has its extension. (5, 8 and 9 have no storage: false.)
-    for (int format = 0; format < kTexFormatCount; ++format)
-        if (!IsCompressedTextureFormat(format) && format != kTexFormatBGRA32 &&
-            GetUploadFormatRowGLES20(format).internalFormat >= 1)
-            caps.supportsTextureFormat[format] = true;
+    MarkStoredUncompressedFormats(GetUploadTableGLES20(), caps.supportsTextureFormat);
 
     caps.maxAnisoLevel = caps.hasAnisoFilter ? GetInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 1;
     caps.maxTexImageUnits = std::clamp(GetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1, 8);

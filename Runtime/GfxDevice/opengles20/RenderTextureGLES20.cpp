@@ -388,15 +388,7 @@ int GetRenderTextureFormatFromFramebufferGLES20()
 {
     const GLint r = GetInteger(GL_RED_BITS), g = GetInteger(GL_GREEN_BITS);
     const GLint b = GetInteger(GL_BLUE_BITS), a = GetInteger(GL_ALPHA_BITS);
-    if (r == 8 && g == 8 && b == 8 && a == 8)
-        return kRTFormatARGB32;
-    if (r == 4 && g == 4 && b == 4 && a == 4)
-        return kRTFormatARGB4444;
-    if (r == 5 && g == 6 && b == 5 && a == 0)
-        return kRTFormatRGB565;
-    if (r == 5 && g == 5 && b == 5 && a == 1)
-        return kRTFormatARGB1555;
-    return kRTFormatARGB32;
+    return RenderTextureFormatFromChannelBits(r, g, b, a);
 }
 
 int GetCurrentRenderTextureFormatGLES20()

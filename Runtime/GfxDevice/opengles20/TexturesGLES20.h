@@ -11,19 +11,15 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureUploadLevels.h"
 
 class ImageReference;
 
 // One row of the upload table: -1 marks a format that cannot be stored as it
 // is; a format outside the table has all four zero.
-struct UploadFormatGLES20
-{
-    GLint internalFormat;
-    GLint format;
-    GLint type;
-    int fallback;
-};
+using UploadFormatGLES20 = TextureUploadRow;
 const UploadFormatGLES20& GetUploadFormatRowGLES20(int textureFormat);
+const TextureUploadTable& GetUploadTableGLES20();
 
 // The format the data is stored in: the format itself when the table stores
 // it and the device supports it, else its fallback (4 without one).

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -307,3 +308,106 @@ TEST_F(GLESGoldenTest, VertexBufferMeshAndFoggedChunk)
     ExpectFrameMatchesGolden("VertexBufferMeshAndFoggedChunk");
 }
 } // namespace
+
+// ---- Textures and render textures ----------------------------------------------------------------------
+namespace
+{
+// A combiner word: argument 0 in bits 16-19, argument 1 in bits 0-3, the
+// function byte in bits 8-15 and the scale in bits 24-31.
+std::uint32_t CombinerWord(int function, int source0, int source1, int scale)
+{
+    return std::uint32_t(source1 | (function << 8) | (source0 << 16) | (scale << 24));
+}
+// texture x primary colour, for colour and alpha.
+const std::uint32_t kModulateTextureByColour = CombinerWord(1, 1, 3, 1);
+
+void DrawTexturedQuad(GfxDevice& device, float x0, float y0, float x1, float y1, const float color[4])
+{
+    device.ImmediateBegin(kPrimitiveQuads);
+    device.ImmediateColor(color[0], color[1], color[2], color[3]);
+    device.ImmediateTexCoordAll(0.0f, 0.0f, 0.0f);
+    device.ImmediateVertex(x0, y0, 0.0f);
+    device.ImmediateTexCoordAll(0.0f, 1.0f, 0.0f);
+    device.ImmediateVertex(x0, y1, 0.0f);
+    device.ImmediateTexCoordAll(1.0f, 1.0f, 0.0f);
+    device.ImmediateVertex(x1, y1, 0.0f);
+    device.ImmediateTexCoordAll(1.0f, 0.0f, 0.0f);
+    device.ImmediateVertex(x1, y0, 0.0f);
+    device.ImmediateEnd();
+}
+
+} // namespace
+
+TEST_F(GLESGoldenTest, TexturedQuadsThroughTheModulateCombiner)
+{
+    const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
+    device->Clear(kGfxClearAll, background, 1.0f, 0);
+    device->SetFFLighting(false, false, 0);
+
+    // Left: an RGBA 32 checker of orange and white; right: the same in ARGB 32, converted on upload.
+    const std::uint8_t orange[4] = {255, 128, 0, 255}, white[4] = {255, 255, 255, 255};
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16; ++i)
+        rgba.insert(rgba.end(), ((i % 4) + (i / 4)) % 2 == 0 ? orange : white,
+                    (((i % 4) + (i / 4)) % 2 == 0 ? orange : white) + 4);
+    std::vector<std::uint8_t> argb(rgba.size());
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+    {
+        argb[i] = rgba[i + 3];
+        argb[i + 1] = rgba[i];
+        argb[i + 2] = rgba[i + 1];
+        argb[i + 3] = rgba[i + 2];
+    }
+    const TextureID textures[2] = {301, 302};
+    device->UploadTexture2D(textures[0], kTexDim2D, rgba.data(), int(rgba.size()), 4, 4, kTexFormatRGBA32, 1, 0, 0);
+    device->UploadTexture2D(textures[1], kTexDim2D, argb.data(), int(argb.size()), 4, 4, kTexFormatARGB32, 1, 0, 0);
+    const float tints[2][4] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.8f, 1.0f, 1.0f}};
+    const float left[2] = {-0.9f, 0.1f};
+    for (int i = 0; i < 2; ++i)
+    {
+        device->SetTextureParams(textures[i], kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false);
+        device->SetTexture(kShaderFragment, 0, 0, textures[i], kTexDim2D, 0.0f);
+        device->ApplyTextureCombinerWords(0, kModulateTextureByColour, kModulateTextureByColour);
+        DrawTexturedQuad(*device, left[i], -0.7f, left[i] + 0.8f, 0.7f, tints[i]);
+    }
+    device->DeleteTexture(textures[0]);
+    device->DeleteTexture(textures[1]);
+    EXPECT_TRUE(log.Messages().empty()) << log.Console();
+    ExpectFrameMatchesGolden("TexturedQuadsModulated");
+}
+
+TEST_F(GLESGoldenTest, FrameDrawnIntoARenderTextureThenOntoTheScreen)
+{
+    device->SetFFLighting(false, false, 0);
+    const TextureID texture = 311;
+    RenderSurfaceBase* color = device->CreateRenderColorSurface(texture, 32, 32, 1, kTexDim2D, kRTFormatARGB32, 0);
+    RenderSurfaceBase* depth = device->CreateRenderDepthSurface(0, 32, 32, 2, 0);
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    ASSERT_TRUE(device->BindRenderTargets(color, depth, 0));
+    device->SetViewport(0, 0, 32, 32);
+    const float panel[4] = {0.2f, 0.3f, 0.8f, 1.0f};
+    device->Clear(kGfxClearAll, panel, 1.0f, 0);
+    // Surface creation bound (and so enabled) the texture on unit 0: an untextured pass switches units off.
+    device->SetTextureCombiners(nullptr, nullptr);
+    const float yellow[4] = {1.0f, 0.9f, 0.1f, 1.0f};
+    DrawTriangle(*device, -0.8f, -0.8f, 0.8f, -0.8f, 0.0f, 0.8f, 0.0f, yellow);
+
+    ASSERT_TRUE(device->BindRenderTargets(nullptr, nullptr, 0));
+    device->SetViewport(0, 0, kWidth, kHeight);
+    const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
+    device->Clear(kGfxClearAll, background, 1.0f, 0);
+    device->SetTexture(kShaderFragment, 0, 0, texture, kTexDim2D, 0.0f);
+    device->ApplyTextureCombinerWords(0, kModulateTextureByColour, kModulateTextureByColour);
+    const float opaque[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    DrawTexturedQuad(*device, -0.6f, -0.8f, 0.6f, 0.8f, opaque);
+
+    // Read back through the image path too: the screen's middle row.
+    Image row(kWidth, 1, kTexFormatRGB24);
+    ASSERT_TRUE(device->ReadbackImage(row, 0, kHeight / 2, kWidth, 1, 0, 0));
+    EXPECT_EQ(row.GetRowPtr(0)[0], 26); // the background, 0.1 x 255
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+    EXPECT_TRUE(log.Messages().empty()) << log.Console();
+    ExpectFrameMatchesGolden("RenderTextureOnScreen");
+}
