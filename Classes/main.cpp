@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         fputs(PlayerOptionsUsage(), stdout);
         return 0;
     }
-    ShellGfxDeviceKind deviceKind = kShellDeviceGLES20;
+    ShellGfxDeviceKind deviceKind = kShellDeviceGLES20OrGLES11;
     if (!ParseShellGfxDeviceName(options.gfxDevice, deviceKind))
     {
         fprintf(stderr, "ovana-player: unknown graphics device '%s'\n%s", options.gfxDevice.c_str(),

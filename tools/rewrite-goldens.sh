@@ -7,4 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVANA_BUILD_DIR:-$root/build}
 "$root/tools/build.sh"
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDeviceGLES20GoldenTests"
+OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDeviceGLESGoldenTests"
 git -C "$root" status --short -- Tests

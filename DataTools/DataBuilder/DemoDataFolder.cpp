@@ -8,7 +8,9 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -42,6 +44,21 @@ const char* const kDemoLevels[] = {"Assets/Demo.scene", "Assets/Second.scene", "
 // level's objects follow them.
 const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
 
+// The demo's script image, entry 2 of the script manager's images, and its
+// script classes: one on the first scene's root, one disabled beside it, one
+// in the second level.
+const char kDemoScriptAssembly[] = "DemoScripts.dll";
+enum DemoScript
+{
+    kDemoScript,
+    kDisabledDemoScript,
+    kLevelDemoScript,
+    kDemoScriptCount,
+};
+const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
+                                                          "LevelDemoBehaviour"};
+MonoScript* gDemoScripts[kDemoScriptCount] = {};
+
 // Links a component to its game object without messages: the demo scene is
 // only written, never run, while it is built.
 void Attach(GameObject& gameObject, Component& component)
@@ -54,17 +71,48 @@ void Attach(GameObject& gameObject, Component& component)
 // A level's scene: one active root game object with its transform. The first
 // level's objects follow the global managers in "mainData"; other levels
 // number theirs from 1.
-void AddLevelScene(DemoDataBuild& build, const std::string& fileName, const char* rootName, int32_t firstPathID)
+GameObject* AddLevelScene(DemoDataBuild& build, const std::string& fileName, const char* rootName,
+                          int32_t firstPathID)
 {
     GameObject* gameObject = build.Create<GameObject>();
     Transform* transform = build.Create<Transform>();
     if (gameObject == nullptr || transform == nullptr)
-        return;
+        return nullptr;
     gameObject->SetName(rootName);
     gameObject->SetSelfActiveInternal(true);
     Attach(*gameObject, *transform);
     build.GetFiles().AddObject(fileName, *gameObject, firstPathID);
     build.GetFiles().AddObject(fileName, *transform, firstPathID + 1);
+    return gameObject;
+}
+
+// The script assets, stored in "mainData" and listed by the script manager.
+void AddDemoScripts(DemoDataBuild& build, const std::string& fileName, MonoManager& manager)
+{
+    for (int i = 0; i < kDemoScriptCount; ++i)
+    {
+        MonoScript* script = build.Create<MonoScript>();
+        gDemoScripts[i] = script;
+        if (script == nullptr)
+            continue;
+        script->Init(kDemoScriptClasses[i], "", kDemoScriptAssembly);
+        script->SetName(kDemoScriptClasses[i]);
+        manager.GetScripts().insert(PPtr<MonoScript>(script));
+        build.GetFiles().AddObject(fileName, *script);
+    }
+}
+
+// A script component of a demo script on the game object.
+void AddDemoBehaviour(DemoDataBuild& build, const std::string& fileName, GameObject* gameObject, DemoScript script,
+                      bool enabled)
+{
+    MonoBehaviour* behaviour = build.Create<MonoBehaviour>();
+    if (gameObject == nullptr || behaviour == nullptr || gDemoScripts[script] == nullptr)
+        return;
+    behaviour->SetScriptReferenceInternal(PPtr<MonoScript>(gDemoScripts[script]));
+    behaviour->SetEnabled(enabled);
+    Attach(*gameObject, *behaviour);
+    build.GetFiles().AddObject(fileName, *behaviour);
 }
 
 void FillManagerDefaults(Object& manager)
@@ -79,13 +127,14 @@ void FillManagerDefaults(Object& manager)
     }
     // The engine's script interface image, and the reserved second entry.
     if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
-        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll"};
+        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", kDemoScriptAssembly};
 }
 
 // The global managers (engine initialisation reads them from here): one
 // object with default values for every slot whose class this program builds.
 void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
 {
+    MonoManager* scriptManager = nullptr;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
         const RTTI* rtti = ClassIDToRTTI(StringToClassID(kManagerSlotClassNames[slot]));
@@ -95,15 +144,23 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
         {
             FillManagerDefaults(*manager);
             build.GetFiles().AddObject(fileName, *manager, slot + 1);
+            if (MonoManager* mono = DynamicCast<MonoManager>(manager))
+                scriptManager = mono;
         }
     }
-    AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
+    GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
+    if (scriptManager == nullptr)
+        return;
+    AddDemoScripts(build, fileName, *scriptManager);
+    AddDemoBehaviour(build, fileName, root, kDemoScript, true);
+    AddDemoBehaviour(build, fileName, root, kDisabledDemoScript, false);
 }
 
 // Build index 1 ("level0") and 2 ("level1").
 void AddSecondLevel(DemoDataBuild& build, const std::string& fileName)
 {
-    AddLevelScene(build, fileName, "Second Scene Root", 1);
+    GameObject* root = AddLevelScene(build, fileName, "Second Scene Root", 1);
+    AddDemoBehaviour(build, fileName, root, kLevelDemoScript, true);
 }
 
 void AddThirdLevel(DemoDataBuild& build, const std::string& fileName)

@@ -118,7 +118,7 @@ GLES20Functions MakeTable()
 class FuzzDisplay : public GfxDisplay
 {
 public:
-    ContextAPI CreateContext(int, int, bool) override { return kContextGLES20; }
+    ContextAPI CreateContext(int, int, ContextRequest) override { return kContextGLES20; }
     ContextAPI GetAPI() const override { return kContextGLES20; }
     bool MakeCurrent() override { return true; }
     void Present() override {}
@@ -142,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     if (size < sizeof(header))
         return 0;
     std::memcpy(&header, input, sizeof(header));
+    // The texture classes refuse sizes above 10000 before the device sees
+    // them; below 2048 the zeroed buffers of data-less formats (38 to 40,
+    // size 0) stay small enough for many runs a second.
+    header.width &= 0x7FF;
+    header.height &= 0x7FF;
     // The data on the heap at exactly its size, so a read past it is reported.
     const std::vector<std::uint8_t> data(input + sizeof(header), input + size);
 

@@ -4,8 +4,8 @@
 
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/Graphics/ScreenManager.h"
 
@@ -15,13 +15,27 @@ struct DeviceName
 {
     const char* name;
     ShellGfxDeviceKind kind;
+    GfxDisplay::ContextRequest request;
 };
-const DeviceName kDeviceNames[] = {{"gles2", kShellDeviceGLES20}};
+const DeviceName kDeviceNames[] = {
+    {"", kShellDeviceGLES20OrGLES11, GfxDisplay::kRequestGLES20OrGLES11},
+    {"gles2", kShellDeviceGLES20, GfxDisplay::kRequestGLES20},
+    {"gles1", kShellDeviceGLES11, GfxDisplay::kRequestGLES11},
+};
 
-ShellGfxDeviceKind gKind = kShellDeviceGLES20;
+ShellGfxDeviceKind gKind = kShellDeviceGLES20OrGLES11;
 HeadlessDisplay* gDisplay = nullptr;
 GfxDevice* gDevice = nullptr;
-GLES20Functions gFunctions;
+GLES20Functions gFunctionsGLES20;
+GLESFunctions gFunctionsGLES;
+
+GfxDisplay::ContextRequest RequestOfKind(ShellGfxDeviceKind kind)
+{
+    for (const DeviceName& entry : kDeviceNames)
+        if (entry.kind == kind)
+            return entry.request;
+    return GfxDisplay::kRequestGLES20OrGLES11;
+}
 
 float GetPhysicalMemoryMB()
 {
@@ -57,18 +71,24 @@ GfxDevice* CreateGfxDevice()
             height = screen->GetHeight();
         }
     gDisplay = new HeadlessDisplay();
-    // The ES 1.1 device is not built: no fallback to its context.
-    if (gKind != kShellDeviceGLES20 || gDisplay->CreateContext(width, height, false) != GfxDisplay::kContextGLES20)
+    switch (gDisplay->CreateContext(width, height, RequestOfKind(gKind)))
     {
+    case GfxDisplay::kContextGLES20:
+        gFunctionsGLES20 = MakeRealGLES20Functions(gDisplay);
+        SetGLES20Functions(&gFunctionsGLES20);
+        gDevice = CreateGfxDeviceGLES20(*gDisplay, GetPhysicalMemoryMB());
+        // The shell made the main framebuffer: the device returns to it from render textures.
+        SetDefaultFramebufferGLES20(GLint(gDisplay->GetDefaultFramebuffer()));
+        return gDevice;
+    case GfxDisplay::kContextGLES11:
+        gFunctionsGLES = MakeRealGLESFunctions(gDisplay);
+        SetGLESFunctions(&gFunctionsGLES);
+        gDevice = CreateGfxDeviceGLES(*gDisplay, GetPhysicalMemoryMB());
+        return gDevice;
+    default:
         DestroyShellGfxDevice();
         return nullptr;
     }
-    gFunctions = MakeRealGLES20Functions(gDisplay);
-    SetGLES20Functions(&gFunctions);
-    gDevice = CreateGfxDeviceGLES20(*gDisplay, GetPhysicalMemoryMB());
-    // The shell made the main framebuffer: the device returns to it from render textures.
-    SetDefaultFramebufferGLES20(GLint(gDisplay->GetDefaultFramebuffer()));
-    return gDevice;
 }
 
 void DestroyShellGfxDevice()
@@ -76,6 +96,7 @@ void DestroyShellGfxDevice()
     delete gDevice;
     gDevice = nullptr;
     SetGLES20Functions(nullptr);
+    SetGLESFunctions(nullptr);
     delete gDisplay;
     gDisplay = nullptr;
 }

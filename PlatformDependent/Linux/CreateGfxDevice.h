@@ -8,12 +8,15 @@
 class GfxDevice;
 class HeadlessDisplay;
 
-// Device names of --gfx.
+// Device names of --gfx; without one, OpenGL ES 2.0, or ES 1.1 when no ES
+// 2.0 context can be made.
 enum ShellGfxDeviceKind
 {
     kShellDeviceGLES20 = 0,
+    kShellDeviceGLES11 = 1,
+    kShellDeviceGLES20OrGLES11 = 2,
 };
-// False for a name the player does not know.
+// False for a name the player does not know; "" is the default kind.
 bool ParseShellGfxDeviceName(const std::string& name, ShellGfxDeviceKind& kind);
 void SetShellGfxDeviceKind(ShellGfxDeviceKind kind);
 

@@ -6,12 +6,67 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <cstring>
+
 #include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// The framebuffer-object calls: the ES 2.0 core ones, or on ES 1.1 the
+// extension's, which have the same signatures and values.
+struct FramebufferFunctions
+{
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
+};
+
+const FramebufferFunctions kCoreFramebufferFunctions = {
+    &glGenRenderbuffers,      &glBindRenderbuffer,      &glRenderbufferStorage,
+    &glGenFramebuffers,       &glBindFramebuffer,       &glFramebufferRenderbuffer,
+    &glCheckFramebufferStatus, &glDeleteFramebuffers,   &glDeleteRenderbuffers,
+};
+
+template <class Pointer>
+bool LookUp(Pointer& out, const char* name)
+{
+    out = reinterpret_cast<Pointer>(eglGetProcAddress(name));
+    return out != nullptr;
+}
+
+// False when the ES 1.1 context lacks the extension.
+bool GetFramebufferFunctions(GfxDisplay::ContextAPI api, FramebufferFunctions& out)
+{
+    if (api == GfxDisplay::kContextGLES20)
+    {
+        out = kCoreFramebufferFunctions;
+        return true;
+    }
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr || std::strstr(extensions, "GL_OES_framebuffer_object") == nullptr)
+        return false;
+    return LookUp(out.genRenderbuffers, "glGenRenderbuffersOES") &&
+           LookUp(out.bindRenderbuffer, "glBindRenderbufferOES") &&
+           LookUp(out.renderbufferStorage, "glRenderbufferStorageOES") &&
+           LookUp(out.genFramebuffers, "glGenFramebuffersOES") &&
+           LookUp(out.bindFramebuffer, "glBindFramebufferOES") &&
+           LookUp(out.framebufferRenderbuffer, "glFramebufferRenderbufferOES") &&
+           LookUp(out.checkFramebufferStatus, "glCheckFramebufferStatusOES") &&
+           LookUp(out.deleteFramebuffers, "glDeleteFramebuffersOES") &&
+           LookUp(out.deleteRenderbuffers, "glDeleteRenderbuffersOES");
+}
+} // namespace
 
 // ---- Context ----------------------------------------------------------------------------
 HeadlessDisplay::~HeadlessDisplay() { Destroy(); }
 
-GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, bool allowGLES11Fallback)
+GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, ContextRequest request)
 {
     Destroy();
     if (width <= 0 || height <= 0)
@@ -41,10 +96,15 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, boo
     const Attempt attempts[] = {{EGL_OPENGL_ES2_BIT, 2, kContextGLES20}, {EGL_OPENGL_ES_BIT, 1, kContextGLES11}};
     for (const Attempt& attempt : attempts)
     {
-        if (attempt.api == kContextGLES11 && !allowGLES11Fallback)
+        if (attempt.api == kContextGLES20 && request == kRequestGLES11)
+            continue;
+        if (attempt.api == kContextGLES11 && request == kRequestGLES20)
             break;
+        // Colour and depth sizes matter only to the pbuffer an ES 1.1 context
+        // without framebuffer objects draws into.
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, attempt.renderable,
-                                           EGL_NONE};
+                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                           EGL_DEPTH_SIZE, attempt.api == kContextGLES11 ? 16 : 0, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0)
@@ -53,6 +113,7 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, boo
         EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
         if (context == EGL_NO_CONTEXT)
             continue;
+        m_Config = config;
         m_Context = context;
         m_API = attempt.api;
         break;
@@ -77,7 +138,8 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, boo
 
 bool HeadlessDisplay::MakeCurrent()
 {
-    return m_Context != nullptr && eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context);
+    EGLSurface surface = m_Surface != nullptr ? static_cast<EGLSurface>(m_Surface) : EGL_NO_SURFACE;
+    return m_Context != nullptr && eglMakeCurrent(m_Display, surface, surface, m_Context);
 }
 
 void* HeadlessDisplay::LookupGLFunction(const char* name)
@@ -89,43 +151,61 @@ void HeadlessDisplay::Destroy()
 {
     if (m_Context != nullptr)
     {
-        if (m_Framebuffer != 0)
+        FramebufferFunctions functions;
+        if (m_Framebuffer != 0 && GetFramebufferFunctions(m_API, functions))
         {
-            glDeleteFramebuffers(1, &m_Framebuffer);
-            glDeleteRenderbuffers(1, &m_ColorBuffer);
-            glDeleteRenderbuffers(1, &m_DepthBuffer);
+            functions.deleteFramebuffers(1, &m_Framebuffer);
+            functions.deleteRenderbuffers(1, &m_ColorBuffer);
+            functions.deleteRenderbuffers(1, &m_DepthBuffer);
         }
         eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_Display, m_Context);
     }
+    if (m_Surface != nullptr)
+        eglDestroySurface(m_Display, m_Surface);
     if (m_Display != nullptr)
         eglTerminate(m_Display);
     m_Framebuffer = m_ColorBuffer = m_DepthBuffer = 0;
     m_Context = nullptr;
+    m_Surface = nullptr;
+    m_Config = nullptr;
     m_Display = nullptr;
     m_API = kNoContext;
     m_Width = m_Height = 0;
 }
 
 // ---- Framebuffer -------------------------------------------------------------------------------
-// The same calls exist in ES 1.1 under the OES extension; only the ES 2.0 context gets one here.
 bool HeadlessDisplay::CreateFramebuffer()
 {
-    if (m_API != kContextGLES20)
-        return true;
-    glGenRenderbuffers(1, &m_ColorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, m_Width, m_Height);
-    glGenRenderbuffers(1, &m_DepthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, m_Width, m_Height);
-    glGenFramebuffers(1, &m_Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    FramebufferFunctions gl;
+    if (!GetFramebufferFunctions(m_API, gl))
+        return CreatePbufferSurface();
+    gl.genRenderbuffers(1, &m_ColorBuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, m_Width, m_Height);
+    gl.genRenderbuffers(1, &m_DepthBuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, m_Width, m_Height);
+    gl.genFramebuffers(1, &m_Framebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
     glViewport(0, 0, m_Width, m_Height);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool HeadlessDisplay::CreatePbufferSurface()
+{
+    const EGLint attributes[] = {EGL_WIDTH, m_Width, EGL_HEIGHT, m_Height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(m_Display, static_cast<EGLConfig>(m_Config), attributes);
+    if (surface == EGL_NO_SURFACE)
+        return false;
+    m_Surface = surface;
+    if (!MakeCurrent())
+        return false;
+    glViewport(0, 0, m_Width, m_Height);
+    return true;
 }
 
 // ---- Frames ---------------------------------------------------------------------------------------
@@ -140,7 +220,7 @@ void HeadlessDisplay::Present()
 
 bool HeadlessDisplay::ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba32)
 {
-    if (m_Context == nullptr || m_API != kContextGLES20)
+    if (m_Context == nullptr)
         return false;
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > m_Width - x || height > m_Height - y)
         return false;

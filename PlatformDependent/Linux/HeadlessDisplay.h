@@ -1,8 +1,9 @@
 #pragma once
 // The Linux player's display: EGL on Mesa's surfaceless platform (no window,
 // no X), an OpenGL ES context and a framebuffer object of the screen's size
-// as the default framebuffer. Presenting flushes; an observer sees each
-// finished frame before it is presented (frame capture).
+// as the default framebuffer (on ES 1.1 through "GL_OES_framebuffer_object",
+// a pbuffer surface when that is missing). Presenting flushes; an observer
+// sees each finished frame before it is presented (frame capture).
 
 #include <functional>
 
@@ -16,7 +17,7 @@ public:
     HeadlessDisplay(const HeadlessDisplay&) = delete;
     HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
 
-    ContextAPI CreateContext(int width, int height, bool allowGLES11Fallback) override;
+    ContextAPI CreateContext(int width, int height, ContextRequest request) override;
     ContextAPI GetAPI() const override { return m_API; }
     bool MakeCurrent() override;
     void Present() override;
@@ -33,9 +34,12 @@ public:
 
 private:
     bool CreateFramebuffer();
+    bool CreatePbufferSurface();
 
     void* m_Display = nullptr; // EGLDisplay
+    void* m_Config = nullptr;  // EGLConfig
     void* m_Context = nullptr; // EGLContext
+    void* m_Surface = nullptr; // EGLSurface: a pbuffer, only without framebuffer objects
     ContextAPI m_API = kNoContext;
     int m_Width = 0;
     int m_Height = 0;

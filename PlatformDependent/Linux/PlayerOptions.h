@@ -11,7 +11,7 @@ struct PlayerOptions
     std::string logFile;         // empty: the console is standard output
     std::string frameCaptureFolder; // empty: no frames written
     int captureEvery = 0;        // write every n-th frame into the capture folder (0: last only)
-    std::string gfxDevice = "gles2"; // the graphics device to make
+    std::string gfxDevice;       // the graphics device to make; empty: ES 2.0, else ES 1.1
     bool loadLevels = false;     // after the first level, load every further level in order
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible
     bool showHelp = false;

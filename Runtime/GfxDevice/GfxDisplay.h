@@ -18,13 +18,21 @@ public:
         kContextGLES20 = 2,
     };
 
+    // The contexts a caller accepts.
+    enum ContextRequest
+    {
+        kRequestGLES20 = 0,
+        // ES 2.0, and ES 1.1 only when 2.0 cannot be made.
+        kRequestGLES20OrGLES11 = 1,
+        kRequestGLES11 = 2,
+    };
+
     virtual ~GfxDisplay() = default;
 
-    // Makes an OpenGL ES 2.0 context (an ES 1.1 one when 2.0 cannot be made,
-    // if allowed) and a surface of width x height, current on return; the API
-    // of the context made, kNoContext for an empty size or when neither can be
-    // made.
-    virtual ContextAPI CreateContext(int width, int height, bool allowGLES11Fallback) = 0;
+    // Makes a context the request accepts and a surface of width x height,
+    // current on return; the API of the context made, kNoContext for an empty
+    // size or when none can be made.
+    virtual ContextAPI CreateContext(int width, int height, ContextRequest request) = 0;
     // The API of the context made; kNoContext before CreateContext or after Destroy.
     virtual ContextAPI GetAPI() const = 0;
     // False without a context.

@@ -42,6 +42,8 @@ public:
     void SetCoroutineCallback(CoroutineContinuation continuation, Object* behaviour, void* data,
                               CoroutineCleanup cleanup);
     bool HasCoroutineCallback() const { return m_CoroutineContinuation != nullptr; }
+    // The waiting coroutine's data, null without one.
+    void* GetCoroutineData() const { return m_CoroutineData; }
     // Main thread: resumes the waiting coroutine (when its behaviour still
     // exists), always runs its cleanup, and frees the slot.
     void InvokeCoroutine();

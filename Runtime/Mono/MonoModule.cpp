@@ -2,6 +2,8 @@
 
 #include "Runtime/Mono/MonoModule.h"
 
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -107,10 +109,63 @@ ScriptingClassPtr MonoScriptingHost::GetNativeClassScriptingClass(int classID)
     return ToScriptingClass(manager->ClassIDToScriptingClass(classID));
 }
 
+// ---- Script components -----------------------------------------------------------------------
+namespace
+{
+MonoBehaviour* AsScriptComponent(Object& object)
+{
+    return DynamicCast<MonoBehaviour>(&object);
+}
+}
+
+int MonoScriptingHost::GetScriptExecutionOrder(Object& scriptComponent)
+{
+    MonoBehaviour* behaviour = AsScriptComponent(scriptComponent);
+    MonoScript* script = behaviour != nullptr ? behaviour->GetScript().Resolve() : nullptr;
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+Object* MonoScriptingHost::GetScript(Component& scriptComponent)
+{
+    MonoBehaviour* behaviour = AsScriptComponent(scriptComponent);
+    return behaviour != nullptr ? behaviour->GetScript().Resolve() : nullptr;
+}
+
+void MonoScriptingHost::SetScript(Component& scriptComponent, Object* script)
+{
+    if (MonoBehaviour* behaviour = AsScriptComponent(scriptComponent))
+        behaviour->SetScript(PPtr<MonoScript>(DynamicCast<MonoScript>(script)));
+}
+
+bool MonoScriptingHost::HaveDestructionCallbacksRun(Component& scriptComponent)
+{
+    MonoBehaviour* behaviour = AsScriptComponent(scriptComponent);
+    return behaviour != nullptr && behaviour->IsDestroying();
+}
+
+bool MonoScriptingHost::HasManagedInstance(Object& scriptComponent)
+{
+    MonoBehaviour* behaviour = AsScriptComponent(scriptComponent);
+    return behaviour != nullptr ? behaviour->IsInstanceBound() : NullScriptingHost::HasManagedInstance(scriptComponent);
+}
+
+void MonoScriptingHost::RebuildScriptInstance(Object& scriptComponent)
+{
+    if (MonoBehaviour* behaviour = AsScriptComponent(scriptComponent))
+        behaviour->RebuildScriptInstance();
+}
+
+bool MonoScriptingHost::PrepareForUnload(Object& scriptComponent)
+{
+    MonoBehaviour* behaviour = AsScriptComponent(scriptComponent);
+    return behaviour == nullptr || behaviour->PrepareForUnload();
+}
+
 void MonoScriptingHost::CollectManagedHeap()
 {
     if (IsManagedRuntimeRunning())
         mono_gc_collect(mono_gc_max_generation());
+    ProcessReleasedCoroutines();
 }
 
 void* MonoScriptingHost::GetCurrentDomain()
@@ -164,6 +219,7 @@ const ClassEntryFunction kMonoEntries[] = {
     &RegisterClass_MonoManager,
     &RegisterClass_TextAsset,
     &RegisterClass_MonoScript,
+    &RegisterClass_MonoBehaviour,
 };
 const int kMonoEntryCount = sizeof(kMonoEntries) / sizeof(kMonoEntries[0]);
 const EngineModule kMonoModule = {"Mono", kMonoEntries, kMonoEntryCount, &InstallMono, &UninstallMono};

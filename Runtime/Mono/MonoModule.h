@@ -1,5 +1,5 @@
 #pragma once
-// The scripting host's module: MonoManager, TextAsset and MonoScript for the
+// The scripting host's module: MonoManager, TextAsset, MonoScript and MonoBehaviour for the
 // class registry, and the
 // scripting host over the managed runtime (wrapper handles, the managed
 // heap's collection, the runtime's shutdown at quit) installed in the
@@ -28,6 +28,15 @@ public:
     bool IsSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base) override;
     // The class map's entry; null outside it.
     ScriptingClassPtr GetNativeClassScriptingClass(int classID) override;
+    // Script components (MonoBehaviour).
+    int GetScriptExecutionOrder(Object& scriptComponent) override;
+    Object* GetScript(Component& scriptComponent) override;
+    void SetScript(Component& scriptComponent, Object* script) override;
+    bool HaveDestructionCallbacksRun(Component& scriptComponent) override;
+    bool HasManagedInstance(Object& scriptComponent) override;
+    void RebuildScriptInstance(Object& scriptComponent) override;
+    bool PrepareForUnload(Object& scriptComponent) override;
+    // Also runs the coroutine releases the finaliser queued.
     void CollectManagedHeap() override;
     void* GetCurrentDomain() override;
     // Through the attached-thread table; a failed attach is logged.

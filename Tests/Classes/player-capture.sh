@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The player on the OpenGL ES 2.0 device: its log names the device and the
-# renderer, --capture writes every n-th frame as a PNG of the screen's size
-# holding the shell's clear colour in every pixel, and a folder it cannot
-# make ends the player with 1 and a message.
+# The player on the OpenGL ES 2.0 and the OpenGL ES 1.1 device: its log names
+# the device, the renderer and the version, --capture writes every n-th frame
+# as a PNG of the screen's size holding the shell's clear colour in every
+# pixel, and a folder it cannot make ends the player with 1 and a message.
 # Usage: player-capture.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -12,15 +12,28 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
-status=0
-"$player" --data "$demo" --frames 30 --capture "$work/d" --capture-every 10 --gfx gles2 --log "$work/player.log" \
-  >/dev/null 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "capture run exits $status"
-grep -qx "Creating OpenGLES2.0 graphics device" "$work/player.log" || fail "no device line"
-grep -qx "Renderer: llvmpipe (LLVM 15.0.6, 256 bits)" "$work/player.log" || fail "no renderer line"
-frames=$(ls "$work/d" 2>/dev/null | tr '\n' ' ')
-[ "$frames" = "frame-00010.png frame-00020.png frame-00030.png " ] || fail "frames written: '$frames'"
-python3 - "$work/d/frame-00020.png" <<'PY' || fail "frame pixels"
+# capture_run <--gfx name> <device line> <version line>: 30 frames, every
+# tenth written, each the shell's clear colour in every pixel.
+capture_run() {
+  local gfx=$1 device_line=$2 version_line=$3 out="$work/$1"
+  mkdir -p "$out"
+  local status=0
+  "$player" --data "$demo" --frames 30 --capture "$out/d" --capture-every 10 --gfx "$gfx" --log "$out/player.log" \
+    >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "$gfx: capture run exits $status"
+  grep -qx "$device_line" "$out/player.log" || fail "$gfx: no device line"
+  grep -qx "Renderer: llvmpipe (LLVM 15.0.6, 256 bits)" "$out/player.log" || fail "$gfx: no renderer line"
+  grep -qx "$version_line" "$out/player.log" || fail "$gfx: no version line"
+  local frames
+  frames=$(ls "$out/d" 2>/dev/null | tr '\n' ' ')
+  [ "$frames" = "frame-00010.png frame-00020.png frame-00030.png " ] || fail "$gfx: frames written: '$frames'"
+  for frame in "$out"/d/frame-*.png; do
+    check_frame "$frame" || fail "$gfx: pixels of $(basename "$frame")"
+  done
+}
+
+check_frame() {
+  python3 - "$1" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
 assert data[:8] == b'\x89PNG\r\n\x1a\n'
@@ -42,7 +55,11 @@ rows = []
 for row in range(height):
     kind = raw[row * (stride + 1)]
     line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
-    for i in range(stride):
+    # A row filtered as "up" from an equal row is all zeros: the row above again.
+    if kind == 2 and not any(line):
+        line = bytearray(previous)
+        kind = 0
+    for i in range(stride if kind else 0):
         a = line[i - 4] if i >= 4 else 0
         b = previous[i]
         c = previous[i - 4] if i >= 4 else 0
@@ -62,6 +79,10 @@ for line in rows:
     for x in range(width):
         assert tuple(line[x * 4:x * 4 + 4]) == (51, 102, 153, 255), (x, line[x * 4:x * 4 + 4])
 PY
+}
+
+capture_run gles2 "Creating OpenGLES2.0 graphics device" "Version:  OpenGL ES 3.2 Mesa 22.3.6"
+capture_run gles1 "Creating OpenGLES1.x graphics device" "Version:  OpenGL ES-CM 1.1 Mesa 22.3.6"
 
 # A file where the folder's parent should be: no one can make the folder.
 touch "$work/plain-file"

@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/GameCode/GameCodeRegistration.h"
+#include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -79,28 +81,14 @@ int RegisterColliderStandIn()
     return 0;
 }
 
-// A script component without its script machinery, so that wrapper lookups
-// meet an object of class 114.
-void RegisterScriptComponentRecord()
-{
-    RegisterNativeClass(kMonoBehaviourClassID, kComponentClassID, "MonoBehaviour",
-                        sizeof(ComponentDouble<kMonoBehaviourClassID>),
-                        &ProduceDouble<ComponentDouble<kMonoBehaviourClassID>>, false);
-}
-
-int RegisterScriptComponentStandIn()
-{
-    RegisterInitializeClass(kMonoBehaviourClassID, &RegisterScriptComponentRecord, nullptr, nullptr, nullptr);
-    return 0;
-}
-
 void StartRuntime()
 {
     ClassEntryTable()
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kGameCodeEntries, kGameCodeEntryCount)
         .Add(kMiscEntries, kMiscEntryCount)
         .Add(kMonoEntries, kMonoEntryCount)
         .Add(&RegisterColliderStandIn)
-        .Add(&RegisterScriptComponentStandIn)
         .RegisterAndInitialize();
     CallClassInitializeFunctions();
     // Script assets cache one entry per built-in message.

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <type_traits>
+
+#include "Tests/TestSupport/GLCallText.h"
 
 namespace
 {
 RecordingGLES20Functions* gCurrent = nullptr;
-
-template <class T>
-void AppendArgument(std::ostringstream& out, T value)
-{
-    if constexpr (std::is_same_v<T, const GLchar*> || std::is_same_v<T, GLchar*>)
-        out << (value != nullptr ? value : "null");
-    else if constexpr (std::is_pointer_v<T>)
-        out << "ptr";
-    else if constexpr (std::is_same_v<T, GLboolean>)
-        out << int(value);
-    else
-        out << value;
-}
 
 template <class... Args>
 void Record(const char* name, Args... args)
@@ -30,12 +18,7 @@ void Record(const char* name, Args... args)
     ++gCurrent->callCount;
     if (!gCurrent->record)
         return;
-    std::ostringstream out;
-    out << name << "(";
-    bool first = true;
-    ((out << (first ? "" : ", "), AppendArgument(out, args), first = false), ...);
-    out << ")";
-    gCurrent->calls.push_back(out.str());
+    gCurrent->calls.push_back(FormatGLCall(name, args...));
 }
 
 #define OVANA_GLES20_FUNCTION(ret, name, params) \

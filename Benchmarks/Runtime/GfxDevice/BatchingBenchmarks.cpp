@@ -45,7 +45,6 @@ public:
 
 const int kMeshVertices = 300;
 const int kMeshIndices = 900;
-const int kMeshes = 100;
 const std::uint32_t kMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
 
 // Position, normal, uv in one stream (stride 32), the chunk's own layout.
@@ -75,8 +74,10 @@ struct Mesh
     VertexBufferData data;
 };
 
+// Argument: meshes per batch (10: a chunk within the second-level cache; 100: about 1 MB).
 void BM_DynamicBatchingAgainstMemcpy(benchmark::State& state)
 {
+    const int kMeshes = int(state.range(0));
     ChunkDevice device;
     Mesh mesh;
     ChannelAssigns channels;
@@ -110,7 +111,7 @@ void BM_DynamicBatchingAgainstMemcpy(benchmark::State& state)
     state.counters["verticesPerSecond"] = double(state.iterations()) * kMeshes * kMeshVertices / batchSeconds;
     state.counters["batchOverMemcpy"] = copySeconds > 0.0 ? batchSeconds / copySeconds : 0.0;
 }
-BENCHMARK(BM_DynamicBatchingAgainstMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DynamicBatchingAgainstMemcpy)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_StaticBatchingIndices(benchmark::State& state)
 {

@@ -17,7 +17,7 @@ struct HeadlessGLES20Device
     // False (the benchmark skipped) when no ES 2.0 context can be made.
     bool Create(benchmark::State& state, int width, int height)
     {
-        if (display.CreateContext(width, height, false) != GfxDisplay::kContextGLES20)
+        if (display.CreateContext(width, height, GfxDisplay::kRequestGLES20) != GfxDisplay::kContextGLES20)
         {
             state.SkipWithError("no OpenGL ES 2.0 context");
             return false;

@@ -222,22 +222,30 @@ void ParseState::AddKeyword(const char* keyword)
         m_KeywordMask |= ShaderKeywordSet::Bit(index);
 }
 
+namespace
+{
+// Vector and matrix parameters declared after a constant buffer go into the newest one.
+template <class Param>
+void AddToProgramOrBuffer(ParserSubProgram& subProgram, Param param, std::vector<Param> ParserSubProgram::*own,
+                          std::vector<Param> ParserConstantBuffer::*inBuffer)
+{
+    if (!subProgram.constantBuffers.empty())
+        (subProgram.constantBuffers.back().*inBuffer).push_back(std::move(param));
+    else
+        (subProgram.*own).push_back(std::move(param));
+}
+} // namespace
+
 void ParseState::AddVectorParam(const char* name, int index, int dimension)
 {
-    ParserVectorParam param{name, index, dimension};
-    if (!m_SubProgram->constantBuffers.empty())
-        m_SubProgram->constantBuffers.back().vectorParams.push_back(std::move(param));
-    else
-        m_SubProgram->vectorParams.push_back(std::move(param));
+    AddToProgramOrBuffer(*m_SubProgram, ParserVectorParam{name, index, dimension}, &ParserSubProgram::vectorParams,
+                         &ParserConstantBuffer::vectorParams);
 }
 
 void ParseState::AddMatrixParam(const char* name, int index, int rows)
 {
-    ParserMatrixParam param{name, index, rows};
-    if (!m_SubProgram->constantBuffers.empty())
-        m_SubProgram->constantBuffers.back().matrixParams.push_back(std::move(param));
-    else
-        m_SubProgram->matrixParams.push_back(std::move(param));
+    AddToProgramOrBuffer(*m_SubProgram, ParserMatrixParam{name, index, rows}, &ParserSubProgram::matrixParams,
+                         &ParserConstantBuffer::matrixParams);
 }
 
 void ParseState::AddTextureParam(const char* name, int unit, int sampler, int dimension)

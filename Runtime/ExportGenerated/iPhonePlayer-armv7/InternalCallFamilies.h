@@ -30,6 +30,7 @@ const void* InternalCall(Function* function)
 }
 
 // ---- The families ------------------------------------------------------------------------------
+extern const InternalCallFamily kCoroutineInternalCalls;
 extern const InternalCallFamily kTextAssetInternalCalls;
 extern const InternalCallFamily kLogWriterInternalCalls;
 extern const InternalCallFamily kAsyncOperationInternalCalls;

@@ -6,6 +6,7 @@ namespace
 {
 // Class by class, in the order the runtime is told of them.
 const InternalCallFamily* const kFamilies[] = {
+    &kCoroutineInternalCalls,
     &kTextAssetInternalCalls,
     &kLogWriterInternalCalls,
     &kAsyncOperationInternalCalls,

@@ -217,10 +217,16 @@ const std::uint8_t* PrepareLevel(const UploadFormats& formats, const std::uint8_
     return source;
 }
 
-// False (with the error) for a width, height or level count whose level
-// sizes do not fit GL's 32-bit sizes.
+// False (with the error) for a format number no texture has (its size would
+// read as 0 and its conversion write nothing), or a width, height or level
+// count whose level sizes do not fit GL's 32-bit sizes.
 bool CheckTextureSize(int width, int height, int mipCount, int format)
 {
+    if (!IsValidTextureFormat(format))
+    {
+        ErrorString(Format("Format not supported: %u!", unsigned(format)));
+        return false;
+    }
     const bool valid = width >= 1 && height >= 1 && mipCount >= 1 && mipCount <= 32 &&
                        CalculateImageSize(width, height, format) <= INT_MAX &&
                        CalculateImageSize(std::max(width, 4), std::max(height, 4), kTexFormatRGBA32) <= INT_MAX;

@@ -596,6 +596,14 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     const unsigned vertices = m_LastChunkVertices;
     const unsigned indices = m_LastChunkIndices;
     const std::uint16_t* clientIndices = static_cast<const std::uint16_t*>(m_IndexMemory);
+    // Counts released past the room handed out would draw from beyond the chunk's memory.
+    if (size_t(vertices) * size_t(m_LastChunkStride) > m_VertexCapacity ||
+        (IsIndexedMode(mode) && size_t(indices) * 2 > m_IndexCapacity))
+    {
+        ErrorString(Format("Chunk of %u vertices and %u indices is larger than its memory; nothing is drawn", vertices,
+                           indices));
+        return;
+    }
     if (IsIndexedMode(mode) && !IndicesStayWithinVertices(clientIndices, indices, int(vertices)))
         return;
     const GLES20Functions& gl = GLES20();

@@ -88,14 +88,16 @@ TEST(DemoDataFolder, EveryFileOfTheTableReadsBack)
         DestroyEngineObject(*object);
 }
 
-TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheEngineImage)
+TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
 {
     ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("ScriptData")));
     PathNamePersistentManager manager(0, 2);
     const int32_t instanceID = manager.PathAndLocalIDToInstanceID("ScriptData/mainData", kMonoManager + 1);
     MonoManager* mono = DynamicCast<MonoManager>(PPtr<Object>(instanceID).Resolve());
     ASSERT_NE(mono, nullptr);
-    EXPECT_EQ(mono->GetAssemblyNames(), (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll"}));
-    EXPECT_TRUE(mono->GetScripts().empty());
+    EXPECT_EQ(mono->GetAssemblyNames(),
+              (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll", "DemoScripts.dll"}));
+    // The demo behaviour, its disabled twin and the second level's.
+    EXPECT_EQ(mono->GetScripts().size(), 3u);
     DestroyEngineObject(mono);
 }

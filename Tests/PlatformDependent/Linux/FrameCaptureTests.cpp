@@ -14,7 +14,7 @@ namespace
 class SolidDisplay : public GfxDisplay
 {
 public:
-    ContextAPI CreateContext(int, int, bool) override { return kContextGLES20; }
+    ContextAPI CreateContext(int, int, ContextRequest) override { return kContextGLES20; }
     ContextAPI GetAPI() const override { return kContextGLES20; }
     bool MakeCurrent() override { return true; }
     void Present() override {}

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <string>
 #include <vector>
 
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
@@ -11,7 +12,7 @@ namespace
 TEST(HeadlessDisplay, MakesAnES20ContextWhosePixelsReadBack)
 {
     HeadlessDisplay display;
-    ASSERT_EQ(display.CreateContext(64, 32, true), GfxDisplay::kContextGLES20);
+    ASSERT_EQ(display.CreateContext(64, 32, GfxDisplay::kRequestGLES20OrGLES11), GfxDisplay::kContextGLES20);
     EXPECT_EQ(display.GetAPI(), GfxDisplay::kContextGLES20);
     EXPECT_EQ(display.GetWidth(), 64);
     EXPECT_EQ(display.GetHeight(), 32);
@@ -34,11 +35,11 @@ TEST(HeadlessDisplay, MakesAnES20ContextWhosePixelsReadBack)
 TEST(HeadlessDisplay, RefusesReadsOutsideTheSurfaceAndEmptySizes)
 {
     HeadlessDisplay display;
-    EXPECT_EQ(display.CreateContext(0, 16, true), GfxDisplay::kNoContext);
+    EXPECT_EQ(display.CreateContext(0, 16, GfxDisplay::kRequestGLES20OrGLES11), GfxDisplay::kNoContext);
     std::uint8_t pixel[4];
     EXPECT_FALSE(display.ReadPixels(0, 0, 1, 1, pixel)) << "no context";
 
-    ASSERT_EQ(display.CreateContext(16, 16, true), GfxDisplay::kContextGLES20);
+    ASSERT_EQ(display.CreateContext(16, 16, GfxDisplay::kRequestGLES20OrGLES11), GfxDisplay::kContextGLES20);
     EXPECT_FALSE(display.ReadPixels(16, 0, 1, 1, pixel));
     EXPECT_FALSE(display.ReadPixels(0, -1, 1, 1, pixel));
     EXPECT_FALSE(display.ReadPixels(8, 8, 9, 1, pixel));
@@ -48,12 +49,12 @@ TEST(HeadlessDisplay, RefusesReadsOutsideTheSurfaceAndEmptySizes)
 TEST(HeadlessDisplay, DestroyEndsTheContextAndCreateMayRunAgain)
 {
     HeadlessDisplay display;
-    ASSERT_EQ(display.CreateContext(8, 8, true), GfxDisplay::kContextGLES20);
+    ASSERT_EQ(display.CreateContext(8, 8, GfxDisplay::kRequestGLES20OrGLES11), GfxDisplay::kContextGLES20);
     display.Destroy();
     EXPECT_EQ(display.GetAPI(), GfxDisplay::kNoContext);
     EXPECT_FALSE(display.MakeCurrent());
     EXPECT_EQ(display.GetWidth(), 0);
-    ASSERT_EQ(display.CreateContext(4, 4, true), GfxDisplay::kContextGLES20);
+    ASSERT_EQ(display.CreateContext(4, 4, GfxDisplay::kRequestGLES20OrGLES11), GfxDisplay::kContextGLES20);
     EXPECT_TRUE(display.MakeCurrent());
 }
 
@@ -61,12 +62,36 @@ TEST(HeadlessDisplay, DestroyEndsTheContextAndCreateMayRunAgain)
 // made whether or not the fallback is allowed.
 TEST(HeadlessDisplay, MakesES20WithOrWithoutTheES11Fallback)
 {
-    for (bool allowGLES11Fallback : {false, true})
+    for (GfxDisplay::ContextRequest request : {GfxDisplay::kRequestGLES20, GfxDisplay::kRequestGLES20OrGLES11})
     {
         HeadlessDisplay display;
-        EXPECT_EQ(display.CreateContext(8, 8, allowGLES11Fallback), GfxDisplay::kContextGLES20);
+        EXPECT_EQ(display.CreateContext(8, 8, request), GfxDisplay::kContextGLES20);
         EXPECT_EQ(display.GetAPI(), GfxDisplay::kContextGLES20);
         EXPECT_NE(display.GetDefaultFramebuffer(), 0u);
     }
+}
+} // namespace
+
+namespace
+{
+// ES 1.1 on request: its screen is a framebuffer object of the extension,
+// bound, and its pixels read back like those of ES 2.0.
+TEST(HeadlessDisplay, MakesAnES11ContextOnRequest)
+{
+    HeadlessDisplay display;
+    ASSERT_EQ(display.CreateContext(16, 8, GfxDisplay::kRequestGLES11), GfxDisplay::kContextGLES11);
+    EXPECT_EQ(display.GetAPI(), GfxDisplay::kContextGLES11);
+    EXPECT_NE(display.GetDefaultFramebuffer(), 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))), "OpenGL ES-CM 1.1 Mesa 22.3.6");
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    display.Present();
+    std::uint8_t pixel[4] = {};
+    ASSERT_TRUE(display.ReadPixels(15, 7, 1, 1, pixel));
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[2], 0);
+    display.Destroy();
+    EXPECT_EQ(display.CreateContext(4, 4, GfxDisplay::kRequestGLES20), GfxDisplay::kContextGLES20);
 }
 } // namespace

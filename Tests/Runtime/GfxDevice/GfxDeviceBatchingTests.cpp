@@ -279,7 +279,7 @@ TEST(TransformVerticesStrided, EveryChannelCombinationPacksAlikeOnBothPaths)
         std::memcpy(vertex, values, 24);
         const std::uint8_t color[4] = {std::uint8_t(v), 2, 3, 4};
         std::memcpy(vertex + 24, color, 4);
-        std::memcpy(vertex + 28, values + 6, 36);
+        std::memcpy(vertex + 28, values + 6, 32);
     }
     // A quarter turn about z plus a translation: no scale, so both paths use the same directions.
     Matrix4x4f matrix;

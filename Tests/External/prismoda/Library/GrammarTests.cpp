@@ -83,7 +83,9 @@ TEST(PrismodaGrammar, ShapesOfShaders)
         Parsed parsed = Parse(c.text);
         EXPECT_EQ(parsed.Ok(), c.parses) << c.text << "\n" << parsed.FirstMessage();
         if (!c.parses)
+        {
             EXPECT_TRUE(parsed.errors.HasErrors()) << c.text;
+        }
     }
 }
 

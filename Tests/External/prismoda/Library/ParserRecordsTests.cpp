@@ -55,8 +55,10 @@ TEST(PrismodaChannels, BindingChecksAndNames)
         EXPECT_EQ(Prismoda::CheckChannelBinding(c.source, c.target, errors), c.valid) << c.source << " " << c.target;
         EXPECT_EQ(errors.GetErrors().size(), c.valid ? 0u : 1u);
         if (!c.valid)
+        {
             EXPECT_EQ(errors.GetErrors().begin()->message, "Invalid channel binding (" + std::to_string(c.source) +
                                                                " to " + std::to_string(c.target) + ")");
+        }
     }
     EXPECT_EQ(Prismoda::ShaderChannelFromName("texCoord1"), 4);
     EXPECT_EQ(Prismoda::ShaderChannelFromName("Tangent"), 5);

@@ -19,7 +19,9 @@ TEST(PrismodaProjectShaders, ParseWithAnEmptyErrorList)
             EXPECT_TRUE(parsed.Ok()) << file.fileName << " " << apiCode;
             EXPECT_EQ(parsed.Messages(), std::vector<std::string>()) << file.fileName << " " << apiCode;
             if (parsed.Ok())
+            {
                 EXPECT_FALSE(parsed.shader->subShaders.empty()) << file.fileName;
+            }
         }
 }
 

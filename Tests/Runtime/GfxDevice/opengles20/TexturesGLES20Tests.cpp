@@ -300,6 +300,15 @@ TEST_F(GLES20TextureTest, AFormatWithoutStorageEndsTheUpload)
     EXPECT_FALSE(UploadTextureLevelGLES20(GL_TEXTURE_2D, 0, kTexFormatARGB32, false, 4, 4, nullptr));
     EXPECT_TRUE(log.Contains("Format not supported: 35!"));
     EXPECT_TRUE(log.Contains("Format not supported: 5!"));
+
+    // A format number no texture has is refused before anything is sized or converted.
+    std::vector<std::uint8_t> data(64);
+    device->UploadTexture2D(5, kTexDim2D, data.data(), 64, 4, 4, 90, 1, 0, 0);
+    device->UploadTextureCube(5, data.data(), 64, 4, 0, 1, 0);
+    device->UploadTextureSubData2D(5, data.data(), 64, 0, 0, 0, 20000, 20000, 14);
+    EXPECT_TRUE(log.Contains("Format not supported: 90!"));
+    EXPECT_TRUE(log.Contains("Format not supported: 0!"));
+    EXPECT_TRUE(log.Contains("Format not supported: 14!"));
     EXPECT_TRUE(gl.uploads.empty());
 }
 

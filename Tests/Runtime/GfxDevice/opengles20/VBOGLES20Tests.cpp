@@ -367,6 +367,13 @@ TEST_F(GLES2VBOTest, IndexedChunksDrawFromClientMemoryAndRefuseIndicesPastTheirV
     chunk.DrawChunk(channels);
     EXPECT_EQ(log.Count("Vertex index 4 is past the 4 vertices"), 1);
     EXPECT_EQ(gl.Count("glDrawElements"), 1);
+
+    // Counts released past the memory handed out draw nothing.
+    chunk.GetChunk(1u << kShaderChannelVertex, 4, 6, DynamicVBO::kDrawTriangleStrip, &memory, &indices);
+    chunk.ReleaseChunk(100000, 0);
+    chunk.DrawChunk(channels);
+    EXPECT_EQ(log.Count("Chunk of 100000 vertices and 0 indices is larger than its memory"), 1);
+    EXPECT_EQ(gl.Count("glDrawArrays"), 0);
 }
 
 TEST_F(GLES2VBOTest, DynamicBufferMemoryServesBothTargetsAndNoOther)

@@ -1,0 +1,267 @@
+#pragma once
+// The graphics device on OpenGL ES 1.1, the fixed-function API: matrices go
+// to the model-view, projection and texture matrices, lights and materials
+// to GL lighting, fog to GL fog, texture combiners to the combine texture
+// environment, texture generation to texture matrices over position or
+// normal arrays. GPU programs are refused. Every setter keeps a cache of
+// what GL was last told; InvalidateState forgets them all. All GL goes
+// through the ES 1.1 function table.
+//
+// Sections: the state records; the device; module functions.
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
+#include "Runtime/GfxDevice/RenderStateInterning.h"
+#include "Runtime/GfxDevice/opengles/ClientArraysGLES.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+
+class GfxDisplay;
+
+// ---- The state records -----------------------------------------------------------------------
+struct DeviceBlendStateGLES : DeviceBlendState
+{
+    GLenum src = GL_ONE, dst = GL_ZERO, srcAlpha = GL_ONE, dstAlpha = GL_ZERO;
+    GLenum alphaFunc = GL_ALWAYS;
+};
+struct DeviceDepthStateGLES : DeviceDepthState
+{
+    GLenum func = GL_LEQUAL;
+};
+struct DeviceStencilStateGLES : DeviceStencilState
+{
+    GLenum funcFront = GL_ALWAYS;
+    GLenum opsFront[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
+    GLenum funcBack = GL_ALWAYS;
+    GLenum opsBack[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
+};
+struct DeviceRasterStateGLES : DeviceRasterState
+{
+};
+
+struct TextureUnitStateGLES
+{
+    TextureID texID = -1;
+    std::int32_t colorCombiner = -1;
+    std::int32_t alphaCombiner = -1;
+    int texGen = -1;
+    Matrix4x4f matrix;
+    float bias = 1.0e6f;
+    bool identityMatrix = true;
+    bool glHoldsIdentity = false;
+    bool enabled = false;
+    bool usesPositions = false;
+    bool usesNormals = false;
+};
+
+struct LightStateGLES
+{
+    int enabled = -1;
+    float quadAtten = -1.0f;
+    float spotAngle = -1000.0f;
+};
+
+const int kMaxLightsGLES = 8;
+// Immediate geometry flushes at this many vertices, on a primitive boundary;
+// the quad list covers what can collect before a flush.
+const int kImmediateFlushGLES = 252;
+const int kImmediateQuadsGLES = 256;
+
+struct DeviceStateGLES
+{
+    int depthFunc = -1;
+    int depthWrite = -1;
+    int blendEnabled = -1;
+    int blendSrc = -1, blendDst = -1, blendSrcAlpha = -1, blendDstAlpha = -1;
+    int alphaFunc = -1;
+    float alphaRef = -1.0f;
+    int cullMode = -1;
+    bool mirrored = false, userBackface = false;
+    int normalization = -1;
+    int scissorEnabled = -1;
+    int lightingEnabled = -1;
+    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmission[4];
+    float ambient[4];
+    float matShininess = -1.0f;
+    int colorMaterial = -1;
+    float polygonOffsetFactor = -1000.0f, polygonOffsetUnits = -1000.0f;
+    int colorMask = -1;
+    float color[4];
+    TextureUnitStateGLES units[kMaxTexUnitsGLES];
+    int activeUnit = -1;
+    std::uint32_t texGenPositionMask = 0, texGenNormalMask = 0;
+    LightStateGLES lights[kMaxLightsGLES];
+    int viewport[4] = {0, 0, 0, 0};
+    int scissorRect[4] = {0, 0, 0, 0};
+    const TextureCombinersHandle* lastCombiners = nullptr;
+    const Prismoda::PropertySheet* lastCombinerProps = nullptr;
+    const DeviceBlendStateGLES* currentBlend = nullptr;
+    const DeviceDepthStateGLES* currentDepth = nullptr;
+    const DeviceStencilStateGLES* currentStencil = nullptr;
+    int currentStencilRef = -1;
+    const DeviceRasterStateGLES* currentRaster = nullptr;
+    Matrix4x4f viewMatrix, worldMatrix, projectionMatrix;
+
+    // The values after InvalidateState.
+    void Reset();
+};
+
+// ---- The device --------------------------------------------------------------------------------
+class GfxDeviceGLES : public GfxDevice
+{
+public:
+    // The display presents frames and gives the main framebuffer.
+    explicit GfxDeviceGLES(GfxDisplay& display);
+    ~GfxDeviceGLES() override;
+
+    void InvalidateState() override;
+    void Clear(std::uint32_t flags, const float color[4], float depth, int stencil) override;
+
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetUserBackfaceMode(bool enable) override;
+
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(Matrix4x4f& outMatrix) const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override { return m_State.viewMatrix; }
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projectionMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_State.projectionMatrix; }
+    void SetNormalizationBackface(int mode, bool backface) override;
+
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                     const float emissive[4], float shininess) override;
+    void SetColor(const float color[4]) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int* outValues) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
+    void GetScissorRect(int values[4]) const override;
+
+    TextureCombinersHandle* CreateTextureCombiners(int count, const TextureEnvironmentRecord* texEnvs,
+                                                   const Prismoda::PropertySheet* props) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet* props) override;
+    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
+                    float bias) override;
+    void SetTextureParams(TextureID texture, TextureDimension texDim, TextureFilterMode filter,
+                          TextureWrapMode wrap, int anisoLevel, bool hasMipMap) override;
+    void SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity, const float* matrix) override;
+    void SetMaterialProperties(const MaterialPropertyBlock&) override {}
+    void SetShaders(GpuProgram* programs[kShaderTypeCount], const GpuProgramParameters* params[kShaderTypeCount],
+                    const Prismoda::PropertySheet* props) override;
+    bool IsShaderActive(ShaderType) const override { return false; }
+    void DestroySubProgram(Prismoda::SubProgram* subprogram) override;
+
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
+                                                TextureDimension dim, int format, std::uint32_t flags) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID textureID, int width, int height, int depthFormat,
+                                                std::uint32_t flags) override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    void SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface,
+                          int cubeFace) override;
+    void DiscardContents(RenderSurfaceBase*) override {}
+    RenderSurfaceBase* GetActiveRenderColorSurface() override { return m_ActiveColor; }
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
+
+    void UploadTexture2D(TextureID, TextureDimension, const std::uint8_t*, int, int, int, int, int, std::uint32_t,
+                         int) override {}
+    void UploadTextureSubData2D(TextureID, const std::uint8_t*, int, int, int, int, int, int, int) override {}
+    void UploadTextureCube(TextureID, const std::uint8_t*, int, int, int, int, std::uint32_t) override;
+    void UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t) override;
+    void DeleteTexture(TextureID texture) override;
+
+    void PresentFrame() override;
+    void FinishRendering() override;
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override { m_Immediate.SetNormal(x, y, z); }
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType mode) override { m_Immediate.Begin(mode); }
+    void ImmediateEnd() override;
+
+    bool CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32) override;
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
+    void BeforeDrawCall(bool immediateMode) override;
+    bool IsPositionRequiredForTexGenUnit(int unit) const override;
+    bool IsNormalRequiredForTexGenUnit(int unit) const override;
+    bool IsPositionRequiredForTexGen() const override { return m_State.texGenPositionMask != 0; }
+    bool IsNormalRequiredForTexGen() const override { return m_State.texGenNormalMask != 0; }
+
+    void ReloadResources() override;
+    void ResetCombinerCache() override;
+
+    // The combiner words of one unit (a texture environment's colour and
+    // alpha words), each applied when it differs from the unit's cache.
+    void ApplyTextureCombinerWords(int unit, std::uint32_t colorWord, std::uint32_t alphaWord);
+    // Set by the camera's vertex-lit loop: repeated combiners are not re-applied.
+    void SetInsideVertexLitLoop(bool inside) { m_InsideVertexLitLoop = inside; }
+    // Made on the first render-target use; kept across InvalidateState.
+    GLuint GetSharedFramebuffer() const { return m_SharedFramebuffer; }
+    const DeviceStateGLES& GetState() const { return m_State; }
+    const GfxFogParams& GetFogParams() const { return m_FogParams; }
+
+protected:
+    GpuProgram* CreateGLESProgram(Prismoda::SubProgram*, const std::string&) override { return nullptr; }
+
+private:
+    void ApplyFrontFace();
+    void EnsureSharedFramebuffer();
+    void LearnMainFramebuffer();
+    bool ActiveSurfaceHasColor() const;
+    void SetActiveUnit(int unit);
+    void SwitchOffUnitsFrom(int unit);
+    void DeleteSharedFramebuffer();
+
+    GfxDisplay& m_Display;
+    DeviceStateGLES m_State;
+    RenderStateInternTable<GfxBlendState, DeviceBlendStateGLES> m_BlendStates;
+    RenderStateInternTable<GfxDepthState, DeviceDepthStateGLES> m_DepthStates;
+    RenderStateInternTable<GfxStencilState, DeviceStencilStateGLES> m_StencilStates;
+    RenderStateInternTable<GfxRasterState, DeviceRasterStateGLES> m_RasterStates;
+
+    ImmediateModeData<2> m_Immediate{kImmediateFlushGLES};
+    std::uint16_t m_QuadIndices[kImmediateQuadsGLES * 6];
+
+    GLuint m_SharedFramebuffer = 0;
+    GLint m_MainFramebuffer = -1;
+    bool m_InsideVertexLitLoop = false;
+    DynamicVBO* m_DynamicVBO = nullptr;
+    RenderSurfaceBase* m_ActiveColor = nullptr;
+    RenderSurfaceBase* m_ActiveDepth = nullptr;
+};
+
+// ---- Module functions ------------------------------------------------------------------------------
+// Fills the capability record on the current ES 1.1 context.
+void InitGLESCaps(float physicalMemoryMB);
+// Probe, then device; prints "Creating OpenGLES1.x graphics device". The
+// physical memory (from the platform) feeds the video-memory estimate.
+GfxDeviceGLES* CreateGfxDeviceGLES(GfxDisplay& display, float physicalMemoryMB = 0.0f);
+// Counts one draw call of a vertex buffer in the device's frame statistics,
+// with the time since startTicks (GetAbsoluteTime) as draw time.
+void CountDrawGLES(int triangles, int vertices, std::uint64_t startTicks);
+// Fills the quad list: quad q with first vertex v = 4q gives the triangles
+// (v+1, v+2, v) and (v+2, v+3, v).
+void FillQuadIndicesGLES(std::uint16_t* indices, int quadCount);

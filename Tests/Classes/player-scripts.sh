@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The demo's C# behaviours in the player: their log lines in the engine's
+# call order, the line after the coroutine's wait, the disabled behaviour's
+# Awake alone, the second level's behaviour with --load-levels, and a data
+# folder without the script image; exit 0 each time.
+# Usage: player-scripts.sh <ovana-player> <demo Data folder>
+set -u
+player=$1
+demo=$2
+export MONO_DEBUG=no-gdb-backtrace
+failures=0
+
+fail() {
+  echo "FAIL $1"
+  echo "$output"
+  failures=$((failures + 1))
+}
+
+# line <text>: the first line number of the text in the output, or empty.
+line() {
+  grep -nF -- "$1" <<<"$output" | head -1 | cut -d: -f1
+}
+
+status=0
+output=$("$player" --data "$demo" --frames 120 --real-time 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+previous=0
+for step in "DemoBehaviour: Awake" "DemoBehaviour: OnEnable" "DemoBehaviour: Start" "DemoBehaviour: first Update" \
+            "DemoBehaviour: waited 0.5 seconds, "; do
+  at=$(line "$step")
+  if [ -z "$at" ] || [ "$at" -le "$previous" ]; then
+    fail "'$step' missing or out of order"
+    break
+  fi
+  previous=$at
+done
+[ -n "$(line "DisabledDemoBehaviour: Awake")" ] || fail "the disabled behaviour is not awoken"
+for never in "DisabledDemoBehaviour: OnEnable" "DisabledDemoBehaviour: Start" "DisabledDemoBehaviour: first Update"; do
+  [ -z "$(line "$never")" ] || fail "the disabled behaviour logged '$never'"
+done
+[ "$(grep -cF "DemoBehaviour: first Update" <<<"$output")" -eq 1 ] || fail "first Update logged more than once"
+[ -z "$(line "LevelDemoBehaviour")" ] || fail "the second level's behaviour ran without --load-levels"
+[ -z "$(grep -F "Exception" <<<"$output")" ] || fail "an exception was logged"
+[ -n "$(line "Ran 120 frames.")" ] || fail "the frames did not all run"
+[ "$failures" -eq 0 ] && echo "ok   demo behaviours"
+
+status=0
+output=$("$player" --data "$demo" --frames 120 --real-time --load-levels 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status with --load-levels"
+for step in "LevelDemoBehaviour: Awake" "LevelDemoBehaviour: OnEnable" "LevelDemoBehaviour: Start" \
+            "LevelDemoBehaviour: first Update"; do
+  [ -n "$(line "$step")" ] || fail "'$step' missing with --load-levels"
+done
+[ "$failures" -eq 0 ] && echo "ok   second level's behaviour"
+# Without the script image the script components stay unbound: each says so
+# once and the player runs its frames.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$demo" "$work/Data"
+rm -f "$work/Data/Managed/DemoScripts.dll" "$work/Data/Managed/DemoScripts.dll.mdb"
+status=0
+output=$("$player" --data "$work/Data" --frames 3 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status without the script image"
+for script in DemoBehaviour DisabledDemoBehaviour; do
+  [ "$(grep -cF "The class defined in script file named '$script' does not match the file name!" <<<"$output")" -eq 1 ] ||
+    fail "the unbound $script is not reported once"
+done
+[ -z "$(grep -F ": Awake" <<<"$output")" ] || fail "an unbound behaviour ran"
+[ -n "$(line "Ran 3 frames.")" ] || fail "the frames did not all run without the script image"
+[ "$failures" -eq 0 ] && echo "ok   missing script image"
+exit $((failures > 0))

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "PlatformDependent/Linux/CreateGfxDevice.h"
+#include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/TestSupport/LogCapture.h"
+
+namespace
+{
+TEST(CreateGfxDevice, DeviceNames)
+{
+    const struct
+    {
+        const char* name;
+        bool known;
+        ShellGfxDeviceKind kind;
+    } cases[] = {
+        {"", true, kShellDeviceGLES20OrGLES11},
+        {"gles2", true, kShellDeviceGLES20},
+        {"gles1", true, kShellDeviceGLES11},
+        {"gles", false, kShellDeviceGLES20},
+        {"GLES1", false, kShellDeviceGLES20},
+    };
+    for (const auto& c : cases)
+    {
+        ShellGfxDeviceKind kind = kShellDeviceGLES20;
+        EXPECT_EQ(ParseShellGfxDeviceName(c.name, kind), c.known) << c.name;
+        EXPECT_EQ(kind, c.kind) << c.name;
+    }
+}
+
+// Each kind makes its device on the headless display; where ES 2.0 can be
+// made, the default kind makes the ES 2.0 device.
+TEST(CreateGfxDevice, EachKindMakesItsDevice)
+{
+    const struct
+    {
+        ShellGfxDeviceKind kind;
+        int renderer;
+        GfxDisplay::ContextAPI api;
+        const char* line;
+    } cases[] = {
+        {kShellDeviceGLES11, kGfxRendererOpenGLES, GfxDisplay::kContextGLES11, "Creating OpenGLES1.x graphics device"},
+        {kShellDeviceGLES20, kGfxRendererOpenGLES20, GfxDisplay::kContextGLES20, "Creating OpenGLES2.0 graphics device"},
+        {kShellDeviceGLES20OrGLES11, kGfxRendererOpenGLES20, GfxDisplay::kContextGLES20,
+         "Creating OpenGLES2.0 graphics device"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        SetShellGfxDeviceKind(c.kind);
+        GfxDevice* device = CreateGfxDevice();
+        ASSERT_NE(device, nullptr) << c.line;
+        EXPECT_EQ(device->GetRenderer(), c.renderer);
+        ASSERT_NE(GetShellDisplay(), nullptr);
+        EXPECT_EQ(GetShellDisplay()->GetAPI(), c.api);
+        EXPECT_EQ(GetShellDisplay()->GetWidth(), 640);
+        EXPECT_NE(log.Console().find(c.line), std::string::npos);
+        DestroyShellGfxDevice();
+        EXPECT_EQ(GetShellDisplay(), nullptr);
+        GetDeviceCapabilities() = DeviceCapabilities();
+    }
+    SetShellGfxDeviceKind(kShellDeviceGLES20OrGLES11);
+}
+} // namespace

@@ -1,0 +1,173 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Runtime.CompilerServices;
+using OvanaEngine;
+
+// Script components the script-component and coroutine tests drive; each
+// step writes a line into the journal the native tests read.
+namespace OvanaTests
+{
+    public static class Journal
+    {
+        static readonly List<string> lines = new List<string>();
+
+        public static void Add(string line)
+        {
+            lines.Add(line);
+        }
+
+        // Every line since the last call, joined by spaces.
+        public static string Take()
+        {
+            string text = string.Join(" ", lines.ToArray());
+            lines.Clear();
+            return text;
+        }
+    }
+
+    public class LifeCycle : MonoBehaviour
+    {
+        void Awake() { Journal.Add("Awake"); }
+        void OnEnable() { Journal.Add("OnEnable"); }
+        void Start() { Journal.Add("Start"); }
+        void Update() { Journal.Add("Update"); }
+        void OnDisable() { Journal.Add("OnDisable"); }
+        void OnDestroy() { Journal.Add("OnDestroy"); }
+
+        void OnLevelWasLoaded(int level) { Journal.Add("OnLevelWasLoaded " + level); }
+        IEnumerator OnWillRenderObject() { Journal.Add("OnWillRenderObject"); yield return null; Journal.Add("OnWillRenderObject resumed"); }
+
+        IEnumerator Loop() { while (true) { Journal.Add("Loop"); yield return null; } }
+        IEnumerator Other() { while (true) { Journal.Add("Other"); yield return null; } }
+
+        void TakesFloat(float value) { Journal.Add("float " + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
+        void TakesInt(int value) { Journal.Add("int " + value); }
+        void TakesTwo(int a, int b) { Journal.Add("two"); }
+    }
+
+    // Its Update switches off the game object of the next one.
+    public class Deactivator : MonoBehaviour
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void DeactivateOther();
+
+        void Update()
+        {
+            Journal.Add("Deactivator.Update");
+            DeactivateOther();
+        }
+    }
+
+    public class Victim : MonoBehaviour
+    {
+        void Update() { Journal.Add("Victim.Update"); }
+        void OnDisable() { Journal.Add("Victim.OnDisable"); }
+    }
+
+    // Only holds coroutines.
+    public class CoroutineHost : MonoBehaviour
+    {
+    }
+
+    // Throws from every callback.
+    public class Thrower : MonoBehaviour
+    {
+        void Awake() { Journal.Add("Awake"); throw new InvalidOperationException("from Awake"); }
+        void OnEnable() { Journal.Add("OnEnable"); throw new InvalidOperationException("from OnEnable"); }
+        IEnumerator Start()
+        {
+            Journal.Add("Start");
+            yield return null;
+            throw new InvalidOperationException("from the coroutine");
+        }
+        void Update() { Journal.Add("Update"); throw new InvalidOperationException("from Update"); }
+        void OnDisable() { Journal.Add("OnDisable"); throw new InvalidOperationException("from OnDisable"); }
+        void OnDestroy() { Journal.Add("OnDestroy"); throw new InvalidOperationException("from OnDestroy"); }
+    }
+
+    // Destroys its own game object from the callback the test names.
+    public class SelfDestroyer : MonoBehaviour
+    {
+        public static string when;
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void DestroyOwnGameObject(MonoBehaviour self);
+
+        void Step(string name)
+        {
+            Journal.Add(name);
+            if (when == name)
+                DestroyOwnGameObject(this);
+        }
+
+        void Awake() { Step("Awake"); }
+        void OnEnable() { Step("OnEnable"); }
+        void Start() { Step("Start"); }
+        void Update() { Step("Update"); }
+        void OnDisable() { Step("OnDisable"); }
+        void OnDestroy() { Journal.Add("OnDestroy"); }
+    }
+
+    // Enumerators the coroutine tests start.
+    public static class Enumerators
+    {
+        public static IEnumerator YieldOnce(object value, string tag)
+        {
+            Journal.Add(tag + ":start");
+            yield return value;
+            Journal.Add(tag + ":end");
+        }
+
+        public static IEnumerator Nothing(string tag)
+        {
+            Journal.Add(tag + ":ran");
+            yield break;
+        }
+
+        public static IEnumerator Ticks(string tag)
+        {
+            while (true)
+            {
+                Journal.Add(tag + ":tick");
+                yield return null;
+            }
+        }
+
+        public static IEnumerator YieldRepeatedly(object value, int count, string tag)
+        {
+            for (int i = 0; i < count; i++)
+                yield return value;
+            Journal.Add(tag + ":end");
+        }
+
+        public static object BoxedZero() { return 0; }
+        public static object Seconds(float seconds) { return new WaitForSeconds(seconds); }
+        public static object FixedStep() { return new WaitForFixedUpdate(); }
+        public static object EndOfFrame() { return new WaitForEndOfFrame(); }
+        public static object Authorization(int mode) { return Application.RequestUserAuthorization(mode); }
+    }
+}
+
+namespace OvanaTests
+{
+    // For the dispatch benchmarks: an Update that only counts.
+    public class Counter : MonoBehaviour
+    {
+        public static int updates;
+
+        public void Update()
+        {
+            updates++;
+        }
+    }
+
+    public static class QuietEnumerators
+    {
+        public static System.Collections.IEnumerator Forever()
+        {
+            while (true)
+                yield return null;
+        }
+    }
+}
