@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Layouts ----------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 
 #include <map>
 
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 
