@@ -69,7 +69,7 @@ endfunction()
 # beside Tests/Runtime/ and Benchmarks/Runtime/).
 if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
-    Utilities Allocator Threads Math Geometry Shaders/Properties External/prismoda/Library
+    Utilities Allocator Threads Math Geometry Shaders/Properties Shaders/VertexBuffers External/prismoda/Library
     GfxDevice Graphics BaseClasses Serialize
     Graphics/Transform Input GameCode Misc GfxDevice/Module Shaders GfxDevice/opengles20 GfxDevice/opengles Filters GfxDevice/BatchRenderer Camera
     Mono Scripting ExportGenerated/iPhonePlayer-armv7)

@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.assign(data + 1, data + size);
     GetDeviceCapabilities().hasHalfFloatVertices = (mode & 1) != 0;
     Mesh& mesh = NewMesh();
-    ReadObjectFromVector(mesh, bytes);
+    // An empty vector has no storage for the block reader to start from.
+    if (!bytes.empty())
+        ReadObjectFromVector(mesh, bytes);
     if (mode & 2)
         mesh.SetIsReadable(false);
     mesh.FinishLoad(0);

@@ -19,7 +19,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/Properties/PropertySheetResolver.h"
 #include "Runtime/Utilities/LinkedList.h"

@@ -7,7 +7,7 @@
 
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Layouts ----------------------------------------------------------------------------------
@@ -218,9 +218,11 @@ bool VertexData::ApplyStoredLayout(std::uint32_t currentChannels, std::uint32_t 
     if (mask != 0)
     {
         // The stored formats are used as they are, so they must be ones the rule knows.
+        // A stored channel without components has no bytes, whatever the vertex count.
         for (int c = 0; c < kShaderChannelCount; ++c)
             if ((mask & (1u << c)) != 0 && (channelsLayout.channels[c].format > kChannelFormatByte ||
-                                            channelsLayout.channels[c].dimension > kMaxChannelDimension))
+                                            channelsLayout.channels[c].dimension > kMaxChannelDimension ||
+                                            channelsLayout.channels[c].dimension == 0))
                 sound = false;
     }
     else
@@ -234,8 +236,11 @@ bool VertexData::ApplyStoredLayout(std::uint32_t currentChannels, std::uint32_t 
     {
         needed = LayOut(mask, vertexCount, streamsLayout, channelsLayout, m_Channels, m_Streams, m_CurrentChannels);
         m_VertexCount = vertexCount;
+        // The mesh may widen every channel to floats (and add colours): that size must fit too.
+        const std::uint64_t widened = std::uint64_t(vertexCount) * std::uint64_t(GetDefaultVertexStride(kShaderChannelsAll)) +
+                                      16u * kMaxVertexStreams + kBufferSlack;
         sound = needed <= std::uint64_t(std::numeric_limits<std::uint32_t>::max()) - kBufferSlack &&
-                storedBytes >= needed;
+                widened <= std::uint64_t(std::numeric_limits<std::uint32_t>::max()) && storedBytes >= needed;
     }
     Deallocate();
     m_ReadCorrupt = !sound;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 
 class DynamicGLESVBO : public DynamicVBO

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -272,6 +272,11 @@ void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer)
         m_ClientIndices = buffer.indices;
         return;
     }
+    if (buffer.indices != nullptr)
+    {
+        m_IndexCopy.assign(buffer.indices, buffer.indices + m_IndexCount);
+        m_SourceIndices = m_IndexCopy.data();
+    }
     UploadIndexBuffer();
     m_ClientIndices = nullptr;
 }

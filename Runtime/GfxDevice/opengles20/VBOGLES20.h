@@ -12,7 +12,8 @@
 
 #include <map>
 
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 
 // ---- Attribute set-up --------------------------------------------------------------------------
@@ -84,6 +85,9 @@ private:
     int m_IndexCount = 0;
     // The caller's indices: kept for quad conversion, re-creation and range checks.
     const std::uint16_t* m_SourceIndices = nullptr;
+    // Static indices live in the GL buffer, so their owner may free its own
+    // (a mesh that is not readable does): quads, re-creation and range checks read this copy.
+    dynamic_array<std::uint16_t> m_IndexCopy{kMemVertexData};
     // The largest kept index, so client draws can refuse indices past the vertices.
     int m_MaxSourceIndex = -1;
     // [0] draws with the GL index buffer, [1] draws with client indices.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GLESChannels.h"
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace

@@ -1,6 +1,7 @@
 // A stored mesh on the real OpenGL ES 2.0 device (llvmpipe on the headless
 // display): a writer-made mesh of two submeshes loads into a GLES2VBO, and
-// drawing submesh 1 in a flat colour covers exactly its pixels.
+// drawing submesh 1 in a flat colour, after the device reloaded its
+// resources, covers exactly its pixels.
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
 #include "External/prismoda/Library/ShaderErrors.h"
@@ -94,6 +95,9 @@ TEST_F(MeshOnGLES20, SubMeshOneOfAStoredMeshCoversExactlyItsPixels)
     EXPECT_NE(vbo->GetVertexBufferName(), 0u);
     // The GL buffers hold the data now, so the mesh let go of its own bytes.
     EXPECT_EQ(mesh.GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_TRUE(mesh.GetIndexBuffer().empty());
+    // A reload makes the GL buffers again from what the buffer kept, not from the mesh's freed indices.
+    device->ReloadResources();
 
     const float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     device->SetViewport(0, 0, kWidth, kHeight);

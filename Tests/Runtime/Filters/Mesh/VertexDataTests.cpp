@@ -281,6 +281,8 @@ TEST(VertexTransfer, DamagedStoredLayoutsLoadWithoutVertices)
         {"format above 3", 2, 2, 4, 48},
         {"dimension above 4", 2, 3, 5, 48},
         {"count times stride past 32 bits", 0x0AAAAAABu, -1, 0, 0},
+        // No bytes for any count, but widened to floats it would not fit in 32 bits.
+        {"a stored channel without components", 0x40000000u, 3, 0, 0},
     };
     for (const Case& c : cases)
     {

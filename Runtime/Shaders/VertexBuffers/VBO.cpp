@@ -1,5 +1,5 @@
 // Sections: channel sizes and index helpers; VBO; BufferedVBO; DynamicVBO.
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 
 #include <algorithm>
 #include <cstring>

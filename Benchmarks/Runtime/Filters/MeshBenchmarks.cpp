@@ -1,0 +1,146 @@
+// The mesh's costs against their floors in one run (the "ratio" counter):
+// a first device-buffer upload against bare glBufferData calls of the same
+// bytes on llvmpipe, the clean request (its heap allocations per call),
+// widening half channels to floats and reading a stored mesh, both against
+// a memcpy of the bytes they produce.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Benchmarks/Runtime/GfxDevice/GLES20BenchmarkSupport.h"
+#include "Benchmarks/Support/ReferenceComparison.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Serialize/TransferUtility.h"
+
+namespace
+{
+const std::uint32_t kVertexCount = 20000;
+
+Mesh& NewMesh()
+{
+    static bool started = false;
+    if (!started)
+    {
+        const ClassEntryFunction entries[] = {&RegisterClass_Mesh};
+        RegisterAllClasses(entries, 1);
+        InitializeObjectModel();
+        CallClassInitializeFunctions();
+        BuildMessageHandlerTable();
+        started = true;
+    }
+    Object* object = CreateObjectFromClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+    object->Reset();
+    return *static_cast<Mesh*>(object);
+}
+
+// All six channels in floats (60 bytes a vertex) and a triangle list over them.
+void Fill(Mesh& mesh)
+{
+    mesh.ResizeVertices(kVertexCount, kShaderChannelsAll);
+    VertexData& data = mesh.GetVertexData();
+    for (std::uint32_t i = 0; i < data.GetDataSize(); ++i)
+        data.GetDataPtr()[i] = std::uint8_t(i * 7);
+    const std::uint32_t indexCount = (kVertexCount - 2) * 3;
+    mesh.GetIndexBuffer().resize(indexCount * 2);
+    std::uint16_t* indices = reinterpret_cast<std::uint16_t*>(mesh.GetIndexBuffer().data());
+    for (std::uint32_t i = 0; i < indexCount; ++i)
+        indices[i] = std::uint16_t(i / 3 + i % 3);
+    mesh.GetSubMeshes()[0].indexCount = indexCount;
+}
+
+void BM_FirstSharedVBOUploadAgainstBufferData(benchmark::State& state)
+{
+    HeadlessGLES20Device headless;
+    if (!headless.Create(state, 16, 16))
+        return;
+    Mesh& mesh = NewMesh();
+    Fill(mesh);
+    Mesh::IndexBuffer indices = mesh.GetIndexBuffer();
+    const VertexData& data = mesh.GetVertexData();
+    benchmark_support::CompareWithReference(
+        state,
+        [&] {
+            // Emptied indices drop the buffer, so the next request makes a new one.
+            mesh.GetIndexBuffer().swap(indices);
+            mesh.SetChannelsDirty(0, true);
+            mesh.GetSharedVBO(kShaderChannelsAll);
+            mesh.GetIndexBuffer().swap(indices);
+            mesh.SetChannelsDirty(0, true);
+            benchmark::DoNotOptimize(mesh.GetSharedVBO(kShaderChannelsAll));
+        },
+        [&] {
+            GLuint buffers[2];
+            glGenBuffers(2, buffers);
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.GetDataSize()), data.GetDataPtr(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size()), indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+            glDeleteBuffers(2, buffers);
+        });
+    DestroyEngineObject(&mesh);
+}
+BENCHMARK(BM_FirstSharedVBOUploadAgainstBufferData)->Unit(benchmark::kMicrosecond);
+
+void BM_CleanSharedVBORequest(benchmark::State& state)
+{
+    HeadlessGLES20Device headless;
+    if (!headless.Create(state, 16, 16))
+        return;
+    Mesh& mesh = NewMesh();
+    Fill(mesh);
+    mesh.GetSharedVBO(kShaderChannelsAll);
+    const std::uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mesh.GetSharedVBO(0x0B));
+    state.counters["allocations_per_call"] =
+        double(GetMemoryManager().GetHeapAllocationCallCount() - before) / double(state.iterations());
+    DestroyEngineObject(&mesh);
+}
+BENCHMARK(BM_CleanSharedVBORequest);
+
+void BM_CopyChannelsHalfToFloatAgainstMemcpy(benchmark::State& state)
+{
+    VertexData halves;
+    halves.Resize(kVertexCount, kShaderChannelsAll, kStreamsLayoutSingle, GetChannelsLayout(kChannelsLayoutHalf));
+    for (std::uint32_t i = 0; i < halves.GetDataSize(); ++i)
+        halves.GetDataPtr()[i] = std::uint8_t(i * 11);
+    VertexData floats;
+    floats.Resize(kVertexCount, kShaderChannelsAll, kStreamsLayoutSingle, GetChannelsLayout(kChannelsLayoutFloat));
+    std::vector<std::uint8_t> copy(floats.GetDataSize());
+    benchmark_support::CompareWithReference(
+        state, [&] { CopyChannels(kVertexCount, kShaderChannelsAll, halves, floats); },
+        [&] {
+            std::memcpy(copy.data(), floats.GetDataPtr(), copy.size());
+            benchmark::ClobberMemory();
+        },
+        double(kVertexCount));
+}
+BENCHMARK(BM_CopyChannelsHalfToFloatAgainstMemcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_MeshReadAgainstMemcpy(benchmark::State& state)
+{
+    Mesh& written = NewMesh();
+    Fill(written);
+    ByteVector bytes;
+    WriteObjectToVector(written, bytes);
+    Mesh& read = NewMesh();
+    std::vector<std::uint8_t> copy(bytes.size());
+    benchmark_support::CompareWithReference(
+        state, [&] { ReadObjectFromVector(read, bytes); },
+        [&] {
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            benchmark::ClobberMemory();
+        },
+        double(bytes.size()));
+    DestroyEngineObject(&read);
+    DestroyEngineObject(&written);
+}
+BENCHMARK(BM_MeshReadAgainstMemcpy)->Unit(benchmark::kMicrosecond);
+} // namespace
