@@ -82,8 +82,34 @@ void BufferedVBO::BufferVertexData(const VertexBufferData& buffer)
     BufferVertexStreams(buffer, allModes);
 }
 
+void BufferedVBO::RedescribeBufferedChannels(const VertexBufferData& buffer)
+{
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        const ChannelInfo& info = buffer.channels[channel];
+        if (!info.IsValid() || info.stream >= kMaxVertexStreams)
+            continue;
+        StreamInfo& buffered = m_BufferedStreams[info.stream];
+        const int bytes = GetChannelFormatSize(info.format) * info.dimension;
+        // Only a channel lying inside a vertex of a stream the copy holds, laid out alike.
+        if (buffered.channelMask == 0 || buffered.stride != buffer.streams[info.stream].stride ||
+            info.offset + bytes > buffered.stride)
+            continue;
+        m_Channels[channel] = info;
+        buffered.channelMask |= 1u << channel;
+        m_Streams[info.stream].channelMask |= 1u << channel;
+    }
+}
+
 void BufferedVBO::BufferVertexStreams(const VertexBufferData& buffer, const bool selectedModes[kStreamModeCount])
 {
+    // No bytes: the copy is all there is, so it stays as it is and only learns
+    // of channels that already lie in it (a uv2 that reads the uv data).
+    if (buffer.buffer == nullptr && m_VertexData != nullptr)
+    {
+        RedescribeBufferedChannels(buffer);
+        return;
+    }
     m_Channels = buffer.channels;
     m_Streams = buffer.streams;
     std::uint32_t offset = 0;

@@ -146,10 +146,12 @@ protected:
     // Every stream into the copy.
     void BufferVertexData(const VertexBufferData& buffer);
     // The streams whose mode is selected (one flag per mode) into the copy;
-    // each starts at a multiple of 16 bytes.
+    // each starts at a multiple of 16 bytes. A description without bytes
+    // keeps the copy and adds only the channels that lie in it.
     void BufferVertexStreams(const VertexBufferData& buffer, const bool selectedModes[kStreamModeCount]);
     // Frees the copy (a device whose GL buffer holds the vertices).
     void UnbufferVertexData();
+    void RedescribeBufferedChannels(const VertexBufferData& buffer);
 
     ChannelInfoArray m_Channels;
     StreamInfoArray m_BufferedStreams;

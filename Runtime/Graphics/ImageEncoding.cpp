@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/PixelBlitter.h"
 #include "Runtime/Utilities/File.h"
 
 namespace
 {
 void AppendToBuffer(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* buffer = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    auto* buffer = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
     buffer->insert(buffer->end(), data, data + length);
 }
 
@@ -19,7 +20,7 @@ void FlushNothing(png_structp) {}
 
 // libpng reports errors by longjmp: nothing with a destructor may live in this
 // frame, so the buffers are the caller's.
-bool EncodePNG(int width, int height, int colorType, png_bytep* rows, std::vector<unsigned char>* out)
+bool EncodePNG(int width, int height, int colorType, png_bytep* rows, std::vector<std::uint8_t>* out)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -31,6 +32,7 @@ bool EncodePNG(int width, int height, int colorType, png_bytep* rows, std::vecto
         return false;
     }
     png_set_write_fn(png, out, &AppendToBuffer, &FlushNothing);
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_rows(png, info, rows);
@@ -40,20 +42,28 @@ bool EncodePNG(int width, int height, int colorType, png_bytep* rows, std::vecto
 }
 } // namespace
 
-bool ConvertImageToPNGFile(const Image& image, const std::string& path)
+bool ConvertImageToPNGBuffer(const ImageReference& source, std::vector<std::uint8_t>& out)
 {
-    const int format = image.GetFormat();
-    if (image.GetImageData() == nullptr || (format != kTexFormatRGB24 && format != kTexFormatRGBA32))
+    out.clear();
+    const bool rgb = source.GetFormat() == kTexFormatRGB24 || source.GetFormat() == kTexFormatRGB565;
+    Image image(source.GetWidth(), source.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
+    if (source.GetImageData() == nullptr || image.GetImageData() == nullptr ||
+        GetBlitterPixelFormat(source.GetFormat()).bits == 0 || GetBlitterPixelFormat(source.GetFormat()).isFloat)
         return false;
+    image.BlitImage(source);
 
     const int height = image.GetHeight();
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int row = 0; row < height; ++row)
-        rows[row] = const_cast<png_bytep>(image.GetImageData() + static_cast<size_t>(height - 1 - row) * image.GetRowBytes());
+        rows[row] = image.GetRowPtr(height - 1 - row);
+    out.reserve(4096);
+    if (!EncodePNG(image.GetWidth(), height, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, rows.data(), &out))
+        out.clear();
+    return !out.empty();
+}
 
-    std::vector<unsigned char> encoded;
-    const int colorType = format == kTexFormatRGB24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
-    if (!EncodePNG(image.GetWidth(), height, colorType, rows.data(), &encoded))
-        return false;
-    return WriteFileBytes(encoded.data(), encoded.size(), path);
+bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path)
+{
+    std::vector<std::uint8_t> encoded;
+    return ConvertImageToPNGBuffer(image, encoded) && WriteFileBytes(encoded.data(), encoded.size(), path);
 }

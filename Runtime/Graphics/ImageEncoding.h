@@ -1,11 +1,15 @@
 #pragma once
 // PNG encoding of an image, 8 bits per channel.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-class Image;
+class ImageReference;
 
-// RGB for format 3, RGBA for format 4, the last stored row first (images are
-// stored bottom row first); then writes the bytes to path. False when the image
-// is empty or of another format, or encoding or writing fails.
-bool ConvertImageToPNGFile(const Image& image, const std::string& path);
+// RGB (colour type 2) for RGB 24 and RGB 565 images, RGBA (type 6) for every
+// other format the blitter converts; the last stored row first (images are
+// stored bottom row first). True when out holds a non-empty PNG.
+bool ConvertImageToPNGBuffer(const ImageReference& image, std::vector<std::uint8_t>& out);
+// The same, then writes the bytes to path. False when either step fails.
+bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path);

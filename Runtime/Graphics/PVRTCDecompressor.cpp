@@ -122,8 +122,8 @@ Block ReadBlock(const std::uint8_t* source, int index)
 } // namespace
 
 // ---- The per-pixel decode -----------------------------------------------------------------------
-bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint8_t* source, int, int,
-                     std::uint8_t* destination)
+bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint8_t* source, std::int64_t sourceSize,
+                     int, int, std::uint8_t* destination)
 {
     if (format < kTexFormatPVRTC_RGB2 || format > kTexFormatPVRTC_RGBA4 || source == nullptr ||
         destination == nullptr || !IsPowerOfTwo(width) || !IsPowerOfTwo(height))
@@ -132,6 +132,9 @@ bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint
     const int blockWidth = twoBit ? 8 : 4;
     const int blocksX = width / blockWidth > 2 ? width / blockWidth : 2;
     const int blocksY = height / 4 > 2 ? height / 4 : 2;
+    // Every block of the grid is read (the window wraps), so short data is refused whole.
+    if (sourceSize < std::int64_t(blocksX) * blocksY * 8)
+        return false;
 
     Window window;
     Color4 colorA[4], colorB[4]; // P, Q - P, R, S - R once unpacked
@@ -211,7 +214,8 @@ bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint
 }
 
 bool DecompressNativeTextureFormat(std::int32_t format, int width, int height, int, const std::uint8_t* source,
-                                   int destinationWidth, int destinationHeight, std::uint8_t* destination)
+                                   std::int64_t sourceSize, int destinationWidth, int destinationHeight,
+                                   std::uint8_t* destination)
 {
-    return DecompressPVRTC(format, width, height, source, destinationWidth, destinationHeight, destination);
+    return DecompressPVRTC(format, width, height, source, sourceSize, destinationWidth, destinationHeight, destination);
 }

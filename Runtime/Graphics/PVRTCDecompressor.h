@@ -8,13 +8,14 @@
 
 // Decodes width x height pixels of PVRTC data (texture formats 30 to 33) into
 // RGBA 32 rows of width x 4 bytes, the first row of the data first; true.
-// The destination size is the caller's allocation and not read. Any other
-// format, a size that is not a power of two, or no data: false, and nothing
-// is written.
-bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint8_t* source, int destinationWidth,
-                     int destinationHeight, std::uint8_t* destination);
+// sourceSize is the number of bytes source holds; the destination size is
+// the caller's allocation and not read. Any other format, a size that is not
+// a power of two, no data or fewer source bytes than the block grid needs:
+// false, and nothing is written.
+bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint8_t* source, std::int64_t sourceSize,
+                     int destinationWidth, int destinationHeight, std::uint8_t* destination);
 
 // The form the texture classes call; the mip level is not used.
 bool DecompressNativeTextureFormat(std::int32_t format, int width, int height, int mipLevel,
-                                   const std::uint8_t* source, int destinationWidth, int destinationHeight,
-                                   std::uint8_t* destination);
+                                   const std::uint8_t* source, std::int64_t sourceSize, int destinationWidth,
+                                   int destinationHeight, std::uint8_t* destination);

@@ -32,3 +32,10 @@ BlitterPixelFormat GetBlitterPixelFormat(std::int32_t textureFormat);
 // and narrow with rounding; a channel the source lacks reads as 255. Nothing
 // happens when either side is undescribed or a float format.
 void BlitPixels(const BlitterSurface& destination, const BlitterSurface& source);
+
+// Resamples source to the destination's size (equal sizes: as BlitPixels).
+// Equal formats blend bilinearly with 16-bit weights (halving a size averages
+// each 2 x 2 block); different formats take the nearest source pixel and
+// convert it. Nothing happens when either side is undescribed or a float
+// format.
+void BlitPixelsScaled(const BlitterSurface& destination, const BlitterSurface& source);

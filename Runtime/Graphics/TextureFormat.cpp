@@ -66,3 +66,27 @@ std::int64_t CalculateImageSize(int width, int height, std::int32_t format)
     default: return w * GetBytesPerPixel(format) * h;
     }
 }
+
+int CalculateMipMapCount(int width, int height, int depth)
+{
+    const int largest = std::max(std::max(width, height), depth);
+    int levels = 1;
+    while (levels < 32 && (largest >> levels) > 0)
+        ++levels;
+    return levels;
+}
+
+std::int64_t CalculateMipMapsSize(int width, int height, std::int32_t format, int levels)
+{
+    if (width <= 0 || height <= 0 || levels < 1)
+        return 0;
+    std::int64_t size = 0;
+    for (int level = 0; level < levels && level < 32; ++level)
+        size += CalculateImageSize(std::max(width >> level, 1), std::max(height >> level, 1), format);
+    return size;
+}
+
+std::int64_t CalculateImageMipMapSize(int width, int height, std::int32_t format)
+{
+    return CalculateMipMapsSize(width, height, format, CalculateMipMapCount(width, height, 1));
+}

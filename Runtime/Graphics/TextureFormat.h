@@ -46,3 +46,11 @@ std::int64_t GetRowBytesFromWidthAndFormat(int width, std::int32_t format);
 // Bytes of one image of width x height (block formats rounded up to whole
 // blocks, PVRTC to its smallest image); 0 for a negative width or height.
 std::int64_t CalculateImageSize(int width, int height, std::int32_t format);
+
+// floor(log2(max(width, height, depth))) + 1; 1 for sizes below 2.
+int CalculateMipMapCount(int width, int height, int depth);
+// The bytes of levels 0 .. levels - 1 (each side halved per level, at least
+// 1); 0 for an empty size or no levels.
+std::int64_t CalculateMipMapsSize(int width, int height, std::int32_t format, int levels);
+// The bytes of the full mip chain of width x height.
+std::int64_t CalculateImageMipMapSize(int width, int height, std::int32_t format);

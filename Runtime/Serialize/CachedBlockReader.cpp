@@ -150,7 +150,7 @@ void CachedBlockReader::ReadDirect(void* destination, size_t size)
 {
     if (size == 0)
         return;
-    if (m_Cursor + size <= m_BlockEnd)
+    if (BlockAddress(m_Cursor) + size <= BlockAddress(m_BlockEnd))
     {
         std::memcpy(destination, m_Cursor, size);
         m_Cursor += size;
@@ -195,7 +195,7 @@ void CachedBlockReader::ReadDirect(void* destination, size_t size)
 
 void CachedBlockReader::Skip(size_t size)
 {
-    if (m_Cursor + size <= m_BlockEnd)
+    if (BlockAddress(m_Cursor) + size <= BlockAddress(m_BlockEnd))
         m_Cursor += size;
     else
         SetPosition(GetPosition() + size);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Serialize/BlockAddress.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
 #include "Runtime/Serialize/ResourceImage.h"
 
@@ -29,7 +30,7 @@ public:
     // ---- Fast path ----
     inline void Read(void* destination, size_t size)
     {
-        if (m_Cursor + size > m_BlockEnd)
+        if (BlockAddress(m_Cursor) + size > BlockAddress(m_BlockEnd))
             ReadSlow(destination, size);
         else
         {

@@ -50,7 +50,7 @@ void CachedBlockWriter::WriteBulk(const void* data, size_t size)
 {
     if (size == 0)
         return;
-    if (m_Cursor + size < m_BlockEnd)
+    if (BlockAddress(m_Cursor) + size < BlockAddress(m_BlockEnd))
     {
         std::memcpy(m_Cursor, data, size);
         m_Cursor += size;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Serialize/BlockAddress.h"
 #include "Runtime/Serialize/CacheWriterBase.h"
 
 class CachedBlockWriter
@@ -22,7 +23,7 @@ public:
     // the writer at the start of the next block.
     inline void Write(const void* data, size_t size)
     {
-        if (m_Cursor + size >= m_BlockEnd)
+        if (BlockAddress(m_Cursor) + size >= BlockAddress(m_BlockEnd))
             WriteSlow(data, size);
         else
         {

@@ -1,4 +1,4 @@
-// Mesh, MeshFilter and MeshRenderer: classes, life cycle, transfers.
+// MeshFilter and MeshRenderer: classes, life cycle, transfers.
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -10,10 +10,6 @@
 #include "Runtime/Serialize/StreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-
-// ---- Mesh -------------------------------------------------------------------------------------
-IMPLEMENT_OBJECT_CLASS(Mesh, kConcreteClass)
-IMPLEMENT_OBJECT_SERIALIZE(Mesh)
 
 // ---- MeshFilter ---------------------------------------------------------------------------------
 IMPLEMENT_OBJECT_CLASS(MeshFilter, kConcreteClass)

@@ -1123,8 +1123,9 @@ void GfxDeviceGLES::ReloadResources()
         node->GetData()->Recreate();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->Recreate();
-    // A reload makes every GL object again, the shared framebuffer object too.
-    DeleteSharedFramebuffer();
+    // A reload follows a new context: the old names died with the old one
+    // (deleting them now could delete live objects of the new context).
+    m_SharedFramebuffer = 0;
     m_MainFramebuffer = -1;
     InvalidateState();
 }

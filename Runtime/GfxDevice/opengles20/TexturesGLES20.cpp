@@ -195,7 +195,9 @@ const std::uint8_t* PrepareLevel(const UploadFormats& formats, const std::uint8_
         const int paddedWidth = std::max(w, 4), paddedHeight = std::max(h, 4);
         const std::int64_t size = CalculateImageSize(paddedWidth, paddedHeight, formats.upload);
         std::uint8_t* pixels = buffer.Get(size);
-        if (!DecompressPVRTC(formats.source, w, h, source, paddedWidth, paddedHeight, pixels))
+        // The level's data was checked against the upload's size before this.
+        if (!DecompressPVRTC(formats.source, w, h, source, CalculateImageSize(w, h, formats.source), paddedWidth,
+                             paddedHeight, pixels))
             std::memset(pixels, 0, std::size_t(size));
         if (swapDXTChannels && (formats.source == kTexFormatDXT3 || formats.source == kTexFormatDXT5))
         {

@@ -81,6 +81,10 @@ void StartObjectModel()
     CallClassInitializeFunctions();
     RegisterMessageCallback(kVisibilityRecorderID, kOnBecameVisible, &RecordVisibilityMessage, kNoMessageParameter);
     RegisterMessageCallback(kVisibilityRecorderID, kOnBecameInvisible, &RecordVisibilityMessage, kNoMessageParameter);
+    // Mesh users.
+    RegisterMessageCallback(kVisibilityRecorderID, kOnDidModifyMesh, &RecordVisibilityMessage, kNoMessageParameter);
+    RegisterMessageCallback(kVisibilityRecorderID, kOnDidModifyMeshDelete, &RecordVisibilityMessage,
+                            kNoMessageParameter);
     BuildMessageHandlerTable();
     SetCapsuleColliderHeightSetter(&SetCapsuleHeight);
 }

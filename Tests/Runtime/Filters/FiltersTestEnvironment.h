@@ -48,7 +48,8 @@ public:
     std::function<void(TestBoxRenderer&)> onUpdate;
 };
 
-// Records "OnBecameVisible" and "OnBecameInvisible" as "message <name>".
+// Records "OnBecameVisible", "OnBecameInvisible" and the mesh users' "OnDidModifyMesh" and
+// "OnDidModifyMeshDelete" as "message <message> <name>".
 class VisibilityRecorder : public Component
 {
 public:

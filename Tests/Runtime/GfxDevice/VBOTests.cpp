@@ -245,3 +245,33 @@ TEST(GLESChannels, ChunkVerticesUseTheFloatLayout)
                   channel == kShaderChannelColor ? kGLESTypeUnsignedByte : kGLESTypeFloat);
     }
 }
+
+TEST(BufferedVBO, ADescriptionWithoutBytesKeepsTheCopyAndAddsOnlyChannelsLyingInIt)
+{
+    TwoStreamMesh mesh;
+    CopyVBO vbo;
+    vbo.UpdateVertexData(mesh.data);
+    const std::uint8_t* copy = vbo.GetVertexData();
+    const std::vector<std::uint8_t> before(copy, copy + vbo.GetVertexDataSize());
+
+    // uv2 reading the uv data, a normal in a stream laid out otherwise, and more vertices.
+    VertexBufferData redescribed = mesh.data;
+    redescribed.buffer = nullptr;
+    redescribed.vertexCount = 40;
+    redescribed.channels[kShaderChannelTexCoord1] = redescribed.channels[kShaderChannelTexCoord0];
+    redescribed.streams[1].channelMask |= 1u << kShaderChannelTexCoord1;
+    redescribed.channels[kShaderChannelNormal] = {0, 12, kChannelFormatFloat, 3};
+    redescribed.streams[0] = Stream(0x03, 0, 24);
+    vbo.UpdateVertexData(redescribed);
+
+    EXPECT_EQ(vbo.GetVertexData(), copy);
+    EXPECT_EQ(vbo.GetRuntimeMemorySize(), 352);
+    EXPECT_EQ(vbo.GetVertexCount(), 10);
+    EXPECT_EQ(std::vector<std::uint8_t>(copy, copy + vbo.GetVertexDataSize()), before);
+    int stride = 0;
+    EXPECT_EQ(vbo.GetChannelPointer(kShaderChannelTexCoord1, stride), vbo.GetVertexData() + 128 + 4);
+    EXPECT_EQ(stride, 20);
+    EXPECT_EQ(vbo.GetChannelPointer(kShaderChannelNormal, stride), nullptr);
+    EXPECT_EQ(vbo.GetBufferedStreams()[0].stride, 12);
+    EXPECT_EQ(vbo.GetStreams()[1].channelMask & (1u << kShaderChannelTexCoord1), 1u << kShaderChannelTexCoord1);
+}

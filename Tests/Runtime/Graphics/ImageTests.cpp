@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -59,8 +61,9 @@ TEST(Image, ReformatToRGBDropsAlphaAndKeepsPixels)
     EXPECT_EQ(last[1], 1);
     EXPECT_EQ(last[2], 200);
 
-    // Resizing is not something this buffer does.
-    EXPECT_FALSE(image.ReformatImage(4, 2, kTexFormatRGB24));
+    // No image can have these: nothing changes.
+    EXPECT_FALSE(image.ReformatImage(3, 2, kTexFormatDXT1));
+    EXPECT_FALSE(image.ReformatImage(0, 2, kTexFormatRGB24));
     EXPECT_EQ(image.GetWidth(), 3);
 }
 
@@ -165,3 +168,179 @@ TEST_F(ImageEncodingTest, FailsForAnUnwritablePathOrAnEmptyImage)
     Image empty;
     EXPECT_FALSE(ConvertImageToPNGFile(empty, Path("empty.png")));
 }
+
+#include "Tests/TestSupport/LogCapture.h"
+
+namespace
+{
+std::vector<int> At(const ImageReference& image, int x, int y)
+{
+    const int bytes = GetBytesPerPixel(image.GetFormat());
+    const std::uint8_t* p = image.GetRowPtr(y) + x * bytes;
+    return std::vector<int>(p, p + bytes);
+}
+
+TEST(ImagePixels, SetPixelConvertsChannelsAndWrapsCoordinates)
+{
+    Image image(4, 2, kTexFormatRGBA32);
+    std::memset(image.GetImageData(), 0, 32);
+    SetImagePixel(image, 0, 0, kTexWrapRepeat, ColorRGBAf(1.2f, -0.1f, 0.5f, 1.0f));
+    EXPECT_EQ(At(image, 0, 0), (std::vector<int>{255, 0, 128, 255}));
+
+    struct WrapCase
+    {
+        int x, wrap, column;
+    };
+    for (const WrapCase& c : {WrapCase{-3, kTexWrapRepeat, 1}, WrapCase{9, kTexWrapRepeat, 1},
+                              WrapCase{-3, kTexWrapClamp, 0}, WrapCase{9, kTexWrapClamp, 3}})
+    {
+        std::memset(image.GetImageData(), 0, 32);
+        SetImagePixel(image, c.x, 1, c.wrap, ColorRGBAf(1, 1, 1, 1));
+        EXPECT_EQ(At(image, c.column, 1)[0], 255) << c.x << " wrap " << c.wrap;
+    }
+    // Extreme coordinates cannot overflow the wrap arithmetic.
+    EXPECT_EQ(WrapImageCoordinate(std::int64_t(INT32_MIN) - 1, 4, kTexWrapRepeat), 3);
+    EXPECT_EQ(WrapImageCoordinate(INT32_MAX, 4, kTexWrapClamp), 3);
+
+    Image argb(1, 1, kTexFormatARGB32);
+    SetImagePixel(argb, 0, 0, kTexWrapClamp, ColorRGBAf(1, 0, 0, 0.5f));
+    EXPECT_EQ(At(argb, 0, 0), (std::vector<int>{128, 255, 0, 0}));
+}
+
+TEST(ImagePixels, UnsupportedFormatsLogAndReadWhite)
+{
+    LogCapture log;
+    Image rgb565(2, 2, kTexFormatRGB565);
+    std::memset(rgb565.GetImageData(), 0x11, 8);
+    SetImagePixel(rgb565, 0, 0, kTexWrapClamp, ColorRGBAf(0, 0, 0, 0));
+    EXPECT_TRUE(log.Contains("Unsupported texture format - needs to be ARGB32, "
+                             "RGBA32, RGB24 or Alpha8"));
+    EXPECT_EQ(rgb565.GetImageData()[0], 0x11);
+
+    // DXT blocks: no decoder here, so white and the message, never unwritten
+    // memory.
+    const std::uint8_t block[16] = {};
+    EXPECT_EQ(GetImagePixel(block, 4, 4, kTexFormatDXT5, kTexWrapClamp, 1, 1), ColorRGBA8(255, 255, 255, 255));
+    EXPECT_EQ(GetImagePixelBilinear(block, 4, 4, kTexFormatPVRTC_RGB4, kTexWrapClamp, 0.5f, 0.5f),
+              ColorRGBAf(1, 1, 1, 1));
+    EXPECT_EQ(log.Count("Unsupported texture format - needs to be ARGB32, "
+                        "RGBA32, BGRA32, RGB24, Alpha8 or DXT"),
+              2);
+
+    const std::uint8_t alpha[1] = {77};
+    EXPECT_EQ(GetImagePixel(alpha, 1, 1, kTexFormatAlpha8, kTexWrapClamp, 5, 5), ColorRGBA8(255, 255, 255, 77));
+    const std::uint8_t bgra[4] = {1, 2, 3, 4};
+    EXPECT_EQ(GetImagePixel(bgra, 1, 1, kTexFormatBGRA32, kTexWrapRepeat, -7, 0), ColorRGBA8(3, 2, 1, 4));
+}
+
+TEST(ImagePixels, BilinearSamplesFromPixelCornersAndWraps)
+{
+    // 2 x 2 RGBA: red channel 0, 40 / 80, 120.
+    const std::uint8_t pixels[16] = {0, 0, 0, 255, 40, 0, 0, 255, 80, 0, 0, 255, 120, 0, 0, 255};
+    EXPECT_FLOAT_EQ(GetImagePixelBilinear(pixels, 2, 2, kTexFormatRGBA32, kTexWrapRepeat, 0, 0).r, 0.0f);
+    EXPECT_FLOAT_EQ(GetImagePixelBilinear(pixels, 2, 2, kTexFormatRGBA32, kTexWrapRepeat, 0.5f, 0).r, 40 / 255.0f);
+    // 0.75: half way between pixel (1, 1) and the wrapped column and row 0.
+    const float expected = ((120 + 80) / 2.0f + (40 + 0) / 2.0f) / 2.0f / 255.0f;
+    EXPECT_NEAR(GetImagePixelBilinear(pixels, 2, 2, kTexFormatRGBA32, kTexWrapRepeat, 0.75f, 0.75f).r, expected, 1e-6f);
+    // NaN and huge coordinates give some pixel of the image, not a fault.
+    const ColorRGBAf nan = GetImagePixelBilinear(pixels, 2, 2, kTexFormatRGBA32, kTexWrapRepeat, NAN, 1e30f);
+    EXPECT_GE(nan.r, 0.0f);
+    EXPECT_LE(nan.r, 1.0f);
+}
+
+TEST(ImageReference, ClipCutsAtTheEdges)
+{
+    Image image(10, 10, kTexFormatRGB24);
+    const ImageReference inside = image.ClipImage(8, 8, 5, 5);
+    EXPECT_EQ(inside.GetWidth(), 2);
+    EXPECT_EQ(inside.GetHeight(), 2);
+    EXPECT_EQ(inside.GetImageData(), image.GetImageData() + 8 * 3 + 8 * 30);
+    const ImageReference outside = image.ClipImage(12, 0, 5, 5);
+    EXPECT_EQ(outside.GetWidth(), 0);
+    EXPECT_EQ(outside.GetImageData(), nullptr);
+}
+
+TEST(ImageReference, BilinearHalvingAveragesBlocksAndAcrossFormatsTakesTheNearest)
+{
+    Image source(4, 2, kTexFormatRGBA32);
+    const std::uint8_t reds[8] = {0, 10, 20, 30, 40, 50, 60, 70};
+    for (int i = 0; i < 8; ++i)
+    {
+        std::uint8_t* p = source.GetImageData() + i * 4;
+        p[0] = reds[i], p[1] = 0, p[2] = 0, p[3] = 255;
+    }
+    Image half(2, 1, kTexFormatRGBA32);
+    half.BlitImage(source, ImageReference::kBlitBilinearScale);
+    EXPECT_EQ(At(half, 0, 0)[0], (0 + 10 + 40 + 50 + 2) / 4);
+    EXPECT_EQ(At(half, 1, 0)[0], (20 + 30 + 60 + 70 + 2) / 4);
+
+    // Upscaling maps the ends onto the ends.
+    Image wide(7, 2, kTexFormatRGBA32);
+    wide.BlitImage(source, ImageReference::kBlitBilinearScale);
+    EXPECT_EQ(At(wide, 0, 0)[0], 0);
+    EXPECT_EQ(At(wide, 6, 1)[0], 70);
+    EXPECT_EQ(At(wide, 2, 0)[0], 10);
+
+    Image rgb(2, 1, kTexFormatRGB24);
+    rgb.BlitImage(source, ImageReference::kBlitBilinearScale);
+    // (i + 0.5) x 4 / 2: columns 1 and 3 of row 1 (0.5 x 2 / 1 = row 1).
+    EXPECT_EQ(At(rgb, 0, 0), (std::vector<int>{50, 0, 0}));
+    EXPECT_EQ(At(rgb, 1, 0), (std::vector<int>{70, 0, 0}));
+}
+
+TEST(Image, ReformatResizesAndPadRepeatsTheLastUsedPixels)
+{
+    Image image(3, 2, kTexFormatRGB24);
+    for (int i = 0; i < 18; ++i)
+        image.GetImageData()[i] = std::uint8_t(i);
+    ASSERT_TRUE(image.ReformatImage(5, 4, kTexFormatRGB24));
+    EXPECT_EQ(image.GetWidth(), 5);
+    EXPECT_EQ(image.GetRowBytes(), 15);
+    PadImageBorder(image, 3, 2);
+    EXPECT_EQ(At(image, 4, 0), (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(At(image, 3, 1), (std::vector<int>{15, 16, 17}));
+    EXPECT_EQ(At(image, 1, 3), (std::vector<int>{12, 13, 14}));
+    EXPECT_EQ(At(image, 4, 3), (std::vector<int>{15, 16, 17}));
+}
+
+TEST(Image, MipMapsFollowEachOtherAndHalve)
+{
+    // 4 x 1 RGB: levels 2 x 1 and 1 x 1 right after the first.
+    std::vector<std::uint8_t> chain(std::size_t(CalculateImageMipMapSize(4, 1, kTexFormatRGB24)), 0xEE);
+    const std::uint8_t level0[12] = {0, 0, 0, 20, 20, 20, 40, 40, 40, 60, 60, 60};
+    std::memcpy(chain.data(), level0, 12);
+    CreateMipMap(chain.data(), 4, 1, 1, kTexFormatRGB24);
+    EXPECT_EQ(chain.size(), 21u);
+    EXPECT_EQ((std::vector<int>(chain.begin() + 12, chain.end())),
+              (std::vector<int>{10, 10, 10, 50, 50, 50, 30, 30, 30}));
+}
+} // namespace
+
+namespace
+{
+TEST(ImagePixels, BlocksReadRectanglesOrSayWhyNot)
+{
+    const std::uint8_t rgb[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}; // 2 x 2
+    ColorRGBAf out[4];
+    ASSERT_TRUE(GetImagePixelBlock(rgb, 2, 2, kTexFormatRGB24, 0, 0, 2, 2, out));
+    EXPECT_EQ(out[3], ColorRGBA8(10, 11, 12, 255).ToColorRGBAf());
+    LogCapture log;
+    EXPECT_FALSE(GetImagePixelBlock(rgb, 2, 2, kTexFormatRGB24, 0, 0, 0, 1, out));
+    EXPECT_TRUE(log.Contains("Width and height must be positive"));
+    // Both tests fail: the last message formatted is the one logged.
+    EXPECT_FALSE(GetImagePixelBlock(rgb, 2, 2, kTexFormatRGB24, -1, 1, 1, 2, out));
+    EXPECT_TRUE(log.Contains("Texture rectangle is out of bounds (1 + 2 > 2)"));
+    EXPECT_FALSE(log.Contains("(-1 < 0)"));
+    EXPECT_FALSE(GetImagePixelBlock(rgb, 2, 2, kTexFormatDXT1, 0, 0, 1, 1, out));
+    EXPECT_TRUE(log.Contains("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT"));
+}
+
+TEST(Image, CompressedBlocksArePaddedIntoALargerLevel)
+{
+    // 8 x 4 DXT1 (2 blocks) into 16 x 8 (4 x 2 blocks), the rest zeroed.
+    std::vector<std::uint8_t> source(16, 0xAB), destination(64, 0xCD);
+    CopyCompressedImagePadded(kTexFormatDXT1, source.data(), 8, 4, destination.data(), 16, 8, true);
+    for (std::size_t i = 0; i < destination.size(); ++i)
+        ASSERT_EQ(destination[i], i < 16 ? 0xAB : 0) << i;
+}
+} // namespace

@@ -26,6 +26,8 @@ std::vector<std::uint8_t> Blocks(int blocks, std::uint32_t modulation, std::uint
     return data;
 }
 
+std::int64_t Size(const std::vector<std::uint8_t>& data) { return std::int64_t(data.size()); }
+
 std::vector<int> Pixel(const std::vector<std::uint8_t>& rgba, int width, int x, int y)
 {
     const std::uint8_t* p = &rgba[std::size_t(y * width + x) * 4];
@@ -39,7 +41,7 @@ TEST(PVRTCDecompressor, FourEqualOpaqueBlocksDecodeToTheirColourEverywhere)
     {
         const std::vector<std::uint8_t> data = Blocks(4, modulation, opaque, opaque, false);
         std::vector<std::uint8_t> rgba(8 * 8 * 4, 7);
-        ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 8, 8, data.data(), 8, 8, rgba.data()));
+        ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 8, 8, data.data(), Size(data), 8, 8, rgba.data()));
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 ASSERT_EQ(Pixel(rgba, 8, x, y), (std::vector<int>{255, 0, 255, 255})) << x << ", " << y;
@@ -52,13 +54,13 @@ TEST(PVRTCDecompressor, TranslucentAlphaAndPunchThroughTransparency)
     const std::uint32_t translucent = (7u << 12) | (0xFu << 8) | (0xFu << 4) | 0xFu;
     const std::vector<std::uint8_t> data = Blocks(4, 0, translucent, translucent, false);
     std::vector<std::uint8_t> rgba(8 * 8 * 4);
-    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGBA4, 8, 8, data.data(), 8, 8, rgba.data()));
+    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGBA4, 8, 8, data.data(), Size(data), 8, 8, rgba.data()));
     EXPECT_EQ(Pixel(rgba, 8, 3, 3)[3], 238);
 
     // Mode flag set, modulation value 2 everywhere: every pixel transparent.
     const std::uint32_t opaque = 0x8000u | 0x7FFFu;
     const std::vector<std::uint8_t> punch = Blocks(4, 0xAAAAAAAAu, opaque, opaque, true);
-    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGBA4, 8, 8, punch.data(), 8, 8, rgba.data()));
+    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGBA4, 8, 8, punch.data(), Size(punch), 8, 8, rgba.data()));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(Pixel(rgba, 8, x, y)[3], 0);
@@ -70,15 +72,16 @@ TEST(PVRTCDecompressor, ModulationBlendsFromColourAToColourB)
     std::vector<std::uint8_t> rgba(16 * 8 * 4);
     // 2 bits per pixel, mode 0: a set bit is value 3 (all B), a clear bit value 0 (all A).
     const std::vector<std::uint8_t> allB = Blocks(4, 0xFFFFFFFFu, black, white, false);
-    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGB2, 16, 8, allB.data(), 16, 8, rgba.data()));
+    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGB2, 16, 8, allB.data(), Size(allB), 16, 8, rgba.data()));
     EXPECT_EQ(Pixel(rgba, 16, 5, 2), (std::vector<int>{255, 255, 255, 255}));
     const std::vector<std::uint8_t> allA = Blocks(4, 0, black, white, false);
-    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGB2, 16, 8, allA.data(), 16, 8, rgba.data()));
+    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGB2, 16, 8, allA.data(), Size(allA), 16, 8, rgba.data()));
     EXPECT_EQ(Pixel(rgba, 16, 5, 2), (std::vector<int>{0, 0, 0, 255}));
     // 4 bits per pixel, value 1 everywhere: weight 3 of 8.
     const std::vector<std::uint8_t> threeEighths = Blocks(4, 0x55555555u, black, white, false);
     std::vector<std::uint8_t> small(8 * 8 * 4);
-    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 8, 8, threeEighths.data(), 8, 8, small.data()));
+    ASSERT_TRUE(
+        DecompressPVRTC(kTexFormatPVRTC_RGB4, 8, 8, threeEighths.data(), Size(threeEighths), 8, 8, small.data()));
     EXPECT_EQ(Pixel(small, 8, 1, 6)[0], (255 * 3) >> 3);
 }
 
@@ -95,7 +98,7 @@ TEST(PVRTCDecompressor, BlocksAreFoundInTwiddledOrder)
         data.insert(data.end(), block.begin(), block.end());
     }
     std::vector<std::uint8_t> rgba(32 * 16 * 4);
-    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGBA2, 32, 16, data.data(), 32, 16, rgba.data()));
+    ASSERT_TRUE(DecompressPVRTC(kTexFormatPVRTC_RGBA2, 32, 16, data.data(), Size(data), 32, 16, rgba.data()));
     // The centre of block (3, 1) takes that block's colour alone.
     EXPECT_EQ(Pixel(rgba, 32, 28, 6), (std::vector<int>{255, 255, 255, 255}));
     EXPECT_EQ(Pixel(rgba, 32, 12, 6), (std::vector<int>{0, 0, 0, 255}));
@@ -107,10 +110,14 @@ TEST(PVRTCDecompressor, OtherFormatsAndSizesAreRefusedAndNothingIsWritten)
     std::vector<std::uint8_t> rgba(8 * 8 * 4, 7);
     for (const int format : {int(kTexFormatDXT1), int(kTexFormatETC_RGB4), int(kTexFormatATC_RGBA8),
                              int(kTexFormatRGBA32), 34, 29})
-        EXPECT_FALSE(DecompressPVRTC(format, 8, 8, data.data(), 8, 8, rgba.data())) << format;
-    EXPECT_FALSE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 6, 8, data.data(), 8, 8, rgba.data())) << "not a power of two";
-    EXPECT_FALSE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 8, 8, nullptr, 8, 8, rgba.data()));
-    EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatDXT5, 8, 8, 0, data.data(), 8, 8, rgba.data()));
+        EXPECT_FALSE(DecompressPVRTC(format, 8, 8, data.data(), Size(data), 8, 8, rgba.data())) << format;
+    EXPECT_FALSE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 6, 8, data.data(), Size(data), 8, 8, rgba.data()))
+        << "not a power of two";
+    EXPECT_FALSE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 8, 8, nullptr, 32, 8, 8, rgba.data()));
+    // Short data: 16 x 16 at 4 bits needs 4 x 4 blocks (128 bytes); 64 are given.
+    EXPECT_FALSE(DecompressPVRTC(kTexFormatPVRTC_RGB4, 16, 16, data.data(), Size(data), 16, 16, rgba.data()));
+    EXPECT_FALSE(DecompressPVRTC(kTexFormatPVRTC_RGB2, 16, 8, data.data(), 31, 16, 8, rgba.data()));
+    EXPECT_FALSE(DecompressNativeTextureFormat(kTexFormatDXT5, 8, 8, 0, data.data(), Size(data), 8, 8, rgba.data()));
     for (const std::uint8_t byte : rgba)
         ASSERT_EQ(byte, 7);
 }
@@ -122,10 +129,10 @@ TEST(PVRTCDecompressor, SmallImagesReadOnlyTheirMinimumGrid)
     {
         const std::vector<std::uint8_t> data(std::size_t(CalculateImageSize(1, 1, format)), 0x3C);
         std::vector<std::uint8_t> rgba(4);
-        EXPECT_TRUE(DecompressPVRTC(format, 1, 1, data.data(), 4, 4, rgba.data()));
+        EXPECT_TRUE(DecompressPVRTC(format, 1, 1, data.data(), Size(data), 4, 4, rgba.data()));
         const std::vector<std::uint8_t> wide(std::size_t(CalculateImageSize(64, 4, format)), 0x3C);
         std::vector<std::uint8_t> row(64 * 4 * 4);
-        EXPECT_TRUE(DecompressPVRTC(format, 64, 4, wide.data(), 64, 4, row.data()));
+        EXPECT_TRUE(DecompressPVRTC(format, 64, 4, wide.data(), Size(wide), 64, 4, row.data()));
     }
 }
 } // namespace

@@ -46,3 +46,18 @@ TEST(TextureFormat, PredicatesTestExactlyTheirNumbers)
     EXPECT_EQ(GetRowBytesFromWidthAndFormat(7, kTexFormatRGB24), 21);
 }
 } // namespace
+
+namespace
+{
+TEST(TextureFormat, MipChainsCountHalvingsDownToOnePixel)
+{
+    EXPECT_EQ(CalculateMipMapCount(256, 64, 1), 9);
+    EXPECT_EQ(CalculateMipMapCount(1, 1, 1), 1);
+    EXPECT_EQ(CalculateMipMapCount(100, 60, 1), 7);
+    EXPECT_EQ(CalculateImageMipMapSize(4, 4, kTexFormatRGBA32), 64 + 16 + 4);
+    EXPECT_EQ(CalculateMipMapsSize(4, 4, kTexFormatRGBA32, 0), 0);
+    EXPECT_EQ(CalculateMipMapsSize(0, 4, kTexFormatRGBA32, 3), 0);
+    // PVRTC levels keep their minimum size: 8 x 8 at 4 bits is 32 bytes on every small level.
+    EXPECT_EQ(CalculateImageMipMapSize(8, 8, kTexFormatPVRTC_RGB4), 32 * 4);
+}
+} // namespace

@@ -667,7 +667,7 @@ TEST_F(GLESDeviceTest, ChannelSetupFeedsTexGenUnitsPositions)
 }
 
 // ---- Faults mended ---------------------------------------------------------------------------------
-TEST_F(GLESDeviceTest, SharedFramebufferLivesUntilResourcesReload)
+TEST_F(GLESDeviceTest, SharedFramebufferLivesUntilResourcesReloadAndDiesWithTheDevice)
 {
     RenderSurfaceBase* color = device->CreateRenderColorSurface(1, 16, 16, 1, kTexDim2D, kRTFormatARGB32, 0);
     device->InvalidateState();
@@ -676,12 +676,20 @@ TEST_F(GLESDeviceTest, SharedFramebufferLivesUntilResourcesReload)
     EXPECT_NE(device->GetSharedFramebuffer(), 0u);
     EXPECT_EQ(gl.Count("glDeleteFramebuffersOES("), 0);
 
+    // After a reload (a new context) the next render target makes a new one.
     device->ReloadResources();
-    EXPECT_EQ(gl.Count("glDeleteFramebuffersOES("), 1);
+    EXPECT_EQ(gl.Count("glDeleteFramebuffersOES("), 0);
     EXPECT_EQ(device->GetSharedFramebuffer(), 0u);
+    device->SetRenderTargets(1, &color, depth, 0);
+    EXPECT_EQ(gl.Count("glGenFramebuffersOES("), 2);
     device->DestroyRenderSurface(color);
     device->DestroyRenderSurface(depth);
     EXPECT_EQ(color, nullptr);
+
+    gl.ClearCalls();
+    SetGfxDevice(nullptr);
+    device.reset();
+    EXPECT_EQ(gl.Count("glDeleteFramebuffersOES("), 1);
 }
 
 TEST_F(GLESDeviceTest, InvalidateStateResetsUnitsLightsAndFog)

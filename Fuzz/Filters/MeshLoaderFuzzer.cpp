@@ -1,0 +1,82 @@
+// Stored meshes come from data files: whatever the bytes, reading them as a
+// mesh and finishing its load (the checks, the layout for the device, the
+// upload into a vertex buffer that copies every byte it is handed, and
+// requests for every channel) must end in a message, never a crash or a read
+// past the mesh's data.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "Fuzz/Filters/MeshLoaderSupport.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+volatile std::uint32_t gSink;
+
+// Keeps a copy of the vertices (so every described stream byte is read) and sums the indices.
+class CopyingVBO : public BufferedVBO
+{
+public:
+    void UpdateVertexData(const VertexBufferData& buffer) override { BufferVertexData(buffer); }
+    void UpdateIndexData(const IndexBufferData& buffer) override
+    {
+        std::uint32_t sum = 0;
+        for (int i = 0; i < buffer.count; ++i)
+            sum += buffer.indices[i];
+        gSink = sum;
+    }
+    void DrawVBO(const ChannelAssigns&, std::uint32_t, std::uint32_t, GfxPrimitiveType, std::uint32_t,
+                 std::uint32_t) override {}
+    void DrawCustomIndexed(const ChannelAssigns&, const std::uint16_t*, std::uint32_t, GfxPrimitiveType,
+                           std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    bool IsVertexBufferLost() const override { return false; }
+};
+
+class CopyingDevice : public NullGfxDevice
+{
+public:
+    VBO* CreateVBO() override
+    {
+        VBO* vbo = new CopyingVBO();
+        LinkVBO(*vbo);
+        return vbo;
+    }
+};
+
+CopyingDevice* gDevice;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetConsoleStream(std::fopen("/dev/null", "w"));
+    SetLogMainThreadToCurrent();
+    StartMeshObjectModel();
+    gDevice = new CopyingDevice();
+    SetGfxDevice(gDevice);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The first byte chooses the load: readable or not, and the device's half support.
+    const std::uint8_t mode = size > 0 ? data[0] : 0;
+    ByteVector bytes;
+    if (size > 1)
+        bytes.assign(data + 1, data + size);
+    GetDeviceCapabilities().hasHalfFloatVertices = (mode & 1) != 0;
+    Mesh& mesh = NewMesh();
+    ReadObjectFromVector(mesh, bytes);
+    if (mode & 2)
+        mesh.SetIsReadable(false);
+    mesh.FinishLoad(0);
+    mesh.GetSharedVBO(kShaderChannelsAll);
+    for (int s = 0; s < mesh.GetSubMeshCount(); ++s)
+        if (const std::uint16_t* indices = mesh.GetSubMeshBuffer16(s))
+            gSink = mesh.GetSubMeshes()[s].indexCount > 0 ? indices[mesh.GetSubMeshes()[s].indexCount - 1] : 0;
+    gSink = std::uint32_t(mesh.GetPrimitiveCount());
+    DestroyEngineObject(&mesh);
+    return 0;
+}
