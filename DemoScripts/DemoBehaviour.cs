@@ -28,10 +28,32 @@ public class DemoBehaviour : MonoBehaviour
     IEnumerator Start()
     {
         Debug.Log(Label + ": Start");
+        if (GetType() == typeof(DemoBehaviour))
+            MeetTheTarget();
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
         Debug.Log(Label + ": waited " + WaitSeconds + " seconds, " + (framesSeen - before) + " frames");
     }
+
+    // Finds the second game object by name and by tag, asks it for its
+    // script, sends it a message and destroys a clone of it after a delay.
+    void MeetTheTarget()
+    {
+        GameObject made = new GameObject(DemoTarget.ObjectName, typeof(DemoTarget));
+        made.tag = DemoTarget.Tag;
+        GameObject byName = GameObject.Find(DemoTarget.ObjectName);
+        Debug.Log(Label + ": found " + byName + " by name");
+        GameObject byTag = GameObject.FindWithTag(DemoTarget.Tag);
+        Debug.Log(Label + ": found " + byTag + " by tag " + DemoTarget.Tag + ", same object: " + (byTag == byName));
+        DemoTarget target = byName.GetComponent<DemoTarget>();
+        Debug.Log(Label + ": GetComponent gave " + target);
+        byName.SendMessage("OnDemoMessage", Label);
+        GameObject clone = (GameObject)Instantiate(byName);
+        Debug.Log(Label + ": destroying " + clone + " in " + CloneLifetime + " seconds");
+        Destroy(clone, CloneLifetime);
+    }
+
+    const float CloneLifetime = 0.25f;
 
     void Update()
     {
@@ -56,4 +78,22 @@ public class DisabledDemoBehaviour : DemoBehaviour
 // The same script in the second level.
 public class LevelDemoBehaviour : DemoBehaviour
 {
+}
+
+// The second game object's script: answers the demo's message and reports
+// its end.
+public class DemoTarget : MonoBehaviour
+{
+    public const string ObjectName = "Demo Target";
+    public const string Tag = "Player";
+
+    void OnDemoMessage(string sender)
+    {
+        Debug.Log(name + ": message from " + sender);
+    }
+
+    void OnDestroy()
+    {
+        Debug.Log(name + ": OnDestroy");
+    }
 }

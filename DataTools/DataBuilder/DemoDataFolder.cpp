@@ -46,17 +46,19 @@ const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
 
 // The demo's script image, entry 2 of the script manager's images, and its
 // script classes: one on the first scene's root, one disabled beside it, one
-// in the second level.
+// in the second level; the last is the script of the game object the demo
+// makes at run time.
 const char kDemoScriptAssembly[] = "DemoScripts.dll";
 enum DemoScript
 {
     kDemoScript,
     kDisabledDemoScript,
     kLevelDemoScript,
+    kDemoTargetScript,
     kDemoScriptCount,
 };
 const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
-                                                          "LevelDemoBehaviour"};
+                                                          "LevelDemoBehaviour", "DemoTarget"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // Links a component to its game object without messages: the demo scene is

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 // ---- The scripting host ---------------------------------------------------------------------
@@ -79,6 +80,28 @@ void MonoScriptingHost::DescribeClass(ScriptingClassPtr scriptingClass, Scriptin
     // A generic definition's name carries its parameter count after a backquote.
     out.isGeneric = mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST ||
                     out.name.find('`') != std::string::npos;
+}
+
+void MonoScriptingHost::GetRequiredComponentClasses(ScriptingClassPtr scriptingClass,
+                                                    std::vector<ScriptingClassPtr>& out)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    const MethodHandle* method =
+        manager != nullptr ? manager->GetCommonClasses().Method(kCommonGetRequiredComponents) : nullptr;
+    if (method == nullptr || scriptingClass == nullptr)
+        return;
+    MonoReflectionType* type = mono_type_get_object(mono_domain_get(), mono_class_get_type(ToMonoClass(scriptingClass)));
+    void* arguments[] = {type};
+    MonoException* exception = nullptr;
+    MonoArray* types = reinterpret_cast<MonoArray*>(ScriptingMethodInvoke(*method, nullptr, arguments, &exception));
+    if (types == nullptr || exception != nullptr)
+        return;
+    for (uintptr_t i = 0; i < mono_array_length(types); ++i)
+    {
+        MonoReflectionType* required = mono_array_get(types, MonoReflectionType*, i);
+        if (required != nullptr)
+            out.push_back(ToScriptingClass(mono_class_from_mono_type(mono_reflection_type_get_type(required))));
+    }
 }
 
 Object* MonoScriptingHost::GetScriptForClass(ScriptingClassPtr scriptingClass)

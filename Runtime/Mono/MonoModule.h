@@ -23,6 +23,9 @@ public:
     // A MonoScript's kind, class and names; other objects are not known.
     bool DescribeScript(Object& script, ScriptDescription& out) override;
     void DescribeClass(ScriptingClassPtr scriptingClass, ScriptingClassDescription& out) override;
+    // AttributeHelperEngine.GetRequiredComponents of the class.
+    void GetRequiredComponentClasses(ScriptingClassPtr scriptingClass,
+                                     std::vector<ScriptingClassPtr>& out) override;
     Object* GetScriptForClass(ScriptingClassPtr scriptingClass) override;
     Object* GetScriptForClassName(const char* className) override;
     bool IsSubclassOf(ScriptingClassPtr derived, ScriptingClassPtr base) override;

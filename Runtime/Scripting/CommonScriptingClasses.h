@@ -41,6 +41,7 @@ enum CommonScriptingPosition : int
     kCommonBitStream = 53,
     kCommonNetworkMessageInfo = 56,
     kCommonKeyframe = 59,
+    kCommonGetRequiredComponents = 63,
     kCommonExtractStackTrace = 65,
     kCommonExtractStringFromExceptionInternal = 66,
     kCommonPostprocessStacktrace = 67,

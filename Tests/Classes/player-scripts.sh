@@ -43,6 +43,22 @@ done
 [ -z "$(grep -F "Exception" <<<"$output")" ] || fail "an exception was logged"
 [ -n "$(line "Ran 120 frames.")" ] || fail "the frames did not all run"
 [ "$failures" -eq 0 ] && echo "ok   demo behaviours"
+# The demo's meeting with its second game object, step by step.
+previous=0
+for step in "DemoBehaviour: found Demo Target (OvanaEngine.GameObject) by name" \
+            "DemoBehaviour: found Demo Target (OvanaEngine.GameObject) by tag Player, same object: True" \
+            "DemoBehaviour: GetComponent gave Demo Target (DemoTarget)" \
+            "Demo Target: message from DemoBehaviour" \
+            "DemoBehaviour: destroying Demo Target(Clone) (OvanaEngine.GameObject) in 0.25 seconds" \
+            "Demo Target(Clone): OnDestroy"; do
+  at=$(line "$step")
+  if [ -z "$at" ] || [ "$at" -le "$previous" ]; then
+    fail "'$step' missing or out of order"
+    break
+  fi
+  previous=$at
+done
+[ "$failures" -eq 0 ] && echo "ok   demo's second game object"
 
 status=0
 output=$("$player" --data "$demo" --frames 120 --real-time --load-levels 2>&1) || status=$?

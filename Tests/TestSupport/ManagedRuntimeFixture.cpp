@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -94,6 +95,7 @@ void StartRuntime()
         .Add(kGameCodeEntries, kGameCodeEntryCount)
         .Add(kMiscEntries, kMiscEntryCount)
         .Add(kMonoEntries, kMonoEntryCount)
+        .Add(&RegisterClass_Transform)
         .Add(&RegisterColliderStandIn)
         .Add(ClassDoubleEntries<kCameraStandIn, 1>())
         .RegisterAndInitialize();

@@ -30,6 +30,12 @@ const void* InternalCall(Function* function)
 }
 
 // ---- The families ------------------------------------------------------------------------------
+extern const InternalCallFamily kObjectInternalCalls;
+extern const InternalCallFamily kComponentInternalCalls;
+extern const InternalCallFamily kGameObjectInternalCalls;
+extern const InternalCallFamily kBehaviourInternalCalls;
+extern const InternalCallFamily kMonoBehaviourInternalCalls;
+extern const InternalCallFamily kScriptableObjectInternalCalls;
 extern const InternalCallFamily kCoroutineInternalCalls;
 extern const InternalCallFamily kTextAssetInternalCalls;
 extern const InternalCallFamily kLogWriterInternalCalls;

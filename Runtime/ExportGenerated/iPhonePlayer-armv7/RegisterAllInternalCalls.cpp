@@ -6,6 +6,12 @@ namespace
 {
 // Class by class, in the order the runtime is told of them.
 const InternalCallFamily* const kFamilies[] = {
+    &kObjectInternalCalls,
+    &kComponentInternalCalls,
+    &kGameObjectInternalCalls,
+    &kBehaviourInternalCalls,
+    &kMonoBehaviourInternalCalls,
+    &kScriptableObjectInternalCalls,
     &kCoroutineInternalCalls,
     &kTextAssetInternalCalls,
     &kLogWriterInternalCalls,

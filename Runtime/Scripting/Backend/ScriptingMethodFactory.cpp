@@ -40,6 +40,14 @@ bool DirectReturnOf(MonoMethodSignature* signature, DirectReturn& out)
 {
     MonoType* type = mono_signature_get_return_type(signature);
     const int kind = type != nullptr ? mono_type_get_type(type) : MONO_TYPE_VOID;
+    // A method returning its own type parameter (T, T[]) is a generic
+    // definition: the runtime cannot compile it without a type argument.
+    if (kind == MONO_TYPE_MVAR)
+        return false;
+    if (kind == MONO_TYPE_SZARRAY &&
+        mono_type_get_type(mono_class_get_type(mono_class_get_element_class(mono_class_from_mono_type(type)))) ==
+            MONO_TYPE_MVAR)
+        return false;
     if (kind == MONO_TYPE_VOID)
         out = DirectReturn::kVoid;
     else if (kind == MONO_TYPE_BOOLEAN)

@@ -164,10 +164,10 @@ TEST(MonoManager, AssemblyClassesAndImageIndices)
     EXPECT_EQ(manager.GetAssemblyIndexOfImage(manager.GetAssemblyImages()[2]), 2);
     EXPECT_EQ(manager.GetAssemblyIndexOfImage(mono_get_corlib()), -1);
     EXPECT_EQ(manager.GetAssemblyIndexOfImage(nullptr), -1);
-    // GameObject has no managed twin of its own yet: its wrappers are the managed Object's.
+    // A class's wrappers are of its managed twin.
     MonoObject* wrapper = manager.CreateObjectForClassID(1);
     ASSERT_NE(wrapper, nullptr);
-    EXPECT_EQ(mono_object_get_class(wrapper), manager.GetEngineClass("Object"));
+    EXPECT_EQ(mono_object_get_class(wrapper), manager.GetEngineClass("GameObject"));
     EXPECT_EQ(manager.CreateObjectForClassID(-1), nullptr);
 }
 

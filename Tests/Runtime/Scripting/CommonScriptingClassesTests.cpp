@@ -65,8 +65,9 @@ TEST(ScriptingManagerClassMap, ClassesWithoutATwinTakeTheirNearestAncestors)
     MonoClass* object = manager.GetEngineClass("Object");
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(manager.ClassIDToScriptingClass(kObjectClassID), object);
-    // GameObject and the manager classes have no twin of their own yet.
-    EXPECT_EQ(manager.ClassIDToScriptingClass(kGameObjectClassID), object);
+    // GameObject has its twin; the manager classes have none of their own.
+    EXPECT_EQ(manager.ClassIDToScriptingClass(kGameObjectClassID), manager.GetEngineClass("GameObject"));
+    EXPECT_EQ(manager.ScriptingClassToClassID(manager.GetEngineClass("GameObject")), kGameObjectClassID);
     EXPECT_EQ(manager.ClassIDToScriptingClass(kMonoManagerClassID), object);
     EXPECT_EQ(ScriptingClassForClassID(kMonoManagerClassID), object);
     EXPECT_EQ(GetClassIDToScriptingClassTable(), manager.GetClassIDToScriptingClass().data());

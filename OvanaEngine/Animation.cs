@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Plays animation clips on a game object.
+    public class Animation : Behaviour
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // A set of curves an animation plays.
+    public class AnimationClip : Object
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Plays a sound at the game object's place.
+    public class AudioSource : Behaviour
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // A shape the physics engine collides.
+    public class Collider : Component
+    {
+    }
+}

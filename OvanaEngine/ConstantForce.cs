@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Applies a constant force to a rigid body.
+    public class ConstantForce : Behaviour
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // A screen-space interface element.
+    public class GUIElement : Behaviour
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // A texture element of the screen-space interface.
+    public class GUITexture : GUIElement
+    {
+    }
+}

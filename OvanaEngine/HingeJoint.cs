@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Joins two rigid bodies on a hinge.
+    public class HingeJoint : Component
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // A light source of the scene.
+    public class Light : Behaviour
+    {
+    }
+}

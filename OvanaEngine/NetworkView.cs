@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Shares a game object's state over the network.
+    public class NetworkView : Behaviour
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Emits particles.
+    public class ParticleEmitter : Component
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Simulates and draws particles.
+    public class ParticleSystem : Component
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OvanaEngine
+{
+    // Draws a game object.
+    public class Renderer : Component
+    {
+    }
+}
