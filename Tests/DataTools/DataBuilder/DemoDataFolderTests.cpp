@@ -97,7 +97,8 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
     ASSERT_NE(mono, nullptr);
     EXPECT_EQ(mono->GetAssemblyNames(),
               (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll", "DemoScripts.dll"}));
-    // The demo behaviour, its disabled twin and the second level's.
-    EXPECT_EQ(mono->GetScripts().size(), 3u);
+    // The demo behaviour, its disabled twin, the second level's and the
+    // target the demo behaviour adds at run time.
+    EXPECT_EQ(mono->GetScripts().size(), 4u);
     DestroyEngineObject(mono);
 }
