@@ -19,7 +19,7 @@ std::vector<const char*> LookupNames()
     std::vector<const char*> names;
     for (int i = 0; i < kShaderVecCount; i += 7)
         names.push_back(GetBuiltinVectorParamName(i));
-    const char* const materialNames[] = {"_MainTex", "_Color", "_BumpMap", "_Shininess", "_Cutoff", "_SpecColor",
+    const char* const materialNames[] = {"_MainTex", "_Color", "_BumpMap", "_Shininess", "_Cutoff", "_SpecularColor",
                                          "_Emission", "_Illum", "_Parallax", "_DetailTex"};
     names.insert(names.end(), std::begin(materialNames), std::end(materialNames));
     return names;
