@@ -8,6 +8,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GLESChannels.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VertexIndexRange.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -68,24 +69,6 @@ bool BeforeDraw()
     return !IsDrawSkippedGLES20();
 }
 
-int LargestIndex(const std::uint16_t* indices, std::uint32_t count)
-{
-    int largest = -1;
-    for (std::uint32_t i = 0; i < count; ++i)
-        largest = std::max(largest, int(indices[i]));
-    return largest;
-}
-
-// Client-memory draws read vertices by index straight from processor memory:
-// an index past the vertices would read past the data.
-bool IndicesStayWithinVertices(const std::uint16_t* indices, std::uint32_t count, int vertexCount)
-{
-    const int largest = LargestIndex(indices, count);
-    if (largest < vertexCount)
-        return true;
-    ErrorString(Format("Vertex index %d is past the %d vertices of the draw; nothing is drawn", largest, vertexCount));
-    return false;
-}
 } // namespace
 
 // ---- Attribute set-up --------------------------------------------------------------------------------
@@ -261,7 +244,7 @@ void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer)
 {
     m_SourceIndices = buffer.indices;
     m_IndexCount = buffer.indices != nullptr ? std::max(buffer.count, 0) : 0;
-    m_MaxSourceIndex = buffer.indices != nullptr ? LargestIndex(buffer.indices, std::uint32_t(m_IndexCount)) : -1;
+    m_MaxSourceIndex = buffer.indices != nullptr ? LargestVertexIndex(buffer.indices, std::uint32_t(m_IndexCount)) : -1;
     if (m_IndicesDynamic)
     {
         if (m_IndexBuffer != 0)
@@ -296,7 +279,7 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, std::uint32_t firstIndexB
     }
     const std::uint16_t* source = m_SourceIndices + firstIndex;
     const bool clientVertices = m_VertexBuffer == 0;
-    if (clientVertices && m_MaxSourceIndex >= m_VertexCount && !IndicesStayWithinVertices(source, indexCount, m_VertexCount))
+    if (clientVertices && m_MaxSourceIndex >= m_VertexCount && !AreIndicesWithinVertices(source, indexCount, m_VertexCount))
         return;
 
     if (topology == kPrimitiveQuads)
@@ -322,7 +305,7 @@ void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const std::uint
 {
     if (indices == nullptr || indexCount == 0 || unsigned(topology) >= unsigned(kPrimitiveTypeCount))
         return;
-    if (m_VertexBuffer == 0 && !IndicesStayWithinVertices(indices, indexCount, m_VertexCount))
+    if (m_VertexBuffer == 0 && !AreIndicesWithinVertices(indices, indexCount, m_VertexCount))
         return;
     DrawInternal(0, channels, indices, indexCount, topology, drawVertexCount, m_VertexArrays[1]);
 }
@@ -604,7 +587,7 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
                            indices));
         return;
     }
-    if (IsIndexedMode(mode) && !IndicesStayWithinVertices(clientIndices, indices, int(vertices)))
+    if (IsIndexedMode(mode) && !AreIndicesWithinVertices(clientIndices, indices, int(vertices)))
         return;
     const GLES20Functions& gl = GLES20();
     if (HasVertexArrayObjects())
