@@ -127,6 +127,14 @@ TEST_F(ScriptingUtilityTest, ComponentSearchesByTypeAndName)
               "Transform DerivedReceiver Component[]:1 ReceiverA[] ReceiverB null");
 }
 
+TEST_F(ScriptingUtilityTest, TheRendererBaseClassFindsAMeshRenderer)
+{
+    GameObject& gameObject = CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr);
+    const int32_t id = gameObject.GetInstanceID();
+    EXPECT_EQ(Text("Renderers", {Wrapper(gameObject)}), "MeshRenderer MeshRenderer MeshRenderer MeshRenderer 1 MeshRenderer");
+    DestroyObjectChecked(static_cast<GameObject*>(PPtr<GameObject>(id)));
+}
+
 TEST_F(ScriptingUtilityTest, GetComponentInChildrenSkipsAnInactiveObjectsOwn)
 {
     GameObject& parent = Node("Parent");

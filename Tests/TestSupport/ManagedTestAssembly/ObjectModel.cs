@@ -100,6 +100,14 @@ namespace OvanaTests
                    " " + TypeName(go.GetComponent(typeof(ScriptableObject)));
         }
 
+        // The renderer base class finds a derived renderer; Transform only itself.
+        public static string Renderers(GameObject go)
+        {
+            return TypeName(go.GetComponent<Renderer>()) + " " + TypeName(go.GetComponent(typeof(Renderer))) + " " +
+                   TypeName(go.renderer) + " " + TypeName(go.transform.renderer) + " " +
+                   go.GetComponents<Renderer>().Length + " " + TypeName(go.GetComponent<MeshRenderer>());
+        }
+
         public static string InChildren(GameObject go)
         {
             Component c = go.GetComponentInChildren(typeof(ReceiverA));
