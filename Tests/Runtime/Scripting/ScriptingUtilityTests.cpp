@@ -69,6 +69,11 @@ protected:
         return *static_cast<MonoBehaviour*>(added);
     }
     static MonoObject* Wrapper(Object& object) { return GetManagedWrapper(&object); }
+    static MonoObject* ScriptingTypeOf(const char* className)
+    {
+        return reinterpret_cast<MonoObject*>(
+            mono_type_get_object(mono_domain_get(), mono_class_get_type(GetTestClass(className))));
+    }
     static MonoObject* Name(const char* text) { return reinterpret_cast<MonoObject*>(CreateScriptingString(text)); }
 
     void SetUp() override
@@ -107,12 +112,31 @@ TEST_F(ScriptingUtilityTest, FindObjectsOfTypeListsNewestRunTimeObjectsFirstAndS
     Node("FindFirst");
     Node("FindSecond");
     Node("FindInactive").Deactivate(0);
+    // Objects from a file, and those not to be saved, are no scene objects.
+    Node("FindPersistent").SetIsPersistent(true);
+    Node("FindUnsaved").SetHideFlags(4);
     EXPECT_EQ(Text("FindGameObjects", {Name("Find")}), "GameObject FindSecond,FindFirst");
 
     LogCapture log;
     EXPECT_EQ(Text("FindStrings"), "null");
     EXPECT_TRUE(log.Contains(
         "FindAllObjectsOfType: The type has to be derived from OvanaEngine.Object. Type is String."));
+}
+
+TEST_F(ScriptingUtilityTest, FindObjectsOfTypeKeepsScriptsOfTheTypeAndScriptObjectsWithoutGameObject)
+{
+    GameObject& gameObject = Node("Scripted");
+    AddScript(gameObject, "ReceiverA");
+    AddScript(gameObject, "DerivedReceiver");
+    AddScript(gameObject, "ReceiverB");
+    AddScript(Node("ScriptedInactive"), "ReceiverA").GetGameObject().Deactivate(0);
+    EXPECT_EQ(Text("FindOfType", {ScriptingTypeOf("ReceiverA")}), "DerivedReceiver,ReceiverA");
+
+    CreateMonoScriptForClass(GetTestClass("DataAsset"));
+    LogCapture log; // the warning of new on a script object class
+    MonoObject* asset = Invoke("NewDataAsset");
+    EXPECT_EQ(Text("FindOfType", {ScriptingTypeOf("DataAsset")}), "DataAsset");
+    DestroyObjectChecked(TryGetNativeFromManaged<Object>(asset));
 }
 
 TEST_F(ScriptingUtilityTest, ComponentSearchesByTypeAndName)

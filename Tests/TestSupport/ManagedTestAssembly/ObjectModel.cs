@@ -85,6 +85,17 @@ namespace OvanaTests
             return found.GetType().GetElementType().Name + " " + string.Join(",", names.ToArray());
         }
 
+        // The class names of the found objects, in the order found.
+        public static string FindOfType(Type type)
+        {
+            List<string> names = new List<string>();
+            foreach (OvanaEngine.Object o in OvanaEngine.Object.FindObjectsOfType(type))
+                names.Add(o.GetType().Name);
+            return string.Join(",", names.ToArray());
+        }
+
+        public static DataAsset NewDataAsset() { return new DataAsset(); }
+
         public static string FindStrings()
         {
             return OvanaEngine.Object.FindObjectsOfType(typeof(string)) == null ? "null" : "array";
