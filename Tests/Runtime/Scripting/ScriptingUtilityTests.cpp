@@ -107,15 +107,28 @@ TEST_F(ScriptingUtilityTest, DestroyedAndLiveWrappers)
     EXPECT_EQ(Text("Describe", {wrapper}), "1001 null NullReferenceException:Object reference not set to an instance of an object.");
 }
 
-TEST_F(ScriptingUtilityTest, FindObjectsOfTypeListsNewestRunTimeObjectsFirstAndSkipsInactive)
+TEST_F(ScriptingUtilityTest, FindObjectsOfTypeListsNewestRunTimeObjectsFirstThenLoadedOnesAndSkipsInactive)
 {
     Node("FindFirst");
     Node("FindSecond");
     Node("FindInactive").Deactivate(0);
+    // Scene objects loaded from a level (positive IDs) follow in load order.
+    GameObject* loaded[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        loaded[i] = static_cast<GameObject*>(
+            CreateObjectFromClassID(kGameObjectClassID, 910000 - 2 * i, kMemBaseObject, kCreateAndRegister));
+        loaded[i]->Reset();
+        loaded[i]->SetName(i == 0 ? "FindLoadedLater" : "FindLoadedEarlier");
+        loaded[i]->Activate();
+    }
     // Objects from a file, and those not to be saved, are no scene objects.
     Node("FindPersistent").SetIsPersistent(true);
     Node("FindUnsaved").SetHideFlags(4);
-    EXPECT_EQ(Text("FindGameObjects", {Name("Find")}), "GameObject FindSecond,FindFirst");
+    EXPECT_EQ(Text("FindGameObjects", {Name("Find")}),
+              "GameObject FindSecond,FindFirst,FindLoadedEarlier,FindLoadedLater");
+    for (GameObject* gameObject : loaded)
+        DestroyObjectChecked(gameObject);
 
     LogCapture log;
     EXPECT_EQ(Text("FindStrings"), "null");
