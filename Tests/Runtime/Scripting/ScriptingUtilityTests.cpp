@@ -263,6 +263,15 @@ TEST_F(ScriptingUtilityTest, RequiredComponentsOfScriptClasses)
     EXPECT_EQ(Text("Required"), "3:Transform,null,null 2:Camera,Transform null");
 }
 
+TEST_F(ScriptingUtilityTest, LibraryClassesOfTheObjectModel)
+{
+    // Two attributes on a direct subclass: only the non-null types.
+    EXPECT_EQ(Text("Attributes"), "2:Camera,Transform 110 text,None");
+    EXPECT_EQ(Text("TrackedReferences"), "1101101010 3456789A");
+    EXPECT_EQ(Text("Exceptions"),
+              "80004003:An Ovana runtime error occurred!,80004003:m,80004003:m");
+}
+
 TEST_F(ScriptingUtilityTest, NewOnAScriptableObjectClassWarnsAndWorks)
 {
     CreateMonoScriptForClass(GetTestClass("DataAsset"));
