@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -181,6 +182,34 @@ TEST_F(ScriptingUtilityTest, GetComponentInChildrenSkipsAnInactiveObjectsOwn)
     EXPECT_EQ(Text("InChildren", {Wrapper(parent)}), "Parent");
     parent.Deactivate(0);
     EXPECT_EQ(Text("InChildren", {Wrapper(parent)}), "null");
+}
+
+TEST_F(ScriptingUtilityTest, OwnActivityAndActivityInTheHierarchy)
+{
+    GameObject& parent = Node("ActiveParent");
+    GameObject& child = Node("ActiveChild", &parent);
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "111");
+    parent.Deactivate(0);
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "100");
+    // Inactive through its parent only: the own flag goes, and stays gone
+    // when the parent comes back.
+    MonoBoolean off = 0;
+    MonoBoolean on = 1;
+    Invoke("SetActive", {Wrapper(child), &off});
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "000");
+    Invoke("SetActive", {Wrapper(parent), &on});
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "000");
+    Invoke("SetActive", {Wrapper(child), &on});
+    Invoke("SetActive", {Wrapper(child), &on});
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "111");
+}
+
+TEST_F(ScriptingUtilityTest, TagsByNameFromScript)
+{
+    RegisterDefaultTagsAndLayerMasks();
+    GameObject& tagged = Node("Tagged");
+    GameObject& plain = Node("Plain");
+    EXPECT_EQ(Text("Tags", {Wrapper(tagged), Wrapper(plain)}), "Player 10 GameObject:Tagged GameObject Untagged");
 }
 
 TEST_F(ScriptingUtilityTest, GameObjectsMadeFromScript)

@@ -151,6 +151,27 @@ namespace OvanaTests
             return c == null ? "null" : c.gameObject.name;
         }
 
+        // Own flag, hierarchy state (twice: the old and the new name).
+        public static string Activity(GameObject go)
+        {
+            return Flag(go.activeSelf) + Flag(go.active) + Flag(go.activeInHierarchy);
+        }
+
+        public static void SetActive(GameObject go, bool value) { go.SetActive(value); }
+
+        public static string Tags(GameObject go, GameObject other)
+        {
+            go.tag = "Player";
+            List<string> names = new List<string>();
+            GameObject[] tagged = GameObject.FindGameObjectsWithTag("Player");
+            foreach (GameObject g in tagged)
+                names.Add(g.name);
+            names.Sort();
+            return go.tag + " " + Flag(go.CompareTag("Player")) + Flag(other.CompareTag("Player")) + " " +
+                   tagged.GetType().GetElementType().Name + ":" + string.Join(",", names.ToArray()) + " " +
+                   TypeName(GameObject.FindWithTag("Player")) + " " + other.transform.tag;
+        }
+
         public static string Created()
         {
             GameObject named = new GameObject("n", typeof(ReceiverA), typeof(ReceiverB));
