@@ -12,9 +12,10 @@
 // fence between raising its count and checking it is still the owner: either
 // the owner sees the cleared owner and takes the ordinary lock, or the taker
 // sees the raised count and waits. Every hold still excludes every other, so
-// what the lock guards stays exact. Each taking-away doubles the run needed
-// before the bias is given again, so threads that take turns settle on the
-// ordinary lock. Without the system call the bias is never given.
+// what the lock guards stays exact. A bias taken away soon after it was given
+// doubles the run needed before it is given again, so threads that take turns
+// settle on the ordinary lock; one that lasted (a phase of one thread's work,
+// such as a load) resets it. Without the system call the bias is never given.
 
 #include <atomic>
 #include <cstdint>
@@ -76,6 +77,8 @@ public:
     // Holds by one thread in a row before it is given the bias, at first and at most.
     static constexpr uint32_t kFirstRunForBias = 256;
     static constexpr uint32_t kLongestRunForBias = 1u << 16;
+    // A bias that lasted this long has paid for taking it away many times over.
+    static constexpr int64_t kLastingBiasNanoseconds = 1000000;
 
 private:
     void LockOrdinary();
@@ -87,6 +90,7 @@ private:
     allocator_bias::ThreadRecord* m_LastHolder = nullptr;
     uint32_t m_HoldsInARow = 0;
     uint32_t m_RunForBias = kFirstRunForBias;
+    int64_t m_BiasGivenAt = 0;
 };
 
 class BiasedAllocatorLockGuard

@@ -30,6 +30,9 @@ public:
 
     // Bytes held by the table's nodes.
     size_t GetNodeBytes() const { return m_NodeBytes; }
+    // Also adds and subtracts the node bytes in the owner's counter as nodes
+    // come and go, so the owner's calls need not compare before and after.
+    void AlsoCountNodeBytesIn(size_t* counter) { m_AlsoCountedIn = counter; }
 
     // ---- Layout ---------------------------------------------------------------------
     // Five inner levels of 10 address bits, then a leaf of 1024 bits.
@@ -77,10 +80,12 @@ private:
     // An emptied node (all zero again) is kept as a spare when there is room.
     void FreeNode(void* node, size_t bytes);
     void ReleaseNode(void* node, size_t bytes);
+    void CountNodeBytes(size_t bytes, bool made);
     void PruneEmpty(uintptr_t address, void* const* path, int depth);
 
     Inner* m_Root = nullptr;
     size_t m_NodeBytes = 0;
+    size_t* m_AlsoCountedIn = nullptr;
     // Blocks come and go near each other: the last leaf used answers most
     // calls, and the last leaf's parent (16 MiB of addresses) nearly all the
     // rest, without a walk from the root.

@@ -60,7 +60,11 @@ bool Unservable(size_t size, int alignment)
 }
 } // namespace
 
-OvanaDefaultAllocator::OvanaDefaultAllocator(const char* name) : BaseAllocator(name) {}
+OvanaDefaultAllocator::OvanaDefaultAllocator(const char* name) : BaseAllocator(name)
+{
+    // The bitmap's nodes are overhead bytes while they exist.
+    m_LiveBlocks.AlsoCountNodeBytesIn(&m_BookKeepingMemoryUsage);
+}
 
 void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
 {
@@ -81,11 +85,9 @@ void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
 // needs no heap call, so taking one and recording it is one hold of the lock.
 inline bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
 {
-    const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
     if (!m_LiveBlocks.Add(Address(p)))
         return false;
     RegisterAllocationData(size, BlockOverhead(alignment));
-    AddBookKeeping(m_LiveBlocks.GetNodeBytes() - nodesBefore);
     return true;
 }
 
@@ -172,7 +174,6 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
     bool oldReleased = false;
     {
         BiasedAllocatorLockGuard lock(m_Lock);
-        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
         recorded = m_LiveBlocks.Add(Address(moved));
         if (recorded)
         {
@@ -183,11 +184,6 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
             RegisterAllocationData(size, BlockOverhead(alignment));
             CountHeapCallLocked();
         }
-        const size_t nodesAfter = m_LiveBlocks.GetNodeBytes();
-        if (nodesAfter > nodesBefore)
-            AddBookKeeping(nodesAfter - nodesBefore);
-        else
-            RemoveBookKeeping(nodesBefore - nodesAfter);
     }
     if (!recorded)
     {
@@ -209,13 +205,11 @@ bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
     char* rawBlock;
     {
         BiasedAllocatorLockGuard lock(m_Lock);
-        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
         // The header is only read once the bitmap says p is a live block of ours.
         if (!m_LiveBlocks.Remove(Address(p)))
             return false;
         const BlockHeader header = ReadHeader(p);
         RegisterDeallocationData(header.size, BlockOverhead(header.alignment));
-        RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
         rawBlock = RawStart(p, header);
         if (m_FreeBlocks.Keep(rawBlock))
             return true;
