@@ -44,17 +44,8 @@ public:
     // True when the caller entered as the owner; pass it to Unlock.
     bool Lock()
     {
-        using allocator_bias::t_Record;
-        allocator_bias::ThreadRecord* self = t_Record;
-        if (self != nullptr && m_Owner.load(std::memory_order_relaxed) == self)
-        {
-            self->inside.store(self->inside.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-            // The taker's process-wide barrier stands in for a hardware fence here.
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (m_Owner.load(std::memory_order_relaxed) == self)
-                return true;
-            self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
-        }
+        if (TryLockAsOwner())
+            return true;
         LockOrdinary();
         return false;
     }
@@ -62,12 +53,31 @@ public:
     void Unlock(bool asOwner)
     {
         if (asOwner)
-        {
-            allocator_bias::ThreadRecord* self = allocator_bias::t_Record;
-            self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
-        }
+            UnlockAsOwner();
         else
             m_Lock.Unlock();
+    }
+
+    // Enters only when the calling thread holds the bias; false, with nothing
+    // held, otherwise. For fast paths that fall back on Lock.
+    bool TryLockAsOwner()
+    {
+        allocator_bias::ThreadRecord* self = allocator_bias::t_Record;
+        if (self == nullptr || m_Owner.load(std::memory_order_relaxed) != self)
+            return false;
+        self->inside.store(self->inside.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        // The taker's process-wide barrier stands in for a hardware fence here.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+            return true;
+        self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+        return false;
+    }
+
+    void UnlockAsOwner()
+    {
+        allocator_bias::ThreadRecord* self = allocator_bias::t_Record;
+        self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
     }
 
     // For tests: whether some thread holds the bias now, and whether one can.

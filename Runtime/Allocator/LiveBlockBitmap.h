@@ -26,6 +26,11 @@ public:
     bool Remove(uintptr_t address, bool freeEmptyNodes = true);
     // Frees the empty nodes left on the address's path.
     void FreeEmptyNodes(uintptr_t address);
+    // Add and Remove for an address in the cached leaf only, neither making
+    // nor freeing a node (Remove of the leaf's last bit is refused); false,
+    // with nothing changed, otherwise.
+    bool AddInCachedLeaf(uintptr_t address);
+    bool RemoveInCachedLeaf(uintptr_t address);
     bool Contains(uintptr_t address) const;
 
     // Bytes held by the table's nodes.
@@ -133,4 +138,27 @@ inline bool LiveBlockBitmap::Contains(uintptr_t address) const
 {
     Leaf* leaf = IsGranule(address) ? FindLeaf(address) : nullptr;
     return leaf != nullptr && (WordOf(leaf, address) & BitMask(address)) != 0;
+}
+
+inline bool LiveBlockBitmap::AddInCachedLeaf(uintptr_t address)
+{
+    Leaf* leaf = m_CachedLeaf;
+    if (leaf == nullptr || m_CachedLeafKey != LeafKey(address))
+        return false;
+    WordOf(leaf, address) |= BitMask(address);
+    ++leaf->liveCount;
+    return true;
+}
+
+inline bool LiveBlockBitmap::RemoveInCachedLeaf(uintptr_t address)
+{
+    Leaf* leaf = m_CachedLeaf;
+    if (!IsGranule(address) || leaf == nullptr || m_CachedLeafKey != LeafKey(address) || leaf->liveCount <= 1)
+        return false;
+    uint64_t& word = WordOf(leaf, address);
+    if ((word & BitMask(address)) == 0)
+        return false;
+    word &= ~BitMask(address);
+    --leaf->liveCount;
+    return true;
 }

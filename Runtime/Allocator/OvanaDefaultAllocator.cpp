@@ -66,7 +66,7 @@ OvanaDefaultAllocator::OvanaDefaultAllocator(const char* name) : BaseAllocator(n
     m_LiveBlocks.AlsoCountNodeBytesIn(&m_BookKeepingMemoryUsage);
 }
 
-void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
+inline void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
 {
     const uint32_t gap = GapFor(rawBlock, alignment);
     char* p = static_cast<char*>(rawBlock) + 8 + gap;
@@ -97,6 +97,38 @@ void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
     if (size == 0 || Unservable(size, alignment))
         return nullptr;
     const size_t rawSize = size + BlockOverhead(alignment);
+    if (void* p = AllocateKeptAsOwner(size, alignment, rawSize))
+        return p;
+    return AllocateOrdinary(size, alignment, rawSize);
+}
+
+// No call on the way, so it needs no saved registers or stack frame.
+inline void* OvanaDefaultAllocator::AllocateKeptAsOwner(size_t size, int alignment, size_t rawSize)
+{
+    if (!m_Lock.TryLockAsOwner())
+        return nullptr;
+    void* p = nullptr;
+    if (void* rawBlock = m_FreeBlocks.Take(rawSize))
+    {
+        p = Place(rawBlock, size, alignment);
+        if (m_LiveBlocks.AddInCachedLeaf(Address(p)))
+        {
+            RegisterAllocationData(size, BlockOverhead(alignment));
+            CountHeapCallLocked();
+        }
+        else
+        {
+            // Back to the bin it just left, for the ordinary path to take again.
+            m_FreeBlocks.Keep(rawBlock);
+            p = nullptr;
+        }
+    }
+    m_Lock.UnlockAsOwner();
+    return p;
+}
+
+__attribute__((noinline)) void* OvanaDefaultAllocator::AllocateOrdinary(size_t size, int alignment, size_t rawSize)
+{
     void* rawBlock;
     {
         BiasedAllocatorLockGuard lock(m_Lock);
@@ -201,6 +233,32 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
 void OvanaDefaultAllocator::Deallocate(void* p) { DeallocateIfOwned(p); }
 
 bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
+{
+    if (DeallocateAsOwner(p))
+        return true;
+    return DeallocateOrdinary(p);
+}
+
+inline bool OvanaDefaultAllocator::DeallocateAsOwner(void* p)
+{
+    if (!m_Lock.TryLockAsOwner())
+        return false;
+    if (!m_LiveBlocks.RemoveInCachedLeaf(Address(p)))
+    {
+        m_Lock.UnlockAsOwner();
+        return false;
+    }
+    const BlockHeader header = ReadHeader(p);
+    RegisterDeallocationData(header.size, BlockOverhead(header.alignment));
+    char* rawBlock = RawStart(p, header);
+    const bool kept = m_FreeBlocks.Keep(rawBlock);
+    m_Lock.UnlockAsOwner();
+    if (!kept)
+        LowLevelAllocator::Free(rawBlock);
+    return true;
+}
+
+__attribute__((noinline)) bool OvanaDefaultAllocator::DeallocateOrdinary(void* p)
 {
     char* rawBlock;
     {
