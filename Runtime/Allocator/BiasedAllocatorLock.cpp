@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/BiasedAllocatorLock.h"
 
+#include <chrono>
 #include <mutex>
 #include <sched.h>
 
@@ -109,6 +110,15 @@ ThreadRecord* RecordOfThisThread()
 } // namespace
 
 // ---- The ordinary path and taking the bias away --------------------------------------------
+namespace
+{
+int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
 bool BiasedAllocatorLock::BiasAvailable() { return ProcessWideBarrierAvailable(); }
 
 void BiasedAllocatorLock::LockOrdinary()
@@ -130,6 +140,7 @@ void BiasedAllocatorLock::LockOrdinary()
     {
         m_Owner.store(self, std::memory_order_relaxed);
         m_HoldsInARow = 0;
+        m_BiasGivenAt = NowNanoseconds();
     }
 }
 
@@ -147,6 +158,8 @@ void BiasedAllocatorLock::TakeBiasFrom(ThreadRecord* owner)
     }
     m_LastHolder = nullptr;
     m_HoldsInARow = 0;
-    if (m_RunForBias < kLongestRunForBias)
+    if (NowNanoseconds() - m_BiasGivenAt >= kLastingBiasNanoseconds)
+        m_RunForBias = kFirstRunForBias;
+    else if (m_RunForBias < kLongestRunForBias)
         m_RunForBias *= 2;
 }

@@ -12,9 +12,10 @@
 // fence between raising its count and checking it is still the owner: either
 // the owner sees the cleared owner and takes the ordinary lock, or the taker
 // sees the raised count and waits. Every hold still excludes every other, so
-// what the lock guards stays exact. Each taking-away doubles the run needed
-// before the bias is given again, so threads that take turns settle on the
-// ordinary lock. Without the system call the bias is never given.
+// what the lock guards stays exact. A bias taken away soon after it was given
+// doubles the run needed before it is given again, so threads that take turns
+// settle on the ordinary lock; one that lasted (a phase of one thread's work,
+// such as a load) resets it. Without the system call the bias is never given.
 
 #include <atomic>
 #include <cstdint>
@@ -43,17 +44,8 @@ public:
     // True when the caller entered as the owner; pass it to Unlock.
     bool Lock()
     {
-        using allocator_bias::t_Record;
-        allocator_bias::ThreadRecord* self = t_Record;
-        if (self != nullptr && m_Owner.load(std::memory_order_relaxed) == self)
-        {
-            self->inside.store(self->inside.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-            // The taker's process-wide barrier stands in for a hardware fence here.
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (m_Owner.load(std::memory_order_relaxed) == self)
-                return true;
-            self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
-        }
+        if (TryLockAsOwner())
+            return true;
         LockOrdinary();
         return false;
     }
@@ -61,12 +53,31 @@ public:
     void Unlock(bool asOwner)
     {
         if (asOwner)
-        {
-            allocator_bias::ThreadRecord* self = allocator_bias::t_Record;
-            self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
-        }
+            UnlockAsOwner();
         else
             m_Lock.Unlock();
+    }
+
+    // Enters only when the calling thread holds the bias; false, with nothing
+    // held, otherwise. For fast paths that fall back on Lock.
+    bool TryLockAsOwner()
+    {
+        allocator_bias::ThreadRecord* self = allocator_bias::t_Record;
+        if (self == nullptr || m_Owner.load(std::memory_order_relaxed) != self)
+            return false;
+        self->inside.store(self->inside.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        // The taker's process-wide barrier stands in for a hardware fence here.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+            return true;
+        self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+        return false;
+    }
+
+    void UnlockAsOwner()
+    {
+        allocator_bias::ThreadRecord* self = allocator_bias::t_Record;
+        self->inside.store(self->inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
     }
 
     // For tests: whether some thread holds the bias now, and whether one can.
@@ -76,6 +87,8 @@ public:
     // Holds by one thread in a row before it is given the bias, at first and at most.
     static constexpr uint32_t kFirstRunForBias = 256;
     static constexpr uint32_t kLongestRunForBias = 1u << 16;
+    // A bias that lasted this long has paid for taking it away many times over.
+    static constexpr int64_t kLastingBiasNanoseconds = 1000000;
 
 private:
     void LockOrdinary();
@@ -87,6 +100,7 @@ private:
     allocator_bias::ThreadRecord* m_LastHolder = nullptr;
     uint32_t m_HoldsInARow = 0;
     uint32_t m_RunForBias = kFirstRunForBias;
+    int64_t m_BiasGivenAt = 0;
 };
 
 class BiasedAllocatorLockGuard

@@ -38,9 +38,18 @@ public:
 
     // Successful allocations and reallocations since construction.
     uint64_t GetHeapCallCount() const { return m_HeapCalls.load(std::memory_order_relaxed); }
+    // For tests: whether some thread holds the lock's bias.
+    bool IsLockBiased() const { return m_Lock.IsBiased(); }
 
 private:
     void* Place(void* rawBlock, size_t size, int alignment);
+    // The common paths of the thread that holds the lock's bias: a kept block
+    // in the bitmap's cached leaf. Null or false, with nothing changed, when
+    // they do not apply; then the ordinary paths, which do everything, run.
+    void* AllocateKeptAsOwner(size_t size, int alignment, size_t rawSize);
+    bool DeallocateAsOwner(void* p);
+    void* AllocateOrdinary(size_t size, int alignment, size_t rawSize);
+    bool DeallocateOrdinary(void* p);
     // The Locked functions are called with m_Lock held.
     bool RecordLocked(void* p, size_t size, int alignment);
     // Written only under the lock, so no atomic read-modify-write is needed.

@@ -43,13 +43,12 @@ TEST(BiasedAllocatorLockTest, ALongRunGivesTheBiasAndAnotherThreadTakesItAway)
     other.join();
     EXPECT_FALSE(guarded.lock.IsBiased());
     EXPECT_EQ(guarded.count, static_cast<long>(BiasedAllocatorLock::kFirstRunForBias) + 2);
-    // Taken away once, so the next bias needs a run twice as long.
-    for (uint32_t i = 0; i < BiasedAllocatorLock::kFirstRunForBias; ++i)
-        guarded.Hold();
-    EXPECT_FALSE(guarded.lock.IsBiased());
-    for (uint32_t i = 0; i < BiasedAllocatorLock::kFirstRunForBias; ++i)
+    // Taken away soon after it was given, so the next run needs twice as many
+    // holds (or as many, had the bias lasted, on a slow machine).
+    for (uint32_t i = 0; i < 2 * BiasedAllocatorLock::kFirstRunForBias; ++i)
         guarded.Hold();
     EXPECT_TRUE(guarded.lock.IsBiased());
+    EXPECT_EQ(guarded.count, static_cast<long>(BiasedAllocatorLock::kFirstRunForBias) * 3 + 2);
 }
 
 // Each thread in turn makes a run long enough to win the bias while the others
