@@ -143,6 +143,23 @@ namespace OvanaTests
         public static void DestroyKeyboard(object keyboard) { Invoke(keyboard.GetType(), "Destroy", keyboard); }
         public static iPhoneKeyboard NewLegacyKeyboard() { return new iPhoneKeyboard(); }
 
+        // ---- Benchmarks ----
+        public static float RandomValueMany(int count)
+        {
+            float sum = 0.0f;
+            for (int i = 0; i < count; i++)
+                sum += Random.value;
+            return sum;
+        }
+
+        public static int GetKeyMany(int count)
+        {
+            int held = 0;
+            for (int i = 0; i < count; i++)
+                held += Input.GetKey(KeyCode.UpArrow) ? 1 : 0;
+            return held;
+        }
+
         // ---- Every call with nulls, destroyed objects and odd values ----
         static void Row(List<string> rows, string name, Func<object> call)
         {
