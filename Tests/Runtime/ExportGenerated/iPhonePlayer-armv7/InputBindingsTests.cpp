@@ -3,11 +3,14 @@
 // the mouse position and touches crossing the call boundary intact.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <sstream>
 
 #include "BindingCalls.h"
 #include "Runtime/Input/InputState.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
@@ -160,4 +163,30 @@ TEST_F(InputBindings, WithoutTouchesTheArrayIsEmptyAndEveryIndexIsOutOfBounds)
 {
     EXPECT_EQ(Services("Touches").Text(), "0");
     EXPECT_EQ(Services("TouchAt").Int(0).Text(), kOutOfBounds);
+}
+
+// The managed record is the engine's, field for field.
+TEST_F(InputBindings, TheManagedTouchHasTheEngineRecordsLayout)
+{
+    MonoClass* touch = mono_class_from_name(GetTestMonoManager().GetEngineImage(), "OvanaEngine", "Touch");
+    ASSERT_NE(touch, nullptr);
+    uint32_t alignment = 0;
+    EXPECT_EQ(mono_class_value_size(touch, &alignment), static_cast<int>(sizeof(TouchRecord)));
+    struct Field
+    {
+        const char* name;
+        size_t offset;
+    };
+    const Field fields[] = {
+        {"fingerId", offsetof(TouchRecord, fingerID)},      {"m_Position", offsetof(TouchRecord, position)},
+        {"deltaPosition", offsetof(TouchRecord, deltaPosition)}, {"deltaTime", offsetof(TouchRecord, deltaTime)},
+        {"tapCount", offsetof(TouchRecord, tapCount)},      {"phase", offsetof(TouchRecord, phase)},
+    };
+    for (const Field& field : fields)
+    {
+        MonoClassField* managed = mono_class_get_field_from_name(touch, field.name);
+        ASSERT_NE(managed, nullptr) << field.name;
+        // Offsets of a value type's fields count the boxed object's header.
+        EXPECT_EQ(mono_field_get_offset(managed) - sizeof(MonoObject), field.offset) << field.name;
+    }
 }
