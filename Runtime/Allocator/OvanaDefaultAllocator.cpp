@@ -97,7 +97,7 @@ void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
     const size_t rawSize = size + BlockOverhead(alignment);
     void* rawBlock;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         rawBlock = m_FreeBlocks.Take(rawSize);
         if (rawBlock != nullptr)
         {
@@ -120,7 +120,7 @@ void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
     void* p = Place(rawBlock, size, alignment);
     bool recorded;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         recorded = RecordLocked(p, size, alignment);
         if (recorded)
             CountHeapCallLocked();
@@ -153,7 +153,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
 {
     BlockHeader old{};
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         if (!m_LiveBlocks.Contains(Address(p)))
             return false;
         result = nullptr;
@@ -171,7 +171,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
     bool recorded;
     bool oldReleased = false;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
         recorded = m_LiveBlocks.Add(Address(moved));
         if (recorded)
@@ -208,7 +208,7 @@ bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
 {
     char* rawBlock;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
         // The header is only read once the bitmap says p is a live block of ours.
         if (!m_LiveBlocks.Remove(Address(p)))
@@ -226,7 +226,7 @@ bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
 
 bool OvanaDefaultAllocator::Contains(const void* p)
 {
-    AllocatorSpinLockGuard lock(m_Lock);
+    BiasedAllocatorLockGuard lock(m_Lock);
     return m_LiveBlocks.Contains(Address(p));
 }
 

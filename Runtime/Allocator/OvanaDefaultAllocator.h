@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-#include "Runtime/Allocator/AllocatorSpinLock.h"
+#include "Runtime/Allocator/BiasedAllocatorLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/FreeBlockBins.h"
 #include "Runtime/Allocator/LiveBlockBitmap.h"
@@ -47,7 +47,7 @@ private:
     void CountHeapCallLocked() { m_HeapCalls.store(m_HeapCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
     // Guards the statistics, the bitmap, the kept blocks and the call count.
-    AllocatorSpinLock m_Lock;
+    BiasedAllocatorLock m_Lock;
     LiveBlockBitmap m_LiveBlocks;
     FreeBlockBins m_FreeBlocks;
     std::atomic<uint64_t> m_HeapCalls{0};

@@ -69,6 +69,11 @@ protected:
         return *static_cast<MonoBehaviour*>(added);
     }
     static MonoObject* Wrapper(Object& object) { return GetManagedWrapper(&object); }
+    static MonoObject* ScriptingTypeOf(const char* className)
+    {
+        return reinterpret_cast<MonoObject*>(
+            mono_type_get_object(mono_domain_get(), mono_class_get_type(GetTestClass(className))));
+    }
     static MonoObject* Name(const char* text) { return reinterpret_cast<MonoObject*>(CreateScriptingString(text)); }
 
     void SetUp() override
@@ -102,17 +107,49 @@ TEST_F(ScriptingUtilityTest, DestroyedAndLiveWrappers)
     EXPECT_EQ(Text("Describe", {wrapper}), "1001 null NullReferenceException:Object reference not set to an instance of an object.");
 }
 
-TEST_F(ScriptingUtilityTest, FindObjectsOfTypeListsNewestRunTimeObjectsFirstAndSkipsInactive)
+TEST_F(ScriptingUtilityTest, FindObjectsOfTypeListsNewestRunTimeObjectsFirstThenLoadedOnesAndSkipsInactive)
 {
     Node("FindFirst");
     Node("FindSecond");
     Node("FindInactive").Deactivate(0);
-    EXPECT_EQ(Text("FindGameObjects", {Name("Find")}), "GameObject FindSecond,FindFirst");
+    // Scene objects loaded from a level (positive IDs) follow in load order.
+    GameObject* loaded[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        loaded[i] = static_cast<GameObject*>(
+            CreateObjectFromClassID(kGameObjectClassID, 910000 - 2 * i, kMemBaseObject, kCreateAndRegister));
+        loaded[i]->Reset();
+        loaded[i]->SetName(i == 0 ? "FindLoadedLater" : "FindLoadedEarlier");
+        loaded[i]->Activate();
+    }
+    // Objects from a file, and those not to be saved, are no scene objects.
+    Node("FindPersistent").SetIsPersistent(true);
+    Node("FindUnsaved").SetHideFlags(4);
+    EXPECT_EQ(Text("FindGameObjects", {Name("Find")}),
+              "GameObject FindSecond,FindFirst,FindLoadedEarlier,FindLoadedLater");
+    for (GameObject* gameObject : loaded)
+        DestroyObjectChecked(gameObject);
 
     LogCapture log;
     EXPECT_EQ(Text("FindStrings"), "null");
     EXPECT_TRUE(log.Contains(
         "FindAllObjectsOfType: The type has to be derived from OvanaEngine.Object. Type is String."));
+}
+
+TEST_F(ScriptingUtilityTest, FindObjectsOfTypeKeepsScriptsOfTheTypeAndScriptObjectsWithoutGameObject)
+{
+    GameObject& gameObject = Node("Scripted");
+    AddScript(gameObject, "ReceiverA");
+    AddScript(gameObject, "DerivedReceiver");
+    AddScript(gameObject, "ReceiverB");
+    AddScript(Node("ScriptedInactive"), "ReceiverA").GetGameObject().Deactivate(0);
+    EXPECT_EQ(Text("FindOfType", {ScriptingTypeOf("ReceiverA")}), "DerivedReceiver,ReceiverA");
+
+    CreateMonoScriptForClass(GetTestClass("DataAsset"));
+    LogCapture log; // the warning of new on a script object class
+    MonoObject* asset = Invoke("NewDataAsset");
+    EXPECT_EQ(Text("FindOfType", {ScriptingTypeOf("DataAsset")}), "DataAsset");
+    DestroyObjectChecked(TryGetNativeFromManaged<Object>(asset));
 }
 
 TEST_F(ScriptingUtilityTest, ComponentSearchesByTypeAndName)
@@ -125,6 +162,14 @@ TEST_F(ScriptingUtilityTest, ComponentSearchesByTypeAndName)
     // no native class and no script finds nothing.
     EXPECT_EQ(Text("Searches", {Wrapper(gameObject)}),
               "Transform DerivedReceiver Component[]:1 ReceiverA[] ReceiverB null");
+}
+
+TEST_F(ScriptingUtilityTest, TheRendererBaseClassFindsAMeshRenderer)
+{
+    GameObject& gameObject = CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr);
+    const int32_t id = gameObject.GetInstanceID();
+    EXPECT_EQ(Text("Renderers", {Wrapper(gameObject)}), "MeshRenderer MeshRenderer MeshRenderer MeshRenderer 1 MeshRenderer");
+    DestroyObjectChecked(static_cast<GameObject*>(PPtr<GameObject>(id)));
 }
 
 TEST_F(ScriptingUtilityTest, GetComponentInChildrenSkipsAnInactiveObjectsOwn)
@@ -216,6 +261,15 @@ TEST_F(ScriptingUtilityTest, FailuresRaiseTheirMessages)
 TEST_F(ScriptingUtilityTest, RequiredComponentsOfScriptClasses)
 {
     EXPECT_EQ(Text("Required"), "3:Transform,null,null 2:Camera,Transform null");
+}
+
+TEST_F(ScriptingUtilityTest, LibraryClassesOfTheObjectModel)
+{
+    // Two attributes on a direct subclass: only the non-null types.
+    EXPECT_EQ(Text("Attributes"), "2:Camera,Transform 110 text,None");
+    EXPECT_EQ(Text("TrackedReferences"), "1101101010 3456789A");
+    EXPECT_EQ(Text("Exceptions"),
+              "80004003:An Ovana runtime error occurred!,80004003:m,80004003:m");
 }
 
 TEST_F(ScriptingUtilityTest, NewOnAScriptableObjectClassWarnsAndWorks)
