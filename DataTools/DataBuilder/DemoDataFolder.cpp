@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -195,6 +196,7 @@ const DemoDataFile kDemoDataFiles[] = {
     {"mainData", &AddGlobalManagers},
     {"level0", &AddSecondLevel},
     {"level1", &AddThirdLevel},
+    {"ovana default resources", &AddBuiltinResources},
 };
 const int kDemoDataFileCount = sizeof(kDemoDataFiles) / sizeof(kDemoDataFiles[0]);
 

@@ -2,7 +2,8 @@
 // a first device-buffer upload against bare glBufferData calls of the same
 // bytes on llvmpipe, the clean request (its heap allocations per call),
 // widening half channels to floats and reading a stored mesh, both against
-// a memcpy of the bytes they produce.
+// a memcpy of the bytes they produce, and recalculating the normals of 65000
+// vertices against a memcpy of their positions and normals.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -149,4 +150,34 @@ void BM_MeshReadAgainstMemcpy(benchmark::State& state)
     DestroyEngineObject(&written);
 }
 BENCHMARK(BM_MeshReadAgainstMemcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_RecalculateNormalsAgainstMemcpy(benchmark::State& state)
+{
+    const std::uint32_t count = 65000;
+    Mesh& mesh = NewMesh();
+    std::vector<Vector3f> positions(count);
+    for (std::uint32_t v = 0; v < count; ++v)
+        positions[v] = Vector3f(float(v % 250), float(v / 250), float((v * 7) % 13));
+    mesh.SetVertices(positions.data(), count);
+    // A grid over the vertices: 250 columns, two triangles a quad.
+    std::vector<std::uint32_t> triangles;
+    for (std::uint32_t y = 0; y + 1 < count / 250; ++y)
+        for (std::uint32_t x = 0; x + 1 < 250; ++x)
+        {
+            const std::uint32_t a = y * 250 + x, b = a + 1, c = a + 250, d = c + 1;
+            triangles.insert(triangles.end(), {a, b, c, c, b, d});
+        }
+    mesh.SetIndices(triangles.data(), std::uint32_t(triangles.size()), 0, kMeshTriangles);
+    mesh.RecalculateNormals();
+    std::vector<std::uint8_t> source(std::size_t(count) * 24), copy(source.size());
+    benchmark_support::CompareWithReference(
+        state, [&] { mesh.RecalculateNormals(); },
+        [&] {
+            std::memcpy(copy.data(), source.data(), copy.size());
+            benchmark::ClobberMemory();
+        },
+        double(count));
+    DestroyEngineObject(&mesh);
+}
+BENCHMARK(BM_RecalculateNormalsAgainstMemcpy)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -257,6 +257,12 @@ bool Mesh::SetIndicesImpl(const Index* indices, std::uint32_t count, std::uint32
     }
 
     SubMesh& target = m_SubMeshes[subMesh];
+    // A mesh whose indices went to the device after loading has no bytes to edit in place.
+    if (std::uint64_t(target.firstByte) + 2ull * target.indexCount > m_IndexBuffer.size())
+    {
+        ErrorStringObject("Failed setting triangles. The mesh's indices are not readable.", GetInstanceID());
+        return false;
+    }
     const std::int64_t delta = 2 * (std::int64_t(count) - std::int64_t(target.indexCount));
     if (delta > 0)
         m_IndexBuffer.insert(m_IndexBuffer.begin() + (target.firstByte + 2 * std::size_t(target.indexCount)),
@@ -383,6 +389,18 @@ void Mesh::RecalculateNormals()
             ResizeVertices(vertexCount, GetAvailableChannels() | kNormalBit);
         dynamic_array<std::uint32_t> triangles(kMemGeometryTemp);
         GetAllTriangles(triangles);
+        // Every index is below the vertex count unless the vertices were cut
+        // behind the mesh's back; such triangles are left out, not read past the end.
+        std::size_t kept = 0;
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+        {
+            if (triangles[t] >= vertexCount || triangles[t + 1] >= vertexCount || triangles[t + 2] >= vertexCount)
+                continue;
+            triangles[kept++] = triangles[t];
+            triangles[kept++] = triangles[t + 1];
+            triangles[kept++] = triangles[t + 2];
+        }
+        triangles.resize_uninitialized(kept);
         // Line and point submeshes count as triples too; a short last triple is dropped.
         StrideIterator<Vector3f> normals = MakeStrideIterator<Vector3f>(m_VertexData, kShaderChannelNormal);
         CalculateNormals(MakeStrideIterator<Vector3f>(m_VertexData, kShaderChannelVertex), triangles.data(),

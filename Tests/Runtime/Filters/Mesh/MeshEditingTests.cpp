@@ -511,3 +511,22 @@ TEST_F(MeshEditing, ACopyThroughAMatrixTransformsPositionsNormalsAndTangents)
     EXPECT_EQ(IndicesOf(copy, 0), (std::vector<std::uint16_t>{0, 1, 2}));
     EXPECT_EQ(copy.GetLocalAABB(), source.GetLocalAABB());
 }
+
+TEST_F(MeshEditing, IndicesGoneToTheDeviceAreNotEditedInPlace)
+{
+    Mesh& mesh = MakeMesh();
+    Fill(mesh, 4, 0x01, {{0, 1, 2}, {1, 2, 3}});
+    // As after loading a mesh that is not readable: the submeshes stay, the bytes are freed.
+    Mesh::IndexBuffer().swap(mesh.GetIndexBuffer());
+    LogCapture log;
+    const std::uint32_t triangle[3] = {0, 1, 3};
+    EXPECT_FALSE(mesh.SetIndices(triangle, 3, 1, kMeshTriangles));
+    EXPECT_TRUE(log.Contains("Failed setting triangles. The mesh's indices are not readable."));
+    EXPECT_TRUE(mesh.GetIndexBuffer().empty());
+    dynamic_array<std::uint32_t> list;
+    mesh.GetAllTriangles(list);
+    EXPECT_TRUE(list.empty());
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+    EXPECT_EQ(mesh.GetSubMeshes()[1].localAABB, AABB::zero);
+}
