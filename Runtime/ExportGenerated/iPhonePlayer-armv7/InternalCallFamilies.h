@@ -42,6 +42,10 @@ extern const InternalCallFamily kLogWriterInternalCalls;
 extern const InternalCallFamily kAsyncOperationInternalCalls;
 extern const InternalCallFamily kApplicationInternalCalls;
 extern const InternalCallFamily kDebugInternalCalls;
+extern const InternalCallFamily kVector3InternalCalls;
+extern const InternalCallFamily kQuaternionInternalCalls;
+extern const InternalCallFamily kMatrix4x4InternalCalls;
+extern const InternalCallFamily kGizmosInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

@@ -18,6 +18,10 @@ const InternalCallFamily* const kFamilies[] = {
     &kAsyncOperationInternalCalls,
     &kApplicationInternalCalls,
     &kDebugInternalCalls,
+    &kVector3InternalCalls,
+    &kQuaternionInternalCalls,
+    &kMatrix4x4InternalCalls,
+    &kGizmosInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }
