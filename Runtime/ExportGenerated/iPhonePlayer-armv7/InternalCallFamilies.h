@@ -51,6 +51,10 @@ extern const InternalCallFamily kiPhoneKeyboardInternalCalls;
 extern const InternalCallFamily kInputInternalCalls;
 extern const InternalCallFamily kTimeInternalCalls;
 extern const InternalCallFamily kRandomInternalCalls;
+extern const InternalCallFamily kVector3InternalCalls;
+extern const InternalCallFamily kQuaternionInternalCalls;
+extern const InternalCallFamily kMatrix4x4InternalCalls;
+extern const InternalCallFamily kGizmosInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

@@ -27,6 +27,10 @@ const InternalCallFamily* const kFamilies[] = {
     &kInputInternalCalls,
     &kTimeInternalCalls,
     &kRandomInternalCalls,
+    &kVector3InternalCalls,
+    &kQuaternionInternalCalls,
+    &kMatrix4x4InternalCalls,
+    &kGizmosInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }
