@@ -9,9 +9,11 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -133,6 +135,22 @@ void FillManagerDefaults(Object& manager)
         mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", kDemoScriptAssembly};
 }
 
+// The text asset the demo's script loads by path (stored under the path in
+// lower case; the script asks in mixed case).
+const char kDemoResourcePath[] = "demo/greeting";
+const char kDemoResourceText[] = "Hello from the resources";
+
+void AddDemoResource(DemoDataBuild& build, const std::string& fileName, ResourceManager& resources)
+{
+    TextAsset* greeting = build.Create<TextAsset>();
+    if (greeting == nullptr)
+        return;
+    greeting->SetName("greeting");
+    greeting->SetScriptText(kDemoResourceText);
+    build.GetFiles().AddObject(fileName, *greeting);
+    resources.AddResource(kDemoResourcePath, PPtr<Object>(greeting));
+}
+
 // The global managers (engine initialisation reads them from here): one
 // object with default values for every slot whose class this program builds.
 void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
@@ -149,6 +167,8 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
             build.GetFiles().AddObject(fileName, *manager, slot + 1);
             if (MonoManager* mono = DynamicCast<MonoManager>(manager))
                 scriptManager = mono;
+            if (ResourceManager* resources = DynamicCast<ResourceManager>(manager))
+                AddDemoResource(build, fileName, *resources);
         }
     }
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);

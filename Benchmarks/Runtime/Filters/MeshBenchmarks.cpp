@@ -61,30 +61,36 @@ void BM_FirstSharedVBOUploadAgainstBufferData(benchmark::State& state)
         return;
     Mesh& mesh = NewMesh();
     Fill(mesh);
-    Mesh::IndexBuffer indices = mesh.GetIndexBuffer();
+    const Mesh::IndexBuffer indices = mesh.GetIndexBuffer();
+    Mesh::IndexBuffer emptied;
     const VertexData& data = mesh.GetVertexData();
-    benchmark_support::CompareWithReference(
-        state,
-        [&] {
-            // Emptied indices drop the buffer, so the next request makes a new one.
-            mesh.GetIndexBuffer().swap(indices);
-            mesh.SetChannelsDirty(0, true);
-            mesh.GetSharedVBO(kShaderChannelsAll);
-            mesh.GetIndexBuffer().swap(indices);
-            mesh.SetChannelsDirty(0, true);
-            benchmark::DoNotOptimize(mesh.GetSharedVBO(kShaderChannelsAll));
-        },
-        [&] {
-            GLuint buffers[2];
-            glGenBuffers(2, buffers);
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.GetDataSize()), data.GetDataPtr(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size()), indices.data(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-            glDeleteBuffers(2, buffers);
-        });
+    const auto firstUpload = [&] {
+        // Emptied indices drop the buffer, so the next request makes a new
+        // one and uploads the vertices and the indices into it.
+        mesh.GetIndexBuffer().swap(emptied);
+        mesh.SetChannelsDirty(0, true);
+        mesh.GetSharedVBO(kShaderChannelsAll);
+        mesh.GetIndexBuffer().swap(emptied);
+        mesh.SetChannelsDirty(0, true);
+        benchmark::DoNotOptimize(mesh.GetSharedVBO(kShaderChannelsAll));
+    };
+    benchmark_support::CompareWithReference(state, firstUpload, [&] {
+        GLuint buffers[2];
+        glGenBuffers(2, buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.GetDataSize()), data.GetDataPtr(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size()), indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glDeleteBuffers(2, buffers);
+    });
+    // Proof that a timed request uploads the whole vertex data and the indices.
+    GfxDeviceStats::Counters& counters = headless.device->GetStats().counters;
+    counters.vboUploadBytes = counters.ibUploadBytes = 0;
+    firstUpload();
+    state.counters["vertex_bytes"] = double(counters.vboUploadBytes);
+    state.counters["index_bytes"] = double(counters.ibUploadBytes);
     DestroyEngineObject(&mesh);
 }
 BENCHMARK(BM_FirstSharedVBOUploadAgainstBufferData)->Unit(benchmark::kMicrosecond);

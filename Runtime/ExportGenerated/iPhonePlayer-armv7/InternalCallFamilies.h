@@ -42,6 +42,15 @@ extern const InternalCallFamily kLogWriterInternalCalls;
 extern const InternalCallFamily kAsyncOperationInternalCalls;
 extern const InternalCallFamily kApplicationInternalCalls;
 extern const InternalCallFamily kDebugInternalCalls;
+extern const InternalCallFamily kAssetBundleCreateRequestInternalCalls;
+extern const InternalCallFamily kResourcesInternalCalls;
+extern const InternalCallFamily kPlayerPrefsInternalCalls;
+extern const InternalCallFamily kLayerMaskInternalCalls;
+extern const InternalCallFamily kTouchScreenKeyboardInternalCalls;
+extern const InternalCallFamily kiPhoneKeyboardInternalCalls;
+extern const InternalCallFamily kInputInternalCalls;
+extern const InternalCallFamily kTimeInternalCalls;
+extern const InternalCallFamily kRandomInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);
