@@ -154,6 +154,8 @@ public:
     int GetStreamCompression() const { return m_StreamCompression; }
     void SetStreamCompression(int value) { m_StreamCompression = std::uint8_t(value); }
     int GetMeshCompression() const { return m_MeshCompression; }
+    // The level a write stores the mesh compressed at (0: plain).
+    void SetMeshCompression(int level) { m_MeshCompression = std::uint8_t(level); }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool GetKeepVertices() const { return m_KeepVertices; }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
@@ -251,6 +253,8 @@ private:
 
     VertexData m_VertexData;
     std::uint8_t m_MeshCompression = 0;
+    // The last read's compressed form did not hold together (it loaded empty).
+    bool m_CompressedReadCorrupt = false;
     std::uint8_t m_StreamCompression = 0;
     bool m_IsReadable = true;
     bool m_KeepVertices = false;
@@ -305,7 +309,12 @@ void Mesh::Transfer(TransferFunction& transfer)
     transfer.Align();
 
     CompressedMesh compressed;
+    if constexpr (TransferFunction::IsWriting())
+        if (!plain)
+            compressed.Compress(*this, m_MeshCompression);
     transfer.Transfer("m_CompressedMesh", compressed);
+    if constexpr (TransferFunction::IsReading())
+        m_CompressedReadCorrupt = !plain && !compressed.Decompress(*this);
     TRANSFER(m_LocalAABB);
     TRANSFER(m_MeshUsageFlags);
 }
