@@ -146,6 +146,7 @@ public:
     BoneInfluences& GetSkin() { return m_Skin; }
     const BoneInfluences& GetSkin() const { return m_Skin; }
     BindPoses& GetBindPoses() { return m_BindPose; }
+    const BindPoses& GetBindPoses() const { return m_BindPose; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
     GeometryVector<MinMaxAABB>& GetBonesBoundsCache() { return m_CachedBonesAABB; }
