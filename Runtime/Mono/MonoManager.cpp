@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingValueTypeLayouts.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -225,6 +226,7 @@ void MonoManager::RebuildClassIDToScriptingClass()
 void MonoManager::SetupCommonClasses()
 {
     FillCommonScriptingClasses(GetCommonClasses(), GetClassCache(), GetMethodCache(), *this);
+    CheckScriptValueTypeLayouts(GetEngineImage());
 
     // Frames inside the data folder are shown relative to it.
     MonoMethod* setProjectFolder = GetEngineMethod("StackTraceUtility", "SetProjectFolder");

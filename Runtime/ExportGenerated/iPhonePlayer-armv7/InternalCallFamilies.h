@@ -42,6 +42,19 @@ extern const InternalCallFamily kLogWriterInternalCalls;
 extern const InternalCallFamily kAsyncOperationInternalCalls;
 extern const InternalCallFamily kApplicationInternalCalls;
 extern const InternalCallFamily kDebugInternalCalls;
+extern const InternalCallFamily kAssetBundleCreateRequestInternalCalls;
+extern const InternalCallFamily kResourcesInternalCalls;
+extern const InternalCallFamily kPlayerPrefsInternalCalls;
+extern const InternalCallFamily kLayerMaskInternalCalls;
+extern const InternalCallFamily kTouchScreenKeyboardInternalCalls;
+extern const InternalCallFamily kiPhoneKeyboardInternalCalls;
+extern const InternalCallFamily kInputInternalCalls;
+extern const InternalCallFamily kTimeInternalCalls;
+extern const InternalCallFamily kRandomInternalCalls;
+extern const InternalCallFamily kVector3InternalCalls;
+extern const InternalCallFamily kQuaternionInternalCalls;
+extern const InternalCallFamily kMatrix4x4InternalCalls;
+extern const InternalCallFamily kGizmosInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);
