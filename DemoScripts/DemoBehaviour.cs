@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Globalization;
 using OvanaEngine;
 
 // The demo's script: logs each step of its life so a run of the player shows
@@ -33,6 +34,21 @@ public class DemoBehaviour : MonoBehaviour
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
         Debug.Log(Label + ": waited " + WaitSeconds + " seconds, " + (framesSeen - before) + " frames");
+        if (GetType() == typeof(DemoBehaviour))
+            ReportServices();
+    }
+
+    const string ResourcePath = "Demo/Greeting";
+    const string PreferenceKey = "demo@lastRun";
+
+    // The clock after the wait, a text asset of the build's resources and a
+    // preference key.
+    void ReportServices()
+    {
+        Debug.Log(Label + ": frame " + Time.frameCount + ", time " + Time.time.ToString("R", CultureInfo.InvariantCulture));
+        TextAsset greeting = Resources.Load(ResourcePath) as TextAsset;
+        Debug.Log(Label + ": resource " + ResourcePath + " says " + (greeting != null ? greeting.text : "nothing"));
+        Debug.Log(Label + ": preference " + PreferenceKey + " stored: " + PlayerPrefs.HasKey(PreferenceKey));
     }
 
     // Finds the second game object by name and by tag, asks it for its

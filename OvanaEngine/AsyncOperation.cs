@@ -8,11 +8,11 @@ namespace OvanaEngine
     // authorization request). Made only by the engine, which writes the native
     // pointer; the finalizer drops the handle's reference to the operation.
     [StructLayout(LayoutKind.Sequential)]
-    public sealed class AsyncOperation : YieldInstruction
+    public class AsyncOperation : YieldInstruction
     {
         internal IntPtr m_Ptr;
 
-        AsyncOperation()
+        internal AsyncOperation()
         {
         }
 

@@ -62,7 +62,7 @@ for fuzzer in "$fuzzers"/*; do
     run_seconds=${OVANA_SLOW_FUZZ_SECONDS:-60}
     run_limit=${OVANA_SLOW_FUZZ_RUNS:-$run_limit}
   fi
-  echo "== $name: ${run_seconds}s"
+  echo "== $name: $run_limit runs, at most ${run_seconds}s"
   # libFuzzer reports every new coverage point: keep that in a log and show
   # only the final statistics, or the log's end when something was found.
   log="$build/fuzz-corpus/$name/fuzz.log"

@@ -3,8 +3,9 @@
 # - address (build-asan/, or $OVANA_ASAN_BUILD_DIR): AddressSanitizer with
 #   UndefinedBehaviorSanitizer, the whole suite through CTest;
 # - thread (build-tsan/, or $OVANA_TSAN_BUILD_DIR): ThreadSanitizer, the test
-#   executables that run threads (threads and jobs, preload manager, the
-#   persistent manager's threaded loading, web streams, the player), each
+#   executables that run threads (threads and jobs, the allocators, the
+#   preload manager, the persistent manager's threaded loading, web streams,
+#   the player), each
 #   $OVANA_TSAN_REPEAT times (default 20), then the player on the demo Data
 #   folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as tools/run-player.sh
 #   runs it;
@@ -46,6 +47,7 @@ run_address() {
 # Test executables with threads, relative to the build folder.
 threaded_tests=(
   Tests/Runtime/Threads/ThreadsTests
+  Tests/Runtime/Allocator/AllocatorTests
   Tests/Runtime/Misc/PreloadTests
   Tests/Runtime/Serialize/PersistentManagerLoadingTests
   Tests/PlatformDependent/CommonWebPlugin/CommonWebPluginTests

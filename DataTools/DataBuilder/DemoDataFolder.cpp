@@ -3,14 +3,17 @@
 
 #include <iterator>
 
+#include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -132,6 +135,22 @@ void FillManagerDefaults(Object& manager)
         mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", kDemoScriptAssembly};
 }
 
+// The text asset the demo's script loads by path (stored under the path in
+// lower case; the script asks in mixed case).
+const char kDemoResourcePath[] = "demo/greeting";
+const char kDemoResourceText[] = "Hello from the resources";
+
+void AddDemoResource(DemoDataBuild& build, const std::string& fileName, ResourceManager& resources)
+{
+    TextAsset* greeting = build.Create<TextAsset>();
+    if (greeting == nullptr)
+        return;
+    greeting->SetName("greeting");
+    greeting->SetScriptText(kDemoResourceText);
+    build.GetFiles().AddObject(fileName, *greeting);
+    resources.AddResource(kDemoResourcePath, PPtr<Object>(greeting));
+}
+
 // The global managers (engine initialisation reads them from here): one
 // object with default values for every slot whose class this program builds.
 void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
@@ -148,6 +167,8 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
             build.GetFiles().AddObject(fileName, *manager, slot + 1);
             if (MonoManager* mono = DynamicCast<MonoManager>(manager))
                 scriptManager = mono;
+            if (ResourceManager* resources = DynamicCast<ResourceManager>(manager))
+                AddDemoResource(build, fileName, *resources);
         }
     }
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
@@ -175,6 +196,7 @@ const DemoDataFile kDemoDataFiles[] = {
     {"mainData", &AddGlobalManagers},
     {"level0", &AddSecondLevel},
     {"level1", &AddThirdLevel},
+    {"ovana default resources", &AddBuiltinResources},
 };
 const int kDemoDataFileCount = sizeof(kDemoDataFiles) / sizeof(kDemoDataFiles[0]);
 

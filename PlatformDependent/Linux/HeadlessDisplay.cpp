@@ -6,8 +6,8 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <cstring>
 
+#include "Runtime/Shaders/VertexBuffers/GLExtensions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -49,7 +49,7 @@ bool GetFramebufferFunctions(GfxDisplay::ContextAPI api, FramebufferFunctions& o
         return true;
     }
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions == nullptr || std::strstr(extensions, "GL_OES_framebuffer_object") == nullptr)
+    if (!HasGLExtension(extensions, "GL_OES_framebuffer_object"))
         return false;
     return LookUp(out.genRenderbuffers, "glGenRenderbuffersOES") &&
            LookUp(out.bindRenderbuffer, "glBindRenderbufferOES") &&

@@ -1,6 +1,21 @@
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/UserDefaults.h"
+
+namespace
+{
+// The user defaults keep no '@' in a script's key.
+std::string PlayerPrefsKey(std::string key)
+{
+    for (char& c : key)
+    {
+        if (c == '@')
+            c = '_';
+    }
+    return key;
+}
+}
 
 void LinuxApplicationShell::CreateScreenManager()
 {
@@ -35,4 +50,14 @@ void LinuxApplicationShell::SetCursorInsideWindow(bool inside)
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->SetCursorInsideWindow(inside);
+}
+
+bool LinuxApplicationShell::PlayerPrefsHasKey(const std::string& key)
+{
+    return GetStandardUserDefaults().HasKey(PlayerPrefsKey(key));
+}
+
+std::string LinuxApplicationShell::PlayerPrefsGetString(const std::string& key, const std::string& defaultValue)
+{
+    return GetStandardUserDefaults().GetString(PlayerPrefsKey(key), defaultValue);
 }

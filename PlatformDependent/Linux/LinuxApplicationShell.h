@@ -2,8 +2,9 @@
 // The Linux player's app shell, as far as the engine's managers it owns are
 // built: the headless screen manager is made and deleted with the engine,
 // answers the loop's screen-size and cursor questions, and hears when the
-// cursor leaves the window (pause, quit). What is not built yet (GUI and
-// input managers, preferences, keyboard) stays the Null shell's.
+// cursor leaves the window (pause, quit); scripts read preference strings and
+// keys from the user defaults. What is not built yet (GUI and input managers,
+// the keyboard) stays the Null shell's.
 
 #include "Runtime/Misc/ApplicationShell.h"
 
@@ -16,4 +17,7 @@ public:
     void CursorLeftWindow() override;
     bool GetScreenSize(int& width, int& height) override;
     void SetCursorInsideWindow(bool inside) override;
+
+    bool PlayerPrefsHasKey(const std::string& key) override;
+    std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue) override;
 };

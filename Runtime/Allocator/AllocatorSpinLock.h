@@ -19,6 +19,14 @@ public:
     }
     void Unlock() { m_Held.store(false, std::memory_order_release); }
 
+    // One step of a short busy wait.
+    static void Pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
 private:
     void LockContended()
     {
@@ -38,13 +46,6 @@ private:
             if (!m_Held.exchange(true, std::memory_order_acquire))
                 return;
         }
-    }
-
-    static void Pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
     }
 
     static constexpr int kSpinsBeforeYield = 64;

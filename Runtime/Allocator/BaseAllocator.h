@@ -58,8 +58,6 @@ protected:
         m_BookKeepingMemoryUsage -= overhead;
         --m_NumAllocations;
     }
-    void AddBookKeeping(size_t bytes) { m_BookKeepingMemoryUsage += bytes; }
-    void RemoveBookKeeping(size_t bytes) { m_BookKeepingMemoryUsage -= bytes; }
 
     const char* m_Name;
     uint32_t m_AllocatorIdentifier;

@@ -56,14 +56,14 @@ void* LiveBlockBitmap::MakeNode(size_t bytes)
     else
         node = LowLevelAllocator::Calloc(1, bytes);
     if (node)
-        m_NodeBytes += bytes;
+        CountNodeBytes(bytes, true);
     return node;
 }
 
 void LiveBlockBitmap::FreeNode(void* node, size_t bytes)
 {
     Spares& spares = bytes == sizeof(Inner) ? m_SpareInner : m_SpareLeaves;
-    m_NodeBytes -= bytes;
+    CountNodeBytes(bytes, false);
     // Freed only once empty: every child pointer or bit is clear again.
     if (spares.count < kSpareNodes)
         spares.nodes[spares.count++] = node;
@@ -74,7 +74,14 @@ void LiveBlockBitmap::FreeNode(void* node, size_t bytes)
 void LiveBlockBitmap::ReleaseNode(void* node, size_t bytes)
 {
     LowLevelAllocator::Free(node);
-    m_NodeBytes -= bytes;
+    CountNodeBytes(bytes, false);
+}
+
+void LiveBlockBitmap::CountNodeBytes(size_t bytes, bool made)
+{
+    m_NodeBytes = made ? m_NodeBytes + bytes : m_NodeBytes - bytes;
+    if (m_AlsoCountedIn != nullptr)
+        *m_AlsoCountedIn = made ? *m_AlsoCountedIn + bytes : *m_AlsoCountedIn - bytes;
 }
 
 // ---- Lookup past the cached leaf ------------------------------------------------------

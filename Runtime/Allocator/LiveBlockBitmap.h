@@ -26,10 +26,18 @@ public:
     bool Remove(uintptr_t address, bool freeEmptyNodes = true);
     // Frees the empty nodes left on the address's path.
     void FreeEmptyNodes(uintptr_t address);
+    // Add and Remove for an address in the cached leaf only, neither making
+    // nor freeing a node (Remove of the leaf's last bit is refused); false,
+    // with nothing changed, otherwise.
+    bool AddInCachedLeaf(uintptr_t address);
+    bool RemoveInCachedLeaf(uintptr_t address);
     bool Contains(uintptr_t address) const;
 
     // Bytes held by the table's nodes.
     size_t GetNodeBytes() const { return m_NodeBytes; }
+    // Also adds and subtracts the node bytes in the owner's counter as nodes
+    // come and go, so the owner's calls need not compare before and after.
+    void AlsoCountNodeBytesIn(size_t* counter) { m_AlsoCountedIn = counter; }
 
     // ---- Layout ---------------------------------------------------------------------
     // Five inner levels of 10 address bits, then a leaf of 1024 bits.
@@ -77,10 +85,12 @@ private:
     // An emptied node (all zero again) is kept as a spare when there is room.
     void FreeNode(void* node, size_t bytes);
     void ReleaseNode(void* node, size_t bytes);
+    void CountNodeBytes(size_t bytes, bool made);
     void PruneEmpty(uintptr_t address, void* const* path, int depth);
 
     Inner* m_Root = nullptr;
     size_t m_NodeBytes = 0;
+    size_t* m_AlsoCountedIn = nullptr;
     // Blocks come and go near each other: the last leaf used answers most
     // calls, and the last leaf's parent (16 MiB of addresses) nearly all the
     // rest, without a walk from the root.
@@ -128,4 +138,27 @@ inline bool LiveBlockBitmap::Contains(uintptr_t address) const
 {
     Leaf* leaf = IsGranule(address) ? FindLeaf(address) : nullptr;
     return leaf != nullptr && (WordOf(leaf, address) & BitMask(address)) != 0;
+}
+
+inline bool LiveBlockBitmap::AddInCachedLeaf(uintptr_t address)
+{
+    Leaf* leaf = m_CachedLeaf;
+    if (leaf == nullptr || m_CachedLeafKey != LeafKey(address))
+        return false;
+    WordOf(leaf, address) |= BitMask(address);
+    ++leaf->liveCount;
+    return true;
+}
+
+inline bool LiveBlockBitmap::RemoveInCachedLeaf(uintptr_t address)
+{
+    Leaf* leaf = m_CachedLeaf;
+    if (!IsGranule(address) || leaf == nullptr || m_CachedLeafKey != LeafKey(address) || leaf->liveCount <= 1)
+        return false;
+    uint64_t& word = WordOf(leaf, address);
+    if ((word & BitMask(address)) == 0)
+        return false;
+    word &= ~BitMask(address);
+    --leaf->liveCount;
+    return true;
 }

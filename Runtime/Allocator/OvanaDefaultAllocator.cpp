@@ -60,9 +60,13 @@ bool Unservable(size_t size, int alignment)
 }
 } // namespace
 
-OvanaDefaultAllocator::OvanaDefaultAllocator(const char* name) : BaseAllocator(name) {}
+OvanaDefaultAllocator::OvanaDefaultAllocator(const char* name) : BaseAllocator(name)
+{
+    // The bitmap's nodes are overhead bytes while they exist.
+    m_LiveBlocks.AlsoCountNodeBytesIn(&m_BookKeepingMemoryUsage);
+}
 
-void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
+inline void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
 {
     const uint32_t gap = GapFor(rawBlock, alignment);
     char* p = static_cast<char*>(rawBlock) + 8 + gap;
@@ -81,11 +85,9 @@ void* OvanaDefaultAllocator::Place(void* rawBlock, size_t size, int alignment)
 // needs no heap call, so taking one and recording it is one hold of the lock.
 inline bool OvanaDefaultAllocator::RecordLocked(void* p, size_t size, int alignment)
 {
-    const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
     if (!m_LiveBlocks.Add(Address(p)))
         return false;
     RegisterAllocationData(size, BlockOverhead(alignment));
-    AddBookKeeping(m_LiveBlocks.GetNodeBytes() - nodesBefore);
     return true;
 }
 
@@ -95,9 +97,41 @@ void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
     if (size == 0 || Unservable(size, alignment))
         return nullptr;
     const size_t rawSize = size + BlockOverhead(alignment);
+    if (void* p = AllocateKeptAsOwner(size, alignment, rawSize))
+        return p;
+    return AllocateOrdinary(size, alignment, rawSize);
+}
+
+// No call on the way, so it needs no saved registers or stack frame.
+inline void* OvanaDefaultAllocator::AllocateKeptAsOwner(size_t size, int alignment, size_t rawSize)
+{
+    if (!m_Lock.TryLockAsOwner())
+        return nullptr;
+    void* p = nullptr;
+    if (void* rawBlock = m_FreeBlocks.Take(rawSize))
+    {
+        p = Place(rawBlock, size, alignment);
+        if (m_LiveBlocks.AddInCachedLeaf(Address(p)))
+        {
+            RegisterAllocationData(size, BlockOverhead(alignment));
+            CountHeapCallLocked();
+        }
+        else
+        {
+            // Back to the bin it just left, for the ordinary path to take again.
+            m_FreeBlocks.Keep(rawBlock);
+            p = nullptr;
+        }
+    }
+    m_Lock.UnlockAsOwner();
+    return p;
+}
+
+__attribute__((noinline)) void* OvanaDefaultAllocator::AllocateOrdinary(size_t size, int alignment, size_t rawSize)
+{
     void* rawBlock;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         rawBlock = m_FreeBlocks.Take(rawSize);
         if (rawBlock != nullptr)
         {
@@ -120,7 +154,7 @@ void* OvanaDefaultAllocator::Allocate(size_t size, int alignment)
     void* p = Place(rawBlock, size, alignment);
     bool recorded;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         recorded = RecordLocked(p, size, alignment);
         if (recorded)
             CountHeapCallLocked();
@@ -153,7 +187,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
 {
     BlockHeader old{};
     {
-        AllocatorSpinLockGuard lock(m_Lock);
+        BiasedAllocatorLockGuard lock(m_Lock);
         if (!m_LiveBlocks.Contains(Address(p)))
             return false;
         result = nullptr;
@@ -171,8 +205,7 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
     bool recorded;
     bool oldReleased = false;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
-        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
+        BiasedAllocatorLockGuard lock(m_Lock);
         recorded = m_LiveBlocks.Add(Address(moved));
         if (recorded)
         {
@@ -183,11 +216,6 @@ bool OvanaDefaultAllocator::ReallocateIfOwned(void* p, size_t size, int alignmen
             RegisterAllocationData(size, BlockOverhead(alignment));
             CountHeapCallLocked();
         }
-        const size_t nodesAfter = m_LiveBlocks.GetNodeBytes();
-        if (nodesAfter > nodesBefore)
-            AddBookKeeping(nodesAfter - nodesBefore);
-        else
-            RemoveBookKeeping(nodesBefore - nodesAfter);
     }
     if (!recorded)
     {
@@ -206,16 +234,40 @@ void OvanaDefaultAllocator::Deallocate(void* p) { DeallocateIfOwned(p); }
 
 bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
 {
+    if (DeallocateAsOwner(p))
+        return true;
+    return DeallocateOrdinary(p);
+}
+
+inline bool OvanaDefaultAllocator::DeallocateAsOwner(void* p)
+{
+    if (!m_Lock.TryLockAsOwner())
+        return false;
+    if (!m_LiveBlocks.RemoveInCachedLeaf(Address(p)))
+    {
+        m_Lock.UnlockAsOwner();
+        return false;
+    }
+    const BlockHeader header = ReadHeader(p);
+    RegisterDeallocationData(header.size, BlockOverhead(header.alignment));
+    char* rawBlock = RawStart(p, header);
+    const bool kept = m_FreeBlocks.Keep(rawBlock);
+    m_Lock.UnlockAsOwner();
+    if (!kept)
+        LowLevelAllocator::Free(rawBlock);
+    return true;
+}
+
+__attribute__((noinline)) bool OvanaDefaultAllocator::DeallocateOrdinary(void* p)
+{
     char* rawBlock;
     {
-        AllocatorSpinLockGuard lock(m_Lock);
-        const size_t nodesBefore = m_LiveBlocks.GetNodeBytes();
+        BiasedAllocatorLockGuard lock(m_Lock);
         // The header is only read once the bitmap says p is a live block of ours.
         if (!m_LiveBlocks.Remove(Address(p)))
             return false;
         const BlockHeader header = ReadHeader(p);
         RegisterDeallocationData(header.size, BlockOverhead(header.alignment));
-        RemoveBookKeeping(nodesBefore - m_LiveBlocks.GetNodeBytes());
         rawBlock = RawStart(p, header);
         if (m_FreeBlocks.Keep(rawBlock))
             return true;
@@ -226,7 +278,7 @@ bool OvanaDefaultAllocator::DeallocateIfOwned(void* p)
 
 bool OvanaDefaultAllocator::Contains(const void* p)
 {
-    AllocatorSpinLockGuard lock(m_Lock);
+    BiasedAllocatorLockGuard lock(m_Lock);
     return m_LiveBlocks.Contains(Address(p));
 }
 

@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-#include "Runtime/Allocator/AllocatorSpinLock.h"
+#include "Runtime/Allocator/BiasedAllocatorLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/FreeBlockBins.h"
 #include "Runtime/Allocator/LiveBlockBitmap.h"
@@ -38,16 +38,25 @@ public:
 
     // Successful allocations and reallocations since construction.
     uint64_t GetHeapCallCount() const { return m_HeapCalls.load(std::memory_order_relaxed); }
+    // For tests: whether some thread holds the lock's bias.
+    bool IsLockBiased() const { return m_Lock.IsBiased(); }
 
 private:
     void* Place(void* rawBlock, size_t size, int alignment);
+    // The common paths of the thread that holds the lock's bias: a kept block
+    // in the bitmap's cached leaf. Null or false, with nothing changed, when
+    // they do not apply; then the ordinary paths, which do everything, run.
+    void* AllocateKeptAsOwner(size_t size, int alignment, size_t rawSize);
+    bool DeallocateAsOwner(void* p);
+    void* AllocateOrdinary(size_t size, int alignment, size_t rawSize);
+    bool DeallocateOrdinary(void* p);
     // The Locked functions are called with m_Lock held.
     bool RecordLocked(void* p, size_t size, int alignment);
     // Written only under the lock, so no atomic read-modify-write is needed.
     void CountHeapCallLocked() { m_HeapCalls.store(m_HeapCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
     // Guards the statistics, the bitmap, the kept blocks and the call count.
-    AllocatorSpinLock m_Lock;
+    BiasedAllocatorLock m_Lock;
     LiveBlockBitmap m_LiveBlocks;
     FreeBlockBins m_FreeBlocks;
     std::atomic<uint64_t> m_HeapCalls{0};

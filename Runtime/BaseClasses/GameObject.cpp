@@ -223,6 +223,21 @@ void ProduceMissingComponent(GameObject& gameObject, int classID)
     component->ResetWithContext();
     component->FinishLoad(4);
 }
+
+// A damaged file can list a component under a class it is not: the list must
+// name the component's own class, or messages and queries would treat it as
+// that other class.
+int ListedClassIDOf(const Component& component, int listedClassID, int32_t gameObjectID)
+{
+    const int classID = component.GetClassIDVirtual();
+    if (classID != listedClassID)
+    {
+        ErrorStringObject(Format("Component %s is listed as %s on its game object. Fixing!",
+                                 component.GetClassName().c_str(), ClassIDToString(listedClassID).c_str()),
+                          gameObjectID);
+    }
+    return classID;
+}
 }
 
 void GameObject::CheckConsistency()
@@ -255,6 +270,7 @@ void GameObject::CheckConsistency()
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
+        m_Component[i].classID = ListedClassIDOf(*component, m_Component[i].classID, GetInstanceID());
         GameObject* owner = component->GetGameObjectPtr();
         if (owner == nullptr)
         {
@@ -425,7 +441,9 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
             forwarder.canHandleCheck != nullptr)
         {
             MessageData empty;
-            if (forwarder.canHandleCheck(m_Component[i].component.Get(), message.messageID, empty))
+            Component* component = m_Component[i].component.Get();
+            if (component != nullptr && component->GetClassIDVirtual() == classID &&
+                forwarder.canHandleCheck(component, message.messageID, empty))
                 return true;
         }
     }
@@ -458,8 +476,16 @@ void Component::CheckConsistency()
 {
     Super::CheckConsistency();
     GameObject* gameObject = m_GameObject.Get();
-    if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
+    if (gameObject == nullptr)
         return;
+    const int index = gameObject->GetComponentIndex(this);
+    if (index >= 0)
+    {
+        // Before this component wakes and sends anything through the list.
+        GameObject::ComponentPair& entry = gameObject->GetComponentContainerInternal()[index];
+        entry.classID = ListedClassIDOf(*this, entry.classID, gameObject->GetInstanceID());
+        return;
+    }
     ErrorStringObject(Format("CheckConsistency: GameObject does not reference component %s. Fixing.",
                              GetClassName().c_str()),
                       gameObject->GetInstanceID());
@@ -478,8 +504,12 @@ Component* FindComponentOfClass(const GameObject& gameObject, int classID)
     const GameObject::Container& components = gameObject.GetComponentContainerInternal();
     for (size_t i = 0; i < components.size(); ++i)
     {
-        if (IsDerivedFromClassID(components[i].classID, classID))
-            return components[i].component.Get();
+        if (!IsDerivedFromClassID(components[i].classID, classID))
+            continue;
+        // Loading the component checks its entry; only its own class counts.
+        Component* component = components[i].component.Get();
+        if (component != nullptr && IsDerivedFromClassID(component->GetClassIDVirtual(), classID))
+            return component;
     }
     return nullptr;
 }
@@ -489,8 +519,11 @@ Component* FindComponentOfExactClass(const GameObject& gameObject, int classID)
     const GameObject::Container& components = gameObject.GetComponentContainerInternal();
     for (size_t i = 0; i < components.size(); ++i)
     {
-        if (components[i].classID == classID)
-            return components[i].component.Get();
+        if (components[i].classID != classID)
+            continue;
+        Component* component = components[i].component.Get();
+        if (component != nullptr && component->GetClassIDVirtual() == classID)
+            return component;
     }
     return nullptr;
 }
@@ -506,7 +539,9 @@ void SendComponentMessage(GameObject& gameObject, const MessageIdentifier& messa
         const int classID = components[i].classID;
         if (!handler.HasMessageCallback(classID, messageID))
             continue;
-        if (Component* component = components[i].component.Get())
+        // The handlers are the listed class's: never hand them another class's object.
+        Component* component = components[i].component.Get();
+        if (component != nullptr && component->GetClassIDVirtual() == classID)
             HandleMessage(handler.GetForwarder(classID), component, messageID, data);
     }
 }

@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 
+#include "Runtime/Utilities/dynamic_array.h"
+
 namespace
 {
 InstanceIDMap* gInstanceIDMap = nullptr;
@@ -29,7 +31,32 @@ void InstanceIDMap::Erase(int32_t instanceID)
 {
     if (instanceID == kInstanceIDMapEmptyKey || instanceID == kInstanceIDMapDeletedKey)
         return;
-    m_Map.erase(instanceID);
+    m_ErasedSinceRebuild += m_Map.erase(instanceID);
+}
+
+void InstanceIDMap::ReserveMore(size_t count)
+{
+    if (count > 0 && m_ErasedSinceRebuild >= count)
+        DropErasedMarkers();
+    m_Map.resize(m_Map.size() + count);
+}
+
+void InstanceIDMap::DropErasedMarkers()
+{
+    // Emptied at its size and filled again: only live entries go back in.
+    struct Entry
+    {
+        int32_t instanceID;
+        Object* object;
+    };
+    dynamic_array<Entry> live(kMemDefaultTemp);
+    live.reserve(m_Map.size());
+    for (const Map::value_type& entry : m_Map)
+        live.push_back(Entry{entry.first, entry.second});
+    m_Map.clear_no_resize();
+    for (const Entry& entry : live)
+        m_Map.insert(Map::value_type(entry.instanceID, entry.object));
+    m_ErasedSinceRebuild = 0;
 }
 
 InstanceIDMap* GetInstanceIDMap()

@@ -56,15 +56,23 @@ public:
         return found != m_Map.end() ? found->second : nullptr;
     }
 
-    // Room for this many more objects without a rehash on the way.
-    void ReserveMore(size_t count) { m_Map.resize(m_Map.size() + count); }
+    // Room for this many more objects without a rehash on the way. Erased
+    // entries leave markers that every insert probes past until the table is
+    // rebuilt, and a level's objects are erased and inserted again in bulk:
+    // when at least as many markers as coming objects have piled up, they go
+    // first.
+    void ReserveMore(size_t count);
     size_t Size() const { return m_Map.size(); }
     size_t BucketCount() const { return m_Map.bucket_count(); }
     const_iterator begin() const { return m_Map.begin(); }
     const_iterator end() const { return m_Map.end(); }
 
 private:
+    void DropErasedMarkers();
+
     Map m_Map;
+    // Erased entries since the table last dropped its markers.
+    size_t m_ErasedSinceRebuild = 0;
 };
 
 // Null until the first InitializeAllClasses; freed by CleanupAllClasses.

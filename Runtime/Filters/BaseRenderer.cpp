@@ -33,20 +33,6 @@ const AABB& BaseRenderer::GetWorldAABB()
     return m_WorldAABB;
 }
 
-void TransformAABB(const AABB& box, const Matrix4x4f& matrix, AABB& out)
-{
-    const Vector3f center = matrix.MultiplyPoint3(box.m_Center);
-    const Vector3f e = box.m_Extent;
-    Vector3f extent;
-    for (int row = 0; row < 3; ++row)
-    {
-        extent[row] = std::fabs(matrix.Get(row, 0)) * e.x + std::fabs(matrix.Get(row, 1)) * e.y +
-                      std::fabs(matrix.Get(row, 2)) * e.z;
-    }
-    out.m_Center = center;
-    out.m_Extent = extent;
-}
-
 // ---- Lightmap and custom properties ----------------------------------------------------------
 void BaseRenderer::SetLightmapIndexInt(int index)
 {

@@ -103,7 +103,3 @@ protected:
 
     void FreeCustomProperties();
 };
-
-// ---- Bounds -------------------------------------------------------------------------------------
-// The axis-aligned box holding box after matrix; out may be box.
-void TransformAABB(const AABB& box, const Matrix4x4f& matrix, AABB& out);

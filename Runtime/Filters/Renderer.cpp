@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"

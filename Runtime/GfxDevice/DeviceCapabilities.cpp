@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Shaders/VertexBuffers/GLExtensions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 DeviceCapabilities& GetDeviceCapabilities()
@@ -59,9 +60,9 @@ void PrintGLInfo(DeviceCapabilities& caps, const char* renderer, const char* ven
     PrintfConsole("%s\n", extensions != nullptr ? extensions : "glGetString(GL_EXTENSIONS) - failure");
 }
 
-bool HasGLExtension(const char* extensions, const char* name)
+bool RendererNameContains(const char* renderer, const char* name)
 {
-    return extensions != nullptr && name != nullptr && std::strstr(extensions, name) != nullptr;
+    return renderer != nullptr && name != nullptr && std::strstr(renderer, name) != nullptr;
 }
 
 namespace
@@ -136,9 +137,9 @@ void FillCapabilitiesFromExtensions(DeviceCapabilities& caps, GLESApi api, const
         caps.maxCubeMapSize = 0;
         caps.hasGLESVertexArrayObject = HasGLExtension(extensions, "GL_OES_vertex_array_object");
         caps.hasGLESDepth24 = HasGLExtension(extensions, "GL_OES_depth24");
-        caps.isPowerVR = HasGLExtension(renderer, "PowerVR");
-        caps.isMali = HasGLExtension(renderer, "Mali");
-        caps.isAdreno = HasGLExtension(renderer, "Adreno");
+        caps.isPowerVR = RendererNameContains(renderer, "PowerVR");
+        caps.isMali = RendererNameContains(renderer, "Mali");
+        caps.isAdreno = RendererNameContains(renderer, "Adreno");
     }
     caps.hasLinearColorSpaceRendering = false;
     caps.has3DTextures = false;

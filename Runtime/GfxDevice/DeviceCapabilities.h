@@ -102,8 +102,9 @@ float EstimateVideoMemoryMB(float physicalMemoryMB);
 void PrintGLInfo(DeviceCapabilities& caps, const char* renderer, const char* vendor, const char* version,
                  const char* extensions, float physicalMemoryMB);
 
-// Whether the extension text names the extension (a plain containment test).
-bool HasGLExtension(const char* extensions, const char* name);
+// Whether the renderer text holds name anywhere ("Mali" in "Mali-400 MP"):
+// renderer names are not tokens, unlike extensions (HasGLExtension).
+bool RendererNameContains(const char* renderer, const char* name);
 
 // The fields both probes fill from the extension text and the renderer text,
 // and the ones that are constant per API (shader caps, light count, cube maps,

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Shaders/VertexBuffers/GLExtensions.h"
+
 class GfxDisplay
 {
 public:
@@ -60,3 +62,11 @@ public:
     // Releases the surface and the context; CreateContext may run again.
     virtual void Destroy() = 0;
 };
+
+// An entry point of the display's GL: the program's own symbol, else the
+// display's lookup (under libglvnd an extension's functions are found only there).
+inline void* FindGLEntryPoint(GfxDisplay& display, const char* name)
+{
+    void* entry = GetGLProcAddress(name);
+    return entry != nullptr ? entry : display.LookupGLFunction(name);
+}

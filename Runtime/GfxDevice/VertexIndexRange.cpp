@@ -7,10 +7,19 @@
 
 int LargestVertexIndex(const std::uint16_t* indices, std::uint32_t count)
 {
-    int largest = -1;
-    for (std::uint32_t i = 0; i < count; ++i)
-        largest = std::max(largest, int(indices[i]));
-    return largest;
+    if (count == 0)
+        return -1;
+    // Eight running maxima: one would chain every comparison on the last, and
+    // a mesh's index list is scanned whole.
+    std::uint16_t lanes[8] = {};
+    std::uint32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (int lane = 0; lane < 8; ++lane)
+            lanes[lane] = std::max(lanes[lane], indices[i + lane]);
+    std::uint16_t largest = *std::max_element(lanes, lanes + 8);
+    for (; i < count; ++i)
+        largest = std::max(largest, indices[i]);
+    return int(largest);
 }
 
 bool AreIndicesWithinVertices(const std::uint16_t* indices, std::uint32_t count, int vertexCount)

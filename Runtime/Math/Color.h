@@ -66,3 +66,7 @@ struct ColorRGBA8
     bool operator!=(const ColorRGBA8& c) const { return !(*this == c); }
 };
 static_assert(sizeof(ColorRGBA8) == 4, "ColorRGBA8 is shared with the script layout and vertex streams");
+
+// A float colour as four bytes: each channel clamped to [0, 1] and rounded,
+// NaN and anything not above 0 giving 0.
+inline ColorRGBA8 ConvertColorToRGBA32(const ColorRGBAf& c) { return ColorRGBA8(c); }

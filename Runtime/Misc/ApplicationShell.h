@@ -9,7 +9,23 @@
 // The operations keep the names of the service entries and loop queries they
 // replaced.
 //
-// Sections: the interface; the installer.
+// Sections: the on-screen keyboard record; the interface; the installer.
+
+#include <string>
+
+// ---- The on-screen keyboard record ---------------------------------------------------------
+// What a script's keyboard object keeps of the keyboard it opened; the shell
+// fills it, and frees its text when the script lets the keyboard go.
+struct OnScreenKeyboardRecord
+{
+    std::string text;
+    std::string placeholder;
+    int keyboardType = 0;
+    bool autocorrection = false;
+    bool multiline = false;
+    bool secure = false;
+    bool alert = false;
+};
 
 // ---- The interface -------------------------------------------------------------------------
 class ApplicationShell
@@ -41,6 +57,21 @@ public:
     // The stored number, or defaultValue when the key is not stored; false
     // (value untouched) when there is no store.
     virtual bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) = 0;
+    // -- What scripts read of it ('@' in a key reads as '_').
+    virtual bool PlayerPrefsHasKey(const std::string& key) = 0;
+    // The stored string, or defaultValue when the key is absent or holds no string.
+    virtual std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue) = 0;
+
+    // -- The on-screen keyboard (one for the whole application).
+    // Fills the record and shows the keyboard.
+    virtual void CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType,
+                                bool autocorrection, bool multiline, bool secure, bool alert,
+                                const std::string& placeholder) = 0;
+    // What the player has typed so far.
+    virtual std::string GetKeyboardText(const OnScreenKeyboardRecord& record) = 0;
+    virtual bool IsKeyboardDone() = 0;
+    // Frees the record's text; the caller frees the record.
+    virtual void DestroyKeyboardRecord(OnScreenKeyboardRecord& record) = 0;
 
     // -- What scripts ask of the platform.
     // 0 not reachable, 1 through the carrier data network, 2 through a local area network.
@@ -82,6 +113,32 @@ public:
     void DeleteScreenManager() override {}
 
     bool ReadPreferenceNumber(const char*, int, int&) override { return false; }
+    bool PlayerPrefsHasKey(const std::string&) override { return false; }
+    std::string PlayerPrefsGetString(const std::string&, const std::string& defaultValue) override
+    {
+        return defaultValue;
+    }
+
+    // No keyboard is shown: the record keeps the text it was opened with.
+    void CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType,
+                        bool autocorrection, bool multiline, bool secure, bool alert,
+                        const std::string& placeholder) override
+    {
+        record.text = text;
+        record.placeholder = placeholder;
+        record.keyboardType = keyboardType;
+        record.autocorrection = autocorrection;
+        record.multiline = multiline;
+        record.secure = secure;
+        record.alert = alert;
+    }
+    std::string GetKeyboardText(const OnScreenKeyboardRecord& record) override { return record.text; }
+    bool IsKeyboardDone() override { return false; }
+    void DestroyKeyboardRecord(OnScreenKeyboardRecord& record) override
+    {
+        std::string().swap(record.text);
+        std::string().swap(record.placeholder);
+    }
 
     int GetInternetReachability() override { return 0; }
     int GetSystemLanguage() override { return kUnknownSystemLanguage; }

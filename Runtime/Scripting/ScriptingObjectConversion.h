@@ -65,10 +65,11 @@ T* TryGetNativeFromManaged(MonoObject* wrapper)
 {
     if (wrapper == nullptr)
         return nullptr;
-    // A bound wrapper's pointer is trusted as it is: the engine clears it
-    // when the object goes.
+    // A bound wrapper's pointer is live (the engine clears it when the object
+    // goes), but its class is checked like a looked-up one: a wrapper handed
+    // in past the script's own types must not be cast to the wrong class.
     if (void* cached = reinterpret_cast<ScriptingObjectOfEngineObject*>(wrapper)->cachedPtr)
-        return static_cast<T*>(static_cast<Object*>(cached));
+        return DynamicCast<T>(static_cast<Object*>(cached));
     return DynamicCast<T>(ResolveScriptingWrapper(wrapper));
 }
 

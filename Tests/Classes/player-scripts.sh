@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The demo's C# behaviours in the player: their log lines in the engine's
 # call order, the line after the coroutine's wait, the disabled behaviour's
-# Awake alone, the second level's behaviour with --load-levels, and a data
-# folder without the script image; exit 0 each time.
+# Awake alone, the clock, a resource and a preference key read after the
+# wait, the second level's behaviour with --load-levels, and a data folder
+# without the script image; exit 0 each time.
 # Usage: player-scripts.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
 demo=$2
 export MONO_DEBUG=no-gdb-backtrace
 failures=0
+# The player's preferences live under a per-user folder of the test's own.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/user"
 
 fail() {
   echo "FAIL $1"
@@ -59,6 +64,30 @@ for step in "DemoBehaviour: found Demo Target (OvanaEngine.GameObject) by name" 
   previous=$at
 done
 [ "$failures" -eq 0 ] && echo "ok   demo's second game object"
+# After the wait: the frame count and a game time of at least the wait, the
+# resource's text loaded by a path in another case, no preference stored.
+waited=$(line "DemoBehaviour: waited 0.5 seconds, ")
+clock=$(line "DemoBehaviour: frame ")
+if [ -z "$clock" ] || [ -z "$waited" ] || [ "$clock" -le "$waited" ]; then
+  fail "the clock after the wait is missing or out of order"
+else
+  read -r frame seconds < <(grep -F "DemoBehaviour: frame " <<<"$output" | head -1 |
+                              sed -E 's/.*frame ([0-9]+), time ([0-9.Ee+-]+).*/\1 \2/')
+  [ "${frame:-0}" -gt 1 ] || fail "frame count ${frame:-none} after the wait"
+  awk -v t="${seconds:-0}" 'BEGIN { exit !(t >= 0.5) }' || fail "time ${seconds:-none} after a wait of 0.5 seconds"
+fi
+[ -n "$(line "DemoBehaviour: resource Demo/Greeting says Hello from the resources")" ] ||
+  fail "the resource was not loaded"
+[ -n "$(line "DemoBehaviour: preference demo@lastRun stored: False")" ] || fail "a preference key was found in an empty store"
+[ "$failures" -eq 0 ] && echo "ok   demo's clock, resource and preference"
+# A stored key ('@' reads as '_') is found.
+mkdir -p "$XDG_DATA_HOME/ovana/Library/Preferences"
+printf 'OvanaUserDefaults 1\ns demo_lastRun yesterday\n' >"$XDG_DATA_HOME/ovana/Library/Preferences/UserDefaults"
+status=0
+output=$("$player" --data "$demo" --frames 120 --real-time 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status with a stored preference"
+[ -n "$(line "DemoBehaviour: preference demo@lastRun stored: True")" ] || fail "the stored preference key was not found"
+[ "$failures" -eq 0 ] && echo "ok   stored preference"
 
 status=0
 output=$("$player" --data "$demo" --frames 120 --real-time --load-levels 2>&1) || status=$?
@@ -70,8 +99,6 @@ done
 [ "$failures" -eq 0 ] && echo "ok   second level's behaviour"
 # Without the script image the script components stay unbound: each says so
 # once and the player runs its frames.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp -r "$demo" "$work/Data"
 rm -f "$work/Data/Managed/DemoScripts.dll" "$work/Data/Managed/DemoScripts.dll.mdb"
 status=0

@@ -88,6 +88,13 @@ const ClassDoubleRecord kCameraStandIn[] = {
     {kCameraClassID, "Camera", kBehaviourClassID, &ProduceDouble<ComponentDouble<kCameraClassID>>},
 };
 
+// The renderers' classes, plain components here, so that searches by the
+// renderer base class find a mesh renderer.
+const ClassDoubleRecord kRendererStandIns[] = {
+    {kRendererClassID, "Renderer", kComponentClassID, nullptr},
+    {kMeshRendererClassID, "MeshRenderer", kRendererClassID, &ProduceDouble<ComponentDouble<kMeshRendererClassID>>},
+};
+
 void StartRuntime()
 {
     ClassEntryTable()
@@ -98,6 +105,7 @@ void StartRuntime()
         .Add(&RegisterClass_Transform)
         .Add(&RegisterColliderStandIn)
         .Add(ClassDoubleEntries<kCameraStandIn, 1>())
+        .Add(ClassDoubleEntries<kRendererStandIns, 2>())
         .RegisterAndInitialize();
     CallClassInitializeFunctions();
     // Script assets cache one entry per built-in message.

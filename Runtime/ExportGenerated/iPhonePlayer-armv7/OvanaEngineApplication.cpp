@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ManagedAsyncOperation.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -32,18 +33,7 @@
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/Utilities/VersionNumber.h"
 
-namespace
-{
-// The lines the generated unit logs from.
-const int kFatalErrorLine = 392;
-const int kExternalCallLine = 150;
-const int kOpenURLLine = 160;
-
-const int kPlatformOfThisPlayer = 8;
-
 // ---- Operation handles ---------------------------------------------------------------------------
-// The managed handle of an operation; takes over the caller's reference.
-// Without the managed class the reference is dropped and null returned.
 MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)
 {
     MonoManager* manager = GetMonoManagerPtr();
@@ -57,6 +47,15 @@ MonoObject* CreateManagedAsyncOperation(AsyncOperation* operation)
     SetNativePointerField(handle, operation);
     return handle;
 }
+
+namespace
+{
+// The lines the generated unit logs from.
+const int kFatalErrorLine = 392;
+const int kExternalCallLine = 150;
+const int kOpenURLLine = 160;
+
+const int kPlatformOfThisPlayer = 8;
 
 // The operation behind a handle; raises for a null handle or one the engine
 // did not make.

@@ -6,6 +6,12 @@ namespace
 {
 // Class by class, in the order the runtime is told of them.
 const InternalCallFamily* const kFamilies[] = {
+    &kAssetBundleCreateRequestInternalCalls,
+    &kResourcesInternalCalls,
+    &kPlayerPrefsInternalCalls,
+    &kLayerMaskInternalCalls,
+    &kTouchScreenKeyboardInternalCalls,
+    &kiPhoneKeyboardInternalCalls,
     &kObjectInternalCalls,
     &kComponentInternalCalls,
     &kGameObjectInternalCalls,
@@ -18,6 +24,9 @@ const InternalCallFamily* const kFamilies[] = {
     &kAsyncOperationInternalCalls,
     &kApplicationInternalCalls,
     &kDebugInternalCalls,
+    &kInputInternalCalls,
+    &kTimeInternalCalls,
+    &kRandomInternalCalls,
     &kVector3InternalCalls,
     &kQuaternionInternalCalls,
     &kMatrix4x4InternalCalls,

@@ -200,6 +200,14 @@ void Mesh::CheckLoadedData()
 {
     if (m_VertexData.WasReadCorrupt())
         ErrorStringObject(Format("Mesh '%s' has corrupted vertex data", GetName()), GetInstanceID());
+    // Nothing decodes the compressed form yet, so its geometry stays empty;
+    // the submeshes reaching into it are emptied below under this one message.
+    const bool undecoded = m_MeshCompression != 0;
+    if (undecoded)
+        ErrorStringObject(Format("Mesh '%s' is stored compressed (level %d), which is not decoded; it loads without "
+                                 "vertices, indices or skin",
+                                 GetName(), int(m_MeshCompression)),
+                          GetInstanceID());
     const std::uint32_t vertexCount = m_VertexData.GetVertexCount();
     const std::uint64_t indexBytes = m_IndexBuffer.size();
     for (std::size_t s = 0; s < m_SubMeshes.size(); ++s)
@@ -219,9 +227,10 @@ void Mesh::CheckLoadedData()
         }
         if (sound)
             continue;
-        ErrorStringObject(Format("Mesh '%s' submesh %d reaches outside its indices or vertices; it is emptied",
-                                 GetName(), int(s)),
-                          GetInstanceID());
+        if (!undecoded)
+            ErrorStringObject(Format("Mesh '%s' submesh %d reaches outside its indices or vertices; it is emptied",
+                                     GetName(), int(s)),
+                              GetInstanceID());
         const std::uint32_t firstByte = std::uint32_t(std::min<std::uint64_t>(subMesh.firstByte & ~1u, indexBytes));
         subMesh = SubMesh();
         subMesh.firstByte = firstByte;

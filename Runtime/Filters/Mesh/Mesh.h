@@ -19,6 +19,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Utilities/LinkedList.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 class VBO;
 struct VertexBufferData;
@@ -86,12 +87,6 @@ struct BoneInfluence2
     std::int32_t boneIndex[2];
 };
 
-struct MinMaxBox
-{
-    Vector3f min;
-    Vector3f max;
-};
-
 // A one-frame renderer drawing a mesh: told when the mesh changes or goes away.
 class MeshIntermediateUser
 {
@@ -153,7 +148,7 @@ public:
     BindPoses& GetBindPoses() { return m_BindPose; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
-    GeometryVector<MinMaxBox>& GetBonesBoundsCache() { return m_CachedBonesAABB; }
+    GeometryVector<MinMaxAABB>& GetBonesBoundsCache() { return m_CachedBonesAABB; }
 
     // -- Stored flags --
     int GetStreamCompression() const { return m_StreamCompression; }
@@ -175,6 +170,44 @@ public:
                                  const ChannelsLayout& channels);
     // The default values of the channels of mask for count vertices from first.
     void InitChannelsToDefault(std::uint32_t first, std::uint32_t count, std::uint32_t channelMask);
+
+    // -- Editing (MeshEditing.cpp): each change is reported to SetChannelsDirty --
+    // The per-channel setters: null or count 0 removes the channel; another
+    // count than the vertex count is refused with a message. Nothing happens
+    // to a mesh with stream compression.
+    void SetVertices(const Vector3f* positions, std::size_t count);
+    void SetNormals(const Vector3f* normals, std::size_t count);
+    void SetTangents(const Vector4f* tangents, std::size_t count);
+    // uvIndex 0: uv, 1: uv2.
+    void SetUv(int uvIndex, const Vector2f* uv, std::size_t count);
+    void SetColors(const ColorRGBAf* colors, std::size_t count);
+    void SetColors32(const ColorRGBA8* colors, std::size_t count);
+    bool SetBoneWeights(const BoneInfluence* influences, std::size_t count);
+    void SetBindposes(const Matrix4x4f* poses, std::size_t count);
+    void SetBounds(const AABB& bounds);
+    // Replaces submesh subMesh's indices (a 16-bit or 32-bit source); false with a message.
+    bool SetIndices(const std::uint32_t* indices, std::uint32_t count, std::uint32_t subMesh, int topology);
+    bool SetIndices(const std::uint16_t* indices, std::uint32_t count, std::uint32_t subMesh, int topology);
+    void SetSubMeshCount(std::uint32_t count);
+    void Clear(bool keepVertexLayout);
+    void RecalculateBounds();
+    void RecalculateNormals();
+    // This mesh becomes source through matrix (positions, normals and tangents).
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+
+    // -- Reading (MeshQueries.cpp); the outputs hold one element per vertex --
+    void GetIndices(dynamic_array<std::uint32_t>& out, std::uint32_t subMesh) const;
+    // The submesh as a triangle list (strips destripified, quads split).
+    void GetTriangles(dynamic_array<std::uint32_t>& out, std::uint32_t subMesh) const;
+    void GetAllTriangles(dynamic_array<std::uint32_t>& out) const;
+    // The raw indices of a strip submesh; empty for other topologies.
+    void GetStrips(dynamic_array<std::uint32_t>& out, std::uint32_t subMesh) const;
+    void GetVertices(Vector3f* out) const;
+    void GetUv(int uvIndex, Vector2f* out) const;
+    void GetColors(ColorRGBAf* out) const;
+    void GetColors32(ColorRGBA8* out) const;
+    // Per bind pose, the box of the skinned vertices in that bone's space.
+    const GeometryVector<MinMaxAABB>& GetCachedBonesBounds();
 
     // -- Change tracking and the device buffer --
     void SetChannelsDirty(std::uint32_t channels, bool indices);
@@ -206,6 +239,13 @@ public:
 
 private:
     void ClearSkinCaches();
+    template <class Index>
+    bool SetIndicesImpl(const Index* indices, std::uint32_t count, std::uint32_t subMesh, int topology);
+    // The bounds of the vertices the submesh's indices use.
+    void RecalculateSubMeshBounds(SubMesh& subMesh) const;
+    // Copies count elements into the channel (adding it), or removes it for none.
+    template <class Element, class Convert>
+    void SetChannel(int channel, const char* word, const Element* data, std::size_t count, Convert convert);
     // Empties submeshes that reach outside the indices or vertices and drops a skin of the wrong size.
     void CheckLoadedData();
 
@@ -219,7 +259,7 @@ private:
     IndexBuffer m_IndexBuffer;
     SubMeshes m_SubMeshes;
     BindPoses m_BindPose;
-    GeometryVector<MinMaxBox> m_CachedBonesAABB;
+    GeometryVector<MinMaxAABB> m_CachedBonesAABB;
     BoneInfluences m_Skin;
     GeometryVector<BoneInfluence2> m_CachedSkin2;
     GeometryVector<std::int32_t> m_CachedSkin1;

@@ -231,6 +231,11 @@ bool VertexData::ApplyStoredLayout(std::uint32_t currentChannels, std::uint32_t 
         streamsLayout = kStreamsLayoutSingle;
         channelsLayout = kChannelsLayouts[kChannelsLayoutFloat];
     }
+    // Vertices without a channel (bits past the six name none) are backed by
+    // no bytes at all, yet a count would let later steps (the mesh's white
+    // colours) size themselves by it.
+    if ((mask & kShaderChannelsAll) == 0 && vertexCount != 0)
+        sound = false;
     std::uint64_t needed = 0;
     if (sound)
     {

@@ -11,7 +11,7 @@ GLESFunctions MakeRealGLESFunctions(GfxDisplay* display)
     if (display != nullptr)
     {
 #define OVANA_GLES_FUNCTION(ret, name, params) \
-    functions.name = reinterpret_cast<ret(GL_APIENTRY*) params>(display->LookupGLFunction("gl" #name));
+    functions.name = reinterpret_cast<ret(GL_APIENTRY*) params>(FindGLEntryPoint(*display, "gl" #name));
 #include "Runtime/GfxDevice/opengles/GLESExtensionList.h"
 #undef OVANA_GLES_FUNCTION
     }

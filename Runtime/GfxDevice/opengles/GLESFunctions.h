@@ -3,7 +3,7 @@
 // probe make goes through one table of entry points, so tests can put a
 // recording table in place of the real one. The real table takes the
 // entry points libGLESv1_CM links, and the extensions (framebuffer and
-// vertex-array objects) through the display's LookupGLFunction.
+// vertex-array objects) through FindGLEntryPoint (the program, else the display).
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

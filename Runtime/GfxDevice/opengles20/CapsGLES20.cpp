@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/VertexBuffers/GLExtensions.h"
 
 namespace
 {
@@ -46,6 +47,8 @@ void ProbeRenderTextureFormats(DeviceCapabilities& caps)
 void InitGLES20Caps(float physicalMemoryMB)
 {
     DeviceCapabilities& caps = GetDeviceCapabilities();
+    // The text of the context probed, through the token rule of QueryGLExtension
+    // but not its cache: a process may probe an ES 1.1 and an ES 2.0 context.
     const char* extensions = GetText(GL_EXTENSIONS);
     PrintGLInfo(caps, GetText(GL_RENDERER), GetText(GL_VENDOR), GetText(GL_VERSION), extensions, physicalMemoryMB);
     const char* renderer = caps.rendererString.c_str();
@@ -69,9 +72,9 @@ void InitGLES20Caps(float physicalMemoryMB)
     caps.hasDiscardFramebuffer = HasGLExtension(extensions, "GL_EXT_discard_framebuffer");
     // The colour-mask workaround is for one tablet generation; none here.
     caps.needsColorMaskWorkaround = false;
-    caps.isPowerVROrAdreno = HasGLExtension(renderer, "PowerVR") || HasGLExtension(renderer, "Adreno");
-    caps.isPowerVRAdrenoOrMali = caps.isPowerVROrAdreno || HasGLExtension(renderer, "Mali");
-    caps.isTegra = HasGLExtension(renderer, "Tegra");
+    caps.isPowerVROrAdreno = RendererNameContains(renderer, "PowerVR") || RendererNameContains(renderer, "Adreno");
+    caps.isPowerVRAdrenoOrMali = caps.isPowerVROrAdreno || RendererNameContains(renderer, "Mali");
+    caps.isTegra = RendererNameContains(renderer, "Tegra");
     caps.maxVaryingVectors = GetInteger(GL_MAX_VARYING_VECTORS);
     caps.maxVertexAttribs = GetInteger(GL_MAX_VERTEX_ATTRIBS);
 }

@@ -19,7 +19,7 @@ GLES20Functions MakeRealGLES20Functions(GfxDisplay* display)
     if (display == nullptr)
         return functions;
     const auto lookup = [display](auto& entry, const char* name) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(display->LookupGLFunction(name));
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(FindGLEntryPoint(*display, name));
     };
     lookup(functions.DiscardFramebufferEXT, "glDiscardFramebufferEXT");
     lookup(functions.BindVertexArrayOES, "glBindVertexArrayOES");

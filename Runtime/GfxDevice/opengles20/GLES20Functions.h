@@ -2,7 +2,7 @@
 // Every OpenGL ES 2.0 call the ES 2.0 device and its programs make goes
 // through one table of entry points, so tests can put a recording table in
 // place of the real one. The real table takes the linked entry points, and
-// the extensions through the display's LookupGLFunction.
+// the extensions through FindGLEntryPoint (the program, else the display).
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>

@@ -244,7 +244,7 @@ void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer)
 {
     m_SourceIndices = buffer.indices;
     m_IndexCount = buffer.indices != nullptr ? std::max(buffer.count, 0) : 0;
-    m_MaxSourceIndex = buffer.indices != nullptr ? LargestVertexIndex(buffer.indices, std::uint32_t(m_IndexCount)) : -1;
+    m_MaxSourceIndex = buffer.indices != nullptr ? kLargestIndexUnknown : -1;
     if (m_IndicesDynamic)
     {
         if (m_IndexBuffer != 0)
@@ -265,6 +265,13 @@ void GLES2VBO::UpdateIndexData(const IndexBufferData& buffer)
 }
 
 // ---- GLES2VBO drawing ----------------------------------------------------------------------------------
+int GLES2VBO::LargestSourceIndex()
+{
+    if (m_MaxSourceIndex == kLargestIndexUnknown)
+        m_MaxSourceIndex = LargestVertexIndex(m_SourceIndices, std::uint32_t(m_IndexCount));
+    return m_MaxSourceIndex;
+}
+
 void GLES2VBO::DrawVBO(const ChannelAssigns& channels, std::uint32_t firstIndexByte, std::uint32_t indexCount,
                        GfxPrimitiveType topology, std::uint32_t, std::uint32_t vertexCount)
 {
@@ -279,7 +286,7 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, std::uint32_t firstIndexB
     }
     const std::uint16_t* source = m_SourceIndices + firstIndex;
     const bool clientVertices = m_VertexBuffer == 0;
-    if (clientVertices && m_MaxSourceIndex >= m_VertexCount && !AreIndicesWithinVertices(source, indexCount, m_VertexCount))
+    if (clientVertices && LargestSourceIndex() >= m_VertexCount && !AreIndicesWithinVertices(source, indexCount, m_VertexCount))
         return;
 
     if (topology == kPrimitiveQuads)

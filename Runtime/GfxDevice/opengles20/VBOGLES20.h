@@ -88,7 +88,11 @@ private:
     // Static indices live in the GL buffer, so their owner may free its own
     // (a mesh that is not readable does): quads, re-creation and range checks read this copy.
     dynamic_array<std::uint16_t> m_IndexCopy{kMemVertexData};
-    // The largest kept index, so client draws can refuse indices past the vertices.
+    // The largest kept index, so client draws can refuse indices past the
+    // vertices. Found on the first draw from the copy after an index upload:
+    // static vertices drawn through the GL buffer never need it.
+    int LargestSourceIndex();
+    static const int kLargestIndexUnknown = -2;
     int m_MaxSourceIndex = -1;
     // [0] draws with the GL index buffer, [1] draws with client indices.
     VertexArrayCache m_VertexArrays[2];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
+#include "PlatformDependent/Linux/UserDefaults.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 
 TEST(ScreenManagerLinux, TheHeadlessSurfaceTakesAnySize)
@@ -50,4 +51,22 @@ TEST(LinuxApplicationShell, MakesTheHeadlessScreenAnswersItsSizeAndHearsTheCurso
 
     shell.DeleteScreenManager();
     EXPECT_EQ(GetScreenManagerPtr(), nullptr);
+}
+
+// Scripts read the process's user defaults; a key's '@' reads as '_', and a
+// number is no string.
+TEST(LinuxApplicationShell, PreferencesComeFromTheUserDefaults)
+{
+    UserDefaults& defaults = GetStandardUserDefaults();
+    defaults.SetString("player_name", "Giant");
+    defaults.SetInt("best_score", 1200);
+    LinuxApplicationShell shell;
+    EXPECT_TRUE(shell.PlayerPrefsHasKey("player@name"));
+    EXPECT_TRUE(shell.PlayerPrefsHasKey("best_score"));
+    EXPECT_FALSE(shell.PlayerPrefsHasKey("missing"));
+    EXPECT_EQ(shell.PlayerPrefsGetString("player@name", "none"), "Giant");
+    EXPECT_EQ(shell.PlayerPrefsGetString("best_score", "none"), "none");
+    EXPECT_EQ(shell.PlayerPrefsGetString("missing", ""), "");
+    defaults.DeleteKey("player_name");
+    defaults.DeleteKey("best_score");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Allocator/BiasedAllocatorLock.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/OvanaDefaultAllocator.h"
 
@@ -308,6 +310,80 @@ TEST_F(DefaultAllocatorTest, ConcurrentUseKeepsRecordsAndStatisticsExact)
                 ++failures;
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), 0u);
+}
+
+// The thread holding the lock's bias takes and gives kept blocks on paths of
+// its own; the records and statistics must come out as on the ordinary ones,
+// including blocks that leave a leaf empty, blocks too big to keep, a full
+// bin, and another thread releasing the biased thread's blocks.
+TEST_F(DefaultAllocatorTest, TheBiasedThreadsPathsKeepRecordsAndStatisticsExact)
+{
+    if (!BiasedAllocatorLock::BiasAvailable())
+        GTEST_SKIP() << "no process-wide barrier on this system";
+    // Neighbours that keep the bitmap leaf of the blocks below alive.
+    std::vector<void*> keepers;
+    for (int i = 0; i < 16; ++i)
+        keepers.push_back(allocator.Allocate(64, 16));
+    for (uint32_t i = 0; i < 2 * BiasedAllocatorLock::kFirstRunForBias; ++i)
+        allocator.Deallocate(allocator.Allocate(64, 16));
+    const uint64_t heapCallsBefore = allocator.GetHeapCallCount();
+    ASSERT_TRUE(allocator.IsLockBiased());
+    const size_t baseOverhead = allocator.GetBookKeepingMemoryUsage();
+
+    std::vector<void*> blocks;
+    size_t used = 16 * 64;
+    size_t peak = allocator.GetPeakAllocatedMemorySize();
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            // Mostly small neighbours sharing a bitmap leaf, every tenth too big to keep.
+            const size_t size = i % 10 == 9 ? 3000 + static_cast<size_t>(i) : static_cast<size_t>(1 + (i * 37) % 200);
+            void* p = allocator.Allocate(size, i % 5 == 0 ? 32 : 16);
+            ASSERT_NE(p, nullptr);
+            ASSERT_TRUE(allocator.Contains(p));
+            ASSERT_EQ(allocator.GetPtrSize(p), size);
+            ASSERT_TRUE(allocator.ValidatePointer(p));
+            blocks.push_back(p);
+            used += size;
+            peak = std::max(peak, used);
+        }
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), used);
+        EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), peak);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), blocks.size() + 16);
+        // Half released here, in the order made, so bins fill up and overflow.
+        std::vector<void*> rest;
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            if (i % 2 == 0)
+            {
+                used -= allocator.GetPtrSize(blocks[i]);
+                ASSERT_TRUE(allocator.DeallocateIfOwned(blocks[i]));
+                ASSERT_FALSE(allocator.Contains(blocks[i]));
+                ASSERT_FALSE(allocator.DeallocateIfOwned(blocks[i]));
+            }
+            else
+                rest.push_back(blocks[i]);
+        }
+        blocks.swap(rest);
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), used);
+    }
+    // Another thread releases the rest, taking the bias away.
+    std::thread other([&] {
+        for (void* p : blocks)
+            EXPECT_TRUE(allocator.DeallocateIfOwned(p));
+    });
+    other.join();
+    EXPECT_FALSE(allocator.IsLockBiased());
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 16u * 64u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 16u);
+    EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), baseOverhead);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), peak);
+    EXPECT_EQ(allocator.GetHeapCallCount(), heapCallsBefore + 120);
+    for (void* keeper : keepers)
+        allocator.Deallocate(keeper);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(allocator.GetBookKeepingMemoryUsage(), 0u);
 }

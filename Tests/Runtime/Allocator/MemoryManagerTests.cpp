@@ -17,11 +17,12 @@ namespace
 void* const g_FromStaticInitialiser = MallocWithLabel(24, 16, kMemBaseObject, 0, "static", 1);
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER_BUILD 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZER_BUILD 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__) || defined(ADDRESS_SANITIZER_BUILD)
+// Sanitizer builds keep the sanitizer's own global operators.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(SANITIZER_BUILD)
 constexpr bool kGlobalOperatorsRouted = false;
 #else
 constexpr bool kGlobalOperatorsRouted = true;

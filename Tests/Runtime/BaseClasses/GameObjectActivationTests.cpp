@@ -157,6 +157,38 @@ TEST_F(GameObjectState, ConsistencyCheckRepairsTheComponentList)
     gameObject.GetComponentContainerInternal().clear();
 }
 
+TEST_F(GameObjectState, ComponentListedUnderAnotherClassGetsNeitherItsMessagesNorItsQueries)
+{
+    // A damaged file lists the transform as a mesh renderer.
+    GameObject& gameObject = Make();
+    Component& transform = MakeComponent(kTransformID);
+    gameObject.GetComponentContainerInternal().push_back(
+        GameObject::ComponentPair{kMeshRendererID, DeferredObjectPtr<Component>(&transform)});
+    transform.SetGameObjectInternal(&gameObject);
+
+    DeliveredMessages().clear();
+    MessageData data(7);
+    gameObject.SendMessageAny(kOnTransformChanged, data);
+    EXPECT_TRUE(DeliveredMessages().empty());
+    EXPECT_EQ(FindComponentOfClass(gameObject, kRendererID), nullptr);
+    EXPECT_EQ(FindComponentOfExactClass(gameObject, kMeshRendererID), nullptr);
+
+    // Each side of the load repairs the entry.
+    LogCapture log;
+    for (void (*check)(GameObject&, Component&) :
+         {+[](GameObject& owner, Component&) { owner.CheckConsistency(); },
+          +[](GameObject&, Component& component) { component.CheckConsistency(); }})
+    {
+        gameObject.GetComponentContainerInternal()[0].classID = kMeshRendererID;
+        check(gameObject, transform);
+        EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(0), kTransformID);
+        EXPECT_EQ(FindComponentOfExactClass(gameObject, kTransformID), &transform);
+    }
+    EXPECT_EQ(log.Count("Component Transform is listed as MeshRenderer on its game object. Fixing!"), 2);
+    EXPECT_EQ(log.Count("Transform component could not be found"), 0);
+    gameObject.GetComponentContainerInternal().clear();
+}
+
 TEST_F(GameObjectState, ComponentMissingFromItsListIsAddedBackAtTheEnd)
 {
     GameObject& gameObject = Make();

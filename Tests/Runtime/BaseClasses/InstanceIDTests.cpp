@@ -69,6 +69,32 @@ TEST(InstanceIDMap, StartsWithItsTableAndHoldsALevelWithoutRehash)
     EXPECT_EQ(map.Find(-14), reinterpret_cast<Object*>(32));
 }
 
+// A level unloaded and loaded again: its entries erased, then room reserved
+// for as many new ones, which drops the erased entries' markers on the way.
+TEST(InstanceIDMap, BulkReloadKeepsLiveEntriesAndTheTableSize)
+{
+    InstanceIDMap map;
+    auto objectFor = [](int32_t id) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(16 * (id + 1000000))); };
+    for (int32_t id = 2; id <= 2 * 60000; id += 2)
+        map.Insert(id, objectFor(id));
+    for (int32_t id = -12; id >= -12 - 2 * 999; id -= 2)
+        map.Insert(id, objectFor(id));
+    for (int32_t id = 2; id <= 2 * 60000; id += 2)
+        map.Erase(id);
+    map.Erase(3); // never there: no marker
+    map.ReserveMore(60000);
+    EXPECT_EQ(map.Size(), 1000u);
+    EXPECT_EQ(map.BucketCount(), InstanceIDMap::kInitialBuckets);
+    for (int32_t id = -12; id >= -12 - 2 * 999; id -= 2)
+        ASSERT_EQ(map.Find(id), objectFor(id)) << id;
+    EXPECT_EQ(map.Find(2), nullptr);
+    for (int32_t id = 120002; id <= 120000 + 2 * 60000; id += 2)
+        ASSERT_TRUE(map.Insert(id, objectFor(id))) << id;
+    EXPECT_EQ(map.Size(), 61000u);
+    EXPECT_EQ(map.Find(120002), objectFor(120002));
+    EXPECT_EQ(map.Find(2 * 60000), nullptr);
+}
+
 TEST(InstanceIDMap, KeepsFirstEntryAndRefusesReservedKeysAndNull)
 {
     InstanceIDMap map;

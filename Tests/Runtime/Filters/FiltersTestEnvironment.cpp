@@ -85,6 +85,8 @@ void StartObjectModel()
     RegisterMessageCallback(kVisibilityRecorderID, kOnDidModifyMesh, &RecordVisibilityMessage, kNoMessageParameter);
     RegisterMessageCallback(kVisibilityRecorderID, kOnDidModifyMeshDelete, &RecordVisibilityMessage,
                             kNoMessageParameter);
+    RegisterMessageCallback(kVisibilityRecorderID, kOnDidModifyMeshBounds, &RecordVisibilityMessage,
+                            kNoMessageParameter);
     BuildMessageHandlerTable();
     SetCapsuleColliderHeightSetter(&SetCapsuleHeight);
 }

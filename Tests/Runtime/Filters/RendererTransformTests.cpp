@@ -148,17 +148,3 @@ TEST_F(RendererPlacement, TheLightProbePositionFallsBackFromAnchorToBoundsToOrig
     renderer.GetLightProbeInterpolationPosition(position);
     EXPECT_EQ(position, Vector3f(0.0f, 0.0f, 0.0f));
 }
-
-TEST(TransformAABBTest, TheExtentTakesTheAbsoluteRotatedAxes)
-{
-    Matrix4x4f matrix;
-    matrix.SetTRS(Vector3f(1.0f, 0.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.70710678f, 0.70710678f),
-                  Vector3f(1.0f, 2.0f, 1.0f));
-    AABB box(Vector3f(0.0f, 1.0f, 0.0f), Vector3f(1.0f, 0.5f, 0.25f));
-    TransformAABB(box, matrix, box);
-    EXPECT_NEAR(box.m_Center.x, -1.0f, 1e-5f);
-    EXPECT_NEAR(box.m_Center.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(box.m_Extent.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(box.m_Extent.y, 1.0f, 1e-5f);
-    EXPECT_NEAR(box.m_Extent.z, 0.25f, 1e-5f);
-}

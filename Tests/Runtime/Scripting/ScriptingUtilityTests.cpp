@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -69,6 +70,11 @@ protected:
         return *static_cast<MonoBehaviour*>(added);
     }
     static MonoObject* Wrapper(Object& object) { return GetManagedWrapper(&object); }
+    static MonoObject* ScriptingTypeOf(const char* className)
+    {
+        return reinterpret_cast<MonoObject*>(
+            mono_type_get_object(mono_domain_get(), mono_class_get_type(GetTestClass(className))));
+    }
     static MonoObject* Name(const char* text) { return reinterpret_cast<MonoObject*>(CreateScriptingString(text)); }
 
     void SetUp() override
@@ -102,17 +108,49 @@ TEST_F(ScriptingUtilityTest, DestroyedAndLiveWrappers)
     EXPECT_EQ(Text("Describe", {wrapper}), "1001 null NullReferenceException:Object reference not set to an instance of an object.");
 }
 
-TEST_F(ScriptingUtilityTest, FindObjectsOfTypeListsNewestRunTimeObjectsFirstAndSkipsInactive)
+TEST_F(ScriptingUtilityTest, FindObjectsOfTypeListsNewestRunTimeObjectsFirstThenLoadedOnesAndSkipsInactive)
 {
     Node("FindFirst");
     Node("FindSecond");
     Node("FindInactive").Deactivate(0);
-    EXPECT_EQ(Text("FindGameObjects", {Name("Find")}), "GameObject FindSecond,FindFirst");
+    // Scene objects loaded from a level (positive IDs) follow in load order.
+    GameObject* loaded[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        loaded[i] = static_cast<GameObject*>(
+            CreateObjectFromClassID(kGameObjectClassID, 910000 - 2 * i, kMemBaseObject, kCreateAndRegister));
+        loaded[i]->Reset();
+        loaded[i]->SetName(i == 0 ? "FindLoadedLater" : "FindLoadedEarlier");
+        loaded[i]->Activate();
+    }
+    // Objects from a file, and those not to be saved, are no scene objects.
+    Node("FindPersistent").SetIsPersistent(true);
+    Node("FindUnsaved").SetHideFlags(4);
+    EXPECT_EQ(Text("FindGameObjects", {Name("Find")}),
+              "GameObject FindSecond,FindFirst,FindLoadedEarlier,FindLoadedLater");
+    for (GameObject* gameObject : loaded)
+        DestroyObjectChecked(gameObject);
 
     LogCapture log;
     EXPECT_EQ(Text("FindStrings"), "null");
     EXPECT_TRUE(log.Contains(
         "FindAllObjectsOfType: The type has to be derived from OvanaEngine.Object. Type is String."));
+}
+
+TEST_F(ScriptingUtilityTest, FindObjectsOfTypeKeepsScriptsOfTheTypeAndScriptObjectsWithoutGameObject)
+{
+    GameObject& gameObject = Node("Scripted");
+    AddScript(gameObject, "ReceiverA");
+    AddScript(gameObject, "DerivedReceiver");
+    AddScript(gameObject, "ReceiverB");
+    AddScript(Node("ScriptedInactive"), "ReceiverA").GetGameObject().Deactivate(0);
+    EXPECT_EQ(Text("FindOfType", {ScriptingTypeOf("ReceiverA")}), "DerivedReceiver,ReceiverA");
+
+    CreateMonoScriptForClass(GetTestClass("DataAsset"));
+    LogCapture log; // the warning of new on a script object class
+    MonoObject* asset = Invoke("NewDataAsset");
+    EXPECT_EQ(Text("FindOfType", {ScriptingTypeOf("DataAsset")}), "DataAsset");
+    DestroyObjectChecked(TryGetNativeFromManaged<Object>(asset));
 }
 
 TEST_F(ScriptingUtilityTest, ComponentSearchesByTypeAndName)
@@ -127,6 +165,14 @@ TEST_F(ScriptingUtilityTest, ComponentSearchesByTypeAndName)
               "Transform DerivedReceiver Component[]:1 ReceiverA[] ReceiverB null");
 }
 
+TEST_F(ScriptingUtilityTest, TheRendererBaseClassFindsAMeshRenderer)
+{
+    GameObject& gameObject = CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr);
+    const int32_t id = gameObject.GetInstanceID();
+    EXPECT_EQ(Text("Renderers", {Wrapper(gameObject)}), "MeshRenderer MeshRenderer MeshRenderer MeshRenderer 1 MeshRenderer");
+    DestroyObjectChecked(static_cast<GameObject*>(PPtr<GameObject>(id)));
+}
+
 TEST_F(ScriptingUtilityTest, GetComponentInChildrenSkipsAnInactiveObjectsOwn)
 {
     GameObject& parent = Node("Parent");
@@ -136,6 +182,34 @@ TEST_F(ScriptingUtilityTest, GetComponentInChildrenSkipsAnInactiveObjectsOwn)
     EXPECT_EQ(Text("InChildren", {Wrapper(parent)}), "Parent");
     parent.Deactivate(0);
     EXPECT_EQ(Text("InChildren", {Wrapper(parent)}), "null");
+}
+
+TEST_F(ScriptingUtilityTest, OwnActivityAndActivityInTheHierarchy)
+{
+    GameObject& parent = Node("ActiveParent");
+    GameObject& child = Node("ActiveChild", &parent);
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "111");
+    parent.Deactivate(0);
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "100");
+    // Inactive through its parent only: the own flag goes, and stays gone
+    // when the parent comes back.
+    MonoBoolean off = 0;
+    MonoBoolean on = 1;
+    Invoke("SetActive", {Wrapper(child), &off});
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "000");
+    Invoke("SetActive", {Wrapper(parent), &on});
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "000");
+    Invoke("SetActive", {Wrapper(child), &on});
+    Invoke("SetActive", {Wrapper(child), &on});
+    EXPECT_EQ(Text("Activity", {Wrapper(child)}), "111");
+}
+
+TEST_F(ScriptingUtilityTest, TagsByNameFromScript)
+{
+    RegisterDefaultTagsAndLayerMasks();
+    GameObject& tagged = Node("Tagged");
+    GameObject& plain = Node("Plain");
+    EXPECT_EQ(Text("Tags", {Wrapper(tagged), Wrapper(plain)}), "Player 10 GameObject:Tagged GameObject Untagged");
 }
 
 TEST_F(ScriptingUtilityTest, GameObjectsMadeFromScript)
@@ -216,6 +290,15 @@ TEST_F(ScriptingUtilityTest, FailuresRaiseTheirMessages)
 TEST_F(ScriptingUtilityTest, RequiredComponentsOfScriptClasses)
 {
     EXPECT_EQ(Text("Required"), "3:Transform,null,null 2:Camera,Transform null");
+}
+
+TEST_F(ScriptingUtilityTest, LibraryClassesOfTheObjectModel)
+{
+    // Two attributes on a direct subclass: only the non-null types.
+    EXPECT_EQ(Text("Attributes"), "2:Camera,Transform 110 text,None");
+    EXPECT_EQ(Text("TrackedReferences"), "1101101010 3456789A");
+    EXPECT_EQ(Text("Exceptions"),
+              "80004003:An Ovana runtime error occurred!,80004003:m,80004003:m");
 }
 
 TEST_F(ScriptingUtilityTest, NewOnAScriptableObjectClassWarnsAndWorks)

@@ -555,7 +555,7 @@ TEST_F(LoadingTest, SerializedClassIDOfStoredObjects)
 }
 
 // ---- Damaged component pairs -----------------------------------------------------------------------------------
-TEST_F(LoadingTest, ComponentPairNamingTheWrongClassGivesNoTransform)
+TEST_F(LoadingTest, ComponentPairNamingTheWrongClassIsRepaired)
 {
     // The pair says Transform but the stored object is a plain component.
     GameObject* gameObject =
@@ -575,11 +575,17 @@ TEST_F(LoadingTest, ComponentPairNamingTheWrongClassGivesNoTransform)
 
     GameObject* loaded = PPtr<GameObject>(IDOf("damaged-pair", 1)).Resolve();
     ASSERT_NE(nullptr, loaded);
-    ASSERT_EQ(1, loaded->GetComponentCount());
-    EXPECT_EQ(nullptr, GetTransform(*loaded));
-    EXPECT_NE(nullptr, loaded->GetComponentPtrAtIndex(0));
-    // Components before their game object.
+    // The pair names the component's own class, and the game object, having
+    // no transform, is given one.
+    ASSERT_EQ(2, loaded->GetComponentCount());
     Object* loadedComponent = Object::IDToPointer(IDOf("damaged-pair", 2));
+    EXPECT_EQ(loadedComponent, loaded->GetComponentPtrAtIndex(0));
+    EXPECT_EQ(Component::kClassID, loaded->GetComponentClassIDAtIndex(0));
+    Transform* transform = GetTransform(*loaded);
+    ASSERT_NE(nullptr, transform);
+    EXPECT_NE(loadedComponent, transform);
+    // Components before their game object.
     loaded->GetComponentContainerInternal().clear();
+    DestroyEngineObject(transform);
     DestroyEngineObject(loadedComponent);
 }

@@ -44,6 +44,32 @@ namespace OvanaTests
     {
     }
 
+    [RequiredComponents(typeof(Transform))]
+    [RequiredComponents(typeof(Camera))]
+    public class NeedsTwo : MonoBehaviour
+    {
+    }
+
+    [EditorScriptAttribute]
+    public class EditorOnly : MonoBehaviour
+    {
+    }
+
+    public class DerivedEditorOnly : EditorOnly
+    {
+    }
+
+    // A tracked reference with the native pointer it is given.
+    public class TrackedStandIn : TrackedReference
+    {
+        public TrackedStandIn(long pointer)
+        {
+            typeof(TrackedReference)
+                .GetField("m_Ptr", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance)
+                .SetValue(this, new IntPtr(pointer));
+        }
+    }
+
     public class DataAsset : ScriptableObject
     {
         public int value = 7;
@@ -85,6 +111,17 @@ namespace OvanaTests
             return found.GetType().GetElementType().Name + " " + string.Join(",", names.ToArray());
         }
 
+        // The class names of the found objects, in the order found.
+        public static string FindOfType(Type type)
+        {
+            List<string> names = new List<string>();
+            foreach (OvanaEngine.Object o in OvanaEngine.Object.FindObjectsOfType(type))
+                names.Add(o.GetType().Name);
+            return string.Join(",", names.ToArray());
+        }
+
+        public static DataAsset NewDataAsset() { return new DataAsset(); }
+
         public static string FindStrings()
         {
             return OvanaEngine.Object.FindObjectsOfType(typeof(string)) == null ? "null" : "array";
@@ -100,10 +137,39 @@ namespace OvanaTests
                    " " + TypeName(go.GetComponent(typeof(ScriptableObject)));
         }
 
+        // The renderer base class finds a derived renderer; Transform only itself.
+        public static string Renderers(GameObject go)
+        {
+            return TypeName(go.GetComponent<Renderer>()) + " " + TypeName(go.GetComponent(typeof(Renderer))) + " " +
+                   TypeName(go.renderer) + " " + TypeName(go.transform.renderer) + " " +
+                   go.GetComponents<Renderer>().Length + " " + TypeName(go.GetComponent<MeshRenderer>());
+        }
+
         public static string InChildren(GameObject go)
         {
             Component c = go.GetComponentInChildren(typeof(ReceiverA));
             return c == null ? "null" : c.gameObject.name;
+        }
+
+        // Own flag, hierarchy state (twice: the old and the new name).
+        public static string Activity(GameObject go)
+        {
+            return Flag(go.activeSelf) + Flag(go.active) + Flag(go.activeInHierarchy);
+        }
+
+        public static void SetActive(GameObject go, bool value) { go.SetActive(value); }
+
+        public static string Tags(GameObject go, GameObject other)
+        {
+            go.tag = "Player";
+            List<string> names = new List<string>();
+            GameObject[] tagged = GameObject.FindGameObjectsWithTag("Player");
+            foreach (GameObject g in tagged)
+                names.Add(g.name);
+            names.Sort();
+            return go.tag + " " + Flag(go.CompareTag("Player")) + Flag(other.CompareTag("Player")) + " " +
+                   tagged.GetType().GetElementType().Name + ":" + string.Join(",", names.ToArray()) + " " +
+                   TypeName(GameObject.FindWithTag("Player")) + " " + other.transform.tag;
         }
 
         public static string Created()
@@ -150,6 +216,43 @@ namespace OvanaTests
             Type helper = typeof(MonoBehaviour).Assembly.GetType("OvanaEngine.AttributeHelperEngine");
             Func<Type, Type[]> get = t => (Type[])helper.GetMethod("GetRequiredComponents").Invoke(null, new object[] { t });
             return Types(get(typeof(NeedsOne))) + " " + Types(get(typeof(NeedsMore))) + " " + Types(get(typeof(ReceiverA)));
+        }
+
+        // Two wrappers of one native value are equal; one whose value is gone
+        // equals null and is false; the hash is the pointer's low word.
+        public static string TrackedReferences()
+        {
+            TrackedStandIn a = new TrackedStandIn(0x123456789A);
+            TrackedStandIn b = new TrackedStandIn(0x123456789A);
+            TrackedStandIn gone = new TrackedStandIn(0);
+            TrackedStandIn none = null;
+            return Flag(a == b) + Flag(a.Equals(b)) + Flag(a != b) + Flag(gone == null) + Flag(null == gone) + Flag(gone) +
+                   Flag(a) + Flag(none) + Flag(none == null) + Flag(a == gone) + " " +
+                   Attempt(() => a.GetHashCode().ToString("X"));
+        }
+
+        public static string Exceptions()
+        {
+            Exception[] made = { new OvanaException(), new OvanaException("m"), new OvanaException("m", new Exception()) };
+            List<string> results = new List<string>();
+            foreach (Exception e in made)
+                results.Add(e.HResult.ToString("X") + ":" + e.Message);
+            return string.Join(",", results.ToArray());
+        }
+
+        public static string Attributes()
+        {
+            Type helper = typeof(MonoBehaviour).Assembly.GetType("OvanaEngine.AttributeHelperEngine");
+            Func<Type, Type[]> required = t => (Type[])helper.GetMethod("GetRequiredComponents").Invoke(null, new object[] { t });
+            Func<Type, bool> editor = t => (bool)helper.GetMethod("CheckIsEditorScript").Invoke(null, new object[] { t });
+            Type[] two = required(typeof(NeedsTwo));
+            List<string> names = new List<string>();
+            foreach (Type t in two)
+                names.Add(t == null ? "null" : t.Name);
+            names.Sort();
+            return two.Length + ":" + string.Join(",", names.ToArray()) + " " + Flag(editor(typeof(EditorOnly))) +
+                   Flag(editor(typeof(DerivedEditorOnly))) + Flag(editor(typeof(ReceiverA))) + " " +
+                   new RuleNameAttribute("text") + "," + new RuleNameAttribute(RuleNameAttribute.Rule.None);
         }
 
         public static string NewScriptableObject()

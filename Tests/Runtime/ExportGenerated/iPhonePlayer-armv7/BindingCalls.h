@@ -12,10 +12,17 @@ class BindingCall
 {
 public:
     explicit BindingCall(const char* methodName) : m_Invocation("OvanaTests", "Bindings", methodName) {}
+    // A caller of another class of the test assembly.
+    BindingCall(const char* className, const char* methodName) : m_Invocation("OvanaTests", className, methodName) {}
 
     BindingCall& Int(int value)
     {
         m_Invocation.arguments.AddInt(value);
+        return *this;
+    }
+    BindingCall& Float(float value)
+    {
+        m_Invocation.arguments.AddFloat(value);
         return *this;
     }
     BindingCall& Bool(bool value)

@@ -5,6 +5,7 @@
 #include "BindingCalls.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -99,6 +100,9 @@ TEST(ObjectConversion, AWrapperOfAnotherClassIsNotCastToTheWrongOne)
     fields.instanceID = component->GetInstanceID();
     EXPECT_EQ(TryGetNativeFromManaged<TextAsset>(&fields.header), nullptr);
     EXPECT_EQ(TryGetNativeFromManaged<Object>(&fields.header), component);
+    // Bound: the cached pointer goes through the same class check.
+    EXPECT_EQ(TryGetNativeFromManaged<MonoBehaviour>(wrapper), nullptr);
+    EXPECT_EQ(TryGetNativeFromManaged<TextAsset>(wrapper), &asset);
     DestroyEngineObject(component);
     DestroyEngineObject(&asset);
 }

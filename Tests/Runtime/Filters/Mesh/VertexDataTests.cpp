@@ -302,6 +302,26 @@ TEST(VertexTransfer, DamagedStoredLayoutsLoadWithoutVertices)
     }
 }
 
+TEST(VertexTransfer, AVertexCountWithoutAnyChannelIsCorruptButNoVerticesAreNot)
+{
+    const ChannelInfo channels[6] = {};
+    const StreamInfo streams[4] = {};
+    // No mask, or only bits past the six channels, with no records at all.
+    for (std::uint32_t mask : {0u, 0x4000300u})
+    {
+        VertexData counted;
+        ReadValueFromVector(counted, StoredLayout(mask, 50332928, channels, 0, streams, 0, 0));
+        EXPECT_TRUE(counted.WasReadCorrupt()) << mask;
+        EXPECT_EQ(counted.GetVertexCount(), 0u) << mask;
+        EXPECT_EQ(counted.GetChannelMask(), 0u) << mask;
+    }
+
+    VertexData empty;
+    ASSERT_TRUE(ReadValueFromVector(empty, StoredLayout(0, 0, channels, 6, streams, 4, 0)));
+    EXPECT_FALSE(empty.WasReadCorrupt());
+    EXPECT_EQ(empty.GetVertexCount(), 0u);
+}
+
 TEST(VertexTransfer, WrongRecordCountsKeepChannelsAndClearStreams)
 {
     const ChannelInfo channels[6] = {{0, 0, 0, 3}};

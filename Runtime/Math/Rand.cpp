@@ -1,0 +1,69 @@
+#include "Runtime/Math/Rand.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace
+{
+const uint32_t kSeedMultiplier = 1812433253u;
+const uint32_t kMantissaMask = 0x007FFFFFu;
+// The float nearest 1 / 8388607, so that the largest 23-bit value maps to 1.
+const uint32_t kInverseMantissaMaxBits = 0x34000001u;
+const float kTwoPi = 6.2831855f;
+
+float FloatFromBits(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+}
+
+Rand::Rand(uint32_t seed)
+{
+    m_State.x = seed;
+    m_State.y = m_State.x * kSeedMultiplier + 1u;
+    m_State.z = m_State.y * kSeedMultiplier + 1u;
+    m_State.w = m_State.z * kSeedMultiplier + 1u;
+}
+
+float RandomWordToFloat(uint32_t word)
+{
+    return static_cast<float>(word & kMantissaMask) * FloatFromBits(kInverseMantissaMaxBits);
+}
+
+float RangedRandomFloat(float t, float min, float max)
+{
+    return min * t + max * (1.0f - t);
+}
+
+int RandomRangeInt(Rand& rand, int min, int max)
+{
+    const uint32_t low = static_cast<uint32_t>(min);
+    const uint32_t high = static_cast<uint32_t>(max);
+    if (min < max)
+        return static_cast<int>(low + rand.Get() % (high - low));
+    if (min > max)
+        return static_cast<int>(low - rand.Get() % (low - high));
+    return min;
+}
+
+Vector3f RandomOnUnitSphere(Rand& rand)
+{
+    const float z = RandomRange(rand, -1.0f, 1.0f);
+    const float angle = RandomRange(rand, 0.0f, kTwoPi);
+    const float radius = std::sqrt(1.0f - z * z);
+    return Vector3f(radius * std::cos(angle), radius * std::sin(angle), z);
+}
+
+// Seeded with the program's static data, before any script can draw.
+namespace
+{
+Rand gScriptingRand(static_cast<uint32_t>(std::time(nullptr)));
+}
+
+Rand& GetScriptingRand()
+{
+    return gScriptingRand;
+}

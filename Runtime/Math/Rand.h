@@ -1,0 +1,65 @@
+#pragma once
+// Rand: the xorshift generator (128 bits of state) scripts draw from, with
+// the distributions the script interface derives from one draw: a float in
+// [0, 1] with both ends reachable, a float range, an integer range and a
+// point on the unit sphere. One generator serves the whole process
+// (GetScriptingRand), seeded once from the calendar clock before any script
+// runs; nothing reseeds it.
+//
+// Sections: the generator; distributions; the process's generator.
+
+#include <cstdint>
+
+#include "Runtime/Math/Vector3.h"
+
+// ---- The generator ------------------------------------------------------------------------
+struct RandState
+{
+    uint32_t x, y, z, w;
+
+    bool operator==(const RandState& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+    bool operator!=(const RandState& o) const { return !(*this == o); }
+};
+
+class Rand
+{
+public:
+    // x is the seed; each further word is the previous one times 1812433253 plus 1.
+    explicit Rand(uint32_t seed);
+
+    // The next word; every draw advances the state.
+    uint32_t Get()
+    {
+        const uint32_t t = m_State.x ^ (m_State.x << 11);
+        m_State.x = m_State.y;
+        m_State.y = m_State.z;
+        m_State.z = m_State.w;
+        m_State.w = m_State.w ^ (m_State.w >> 19) ^ t ^ (t >> 8);
+        return m_State.w;
+    }
+
+    const RandState& GetState() const { return m_State; }
+    // For tests and benchmarks: scripts never set the state.
+    void SetState(const RandState& state) { m_State = state; }
+
+private:
+    RandState m_State;
+};
+
+// ---- Distributions ---------------------------------------------------------------------------
+// The low 23 bits of a draw times the float nearest 1 / 8388607 (bits
+// 0x34000001): 0 and 1 are both reachable.
+float RandomWordToFloat(uint32_t word);
+// min * t + max * (1 - t), in single precision in that order: t = 1 gives min.
+float RangedRandomFloat(float t, float min, float max);
+
+inline float RandomValue(Rand& rand) { return RandomWordToFloat(rand.Get()); }
+inline float RandomRange(Rand& rand, float min, float max) { return RangedRandomFloat(RandomValue(rand), min, max); }
+// [min, max) for min < max, (max, min] for min > max; min = max draws nothing.
+// The difference and the remainder are unsigned, so the full int range works.
+int RandomRangeInt(Rand& rand, int min, int max);
+// Two draws: z from the first, the angle around z from the second.
+Vector3f RandomOnUnitSphere(Rand& rand);
+
+// ---- The process's generator -------------------------------------------------------------------
+Rand& GetScriptingRand();
