@@ -9,4 +9,5 @@ build=${OVANA_BUILD_DIR:-$root/build}
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDeviceGLES20GoldenTests"
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDeviceGLESGoldenTests"
 OVANA_REWRITE_GOLDENS=1 "$build/Tests/Runtime/Graphics/GraphicsGoldenTests"
+OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/Graphics/Texture/TextureGoldenTests"
 git -C "$root" status --short -- Tests

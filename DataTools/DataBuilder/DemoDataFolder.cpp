@@ -1,11 +1,14 @@
 // Sections: the build; the files and their objects; writing.
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "DataTools/PVRTCEncoder/PVRTCEncoder.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -190,10 +193,55 @@ void AddThirdLevel(DemoDataBuild& build, const std::string& fileName)
 {
     AddLevelScene(build, fileName, "Third Scene Root", 1);
 }
+
+// Width x height RGBA 32, the first row first: red rising to the right, green
+// upwards, a blue checker of 8-pixel squares.
+std::vector<std::uint8_t> DemoPicture(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            std::uint8_t* pixel = pixels.data() + (std::size_t(y) * width + x) * 4;
+            pixel[0] = std::uint8_t(x * 255 / (width - 1));
+            pixel[1] = std::uint8_t(y * 255 / (height - 1));
+            pixel[2] = ((x / 8 + y / 8) % 2) != 0 ? 220 : 30;
+            pixel[3] = 255;
+        }
+    return pixels;
+}
+
+void AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width, int height,
+                    int format, const std::vector<std::uint8_t>& pixels)
+{
+    Texture2D* texture = build.Create<Texture2D>();
+    if (texture == nullptr || !texture->InitTexture(width, height, format, 0, 1) ||
+        std::size_t(texture->GetCompleteImageSize()) != pixels.size())
+    {
+        ErrorString(std::string("The demo texture '") + name + "' could not be made");
+        return;
+    }
+    texture->SetName(name);
+    std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
+    build.AddObject(fileName, *texture);
+}
+
+// The first level's shared assets: textures of a power-of-two and of another
+// size, and a PVRTC one; the level load reads them on the loading thread and
+// the upload queue brings them to the device.
+void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
+{
+    AddDemoTexture(build, fileName, "DemoRGBA32", 64, 64, kTexFormatRGBA32, DemoPicture(64, 64));
+    AddDemoTexture(build, fileName, "Demo100x60", 100, 60, kTexFormatRGBA32, DemoPicture(100, 60));
+    const std::vector<std::uint8_t> picture = DemoPicture(32, 32);
+    AddDemoTexture(build, fileName, "DemoPVRTC", 32, 32, kTexFormatPVRTC_RGB4,
+                   EncodePVRTCRGB4(picture.data(), 32, 32));
+}
 }
 
 const DemoDataFile kDemoDataFiles[] = {
     {"mainData", &AddGlobalManagers},
+    {"sharedassets0.assets", &AddSharedAssets},
     {"level0", &AddSecondLevel},
     {"level1", &AddThirdLevel},
     {"ovana default resources", &AddBuiltinResources},

@@ -1,13 +1,16 @@
 // Stored meshes come from data files: whatever the bytes, reading them as a
 // mesh and finishing its load (the checks, the layout for the device, the
 // upload into a vertex buffer that copies every byte it is handed, and
-// requests for every channel) must end in a message, never a crash or a read
-// past the mesh's data.
+// requests for every channel), then reading its triangles, stripifying them
+// and recalculating its normals and bounds, must end in a message, never a
+// crash or a read past the mesh's data.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "Fuzz/Filters/MeshLoaderSupport.h"
+#include "Runtime/Geometry/Destripify.h"
+#include "Runtime/Geometry/Stripify.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -79,6 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const std::uint16_t* indices = mesh.GetSubMeshBuffer16(s))
             gSink = mesh.GetSubMeshes()[s].indexCount > 0 ? indices[mesh.GetSubMeshes()[s].indexCount - 1] : 0;
     gSink = std::uint32_t(mesh.GetPrimitiveCount());
+
+    dynamic_array<std::uint32_t> triangles(kMemGeometryTemp);
+    dynamic_array<std::uint32_t> strip(kMemGeometryTemp);
+    for (int s = 0; s < mesh.GetSubMeshCount(); ++s)
+    {
+        mesh.GetTriangles(triangles, std::uint32_t(s));
+        if (Stripify(triangles.data(), triangles.size(), strip))
+            gSink = std::uint32_t(CountTrianglesInStrip32(strip.data(), strip.size()));
+    }
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+    std::uint32_t extentBits;
+    std::memcpy(&extentBits, &mesh.GetLocalAABB().m_Extent.x, sizeof(extentBits));
+    gSink = extentBits;
     DestroyEngineObject(&mesh);
     return 0;
 }

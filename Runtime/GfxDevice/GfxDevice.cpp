@@ -217,7 +217,8 @@ namespace
 volatile int gTextureIDCounter = 0;
 }
 
-TextureID GfxDevice::CreateTextureID() { return AtomicIncrement(&gTextureIDCounter); }
+TextureID GfxDevice::CreateTextureID() { return NextTextureID(); }
+TextureID GfxDevice::NextTextureID() { return AtomicIncrement(&gTextureIDCounter); }
 
 // ---- Statistics ----------------------------------------------------------------------------------------
 void GfxDevice::ResetFrameStats() { m_Stats.ResetCounters(); }

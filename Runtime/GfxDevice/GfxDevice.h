@@ -232,6 +232,8 @@ public:
     // ---- Textures ----
     // A new positive ID; never repeats, from any thread.
     virtual TextureID CreateTextureID();
+    // The counter behind it, for objects made while no device exists.
+    static TextureID NextTextureID();
     virtual void FreeTextureID(TextureID) {}
     virtual void UploadTexture2D(TextureID texture, TextureDimension dimension, const std::uint8_t* srcData,
                                  int srcSize, int width, int height, int format, int mipCount,

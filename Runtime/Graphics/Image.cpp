@@ -297,18 +297,27 @@ bool GetImagePixelBlock(const std::uint8_t* data, int width, int height, std::in
     return true;
 }
 
-void CopyCompressedImagePadded(std::int32_t format, const std::uint8_t* source, int sourceWidth, int sourceHeight,
-                               std::uint8_t* destination, int destinationWidth, int destinationHeight, bool clearRest)
+void CopyCompressedImagePadded(std::int32_t format, const std::uint8_t* source, std::int64_t sourceSize,
+                               int sourceWidth, int sourceHeight, std::uint8_t* destination,
+                               std::int64_t destinationSize, int destinationWidth, int destinationHeight,
+                               bool clearRest)
 {
     if (source == nullptr || destination == nullptr)
         return;
-    const std::int64_t blockBytes =
-        format == kTexFormatDXT1 || format == kTexFormatETC_RGB4 || format == kTexFormatATC_RGB4 ? 8 : 16;
+    // Only these formats store their 4 x 4 blocks in rows (PVRTC interleaves them).
+    const bool eightByteBlocks =
+        format == kTexFormatDXT1 || format == kTexFormatETC_RGB4 || format == kTexFormatATC_RGB4;
+    if (!eightByteBlocks && format != kTexFormatDXT3 && format != kTexFormatDXT5 && format != kTexFormatATC_RGBA8)
+        return;
+    const std::int64_t blockBytes = eightByteBlocks ? 8 : 16;
     const std::int64_t sourceRow = (std::int64_t(sourceWidth) + 3) / 4 * blockBytes;
     const std::int64_t destinationRow = (std::int64_t(destinationWidth) + 3) / 4 * blockBytes;
     const std::int64_t copied = std::min(sourceRow, destinationRow);
     const std::int64_t sourceRows = (std::int64_t(sourceHeight) + 3) / 4;
     const std::int64_t destinationRows = (std::int64_t(destinationHeight) + 3) / 4;
+    // Sizes whose stored bytes are not whole block rows (ETC below 4 x 4) copy nothing.
+    if (sourceRows * sourceRow > sourceSize || destinationRows * destinationRow > destinationSize)
+        return;
     for (std::int64_t row = 0; row < destinationRows; ++row)
     {
         std::uint8_t* out = destination + row * destinationRow;

@@ -108,7 +108,11 @@ void CreateMipMap(std::uint8_t* data, int width, int height, int depth, std::int
 bool GetImagePixelBlock(const std::uint8_t* data, int width, int height, std::int32_t format, int x, int y,
                         int blockWidth, int blockHeight, ColorRGBAf* out);
 // Copies the source's 4 x 4 block rows to the start of the destination's
-// (8-byte blocks for DXT1, ETC and ATC RGB, else 16); clearRest zero-fills
-// the rest of each destination block row and the block rows below.
-void CopyCompressedImagePadded(std::int32_t format, const std::uint8_t* source, int sourceWidth, int sourceHeight,
-                               std::uint8_t* destination, int destinationWidth, int destinationHeight, bool clearRest);
+// (8-byte blocks for DXT1, ETC and ATC RGB, 16 for DXT3, DXT5 and ATC RGBA);
+// clearRest zero-fills the rest of each destination block row and the block
+// rows below. Other formats, or whole block rows beyond either side's size
+// in bytes, copy nothing.
+void CopyCompressedImagePadded(std::int32_t format, const std::uint8_t* source, std::int64_t sourceSize,
+                               int sourceWidth, int sourceHeight, std::uint8_t* destination,
+                               std::int64_t destinationSize, int destinationWidth, int destinationHeight,
+                               bool clearRest);

@@ -55,8 +55,10 @@ int Log2(int value)
     return bits;
 }
 
+} // namespace
+
 // Morton order with y in the even bits; the larger side's high bits go above.
-int TwiddledIndex(int blockX, int blockY, int blocksX, int blocksY)
+int PVRTCBlockIndex(int blockX, int blockY, int blocksX, int blocksY)
 {
     const int smaller = blocksX < blocksY ? blocksX : blocksY;
     const int shared = Log2(smaller);
@@ -69,6 +71,9 @@ int TwiddledIndex(int blockX, int blockY, int blocksX, int blocksY)
     const int high = blocksY >= blocksX ? (blockY >> shared) : (blockX >> shared);
     return index | (high << (2 * shared));
 }
+
+namespace
+{
 
 bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
@@ -148,8 +153,8 @@ bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint
             const int by = ((y - 2) & (height - 1)) / 4;
             const int bx1 = (bx + 1) & (blocksX - 1);
             const int by1 = (by + 1) & (blocksY - 1);
-            const int indices[4] = {TwiddledIndex(bx, by, blocksX, blocksY), TwiddledIndex(bx1, by, blocksX, blocksY),
-                                    TwiddledIndex(bx, by1, blocksX, blocksY), TwiddledIndex(bx1, by1, blocksX, blocksY)};
+            const int indices[4] = {PVRTCBlockIndex(bx, by, blocksX, blocksY), PVRTCBlockIndex(bx1, by, blocksX, blocksY),
+                                    PVRTCBlockIndex(bx, by1, blocksX, blocksY), PVRTCBlockIndex(bx1, by1, blocksX, blocksY)};
             if (indices[0] != previous[0] || indices[1] != previous[1] || indices[2] != previous[2] ||
                 indices[3] != previous[3])
             {

@@ -19,3 +19,7 @@ bool DecompressPVRTC(std::int32_t format, int width, int height, const std::uint
 bool DecompressNativeTextureFormat(std::int32_t format, int width, int height, int mipLevel,
                                    const std::uint8_t* source, std::int64_t sourceSize, int destinationWidth,
                                    int destinationHeight, std::uint8_t* destination);
+
+// Where block (blockX, blockY) of a grid of blocksX x blocksY blocks (both
+// powers of two) lies in PVRTC data, in blocks: Morton order, y in the even bits.
+int PVRTCBlockIndex(int blockX, int blockY, int blocksX, int blocksY);

@@ -53,6 +53,15 @@ public:
         EndField();
     }
 
+    // A primitive recorded under a type name of its own (see TransferNamedType.h).
+    template <class T>
+    void TransferFieldAs(const char* name, const char* typeName, T& data, uint32_t metaFlags = 0)
+    {
+        BeginField(name, typeName, &data, metaFlags);
+        SetByteSize(sizeof(T));
+        EndField();
+    }
+
     void TransferString(const char* name, std::string& data, uint32_t metaFlags = 0);
 
     template <class Container>

@@ -19,6 +19,7 @@
 #include "Tests/TestSupport/TemporaryFolder.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 
 namespace
 {
@@ -101,4 +102,40 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
     // target the demo behaviour adds at run time.
     EXPECT_EQ(mono->GetScripts().size(), 4u);
     DestroyEngineObject(mono);
+}
+
+TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
+{
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("TextureData")));
+    PathNamePersistentManager manager(0, 2);
+    const struct
+    {
+        const char* name;
+        int width, height, format;
+    } expected[] = {
+        {"DemoRGBA32", 64, 64, kTexFormatRGBA32},
+        {"Demo100x60", 100, 60, kTexFormatRGBA32},
+        {"DemoPVRTC", 32, 32, kTexFormatPVRTC_RGB4},
+    };
+    const std::string path = "TextureData/sharedassets0.assets";
+    manager.Lock();
+    SerializedFile* file = manager.GetSerializedFileForPath(path);
+    ASSERT_NE(nullptr, file);
+    std::vector<int32_t> pathIDs;
+    file->ListLoadableObjects(pathIDs);
+    manager.Unlock();
+    ASSERT_EQ(pathIDs.size(), 3u);
+    for (std::size_t i = 0; i < pathIDs.size(); ++i)
+    {
+        const auto& texture = expected[i];
+        const int32_t instanceID = manager.PathAndLocalIDToInstanceID(path, pathIDs[i]);
+        Texture2D* loaded = DynamicCast<Texture2D>(PPtr<Object>(instanceID).Resolve());
+        ASSERT_NE(loaded, nullptr) << texture.name;
+        EXPECT_STREQ(loaded->GetName(), texture.name);
+        EXPECT_EQ(loaded->GetDataWidth(), texture.width);
+        EXPECT_EQ(loaded->GetDataHeight(), texture.height);
+        EXPECT_EQ(loaded->GetTextureFormat(), texture.format);
+        EXPECT_NE(loaded->GetRawImageData(), nullptr);
+        DestroyEngineObject(loaded);
+    }
 }

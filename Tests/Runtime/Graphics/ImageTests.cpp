@@ -339,8 +339,23 @@ TEST(Image, CompressedBlocksArePaddedIntoALargerLevel)
 {
     // 8 x 4 DXT1 (2 blocks) into 16 x 8 (4 x 2 blocks), the rest zeroed.
     std::vector<std::uint8_t> source(16, 0xAB), destination(64, 0xCD);
-    CopyCompressedImagePadded(kTexFormatDXT1, source.data(), 8, 4, destination.data(), 16, 8, true);
+    CopyCompressedImagePadded(kTexFormatDXT1, source.data(), std::int64_t(source.size()), 8, 4, destination.data(),
+                              std::int64_t(destination.size()), 16, 8, true);
     for (std::size_t i = 0; i < destination.size(); ++i)
         ASSERT_EQ(destination[i], i < 16 ? 0xAB : 0) << i;
+
+    // PVRTC is not stored in block rows; bytes short of whole block rows are not read.
+    const struct
+    {
+        std::int32_t format;
+        std::int64_t sourceSize;
+    } refused[] = {{kTexFormatPVRTC_RGB4, 16}, {kTexFormatDXT1, 15}, {kTexFormatETC_RGB4, 8}};
+    for (const auto& c : refused)
+    {
+        std::vector<std::uint8_t> untouched(64, 0xCD);
+        CopyCompressedImagePadded(c.format, source.data(), c.sourceSize, 8, 4, untouched.data(),
+                                  std::int64_t(untouched.size()), 16, 8, true);
+        EXPECT_EQ(untouched, std::vector<std::uint8_t>(64, 0xCD)) << c.format;
+    }
 }
 } // namespace

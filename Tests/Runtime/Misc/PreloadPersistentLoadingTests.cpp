@@ -47,9 +47,12 @@ std::string WriteLevelFiles()
         static_cast<MonoBehaviour*>(CreateObjectFromClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     script->Reset();
     gameObject.AddComponentInternal(script);
-    Object* texture = CreateObjectFromClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+    Texture2D* texture =
+        static_cast<Texture2D*>(CreateObjectFromClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     texture->Reset();
     texture->SetName("tex");
+    // A texture with pixels: a loaded texture without any has nothing to upload and says so.
+    Check(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1), "texture initialised");
     script->reference = PPtr<Object>(texture->GetInstanceID());
 
     ObjectFileSet files;

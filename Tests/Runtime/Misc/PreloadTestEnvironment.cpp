@@ -65,14 +65,6 @@ std::string OwnerName(Component& component)
 
 namespace PreloadDoubles
 {
-IMPLEMENT_OBJECT_CLASS(Texture2D, kConcreteClass)
-IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
-template <class TransferFunction>
-void Texture2D::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
 IMPLEMENT_OBJECT_CLASS(Material, kConcreteClass)
 IMPLEMENT_OBJECT_SERIALIZE(Material)
 template <class TransferFunction>

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the asset, renderer, lightmap and script classes a level load
-// meets, a recording fake of the persistent manager's threaded loading, and a
+// Stand-ins for the asset (but the real Texture2D), renderer, lightmap and
+// script classes a level load meets, a recording fake of the persistent manager's threaded loading, and a
 // fixture that starts the object model once and removes what a test made.
 //
 // Sections: class doubles; the recording fake; the fixture.
@@ -18,6 +18,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/ThreadedLoading.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
@@ -30,16 +31,6 @@ std::vector<std::string> PreloadEventsStartingWith(const std::string& prefix);
 // own so that they can never be linked in place of the real classes.
 namespace PreloadDoubles
 {
-// Texture2D: its references are never scanned.
-class Texture2D : public NamedObject
-{
-    DECLARE_OBJECT_CLASS(Texture2D, kTexture2DClassID, NamedObject)
-public:
-    Texture2D(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    bool ShouldSkipReferenceScan() const override { return true; }
-    DECLARE_OBJECT_SERIALIZE()
-};
-
 class Material : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Material, kMaterialClassID, NamedObject)
@@ -113,7 +104,6 @@ public:
     ~RenderSettings() override;
 };
 
-DECLARE_CLASS_ENTRY(Texture2D)
 DECLARE_CLASS_ENTRY(Material)
 DECLARE_CLASS_ENTRY(MeshRenderer)
 DECLARE_CLASS_ENTRY(MonoBehaviour)

@@ -1,0 +1,68 @@
+// The rendering services the area's module installs: the textures' part
+// (the upload queue drained for the level loads, the quality levels'
+// anisotropic mode and texture limit, the sizes the cursor draws with).
+#include "FiltersTestEnvironment.h"
+
+#include "Runtime/Filters/FiltersRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+
+namespace
+{
+class FiltersServices : public FiltersFixture
+{
+protected:
+    void SetUp() override
+    {
+        FiltersFixture::SetUp();
+        SetGfxDevice(&device);
+        kFiltersModule.install();
+    }
+    void TearDown() override
+    {
+        kFiltersModule.uninstall();
+        SetGfxDevice(nullptr);
+        FiltersFixture::TearDown();
+    }
+
+    Texture2D& MakeTexture(int width, int height)
+    {
+        Texture2D* texture = static_cast<Texture2D*>(
+            CreateObjectFromClassID(kTexture2DClassID, 0, kMemBaseObject, kCreateAndRegister));
+        texture->Reset();
+        EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        return *texture;
+    }
+
+    NullGfxDevice device;
+};
+} // namespace
+
+TEST_F(FiltersServices, TheUploadQueueDrainsAndTheQualitySettingsReachTheTextures)
+{
+    Texture2D& texture = MakeTexture(100, 60);
+    texture.FinishLoadThreaded();
+    RenderingServices& services = GetRenderingServices();
+    services.UploadPreparedTextures();
+    EXPECT_EQ(Texture2D::GetPendingUploadCount(), 0);
+    EXPECT_TRUE(texture.IsSecondaryUploaded());
+
+    services.SetAnisotropicMode(2);
+    int minimum = 0, maximum = 0;
+    services.GetAnisoLimits(minimum, maximum);
+    EXPECT_EQ(minimum, 9);
+    EXPECT_EQ(maximum, 16);
+    services.SetAnisotropicMode(1);
+    services.GetAnisoLimits(minimum, maximum);
+    EXPECT_EQ(minimum, 1);
+
+    services.SetMasterTextureLimit(2);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 2);
+    services.SetMasterTextureLimit(0);
+
+    EXPECT_EQ(services.GetTextureWidth(texture), 100);
+    EXPECT_EQ(services.GetTextureHeight(texture), 60);
+    EXPECT_EQ(services.GetTextureWidth(*GetTransform(MakeRenderer("R").GetGameObject())), 0);
+    DestroyEngineObject(&texture);
+}
