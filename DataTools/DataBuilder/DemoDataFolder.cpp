@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "DataTools/PVRTCEncoder/PVRTCEncoder.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -226,9 +227,21 @@ void AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const cha
     build.AddObject(fileName, *texture);
 }
 
+// A sphere stored quantised at level 2: the load decodes it.
+void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
+{
+    Mesh* mesh = build.Create<Mesh>();
+    if (mesh == nullptr)
+        return;
+    mesh->SetName("DemoCompressedSphere");
+    BuildBuiltinMesh(*mesh, kBuiltinSphere);
+    mesh->SetMeshCompression(2);
+    build.AddObject(fileName, *mesh);
+}
+
 // The first level's shared assets: textures of a power-of-two and of another
 // size, and a PVRTC one; the level load reads them on the loading thread and
-// the upload queue brings them to the device.
+// the upload queue brings them to the device. Then a compressed mesh.
 void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
 {
     AddDemoTexture(build, fileName, "DemoRGBA32", 64, 64, kTexFormatRGBA32, DemoPicture(64, 64));
@@ -236,6 +249,7 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
     const std::vector<std::uint8_t> picture = DemoPicture(32, 32);
     AddDemoTexture(build, fileName, "DemoPVRTC", 32, 32, kTexFormatPVRTC_RGB4,
                    EncodePVRTCRGB4(picture.data(), 32, 32));
+    AddDemoCompressedMesh(build, fileName);
 }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The stored quantised form of a mesh: bit-packed arrays of its channels,
-// skin and indices. A plain mesh stores it with every vector empty; packing
-// and unpacking belong to the mesh compressor.
+// skin and indices. A plain mesh stores it with every vector empty; the
+// packing is in PackedBitVector, the compressor in CompressedMesh.cpp.
 
 #include <cstdint>
 #include <vector>
 
 #include "Runtime/Serialize/SerializeTraits.h"
+
+class Mesh;
 
 // Floats packed with a range and a start.
 struct PackedBitVectorFloat
@@ -63,6 +65,12 @@ struct CompressedMesh
     PackedBitVectorInt m_BoneIndices;
     PackedBitVectorInt m_Triangles;
     PackedBitVectorInt m_Colors;
+
+    // Fills this (empty) form from the mesh at level 1, 2 or 3 (other levels store 0 bits).
+    void Compress(const Mesh& mesh, int level);
+    // Rebuilds the mesh's indices, vertices, skin and stored bind poses; false,
+    // with the mesh left without them, when the form does not hold together.
+    bool Decompress(Mesh& mesh) const;
 
     static const char* GetTypeString() { return "CompressedMesh"; }
     template <class TransferFunction>

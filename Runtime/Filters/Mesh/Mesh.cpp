@@ -200,11 +200,11 @@ void Mesh::CheckLoadedData()
 {
     if (m_VertexData.WasReadCorrupt())
         ErrorStringObject(Format("Mesh '%s' has corrupted vertex data", GetName()), GetInstanceID());
-    // Nothing decodes the compressed form yet, so its geometry stays empty;
-    // the submeshes reaching into it are emptied below under this one message.
-    const bool undecoded = m_MeshCompression != 0;
+    // A damaged compressed form left the geometry empty; the submeshes
+    // reaching into it are emptied below under this one message.
+    const bool undecoded = m_CompressedReadCorrupt;
     if (undecoded)
-        ErrorStringObject(Format("Mesh '%s' is stored compressed (level %d), which is not decoded; it loads without "
+        ErrorStringObject(Format("Mesh '%s' has a corrupted compressed form (level %d); it loads without "
                                  "vertices, indices or skin",
                                  GetName(), int(m_MeshCompression)),
                           GetInstanceID());

@@ -146,6 +146,7 @@ public:
     BoneInfluences& GetSkin() { return m_Skin; }
     const BoneInfluences& GetSkin() const { return m_Skin; }
     BindPoses& GetBindPoses() { return m_BindPose; }
+    const BindPoses& GetBindPoses() const { return m_BindPose; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
     GeometryVector<MinMaxAABB>& GetBonesBoundsCache() { return m_CachedBonesAABB; }
@@ -154,6 +155,8 @@ public:
     int GetStreamCompression() const { return m_StreamCompression; }
     void SetStreamCompression(int value) { m_StreamCompression = std::uint8_t(value); }
     int GetMeshCompression() const { return m_MeshCompression; }
+    // The level a write stores the mesh compressed at (0: plain).
+    void SetMeshCompression(int level) { m_MeshCompression = std::uint8_t(level); }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool GetKeepVertices() const { return m_KeepVertices; }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
@@ -251,6 +254,8 @@ private:
 
     VertexData m_VertexData;
     std::uint8_t m_MeshCompression = 0;
+    // The last read's compressed form did not hold together (it loaded empty).
+    bool m_CompressedReadCorrupt = false;
     std::uint8_t m_StreamCompression = 0;
     bool m_IsReadable = true;
     bool m_KeepVertices = false;
@@ -305,7 +310,12 @@ void Mesh::Transfer(TransferFunction& transfer)
     transfer.Align();
 
     CompressedMesh compressed;
+    if constexpr (TransferFunction::IsWriting())
+        if (!plain)
+            compressed.Compress(*this, m_MeshCompression);
     transfer.Transfer("m_CompressedMesh", compressed);
+    if constexpr (TransferFunction::IsReading())
+        m_CompressedReadCorrupt = !plain && !compressed.Decompress(*this);
     TRANSFER(m_LocalAABB);
     TRANSFER(m_MeshUsageFlags);
 }

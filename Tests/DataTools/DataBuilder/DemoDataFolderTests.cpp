@@ -20,6 +20,8 @@
 #include "Tests/TestSupport/TestEnvironment.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "DataTools/DataBuilder/BuiltinMeshes.h"
 
 namespace
 {
@@ -124,8 +126,8 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     std::vector<int32_t> pathIDs;
     file->ListLoadableObjects(pathIDs);
     manager.Unlock();
-    ASSERT_EQ(pathIDs.size(), 3u);
-    for (std::size_t i = 0; i < pathIDs.size(); ++i)
+    ASSERT_EQ(pathIDs.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
     {
         const auto& texture = expected[i];
         const int32_t instanceID = manager.PathAndLocalIDToInstanceID(path, pathIDs[i]);
@@ -138,4 +140,19 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
         EXPECT_NE(loaded->GetRawImageData(), nullptr);
         DestroyEngineObject(loaded);
     }
+    // The sphere stored at compression level 2 decodes with its vertices and bounds.
+    Mesh& sphere = *static_cast<Mesh*>(CreateObjectFromClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    sphere.Reset();
+    BuildBuiltinMesh(sphere, kBuiltinSphere);
+    Mesh* mesh = DynamicCast<Mesh>(PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathIDs[3])).Resolve());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->GetName(), "DemoCompressedSphere");
+    EXPECT_EQ(mesh->GetMeshCompression(), 2);
+    EXPECT_EQ(mesh->GetVertexCount(), sphere.GetVertexCount());
+    EXPECT_GT(mesh->GetVertexCount(), 0u);
+    EXPECT_EQ(mesh->GetLocalAABB().m_Center, sphere.GetLocalAABB().m_Center);
+    EXPECT_EQ(mesh->GetLocalAABB().m_Extent, sphere.GetLocalAABB().m_Extent);
+    EXPECT_EQ(mesh->GetIndexBuffer(), sphere.GetIndexBuffer());
+    DestroyEngineObject(mesh);
+    DestroyEngineObject(&sphere);
 }

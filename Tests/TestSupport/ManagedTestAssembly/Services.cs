@@ -202,4 +202,19 @@ namespace OvanaTests
             return string.Join("\n", rows.ToArray());
         }
     }
+
+    // Reads the clock in its fixed and frame updates, at 0.3 speed so the
+    // two differ: "fixed|frame <time> <deltaTime>" lines in the journal.
+    public class ClockReader : MonoBehaviour
+    {
+        static string Now()
+        {
+            return Time.time.ToString("R", System.Globalization.CultureInfo.InvariantCulture) + " "
+                + Time.deltaTime.ToString("R", System.Globalization.CultureInfo.InvariantCulture);
+        }
+
+        void Awake() { Time.timeScale = 0.3f; }
+        void FixedUpdate() { Journal.Add("fixed " + Now()); }
+        void Update() { Journal.Add("frame " + Now()); }
+    }
 }

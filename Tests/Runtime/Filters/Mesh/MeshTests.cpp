@@ -206,46 +206,6 @@ TEST_F(MeshAsset, CorruptedStoredVerticesLoadWithoutVerticesAndAreNamed)
     EXPECT_EQ(read.GetSubMeshes()[0].indexCount, 0u);
 }
 
-// The compressed form is not decoded: such a mesh says so once and loads
-// empty, its submeshes emptied with it, its bind poses and bounds kept.
-TEST_F(MeshAsset, ACompressedStoredMeshSaysItIsNotDecodedAndLoadsEmpty)
-{
-    Mesh& written = MakeMesh("Packed");
-    Fill(written, 3, 0x01, {{0, 1, 2}, {2, 1, 0}});
-    written.GetBindPoses().resize(1);
-    written.SetLocalAABB(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
-    written.SetStreamCompression(2);
-    written.SetKeepVertices(true);
-    ByteVector bytes;
-    ASSERT_TRUE(WriteObjectToVector(written, bytes));
-    // The five flag bytes follow the submeshes: compression 0, stream
-    // compression 2, readable, keep vertices, keep indices.
-    const std::uint8_t flags[] = {0, 2, 1, 1, 0};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i + sizeof(flags) <= bytes.size() && at == 0; ++i)
-        if (std::memcmp(bytes.data() + i, flags, sizeof(flags)) == 0)
-            at = i;
-    ASSERT_NE(at, 0u);
-    bytes[at] = 1;
-
-    Mesh& read = MakeMesh("Read");
-    ASSERT_TRUE(ReadObjectFromVector(read, bytes));
-    LogCapture log;
-    read.FinishLoad(0);
-    EXPECT_EQ(log.Count("Mesh 'Packed' is stored compressed (level 1), which is not decoded; it loads without "
-                        "vertices, indices or skin"),
-              1);
-    EXPECT_EQ(log.Messages().size(), 1u);
-    EXPECT_EQ(read.GetMeshCompression(), 1);
-    EXPECT_EQ(read.GetVertexCount(), 0u);
-    EXPECT_TRUE(read.GetIndexBuffer().empty());
-    ASSERT_EQ(read.GetSubMeshCount(), 2);
-    EXPECT_EQ(read.GetSubMeshes()[1].indexCount, 0u);
-    EXPECT_EQ(read.GetBindPoses().size(), 1u);
-    EXPECT_EQ(read.GetLocalAABB().m_Center, Vector3f(1, 2, 3));
-    EXPECT_EQ(read.GetSharedVBO(0x01), nullptr);
-}
-
 TEST_F(MeshAsset, DestructionTellsEachUserOnceAndEachIntermediateRenderer)
 {
     struct Intermediate : MeshIntermediateUser
