@@ -22,13 +22,24 @@ struct AABB
     Vector3f GetMax() const { return m_Center + m_Extent; }
     void SetMinMax(const Vector3f& min, const Vector3f& max)
     {
+        m_Center = (max + min) * 0.5f;
         m_Extent = (max - min) * 0.5f;
-        m_Center = min + m_Extent;
     }
 
-    // Grows the box to hold the point. The script layer's Bounds computes the
-    // same bits (checked against it), so this keeps its Min/Max form.
-    void Encapsulate(const Vector3f& p) { SetMinMax(::Min(GetMin(), p), ::Max(GetMax(), p)); }
+    // Grows the box to hold the point; a coordinate moves a bound only when
+    // strictly beyond it, so a NaN coordinate leaves the box as it was.
+    void Encapsulate(const Vector3f& p)
+    {
+        Vector3f min = GetMin(), max = GetMax();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (p[axis] < min[axis])
+                min[axis] = p[axis];
+            if (p[axis] > max[axis])
+                max[axis] = p[axis];
+        }
+        SetMinMax(min, max);
+    }
 
     // Corner i takes + on x when bit 0 of i is set, on y with bit 1, on z with bit 2.
     void GetVertices(Vector3f out[8]) const
