@@ -71,13 +71,43 @@ public class DemoBehaviour : MonoBehaviour
 
     const float CloneLifetime = 0.25f;
 
+    const float TurnDegreesPerFrame = 3f;
+    const float StepPerFrame = 0.1f;
+    const int PoseFrame = 30;
+    const string ChildName = "Demo Child";
+
     void Update()
     {
         framesSeen++;
+        if (GetType() == typeof(DemoBehaviour))
+            MoveAlong();
         if (updateLogged)
             return;
         updateLogged = true;
         Debug.Log(Label + ": first Update");
+    }
+
+    // Turns a little about its own up axis each frame and steps along its
+    // own forward; at a fixed frame reports the pose and the children.
+    void MoveAlong()
+    {
+        if (framesSeen == 1)
+            new GameObject(ChildName).transform.parent = transform;
+        transform.Rotate(0f, TurnDegreesPerFrame, 0f);
+        transform.Translate(0f, 0f, StepPerFrame);
+        if (framesSeen != PoseFrame)
+            return;
+        foreach (Transform child in transform)
+            Debug.Log(Label + ": child " + child.name);
+        Debug.Log(Label + ": pose at frame " + PoseFrame + ", forward " + Text(transform.forward) + ", position " +
+                  Text(transform.position));
+    }
+
+    static string Text(Vector3 v)
+    {
+        return "(" + v.x.ToString("F2", CultureInfo.InvariantCulture) + ", " +
+               v.y.ToString("F2", CultureInfo.InvariantCulture) + ", " +
+               v.z.ToString("F2", CultureInfo.InvariantCulture) + ")";
     }
 
     void OnDestroy()

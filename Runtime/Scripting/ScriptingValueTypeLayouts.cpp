@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Input/InputState.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -80,6 +81,14 @@ const ValueTypeLayout kLayouts[] = {
       {"m_BoneIndex1", offsetof(BoneInfluence, boneIndex) + 1 * sizeof(int32_t)},
       {"m_BoneIndex2", offsetof(BoneInfluence, boneIndex) + 2 * sizeof(int32_t)},
       {"m_BoneIndex3", offsetof(BoneInfluence, boneIndex) + 3 * sizeof(int32_t)}}},
+    {"Touch",
+     sizeof(TouchRecord),
+     {{"fingerId", offsetof(TouchRecord, fingerID)},
+      {"m_Position", offsetof(TouchRecord, position)},
+      {"deltaPosition", offsetof(TouchRecord, deltaPosition)},
+      {"deltaTime", offsetof(TouchRecord, deltaTime)},
+      {"tapCount", offsetof(TouchRecord, tapCount)},
+      {"phase", offsetof(TouchRecord, phase)}}},
     {"RaycastHit",
      sizeof(ScriptingRaycastHit),
      {{"m_Point", offsetof(ScriptingRaycastHit, point)},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo's C# behaviours in the player: their log lines in the engine's
 # call order, the line after the coroutine's wait, the disabled behaviour's
-# Awake alone, the clock, a resource and a preference key read after the
+# Awake alone, its transform turned and moved and its children walked, the
+# clock, a resource and a preference key read after the
 # wait, the second level's behaviour with --load-levels, and a data folder
 # without the script image; exit 0 each time.
 # Usage: player-scripts.sh <ovana-player> <demo Data folder>
@@ -44,6 +45,11 @@ for never in "DisabledDemoBehaviour: OnEnable" "DisabledDemoBehaviour: Start" "D
   [ -z "$(line "$never")" ] || fail "the disabled behaviour logged '$never'"
 done
 [ "$(grep -cF "DemoBehaviour: first Update" <<<"$output")" -eq 1 ] || fail "first Update logged more than once"
+# Thirty turns of 3 degrees about its own up and steps of 0.1 along its own
+# forward: facing +x, at the sum of the steps; its child found by foreach.
+[ -n "$(line "DemoBehaviour: child Demo Child")" ] || fail "the demo's child was not walked"
+[ -n "$(line "DemoBehaviour: pose at frame 30, forward (1.00, 0.00, 0.00), position (1.96, 0.00, 1.86)")" ] ||
+  fail "the demo's pose at frame 30 is missing or wrong"
 [ -z "$(line "LevelDemoBehaviour")" ] || fail "the second level's behaviour ran without --load-levels"
 [ -z "$(grep -F "Exception" <<<"$output")" ] || fail "an exception was logged"
 [ -n "$(line "Ran 120 frames.")" ] || fail "the frames did not all run"

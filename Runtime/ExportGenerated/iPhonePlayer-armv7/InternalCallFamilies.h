@@ -33,6 +33,7 @@ const void* InternalCall(Function* function)
 extern const InternalCallFamily kObjectInternalCalls;
 extern const InternalCallFamily kComponentInternalCalls;
 extern const InternalCallFamily kGameObjectInternalCalls;
+extern const InternalCallFamily kTransformInternalCalls;
 extern const InternalCallFamily kBehaviourInternalCalls;
 extern const InternalCallFamily kMonoBehaviourInternalCalls;
 extern const InternalCallFamily kScriptableObjectInternalCalls;

@@ -15,6 +15,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kObjectInternalCalls,
     &kComponentInternalCalls,
     &kGameObjectInternalCalls,
+    &kTransformInternalCalls,
     &kBehaviourInternalCalls,
     &kMonoBehaviourInternalCalls,
     &kScriptableObjectInternalCalls,

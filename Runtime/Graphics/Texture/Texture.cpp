@@ -155,6 +155,9 @@ void ApplyTextureSettings(const GLTextureSettings& settings, TextureID texture, 
     // The OpenGL ES devices ignore the colour space: it is not part of their call.
     if (!IsGfxDevice())
         return;
-    GetGfxDevice().SetTextureParams(texture, dimension, TextureFilterMode(settings.m_FilterMode),
-                                    TextureWrapMode(settings.m_WrapMode), settings.GetAppliedAniso(), hasMipMap);
+    // Values not yet through CheckConsistency (set from code) are held in range too.
+    GLTextureSettings checked = settings;
+    checked.CheckConsistency();
+    GetGfxDevice().SetTextureParams(texture, dimension, TextureFilterMode(checked.m_FilterMode),
+                                    TextureWrapMode(checked.m_WrapMode), settings.GetAppliedAniso(), hasMipMap);
 }

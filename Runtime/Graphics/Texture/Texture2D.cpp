@@ -186,6 +186,9 @@ bool Texture2D::PrepareReadImageData(std::int32_t byteCount)
                              GetInstanceID());
     if (m_Data == nullptr)
         m_CompleteImageSize = 0;
+    // A dimension no texture has reads as none; a texture with pixels is two-dimensional.
+    if (m_TextureDimension < kTexDimNone || m_TextureDimension >= kTexDimCount)
+        m_TextureDimension = kTexDimNone;
     if (m_TextureDimension == kTexDimNone && m_Data != nullptr)
         m_TextureDimension = kTexDim2D;
     if (m_Width < 0 || m_Width > kMaxSize || m_Height < 0 || m_Height > kMaxSize)

@@ -165,7 +165,8 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
         Texture2DErrorObject("No Texture memory available to upload", GetInstanceID());
         return;
     }
-    if (m_Width == 0 || m_Height == 0)
+    // Nothing to show: an empty size, or no frame (an image count of 0 from code).
+    if (m_Width == 0 || m_Height == 0 || m_ImageCount < 1)
         return;
 
     UploadImages images;

@@ -218,6 +218,8 @@ namespace OvanaTests
                 Gizmos.DrawCube(Vector3.zero, Vector3.one);
                 return F(Gizmos.color);
             });
+            // Random
+            Row(rows, "Random.Range(5,5)", () => OvanaEngine.Random.Range(5, 5).ToString());
             return string.Join("\n", rows.ToArray());
         }
     }

@@ -35,40 +35,40 @@ namespace OvanaTests
             }
         }
 
-        public static void Add()
+        public static void Add(int count)
         {
-            for (int i = 0; i < a.Length; ++i)
+            for (int i = 0; i < count; ++i)
                 vectorResults[i] = a[i] + b[i];
         }
 
-        public static void Dot()
+        public static void Dot(int count)
         {
-            for (int i = 0; i < a.Length; ++i)
+            for (int i = 0; i < count; ++i)
                 floatResults[i] = Vector3.Dot(a[i], b[i]);
         }
 
-        public static void Cross()
+        public static void Cross(int count)
         {
-            for (int i = 0; i < a.Length; ++i)
+            for (int i = 0; i < count; ++i)
                 vectorResults[i] = Vector3.Cross(a[i], b[i]);
         }
 
-        public static void Normalize()
+        public static void Normalize(int count)
         {
-            for (int i = 0; i < a.Length; ++i)
+            for (int i = 0; i < count; ++i)
                 vectorResults[i] = Vector3.Normalize(a[i]);
         }
 
-        public static void Rotate()
+        public static void Rotate(int count)
         {
-            for (int i = 0; i < a.Length; ++i)
+            for (int i = 0; i < count; ++i)
                 vectorResults[i] = rotations[i] * a[i];
         }
 
-        public static void MatrixProduct()
+        public static void MatrixProduct(int count)
         {
-            for (int i = 0; i < a.Length; ++i)
-                matrixResults[i] = matrices[i] * matrices[a.Length - 1 - i];
+            for (int i = 0; i < count; ++i)
+                matrixResults[i] = matrices[i] * matrices[count - 1 - i];
         }
     }
 }

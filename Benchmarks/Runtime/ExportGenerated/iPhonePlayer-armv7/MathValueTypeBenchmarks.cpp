@@ -3,22 +3,15 @@
 // Cross, Normalize, rotation times vector and the matrix product.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <random>
 #include <vector>
 
+#include "Benchmarks/Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoModule.h"
-#include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/LogAssert.h"
-#include "Tests/TestSupport/ObjectModelFixture.h"
 
 namespace
 {
@@ -33,8 +26,7 @@ struct NativeData
     std::vector<float> floatResults;
 };
 
-// The runtime with the engine image and the test assembly, and both sides
-// filled with the same values.
+// Both sides filled with the same values.
 struct Fixture
 {
     MonoClass* loops = nullptr;
@@ -42,18 +34,7 @@ struct Fixture
 
     Fixture()
     {
-        ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).RegisterAndInitialize();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        MonoManager* manager = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        manager->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, manager);
-        manager->ReloadAssembly(manager->GetAvailableAssemblyMask());
-        loops = manager->FindClass("OvanaTests", "MathLoops");
-
+        loops = GetBenchmarkClass("MathLoops");
         std::mt19937 random(32);
         std::uniform_real_distribution<float> value(-2.0f, 2.0f);
         MonoArray* values = mono_array_new(mono_domain_get(), mono_get_single_class(), size_t(kCount) * kFloatsPerRecord);
@@ -88,20 +69,12 @@ Fixture& GetFixture()
     return fixture;
 }
 
-auto ManagedLoop(const char* name)
-{
-    MonoMethod* method = mono_class_get_method_from_name(GetFixture().loops, name, 0);
-    return [method] {
-        MonoObject* thrown = nullptr;
-        mono_runtime_invoke(method, nullptr, nullptr, &thrown);
-    };
-}
-
 template <class Operation>
 void Compare(benchmark::State& state, const char* managedName, Operation native)
 {
     NativeData& data = GetFixture().native;
-    benchmark_support::CompareWithReference(state, ManagedLoop(managedName), [&data, native] { native(data); }, kCount);
+    benchmark_support::CompareWithReference(state, ManagedLoop("MathLoops", managedName, kCount),
+                                            [&data, native] { native(data); }, kCount);
 }
 
 void BM_Vector3AddAgainstNative(benchmark::State& state)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoModule.h"
@@ -23,7 +24,8 @@ std::vector<InternalCallEntry>& PendingCalls()
 MonoManager& StartRuntime()
 {
     static MonoManager* manager = [] {
-        ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).RegisterAndInitialize();
+        // Transforms for the benchmarks that move one.
+        ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).Add(&RegisterClass_Transform).RegisterAndInitialize();
         InitializeManagerClassIDs();
         SetDataFolder(OVANA_TEST_DATA_FOLDER);
         SetConsoleStream(fopen("/dev/null", "w"));

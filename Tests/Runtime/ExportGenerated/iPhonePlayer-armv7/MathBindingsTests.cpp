@@ -171,6 +171,8 @@ TEST(MathValueTypes, NamedCasesGiveThePartsResults)
         {"BoneWeight.hash", "-268435444"},
         // Gizmos
         {"Gizmos.color", "(1, 1, 1, 1)"},
+        // Random
+        {"Random.Range(5,5)", "5"},
     };
     for (const auto& row : expected)
     {

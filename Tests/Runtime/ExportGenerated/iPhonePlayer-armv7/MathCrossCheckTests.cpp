@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/Math.h"
-#include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rotation.h"
@@ -362,12 +361,15 @@ const Reference kReferences[] = {
      [](const float* a, float* r) { Put(r, Vector2f(S(a[0] + D(a[2]) / 2.0), S(a[1] + D(a[3]) / 2.0))); }},
     {"Rect.hash", 4, 1, kDoubleFormula,
      [](const float* a, float* r) { r[0] = Int(H(a[0]) ^ (H(a[2]) << 2) ^ (H(a[1]) >> 2) ^ (H(a[3]) >> 1)); }},
-    {"Bounds.Encapsulate", 9, 6, kEngineMath,
+    // The script's own rule, not the engine box's: Min and Max pick b unless a
+    // is strictly beyond it, and the centre is formed from the new extents.
+    {"Bounds.Encapsulate", 9, 6, kDoubleFormula,
      [](const float* a, float* r) {
-         AABB box(V3(a), V3(a + 3));
-         box.Encapsulate(V3(a + 6));
-         Put(r, box.m_Center);
-         Put(r + 3, box.m_Extent);
+         const Vector3f center = V3(a), extents = V3(a + 3), p = V3(a + 6);
+         const Vector3f min = Min(center - extents, p), max = Max(center + extents, p);
+         const Vector3f newExtents = (max - min) * 0.5f;
+         Put(r, min + newExtents);
+         Put(r + 3, newExtents);
      }},
     {"Plane", 6, 4, kDoubleFormula,
      [](const float* a, float* r) {

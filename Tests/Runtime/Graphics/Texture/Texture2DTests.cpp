@@ -52,6 +52,10 @@ TEST_F(Texture2DTest, InitTextureRefusesBadSizesAndFormatsWithTheirMessages)
     LogCapture log;
     EXPECT_FALSE(texture.InitTexture(10000, 10000, kTexFormatRGBA32, 0, 6));
     EXPECT_TRUE(log.Messages().empty());
+    // No frames: nothing reaches the device.
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatRGBA32, 0, 0));
+    texture.UploadTexture(false);
+    EXPECT_TRUE(device.uploads.empty());
 }
 
 TEST_F(Texture2DTest, InitTextureSizesTheMipChainAndZeroesTheBuffer)

@@ -122,6 +122,21 @@ TEST_F(Texture2DTransfer, ImageDataThatDoesNotFitItsFieldsIsDroppedWithAMessage)
     }
 }
 
+TEST_F(Texture2DTransfer, AStoredDimensionNoTextureHasReadsAsTwoDimensional)
+{
+    ByteVector stored = StoredTexture(16, 16);
+    const std::int32_t dimension = 143;
+    std::memcpy(stored.data() + 32, &dimension, 4); // after the name, four ints, the flag bytes and the frames
+    Texture2D& texture = MakeTexture();
+    ASSERT_TRUE(ReadObjectFromVector(texture, stored));
+    EXPECT_EQ(texture.GetDimension(), kTexDim2D);
+    // A filter mode set from code outside 0 to 2 reaches the device held in range.
+    texture.GetSettings().m_FilterMode = 9;
+    texture.UploadTexture(false);
+    ASSERT_FALSE(device.params.empty());
+    EXPECT_EQ(device.params.back().filter, 2);
+}
+
 TEST_F(Texture2DTransfer, TheTypeTreeNamesEveryFieldWithItsTypeAndFlag)
 {
     Texture2D& texture = MakeTexture("t");
