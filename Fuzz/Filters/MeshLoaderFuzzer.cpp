@@ -1,5 +1,5 @@
 // Stored meshes come from data files: whatever the bytes, reading them as a
-// mesh and finishing its load (the checks, the layout for the device, the
+// mesh (decoding its compressed form when it has a compression level) and finishing its load (the checks, the layout for the device, the
 // upload into a vertex buffer that copies every byte it is handed, and
 // requests for every channel), then reading its triangles, stripifying them
 // and recalculating its normals and bounds, must end in a message, never a

@@ -1,7 +1,7 @@
 // Seeds of the mesh loader fuzzer, made by the mesh writer: a mode byte
 // (bit 0 half vertices on the device, bit 1 not readable), then a stored
 // mesh: two submeshes in floats, a skinned split, half and byte-normal
-// layouts, strips and quads, and an empty mesh.
+// layouts, strips and quads, an empty mesh, and meshes stored compressed.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +22,7 @@ struct Seed
     bool skinned;
     int topology;
     std::vector<std::vector<std::uint16_t>> subMeshes;
+    int compression = 0; // stored quantised at this level
 };
 
 void Build(Mesh& mesh, const Seed& seed)
@@ -47,6 +48,7 @@ void Build(Mesh& mesh, const Seed& seed)
         mesh.GetSubMeshes().push_back(subMesh);
     }
     mesh.GetBindPoses().resize(seed.skinned ? 2 : 0);
+    mesh.SetMeshCompression(seed.compression);
 }
 } // namespace
 
@@ -62,6 +64,8 @@ int main(int argc, char** argv)
         {1, 4, 0x3F, 1, false, 1, {{0, 1, 2, 3}}},
         {3, 4, 0x23, 2, false, 2, {{0, 1, 2, 3}}},
         {0, 0, 0x01, 0, false, 0, {{}}},
+        {2, 5, 0x3F, 0, true, 0, {{0, 1, 2, 2, 3, 4}}, 1},
+        {0, 6, 0x1B, 0, false, 1, {{0, 1, 2, 3}, {3, 4, 5}}, 3},
     };
     int index = 0;
     for (const Seed& seed : seeds)

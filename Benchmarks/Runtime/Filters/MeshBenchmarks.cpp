@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Benchmarks/Runtime/GfxDevice/GLES20BenchmarkSupport.h"
+#include "Benchmarks/Runtime/Filters/MeshBenchmarkSupport.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -21,23 +22,6 @@
 namespace
 {
 const std::uint32_t kVertexCount = 20000;
-
-Mesh& NewMesh()
-{
-    static bool started = false;
-    if (!started)
-    {
-        const ClassEntryFunction entries[] = {&RegisterClass_Mesh};
-        RegisterAllClasses(entries, 1);
-        InitializeObjectModel();
-        CallClassInitializeFunctions();
-        BuildMessageHandlerTable();
-        started = true;
-    }
-    Object* object = CreateObjectFromClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateAndRegister);
-    object->Reset();
-    return *static_cast<Mesh*>(object);
-}
 
 // All six channels in floats (60 bytes a vertex) and a triangle list over them.
 void Fill(Mesh& mesh)

@@ -215,11 +215,15 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     const PackedBitVectorFloat* floats[] = {&m_Vertices, &m_UV, &m_BindPoses, &m_Normals, &m_Tangents};
     const PackedBitVectorInt* ints[] = {&m_Weights, &m_NormalSigns, &m_TangentSigns, &m_BoneIndices, &m_Triangles,
                                         &m_Colors};
+    auto sound = [](const auto& vector) {
+        return PackedBitVector::IsSound(vector) &&
+               (vector.m_BitSize != 0 || vector.m_NumItems <= kMaxItemsWithoutBits);
+    };
     for (const PackedBitVectorFloat* vector : floats)
-        if (!PackedBitVector::IsSound(*vector))
+        if (!sound(*vector))
             return false;
     for (const PackedBitVectorInt* vector : ints)
-        if (!PackedBitVector::IsSound(*vector) || (vector->m_BitSize == 0 && vector->m_NumItems > kMaxItemsWithoutBits))
+        if (!sound(*vector))
             return false;
 
     const std::uint32_t n = m_Vertices.m_NumItems / 3;

@@ -249,6 +249,7 @@ void Mesh::FinishLoad(int mode)
     Super::FinishLoad(mode);
     ClearSkinCaches();
     CheckLoadedData();
+    m_CollisionMesh.FinishLoad(mode);
     // The stored layout may use formats this device cannot read: widen them.
     ResizeVertices(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask());
 

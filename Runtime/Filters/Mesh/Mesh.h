@@ -13,6 +13,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/Math/AABB.h"
@@ -116,8 +117,8 @@ public:
     // for this device, uploads them and, for a mesh that is not readable,
     // frees what the device buffer holds.
     void FinishLoad(int mode) override;
-    // Cooks nothing: the mesh has no collision data yet.
-    void FinishLoadThreaded() override {}
+    // Cooks the kit meshes "m_MeshUsageFlags" asks for (loading thread).
+    void FinishLoadThreaded() override { m_CollisionMesh.CookThreaded(*this, m_MeshUsageFlags); }
     bool ShouldSkipReferenceScan() const override { return true; }
     int GetRuntimeMemorySize() const override { return 0; }
 
@@ -229,6 +230,12 @@ public:
     bool AreVerticesDirty() const { return m_VerticesDirty; }
     bool AreIndicesDirty() const { return m_IndicesDirty; }
 
+    // -- Collision data for the physics kit --
+    // The cached kit mesh, cooked on first use; kept (and dirty) after edits.
+    KitMesh* GetSharedNxMesh() { return m_CollisionMesh.GetSharedNxMesh(*this); }
+    KitMesh* GetSharedNxConvexMesh() { return m_CollisionMesh.GetSharedNxConvexMesh(*this); }
+    CollisionMeshData& GetCollisionMeshData() { return m_CollisionMesh; }
+
     // -- Users --
     ListNode<Object>& GetObjectUsers() { return m_ObjectUsers.head(); }
     List<MeshIntermediateUser>& GetIntermediateUsers() { return m_IntermediateUsers; }
@@ -279,6 +286,7 @@ private:
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
     bool m_MarkDynamic = false;
+    CollisionMeshData m_CollisionMesh;
 };
 
 DECLARE_CLASS_ENTRY(Mesh)

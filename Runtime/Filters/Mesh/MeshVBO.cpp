@@ -23,7 +23,10 @@ void Mesh::SetChannelsDirty(std::uint32_t channels, bool indices)
     if (indices)
         m_IndicesDirty = true;
     if ((channels & kVertexBit) != 0 || indices)
+    {
         m_CachedBonesAABB.clear();
+        m_CollisionMesh.SetDirty();
+    }
     NotifyObjectUsers(kOnDidModifyMesh);
 }
 

@@ -294,6 +294,11 @@ TEST_F(CompressedMeshTest, AStoredFormThatDoesNotHoldTogetherDecodesToNothing)
              std::vector<std::uint32_t> weights(14, 31);
              PackedBitVector::PackInts(c.m_Weights, weights.data(), weights.size());
          }},
+        {"bind poses without bits",
+         [](CompressedMesh& c) {
+             c.m_BindPoses.m_NumItems = 0xFFFFFFF0u;
+             c.m_BindPoses.m_BitSize = 0;
+         }},
         {"many items without bits",
          [](CompressedMesh& c) {
              c.m_Triangles.m_NumItems = 0xFFFFFFF0u;

@@ -1,0 +1,64 @@
+#pragma once
+// What mesh collision data needs of the physics kit: its cooking of convex
+// and triangle mesh descriptions into a memory stream, and the creation and
+// release of kit meshes from such streams. The kit installs itself at physics
+// start-up; with none installed (the player without physics) nothing is cooked.
+
+#include <cstdint>
+#include <vector>
+
+class KitMesh; // opaque: the kit's convex or triangle mesh
+
+// An in-memory stream the kit cooks into; it owns its growing buffer.
+struct MemoryStream
+{
+    std::vector<std::uint8_t> bytes;
+};
+
+struct KitConvexMeshDesc
+{
+    std::uint32_t numVertices = 0;
+    const void* points = nullptr;
+    std::uint32_t pointStrideBytes = 0;
+    std::uint32_t flags = 0; // 4: compute the convex hull
+};
+
+struct KitTriangleMeshDesc
+{
+    std::uint32_t numVertices = 0;
+    std::uint32_t numTriangles = 0;
+    std::uint32_t pointStrideBytes = 0;
+    std::uint32_t triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    std::uint32_t flags = 0; // 2: 16-bit indices, 1: flip normals
+    std::uint32_t materialIndexStride = 0;
+    const void* materialIndices = nullptr;
+    std::uint32_t heightFieldVerticalAxis = 255; // none
+    float heightFieldVerticalExtent = 0.0f;
+    const void* pmap = nullptr;
+    float convexEdgeThreshold = 0.001f;
+};
+
+enum
+{
+    kKitConvexComputeHull = 4,
+    kKitMesh16BitIndices = 2,
+    kKitMeshFlipNormals = 1,
+};
+
+class PhysicsCookingKit
+{
+public:
+    virtual ~PhysicsCookingKit() = default;
+    virtual bool CookConvexMesh(const KitConvexMeshDesc& desc, MemoryStream& stream) = 0;
+    virtual bool CookTriangleMesh(const KitTriangleMeshDesc& desc, MemoryStream& stream) = 0;
+    virtual KitMesh* CreateConvexMesh(MemoryStream& stream) = 0;
+    virtual KitMesh* CreateTriangleMesh(MemoryStream& stream) = 0;
+    virtual void ReleaseTriangleMesh(KitMesh& mesh) = 0;
+    virtual void ReleaseConvexMesh(KitMesh& mesh) = 0;
+};
+
+// The installed kit, or null.
+PhysicsCookingKit* GetPhysicsSDK();
+void SetPhysicsSDK(PhysicsCookingKit* kit);
