@@ -3,7 +3,8 @@
 // upload into a vertex buffer that copies every byte it is handed, and
 // requests for every channel), then reading its triangles, stripifying them
 // and recalculating its normals and bounds, must end in a message, never a
-// crash or a read past the mesh's data.
+// crash or a read past the mesh's data. With mode bit 4 the bytes are a
+// rotation-curve form instead, decompressed into a curve.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // The first byte chooses the load: readable or not, and the device's half support.
     const std::uint8_t mode = size > 0 ? data[0] : 0;
+    if (mode & 4)
+    {
+        const CompressedAnimationCurve form = RotationCurveForm::Read(data + 1, size - 1);
+        RotationCurveForm::KeptRotationCurve curve;
+        form.DecompressQuatCurve(curve);
+        for (const QuaternionKeyframe& key : curve.keys)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &key.value.w, sizeof(bits));
+            gSink = bits;
+        }
+        return 0;
+    }
     ByteVector bytes;
     if (size > 1)
         bytes.assign(data + 1, data + size);

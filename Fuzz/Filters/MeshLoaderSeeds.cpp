@@ -1,7 +1,8 @@
 // Seeds of the mesh loader fuzzer, made by the mesh writer: a mode byte
 // (bit 0 half vertices on the device, bit 1 not readable), then a stored
 // mesh: two submeshes in floats, a skinned split, half and byte-normal
-// layouts, strips and quads, an empty mesh, and meshes stored compressed.
+// layouts, strips and quads, an empty mesh, and meshes stored compressed;
+// with mode bit 2, a rotation-curve form.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,5 +84,27 @@ int main(int argc, char** argv)
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
+
+    // A rotation curve with separate out-slopes, for the mode that reads the bytes as its compressed form.
+    RotationCurveForm::KeptRotationCurve curve;
+    QuaternionKeyframe key;
+    for (int i = 0; i < 3; ++i)
+    {
+        key.time = 0.5f * float(i);
+        key.value = Quaternionf(0.6f, 0.0f, 0.0f, i == 1 ? -0.8f : 0.8f);
+        key.inSlope = Quaternionf(0.1f * float(i), -1.0f, 0.5f, 0.0f);
+        key.outSlope = Quaternionf(0.0f, 1.0f, 0.25f * float(i), -0.5f);
+        curve.keys.push_back(key);
+    }
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuatCurve(curve);
+    const std::vector<std::uint8_t> form = RotationCurveForm::Write(compressed);
+    FILE* file = std::fopen((std::string(argv[1]) + "/seed-rotation-curve").c_str(), "wb");
+    if (file == nullptr)
+        return 1;
+    const unsigned char curveMode = 4;
+    std::fwrite(&curveMode, 1, 1, file);
+    std::fwrite(form.data(), 1, form.size(), file);
+    std::fclose(file);
     return 0;
 }
