@@ -30,3 +30,18 @@ bool AreIndicesWithinVertices(const std::uint16_t* indices, std::uint32_t count,
     ErrorString(Format("Vertex index %d is past the %d vertices of the draw; nothing is drawn", largest, vertexCount));
     return false;
 }
+
+void FillQuadIndices(std::uint16_t* indices, int quadCount)
+{
+    for (int quad = 0; quad < quadCount; ++quad)
+    {
+        const std::uint16_t first = std::uint16_t(quad * 4);
+        std::uint16_t* out = &indices[quad * 6];
+        out[0] = std::uint16_t(first + 1);
+        out[1] = std::uint16_t(first + 2);
+        out[2] = first;
+        out[3] = std::uint16_t(first + 2);
+        out[4] = std::uint16_t(first + 3);
+        out[5] = first;
+    }
+}

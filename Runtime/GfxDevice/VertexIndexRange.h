@@ -1,7 +1,8 @@
 #pragma once
-// Draws from processor memory read vertices by index straight from the
-// copy: an index past the vertices (a damaged mesh) would read past the
-// data. Both OpenGL ES devices check their client-memory draws here.
+// Index lists both OpenGL ES devices share. Draws from processor memory read
+// vertices by index straight from the copy: an index past the vertices (a
+// damaged mesh) would read past the data, so client-memory draws are checked
+// here.
 
 #include <cstdint>
 
@@ -10,3 +11,7 @@ int LargestVertexIndex(const std::uint16_t* indices, std::uint32_t count);
 // True when every index is below vertexCount; otherwise logs "Vertex index
 // %d is past the %d vertices of the draw; nothing is drawn" and is false.
 bool AreIndicesWithinVertices(const std::uint16_t* indices, std::uint32_t count, int vertexCount);
+
+// Two triangles per quad of four vertices (v+1, v+2, v, v+2, v+3, v), for
+// quadCount quads; indices holds quadCount * 6 entries.
+void FillQuadIndices(std::uint16_t* indices, int quadCount);

@@ -158,7 +158,7 @@ void DynamicGLESVBO::DrawQuads(const ChannelAssigns& channels, std::uint32_t mis
             OVANA_MALLOC(kMemDynamicGeometry, std::size_t(kQuadListQuads) * 6 * sizeof(std::uint16_t)));
         if (m_QuadIndices == nullptr)
             return;
-        FillQuadIndicesGLES(m_QuadIndices, kQuadListQuads);
+        FillQuadIndices(m_QuadIndices, kQuadListQuads);
     }
     GfxDevice& device = GetGfxDevice();
     const unsigned quads = m_LastChunkVertices / 4;

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GLEnumTables.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
 #include "Runtime/GfxDevice/RenderStateRules.h"
+#include "Runtime/GfxDevice/VertexIndexRange.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -74,24 +75,9 @@ void DeviceStateGLES::Reset()
     projectionMatrix.SetIdentity();
 }
 
-void FillQuadIndicesGLES(std::uint16_t* indices, int quadCount)
-{
-    for (int quad = 0; quad < quadCount; ++quad)
-    {
-        const std::uint16_t first = std::uint16_t(quad * 4);
-        std::uint16_t* out = &indices[quad * 6];
-        out[0] = std::uint16_t(first + 1);
-        out[1] = std::uint16_t(first + 2);
-        out[2] = first;
-        out[3] = std::uint16_t(first + 2);
-        out[4] = std::uint16_t(first + 3);
-        out[5] = first;
-    }
-}
-
 GfxDeviceGLES::GfxDeviceGLES(GfxDisplay& display) : m_Display(display)
 {
-    FillQuadIndicesGLES(m_QuadIndices, kImmediateQuadsGLES);
+    FillQuadIndices(m_QuadIndices, kImmediateQuadsGLES);
     PrintfConsole("Creating OpenGLES1.x graphics device\n");
     OnCreate();
     InvalidateState();

@@ -286,4 +286,3 @@ GfxDeviceGLES* CreateGfxDeviceGLES(GfxDisplay& display, float physicalMemoryMB =
 void CountDrawGLES(int triangles, int vertices, std::uint64_t startTicks);
 // Fills the quad list: quad q with first vertex v = 4q gives the triangles
 // (v+1, v+2, v) and (v+2, v+3, v).
-void FillQuadIndicesGLES(std::uint16_t* indices, int quadCount);

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GLEnumTables.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
 #include "Runtime/GfxDevice/RenderStateRules.h"
+#include "Runtime/GfxDevice/VertexIndexRange.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
@@ -82,17 +83,7 @@ void DeviceStateGLES20::Reset()
 
 GfxDeviceGLES20::GfxDeviceGLES20(GfxDisplay& display) : m_Display(display)
 {
-    for (int quad = 0; quad < kImmediateQuadCount; ++quad)
-    {
-        const std::uint16_t first = std::uint16_t(quad * 4);
-        std::uint16_t* indices = &m_QuadIndices[quad * 6];
-        indices[0] = std::uint16_t(first + 1);
-        indices[1] = std::uint16_t(first + 2);
-        indices[2] = first;
-        indices[3] = std::uint16_t(first + 2);
-        indices[4] = std::uint16_t(first + 3);
-        indices[5] = first;
-    }
+    FillQuadIndices(m_QuadIndices, kImmediateQuadCount);
     PrintfConsole("Creating OpenGLES2.0 graphics device\n");
     // A new device comes with a new context: surfaces and framebuffers of an
     // earlier one mean nothing here.

@@ -558,17 +558,7 @@ void DynamicGLES2VBO::EnsureQuadIndexBuffer()
     if (m_QuadIndices == nullptr)
     {
         m_QuadIndices = static_cast<std::uint16_t*>(OVANA_MALLOC(kMemDynamicGeometry, kQuadListQuads * 12));
-        for (int quad = 0; quad < kQuadListQuads; ++quad)
-        {
-            const std::uint16_t v = std::uint16_t(quad * 4);
-            std::uint16_t* out = m_QuadIndices + quad * 6;
-            out[0] = std::uint16_t(v + 1);
-            out[1] = std::uint16_t(v + 2);
-            out[2] = v;
-            out[3] = std::uint16_t(v + 2);
-            out[4] = std::uint16_t(v + 3);
-            out[5] = v;
-        }
+        FillQuadIndices(m_QuadIndices, kQuadListQuads);
     }
     if (m_QuadIndexBuffer != 0)
         return;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "Runtime/GfxDevice/VertexIndexRange.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Shaders/TextureEnvironment.h"
@@ -588,7 +589,7 @@ TEST_F(GLESDeviceTest, ImmediateQuadsFlushAt252ThroughTheQuadList)
     EXPECT_EQ(device->GetStats().counters.triangles, 126);
 
     std::uint16_t indices[12];
-    FillQuadIndicesGLES(indices, 2);
+    FillQuadIndices(indices, 2);
     const std::uint16_t expected[12] = {1, 2, 0, 2, 3, 0, 5, 6, 4, 6, 7, 4};
     EXPECT_TRUE(std::equal(indices, indices + 12, expected));
 }
