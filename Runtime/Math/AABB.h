@@ -26,20 +26,9 @@ struct AABB
         m_Extent = (max - min) * 0.5f;
     }
 
-    // Grows the box to hold the point; a coordinate moves a bound only when
-    // strictly beyond it, so a NaN coordinate leaves the box as it was.
-    void Encapsulate(const Vector3f& p)
-    {
-        Vector3f min = GetMin(), max = GetMax();
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            if (p[axis] < min[axis])
-                min[axis] = p[axis];
-            if (p[axis] > max[axis])
-                max[axis] = p[axis];
-        }
-        SetMinMax(min, max);
-    }
+    // Grows the box to hold the point by the corner box's rule (a coordinate
+    // moves a bound only when strictly beyond it).
+    void Encapsulate(const Vector3f& p);
 
     // Corner i takes + on x when bit 0 of i is set, on y with bit 1, on z with bit 2.
     void GetVertices(Vector3f out[8]) const
@@ -126,3 +115,10 @@ struct MinMaxAABB
         out = result;
     }
 };
+
+inline void AABB::Encapsulate(const Vector3f& p)
+{
+    MinMaxAABB box(*this);
+    box.Encapsulate(p);
+    SetMinMax(box.m_Min, box.m_Max);
+}

@@ -33,7 +33,7 @@ Vector3f ScriptVector3Slerp(const Vector3f& a, const Vector3f& b, float t)
 
 Quaternionf ScriptQuaternionInverse(const Quaternionf& q)
 {
-    return Quaternionf(-q.x, -q.y, -q.z, q.w);
+    return Inverse(q);
 }
 
 Quaternionf ScriptQuaternionLerp(const Quaternionf& a, const Quaternionf& b, float t)
