@@ -64,6 +64,8 @@ thread_local RecordState t_RecordState = RecordState::kNotAsked;
 
 struct RecordReturner
 {
+    // Naming the thread-local constructs it, so its destructor hands the
+    // record back to the pool when the thread ends.
     void Arm() {}
     ~RecordReturner()
     {
