@@ -4,7 +4,7 @@
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESDeviceFixture.h"
 
 namespace
