@@ -383,7 +383,8 @@ void Mesh::RecalculateNormals()
         return;
     WaitOnRenderThreadUse();
     const std::uint32_t vertexCount = GetVertexCount();
-    if (vertexCount != 0 && m_VertexData.GetDataPtr() != nullptr)
+    // Normals come from the faces' positions: a mesh that stores none has nothing to compute them from.
+    if (vertexCount != 0 && m_VertexData.GetDataPtr() != nullptr && m_VertexData.HasChannel(kShaderChannelVertex))
     {
         if (!m_VertexData.HasChannel(kShaderChannelNormal))
             ResizeVertices(vertexCount, GetAvailableChannels() | kNormalBit);
