@@ -454,8 +454,16 @@ TEST_F(ScriptFieldTest, EngineObjectReferencesWriteInstanceIDsAndReadBackTheirWr
     EXPECT_EQ(Get<MonoObject*>(instance, "target"), nullptr);
     EXPECT_EQ(Get<MonoObject*>(instance, "other"), gameObject);
     SetObject(instance, "target", wrapper);
+    MonoArray* targets = mono_array_new(mono_domain_get(), mono_object_get_class(wrapper), 1);
+    mono_array_setref(targets, 0, wrapper);
+    SetObject(instance, "targets", targets);
     Read(behaviour, Write(behaviour));
     EXPECT_EQ(Get<MonoObject*>(instance, "target"), wrapper);
+    MonoArray* read = Get<MonoArray*>(instance, "targets");
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read, targets) << "an array of engine objects is always replaced";
+    ASSERT_EQ(mono_array_length(read), 1u);
+    EXPECT_EQ(mono_array_get(read, MonoObject*, 0), wrapper);
 }
 
 namespace
@@ -476,13 +484,34 @@ private:
 };
 }
 
-TEST_F(ScriptFieldTest, RemappingRewritesReferenceFieldsWithTheScriptFieldFlag)
+TEST_F(ScriptFieldTest, RemappingRewritesReferenceFieldsAndArraysWithTheScriptFieldFlag)
 {
     MonoBehaviour& behaviour = AddBehaviour("References", false);
     MonoObject* instance = behaviour.GetInstance();
     MonoBehaviour& first = AddBehaviour("NoFields", false);
     MonoBehaviour& second = AddBehaviour("NoFields", false);
+    Transform* transform = static_cast<Transform*>(
+        CreateObjectFromClassID(kTransformClassID, 0, kMemBaseObject, kCreateAndRegister));
+    transform->Reset();
+    Transform* replacement = static_cast<Transform*>(
+        CreateObjectFromClassID(kTransformClassID, 0, kMemBaseObject, kCreateAndRegister));
+    replacement->Reset();
+    first.GetGameObject().AddComponentInternal(transform);
+    second.GetGameObject().AddComponentInternal(replacement);
+    MonoObject* transformWrapper = GetManagedWrapper(transform);
+    MonoArray* targets = mono_array_new(mono_domain_get(), mono_object_get_class(transformWrapper), 2);
+    mono_array_setref(targets, 0, transformWrapper);
+    SetObject(instance, "targets", targets);
     SetObject(instance, "other", GetManagedWrapper(&first.GetGameObject()));
+    {
+        SwapFunctor functor(transform->GetInstanceID(), replacement->GetInstanceID());
+        ReferenceRemapTransfer transfer(functor, 0, true);
+        behaviour.VirtualRedirectTransfer(transfer);
+        MonoArray* remapped = Get<MonoArray*>(instance, "targets");
+        EXPECT_EQ(remapped, targets) << "same length, kept";
+        EXPECT_EQ(mono_array_get(remapped, MonoObject*, 0), GetManagedWrapper(replacement));
+        EXPECT_EQ(mono_array_get(remapped, MonoObject*, 1), nullptr);
+    }
     SwapFunctor functor(first.GetGameObject().GetInstanceID(), second.GetGameObject().GetInstanceID());
     ReferenceRemapTransfer transfer(functor, 0, true);
     behaviour.VirtualRedirectTransfer(transfer);
@@ -513,6 +542,21 @@ TEST_F(ScriptFieldTest, TheTypeTreeDescribesTheFieldsWithSizesThatAgreeWithTheSt
     EXPECT_EQ(s->m_Type, "string");
     ASSERT_NE(Child(*s, "Array"), nullptr);
     EXPECT_EQ(Child(*Child(*s, "Array"), "data")->m_Type, "char");
+
+    // Fixed-size script nodes add up to the bytes the stream holds for them.
+    MonoBehaviour& values = AddBehaviour("Values", false);
+    TypeTree valueTree;
+    BuildTypeTreeForObject(values, valueTree);
+    int32_t scriptBytes = 0;
+    for (const TypeTree& child : valueTree.m_Children)
+        if (child.m_MetaFlag & 0x800u)
+            scriptBytes += child.m_ByteSize;
+    EXPECT_EQ(static_cast<size_t>(scriptBytes), ScriptBytes(values).size());
+    EXPECT_EQ(Child(valueTree, "callback"), nullptr);
+    EXPECT_EQ(Child(valueTree, "position")->m_Type, "Vector3f");
+    EXPECT_EQ(Child(valueTree, "box")->m_Type, "AABB");
+    EXPECT_EQ(Child(*Child(valueTree, "matrix"), "e10")->m_Type, "float");
+    EXPECT_EQ(Child(*Child(valueTree, "packed"), "rgba")->m_Type, "UInt32");
 
     MonoBehaviour& references = AddBehaviour("References", false);
     TypeTree referenceTree;
