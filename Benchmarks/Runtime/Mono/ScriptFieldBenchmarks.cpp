@@ -5,27 +5,18 @@
 // objects per second and megabytes per second of ours beside the ratio.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Runtime/Mono/ScriptComponentBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/GameCode/GameCodeRegistration.h"
-#include "Runtime/Input/InputRegistration.h"
-#include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoModule.h"
-#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
-#include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/LogAssert.h"
-#include "Tests/TestSupport/ObjectModelFixture.h"
 
 namespace
 {
@@ -33,28 +24,7 @@ const int kComponents = 10000;
 
 MonoManager& Runtime()
 {
-    static MonoManager* manager = [] {
-        ClassEntryTable()
-            .Add(kInputEntries, kInputEntryCount)
-            .Add(kGameCodeEntries, kGameCodeEntryCount)
-            .Add(kMiscEntries, kMiscEntryCount)
-            .Add(kMonoEntries, kMonoEntryCount)
-            .RegisterAndInitialize();
-        CallClassInitializeFunctions();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        SetManagedImagesRegisteredForDirectCalls(true);
-        SetScriptingHost(&GetMonoScriptingHost());
-        MonoManager* mono = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, mono);
-        mono->ReloadAssembly(mono->GetAvailableAssemblyMask());
-        return mono;
-    }();
-    return *manager;
+    return ScriptComponentBenchmarkRuntime();
 }
 
 // The native twin of the script class, in its field order.
