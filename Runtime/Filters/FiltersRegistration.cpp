@@ -6,13 +6,15 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/Graphics/Texture/RenderBufferManager.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 const ClassEntryFunction kFiltersEntries[] = {
     &RegisterClass_Texture,      &RegisterClass_Texture2D, &RegisterClass_Material,
     &RegisterClass_Renderer,     &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_MeshRenderer,
+    &RegisterClass_MeshRenderer, &RegisterClass_RenderTexture,
 };
 const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[0]);
 
@@ -23,6 +25,16 @@ class RendererRenderingServices : public NullRenderingServices
 public:
     void CreateSharedHiddenTransform() override { CreateIdentityTransform(); }
     void DestroySharedHiddenTransform() override { DestroyIdentityTransform(); }
+
+    // Render textures: the temporary pool's life and the surfaces a level load releases.
+    void CreateRenderTexturePool() override { InitRenderBufferManager(); }
+    void DestroyPooledRenderTextures() override
+    {
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->Cleanup();
+    }
+    void DeleteRenderTexturePool() override { CleanupRenderBufferManager(); }
+    void ReleaseRenderTextureSurfaces() override { RenderTexture::ReleaseAll(); }
 
     // The textures' part: the upload queue, the quality levels' texture
     // settings and the sizes the cursor draws with.
@@ -52,15 +64,23 @@ private:
 
 RendererRenderingServices gRenderingServices;
 
+void CollectPooledRenderTextures()
+{
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->GarbageCollect();
+}
+
 void InstallFilters()
 {
     SetRenderingServices(&gRenderingServices);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
+    SetPlayerLoopHook(kHookRenderTexturePool, &CollectPooledRenderTextures);
 }
 
 void UninstallFilters()
 {
     SetPlayerLoopHook(kHookRendererUpdate, nullptr);
+    SetPlayerLoopHook(kHookRenderTexturePool, nullptr);
     SetRenderingServices(nullptr);
 }
 } // namespace
