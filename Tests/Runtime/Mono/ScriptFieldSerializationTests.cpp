@@ -453,7 +453,12 @@ TEST_F(ScriptFieldTest, EngineObjectReferencesWriteInstanceIDsAndReadBackTheirWr
     Read(behaviour, swapped);
     EXPECT_EQ(Get<MonoObject*>(instance, "target"), nullptr);
     EXPECT_EQ(Get<MonoObject*>(instance, "other"), gameObject);
+    // A read on the loading thread's terms (its option bit) finds the object alike.
     SetObject(instance, "target", wrapper);
+    const Bytes withTarget = Write(behaviour);
+    SetObject(instance, "target", nullptr);
+    Read(behaviour, withTarget, kThreadedObjectLoad);
+    EXPECT_EQ(Get<MonoObject*>(instance, "target"), wrapper);
     MonoArray* targets = mono_array_new(mono_domain_get(), mono_object_get_class(wrapper), 1);
     mono_array_setref(targets, 0, wrapper);
     SetObject(instance, "targets", targets);
