@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
@@ -11,7 +12,7 @@ namespace
 {
 void StartObjectModel()
 {
-    ClassEntryTable().Add(&RegisterClass_Texture2D).Add(&RegisterClass_RenderTexture).RegisterAndInitialize();
+    ClassEntryTable().Add(&RegisterClass_Texture2D).Add(&RegisterClass_RenderTexture).Add(&RegisterClass_Cubemap).RegisterAndInitialize();
 }
 
 const ::testing::Environment* const gEnvironment =
