@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -16,6 +17,7 @@ const ClassEntryFunction kFiltersEntries[] = {
     &RegisterClass_Texture,      &RegisterClass_Texture2D, &RegisterClass_Material,
     &RegisterClass_Renderer,     &RegisterClass_MeshFilter, &RegisterClass_Mesh,
     &RegisterClass_MeshRenderer, &RegisterClass_RenderTexture, &RegisterClass_Cubemap,
+    &RegisterClass_LightmapSettings,
 };
 const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[0]);
 
@@ -36,6 +38,25 @@ public:
     }
     void DeleteRenderTexturePool() override { CleanupRenderBufferManager(); }
     void ReleaseRenderTextureSurfaces() override { RenderTexture::ReleaseAll(); }
+
+    // The lightmaps of an additive load.
+    int GetLightmapsMode(Object& settings) override
+    {
+        const LightmapSettings* lightmaps = DynamicCast<LightmapSettings>(&settings);
+        return lightmaps != nullptr ? lightmaps->GetLightmapsMode() : 0;
+    }
+    int GetLightmapCount(Object& settings) override
+    {
+        const LightmapSettings* lightmaps = DynamicCast<LightmapSettings>(&settings);
+        return lightmaps != nullptr ? int(lightmaps->GetLightmaps().size()) : 0;
+    }
+    void AppendLightmaps(Object& current, Object& loaded) override
+    {
+        LightmapSettings* to = DynamicCast<LightmapSettings>(&current);
+        const LightmapSettings* from = DynamicCast<LightmapSettings>(&loaded);
+        if (to != nullptr && from != nullptr && to != from)
+            to->AppendLightmaps(from->GetLightmaps());
+    }
 
     // The textures' part: the upload queue, the quality levels' texture
     // settings and the sizes the cursor draws with.
