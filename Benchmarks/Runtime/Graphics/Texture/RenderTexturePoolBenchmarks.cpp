@@ -2,7 +2,8 @@
 // given back) against making, binding and destroying a fresh render texture
 // of the same description, on the OpenGL ES 2.0 device of llvmpipe, in the
 // same run ("ratio"); "allocations_per_reuse" counts the heap calls of the
-// reuse path, which should be 0.
+// reuse path, which should be 0. Then the one-time build of the built-in
+// textures on the same device (it runs once per process: one iteration).
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/Runtime/GfxDevice/GLES20BenchmarkSupport.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 
@@ -20,8 +23,9 @@ const int kSize = 256;
 void StartObjectModel()
 {
     static const bool started = [] {
-        const ClassEntryFunction entries[] = {&RegisterClass_RenderTexture};
-        RegisterAllClasses(entries, 1);
+        const ClassEntryFunction entries[] = {&RegisterClass_RenderTexture, &RegisterClass_Texture2D,
+                                              &RegisterClass_Cubemap};
+        RegisterAllClasses(entries, 3);
         InitializeObjectModel();
         return true;
     }();
@@ -62,4 +66,15 @@ void BM_PoolReuseAgainstFreshRenderTexture(benchmark::State& state)
     pool.Cleanup();
 }
 BENCHMARK(BM_PoolReuseAgainstFreshRenderTexture)->Unit(benchmark::kMicrosecond);
+
+void BM_InitializeBuiltinTextures(benchmark::State& state)
+{
+    HeadlessGLES20Device headless;
+    if (!headless.Create(state, 64, 64))
+        return;
+    StartObjectModel();
+    for (auto _ : state)
+        InitializeBuiltinTextures();
+}
+BENCHMARK(BM_InitializeBuiltinTextures)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
