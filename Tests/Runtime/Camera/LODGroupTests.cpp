@@ -5,6 +5,7 @@
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -206,4 +207,25 @@ TEST_F(LODGroups, ASmartResetGivesThreeEmptyLevels)
     EXPECT_FLOAT_EQ(group.GetLODs()[0].screenRelativeHeight, 0.6f);
     EXPECT_FLOAT_EQ(group.GetLODs()[2].screenRelativeHeight, 0.1f);
     EXPECT_TRUE(group.GetLODs()[1].renderers.empty());
+}
+
+TEST_F(LODGroups, StoredLevelsAndTheirRenderersReadBack)
+{
+    BoxRenderer& renderer = MakeRenderer("R", Vector3f(0.0f, 0.0f, 0.0f));
+    LODGroup& group = MakeGroup("G", {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.05f},
+                                {{&renderer}}, 0.05f);
+    group.SetSize(2.5f);
+    ByteVector written;
+    ASSERT_TRUE(WriteObjectToVector(group, written));
+
+    GameObject& gameObject = CreateGameObject("Read", "LODGroup", nullptr);
+    LODGroup& read = *static_cast<LODGroup*>(FindComponentOfClass(gameObject, LODGroup::kClassID));
+    read.Unregister();
+    ASSERT_TRUE(ReadObjectFromVector(read, written));
+    EXPECT_FLOAT_EQ(read.GetSize(), 2.5f);
+    EXPECT_FLOAT_EQ(read.GetScreenRelativeTransitionHeight(), 0.05f);
+    ASSERT_EQ(read.GetLODs().size(), 10u);
+    ASSERT_EQ(read.GetLODs()[0].renderers.size(), 1u);
+    EXPECT_EQ(read.GetLODs()[0].renderers[0].renderer.GetInstanceID(), renderer.GetInstanceID());
+    EXPECT_FLOAT_EQ(read.GetLODs()[9].screenRelativeHeight, 0.05f);
 }

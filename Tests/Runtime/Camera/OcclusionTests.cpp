@@ -3,6 +3,7 @@
 // placeholders, gates from portals, and frustum-only culling without data.
 #include "CameraTestEnvironment.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -177,4 +178,30 @@ TEST_F(Occlusion, ARendererNamedByTwoObjectsTakesOneAndTheOtherIsAPlaceholder)
     EXPECT_EQ(s0.GetSceneHandle(), 0);
     EXPECT_EQ(Scene().GetRendererNode(1).renderer, nullptr);
     EXPECT_EQ(Cull(true), std::vector<std::string>({"S0"}));
+}
+
+TEST_F(Occlusion, SceneSettingsWriteTheBlockBackByteForByte)
+{
+    BoxRenderer& s0 = MakeRenderer("S0", Vector3f(0.0f, 0.0f, 0.0f));
+    TestPortal& portal = MakePortal("P", true);
+    SceneSettings& settings = MakeSettings({0, 3}, {1}, {&s0}, {&portal});
+    ByteVector written;
+    ASSERT_TRUE(WriteObjectToVector(settings, written));
+
+    SceneSettings& read = *static_cast<SceneSettings*>(
+        CreateObjectFromClassID(SceneSettings::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    ASSERT_TRUE(ReadObjectFromVector(read, written));
+    ASSERT_NE(read.GetOcclusionData(), nullptr);
+    const OcclusionData& original = *settings.GetOcclusionData();
+    ASSERT_EQ(read.GetOcclusionData()->GetSize(), original.GetSize());
+    EXPECT_TRUE(std::equal(original.GetBytes(), original.GetBytes() + original.GetSize(),
+                           read.GetOcclusionData()->GetBytes()));
+    EXPECT_EQ(read.GetQueryMode(), 1u);
+    ASSERT_EQ(read.GetPVSObjectsArray().size(), 1u);
+    EXPECT_EQ(read.GetPVSObjectsArray()[0].GetInstanceID(), s0.GetInstanceID());
+    ASSERT_EQ(read.GetPVSPortalsArray().size(), 1u);
+    EXPECT_EQ(read.GetPVSPortalsArray()[0].GetInstanceID(), portal.GetInstanceID());
+    ByteVector again;
+    ASSERT_TRUE(WriteObjectToVector(read, again));
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.end()), std::vector<uint8_t>(written.begin(), written.end()));
 }
