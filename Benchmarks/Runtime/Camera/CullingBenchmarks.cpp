@@ -101,8 +101,8 @@ void BM_CullOneCameraAgainstBarePlaneTests(benchmark::State& state)
     std::vector<AABB> bounds;
     for (int i = 0; i < scene.GetNodeCount(); ++i)
         bounds.push_back(scene.GetRendererAABB(i));
-    Culler culler;
     VisibleNodes visible;
+    Culler culler;
     visible.reserve(kRendererCount);
     std::vector<int> inView(kRendererCount);
     const CullingParameters view = ViewParameters();
@@ -132,8 +132,8 @@ void BM_FrameOfCameras(benchmark::State& state)
     StartScene();
     OvanaScene& scene = *GetOvanaScene();
     const int cameraCount = static_cast<int>(state.range(0));
-    std::vector<Culler> cullers(cameraCount);
     std::vector<VisibleNodes> outputs(cameraCount);
+    std::vector<Culler> cullers(cameraCount);
     for (VisibleNodes& output : outputs)
         output.reserve(kRendererCount);
     const CullingParameters view = ViewParameters();

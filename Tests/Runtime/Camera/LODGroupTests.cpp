@@ -56,8 +56,8 @@ protected:
     // Culls with a 60-degree camera at distance d; the names seen.
     static std::vector<std::string> SeenAt(float d)
     {
-        Culler culler;
         VisibleNodes visible;
+        Culler culler;
         CullingParameters parameters = BoxParameters(100.0f);
         parameters.lodPosition = Vector3f(0.0f, 0.0f, -d);
         culler.Cull(parameters, nullptr, visible);

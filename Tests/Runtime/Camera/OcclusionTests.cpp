@@ -42,8 +42,8 @@ protected:
 
     std::vector<std::string> Cull(bool occlusion)
     {
-        Culler culler;
         VisibleNodes visible;
+        Culler culler;
         CullingParameters parameters = BoxParameters();
         parameters.useOcclusionCulling = occlusion;
         culler.Cull(parameters, nullptr, visible);

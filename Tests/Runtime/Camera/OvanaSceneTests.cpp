@@ -41,8 +41,8 @@ TEST_F(SceneRegistry, AMovedNodeKeepsItsWholeVisibilityByte)
 {
     BoxRenderer& first = MakeRenderer("First", Vector3f(0.0f, 0.0f, 0.0f), true);
     BoxRenderer& moved = MakeRenderer("Moved", Vector3f(0.0f, 0.0f, 0.0f), true);
-    Culler culler;
     VisibleNodes visible;
+    Culler culler;
     CullingParameters parameters = BoxParameters();
     culler.Cull(parameters, nullptr, visible);
     Scene().NotifyInvisible();
@@ -83,8 +83,8 @@ TEST_F(SceneRegistry, RemovalsAskedDuringOnWillRenderObjectRunAfterTheCameraHigh
         renderers[1]->SetEnabled(false);
         renderers[3]->SetEnabled(false);
     };
-    Culler culler;
     VisibleNodes visible;
+    Culler culler;
     CullingParameters parameters = BoxParameters();
     LogCapture log;
     Scene().BeginCameraRender();
@@ -106,8 +106,8 @@ TEST_F(SceneRegistry, ARendererDestroyedDuringOnWillRenderObjectLeavesTheOutput)
     BoxRenderer& keeper = MakeRenderer("Keeper", Vector3f(0.0f, 0.0f, 0.0f), true);
     BoxRenderer& doomed = MakeRenderer("Doomed", Vector3f(0.0f, 0.0f, 0.0f));
     RecorderOf(keeper)->onWillRender = [&](MessageRecorder&) { DestroyEngineObject(&doomed); };
-    Culler culler;
     VisibleNodes visible;
+    Culler culler;
     CullingParameters parameters = BoxParameters();
     culler.Cull(parameters, nullptr, visible);
     EXPECT_EQ(Names(visible), std::vector<std::string>({"Keeper"}));
@@ -119,8 +119,8 @@ TEST_F(SceneRegistry, TwoCamerasGiveOneBecameVisibleAndAnUnseenFrameGivesBecameI
 {
     MakeRenderer("R", Vector3f(0.0f, 0.0f, 0.0f), true);
     Culler first;
-    Culler second;
     VisibleNodes firstNodes;
+    Culler second;
     VisibleNodes secondNodes;
     CullingParameters parameters = BoxParameters();
 
@@ -221,9 +221,9 @@ TEST_F(SceneRegistry, TheIndexBufferComesFromTheStackBelow2000Bytes)
 TEST_F(SceneRegistry, RecursiveCullingWithTheSameCameraIsRefused)
 {
     BoxRenderer& renderer = MakeRenderer("R", Vector3f(0.0f, 0.0f, 0.0f), true);
-    Culler culler;
     VisibleNodes visible;
     VisibleNodes inner;
+    Culler culler;
     CullingParameters parameters = BoxParameters();
     RecorderOf(renderer)->onWillRender = [&](MessageRecorder&) { culler.Cull(parameters, nullptr, inner); };
     LogCapture log;
@@ -238,8 +238,8 @@ TEST_F(SceneRegistry, TheCullerCopiesTransformInformationAndFlushAllEmptiesOutpu
 {
     BoxRenderer& renderer = MakeRenderer("R", Vector3f(2.0f, 0.0f, 0.0f));
     TransformOf(renderer).SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
-    Culler culler;
     VisibleNodes visible;
+    Culler culler;
     CullingParameters parameters = BoxParameters();
     culler.Cull(parameters, nullptr, visible);
     ASSERT_EQ(visible.size(), 1u);
