@@ -6,13 +6,14 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
+#include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 const ClassEntryFunction kFiltersEntries[] = {
     &RegisterClass_Texture,      &RegisterClass_Texture2D, &RegisterClass_Material,
     &RegisterClass_Renderer,     &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_MeshRenderer,
+    &RegisterClass_MeshRenderer, &RegisterClass_RenderTexture,
 };
 const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[0]);
 
@@ -20,15 +21,23 @@ namespace
 {
 RendererRenderingServices gRenderingServices;
 
+void CollectPooledRenderTextures()
+{
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->GarbageCollect();
+}
+
 void InstallFilters()
 {
     SetRenderingServices(&gRenderingServices);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
+    SetPlayerLoopHook(kHookRenderTexturePool, &CollectPooledRenderTextures);
 }
 
 void UninstallFilters()
 {
     SetPlayerLoopHook(kHookRendererUpdate, nullptr);
+    SetPlayerLoopHook(kHookRenderTexturePool, nullptr);
     SetRenderingServices(nullptr);
 }
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
-// The rendering services this area provides: the shared hidden transform
-// and the textures' operations. Areas above that provide more derive from
-// it, so one installed object answers for all of them.
+// The rendering services this area provides: the shared hidden transform,
+// the render-texture pool and the textures' operations. Areas above that
+// provide more derive from it, so one installed object answers for all.
 
 #include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Graphics/Texture/RenderBufferManager.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 
 class RendererRenderingServices : public NullRenderingServices
@@ -12,6 +14,16 @@ class RendererRenderingServices : public NullRenderingServices
 public:
     void CreateSharedHiddenTransform() override { CreateIdentityTransform(); }
     void DestroySharedHiddenTransform() override { DestroyIdentityTransform(); }
+
+    // Render textures: the temporary pool's life and the surfaces a level load releases.
+    void CreateRenderTexturePool() override { InitRenderBufferManager(); }
+    void DestroyPooledRenderTextures() override
+    {
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->Cleanup();
+    }
+    void DeleteRenderTexturePool() override { CleanupRenderBufferManager(); }
+    void ReleaseRenderTextureSurfaces() override { RenderTexture::ReleaseAll(); }
 
     // The textures' part: the upload queue, the quality levels' texture
     // settings and the sizes the cursor draws with.

@@ -3,12 +3,16 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
 namespace
 {
-void StartObjectModel() { ClassEntryTable().Add(&RegisterClass_Texture2D).RegisterAndInitialize(); }
+void StartObjectModel()
+{
+    ClassEntryTable().Add(&RegisterClass_Texture2D).Add(&RegisterClass_RenderTexture).RegisterAndInitialize();
+}
 
 const ::testing::Environment* const gEnvironment =
     AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartObjectModel);
