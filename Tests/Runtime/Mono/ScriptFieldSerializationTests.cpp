@@ -597,3 +597,17 @@ TEST_F(ScriptFieldTest, TheTypeTreeDescribesTheFieldsWithSizesThatAgreeWithTheSt
     EXPECT_EQ(chain->m_Type, "ChainA");
     EXPECT_NE(Get<MonoObject*>(nesting.GetInstance(), "chain"), nullptr) << "filled by the type tree";
 }
+
+// ---- The script asset's end ---------------------------------------------------------------------------------------
+TEST_F(ScriptFieldTest, DestroyingTheScriptReleasesItsComponentsInstancesAndTheirFieldsAreNoLongerWritten)
+{
+    MonoBehaviour& behaviour = AddBehaviour("ScriptAssetGoes", false);
+    MonoBehaviour& other = AddBehaviour("ThreeFields", false);
+    ASSERT_EQ(ScriptBytes(behaviour).size(), 4u);
+    MonoScript* script = behaviour.GetScript().Resolve();
+    ASSERT_NE(script, nullptr);
+    DestroyEngineObject(script);
+    EXPECT_FALSE(behaviour.IsInstanceBound());
+    EXPECT_TRUE(other.IsInstanceBound()) << "another script's component keeps its instance";
+    EXPECT_EQ(ScriptBytes(behaviour).size(), 0u);
+}

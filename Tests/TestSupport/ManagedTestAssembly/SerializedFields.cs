@@ -216,3 +216,12 @@ namespace OvanaTests
         public string s0 = "first name", s1 = "second name";
     }
 }
+
+namespace OvanaTests
+{
+    // Its script asset is destroyed under a bound component.
+    public class ScriptAssetGoes : MonoBehaviour
+    {
+        public int kept = 3;
+    }
+}
