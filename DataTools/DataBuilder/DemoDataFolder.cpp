@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "DataTools/PVRTCEncoder/PVRTCEncoder.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -68,6 +70,12 @@ const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "Disa
                                                           "LevelDemoBehaviour", "DemoTarget"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
+// The first level's shared textures double as its lightmaps; each level's
+// settings name two pairs of them. The first level's settings are written
+// before the textures exist, so their pairs are filled when the textures are.
+Texture2D* gDemoLightmapTextures[2] = {};
+LightmapSettings* gFirstLevelLightmaps = nullptr;
+
 // Links a component to its game object without messages: the demo scene is
 // only written, never run, while it is built.
 void Attach(GameObject& gameObject, Component& component)
@@ -111,17 +119,38 @@ void AddDemoScripts(DemoDataBuild& build, const std::string& fileName, MonoManag
     }
 }
 
-// A script component of a demo script on the game object.
-void AddDemoBehaviour(DemoDataBuild& build, const std::string& fileName, GameObject* gameObject, DemoScript script,
-                      bool enabled)
+// A script component of a demo script on the game object, bound when the
+// scripting host runs; it is returned for its fields.
+MonoBehaviour* AddDemoBehaviour(DemoDataBuild& build, const std::string& fileName, GameObject* gameObject,
+                                DemoScript script, bool enabled)
 {
     MonoBehaviour* behaviour = build.Create<MonoBehaviour>();
     if (gameObject == nullptr || behaviour == nullptr || gDemoScripts[script] == nullptr)
-        return;
+        return nullptr;
     behaviour->SetScriptReferenceInternal(PPtr<MonoScript>(gDemoScripts[script]));
     behaviour->SetEnabled(enabled);
     Attach(*gameObject, *behaviour);
     build.GetFiles().AddObject(fileName, *behaviour);
+    BindDemoBehaviour(*behaviour);
+    return behaviour;
+}
+
+// A second game object of the first scene, the one the demo behaviour's
+// transform reference points to.
+const char kDemoAnchorName[] = "Demo Anchor";
+
+Transform* AddDemoAnchor(DemoDataBuild& build, const std::string& fileName)
+{
+    GameObject* gameObject = build.Create<GameObject>();
+    Transform* transform = build.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return nullptr;
+    gameObject->SetName(kDemoAnchorName);
+    gameObject->SetSelfActiveInternal(true);
+    Attach(*gameObject, *transform);
+    build.AddObject(fileName, *gameObject);
+    build.AddObject(fileName, *transform);
+    return transform;
 }
 
 void FillManagerDefaults(Object& manager)
@@ -155,6 +184,26 @@ void AddDemoResource(DemoDataBuild& build, const std::string& fileName, Resource
     resources.AddResource(kDemoResourcePath, PPtr<Object>(greeting));
 }
 
+void FillDemoLightmaps(LightmapSettings& settings)
+{
+    std::vector<LightmapData> pairs(2);
+    pairs[0].m_Lightmap = PPtr<Texture2D>(gDemoLightmapTextures[0]);
+    pairs[0].m_IndirectLightmap = PPtr<Texture2D>(gDemoLightmapTextures[1]);
+    pairs[1].m_Lightmap = PPtr<Texture2D>(gDemoLightmapTextures[1]);
+    pairs[1].m_IndirectLightmap = PPtr<Texture2D>(gDemoLightmapTextures[0]);
+    settings.GetLightmapsForEditing() = pairs;
+}
+
+LightmapSettings* AddLevelLightmaps(DemoDataBuild& build, const std::string& fileName)
+{
+    LightmapSettings* settings = build.Create<LightmapSettings>();
+    if (settings == nullptr)
+        return nullptr;
+    FillDemoLightmaps(*settings);
+    build.AddObject(fileName, *settings);
+    return settings;
+}
+
 // The global managers (engine initialisation reads them from here): one
 // object with default values for every slot whose class this program builds.
 void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
@@ -176,11 +225,16 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
         }
     }
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
+    gFirstLevelLightmaps = AddLevelLightmaps(build, fileName);
     if (scriptManager == nullptr)
         return;
+    LoadDemoScriptImages(*scriptManager);
     AddDemoScripts(build, fileName, *scriptManager);
-    AddDemoBehaviour(build, fileName, root, kDemoScript, true);
+    MonoBehaviour* demo = AddDemoBehaviour(build, fileName, root, kDemoScript, true);
     AddDemoBehaviour(build, fileName, root, kDisabledDemoScript, false);
+    Transform* anchor = AddDemoAnchor(build, fileName);
+    if (demo != nullptr)
+        SetDemoBehaviourFields(*demo, anchor);
 }
 
 // Build index 1 ("level0") and 2 ("level1").
@@ -188,11 +242,13 @@ void AddSecondLevel(DemoDataBuild& build, const std::string& fileName)
 {
     GameObject* root = AddLevelScene(build, fileName, "Second Scene Root", 1);
     AddDemoBehaviour(build, fileName, root, kLevelDemoScript, true);
+    AddLevelLightmaps(build, fileName);
 }
 
 void AddThirdLevel(DemoDataBuild& build, const std::string& fileName)
 {
     AddLevelScene(build, fileName, "Third Scene Root", 1);
+    AddLevelLightmaps(build, fileName);
 }
 
 // Width x height RGBA 32, the first row first: red rising to the right, green
@@ -212,19 +268,20 @@ std::vector<std::uint8_t> DemoPicture(int width, int height)
     return pixels;
 }
 
-void AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width, int height,
-                    int format, const std::vector<std::uint8_t>& pixels)
+Texture2D* AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width,
+                          int height, int format, const std::vector<std::uint8_t>& pixels)
 {
     Texture2D* texture = build.Create<Texture2D>();
     if (texture == nullptr || !texture->InitTexture(width, height, format, 0, 1) ||
         std::size_t(texture->GetCompleteImageSize()) != pixels.size())
     {
         ErrorString(std::string("The demo texture '") + name + "' could not be made");
-        return;
+        return nullptr;
     }
     texture->SetName(name);
     std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
     build.AddObject(fileName, *texture);
+    return texture;
 }
 
 // A sphere stored quantised at level 2: the load decodes it.
@@ -241,11 +298,17 @@ void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
 
 // The first level's shared assets: textures of a power-of-two and of another
 // size, and a PVRTC one; the level load reads them on the loading thread and
-// the upload queue brings them to the device. Then a compressed mesh.
+// the upload queue brings them to the device. The first two are the levels'
+// lightmaps. Then a compressed mesh.
 void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
 {
-    AddDemoTexture(build, fileName, "DemoRGBA32", 64, 64, kTexFormatRGBA32, DemoPicture(64, 64));
-    AddDemoTexture(build, fileName, "Demo100x60", 100, 60, kTexFormatRGBA32, DemoPicture(100, 60));
+    gDemoLightmapTextures[0] =
+        AddDemoTexture(build, fileName, "DemoRGBA32", 64, 64, kTexFormatRGBA32, DemoPicture(64, 64));
+    gDemoLightmapTextures[1] =
+        AddDemoTexture(build, fileName, "Demo100x60", 100, 60, kTexFormatRGBA32, DemoPicture(100, 60));
+    if (gFirstLevelLightmaps != nullptr)
+        FillDemoLightmaps(*gFirstLevelLightmaps);
+    gFirstLevelLightmaps = nullptr;
     const std::vector<std::uint8_t> picture = DemoPicture(32, 32);
     AddDemoTexture(build, fileName, "DemoPVRTC", 32, 32, kTexFormatPVRTC_RGB4,
                    EncodePVRTCRGB4(picture.data(), 32, 32));
@@ -276,5 +339,7 @@ bool WriteDemoDataFolder(const std::string& folder)
 {
     DemoDataBuild build;
     AddDemoDataFiles(build);
-    return build.GetFiles().WriteAll(folder);
+    const bool written = build.GetFiles().WriteAll(folder);
+    ForgetDemoScriptImages();
+    return written;
 }

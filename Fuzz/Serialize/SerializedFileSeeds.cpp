@@ -1,5 +1,6 @@
 // Writes seed files for SerializedFileFuzzer into the folder given: the demo
-// data folder's files and the same scene in the writer's other layouts.
+// data folder's files, the same scene in the writer's other layouts, script
+// assets, render textures and a cube map, and a level of renderers for culling.
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,11 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
@@ -58,6 +64,45 @@ bool WriteScene(const std::string& folder, const SeedLayout& layout)
     return files.WriteAll(folder);
 }
 
+// A level with culling data: a renderer in the first of two LOD levels and
+// the level's SceneSettings, whose occlusion data names that renderer.
+bool WriteCullingLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    GameObject* gameObject = build.Create<GameObject>();
+    MeshRenderer* renderer = build.Create<MeshRenderer>();
+    LODGroup* group = build.Create<LODGroup>();
+    SceneSettings* settings = build.Create<SceneSettings>();
+    if (!gameObject || !renderer || !group || !settings)
+        return false;
+    gameObject->SetName("culled");
+    for (Component* component : {static_cast<Component*>(renderer), static_cast<Component*>(group)})
+    {
+        gameObject->GetComponentContainerInternal().push_back(
+            GameObject::ComponentPair{component->GetClassIDVirtual(), DeferredObjectPtr<Component>(component)});
+        component->SetGameObjectInternal(gameObject);
+    }
+    LODGroup::LODArray lods(2);
+    lods[0].screenRelativeHeight = 0.5f;
+    lods[0].renderers.push_back(LODRenderer{PPtr<Renderer>(renderer)});
+    lods[1].screenRelativeHeight = 0.1f;
+    group->SetLODs(lods);
+    const uint32_t objects[] = {0, 1};
+    const uint32_t gates[] = {1};
+    dynamic_array<uint8_t> occlusion;
+    OcclusionData::Write(objects, 2, gates, 1, occlusion);
+    settings->SetOcclusionBytes(occlusion.data(), occlusion.size());
+    SceneSettings::RendererArray entries;
+    entries.push_back(PPtr<Renderer>(renderer));
+    settings->SetPVSObjectsArray(entries);
+    files.AddObject("culling-level", *gameObject, 1);
+    files.AddObject("culling-level", *renderer, 2);
+    files.AddObject("culling-level", *group, 3);
+    files.AddObject("culling-level", *settings, 4);
+    return files.WriteAll(folder);
+}
+
 // A script asset (names that are not text among them) and a text asset whose
 // bytes need padding.
 bool WriteScriptAssets(const std::string& folder)
@@ -80,6 +125,30 @@ bool WriteScriptAssets(const std::string& folder)
 }
 }
 
+// Render textures (a plain one, a cube of other than square size, one of a
+// depth format with no depth buffer) and a cube map with its faces.
+bool WriteTextureAssets(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    RenderTexture* plain = build.Create<RenderTexture>();
+    RenderTexture* cube = build.Create<RenderTexture>();
+    RenderTexture* depth = build.Create<RenderTexture>();
+    Cubemap* cubemap = build.Create<Cubemap>();
+    if (!plain || !cube || !depth || !cubemap || !cubemap->InitTexture(4, 4, kTexFormatRGBA32, 1, 6))
+        return false;
+    cube->SetWidth(128);
+    cube->SetHeight(64);
+    cube->SetDimension(kTexDimCUBE);
+    depth->SetColorFormat(kRTFormatDepth);
+    depth->SetDepthFormat(0);
+    files.AddObject("textures", *plain, 1);
+    files.AddObject("textures", *cube, 2);
+    files.AddObject("textures", *depth, 3);
+    files.AddObject("textures", *cubemap, 4);
+    return files.WriteAll(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -92,7 +161,8 @@ int main(int argc, char** argv)
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
     CallClassInitializeFunctions();
-    bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]);
+    bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
+              WriteCullingLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

@@ -5,64 +5,48 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/Filters/FiltersRenderingServices.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 const ClassEntryFunction kFiltersEntries[] = {
     &RegisterClass_Texture,      &RegisterClass_Texture2D, &RegisterClass_Material,
     &RegisterClass_Renderer,     &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_MeshRenderer,
+    &RegisterClass_MeshRenderer, &RegisterClass_RenderTexture, &RegisterClass_Cubemap,
+    &RegisterClass_LightmapSettings,
 };
 const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[0]);
 
 namespace
 {
-class RendererRenderingServices : public NullRenderingServices
-{
-public:
-    void CreateSharedHiddenTransform() override { CreateIdentityTransform(); }
-    void DestroySharedHiddenTransform() override { DestroyIdentityTransform(); }
-
-    // The textures' part: the upload queue, the quality levels' texture
-    // settings and the sizes the cursor draws with.
-    void UploadPreparedTextures() override { Texture2D::IntegratePendingUploads(); }
-    void SetAnisotropicMode(int mode) override { Texture::SetAnisoLimit(mode); }
-    void SetMasterTextureLimit(int limit) override { Texture::SetMasterTextureLimit(limit, true); }
-    void GetAnisoLimits(int& minimum, int& maximum) override { TextureSettings::GetAnisoLimits(minimum, maximum); }
-    void SetAnisoLimits(int minimum, int maximum) override { TextureSettings::SetAnisoLimits(minimum, maximum); }
-    int GetTextureWidth(Object& object) override
-    {
-        const Texture* texture = AsTexture(object);
-        return texture != nullptr ? texture->GetDataWidth() : 0;
-    }
-    int GetTextureHeight(Object& object) override
-    {
-        const Texture* texture = AsTexture(object);
-        return texture != nullptr ? texture->GetDataHeight() : 0;
-    }
-
-private:
-    static Texture* AsTexture(Object& object)
-    {
-        return Object::IsDerivedFromClassID(object.GetClassIDVirtual(), kTextureClassID) ? static_cast<Texture*>(&object)
-                                                                                         : nullptr;
-    }
-};
-
 RendererRenderingServices gRenderingServices;
+
+void CollectPooledRenderTextures()
+{
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->GarbageCollect();
+}
 
 void InstallFilters()
 {
     SetRenderingServices(&gRenderingServices);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
+    SetPlayerLoopHook(kHookRenderTexturePool, &CollectPooledRenderTextures);
 }
 
 void UninstallFilters()
 {
     SetPlayerLoopHook(kHookRendererUpdate, nullptr);
+    SetPlayerLoopHook(kHookRenderTexturePool, nullptr);
     SetRenderingServices(nullptr);
 }
 } // namespace
+
+RendererRenderingServices& GetFiltersRenderingServices()
+{
+    return gRenderingServices;
+}
 
 const EngineModule kFiltersModule = {"Filters", kFiltersEntries, kFiltersEntryCount, &InstallFilters, &UninstallFilters};

@@ -123,6 +123,8 @@ void FillCapabilitiesFromExtensions(DeviceCapabilities& caps, GLESApi api, const
 
     caps.hasCubeMaps = es20;
     caps.hasRenderTargets = true;
+    caps.hasRenderToCubemap = es20;
+    caps.hasNPOTRenderTextures = es20 || fullNPOT || limitedNPOT;
     caps.hasNativeDepthTexture = es20 && HasAny(extensions, "GL_OES_depth_texture", "GL_GOOGLE_depth_texture");
     caps.hasPackedDepthStencil = es20 && HasGLExtension(extensions, "GL_OES_packed_depth_stencil");
     caps.hasDepthStencilTexture = caps.hasPackedDepthStencil && caps.hasNativeDepthTexture;

@@ -56,6 +56,11 @@ struct DeviceCapabilities
     // 0 none, 1 restricted (no mips, clamp only), 2 full.
     std::int32_t npot = 0;
     bool hasRenderTargets = false;
+    bool hasRenderToCubemap = false;
+    bool hasRenderTo3D = false;
+    bool hasNPOTRenderTextures = false;
+    // No probe sets it: neither OpenGL ES device renders into mip chains.
+    bool hasMipMappedRenderTextures = false;
     bool hasNativeDepthTexture = false;
     bool hasPackedDepthStencil = false;
     bool hasDepthStencilTexture = false;

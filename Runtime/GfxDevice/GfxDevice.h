@@ -87,6 +87,8 @@ public:
     virtual void Clear(std::uint32_t flags, const float color[4], float depth, int stencil) = 0;
     virtual void SetInvertProjectionMatrix(bool) {}
     virtual bool GetInvertProjectionMatrix() const { return false; }
+    // Render targets share the back buffer's vertical orientation (both OpenGL ES devices).
+    virtual bool UsesUprightRenderTargets() const { return true; }
 
     // ---- State objects ----
     // Equal descriptors (byte for byte) give the same handle for the device's life.
@@ -315,6 +317,9 @@ public:
     const GfxDeviceStats& GetStats() const { return m_Stats; }
     RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
+    // Bytes of every created render texture, as estimated at its creation.
+    std::int64_t GetRenderTextureMemory() const { return m_RenderTextureMemory; }
+    void AddRenderTextureMemory(std::int64_t bytes) { m_RenderTextureMemory += bytes; }
     std::uint32_t GetReservedWord() const { return m_ReservedWord; }
     const TextureUnitRecord* GetTextureUnits() const { return m_TextureUnits; }
     // Every live buffer made through CreateVBO, in creation order.
@@ -343,6 +348,7 @@ protected:
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
+    std::int64_t m_RenderTextureMemory = 0;
     TextureUnitRecord* m_TextureUnitArrays[6];
     TextureUnitRecord m_TextureUnits[kMaxSupportedTextureUnits];
     std::int32_t m_AfterUnitsWord = -1;

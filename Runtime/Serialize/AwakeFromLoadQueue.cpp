@@ -73,6 +73,7 @@ void LoadedObjectQueue::Add(Object& object)
         m_LastClassID = classID;
     }
     m_Queues[m_LastList].push_back(Item{&object, object.GetInstanceID(), classID});
+    m_ItemsRegistered = false;
 }
 
 void LoadedObjectQueue::Reserve(size_t count)
@@ -85,18 +86,25 @@ void LoadedObjectQueue::RegisterInstanceIDs()
 {
     LockObjectCreation();
     // A whole file's objects go in at once: the map grows once for all of them.
-    if (InstanceIDMap* map = GetInstanceIDMap())
+    InstanceIDMap* map = GetInstanceIDMap();
+    if (map != nullptr)
     {
         size_t count = 0;
         for (int list = 0; list < kQueueCount; ++list)
             count += m_Queues[list].size();
         map->ReserveMore(count);
     }
-    for (int list = 0; list < kQueueCount; ++list)
+    // Each object under the ID it had when added (it cannot have changed
+    // since: nothing gives a queued object a new ID), so the objects
+    // themselves, far more than the cache holds, are not touched here.
+    bool allRegistered = map != nullptr;
+    for (int list = 0; list < kQueueCount && map != nullptr; ++list)
     {
         for (const Item& item : m_Queues[list])
-            Object::RegisterInstanceIDNoLock(item.object);
+            allRegistered = map->Insert(item.instanceID, item.object) && allRegistered;
     }
+    m_ItemsRegistered = allRegistered;
+    m_RegisteredAtErasures = InstanceIDMapErasureCount();
     UnlockObjectCreation();
 }
 
@@ -106,13 +114,34 @@ void LoadedObjectQueue::Clear(int list)
 }
 
 // ---- Awaking ---------------------------------------------------------------------------
+namespace
+{
+// Each pass touches every object once, and a level's objects are far more than
+// the cache holds: the object a few items ahead is fetched meanwhile. Only a
+// hint, harmless for an object destroyed since.
+void FetchAhead(const dynamic_array<LoadedObjectQueue::Item>& items, size_t index)
+{
+    const size_t kAhead = 8;
+    if (index + kAhead < items.size())
+        __builtin_prefetch(items[index + kAhead].object);
+}
+}
+
+Object* LoadedObjectQueue::Resolve(const Item& item) const
+{
+    if (m_ItemsRegistered && item.instanceID != 0 && InstanceIDMapErasureCount() == m_RegisteredAtErasures)
+        return item.object;
+    return ResolveItem(item.instanceID);
+}
+
 void LoadedObjectQueue::AwakeItems(int list, int mode)
 {
     // By index: an awake call may queue nothing here, but may destroy queued objects.
     dynamic_array<Item>& items = m_Queues[list];
     for (size_t i = 0; i < items.size(); ++i)
     {
-        if (Object* object = ResolveItem(items[i].instanceID))
+        FetchAhead(items, i);
+        if (Object* object = Resolve(items[i]))
             object->FinishLoad(mode);
     }
 }
@@ -123,7 +152,8 @@ void LoadedObjectQueue::CheckItems(int list)
     dynamic_array<Item>& items = m_Queues[list];
     for (size_t i = 0; i < items.size(); ++i)
     {
-        if (Object* object = ResolveItem(items[i].instanceID))
+        FetchAhead(items, i);
+        if (Object* object = Resolve(items[i]))
             object->CheckConsistency();
     }
 }

@@ -1,12 +1,18 @@
 // The rendering services the area's module installs: the textures' part
 // (the upload queue drained for the level loads, the quality levels'
-// anisotropic mode and texture limit, the sizes the cursor draws with).
+// anisotropic mode and texture limit, the sizes the cursor draws with) and
+// the render textures' part (the temporary pool, the surfaces released) and
+// the lightmaps an additive load appends.
 #include "FiltersTestEnvironment.h"
 
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
+#include "Runtime/Graphics/Texture/RenderBufferManager.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Misc/PlayerLoop.h"
 
 namespace
 {
@@ -65,4 +71,53 @@ TEST_F(FiltersServices, TheUploadQueueDrainsAndTheQualitySettingsReachTheTexture
     EXPECT_EQ(services.GetTextureHeight(texture), 60);
     EXPECT_EQ(services.GetTextureWidth(*GetTransform(MakeRenderer("R").GetGameObject())), 0);
     DestroyEngineObject(&texture);
+}
+
+TEST_F(FiltersServices, ThePoolLivesBetweenItsServicesAndTheLoopCollectsIt)
+{
+    RenderingServices& services = GetRenderingServices();
+    services.CreateRenderTexturePool();
+    ASSERT_NE(GetRenderBufferManagerPtr(), nullptr);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* texture = pool.GetTempBuffer(32, 32, 0, 0);
+    ASSERT_NE(texture, nullptr);
+    RunPlayerLoopHook(kHookRenderTexturePool);
+    EXPECT_EQ(pool.GetFrame(), 1);
+
+    // A level load releases every render texture's surfaces.
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    services.ReleaseRenderTextureSurfaces();
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+
+    const std::int32_t id = texture->GetInstanceID();
+    services.DestroyPooledRenderTextures();
+    EXPECT_EQ(Object::IDToPointer(id), nullptr);
+    services.DeleteRenderTexturePool();
+    EXPECT_EQ(GetRenderBufferManagerPtr(), nullptr);
+    RunPlayerLoopHook(kHookRenderTexturePool); // no pool: nothing
+}
+
+TEST_F(FiltersServices, AnAdditiveLoadReadsAndAppendsTheLightmapSettings)
+{
+    LightmapSettings* current = static_cast<LightmapSettings*>(
+        CreateObjectFromClassID(kLightmapSettingsClassID, 0, kMemBaseObject, kCreateAndRegister));
+    LightmapSettings* loaded = static_cast<LightmapSettings*>(
+        CreateObjectFromClassID(kLightmapSettingsClassID, 0, kMemBaseObject, kCreateAndRegister));
+    current->GetLightmapsForEditing().resize(3);
+    loaded->GetLightmapsForEditing().resize(2);
+    loaded->SetLightmapsMode(2);
+    RenderingServices& services = GetRenderingServices();
+    EXPECT_EQ(services.GetLightmapsMode(*loaded), 2);
+    EXPECT_EQ(services.GetLightmapCount(*loaded), 2);
+    services.AppendLightmaps(*current, *loaded);
+    EXPECT_EQ(services.GetLightmapCount(*current), 5);
+    EXPECT_EQ(current->GetLightmapTextureIDCount(), 5);
+    // Not lightmap settings: none.
+    Texture2D& texture = MakeTexture(4, 4);
+    EXPECT_EQ(services.GetLightmapCount(texture), 0);
+    services.AppendLightmaps(texture, *loaded);
+    DestroyEngineObject(&texture);
+    DestroyEngineObject(current);
+    DestroyEngineObject(loaded);
 }

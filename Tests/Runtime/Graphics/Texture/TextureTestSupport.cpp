@@ -3,12 +3,19 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
 namespace
 {
-void StartObjectModel() { ClassEntryTable().Add(&RegisterClass_Texture2D).RegisterAndInitialize(); }
+void StartObjectModel()
+{
+    ClassEntryTable().Add(&RegisterClass_Texture2D).Add(&RegisterClass_RenderTexture).Add(&RegisterClass_Cubemap)
+        .Add(&RegisterClass_LightmapSettings).RegisterAndInitialize();
+}
 
 const ::testing::Environment* const gEnvironment =
     AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartObjectModel);
