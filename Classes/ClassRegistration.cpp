@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -29,7 +30,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 // One row per area, lowest first; a new area adds its row.
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
-    &kGfxDeviceModule,   &kFiltersModule,  &kPreloadModule, &kWebPluginModule, &kMonoModule,
+    &kGfxDeviceModule,   &kFiltersModule,  &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kMonoModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

@@ -1,6 +1,24 @@
+using System;
 using System.Collections;
+using System.Collections.Generic;
 using System.Globalization;
 using OvanaEngine;
+
+// The demo behaviour's mood, stored in one byte.
+public enum DemoMood : byte
+{
+    Calm,
+    Curious,
+    Cheerful,
+}
+
+// Settings the demo behaviour keeps in a class of its own.
+[Serializable]
+public class DemoSettings
+{
+    public int level;
+    public string title = "";
+}
 
 // The demo's script: logs each step of its life so a run of the player shows
 // the order the engine calls a script in.
@@ -10,6 +28,19 @@ public class DemoBehaviour : MonoBehaviour
 
     int framesSeen;
     bool updateLogged;
+
+    // Set by the data builder and stored with the scene.
+    public int count;
+    public float speed;
+    public bool loud;
+    public string greeting;
+    public Vector3 offset;
+    public Color tint;
+    public DemoMood mood;
+    public int[] steps;
+    public List<string> tags;
+    public DemoSettings settings;
+    public Transform anchor;
 
     protected virtual string Label
     {
@@ -30,12 +61,33 @@ public class DemoBehaviour : MonoBehaviour
     {
         Debug.Log(Label + ": Start");
         if (GetType() == typeof(DemoBehaviour))
+        {
+            ReportStoredFields();
             MeetTheTarget();
+        }
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
         Debug.Log(Label + ": waited " + WaitSeconds + " seconds, " + (framesSeen - before) + " frames");
         if (GetType() == typeof(DemoBehaviour))
             ReportServices();
+    }
+
+    // The values the scene stored for the fields.
+    void ReportStoredFields()
+    {
+        Debug.Log(Label + ": stored count " + count + ", speed " + speed.ToString("R", CultureInfo.InvariantCulture) +
+                  ", loud " + loud + ", greeting " + greeting + ", offset " + Text(offset) + ", tint " + Text(tint) +
+                  ", mood " + mood);
+        Debug.Log(Label + ": stored steps " + (steps != null ? string.Join(" ", Array.ConvertAll(steps, s => s.ToString(CultureInfo.InvariantCulture))) : "null") +
+                  ", tags " + (tags != null ? string.Join(" ", tags.ToArray()) : "null") +
+                  ", settings " + (settings != null ? settings.level + " " + settings.title : "null") +
+                  ", anchor " + (anchor != null ? anchor.gameObject.name : "null"));
+    }
+
+    static string Text(Color c)
+    {
+        return "(" + c.r.ToString("F2", CultureInfo.InvariantCulture) + ", " + c.g.ToString("F2", CultureInfo.InvariantCulture) +
+               ", " + c.b.ToString("F2", CultureInfo.InvariantCulture) + ", " + c.a.ToString("F2", CultureInfo.InvariantCulture) + ")";
     }
 
     const string ResourcePath = "Demo/Greeting";

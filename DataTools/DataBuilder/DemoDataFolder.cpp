@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -118,17 +119,38 @@ void AddDemoScripts(DemoDataBuild& build, const std::string& fileName, MonoManag
     }
 }
 
-// A script component of a demo script on the game object.
-void AddDemoBehaviour(DemoDataBuild& build, const std::string& fileName, GameObject* gameObject, DemoScript script,
-                      bool enabled)
+// A script component of a demo script on the game object, bound when the
+// scripting host runs; it is returned for its fields.
+MonoBehaviour* AddDemoBehaviour(DemoDataBuild& build, const std::string& fileName, GameObject* gameObject,
+                                DemoScript script, bool enabled)
 {
     MonoBehaviour* behaviour = build.Create<MonoBehaviour>();
     if (gameObject == nullptr || behaviour == nullptr || gDemoScripts[script] == nullptr)
-        return;
+        return nullptr;
     behaviour->SetScriptReferenceInternal(PPtr<MonoScript>(gDemoScripts[script]));
     behaviour->SetEnabled(enabled);
     Attach(*gameObject, *behaviour);
     build.GetFiles().AddObject(fileName, *behaviour);
+    BindDemoBehaviour(*behaviour);
+    return behaviour;
+}
+
+// A second game object of the first scene, the one the demo behaviour's
+// transform reference points to.
+const char kDemoAnchorName[] = "Demo Anchor";
+
+Transform* AddDemoAnchor(DemoDataBuild& build, const std::string& fileName)
+{
+    GameObject* gameObject = build.Create<GameObject>();
+    Transform* transform = build.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return nullptr;
+    gameObject->SetName(kDemoAnchorName);
+    gameObject->SetSelfActiveInternal(true);
+    Attach(*gameObject, *transform);
+    build.AddObject(fileName, *gameObject);
+    build.AddObject(fileName, *transform);
+    return transform;
 }
 
 void FillManagerDefaults(Object& manager)
@@ -206,9 +228,13 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     gFirstLevelLightmaps = AddLevelLightmaps(build, fileName);
     if (scriptManager == nullptr)
         return;
+    LoadDemoScriptImages(*scriptManager);
     AddDemoScripts(build, fileName, *scriptManager);
-    AddDemoBehaviour(build, fileName, root, kDemoScript, true);
+    MonoBehaviour* demo = AddDemoBehaviour(build, fileName, root, kDemoScript, true);
     AddDemoBehaviour(build, fileName, root, kDisabledDemoScript, false);
+    Transform* anchor = AddDemoAnchor(build, fileName);
+    if (demo != nullptr)
+        SetDemoBehaviourFields(*demo, anchor);
 }
 
 // Build index 1 ("level0") and 2 ("level1").
@@ -313,5 +339,7 @@ bool WriteDemoDataFolder(const std::string& folder)
 {
     DemoDataBuild build;
     AddDemoDataFiles(build);
-    return build.GetFiles().WriteAll(folder);
+    const bool written = build.GetFiles().WriteAll(folder);
+    ForgetDemoScriptImages();
+    return written;
 }

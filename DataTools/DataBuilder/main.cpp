@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoScriptFields.h"
 
 int main(int argc, char** argv)
 {
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
     CallClassInitializeFunctions();
+    // The script images built into the folder give the demo behaviours their stored fields.
+    StartDemoScriptRuntime(argv[1]);
     if (!WriteDemoDataFolder(argv[1]))
         return 1;
     for (int i = 0; i < kDemoDataFileCount; ++i)

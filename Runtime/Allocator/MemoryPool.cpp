@@ -43,12 +43,24 @@ void* MemoryPool::Allocate(size_t size)
         LogMessage(message, 0, kSourceFile, 124, kLogModeError);
         return nullptr;
     }
-    if (m_FreeHead == nullptr)
-        AddBubble();
-    if (m_FreeHead == nullptr)
+    if (void* block = TakeHead())
+        return block;
+    AddBubble();
+    return TakeHead();
+}
+
+void* MemoryPool::TakeHead()
+{
+    if (void* block = m_FreeHead)
+    {
+        m_FreeHead = NextFree(block);
+        return block;
+    }
+    if (m_UntouchedCount == 0)
         return nullptr;
-    void* block = m_FreeHead;
-    m_FreeHead = NextFree(block);
+    void* block = m_Untouched;
+    m_Untouched += m_BlockSize;
+    --m_UntouchedCount;
     return block;
 }
 
@@ -66,6 +78,8 @@ void MemoryPool::DeallocateAll()
         FreeWithLabel(bubble, m_Label);
     m_Bubbles.free_and_clear();
     m_FreeHead = nullptr;
+    m_Untouched = nullptr;
+    m_UntouchedCount = 0;
 }
 
 void MemoryPool::AddBubble()
@@ -73,14 +87,14 @@ void MemoryPool::AddBubble()
     // A bubble smaller than a block holds no block at all.
     char* bubble = m_BlocksPerBubble == 0 ? nullptr
                                           : static_cast<char*>(MallocWithLabel(m_BubbleSize, 16, m_Label, 0, kSourceFile, 82));
+    // Only called with the free list used up, so the bubble's blocks are the
+    // whole list: TakeHead hands them out in address order as it reaches them.
     if (bubble != nullptr)
     {
         m_Bubbles.push_back(bubble);
-        for (size_t i = 0; i + 1 < m_BlocksPerBubble; ++i)
-            SetNextFree(bubble + i * m_BlockSize, bubble + (i + 1) * m_BlockSize);
-        SetNextFree(bubble + (m_BlocksPerBubble - 1) * m_BlockSize, m_FreeHead);
-        m_FreeHead = bubble;
+        m_Untouched = bubble;
+        m_UntouchedCount = m_BlocksPerBubble;
     }
-    if (m_FreeHead == nullptr)
+    else
         LogMessage("out of memory!", 0, kSourceFile, 105, kLogModeError);
 }

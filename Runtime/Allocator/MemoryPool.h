@@ -2,6 +2,11 @@
 // Blocks of one fixed size handed out from large allocations ("bubbles"), with
 // a free list threaded through the unused blocks. Memory goes back only when
 // the whole pool is emptied or destroyed.
+//
+// A new bubble's blocks are not threaded all at once: its untouched rest counts
+// as the tail of the free list and is handed out in address order, the order
+// the threading would give, without a pass over blocks a small pool may never
+// use.
 
 #include <cstddef>
 
@@ -29,11 +34,17 @@ public:
 
 private:
     void AddBubble();
+    // The free list's head: a released block, else the next untouched block
+    // of the newest bubble; null when neither is left.
+    void* TakeHead();
 
     size_t m_BlockSize;
     size_t m_BubbleSize;
     size_t m_BlocksPerBubble;
     dynamic_array<void*> m_Bubbles;
+    // Released blocks, most recent first; the untouched blocks follow them.
     void* m_FreeHead = nullptr;
+    char* m_Untouched = nullptr;
+    size_t m_UntouchedCount = 0;
     int m_Label;
 };

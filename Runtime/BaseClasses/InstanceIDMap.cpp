@@ -1,10 +1,25 @@
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 
+#include <atomic>
+
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
 {
 InstanceIDMap* gInstanceIDMap = nullptr;
+// Atomic only so that an unlocked main-thread read is no data race; changed
+// under the map's lock, so a plain load and store count exactly.
+std::atomic<uint64_t> gErasures{0};
+
+void CountErasure()
+{
+    gErasures.store(gErasures.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+}
+
+uint64_t InstanceIDMapErasureCount()
+{
+    return gErasures.load(std::memory_order_relaxed);
 }
 
 InstanceIDMap::InstanceIDMap()
@@ -31,7 +46,10 @@ void InstanceIDMap::Erase(int32_t instanceID)
 {
     if (instanceID == kInstanceIDMapEmptyKey || instanceID == kInstanceIDMapDeletedKey)
         return;
-    m_ErasedSinceRebuild += m_Map.erase(instanceID);
+    const size_t erased = m_Map.erase(instanceID);
+    m_ErasedSinceRebuild += erased;
+    if (erased != 0)
+        CountErasure();
 }
 
 void InstanceIDMap::ReserveMore(size_t count)
@@ -74,6 +92,7 @@ void DestroyInstanceIDMap()
 {
     delete gInstanceIDMap;
     gInstanceIDMap = nullptr;
+    CountErasure();
 }
 
 ObjectMutex& GetInstanceIDMapMutex()

@@ -75,6 +75,11 @@ private:
     size_t m_ErasedSinceRebuild = 0;
 };
 
+// Raised by every entry erased from the map and by the map's destruction:
+// while it stays the same, an object seen in the map is still there under the
+// same ID (an insert never replaces an entry). Changed under the map's lock.
+uint64_t InstanceIDMapErasureCount();
+
 // Null until the first InitializeAllClasses; freed by CleanupAllClasses.
 InstanceIDMap* GetInstanceIDMap();
 void CreateInstanceIDMapIfNeeded();

@@ -144,10 +144,10 @@ Object* AllocateAndAssignInstanceID(Object* object)
     return AllocateAndAssignInstanceIDNoLock(object);
 }
 
-void Object::RegisterInstanceIDNoLock(Object* object)
+bool Object::RegisterInstanceIDNoLock(Object* object)
 {
-    if (InstanceIDMap* map = GetInstanceIDMap())
-        map->Insert(object->GetInstanceID(), object);
+    InstanceIDMap* map = GetInstanceIDMap();
+    return map != nullptr && map->Insert(object->GetInstanceID(), object);
 }
 
 void Object::RegisterInstanceID(Object* object)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Construction ----------------------------------------------------------------------------
@@ -50,7 +51,7 @@ void BaseRenderer::SetLightmapIndexInt(int index)
     m_LightmapIndex = static_cast<uint8_t>(index);
 }
 
-void BaseRenderer::SetCustomProperties(RendererCustomProperties* properties)
+void BaseRenderer::SetCustomProperties(CustomProperties* properties)
 {
     if (properties == m_CustomProperties)
         return;
@@ -62,4 +63,40 @@ void BaseRenderer::FreeCustomProperties()
 {
     OVANA_DELETE(m_CustomProperties, kMemRenderer);
     m_CustomProperties = nullptr;
+}
+
+bool BaseRenderer::ApplyCustomProperties(CustomPropertyTarget& material, const int* subShaderPropertyNames,
+                                         int nameCount) const
+{
+    if (m_CustomProperties == nullptr)
+        return false;
+    if (nameCount <= 0)
+        return true;
+    const std::vector<float>& values = m_CustomProperties->values;
+    for (const CustomPropertyEntry& entry : m_CustomProperties->entries)
+    {
+        bool named = false;
+        for (int i = 0; i < nameCount && !named; ++i)
+            named = subShaderPropertyNames[i] == entry.nameIndex;
+        if (!named)
+            continue;
+        // A matrix counts its four columns; its sixteen values follow.
+        const bool isMatrix = entry.valueType == kCustomPropertyMatrix && entry.componentCount == 4;
+        const bool isColor = entry.valueType == kCustomPropertyVector && entry.componentCount == 4;
+        const bool isFloat = entry.valueType == kCustomPropertyVector && entry.componentCount == 1;
+        const size_t needed = isMatrix ? 16 : entry.componentCount;
+        // A damaged record must not read past its values.
+        if (static_cast<size_t>(entry.firstValue) + needed > values.size())
+            continue;
+        const float* value = values.data() + entry.firstValue;
+        if (isColor)
+            material.SetColor(entry.nameIndex, value);
+        else if (isFloat)
+            material.SetFloat(entry.nameIndex, value[0]);
+        else if (isMatrix)
+            material.SetMatrix(entry.nameIndex, value);
+    }
+    if (IsGfxDevice())
+        GetGfxDevice().ResetCombinerCache();
+    return true;
 }

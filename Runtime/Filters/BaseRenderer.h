@@ -18,12 +18,37 @@ template <class T>
 class PPtr;
 
 // ---- Custom properties and transform info ----------------------------------------------
-// Material property overrides applied when the renderer is drawn: property
-// name IDs and their values, index for index. The renderer owns the block.
-struct RendererCustomProperties
+// Per-renderer shader property values: entries naming a property (its
+// FastPropertyName index), its value type and component count, and where
+// its values start in the float array. The renderer owns the record.
+enum CustomPropertyValueType : uint8_t
 {
-    std::vector<int> names;
-    std::vector<Vector4f> values;
+    kCustomPropertyVector = 1,
+    kCustomPropertyMatrix = 4,
+};
+
+struct CustomPropertyEntry
+{
+    int nameIndex;
+    uint8_t valueType;
+    uint8_t componentCount;
+    uint32_t firstValue;
+};
+
+struct CustomProperties
+{
+    std::vector<CustomPropertyEntry> entries;
+    std::vector<float> values;
+};
+
+// What a material offers for the values (the material's own setters).
+class CustomPropertyTarget
+{
+public:
+    virtual ~CustomPropertyTarget() {}
+    virtual void SetColor(int nameIndex, const float rgba[4]) = 0;
+    virtual void SetFloat(int nameIndex, float value) = 0;
+    virtual void SetMatrix(int nameIndex, const float columnMajor[16]) = 0;
 };
 
 // A world matrix with the world bounds it places.
@@ -56,9 +81,13 @@ public:
     virtual void BecameVisible() { m_IsVisibleInScene = true; }
     virtual void BecameInvisible() { m_IsVisibleInScene = false; }
     virtual uint32_t GetLayer() const = 0;
+    // Subtracted from the camera distance when the render loop sorts.
+    virtual float GetSortingFudge() const { return 0.0f; }
     virtual int GetMaterialCount() const = 0;
     virtual PPtr<Material> GetMaterialPPtr(int index) const = 0;
     virtual int GetSubsetIndex(int index) const { return index; }
+    // Groups statically batched draws; 0 = not in a static batch.
+    virtual int GetStaticBatchIndex() const { return 0; }
 
     // Recomputes the bounds first when a dirty flag is set.
     const AABB& GetWorldAABB();
@@ -74,6 +103,11 @@ public:
     // -1 and 0..255 (-1 stored as 255, none); anything else stores 255 with an error.
     void SetLightmapIndexInt(int index);
     int GetLightmapIndex() const { return m_LightmapIndex; }
+    // -1 for no lightmap (stored 255).
+    int GetLightmapIndexInt() const { return m_LightmapIndex == 255 ? -1 : m_LightmapIndex; }
+    // 254 is lightmapped, but no lightmap is bound for it.
+    bool IsLightmapped() const { return m_LightmapIndex < 255; }
+    bool IsLightmappedForRendering() const { return m_LightmapIndex < 254; }
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
     void SetLightmapTilingOffset(const Vector4f& tilingOffset) { m_LightmapTilingOffset = tilingOffset; }
     bool GetCastShadows() const { return m_CastShadows; }
@@ -81,9 +115,16 @@ public:
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
 
-    const RendererCustomProperties* GetCustomProperties() const { return m_CustomProperties; }
+    const CustomProperties* GetCustomProperties() const { return m_CustomProperties; }
     // Takes ownership (allocated with kMemRenderer); the previous block is freed.
-    void SetCustomProperties(RendererCustomProperties* properties);
+    void SetCustomProperties(CustomProperties* properties);
+    // Before a draw with a sub-shader whose property names are given: false
+    // without custom properties; true (nothing set) for an empty name list;
+    // otherwise the named values go to the material (a vector of one
+    // component as a float, of four as a colour, a matrix of four columns;
+    // other shapes are ignored) and the device forgets its cached combiners.
+    bool ApplyCustomProperties(CustomPropertyTarget& material, const int* subShaderPropertyNames,
+                               int nameCount) const;
 
 protected:
     Vector4f m_LightmapTilingOffset;
@@ -99,7 +140,7 @@ protected:
     AABB m_LocalAABB;
     float m_InverseUniformScale;
     int m_TransformType;
-    RendererCustomProperties* m_CustomProperties;
+    CustomProperties* m_CustomProperties;
 
     void FreeCustomProperties();
 };

@@ -55,7 +55,7 @@ Renderer::~Renderer()
     // must not leave the registry pointing at freed memory.
     if (IsRegistered())
     {
-        if (OvanaScene* scene = GetScene())
+        if (RendererScene* scene = GetScene())
             scene->RemoveRenderer(m_SceneHandle);
         m_SceneHandle = kInvalidSceneHandle;
     }
@@ -100,7 +100,7 @@ void Renderer::SupportedMessagesDidChange(uint32_t mask)
     Super::SupportedMessagesDidChange(mask);
     if (!IsRegistered())
         return;
-    if (OvanaScene* scene = GetScene())
+    if (RendererScene* scene = GetScene())
         scene->GetRendererNode(m_SceneHandle).needsWillRenderCallback = (mask & kSupportsWillRenderObject) != 0;
 }
 
@@ -125,7 +125,7 @@ void Renderer::RemoveFromScene()
     if (!IsRegistered())
         return;
     const bool wasVisible = m_IsVisibleInScene;
-    if (OvanaScene* scene = GetScene())
+    if (RendererScene* scene = GetScene())
         scene->RemoveRenderer(m_SceneHandle);
     m_SceneHandle = kInvalidSceneHandle;
     if (wasVisible)
@@ -166,7 +166,7 @@ void Renderer::UpdateRenderer()
     }
     if (!IsRegistered())
     {
-        OvanaScene* scene = GetScene();
+        RendererScene* scene = GetScene();
         m_SceneHandle = scene != nullptr ? scene->AddRenderer(*this) : kInvalidSceneHandle;
     }
     UpdateSceneRecord();
@@ -174,7 +174,7 @@ void Renderer::UpdateRenderer()
 
 void Renderer::UpdateSceneRecord()
 {
-    OvanaScene* scene = GetScene();
+    RendererScene* scene = GetScene();
     if (!IsRegistered() || scene == nullptr)
         return;
     scene->GetRendererAABB(m_SceneHandle) = GetWorldAABB();
@@ -223,7 +223,7 @@ void Renderer::TransformChanged()
 void Renderer::BoundsChanged()
 {
     m_BoundsDirty = true;
-    OvanaScene* scene = GetScene();
+    RendererScene* scene = GetScene();
     if (!IsRegistered() || scene == nullptr)
         return;
     SceneNode& node = scene->GetRendererNode(m_SceneHandle);
@@ -236,7 +236,7 @@ void Renderer::BoundsChanged()
 
 void Renderer::LayerChanged()
 {
-    OvanaScene* scene = GetScene();
+    RendererScene* scene = GetScene();
     if (IsRegistered() && scene != nullptr)
         scene->GetRendererNode(m_SceneHandle).layer = GetLayer();
 }
@@ -488,7 +488,7 @@ void Renderer::SetSharedMaterials(const PPtr<Material>* materials, int count)
 }
 
 // ---- The scene registry -----------------------------------------------------------------------------------
-OvanaScene* GetScene()
+RendererScene* GetScene()
 {
     return GetRenderingServices().GetScene();
 }

@@ -56,8 +56,8 @@ public:
     void SetupScreenSpaceDrawing() override {}
     void DrawGUITextureSimple(const Rectf&, Object&, const ColorRGBA8&, Object*) override {}
 
-    OvanaScene* GetScene() override { return nullptr; }
-    void GetLODMaskForRenderer(LODGroup&, Renderer&, uint32_t&, uint8_t&) override {}
+    RendererScene* GetScene() override { return nullptr; }
+    void GetLODMaskForRenderer(LODGroup&, Renderer&, uint32_t&, uint32_t&) override {}
     void RemoveFromCachedRenderers(LODGroup&, Renderer&) override {}
 
 };

@@ -21,7 +21,7 @@
 
 class LODGroup;
 class Object;
-class OvanaScene;
+class RendererScene;
 class Renderer;
 
 // ---- What a super-size capture resolves ------------------------------------------------
@@ -126,11 +126,11 @@ public:
 
     // -- Renderers: the cameras' scene registry and LOD groups.
     // Null until the cameras set one up; a renderer then stays unregistered.
-    virtual OvanaScene* GetScene() = 0;
+    virtual RendererScene* GetScene() = 0;
     // Which LOD levels of group contain renderer, and the group's index; left
     // as they are (no LOD data) while LOD groups are not built.
     virtual void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex,
-                                       uint8_t& lodMask) = 0;
+                                       uint32_t& lodMask) = 0;
     // The last cached entry moves into the renderer's place.
     virtual void RemoveFromCachedRenderers(LODGroup& group, Renderer& renderer) = 0;
 };

@@ -217,6 +217,24 @@ void MonoBehaviour::RebuildScriptInstance(MonoObject* given)
     m_MethodMap = &script->GetMethodMap();
 }
 
+void MonoBehaviour::SetScriptFromTransfer(const PPtr<MonoScript>& script)
+{
+    if (!IsManagedRuntimeRunning())
+    {
+        m_Script = script;
+        return;
+    }
+    SetScript(script);
+}
+
+MonoClass* MonoBehaviour::GetScriptFieldClass() const
+{
+    if (m_Class != nullptr)
+        return m_Class;
+    MonoObject* instance = GetInstance();
+    return instance != nullptr ? mono_object_get_class(instance) : nullptr;
+}
+
 void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instance)
 {
     if (script != m_Script)

@@ -14,6 +14,7 @@
 
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/Mono/MonoBehaviourSerialization.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Utilities/LinkedList.h"
@@ -48,6 +49,11 @@ public:
     void RebuildScriptInstance(MonoObject* instance = nullptr);
     void ReleaseScriptInstance();
     PPtr<MonoScript> GetScript() const { return m_Script; }
+    // A script read or remapped by a transfer: bound when the runtime runs,
+    // kept as data otherwise (FinishLoad binds it then).
+    void SetScriptFromTransfer(const PPtr<MonoScript>& script);
+    // The class whose fields the instance serializes.
+    MonoClass* GetScriptFieldClass() const;
     // The reference alone, nothing bound: for tools that write data files.
     void SetScriptReferenceInternal(const PPtr<MonoScript>& script) { m_Script = script; }
     MonoObject* GetInstance() const { return ToMonoObject(GetCachedScriptingObject()); }
@@ -130,10 +136,32 @@ const ScriptComponentCallbacks& GetMonoBehaviourCallbacks();
 DECLARE_CLASS_ENTRY(MonoBehaviour)
 
 // ---- Transfer -------------------------------------------------------------------------------
+// The component's own fields, then, when it has a managed instance, the
+// script's fields (MonoBehaviourSerialization.h). A read binds the script it
+// read first, so that the fields land in an instance of that script.
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer("m_Script", m_Script);
-    transfer.Transfer("m_Name", m_Name);
+    if constexpr (TransferFunction::IsReading())
+    {
+        PPtr<MonoScript> script;
+        transfer.Transfer("m_Script", script);
+        transfer.Transfer("m_Name", m_Name);
+        SetScriptFromTransfer(script);
+    }
+    else if constexpr (TransferFunction::IsRemapping())
+    {
+        PPtr<MonoScript> script = m_Script;
+        transfer.Transfer("m_Script", script);
+        if (transfer.IsWritingBack())
+            SetScriptFromTransfer(script);
+    }
+    else
+    {
+        transfer.Transfer("m_Script", m_Script);
+        transfer.Transfer("m_Name", m_Name);
+    }
+    if (MonoObject* instance = GetInstance())
+        TransferScriptFields(ScriptFieldTransferContext{instance, GetScriptFieldClass(), 0}, transfer);
 }

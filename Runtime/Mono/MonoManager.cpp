@@ -2,6 +2,7 @@
 // classes; lookups; access.
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptFieldPlan.h"
 
 #include <chrono>
 
@@ -148,6 +149,7 @@ void MonoManager::ForgetAssemblies()
     classFactories.clear();
     gObjectFactoryTable = nullptr;
     ClearCommonClasses();
+    ClearScriptFieldPlans();
 }
 
 int MonoManager::ReloadAssembly(const AssemblyMask& mask)

@@ -418,6 +418,15 @@ MonoObject* InstanceIDToScriptingObject(int32_t instanceID)
     return GetManagedWrapper(static_cast<Object*>(PPtr<Object>(instanceID)));
 }
 
+MonoObject* InstanceIDToScriptingObjectThreaded(int32_t instanceID, bool threaded)
+{
+    if (!threaded)
+        return InstanceIDToScriptingObject(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    return GetManagedWrapper(ResolveInstanceIDThreadSafe(instanceID));
+}
+
 bool ScriptingCompareObjects(MonoObject* a, MonoObject* b)
 {
     Object* left = TryGetNativeFromManaged<Object>(a);

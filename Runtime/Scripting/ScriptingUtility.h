@@ -56,6 +56,10 @@ void CreateScriptableObjectFromManaged(MonoObject* object);
 
 // ---- Wrappers and identity ----------------------------------------------------------------------------------
 MonoObject* InstanceIDToScriptingObject(int32_t instanceID);
+// The same for code that may run on the loading thread (threaded): the
+// instance-ID map is probed under the object-creation lock and a missing
+// object is read from its file at once.
+MonoObject* InstanceIDToScriptingObjectThreaded(int32_t instanceID, bool threaded);
 // A side is null when its reference is null or its object is gone.
 bool ScriptingCompareObjects(MonoObject* a, MonoObject* b);
 // A managed array of the class holding the objects' wrappers.

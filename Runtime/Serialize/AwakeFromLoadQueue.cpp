@@ -73,6 +73,7 @@ void LoadedObjectQueue::Add(Object& object)
         m_LastClassID = classID;
     }
     m_Queues[m_LastList].push_back(Item{&object, object.GetInstanceID(), classID});
+    m_ItemsRegistered = false;
 }
 
 void LoadedObjectQueue::Reserve(size_t count)
@@ -92,11 +93,17 @@ void LoadedObjectQueue::RegisterInstanceIDs()
             count += m_Queues[list].size();
         map->ReserveMore(count);
     }
+    bool allRegistered = true;
     for (int list = 0; list < kQueueCount; ++list)
     {
         for (const Item& item : m_Queues[list])
-            Object::RegisterInstanceIDNoLock(item.object);
+        {
+            const bool registered = Object::RegisterInstanceIDNoLock(item.object);
+            allRegistered = allRegistered && registered && item.object->GetInstanceID() == item.instanceID;
+        }
     }
+    m_ItemsRegistered = allRegistered;
+    m_RegisteredAtErasures = InstanceIDMapErasureCount();
     UnlockObjectCreation();
 }
 
@@ -106,13 +113,20 @@ void LoadedObjectQueue::Clear(int list)
 }
 
 // ---- Awaking ---------------------------------------------------------------------------
+Object* LoadedObjectQueue::Resolve(const Item& item) const
+{
+    if (m_ItemsRegistered && item.instanceID != 0 && InstanceIDMapErasureCount() == m_RegisteredAtErasures)
+        return item.object;
+    return ResolveItem(item.instanceID);
+}
+
 void LoadedObjectQueue::AwakeItems(int list, int mode)
 {
     // By index: an awake call may queue nothing here, but may destroy queued objects.
     dynamic_array<Item>& items = m_Queues[list];
     for (size_t i = 0; i < items.size(); ++i)
     {
-        if (Object* object = ResolveItem(items[i].instanceID))
+        if (Object* object = Resolve(items[i]))
             object->FinishLoad(mode);
     }
 }
@@ -123,7 +137,7 @@ void LoadedObjectQueue::CheckItems(int list)
     dynamic_array<Item>& items = m_Queues[list];
     for (size_t i = 0; i < items.size(); ++i)
     {
-        if (Object* object = ResolveItem(items[i].instanceID))
+        if (Object* object = Resolve(items[i]))
             object->CheckConsistency();
     }
 }

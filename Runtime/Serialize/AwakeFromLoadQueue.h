@@ -67,6 +67,8 @@ public:
     size_t GetQueueCapacity(int list) const { return m_Queues[list].capacity(); }
 
 private:
+    // The object the item's ID stands for now (null when destroyed since).
+    Object* Resolve(const Item& item) const;
     void SortByInstanceID(int list);
     void CheckItems(int list);
     void AwakeItems(int list, int mode);
@@ -76,6 +78,11 @@ private:
     // the class added last is kept for the next object of that class.
     int m_LastClassID = -1;
     int m_LastList = kAssetsQueue;
+    // Set when RegisterInstanceIDs entered every item in the instance-ID map,
+    // with the map's erasure count then: while the count stays the same, each
+    // item's object is still what its ID finds, and needs no lookup.
+    bool m_ItemsRegistered = false;
+    uint64_t m_RegisteredAtErasures = 0;
 };
 
 // ---- The single-object adapter ---------------------------------------------------

@@ -5,6 +5,7 @@
 # clock, a resource and a preference key read after the
 # wait, the second level's behaviour with --load-levels, and a data folder
 # without the script image; exit 0 each time.
+# The fields the data builder stored are logged at Start.
 # Usage: player-scripts.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -70,6 +71,14 @@ for step in "DemoBehaviour: found Demo Target (OvanaEngine.GameObject) by name" 
   previous=$at
 done
 [ "$failures" -eq 0 ] && echo "ok   demo's second game object"
+# The fields the data builder stored with the scene, logged at Start: each
+# kind of field, and the name of the game object whose transform is referenced.
+[ -n "$(line "DemoBehaviour: stored count 5, speed 2.5, loud True, greeting hello from the scene, offset (1.00, 2.00, 3.00), tint (0.25, 0.50, 0.75, 1.00), mood Cheerful")" ] ||
+  fail "the stored scalar fields are missing or wrong"
+[ -n "$(line "DemoBehaviour: stored steps 3 1 4, tags red green blue, settings 7 Demo settings, anchor Demo Anchor")" ] ||
+  fail "the stored array, list, nested and reference fields are missing or wrong"
+[ -z "$(line "different serialization layout")" ] || fail "a script component read a different layout"
+[ "$failures" -eq 0 ] && echo "ok   demo's stored fields"
 # After the wait: the frame count and a game time of at least the wait, the
 # resource's text loaded by a path in another case, no preference stored.
 waited=$(line "DemoBehaviour: waited 0.5 seconds, ")

@@ -5,6 +5,7 @@
 // Sections: channel setters; positions; skin and bounds; indices and
 // submeshes; whole-mesh operations.
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshIndexBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +24,6 @@ const std::uint32_t kVertexBit = 1u << kShaderChannelVertex;
 const std::uint32_t kNormalBit = 1u << kShaderChannelNormal;
 const std::uint32_t kTangentBit = 1u << kShaderChannelTangent;
 const std::uint32_t kMaxMeshVertices = 65000;
-
-std::uint16_t ReadIndex(const std::uint8_t* bytes, std::size_t index)
-{
-    std::uint16_t value;
-    std::memcpy(&value, bytes + 2 * index, sizeof(value));
-    return value;
-}
 
 // New vertices of a mesh that had none: what the other channels hold is not
 // given, and zeros beat whatever the allocator left there.
@@ -383,7 +377,8 @@ void Mesh::RecalculateNormals()
         return;
     WaitOnRenderThreadUse();
     const std::uint32_t vertexCount = GetVertexCount();
-    if (vertexCount != 0 && m_VertexData.GetDataPtr() != nullptr)
+    // Normals come from the faces' positions: a mesh that stores none has nothing to compute them from.
+    if (vertexCount != 0 && m_VertexData.GetDataPtr() != nullptr && m_VertexData.HasChannel(kShaderChannelVertex))
     {
         if (!m_VertexData.HasChannel(kShaderChannelNormal))
             ResizeVertices(vertexCount, GetAvailableChannels() | kNormalBit);

@@ -3,6 +3,7 @@
 //
 // Sections: indices and triangles; channels; bone bounds.
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshIndexBytes.h"
 
 #include <cstring>
 
@@ -18,13 +19,6 @@ const std::uint8_t* SubMeshBytes(const Mesh::IndexBuffer& buffer, const SubMesh&
     if (subMesh.indexCount == 0 || std::uint64_t(subMesh.firstByte) + 2ull * subMesh.indexCount > buffer.size())
         return nullptr;
     return buffer.data() + subMesh.firstByte;
-}
-
-std::uint32_t ReadIndex(const std::uint8_t* bytes, std::size_t index)
-{
-    std::uint16_t value;
-    std::memcpy(&value, bytes + 2 * index, sizeof(value));
-    return value;
 }
 
 void AppendRaw(const std::uint8_t* bytes, std::uint32_t count, dynamic_array<std::uint32_t>& out)

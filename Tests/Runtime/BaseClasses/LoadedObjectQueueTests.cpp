@@ -1,4 +1,5 @@
 // The awake queue of loading and activation: lists by kind and awake order.
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,42 @@ public:
     void FinishLoad(int) override { gAwoken.push_back(GetInstanceID()); }
 };
 
+// Destroys its victim when checked or awoken, as a repair or an awake may;
+// when checked, it may also register a stand-in under the victim's ID.
+class Destroyer : public ComponentDouble<kTransformID>
+{
+public:
+    Destroyer(MemoryLabel label, ObjectCreationMode mode) : ComponentDouble<kTransformID>(label, mode) {}
+    void CheckConsistency() override
+    {
+        gChecked.push_back(GetInstanceID());
+        if (victimWhenChecked != nullptr)
+        {
+            const int32_t victimID = victimWhenChecked->GetInstanceID();
+            DestroyEngineObject(victimWhenChecked);
+            if (standIn != nullptr)
+            {
+                standIn->SetInstanceID(victimID);
+                Object::RegisterInstanceID(standIn);
+            }
+        }
+    }
+    void FinishLoad(int) override
+    {
+        gAwoken.push_back(GetInstanceID());
+        gAwokenObjects.push_back(this);
+        if (victimWhenAwoken != nullptr)
+            DestroyEngineObject(victimWhenAwoken);
+    }
+    Object* victimWhenChecked = nullptr;
+    Object* victimWhenAwoken = nullptr;
+    Object* standIn = nullptr;
+    static std::vector<int32_t> gChecked;
+    static std::vector<Object*> gAwokenObjects;
+};
+std::vector<int32_t> Destroyer::gChecked;
+std::vector<Object*> Destroyer::gAwokenObjects;
+
 class OrderingScriptingHost : public NullScriptingHost
 {
 public:
@@ -43,6 +80,8 @@ protected:
     void SetUp() override
     {
         gAwoken.clear();
+        Destroyer::gChecked.clear();
+        Destroyer::gAwokenObjects.clear();
         gScriptOrders.clear();
         SetScriptingHost(&gOrderingHost);
     }
@@ -60,6 +99,17 @@ protected:
         objects.push_back(object);
         return *object;
     }
+    // Made as a loading thread makes objects: with an ID, not yet registered.
+    template <class T>
+    T& MakeUnregistered(int32_t instanceID)
+    {
+        T* object = NewObjectWithLabel<T>(kMemBaseObject, OVANA_SOURCE_FILE, __LINE__, kMemBaseObject,
+                                          kCreateDeferRegistration);
+        object->SetInstanceID(instanceID);
+        objects.push_back(object);
+        return *object;
+    }
+    void Forget(Object& object) { objects.erase(std::find(objects.begin(), objects.end(), &object)); }
     std::vector<Object*> objects;
 };
 }
@@ -137,4 +187,44 @@ TEST_F(LoadedObjectQueueTest, DestroyedEntriesAreSkippedAndReserveLeavesManagers
     EXPECT_EQ(gAwoken, (std::vector<int32_t>{kept.GetInstanceID()}));
     queue.Clear(LoadedObjectQueue::kGameObjectAndComponentQueue);
     EXPECT_EQ(queue.GetQueueCapacity(LoadedObjectQueue::kGameObjectAndComponentQueue), 0u);
+}
+
+// Registered objects are checked and awoken from the queue's own pointers, yet
+// one destroyed by an earlier object's repair or awake is still skipped, and
+// an object registered in its place under its ID is the one checked and awoken.
+TEST_F(LoadedObjectQueueTest, RegisteredObjectsDestroyedDuringTheAwakeAreSkipped)
+{
+    Destroyer& first = MakeUnregistered<Destroyer>(900002);
+    Destroyer& checkedAway = MakeUnregistered<Destroyer>(900004);
+    Destroyer& second = MakeUnregistered<Destroyer>(900006);
+    Destroyer& awokenAway = MakeUnregistered<Destroyer>(900008);
+    Destroyer& standIn = MakeUnregistered<Destroyer>(0);
+    first.victimWhenChecked = &checkedAway;
+    first.standIn = &standIn;
+    second.victimWhenAwoken = &awokenAway;
+    LoadedObjectQueue queue;
+    for (Destroyer* object : {&awokenAway, &second, &checkedAway, &first})
+        queue.Add(*object);
+    queue.RegisterInstanceIDs();
+    EXPECT_EQ(Object::IDToPointer(900008), &awokenAway);
+    Forget(checkedAway);
+    Forget(awokenAway);
+    queue.AwakeAll(3);
+    EXPECT_EQ(Destroyer::gChecked, (std::vector<int32_t>{900002, 900004, 900006, 900008}));
+    EXPECT_EQ(Destroyer::gAwokenObjects, (std::vector<Object*>{&first, &standIn, &second}));
+    EXPECT_EQ(Object::IDToPointer(900008), nullptr);
+}
+
+// An item whose ID another object already holds wakes that object, as the
+// ID resolves to it.
+TEST_F(LoadedObjectQueueTest, AnItemWhoseIDIsTakenWakesTheRegisteredObject)
+{
+    Destroyer& registered = Make<Destroyer>();
+    Destroyer& late = MakeUnregistered<Destroyer>(registered.GetInstanceID());
+    LoadedObjectQueue queue;
+    queue.Add(late);
+    queue.RegisterInstanceIDs();
+    EXPECT_EQ(Object::IDToPointer(registered.GetInstanceID()), &registered);
+    queue.AwakeAll(3);
+    EXPECT_EQ(Destroyer::gAwokenObjects, (std::vector<Object*>{&registered}));
 }

@@ -134,13 +134,14 @@ SceneHandle RecordingScene::AddRenderer(Renderer& renderer)
     return static_cast<SceneHandle>(nodes.size() - 1);
 }
 
-void RecordingScene::RemoveRenderer(SceneHandle handle)
+BaseRenderer* RecordingScene::RemoveRenderer(SceneHandle handle)
 {
     if (handle < 0 || static_cast<size_t>(handle) >= nodes.size())
     {
         ErrorString("Invalid SceneHandle");
-        return;
+        return nullptr;
     }
+    BaseRenderer* removed = nodes[handle].renderer;
     const SceneHandle last = static_cast<SceneHandle>(nodes.size() - 1);
     if (handle != last)
     {
@@ -150,6 +151,7 @@ void RecordingScene::RemoveRenderer(SceneHandle handle)
     }
     nodes.pop_back();
     bounds.pop_back();
+    return removed;
 }
 
 // ---- Fixture -----------------------------------------------------------------------------------

@@ -77,11 +77,11 @@ public:
 };
 
 // ---- The recording scene --------------------------------------------------------------------
-class RecordingScene : public OvanaScene
+class RecordingScene : public RendererScene
 {
 public:
     SceneHandle AddRenderer(Renderer& renderer) override;
-    void RemoveRenderer(SceneHandle handle) override;
+    BaseRenderer* RemoveRenderer(SceneHandle handle) override;
     SceneNode& GetRendererNode(SceneHandle handle) override { return nodes.at(handle); }
     AABB& GetRendererAABB(SceneHandle handle) override { return bounds.at(handle); }
     void AppendDirtyHandle(SceneHandle handle) override { dirtyHandles.push_back(handle); }
@@ -98,8 +98,8 @@ public:
 class FiltersRenderingServices : public NullRenderingServices
 {
 public:
-    OvanaScene* GetScene() override { return scene; }
-    void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& index, uint8_t& mask) override
+    RendererScene* GetScene() override { return scene; }
+    void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& index, uint32_t& mask) override
     {
         if (lodMask)
             lodMask(group, renderer, index, mask);
@@ -110,8 +110,8 @@ public:
             forgetRenderer(group, renderer);
     }
 
-    OvanaScene* scene = nullptr;
-    std::function<void(LODGroup&, Renderer&, uint32_t&, uint8_t&)> lodMask;
+    RendererScene* scene = nullptr;
+    std::function<void(LODGroup&, Renderer&, uint32_t&, uint32_t&)> lodMask;
     std::function<void(LODGroup&, Renderer&)> forgetRenderer;
 };
 

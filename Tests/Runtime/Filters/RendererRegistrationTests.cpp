@@ -240,7 +240,7 @@ LODGroup* TestGroup()
     return reinterpret_cast<LODGroup*>(&gTestGroupStorage);
 }
 
-void TestLODMask(LODGroup& group, Renderer& renderer, uint32_t& index, uint8_t& mask)
+void TestLODMask(LODGroup& group, Renderer& renderer, uint32_t& index, uint32_t& mask)
 {
     EXPECT_EQ(&group, TestGroup());
     index = 3;

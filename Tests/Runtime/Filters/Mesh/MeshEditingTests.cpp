@@ -476,6 +476,16 @@ TEST_F(MeshEditing, RecalculatedNormalsAddTheChannelAndLeaveUnusedVerticesZero)
     EXPECT_EQ(normals[3], Vector3f(0, 0, 0));
 }
 
+TEST_F(MeshEditing, NormalsOfAMeshWithoutPositionsAreLeftAsTheyAre)
+{
+    Mesh& mesh = MakeMesh();
+    Fill(mesh, 3, kNormalBit, {{0, 1, 2}});
+    auto normals = MakeStrideIterator<Vector3f>(mesh.GetVertexData(), kShaderChannelNormal);
+    normals[1] = Vector3f(0, 1, 0);
+    mesh.RecalculateNormals();
+    EXPECT_EQ(MakeStrideIterator<Vector3f>(mesh.GetVertexData(), kShaderChannelNormal)[1], Vector3f(0, 1, 0));
+}
+
 TEST_F(MeshEditing, ACopyThroughAMatrixTransformsPositionsNormalsAndTangents)
 {
     Mesh& source = MakeMesh("Source");

@@ -96,7 +96,7 @@ protected:
         for (std::uint32_t i = 0; i < data.GetDataSize(); ++i)
             data.GetDataPtr()[i] = std::uint8_t(i * 13 + 1);
         auto positions = MakeStrideIterator<Vector3f>(data, kShaderChannelVertex);
-        for (std::uint32_t v = 0; v < count; ++v)
+        for (std::uint32_t v = 0; positions.pointer != nullptr && v < count; ++v)
             positions[v] = Vector3f(float(v), 2.0f * float(v), 3.0f * float(v));
         mesh.GetSubMeshes().clear();
         mesh.GetIndexBuffer().clear();

@@ -1,0 +1,15 @@
+#pragma once
+// The entry functions of this area's classes, and the area's module record
+// for the app shell's module table.
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/EngineModule.h"
+
+extern const ClassEntryFunction kCameraEntries[];
+extern const int kCameraEntryCount;
+// The area's module: SceneSettings (which makes the scene registry) and
+// LODGroup (which makes the LOD manager); the registry's frame steps in the
+// loop's steps 8 and 36; and, as the rendering services (over the filters'
+// own), the registry, the LOD answers for renderers and quality levels, and
+// the flush of culling results before a level replaces the scene.
+extern const EngineModule kCameraModule;

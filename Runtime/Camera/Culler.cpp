@@ -1,0 +1,149 @@
+// Sections: render nesting and the culler set; the culler; flushing.
+#include "Runtime/Camera/Culler.h"
+
+#include <set>
+
+#include "Runtime/Camera/LODManager.h"
+#include "Runtime/Camera/OvanaScene.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// ---- Render nesting and the culler set ------------------------------------------------------------
+namespace
+{
+int gRenderNesting = 0;
+
+std::set<Culler*>& GetCullers()
+{
+    static std::set<Culler*> cullers;
+    return cullers;
+}
+
+const char kFlushWhileRendering[] =
+    "Flushing Culler but we havent completed rendering. Are you setting material.shader inside of a Render call?";
+}
+
+void SetRenderNesting(bool entering)
+{
+    gRenderNesting += entering ? 1 : -1;
+}
+
+int GetRenderNesting()
+{
+    return gRenderNesting;
+}
+
+// ---- The culler -------------------------------------------------------------------------------------
+Culler::Culler()
+    : m_Output(nullptr), m_WillRenderList(kMemSTL), m_OutputHandles(kMemSTL), m_CullingInProgress(false)
+{
+    GetCullers().insert(this);
+}
+
+Culler::~Culler()
+{
+    Flush();
+    GetCullers().erase(this);
+}
+
+bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB&, SceneHandle handle)
+{
+    Culler& culler = *static_cast<Culler*>(context);
+    if (node.needsWillRenderCallback)
+        culler.m_WillRenderList.push_back(node.renderer);
+    VisibleNode visible = {};
+    visible.renderer = node.renderer;
+    const LODManager* lods = GetLODManagerPtr();
+    visible.lodFade = lods != nullptr ? lods->GetLODFade(node.lodGroupIndex, node.lodMask) : 0.999f;
+    culler.m_Output->push_back(visible);
+    culler.m_OutputHandles.push_back(handle);
+    return true;
+}
+
+void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* cameraIntermediate, VisibleNodes& output)
+{
+    SetRenderNesting(true);
+    if (m_CullingInProgress)
+    {
+        ErrorString("Recursive culling with the same camera is not possible");
+        SetRenderNesting(false);
+        return;
+    }
+    m_CullingInProgress = true;
+    m_Output = &output;
+    m_WillRenderList.clear();
+    m_OutputHandles.clear();
+    OvanaScene* scene = GetOvanaScene();
+    if (parameters.cullingMask != 0 && scene != nullptr)
+        scene->Cull(parameters, &Culler::AddVisibleNode, this, cameraIntermediate);
+
+    if (scene != nullptr && !m_WillRenderList.empty())
+    {
+        scene->SetLocked(true);
+        for (BaseRenderer* renderer : m_WillRenderList)
+        {
+            // Only renderer components ask for the message.
+            MessageData data;
+            static_cast<Renderer*>(renderer)->SendMessageAny(kOnWillRenderObject, data);
+        }
+        scene->SetLocked(false);
+        DropRemovedNodes();
+    }
+
+    for (VisibleNode& node : output)
+    {
+        BaseRenderer& renderer = *node.renderer;
+        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
+            renderer.GetWorldAABB();
+        node.worldMatrix = renderer.GetWorldMatrix();
+        renderer.GetWorldAABB(node.worldAABB);
+        node.localAABB = renderer.GetLocalAABB();
+        node.inverseScale = renderer.GetInverseUniformScale();
+        node.transformType = renderer.GetTransformType();
+    }
+    m_CullingInProgress = false;
+    SetRenderNesting(false);
+}
+
+void Culler::DropRemovedNodes()
+{
+    // A renderer destroyed by "OnWillRenderObject" is only marked until the
+    // camera is done; its entry must not be drawn.
+    OvanaScene& scene = *GetOvanaScene();
+    VisibleNodes& output = *m_Output;
+    size_t kept = 0;
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        const int32_t handle = m_OutputHandles[i];
+        if (handle >= 0 && handle < scene.GetNodeCount() && scene.GetRendererNode(handle).pendingRemoval)
+            continue;
+        output[kept] = output[i];
+        m_OutputHandles[kept] = handle;
+        ++kept;
+    }
+    output.resize_uninitialized(kept);
+    m_OutputHandles.resize_uninitialized(kept);
+}
+
+// ---- Flushing -------------------------------------------------------------------------------------
+void Culler::Flush()
+{
+    if (m_Output == nullptr)
+        return;
+    if (gRenderNesting != 0 && !m_Output->empty())
+        ErrorString(kFlushWhileRendering);
+    m_Output->clear();
+}
+
+void Culler::FlushAll()
+{
+    if (gRenderNesting != 0)
+        ErrorString(kFlushWhileRendering);
+    for (Culler* culler : GetCullers())
+        culler->Flush();
+    if (OvanaScene* scene = GetOvanaScene())
+    {
+        scene->NotifyInvisible();
+        scene->ResetVisibility();
+    }
+}
