@@ -266,3 +266,20 @@ TEST_F(SceneRegistry, AnEmptyIntermediateListClearsAndKeepsItsCapacity)
     EXPECT_EQ(list.capacity(), 0u);
     (void)KeepAll;
 }
+
+TEST_F(SceneRegistry, ARemovalAskedTwiceWhileLockedIsCarriedOutOnce)
+{
+    std::vector<BoxRenderer*> renderers;
+    for (int i = 0; i < 3; ++i)
+        renderers.push_back(&MakeRenderer(("R" + std::to_string(i)).c_str(), Vector3f(0.0f, 0.0f, 0.0f)));
+    Scene().SetLocked(true);
+    Scene().RemoveRenderer(1);
+    EXPECT_EQ(Scene().RemoveRenderer(1), static_cast<BaseRenderer*>(renderers[1]));
+    renderers[1]->SetSceneHandle(kInvalidSceneHandle);
+    Scene().SetLocked(false);
+    Scene().EndCameraRender();
+    ASSERT_EQ(Scene().GetNodeCount(), 2);
+    EXPECT_EQ(Scene().GetRendererNode(0).renderer, static_cast<BaseRenderer*>(renderers[0]));
+    EXPECT_EQ(Scene().GetRendererNode(1).renderer, static_cast<BaseRenderer*>(renderers[2]));
+    EXPECT_EQ(renderers[2]->GetSceneHandle(), 1);
+}
