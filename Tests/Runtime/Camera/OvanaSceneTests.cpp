@@ -1,5 +1,7 @@
 // The scene registry: removal and its deferral, visibility over frames,
 // the node tests and the cull's index buffer.
+#include <algorithm>
+
 #include "CameraTestEnvironment.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -282,4 +284,19 @@ TEST_F(SceneRegistry, ARemovalAskedTwiceWhileLockedIsCarriedOutOnce)
     EXPECT_EQ(Scene().GetRendererNode(0).renderer, static_cast<BaseRenderer*>(renderers[0]));
     EXPECT_EQ(Scene().GetRendererNode(1).renderer, static_cast<BaseRenderer*>(renderers[2]));
     EXPECT_EQ(renderers[2]->GetSceneHandle(), 1);
+}
+
+TEST_F(SceneRegistry, ARendererDestroyedByAnEarlierBecameVisibleIsNeitherCalledNorDrawn)
+{
+    BoxRenderer& first = MakeRenderer("First", Vector3f(0.0f, 0.0f, 0.0f), true);
+    BoxRenderer& second = MakeRenderer("Second", Vector3f(0.0f, 0.0f, 0.0f), true);
+    RecorderOf(first)->onBecameVisible = [&](MessageRecorder&) { DestroyEngineObject(&second); };
+    VisibleNodes visible;
+    Culler culler;
+    CullingParameters parameters = BoxParameters();
+    culler.Cull(parameters, nullptr, visible);
+    EXPECT_EQ(Names(visible), std::vector<std::string>({"First"}));
+    EXPECT_EQ(std::count(CameraTestLog().begin(), CameraTestLog().end(), "OnBecameVisible Second"), 0);
+    Scene().EndCameraRender();
+    EXPECT_EQ(Scene().GetNodeCount(), 1);
 }
