@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "DataTools/PVRTCEncoder/PVRTCEncoder.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -68,6 +69,12 @@ enum DemoScript
 const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
                                                           "LevelDemoBehaviour", "DemoTarget"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
+
+// The first level's shared textures double as its lightmaps; each level's
+// settings name two pairs of them. The first level's settings are written
+// before the textures exist, so their pairs are filled when the textures are.
+Texture2D* gDemoLightmapTextures[2] = {};
+LightmapSettings* gFirstLevelLightmaps = nullptr;
 
 // Links a component to its game object without messages: the demo scene is
 // only written, never run, while it is built.
@@ -177,6 +184,26 @@ void AddDemoResource(DemoDataBuild& build, const std::string& fileName, Resource
     resources.AddResource(kDemoResourcePath, PPtr<Object>(greeting));
 }
 
+void FillDemoLightmaps(LightmapSettings& settings)
+{
+    std::vector<LightmapData> pairs(2);
+    pairs[0].m_Lightmap = PPtr<Texture2D>(gDemoLightmapTextures[0]);
+    pairs[0].m_IndirectLightmap = PPtr<Texture2D>(gDemoLightmapTextures[1]);
+    pairs[1].m_Lightmap = PPtr<Texture2D>(gDemoLightmapTextures[1]);
+    pairs[1].m_IndirectLightmap = PPtr<Texture2D>(gDemoLightmapTextures[0]);
+    settings.GetLightmapsForEditing() = pairs;
+}
+
+LightmapSettings* AddLevelLightmaps(DemoDataBuild& build, const std::string& fileName)
+{
+    LightmapSettings* settings = build.Create<LightmapSettings>();
+    if (settings == nullptr)
+        return nullptr;
+    FillDemoLightmaps(*settings);
+    build.AddObject(fileName, *settings);
+    return settings;
+}
+
 // The global managers (engine initialisation reads them from here): one
 // object with default values for every slot whose class this program builds.
 void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
@@ -198,6 +225,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
         }
     }
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
+    gFirstLevelLightmaps = AddLevelLightmaps(build, fileName);
     if (scriptManager == nullptr)
         return;
     LoadDemoScriptImages(*scriptManager);
@@ -214,11 +242,13 @@ void AddSecondLevel(DemoDataBuild& build, const std::string& fileName)
 {
     GameObject* root = AddLevelScene(build, fileName, "Second Scene Root", 1);
     AddDemoBehaviour(build, fileName, root, kLevelDemoScript, true);
+    AddLevelLightmaps(build, fileName);
 }
 
 void AddThirdLevel(DemoDataBuild& build, const std::string& fileName)
 {
     AddLevelScene(build, fileName, "Third Scene Root", 1);
+    AddLevelLightmaps(build, fileName);
 }
 
 // Width x height RGBA 32, the first row first: red rising to the right, green
@@ -238,19 +268,20 @@ std::vector<std::uint8_t> DemoPicture(int width, int height)
     return pixels;
 }
 
-void AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width, int height,
-                    int format, const std::vector<std::uint8_t>& pixels)
+Texture2D* AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width,
+                          int height, int format, const std::vector<std::uint8_t>& pixels)
 {
     Texture2D* texture = build.Create<Texture2D>();
     if (texture == nullptr || !texture->InitTexture(width, height, format, 0, 1) ||
         std::size_t(texture->GetCompleteImageSize()) != pixels.size())
     {
         ErrorString(std::string("The demo texture '") + name + "' could not be made");
-        return;
+        return nullptr;
     }
     texture->SetName(name);
     std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
     build.AddObject(fileName, *texture);
+    return texture;
 }
 
 // A sphere stored quantised at level 2: the load decodes it.
@@ -267,11 +298,17 @@ void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
 
 // The first level's shared assets: textures of a power-of-two and of another
 // size, and a PVRTC one; the level load reads them on the loading thread and
-// the upload queue brings them to the device. Then a compressed mesh.
+// the upload queue brings them to the device. The first two are the levels'
+// lightmaps. Then a compressed mesh.
 void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
 {
-    AddDemoTexture(build, fileName, "DemoRGBA32", 64, 64, kTexFormatRGBA32, DemoPicture(64, 64));
-    AddDemoTexture(build, fileName, "Demo100x60", 100, 60, kTexFormatRGBA32, DemoPicture(100, 60));
+    gDemoLightmapTextures[0] =
+        AddDemoTexture(build, fileName, "DemoRGBA32", 64, 64, kTexFormatRGBA32, DemoPicture(64, 64));
+    gDemoLightmapTextures[1] =
+        AddDemoTexture(build, fileName, "Demo100x60", 100, 60, kTexFormatRGBA32, DemoPicture(100, 60));
+    if (gFirstLevelLightmaps != nullptr)
+        FillDemoLightmaps(*gFirstLevelLightmaps);
+    gFirstLevelLightmaps = nullptr;
     const std::vector<std::uint8_t> picture = DemoPicture(32, 32);
     AddDemoTexture(build, fileName, "DemoPVRTC", 32, 32, kTexFormatPVRTC_RGB4,
                    EncodePVRTCRGB4(picture.data(), 32, 32));

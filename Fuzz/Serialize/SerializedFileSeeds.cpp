@@ -1,5 +1,6 @@
 // Writes seed files for SerializedFileFuzzer into the folder given: the demo
-// data folder's files and the same scene in the writer's other layouts.
+// data folder's files, the same scene in the writer's other layouts, script
+// assets, render textures and a cube map, and a level of renderers for culling.
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
@@ -122,6 +125,30 @@ bool WriteScriptAssets(const std::string& folder)
 }
 }
 
+// Render textures (a plain one, a cube of other than square size, one of a
+// depth format with no depth buffer) and a cube map with its faces.
+bool WriteTextureAssets(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    RenderTexture* plain = build.Create<RenderTexture>();
+    RenderTexture* cube = build.Create<RenderTexture>();
+    RenderTexture* depth = build.Create<RenderTexture>();
+    Cubemap* cubemap = build.Create<Cubemap>();
+    if (!plain || !cube || !depth || !cubemap || !cubemap->InitTexture(4, 4, kTexFormatRGBA32, 1, 6))
+        return false;
+    cube->SetWidth(128);
+    cube->SetHeight(64);
+    cube->SetDimension(kTexDimCUBE);
+    depth->SetColorFormat(kRTFormatDepth);
+    depth->SetDepthFormat(0);
+    files.AddObject("textures", *plain, 1);
+    files.AddObject("textures", *cube, 2);
+    files.AddObject("textures", *depth, 3);
+    files.AddObject("textures", *cubemap, 4);
+    return files.WriteAll(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -134,7 +161,8 @@ int main(int argc, char** argv)
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
     CallClassInitializeFunctions();
-    bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteCullingLevel(argv[1]);
+    bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
+              WriteCullingLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

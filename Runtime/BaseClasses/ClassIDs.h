@@ -61,6 +61,7 @@ enum NativeClassID : int
     kMonoBehaviourClassID = 114,
     kMonoScriptClassID = 115,
     kMonoManagerClassID = 116,
+    kTexture3DClassID = 117,
     kProjectorClassID = 119,
     kFlareLayerClassID = 124,
     kNavMeshLayersClassID = 126,

@@ -6,6 +6,7 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -13,7 +14,8 @@
 const ClassEntryFunction kFiltersEntries[] = {
     &RegisterClass_Texture,      &RegisterClass_Texture2D, &RegisterClass_Material,
     &RegisterClass_Renderer,     &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_MeshRenderer, &RegisterClass_RenderTexture,
+    &RegisterClass_MeshRenderer, &RegisterClass_RenderTexture, &RegisterClass_Cubemap,
+    &RegisterClass_LightmapSettings,
 };
 const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[0]);
 

@@ -1,10 +1,11 @@
 #pragma once
 // The rendering services this area provides: the shared hidden transform,
-// the render-texture pool and the textures' operations. Areas above that
-// provide more derive from it, so one installed object answers for all.
+// the render-texture pool, the lightmaps and the textures' operations. Areas above that provide more derive from
+// it, so one installed object answers for all of them.
 
 #include "Runtime/GfxDevice/NullRenderingServices.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -24,6 +25,25 @@ public:
     }
     void DeleteRenderTexturePool() override { CleanupRenderBufferManager(); }
     void ReleaseRenderTextureSurfaces() override { RenderTexture::ReleaseAll(); }
+
+    // The lightmaps of an additive load.
+    int GetLightmapsMode(Object& settings) override
+    {
+        const LightmapSettings* lightmaps = DynamicCast<LightmapSettings>(&settings);
+        return lightmaps != nullptr ? lightmaps->GetLightmapsMode() : 0;
+    }
+    int GetLightmapCount(Object& settings) override
+    {
+        const LightmapSettings* lightmaps = DynamicCast<LightmapSettings>(&settings);
+        return lightmaps != nullptr ? int(lightmaps->GetLightmaps().size()) : 0;
+    }
+    void AppendLightmaps(Object& current, Object& loaded) override
+    {
+        LightmapSettings* to = DynamicCast<LightmapSettings>(&current);
+        const LightmapSettings* from = DynamicCast<LightmapSettings>(&loaded);
+        if (to != nullptr && from != nullptr && to != from)
+            to->AppendLightmaps(from->GetLightmaps());
+    }
 
     // The textures' part: the upload queue, the quality levels' texture
     // settings and the sizes the cursor draws with.

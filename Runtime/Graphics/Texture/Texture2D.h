@@ -111,7 +111,8 @@ public:
 
     DECLARE_OBJECT_SERIALIZE()
 
-private:
+protected:
+    // The cube map uploads, initialises and rebuilds mip maps its own way over these.
     struct UploadImages;
     void PrepareUploadImages(UploadImages& images);
     void UploadToDevice(TextureID texture, const std::uint8_t* data, int dataSize, int width, int height, int format,

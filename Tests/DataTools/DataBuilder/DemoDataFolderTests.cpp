@@ -19,6 +19,7 @@
 #include "Tests/TestSupport/TemporaryFolder.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
@@ -155,4 +156,41 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     EXPECT_EQ(mesh->GetIndexBuffer(), sphere.GetIndexBuffer());
     DestroyEngineObject(mesh);
     DestroyEngineObject(&sphere);
+}
+
+TEST(DemoDataFolder, EveryLevelHoldsLightmapSettingsWithTwoPairsOfTheSharedTextures)
+{
+    // References into other files resolve in the data folder.
+    ASSERT_TRUE(WriteDemoDataFolder(DataFolder().Path()));
+    PathNamePersistentManager manager(0, 2);
+    for (const char* level : {"mainData", "level0", "level1"})
+    {
+        const std::string path = DataFolder().Path() + "/" + level;
+        manager.Lock();
+        SerializedFile* file = manager.GetSerializedFileForPath(path);
+        ASSERT_NE(nullptr, file) << level;
+        std::vector<int32_t> pathIDs;
+        file->ListLoadableObjects(pathIDs);
+        manager.Unlock();
+        LightmapSettings* settings = nullptr;
+        for (int32_t pathID : pathIDs)
+        {
+            Object* object = PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathID)).Resolve();
+            if ((settings = DynamicCast<LightmapSettings>(object)) != nullptr)
+                break;
+        }
+        ASSERT_NE(settings, nullptr) << level;
+        settings->FinishLoad(0);
+        ASSERT_EQ(settings->GetLightmapTextureIDCount(), 2) << level;
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_NE(settings->GetLightmapTextureIDs()[i].main, 0) << level;
+            EXPECT_NE(settings->GetLightmapTextureIDs()[i].indirect, 0) << level;
+            EXPECT_EQ(settings->GetLightmapTextureIDs()[i].third, 0) << level;
+        }
+        const Texture2D* first = settings->GetLightmaps()[0].m_Lightmap.Resolve();
+        EXPECT_TRUE(first != nullptr && std::string(first->GetName()) == "DemoRGBA32") << level;
+        EXPECT_EQ(settings->GetLightmaps()[1].m_Lightmap.GetInstanceID(),
+                  settings->GetLightmaps()[0].m_IndirectLightmap.GetInstanceID());
+    }
 }

@@ -1,12 +1,14 @@
 // The rendering services the area's module installs: the textures' part
 // (the upload queue drained for the level loads, the quality levels'
 // anisotropic mode and texture limit, the sizes the cursor draws with) and
-// the render textures' part (the temporary pool, the surfaces released).
+// the render textures' part (the temporary pool, the surfaces released) and
+// the lightmaps an additive load appends.
 #include "FiltersTestEnvironment.h"
 
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -94,4 +96,28 @@ TEST_F(FiltersServices, ThePoolLivesBetweenItsServicesAndTheLoopCollectsIt)
     services.DeleteRenderTexturePool();
     EXPECT_EQ(GetRenderBufferManagerPtr(), nullptr);
     RunPlayerLoopHook(kHookRenderTexturePool); // no pool: nothing
+}
+
+TEST_F(FiltersServices, AnAdditiveLoadReadsAndAppendsTheLightmapSettings)
+{
+    LightmapSettings* current = static_cast<LightmapSettings*>(
+        CreateObjectFromClassID(kLightmapSettingsClassID, 0, kMemBaseObject, kCreateAndRegister));
+    LightmapSettings* loaded = static_cast<LightmapSettings*>(
+        CreateObjectFromClassID(kLightmapSettingsClassID, 0, kMemBaseObject, kCreateAndRegister));
+    current->GetLightmapsForEditing().resize(3);
+    loaded->GetLightmapsForEditing().resize(2);
+    loaded->SetLightmapsMode(2);
+    RenderingServices& services = GetRenderingServices();
+    EXPECT_EQ(services.GetLightmapsMode(*loaded), 2);
+    EXPECT_EQ(services.GetLightmapCount(*loaded), 2);
+    services.AppendLightmaps(*current, *loaded);
+    EXPECT_EQ(services.GetLightmapCount(*current), 5);
+    EXPECT_EQ(current->GetLightmapTextureIDCount(), 5);
+    // Not lightmap settings: none.
+    Texture2D& texture = MakeTexture(4, 4);
+    EXPECT_EQ(services.GetLightmapCount(texture), 0);
+    services.AppendLightmaps(texture, *loaded);
+    DestroyEngineObject(&texture);
+    DestroyEngineObject(current);
+    DestroyEngineObject(loaded);
 }

@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
@@ -11,7 +13,8 @@ namespace
 {
 void StartObjectModel()
 {
-    ClassEntryTable().Add(&RegisterClass_Texture2D).Add(&RegisterClass_RenderTexture).RegisterAndInitialize();
+    ClassEntryTable().Add(&RegisterClass_Texture2D).Add(&RegisterClass_RenderTexture).Add(&RegisterClass_Cubemap)
+        .Add(&RegisterClass_LightmapSettings).RegisterAndInitialize();
 }
 
 const ::testing::Environment* const gEnvironment =
