@@ -127,3 +127,18 @@ namespace OvanaTests
         }
     }
 }
+
+namespace OvanaTests
+{
+    // Journals the current event as its OnGUI sees it; uses mouse-downs.
+    public class GUIEventReader : MonoBehaviour
+    {
+        void OnGUI()
+        {
+            Event e = Event.current;
+            Journal.Add(e.type + "@" + e.mousePosition);
+            if (e.type == EventType.MouseDown)
+                e.Use();
+        }
+    }
+}
