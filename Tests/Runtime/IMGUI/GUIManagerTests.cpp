@@ -8,6 +8,7 @@
 
 #include "RecordingGUIBehaviours.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/IMGUI/GUIWindowHooks.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
@@ -334,6 +335,60 @@ TEST_F(GUIManagerTest, AWarmDispatchAllocatesNothing)
         gui.manager().Repaint();
     }
     EXPECT_EQ(GetMemoryManager().GetHeapAllocationCallCount(), before);
+}
+
+// With a focused window only its own controls are searched, and the windows
+// let go of their script objects after every dispatch.
+struct WindowLog
+{
+    ObjectGUIState focusedWindow;
+    int focusedID = -2;
+    int releases = 0;
+};
+WindowLog* gWindows = nullptr;
+GUIWindowState* const kWindowList = reinterpret_cast<GUIWindowState*>(0x100);
+
+const GUIWindowHooks kFocusedWindow = {
+    nullptr,
+    nullptr,
+    [](GUIWindowState&) { return &gWindows->focusedWindow; },
+    [](GUIWindowState&, int id) { gWindows->focusedID = id; },
+    []() { return 3; },
+    [](GUIWindowState&) { ++gWindows->releases; },
+    nullptr,
+};
+
+TEST_F(GUITabTest, WithAFocusedWindowTabSearchesOnlyThatWindow)
+{
+    WindowLog windows;
+    gWindows = &windows;
+    SetGUIWindowHooks(&kFocusedWindow);
+    Give(a, idsA);
+    gui.Add(a);
+    gui.manager().GetSavedKeyboardState().windowState = kWindowList;
+    gui.manager().Repaint();
+    EXPECT_EQ(windows.releases, 1);
+
+    // The window's list as its last keyboard pass left it: two controls, the first focused.
+    windows.focusedWindow.idList.firstFocusable = 900;
+    windows.focusedWindow.idList.nextFocusable = 901;
+    windows.focusedWindow.idList.hasFocusedControl = true;
+    gui.manager().GetSavedKeyboardState().keyboardControl = idsA[0];
+    EXPECT_EQ(Tab(0), 901);
+    EXPECT_EQ(windows.releases, 2);
+
+    // A control named inside the window focuses that window.
+    a.body = [](GUIFrameState& state) {
+        state.SetNameOfNextKeyboardControl("inWindow");
+        state.GetControlIDNoRect(100, kGUIFocusKeyboard);
+        state.FocusKeyboardControl("inWindow");
+    };
+    gui.manager().Repaint();
+    EXPECT_EQ(windows.focusedID, 3);
+
+    gui.manager().GetSavedKeyboardState().windowState = nullptr;
+    SetGUIWindowHooks(nullptr);
+    gWindows = nullptr;
 }
 
 // ---- The module --------------------------------------------------------------------------------------------
