@@ -7,6 +7,7 @@
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
+#include "Tests/TestSupport/LogCapture.h"
 
 namespace
 {
@@ -47,6 +48,23 @@ TEST_F(GUIDispatchTest, AScriptsOnGUISeesTheLayoutPassAndThenTheEvent)
     GetGUIManager().Repaint();
     EXPECT_EQ(Journal(), "Layout@(12.0, 34.0) Repaint@(12.0, 34.0)");
     EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+}
+
+// The exception is logged once per call and the other script still gets the
+// event (the repaint draws the later-added one first); the frame state
+// leaves every OnGUI balanced.
+TEST_F(GUIDispatchTest, AThrowingOnGUIIsContainedAndTheNextScriptStillRuns)
+{
+    AddBehaviour("GUIThrower");
+    AddBehaviour("GUIEventReader");
+    RunFrame();
+    Journal();
+    LogCapture log;
+    GetGUIManager().Repaint();
+    EXPECT_EQ(Journal(), "throw@Layout Layout@(0.0, 0.0) Repaint@(0.0, 0.0) throw@Repaint");
+    EXPECT_EQ(log.Count("from the GUI"), 2);
+    EXPECT_EQ(GetGUIState().onGUIDepth, 0);
+    EXPECT_EQ(GetGUIState().objectGUIState, nullptr);
 }
 
 TEST_F(GUIDispatchTest, ADestroyedScriptLeavesTheGUIList)

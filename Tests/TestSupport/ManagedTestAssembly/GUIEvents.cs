@@ -142,3 +142,16 @@ namespace OvanaTests
         }
     }
 }
+
+namespace OvanaTests
+{
+    // Pushes a clip and throws out of its OnGUI.
+    public class GUIThrower : MonoBehaviour
+    {
+        void OnGUI()
+        {
+            Journal.Add("throw@" + Event.current.type);
+            throw new InvalidOperationException("from the GUI");
+        }
+    }
+}
