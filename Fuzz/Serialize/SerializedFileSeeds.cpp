@@ -1,6 +1,6 @@
 // Writes seed files for SerializedFileFuzzer into the folder given: the demo
 // data folder's files, the same scene in the writer's other layouts, script
-// assets, and render textures and a cube map.
+// assets, render textures and a cube map, and a level of renderers for culling.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -58,6 +61,45 @@ bool WriteScene(const std::string& folder, const SeedLayout& layout)
     files.AddObject(scene, *first, 2);
     files.AddObject(scene, *second, 40);
     files.AddObject(std::string(layout.name) + "-manager", *tags);
+    return files.WriteAll(folder);
+}
+
+// A level with culling data: a renderer in the first of two LOD levels and
+// the level's SceneSettings, whose occlusion data names that renderer.
+bool WriteCullingLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    GameObject* gameObject = build.Create<GameObject>();
+    MeshRenderer* renderer = build.Create<MeshRenderer>();
+    LODGroup* group = build.Create<LODGroup>();
+    SceneSettings* settings = build.Create<SceneSettings>();
+    if (!gameObject || !renderer || !group || !settings)
+        return false;
+    gameObject->SetName("culled");
+    for (Component* component : {static_cast<Component*>(renderer), static_cast<Component*>(group)})
+    {
+        gameObject->GetComponentContainerInternal().push_back(
+            GameObject::ComponentPair{component->GetClassIDVirtual(), DeferredObjectPtr<Component>(component)});
+        component->SetGameObjectInternal(gameObject);
+    }
+    LODGroup::LODArray lods(2);
+    lods[0].screenRelativeHeight = 0.5f;
+    lods[0].renderers.push_back(LODRenderer{PPtr<Renderer>(renderer)});
+    lods[1].screenRelativeHeight = 0.1f;
+    group->SetLODs(lods);
+    const uint32_t objects[] = {0, 1};
+    const uint32_t gates[] = {1};
+    dynamic_array<uint8_t> occlusion;
+    OcclusionData::Write(objects, 2, gates, 1, occlusion);
+    settings->SetOcclusionBytes(occlusion.data(), occlusion.size());
+    SceneSettings::RendererArray entries;
+    entries.push_back(PPtr<Renderer>(renderer));
+    settings->SetPVSObjectsArray(entries);
+    files.AddObject("culling-level", *gameObject, 1);
+    files.AddObject("culling-level", *renderer, 2);
+    files.AddObject("culling-level", *group, 3);
+    files.AddObject("culling-level", *settings, 4);
     return files.WriteAll(folder);
 }
 
@@ -119,7 +161,8 @@ int main(int argc, char** argv)
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
     CallClassInitializeFunctions();
-    bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]);
+    bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
+              WriteCullingLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

@@ -144,10 +144,10 @@ Object* AllocateAndAssignInstanceID(Object* object)
     return AllocateAndAssignInstanceIDNoLock(object);
 }
 
-bool Object::RegisterInstanceIDNoLock(Object* object)
+void Object::RegisterInstanceIDNoLock(Object* object)
 {
-    InstanceIDMap* map = GetInstanceIDMap();
-    return map != nullptr && map->Insert(object->GetInstanceID(), object);
+    if (InstanceIDMap* map = GetInstanceIDMap())
+        map->Insert(object->GetInstanceID(), object);
 }
 
 void Object::RegisterInstanceID(Object* object)

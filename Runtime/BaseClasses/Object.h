@@ -96,8 +96,7 @@ public:
     static Object* IDToPointer(int32_t instanceID);
     static Object* IDToPointerThreadSafe(int32_t instanceID);
     static void RegisterInstanceID(Object* object);
-    // False when the map refused it (no map, or the ID is taken).
-    static bool RegisterInstanceIDNoLock(Object* object);
+    static void RegisterInstanceIDNoLock(Object* object);
     static bool IsInstanceIDAvailable(int32_t instanceID);
     static void ClearIDsOfLoadedObjects(int32_t* instanceIDs, int count);
     static void ResetRuntimeInstanceIDCounter();

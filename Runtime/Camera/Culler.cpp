@@ -51,11 +51,13 @@ bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB&, S
     Culler& culler = *static_cast<Culler*>(context);
     if (node.needsWillRenderCallback)
         culler.m_WillRenderList.push_back(node.renderer);
-    VisibleNode visible = {};
+    // The transform information is copied once the callbacks are done.
+    VisibleNodes& output = *culler.m_Output;
+    output.resize_uninitialized(output.size() + 1);
+    VisibleNode& visible = output.back();
     visible.renderer = node.renderer;
-    const LODManager* lods = GetLODManagerPtr();
-    visible.lodFade = lods != nullptr ? lods->GetLODFade(node.lodGroupIndex, node.lodMask) : 0.999f;
-    culler.m_Output->push_back(visible);
+    const LODManager* lods = node.lodMask != 0 ? GetLODManagerPtr() : nullptr;
+    visible.lodFade = lods != nullptr ? lods->GetLODFade(node.lodGroupIndex, node.lodMask) : kLODFadeOpaque;
     culler.m_OutputHandles.push_back(handle);
     return true;
 }
@@ -93,10 +95,9 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
     for (VisibleNode& node : output)
     {
         BaseRenderer& renderer = *node.renderer;
-        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
-            renderer.GetWorldAABB();
+        // Refreshes dirty transform information first.
+        node.worldAABB = renderer.GetWorldAABB();
         node.worldMatrix = renderer.GetWorldMatrix();
-        renderer.GetWorldAABB(node.worldAABB);
         node.localAABB = renderer.GetLocalAABB();
         node.inverseScale = renderer.GetInverseUniformScale();
         node.transformType = renderer.GetTransformType();

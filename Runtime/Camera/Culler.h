@@ -28,6 +28,7 @@ struct VisibleNode
 using VisibleNodes = dynamic_array<VisibleNode>;
 
 // ---- The culler -----------------------------------------------------------------------------------
+// It keeps the last output list for the flushes, so that list must outlive it.
 class Culler
 {
 public:

@@ -127,18 +127,17 @@ const uint8_t* LODManager::ComputeLODMasks(const CullingParameters& parameters)
 
 float LODManager::GetLODFade(uint32_t groupIndex, uint32_t rendererMask) const
 {
-    const float kOpaque = 0.999f;
     if (rendererMask == 0 || groupIndex >= static_cast<uint32_t>(GetRecordCount()))
-        return kOpaque;
+        return kLODFadeOpaque;
     const uint32_t mask = m_Masks[groupIndex];
     if ((mask & rendererMask) == mask)
-        return kOpaque;
+        return kLODFadeOpaque;
     // Two adjacent levels cross-fade; the lower one is the current level.
     const uint32_t current = mask & (~mask + 1u);
     float fade = m_Fades[groupIndex];
     if ((rendererMask & current) == 0)
         fade = 1.0f - fade;
-    return std::min(std::max(fade, 0.0f), kOpaque);
+    return std::min(std::max(fade, 0.0f), kLODFadeOpaque);
 }
 
 // ---- The global manager ---------------------------------------------------------------------------

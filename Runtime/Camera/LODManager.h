@@ -14,6 +14,8 @@
 class LODGroup;
 
 enum : int { kMaximumLODLevels = 8 };
+// The fade of a renderer drawn without cross-fading.
+constexpr float kLODFadeOpaque = 0.999f;
 
 struct LODRecord
 {

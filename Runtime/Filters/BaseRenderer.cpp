@@ -23,15 +23,11 @@ BaseRenderer::~BaseRenderer()
 }
 
 // ---- Bounds -------------------------------------------------------------------------------------
-const AABB& BaseRenderer::GetWorldAABB()
+void BaseRenderer::RefreshTransformInfo()
 {
-    if (m_TransformDirty || m_BoundsDirty)
-    {
-        UpdateTransformInfo();
-        m_TransformDirty = false;
-        m_BoundsDirty = false;
-    }
-    return m_WorldAABB;
+    UpdateTransformInfo();
+    m_TransformDirty = false;
+    m_BoundsDirty = false;
 }
 
 // ---- Lightmap and custom properties ----------------------------------------------------------

@@ -90,7 +90,12 @@ public:
     virtual int GetStaticBatchIndex() const { return 0; }
 
     // Recomputes the bounds first when a dirty flag is set.
-    const AABB& GetWorldAABB();
+    const AABB& GetWorldAABB()
+    {
+        if (m_TransformDirty || m_BoundsDirty)
+            RefreshTransformInfo();
+        return m_WorldAABB;
+    }
     void GetWorldAABB(AABB& out) { out = GetWorldAABB(); }
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
@@ -143,4 +148,8 @@ protected:
     CustomProperties* m_CustomProperties;
 
     void FreeCustomProperties();
+
+private:
+    // UpdateTransformInfo, then both dirty flags clear.
+    void RefreshTransformInfo();
 };

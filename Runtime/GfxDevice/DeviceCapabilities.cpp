@@ -107,6 +107,10 @@ void FillCapabilitiesFromExtensions(DeviceCapabilities& caps, GLESApi api, const
     caps.hasMipMaxLevel = HasGLExtension(extensions, "GL_APPLE_texture_max_level");
     caps.hasMultiSampleRenderTarget = es20 && HasGLExtension(extensions, "GL_APPLE_framebuffer_multisample");
     caps.hasBlendMinMax = es20 && HasGLExtension(extensions, "GL_EXT_blend_minmax");
+    // Core in OpenGL ES 2.0; on 1.1 only through extensions this probe does not read.
+    caps.hasBlendSquare = es20;
+    caps.hasSeparateAlphaBlend = es20;
+    caps.hasBlendSub = es20;
 
     for (const FormatExtensions& row : kCompressedFormats)
         caps.supportsTextureFormat[row.format] = HasAny(extensions, row.shared[0], row.shared[1]) ||

@@ -45,6 +45,11 @@ struct DeviceCapabilities
     bool hasMipMaxLevel = false;
     bool hasMultiSampleRenderTarget = false;
     bool hasBlendMinMax = false;
+    // Colour factors of a colour on its own side (source colour as the
+    // source factor), separate alpha factors, subtract operations.
+    bool hasBlendSquare = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasBlendSub = false;
     bool supportsTextureFormat[kTexFormatCount] = {};
     bool supportsRenderTextureFormat[kRTFormatCount] = {};
     bool hasCubeMaps = false;

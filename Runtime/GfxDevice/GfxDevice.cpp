@@ -84,18 +84,17 @@ void GfxDevice::SetMaterialFromProperties(const Prismoda::VectorRef& ambient, co
                                           const Prismoda::VectorRef& specular, const Prismoda::VectorRef& emissive,
                                           const Prismoda::FloatRef& shininess, const Prismoda::PropertySheet* props)
 {
-    const ColorRGBAf ambientColor = ambient.Get(props);
-    const ColorRGBAf diffuseColor = diffuse.Get(props);
-    const ColorRGBAf specularColor = specular.Get(props);
-    const ColorRGBAf emissiveColor = emissive.Get(props);
-    SetMaterial(ambientColor.GetPtr(), diffuseColor.GetPtr(), specularColor.GetPtr(), emissiveColor.GetPtr(),
-                shininess.Get(props));
+    const Vector4f ambientColor = ambient.Get(props);
+    const Vector4f diffuseColor = diffuse.Get(props);
+    const Vector4f specularColor = specular.Get(props);
+    const Vector4f emissiveColor = emissive.Get(props);
+    SetMaterial(&ambientColor.x, &diffuseColor.x, &specularColor.x, &emissiveColor.x, shininess.Get(props));
 }
 
 void GfxDevice::SetColorFromProperties(const Prismoda::VectorRef& color, const Prismoda::PropertySheet* props)
 {
-    const ColorRGBAf value = color.Get(props);
-    SetColor(value.GetPtr());
+    const Vector4f value = color.Get(props);
+    SetColor(&value.x);
 }
 
 void GfxDevice::EnableFogFromProperties(FogMode mode, const Prismoda::FloatRef& start, const Prismoda::FloatRef& end,
@@ -104,7 +103,8 @@ void GfxDevice::EnableFogFromProperties(FogMode mode, const Prismoda::FloatRef& 
 {
     GfxFogParams fog;
     fog.mode = mode;
-    fog.color = color.Get(props);
+    const Vector4f fogColor = color.Get(props);
+    fog.color = ColorRGBAf(fogColor.x, fogColor.y, fogColor.z, fogColor.w);
     fog.start = start.Get(props);
     fog.end = end.Get(props);
     fog.density = density.Get(props);
@@ -285,7 +285,11 @@ namespace
 GfxDevice* gDevice = nullptr;
 }
 
-void SetGfxDevice(GfxDevice* device) { gDevice = device; }
+void SetGfxDevice(GfxDevice* device)
+{
+    gDevice = device;
+    SetActiveBuiltinParamValues(device != nullptr ? &device->GetBuiltinParamValues() : nullptr);
+}
 bool IsGfxDevice() { return gDevice != nullptr; }
 GfxDevice& GetGfxDevice() { return *gDevice; }
 GfxDevice* GetUncheckedGfxDevice() { return gDevice; }

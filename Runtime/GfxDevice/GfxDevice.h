@@ -21,7 +21,7 @@
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Shaders/Properties/PropertySheetResolver.h"
+#include "External/prismoda/Library/PropertyReferences.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

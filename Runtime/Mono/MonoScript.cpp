@@ -7,6 +7,8 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -354,7 +356,27 @@ void MonoScript::BuildMethodCache()
 // ---- The asset's life ---------------------------------------------------------------------------------
 MonoScript::~MonoScript()
 {
+    ReleaseInstancesOfComponents();
     m_Methods.clear();
+}
+
+// The components bound to this script point into its method cache and run its
+// class: each loses its delayed calls and its instance, so nothing calls into
+// the cache once it is gone, and its script fields are no longer transferred.
+void MonoScript::ReleaseInstancesOfComponents()
+{
+    std::vector<Object*> components;
+    Object::FindObjectsOfType(kMonoBehaviourClassID, &components);
+    DelayedCallManager* delayedCalls = GetDelayedCallManagerPtr();
+    for (Object* object : components)
+    {
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
+        if (behaviour.GetScript().GetInstanceID() != GetInstanceID() || !behaviour.IsInstanceBound())
+            continue;
+        if (delayedCalls != nullptr)
+            delayedCalls->CancelAllCallDelayed(PPtr<Object>(&behaviour));
+        behaviour.ReleaseScriptInstance();
+    }
 }
 
 void MonoScript::FinishLoad(int mode)

@@ -94,6 +94,7 @@ public:
     void Init(const std::string& className, const std::string& nameSpace, const std::string& assemblyName);
 
 private:
+    void ReleaseInstancesOfComponents();
     void BuildMethodCache();
     void ScriptError(const std::string& text) const;
 

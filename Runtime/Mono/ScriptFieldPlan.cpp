@@ -2,7 +2,6 @@
 // building a plan; the cache.
 #include "Runtime/Mono/ScriptFieldPlan.h"
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 // ---- Value forms -------------------------------------------------------------------------------
@@ -290,27 +290,22 @@ bool ClassifyElement(MonoClass* klass, ScriptValueForm& form)
 }
 
 // ---- Arrays and lists --------------------------------------------------------------------------------
-bool IsClassLibraryList(MonoClass* klass)
-{
-    return klass != nullptr && std::strcmp(mono_class_get_name(klass), "List`1") == 0 &&
-           mono_class_get_image(klass) == mono_get_corlib();
-}
-
 bool PlanArray(MonoType* type, ScriptFieldPlanEntry& entry)
 {
     MonoClass* elementClass = nullptr;
-    if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
+    const int code = mono_type_get_type(type);
+    if (code == MONO_TYPE_SZARRAY)
         elementClass = mono_type_get_class(type);
     else
     {
-        MonoClass* list = mono_class_from_mono_type(type);
-        if (!IsClassLibraryList(list))
+        // Only the class library's List`1; the item array and the count by
+        // name: their positions and offsets belong to the class library.
+        entry.listItems = GetListItemsField(code, type);
+        if (entry.listItems == nullptr)
             return false;
-        // The item array and the count by name: their positions and offsets
-        // belong to the class library.
+        MonoClass* list = mono_class_from_mono_type(type);
         entry.isList = true;
         entry.listClass = list;
-        entry.listItems = mono_class_get_field_from_name(list, "_items");
         entry.listSize = mono_class_get_field_from_name(list, "_size");
         if (entry.listItems == nullptr || entry.listSize == nullptr)
             return false;

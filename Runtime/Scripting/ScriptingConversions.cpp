@@ -155,9 +155,8 @@ MonoClassField* GetListItemsField(int typeCode, MonoType* type)
     if (klass == nullptr || std::strcmp(mono_class_get_name(klass), "List`1") != 0 ||
         mono_class_get_image(klass) != mono_get_corlib())
         return nullptr;
-    void* iterator = nullptr;
-    mono_class_get_fields(klass, &iterator);
-    return mono_class_get_fields(klass, &iterator);
+    // By name: the field's position and offset belong to the class library.
+    return mono_class_get_field_from_name(klass, "_items");
 }
 
 bool UnboxBoolean(MonoObject* object)

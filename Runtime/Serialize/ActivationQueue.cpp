@@ -59,6 +59,11 @@ void ActivationQueue::Clear()
         m_Pool.Deallocate(node);
         node = next;
     }
+    ForgetNodes();
+}
+
+void ActivationQueue::ForgetNodes()
+{
     m_Head = nullptr;
     m_Tail = nullptr;
     m_Size = 0;

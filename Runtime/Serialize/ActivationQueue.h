@@ -58,12 +58,27 @@ public:
     ActivationEntry* Front() { return m_Head ? &m_Head->entry : nullptr; }
     // The node goes back to the pool; the entry must be queued.
     void Remove(ActivationEntry& entry);
-    // Front to back.
+    // Front to back. The objects a few entries ahead are fetched into the
+    // cache while the function runs: a level's objects are far more than the
+    // cache holds, and each entry's object is touched once.
     template <class Function>
     void ForEach(Function function)
     {
-        for (Node* node = m_Head; node != nullptr; node = node->next)
-            function(node->entry);
+        WalkNodes([&](Node& node) { function(node.entry); });
+    }
+    // ForEach, then Clear, in one pass over the nodes.
+    template <class Function>
+    void TakeAll(Function function)
+    {
+        // A node goes back once the walk has left it.
+        Node* done = nullptr;
+        WalkNodes([&](Node& node) {
+            m_Pool.Deallocate(done);
+            function(node.entry);
+            done = &node;
+        });
+        m_Pool.Deallocate(done);
+        ForgetNodes();
     }
     // Every node goes back to the pool.
     void Clear();
@@ -75,6 +90,27 @@ public:
     const MemoryPool& GetPool() const { return m_Pool; }
 
 private:
+    static constexpr int kFetchAhead = 8;
+    // Empties the list and the index; the nodes are already back in the pool.
+    void ForgetNodes();
+    template <class Visit>
+    void WalkNodes(Visit visit)
+    {
+        Node* ahead = m_Head;
+        for (int i = 0; i < kFetchAhead && ahead != nullptr; ++i)
+            ahead = ahead->next;
+        for (Node* node = m_Head; node != nullptr;)
+        {
+            if (ahead != nullptr)
+            {
+                __builtin_prefetch(ahead->entry.object);
+                ahead = ahead->next;
+            }
+            visit(*node);
+            node = node->next;
+        }
+    }
+
     using Index = google::dense_hash_map<int32_t, Node*, InstanceIDHash>;
 
     MemoryPool m_Pool;

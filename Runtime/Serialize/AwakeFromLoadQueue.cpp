@@ -86,21 +86,22 @@ void LoadedObjectQueue::RegisterInstanceIDs()
 {
     LockObjectCreation();
     // A whole file's objects go in at once: the map grows once for all of them.
-    if (InstanceIDMap* map = GetInstanceIDMap())
+    InstanceIDMap* map = GetInstanceIDMap();
+    if (map != nullptr)
     {
         size_t count = 0;
         for (int list = 0; list < kQueueCount; ++list)
             count += m_Queues[list].size();
         map->ReserveMore(count);
     }
-    bool allRegistered = true;
-    for (int list = 0; list < kQueueCount; ++list)
+    // Each object under the ID it had when added (it cannot have changed
+    // since: nothing gives a queued object a new ID), so the objects
+    // themselves, far more than the cache holds, are not touched here.
+    bool allRegistered = map != nullptr;
+    for (int list = 0; list < kQueueCount && map != nullptr; ++list)
     {
         for (const Item& item : m_Queues[list])
-        {
-            const bool registered = Object::RegisterInstanceIDNoLock(item.object);
-            allRegistered = allRegistered && registered && item.object->GetInstanceID() == item.instanceID;
-        }
+            allRegistered = map->Insert(item.instanceID, item.object) && allRegistered;
     }
     m_ItemsRegistered = allRegistered;
     m_RegisteredAtErasures = InstanceIDMapErasureCount();
@@ -113,6 +114,19 @@ void LoadedObjectQueue::Clear(int list)
 }
 
 // ---- Awaking ---------------------------------------------------------------------------
+namespace
+{
+// Each pass touches every object once, and a level's objects are far more than
+// the cache holds: the object a few items ahead is fetched meanwhile. Only a
+// hint, harmless for an object destroyed since.
+void FetchAhead(const dynamic_array<LoadedObjectQueue::Item>& items, size_t index)
+{
+    const size_t kAhead = 8;
+    if (index + kAhead < items.size())
+        __builtin_prefetch(items[index + kAhead].object);
+}
+}
+
 Object* LoadedObjectQueue::Resolve(const Item& item) const
 {
     if (m_ItemsRegistered && item.instanceID != 0 && InstanceIDMapErasureCount() == m_RegisteredAtErasures)
@@ -126,6 +140,7 @@ void LoadedObjectQueue::AwakeItems(int list, int mode)
     dynamic_array<Item>& items = m_Queues[list];
     for (size_t i = 0; i < items.size(); ++i)
     {
+        FetchAhead(items, i);
         if (Object* object = Resolve(items[i]))
             object->FinishLoad(mode);
     }
@@ -137,6 +152,7 @@ void LoadedObjectQueue::CheckItems(int list)
     dynamic_array<Item>& items = m_Queues[list];
     for (size_t i = 0; i < items.size(); ++i)
     {
+        FetchAhead(items, i);
         if (Object* object = Resolve(items[i]))
             object->CheckConsistency();
     }

@@ -420,11 +420,10 @@ void PersistentManager::CopyActivationListToQueue(LoadedObjectQueue& queue)
     MutexAutoLock fileLock(m_FileMutex);
     MutexAutoLock lock(m_ActivationMutex);
     queue.Reserve(m_ActivationQueue.Size());
-    m_ActivationQueue.ForEach([&queue](ActivationEntry& entry) {
+    m_ActivationQueue.TakeAll([&queue](ActivationEntry& entry) {
         if (entry.object != nullptr)
             queue.Add(*entry.object);
     });
-    m_ActivationQueue.Clear();
 }
 
 void PersistentManager::AwakeLoadedObjects(LoadedObjectQueue& queue)

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Remapper.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -21,9 +22,8 @@ Remapper::IdentifierMap::iterator Remapper::FindPosition(const SerializedObjectI
     {
         if (m_LastIdentifier->first == identifier)
             return m_LastIdentifier;
-        // New pairs are mostly the highest yet: the last pair is then the
-        // rightmost, reached from end() in one step, whereas stepping forward
-        // from it climbs the whole height of the tree.
+        // The last pair is often the rightmost, reached from end() in one
+        // step, whereas stepping forward from it climbs the whole tree.
         if (m_LastIdentifier == std::prev(end))
             return end;
         const IdentifierMap::iterator next = std::next(m_LastIdentifier);
@@ -33,27 +33,122 @@ Remapper::IdentifierMap::iterator Remapper::FindPosition(const SerializedObjectI
     return m_ByIdentifier.lower_bound(identifier);
 }
 
-bool Remapper::FindInRun(int32_t fileIndex, int32_t pathID, int32_t& instanceID) const
+// ---- Runs -----------------------------------------------------------------------------
+bool Remapper::ConsecutiveRun::FindPathID(int32_t file, int32_t pathID, int32_t& instanceID) const
 {
-    const int64_t offset = int64_t(pathID) - m_Run.firstPathID;
-    if (fileIndex != m_Run.fileIndex || offset < 0 || offset >= m_Run.length)
+    const int64_t offset = int64_t(pathID) - firstPathID;
+    if (file != fileIndex || offset < 0 || offset >= length)
         return false;
-    instanceID = static_cast<int32_t>(m_Run.firstInstanceID + kFileInstanceIDStep * offset);
+    instanceID = static_cast<int32_t>(firstInstanceID + kFileInstanceIDStep * offset);
     return true;
 }
 
-void Remapper::ExtendRun(int32_t fileIndex, int32_t pathID, int32_t instanceID)
+bool Remapper::ConsecutiveRun::FindInstanceID(int32_t instanceID, int32_t& pathID) const
 {
-    if (fileIndex == m_Run.fileIndex && int64_t(pathID) == int64_t(m_Run.firstPathID) + m_Run.length &&
-        int64_t(instanceID) == m_Run.firstInstanceID + int64_t(kFileInstanceIDStep) * m_Run.length &&
-        m_Run.length < std::numeric_limits<int32_t>::max())
-    {
-        ++m_Run.length;
-        return;
-    }
-    m_Run = ConsecutiveRun{fileIndex, pathID, instanceID, 1};
+    const int64_t distance = int64_t(instanceID) - firstInstanceID;
+    if (length == 0 || distance < 0 || distance % kFileInstanceIDStep != 0 ||
+        distance / kFileInstanceIDStep >= length)
+        return false;
+    pathID = static_cast<int32_t>(firstPathID + distance / kFileInstanceIDStep);
+    return true;
 }
 
+bool Remapper::ConsecutiveRun::Extends(int32_t file, int32_t pathID, int32_t instanceID) const
+{
+    return length > 0 && file == fileIndex && int64_t(pathID) == int64_t(firstPathID) + length &&
+           int64_t(instanceID) == firstInstanceID + int64_t(kFileInstanceIDStep) * length &&
+           length < std::numeric_limits<int32_t>::max();
+}
+
+namespace
+{
+bool IdentifierLess(int32_t fileA, int32_t pathA, int32_t fileB, int32_t pathB)
+{
+    return fileA != fileB ? fileA < fileB : pathA < pathB;
+}
+}
+
+bool Remapper::FindInKeptRuns(int32_t fileIndex, int32_t pathID, int32_t& instanceID) const
+{
+    // The last run starting at or before (fileIndex, pathID).
+    const auto after = std::upper_bound(m_RunsByIdentifier.begin(), m_RunsByIdentifier.end(), 0,
+                                        [&](int, const ConsecutiveRun& run) {
+                                            return IdentifierLess(fileIndex, pathID, run.fileIndex, run.firstPathID);
+                                        });
+    return after != m_RunsByIdentifier.begin() && std::prev(after)->FindPathID(fileIndex, pathID, instanceID);
+}
+
+ptrdiff_t Remapper::FindKeptRunOf(int32_t instanceID) const
+{
+    const auto after = std::upper_bound(
+        m_RunsByInstanceID.begin(), m_RunsByInstanceID.end(), instanceID,
+        [](int32_t id, const ConsecutiveRun& run) { return id < run.firstInstanceID; });
+    int32_t pathID;
+    if (after == m_RunsByInstanceID.begin() || !std::prev(after)->FindInstanceID(instanceID, pathID))
+        return -1;
+    return std::prev(after) - m_RunsByInstanceID.begin();
+}
+
+void Remapper::CloseOpenRun()
+{
+    if (m_Run.length > 0)
+        KeepOrMap(m_Run);
+    m_Run = ConsecutiveRun{};
+}
+
+void Remapper::KeepOrMap(const ConsecutiveRun& run)
+{
+    if (run.length < kMinKeptRunLength)
+    {
+        MapPairs(run);
+        return;
+    }
+    const auto byID = std::lower_bound(
+        m_RunsByInstanceID.begin(), m_RunsByInstanceID.end(), run.firstInstanceID,
+        [](const ConsecutiveRun& kept, int32_t id) { return kept.firstInstanceID < id; });
+    m_RunsByInstanceID.insert(byID, run);
+    const auto byIdentifier = std::lower_bound(
+        m_RunsByIdentifier.begin(), m_RunsByIdentifier.end(), run, [](const ConsecutiveRun& a, const ConsecutiveRun& b) {
+            return IdentifierLess(a.fileIndex, a.firstPathID, b.fileIndex, b.firstPathID);
+        });
+    m_RunsByIdentifier.insert(byIdentifier, run);
+    m_KeptRunPairs += size_t(run.length);
+}
+
+void Remapper::MapPairs(const ConsecutiveRun& run)
+{
+    for (int32_t i = 0; i < run.length; ++i)
+    {
+        const SerializedObjectIdentifier identifier = {run.fileIndex, run.firstPathID + i};
+        const int32_t instanceID = run.firstInstanceID + kFileInstanceIDStep * i;
+        m_LastIdentifier = m_ByIdentifier.emplace_hint(FindPosition(identifier), identifier, instanceID);
+        m_ByInstanceID.emplace(instanceID, identifier);
+    }
+}
+
+void Remapper::RemoveFromKeptRun(size_t position, int32_t instanceID)
+{
+    const ConsecutiveRun run = m_RunsByInstanceID[position];
+    m_RunsByInstanceID.erase(m_RunsByInstanceID.begin() + static_cast<ptrdiff_t>(position));
+    const auto byIdentifier = std::find_if(m_RunsByIdentifier.begin(), m_RunsByIdentifier.end(),
+                                           [&](const ConsecutiveRun& kept) {
+                                               return kept.firstInstanceID == run.firstInstanceID;
+                                           });
+    m_RunsByIdentifier.erase(byIdentifier);
+    m_KeptRunPairs -= size_t(run.length);
+
+    // What is left on either side of the pair stays a run, or goes into the maps.
+    const int32_t index = (instanceID - run.firstInstanceID) / kFileInstanceIDStep;
+    const ConsecutiveRun before = {run.fileIndex, run.firstPathID, run.firstInstanceID, index};
+    const ConsecutiveRun after = {run.fileIndex, run.firstPathID + index + 1,
+                                  instanceID + kFileInstanceIDStep, run.length - index - 1};
+    if (before.length > 0)
+        KeepOrMap(before);
+    if (after.length > 0)
+        KeepOrMap(after);
+}
+
+// ---- The mapping ---------------------------------------------------------------------
 int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
 {
     if (fileIndex == -1)
@@ -67,7 +162,7 @@ int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
             return static_cast<int32_t>(reserved);
     }
     int32_t inRun;
-    if (FindInRun(fileIndex, pathID, inRun))
+    if (m_Run.FindPathID(fileIndex, pathID, inRun) || FindInKeptRuns(fileIndex, pathID, inRun))
         return inRun;
     const SerializedObjectIdentifier identifier = {fileIndex, pathID};
     const IdentifierMap::iterator position = FindPosition(identifier);
@@ -77,11 +172,13 @@ int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
         return position->second;
     }
     m_NextFileInstanceID += kFileInstanceIDStep;
-    // The position is the hint, and a new ID is always the highest: neither
-    // insert searches.
-    m_LastIdentifier = m_ByIdentifier.emplace_hint(position, identifier, m_NextFileInstanceID);
-    m_ByInstanceID.emplace_hint(m_ByInstanceID.end(), m_NextFileInstanceID, identifier);
-    ExtendRun(fileIndex, pathID, m_NextFileInstanceID);
+    if (m_Run.Extends(fileIndex, pathID, m_NextFileInstanceID))
+        ++m_Run.length;
+    else
+    {
+        CloseOpenRun();
+        m_Run = ConsecutiveRun{fileIndex, pathID, m_NextFileInstanceID, 1};
+    }
     return m_NextFileInstanceID;
 }
 
@@ -91,6 +188,19 @@ bool Remapper::LookupInstanceID(int32_t instanceID, int32_t& fileIndex, int32_t&
     {
         fileIndex = m_ReservedFileIndex;
         pathID = (instanceID - m_ReservedFirst) / 2;
+        return true;
+    }
+    if (m_Run.FindInstanceID(instanceID, pathID))
+    {
+        fileIndex = m_Run.fileIndex;
+        return true;
+    }
+    const ptrdiff_t kept = FindKeptRunOf(instanceID);
+    if (kept != -1)
+    {
+        const ConsecutiveRun& run = m_RunsByInstanceID[size_t(kept)];
+        run.FindInstanceID(instanceID, pathID);
+        fileIndex = run.fileIndex;
         return true;
     }
     const auto found = m_ByInstanceID.find(instanceID);
@@ -107,12 +217,18 @@ bool Remapper::LookupInstanceID(int32_t instanceID, int32_t& fileIndex, int32_t&
 
 void Remapper::Remove(int32_t instanceID)
 {
+    int32_t pathID;
+    if (m_Run.FindInstanceID(instanceID, pathID))
+        CloseOpenRun();
+    const ptrdiff_t kept = FindKeptRunOf(instanceID);
+    if (kept != -1)
+    {
+        RemoveFromKeptRun(size_t(kept), instanceID);
+        return;
+    }
     const auto found = m_ByInstanceID.find(instanceID);
     if (found == m_ByInstanceID.end())
         return;
-    int32_t inRun;
-    if (FindInRun(found->second.fileIndex, found->second.pathID, inRun) && inRun == instanceID)
-        m_Run = ConsecutiveRun{};
     const IdentifierMap::iterator pair = m_ByIdentifier.find(found->second);
     if (pair == m_LastIdentifier)
         m_LastIdentifier = m_ByIdentifier.end();

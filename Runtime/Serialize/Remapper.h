@@ -4,9 +4,11 @@
 // that one file's objects use while a level load reads them. Owned by the
 // persistent manager, which guards it with its file mutex.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "Runtime/Allocator/MemoryPool.h"
 #include "Runtime/Allocator/PoolAllocator.h"
@@ -65,7 +67,7 @@ public:
     void AdvanceNextFileInstanceID(int32_t limit);
     // The last file-bound ID given; the next is 2 more.
     int32_t GetNextFileInstanceID() const { return m_NextFileInstanceID; }
-    size_t GetMappedCount() const { return m_ByInstanceID.size(); }
+    size_t GetMappedCount() const { return m_ByInstanceID.size() + size_t(m_Run.length) + m_KeptRunPairs; }
 
 private:
     using IdentifierMap = std::map<SerializedObjectIdentifier, int32_t, std::less<SerializedObjectIdentifier>,
@@ -74,24 +76,38 @@ private:
                                    PoolAllocator<std::pair<const int32_t, SerializedObjectIdentifier>>>;
 
     // The position of (fileIndex, pathID) in byIdentifier, that is its first
-    // pair not less than it. A file's objects are named one after the other
-    // and refer mostly to their neighbours, so the pair last found or added,
-    // or the one after it, usually answers without a search from the root.
+    // pair not less than it. Pairs met one after the other are mostly
+    // neighbours, so the pair last found, or the one after it, usually answers
+    // without a search from the root.
     IdentifierMap::iterator FindPosition(const SerializedObjectIdentifier& identifier);
 
-    // The pairs given last, when they name consecutive path IDs of one file
-    // with consecutive instance IDs, as a whole file's objects get them: a
-    // lookup inside the run is a subtraction instead of a tree walk. Both maps
-    // still hold every pair; a removal inside the run ends the run.
+    // Pairs for consecutive path IDs of one file with consecutive instance
+    // IDs, as a whole file's objects get them, are kept as runs instead of two
+    // tree nodes each: every pair is in exactly one place, the open run (the
+    // pairs given last), a kept run, or both maps. A lookup inside a run is a
+    // subtraction, and giving a file's objects their IDs adds no node.
     struct ConsecutiveRun
     {
         int32_t fileIndex = -1;
         int32_t firstPathID = 0;
         int32_t firstInstanceID = 0;
         int32_t length = 0;
+
+        bool FindPathID(int32_t file, int32_t pathID, int32_t& instanceID) const;
+        bool FindInstanceID(int32_t instanceID, int32_t& pathID) const;
+        bool Extends(int32_t file, int32_t pathID, int32_t instanceID) const;
     };
-    bool FindInRun(int32_t fileIndex, int32_t pathID, int32_t& instanceID) const;
-    void ExtendRun(int32_t fileIndex, int32_t pathID, int32_t instanceID);
+    // A closed run shorter than this goes into the maps, so the kept runs
+    // stay few and their lists cheap to search and to change.
+    static constexpr int32_t kMinKeptRunLength = 32;
+
+    bool FindInKeptRuns(int32_t fileIndex, int32_t pathID, int32_t& instanceID) const;
+    // The kept run holding the ID, as its position in m_RunsByInstanceID; -1 when none.
+    ptrdiff_t FindKeptRunOf(int32_t instanceID) const;
+    void CloseOpenRun();
+    void KeepOrMap(const ConsecutiveRun& run);
+    void MapPairs(const ConsecutiveRun& run);
+    void RemoveFromKeptRun(size_t position, int32_t instanceID);
 
     MemoryPool m_Pool;
     IdentifierMap m_ByIdentifier;
@@ -102,4 +118,9 @@ private:
     int32_t m_ReservedLast;
     int32_t m_ReservedFileIndex;
     ConsecutiveRun m_Run;
+    // The same kept runs in two orders: by first instance ID, and by file
+    // index, then first path ID. Neither overlaps another.
+    std::vector<ConsecutiveRun> m_RunsByInstanceID;
+    std::vector<ConsecutiveRun> m_RunsByIdentifier;
+    size_t m_KeptRunPairs = 0;
 };

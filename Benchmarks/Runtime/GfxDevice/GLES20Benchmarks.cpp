@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
 #include "Runtime/Graphics/Image.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Tests/TestSupport/RecordingGLES20Functions.h"
 
 namespace

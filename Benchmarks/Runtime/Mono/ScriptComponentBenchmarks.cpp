@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Benchmarks/Runtime/Mono/ScriptComponentBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -46,31 +47,7 @@ T& ManagerInSlot(int slot, int classID)
 
 MonoManager& Runtime()
 {
-    static MonoManager* manager = [] {
-        ClassEntryTable()
-            .Add(kInputEntries, kInputEntryCount)
-            .Add(kGameCodeEntries, kGameCodeEntryCount)
-            .Add(kMiscEntries, kMiscEntryCount)
-            .Add(kMonoEntries, kMonoEntryCount)
-            .RegisterAndInitialize();
-        CallClassInitializeFunctions();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        SetManagedImagesRegisteredForDirectCalls(true);
-        SetScriptingHost(&GetMonoScriptingHost());
-        MonoManager* mono = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, mono);
-        mono->ReloadAssembly(mono->GetAvailableAssemblyMask());
-        SetTimeSinceStartupFunction(&Clock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
-        return mono;
-    }();
-    return *manager;
+    return ScriptComponentBenchmarkRuntime();
 }
 
 std::vector<MonoBehaviour*> MakeBehaviours(const char* className, int count)
@@ -182,4 +159,33 @@ void BM_CoroutinesYieldingNullPerResume(benchmark::State& state)
     DestroyBehaviours(host);
 }
 BENCHMARK(BM_CoroutinesYieldingNullPerResume)->Unit(benchmark::kMillisecond);
+}
+
+MonoManager& ScriptComponentBenchmarkRuntime()
+{
+    static MonoManager* manager = [] {
+        ClassEntryTable()
+            .Add(kInputEntries, kInputEntryCount)
+            .Add(kGameCodeEntries, kGameCodeEntryCount)
+            .Add(kMiscEntries, kMiscEntryCount)
+            .Add(kMonoEntries, kMonoEntryCount)
+            .RegisterAndInitialize();
+        CallClassInitializeFunctions();
+        InitializeManagerClassIDs();
+        SetDataFolder(OVANA_TEST_DATA_FOLDER);
+        SetConsoleStream(fopen("/dev/null", "w"));
+        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
+        SetManagedImagesRegisteredForDirectCalls(true);
+        SetScriptingHost(&GetMonoScriptingHost());
+        MonoManager* mono = static_cast<MonoManager*>(
+            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
+        SetManagerPtrInContext(kMonoManager, mono);
+        mono->ReloadAssembly(mono->GetAvailableAssemblyMask());
+        SetTimeSinceStartupFunction(&Clock);
+        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
+        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        return mono;
+    }();
+    return *manager;
 }

@@ -15,8 +15,9 @@
 #include "Runtime/GfxDevice/VertexIndexRange.h"
 #include "Runtime/GfxDevice/opengles/DynamicGLESVBO.h"
 #include "Runtime/GfxDevice/opengles/GLESVBO.h"
-#include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/Shaders/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlatformClock.h"
@@ -607,16 +608,13 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle* combiners, const
         if (texEnvs == nullptr)
             continue;
         const TextureEnvironmentRecord& texEnv = texEnvs[unit];
-        const Prismoda::PropertySheet::TextureProperty texture =
-            Prismoda::PropertySheet::GetTextureValue(props, texEnv.texture);
-        SetTexture(kShaderFragment, unit, unit, texture.texture, texture.dimension,
-                   std::numeric_limits<float>::infinity());
-        SetTextureTransform(unit, texture.dimension, 0, true, nullptr);
+        Prismoda::TexEnvData record;
+        Prismoda::TexEnv::PrepareData(Prismoda::GetTexEnvForBinding(texEnv, props), texEnv.texture, props, record);
+        Prismoda::TexEnv::ApplyToUnit(unit, unit, record);
         if (texEnv.hasConstantColor)
         {
-            const ColorRGBAf constant = texEnv.constantColor.Get(props);
-            const float color[4] = {constant.r, constant.g, constant.b, constant.a};
-            GLES().TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+            const Vector4f constant = texEnv.constantColor.Get(props);
+            GLES().TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, &constant.x);
         }
         ApplyTextureCombinerWords(unit, texEnv.colorCombiner, texEnv.alphaCombiner);
     }

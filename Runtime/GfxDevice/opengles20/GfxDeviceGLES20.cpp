@@ -19,8 +19,9 @@
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Math/Matrix3x3.h"
-#include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/Shaders/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -535,14 +536,12 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, con
     for (int unit = 0; unit < count && texEnvs != nullptr; ++unit)
     {
         const TextureEnvironmentRecord& texEnv = texEnvs[unit];
-        const Prismoda::PropertySheet::TextureProperty texture =
-            Prismoda::PropertySheet::GetTextureValue(props, texEnv.texture);
-        SetTexture(kShaderFragment, unit, unit, texture.texture, texture.dimension, 0.0f);
-        SetTextureTransform(unit, texture.dimension, kTexGenNone, true, nullptr);
+        Prismoda::TexEnvData record;
+        Prismoda::TexEnv::PrepareData(Prismoda::GetTexEnvForBinding(texEnv, props), texEnv.texture, props, record);
+        Prismoda::TexEnv::ApplyToUnit(unit, unit, record);
         TextureUnitStateGLES20& state = m_State.units[unit];
-        const ColorRGBAf constant = texEnv.constantColor.Get(props);
-        const float color[4] = {constant.r, constant.g, constant.b, constant.a};
-        std::memcpy(state.envColor, color, sizeof(color));
+        const Vector4f constant = texEnv.constantColor.Get(props);
+        std::memcpy(state.envColor, &constant.x, sizeof(state.envColor));
         state.colorCombiner = std::int32_t(texEnv.colorCombiner);
         state.alphaCombiner = std::int32_t(texEnv.alphaCombiner);
     }

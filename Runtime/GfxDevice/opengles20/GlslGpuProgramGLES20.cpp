@@ -13,8 +13,9 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/GLSLFogPatching.h"
-#include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Text splitting ----------------------------------------------------------------------
@@ -341,6 +342,8 @@ GlslGpuProgramGLES20::GlslGpuProgramGLES20(Prismoda::SubProgram* owner, const st
     }
     if (m_SubProgram == nullptr)
         return;
+    // Each fog variant links its own program, with its own uniform locations.
+    m_SubProgram->MakeParameterSets(true);
     GpuProgramParameters& params = m_SubProgram->GetParams(kFogDisabled);
     FillParams(m_Programs[0], params);
     if (int(params.GetTextureParams().size()) > GetDeviceCapabilities().maxTexImageUnits)
@@ -488,11 +491,11 @@ void UploadValueParamsGLES20(const GpuProgramParameters& params, const Prismoda:
     {
         if (param.rowCount == 1)
         {
-            const Vector4f value = Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
+            const Vector4f& value = *Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
             UploadVectorUniformGLES20(param.index, param.colCount, &value.x);
             continue;
         }
-        const Matrix4x4f value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name);
+        const float* value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name, 16).values;
         if (param.rowCount == 3 && param.colCount == 3)
         {
             const float upperLeft[9] = {value[0], value[1], value[2], value[4], value[5],
@@ -500,7 +503,7 @@ void UploadValueParamsGLES20(const GpuProgramParameters& params, const Prismoda:
             GLES20().UniformMatrix3fv(param.index, 1, GL_FALSE, upperLeft);
         }
         else
-            GLES20().UniformMatrix4fv(param.index, 1, GL_FALSE, value.GetPtr());
+            GLES20().UniformMatrix4fv(param.index, 1, GL_FALSE, value);
     }
 }
 
@@ -529,10 +532,11 @@ int GlslGpuProgramGLES20::ApplyGpuProgram(const Prismoda::PropertySheet* sheet, 
     const std::vector<GpuProgramParameters::TextureParameter>& textures = params.GetTextureParams();
     for (size_t unit = 0; unit < textures.size(); ++unit)
     {
-        const Prismoda::PropertySheet::TextureProperty texture =
-            Prismoda::PropertySheet::GetTextureValue(sheet, textures[unit].name);
-        GetGfxDevice().SetTexture(kShaderFragment, int(unit), textures[unit].samplerIndex, texture.texture,
-                                  TextureDimension(textures[unit].dimension), std::numeric_limits<float>::infinity());
+        Prismoda::TexEnv& environment = *Prismoda::PropertySheet::GetTexEnv(sheet, textures[unit].name,
+                                                                            textures[unit].dimension);
+        Prismoda::TexEnvData record;
+        Prismoda::TexEnv::PrepareData(environment, textures[unit].name, sheet, record);
+        Prismoda::TexEnv::ApplyToUnit(int(unit), textures[unit].samplerIndex, record);
     }
     if (variant >= 1)
     {

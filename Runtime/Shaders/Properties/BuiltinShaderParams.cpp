@@ -333,3 +333,16 @@ BuiltinShaderParamValues::BuiltinShaderParamValues()
     for (int light = 0; light < 4; ++light)
         m_Vectors[kShaderVecLightPosition0 + light].x = 1.0f;
 }
+
+namespace
+{
+BuiltinShaderParamValues* gActiveBuiltinValues = nullptr;
+}
+
+BuiltinShaderParamValues& GetActiveBuiltinParamValues()
+{
+    static BuiltinShaderParamValues defaults;
+    return gActiveBuiltinValues != nullptr ? *gActiveBuiltinValues : defaults;
+}
+
+void SetActiveBuiltinParamValues(BuiltinShaderParamValues* values) { gActiveBuiltinValues = values; }

@@ -111,13 +111,8 @@ const char* GetBuiltinPerDrawVectorParamName(int index);
 bool ScanBuiltinVectorParam(const char* name, int& index);
 
 // ---- The value store ----------------------------------------------------------------------------
-// One built-in texture: the texture the start-up installs into the slot.
-struct BuiltinTexEnv
-{
-    std::int32_t textureID = -1;
-    std::int32_t dimension = 2; // 2D
-};
-
+// The built-in texture environments are the shader library's texture
+// environments (Prismoda::GetBuiltinTexEnv); the vectors and matrices live here.
 class BuiltinShaderParamValues
 {
 public:
@@ -132,9 +127,6 @@ public:
     const Matrix4x4f& GetMatrixParam(BuiltinShaderMatrixParam param) const { return m_Matrices[param]; }
     void SetMatrixParam(BuiltinShaderMatrixParam param, const Matrix4x4f& value) { m_Matrices[param] = value; }
 
-    const BuiltinTexEnv& GetTexEnvParam(BuiltinShaderTexEnvParam param) const { return m_TexEnvs[param]; }
-    BuiltinTexEnv& GetWritableTexEnvParam(BuiltinShaderTexEnvParam param) { return m_TexEnvs[param]; }
-
     // The per-draw "ovana_Scale": (0, 0, 0, inverse scale) once set.
     const Vector4f& GetInstanceVectorParam(BuiltinShaderPerDrawVector) const { return m_InstanceScale; }
     void SetInstanceVectorParam(BuiltinShaderPerDrawVector, const Vector4f& value) { m_InstanceScale = value; }
@@ -142,6 +134,11 @@ public:
 private:
     Vector4f m_Vectors[kShaderVecCount];
     Matrix4x4f m_Matrices[kShaderMatCount];
-    BuiltinTexEnv m_TexEnvs[kShaderTexEnvCount];
     Vector4f m_InstanceScale;
 };
+
+// The store the property lookups read: the installed graphics device's
+// (SetGfxDevice), or a store of defaults while there is none, so a lookup
+// never meets a missing device.
+BuiltinShaderParamValues& GetActiveBuiltinParamValues();
+void SetActiveBuiltinParamValues(BuiltinShaderParamValues* values);

@@ -44,3 +44,9 @@ void DestroyShaderKeywordMap()
     delete g_KeywordMap;
     g_KeywordMap = nullptr;
 }
+
+ShaderKeywordSet& GetEnabledShaderKeywords()
+{
+    static ShaderKeywordSet enabled;
+    return enabled;
+}

@@ -44,3 +44,7 @@ public:
 private:
     std::uint64_t m_Mask = 0;
 };
+
+// The one process-wide set of enabled keywords: the render loops switch
+// keywords in it before drawing, and programs pick their variants by it.
+ShaderKeywordSet& GetEnabledShaderKeywords();

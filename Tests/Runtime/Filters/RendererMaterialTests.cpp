@@ -1,6 +1,7 @@
 // The material list, owned instances, subset indices and the lightmap index.
 #include "FiltersTestEnvironment.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 
 namespace
 {
@@ -107,17 +108,74 @@ TEST_F(RendererMaterials, TheLightmapIndexKeepsOnlyByteValues)
         int index;
         int stored;
         bool logged;
+        bool lightmapped;
+        bool lightmappedForRendering;
     };
-    const Case cases[] = {{-1, 255, false}, {0, 0, false}, {254, 254, false}, {255, 255, false},
-                          {256, 255, true},  {-2, 255, true}, {100000, 255, true}};
+    const Case cases[] = {
+        {-1, 255, false, false, false},    {0, 0, false, true, true},      {253, 253, false, true, true},
+        {254, 254, false, true, false},    {255, 255, false, false, false}, {256, 255, true, false, false},
+        {300, 255, true, false, false},    {-2, 255, true, false, false},   {-5, 255, true, false, false},
+        {100000, 255, true, false, false},
+    };
     TestBoxRenderer& renderer = MakeRenderer("R");
     for (const Case& c : cases)
     {
         LogCapture log;
         renderer.SetLightmapIndexInt(c.index);
         EXPECT_EQ(renderer.GetLightmapIndex(), c.stored) << c.index;
+        EXPECT_EQ(renderer.GetLightmapIndexInt(), c.stored == 255 ? -1 : c.stored) << c.index;
         EXPECT_EQ(log.Contains("Lightmap index must be less than 256"), c.logged) << c.index;
+        EXPECT_EQ(renderer.IsLightmapped(), c.lightmapped) << c.index;
+        EXPECT_EQ(renderer.IsLightmappedForRendering(), c.lightmappedForRendering) << c.index;
     }
+}
+
+namespace
+{
+// Records what a draw's custom properties set on the material.
+class RecordingPropertyTarget : public CustomPropertyTarget
+{
+public:
+    void SetColor(int name, const float rgba[4]) override
+    {
+        calls.push_back("color " + std::to_string(name) + " " + std::to_string(rgba[0]) + " " + std::to_string(rgba[3]));
+    }
+    void SetFloat(int name, float value) override
+    {
+        calls.push_back("float " + std::to_string(name) + " " + std::to_string(value));
+    }
+    void SetMatrix(int name, const float m[16]) override
+    {
+        calls.push_back("matrix " + std::to_string(name) + " " + std::to_string(m[0]) + " " + std::to_string(m[15]));
+    }
+    std::vector<std::string> calls;
+};
+}
+
+TEST_F(RendererMaterials, CustomPropertiesReachTheMaterialOnlyForTheSubShadersNames)
+{
+    TestBoxRenderer& renderer = MakeRenderer("R");
+    RecordingPropertyTarget target;
+    const int names[] = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(renderer.ApplyCustomProperties(target, names, 5)) << "no custom properties";
+
+    CustomProperties* properties = OVANA_NEW(CustomProperties, kMemRenderer);
+    for (int i = 0; i < 16; ++i)
+        properties->values.push_back(static_cast<float>(i));
+    properties->entries = {
+        {1, kCustomPropertyVector, 4, 0},  // colour 0..3
+        {2, kCustomPropertyVector, 1, 4},  // float 4
+        {3, kCustomPropertyMatrix, 4, 0},  // matrix 0..15
+        {4, kCustomPropertyVector, 2, 0},  // two components: no such shape
+        {5, kCustomPropertyVector, 4, 14}, // past the values
+        {9, kCustomPropertyVector, 1, 0},  // not a name of the sub-shader
+    };
+    renderer.SetCustomProperties(properties);
+    EXPECT_TRUE(renderer.ApplyCustomProperties(target, names, 0)) << "empty name list";
+    EXPECT_TRUE(target.calls.empty());
+    EXPECT_TRUE(renderer.ApplyCustomProperties(target, names, 5));
+    EXPECT_EQ(target.calls, std::vector<std::string>({"color 1 0.000000 3.000000", "float 2 4.000000",
+                                                      "matrix 3 0.000000 15.000000"}));
 }
 
 TEST(Vector4fNotEqualTest, AnyDifferentComponentCounts)

@@ -12,7 +12,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
-#include "Tests/TestSupport/RecordingPropertySheetResolver.h"
+#include "External/prismoda/Library/PropertySheet.h"
 
 // ---- Texture IDs --------------------------------------------------------------------------
 TEST(GfxDeviceTextureIDs, NeverRepeatAcrossTwoThreadsTakingAMillion)
@@ -272,60 +272,43 @@ TEST(GfxDeviceStats, TrianglesPerTopology)
 // ---- Property-resolving wrappers -------------------------------------------------------------------------------
 namespace
 {
-Prismoda::FloatRef Property(const char* name, float fallback)
-{
-    Prismoda::FloatRef reference;
-    reference.value = fallback;
-    reference.name.Init(name);
-    return reference;
-}
-Prismoda::VectorRef Color(const char* name, ColorRGBAf fallback)
-{
-    Prismoda::VectorRef reference;
-    reference.value = fallback;
-    if (name != nullptr)
-        reference.name.Init(name);
-    return reference;
-}
+Prismoda::FloatRef Property(const char* name) { return Prismoda::FloatRef::Property(FastPropertyName(name)); }
+Prismoda::VectorRef Color(const char* name) { return Prismoda::VectorRef::Property(FastPropertyName(name)); }
+Prismoda::VectorRef Color(float r, float g, float b, float a) { return Prismoda::VectorRef::Constant(r, g, b, a); }
 } // namespace
 
-TEST(GfxDeviceWrappers, ResolveEveryReferenceThenCallTheSetter)
+TEST(GfxDeviceWrappers, ResolveEveryReferenceInTheSheetThenCallTheSetter)
 {
-    RecordingPropertySheetResolver resolver;
-    resolver.floats["_Shininess"] = 0.25f;
-    resolver.floats["_Cutoff"] = 0.5f;
-    resolver.vectors["_Color"] = ColorRGBAf(1, 0, 0, 1);
+    Prismoda::PropertySheet sheet;
+    sheet.SetFloat(FastPropertyName("_Shininess"), 0.25f);
+    sheet.SetFloat(FastPropertyName("_Cutoff"), 0.5f);
+    sheet.SetFloat(FastPropertyName("_FogStart"), 2.0f);
+    sheet.SetVector(FastPropertyName("_Color"), 1, 0, 0, 1);
     RecordingGfxDevice device;
-    const Prismoda::PropertySheet* sheet = reinterpret_cast<const Prismoda::PropertySheet*>(&resolver);
 
-    device.SetMaterialFromProperties(Color(nullptr, ColorRGBAf(0.1f, 0.1f, 0.1f, 1)), Color("_Color", ColorRGBAf()),
-                                     Color(nullptr, ColorRGBAf(0, 0, 0, 1)), Color("_Emission", ColorRGBAf(0, 1, 0, 1)),
-                                     Property("_Shininess", 0.0f), sheet);
-    device.SetColorFromProperties(Color("_Color", ColorRGBAf()), sheet);
+    // "_Emission" and "_FogEnd" are in no sheet: they read 0.
+    device.SetMaterialFromProperties(Color(0.1f, 0.1f, 0.1f, 1), Color("_Color"), Color(0, 0, 0, 1),
+                                     Color("_Emission"), Property("_Shininess"), &sheet);
+    device.SetColorFromProperties(Color("_Color"), &sheet);
     DeviceBlendState* blend = device.CreateBlendState(GfxBlendState());
-    device.SetBlendStateFromProperties(blend, Property("_Cutoff", 0.0f), sheet);
-    device.EnableFogFromProperties(kFogLinear, Property("_FogStart", 2.0f), Property("_FogEnd", 9.0f),
-                                   Property("_FogDensity", 0.1f), Color(nullptr, ColorRGBAf(0, 0, 1, 1)), sheet);
+    device.SetBlendStateFromProperties(blend, Property("_Cutoff"), &sheet);
+    Prismoda::FloatRef density = Prismoda::FloatRef::Constant(0.1f);
+    device.EnableFogFromProperties(kFogLinear, Property("_FogStart"), Property("_FogEnd"), density,
+                                   Color(0, 0, 1, 1), &sheet);
 
-    EXPECT_EQ(resolver.lastSheet, sheet);
-    const std::vector<std::string> expectedResolved = {
-        "vector constant", "vector _Color",   "vector constant", "vector _Emission", "float _Shininess",
-        "vector _Color",   "float _Cutoff",   "vector constant", "float _FogStart",  "float _FogEnd",
-        "float _FogDensity"};
-    EXPECT_EQ(resolver.resolved, expectedResolved);
     const std::vector<std::string> expectedCalls = {
-        "SetMaterial(0.1, 0.1, 0.1, 1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0.25)",
+        "SetMaterial(0.1, 0.1, 0.1, 1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0.25)",
         "SetColor(1, 0, 0, 1)",
         "SetBlendState(1, 0, 0, 0.5)",
-        "EnableFog(1, 0, 0, 1, 1, 2, 9, 0.1)",
+        "EnableFog(1, 0, 0, 1, 1, 2, 0, 0.1)",
     };
     EXPECT_EQ(device.calls, expectedCalls);
 }
 
-TEST(GfxDeviceWrappers, WithoutAResolverReferencesAreTheirConstants)
+TEST(GfxDeviceWrappers, ConstantsNeedNoSheet)
 {
     RecordingGfxDevice device;
-    device.SetColorFromProperties(Color("_Color", ColorRGBAf(0, 1, 0, 1)), nullptr);
+    device.SetColorFromProperties(Color(0, 1, 0, 1), nullptr);
     EXPECT_EQ(device.calls, std::vector<std::string>{"SetColor(0, 1, 0, 1)"});
 }
 

@@ -453,7 +453,12 @@ TEST_F(ScriptFieldTest, EngineObjectReferencesWriteInstanceIDsAndReadBackTheirWr
     Read(behaviour, swapped);
     EXPECT_EQ(Get<MonoObject*>(instance, "target"), nullptr);
     EXPECT_EQ(Get<MonoObject*>(instance, "other"), gameObject);
+    // A read on the loading thread's terms (its option bit) finds the object alike.
     SetObject(instance, "target", wrapper);
+    const Bytes withTarget = Write(behaviour);
+    SetObject(instance, "target", nullptr);
+    Read(behaviour, withTarget, kThreadedObjectLoad);
+    EXPECT_EQ(Get<MonoObject*>(instance, "target"), wrapper);
     MonoArray* targets = mono_array_new(mono_domain_get(), mono_object_get_class(wrapper), 1);
     mono_array_setref(targets, 0, wrapper);
     SetObject(instance, "targets", targets);
@@ -591,4 +596,18 @@ TEST_F(ScriptFieldTest, TheTypeTreeDescribesTheFieldsWithSizesThatAgreeWithTheSt
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->m_Type, "ChainA");
     EXPECT_NE(Get<MonoObject*>(nesting.GetInstance(), "chain"), nullptr) << "filled by the type tree";
+}
+
+// ---- The script asset's end ---------------------------------------------------------------------------------------
+TEST_F(ScriptFieldTest, DestroyingTheScriptReleasesItsComponentsInstancesAndTheirFieldsAreNoLongerWritten)
+{
+    MonoBehaviour& behaviour = AddBehaviour("ScriptAssetGoes", false);
+    MonoBehaviour& other = AddBehaviour("ThreeFields", false);
+    ASSERT_EQ(ScriptBytes(behaviour).size(), 4u);
+    MonoScript* script = behaviour.GetScript().Resolve();
+    ASSERT_NE(script, nullptr);
+    DestroyEngineObject(script);
+    EXPECT_FALSE(behaviour.IsInstanceBound());
+    EXPECT_TRUE(other.IsInstanceBound()) << "another script's component keeps its instance";
+    EXPECT_EQ(ScriptBytes(behaviour).size(), 0u);
 }

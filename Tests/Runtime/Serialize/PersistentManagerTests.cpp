@@ -181,6 +181,73 @@ TEST(RemapperTest, ConsecutivePairsKeepTheirIDsAroundBreaksAndRemovals)
     EXPECT_EQ(10u, remapper.GetMappedCount());
 }
 
+// Whole files' objects named in order: every pair keeps its ID and answers
+// both ways, whichever file came last, around removals that split a run
+// into a long part and a short one, at its ends and in between.
+TEST(RemapperTest, WholeFilesNamedInOrderAnswerBothWaysAroundRemovals)
+{
+    Remapper remapper;
+    const int32_t kFirstFile = 100;
+    const int32_t kSecondFile = 50;
+    // File 0 takes 2..200, file 1 takes 202..300, file 0 again 302..; the
+    // third file's run is still open while the first two are closed.
+    for (int32_t pathID = 1; pathID <= kFirstFile; ++pathID)
+        ASSERT_EQ(2 * pathID, remapper.GetOrAllocateInstanceID(0, pathID));
+    for (int32_t pathID = 1; pathID <= kSecondFile; ++pathID)
+        ASSERT_EQ(200 + 2 * pathID, remapper.GetOrAllocateInstanceID(1, pathID));
+    for (int32_t pathID = 1; pathID <= 40; ++pathID)
+        ASSERT_EQ(300 + 2 * pathID, remapper.GetOrAllocateInstanceID(2, pathID));
+    EXPECT_EQ(190u, remapper.GetMappedCount());
+
+    struct Pair
+    {
+        int32_t fileIndex, pathID, instanceID;
+    };
+    const auto expectBothWays = [&](const Pair& pair) {
+        EXPECT_EQ(pair.instanceID, remapper.GetOrAllocateInstanceID(pair.fileIndex, pair.pathID))
+            << pair.fileIndex << "/" << pair.pathID;
+        int32_t fileIndex = 0;
+        int32_t pathID = 0;
+        EXPECT_TRUE(remapper.LookupInstanceID(pair.instanceID, fileIndex, pathID)) << pair.instanceID;
+        EXPECT_EQ(pair.fileIndex, fileIndex) << pair.instanceID;
+        EXPECT_EQ(pair.pathID, pathID) << pair.instanceID;
+    };
+    const auto expectUnknown = [&](int32_t instanceID) {
+        int32_t fileIndex = 0;
+        int32_t pathID = 0;
+        EXPECT_FALSE(remapper.LookupInstanceID(instanceID, fileIndex, pathID)) << instanceID;
+        EXPECT_EQ(-1, fileIndex);
+        EXPECT_EQ(0, pathID);
+    };
+    for (const Pair& pair : {Pair{0, 1, 2}, Pair{0, 57, 114}, Pair{0, 100, 200}, Pair{1, 1, 202}, Pair{1, 50, 300},
+                             Pair{2, 1, 302}, Pair{2, 40, 380}})
+        expectBothWays(pair);
+    // Odd IDs and IDs between or beyond the runs name nothing.
+    for (int32_t unknown : {0, 3, 113, 301, 382, 1000})
+        expectUnknown(unknown);
+
+    // Inside the first file's run: 10 pairs stay before the removed one, 89
+    // after; then its ends; then a pair of the open run.
+    for (int32_t removed : {22, 2, 200, 330})
+        remapper.Remove(removed);
+    for (int32_t removed : {22, 2, 200, 330})
+        expectUnknown(removed);
+    EXPECT_EQ(186u, remapper.GetMappedCount());
+    for (const Pair& pair : {Pair{0, 2, 4}, Pair{0, 10, 20}, Pair{0, 12, 24}, Pair{0, 99, 198}, Pair{2, 14, 328},
+                             Pair{2, 16, 332}, Pair{2, 40, 380}, Pair{1, 25, 250}})
+        expectBothWays(pair);
+    // Removed pairs named again get new IDs, as does a new path ID.
+    EXPECT_EQ(382, remapper.GetOrAllocateInstanceID(0, 11));
+    EXPECT_EQ(384, remapper.GetOrAllocateInstanceID(2, 41));
+    expectBothWays(Pair{0, 11, 382});
+    expectBothWays(Pair{2, 41, 384});
+    EXPECT_EQ(188u, remapper.GetMappedCount());
+    // Removing a pair twice, or one never given, changes nothing.
+    remapper.Remove(22);
+    remapper.Remove(1001);
+    EXPECT_EQ(188u, remapper.GetMappedCount());
+}
+
 TEST(RemapperTest, ReservedBlockAnswersForItsFileUntilClosed)
 {
     Remapper remapper;

@@ -204,3 +204,24 @@ namespace OvanaTests
         public GameObject other;
     }
 }
+
+namespace OvanaTests
+{
+    // The script field benchmark's component: twenty fields of the common kinds.
+    public class TwentyFields : MonoBehaviour
+    {
+        public int i0 = 1, i1 = 2, i2 = 3, i3 = 4, i4 = 5, i5 = 6, i6 = 7, i7 = 8, i8 = 9, i9 = 10;
+        public float f0 = 0.5f, f1 = 1.5f, f2 = 2.5f, f3 = 3.5f, f4 = 4.5f, f5 = 5.5f;
+        public bool b0 = true, b1 = false;
+        public string s0 = "first name", s1 = "second name";
+    }
+}
+
+namespace OvanaTests
+{
+    // Its script asset is destroyed under a bound component.
+    public class ScriptAssetGoes : MonoBehaviour
+    {
+        public int kept = 3;
+    }
+}

@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 

@@ -1,8 +1,9 @@
 #include <cmath>
 
 #include "Runtime/GfxDevice/VertexIndexRange.h"
-#include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Runtime/Shaders/TextureEnvironment.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESDeviceFixture.h"
 
@@ -530,14 +531,14 @@ TEST_F(GLESDeviceTest, CombinersSwitchOffUnitsPastTheirCount)
 TEST_F(GLESDeviceTest, TextureEnvironmentsBindTheirTexturesAndApplyTheirWords)
 {
     Prismoda::PropertySheet sheet;
-    sheet.SetTexture(FastPropertyName("_MainTex"), 21, kTexDim2D);
-    sheet.SetTexture(FastPropertyName("_Detail"), 22, kTexDim2D);
+    sheet.GetOrCreateTextureProperty(FastPropertyName("_MainTex")).texEnv->SetTexture(21, kTexDim2D, nullptr, nullptr);
+    sheet.GetOrCreateTextureProperty(FastPropertyName("_Detail")).texEnv->SetTexture(22, kTexDim2D, nullptr, nullptr);
     TextureEnvironmentRecord texEnvs[2];
     texEnvs[0].texture = FastPropertyName("_MainTex");
     texEnvs[1].texture = FastPropertyName("_Detail");
     texEnvs[1].colorCombiner = Word(1, 1, 0, 0, 0, 2);
     texEnvs[1].hasConstantColor = true;
-    texEnvs[1].constantColor.value = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
+    texEnvs[1].constantColor = Prismoda::VectorRef::Constant(0.25f, 0.5f, 0.75f, 1.0f);
     TextureCombinersHandle* combiners = device->CreateTextureCombiners(2, texEnvs, &sheet);
     ASSERT_NE(combiners, nullptr);
     device->SetTextureCombiners(combiners, &sheet);

@@ -4,7 +4,8 @@
 #include "Tests/Runtime/GfxDevice/opengles20/GLES20DeviceFixture.h"
 
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
-#include "Runtime/Shaders/PropertySheet.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/Shaders/TextureEnvironment.h"
 
 namespace
@@ -280,11 +281,11 @@ TEST_F(FixedFunctionGLES20Test, CombinersReachTheUnitsAndTheKey)
 {
     const FastPropertyName mainTexture("_MainTex");
     Prismoda::PropertySheet sheet;
-    sheet.SetTexture(mainTexture, 42, kTexDimCUBE);
+    sheet.GetOrCreateTextureProperty(mainTexture).texEnv->SetTexture(42, kTexDimCUBE, nullptr, nullptr);
     TextureEnvironmentRecord texEnvs[2];
     texEnvs[0].texture = mainTexture;
     texEnvs[0].colorCombiner = 0x01010100u;
-    texEnvs[0].constantColor.value = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
+    texEnvs[0].constantColor = Prismoda::VectorRef::Constant(0.25f, 0.5f, 0.75f, 1.0f);
     texEnvs[0].hasConstantColor = true;
     texEnvs[1].alphaCombiner = 0x02050004u;
 

@@ -3,7 +3,7 @@
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
 #include "External/prismoda/Library/ShaderErrors.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 
 namespace
 {

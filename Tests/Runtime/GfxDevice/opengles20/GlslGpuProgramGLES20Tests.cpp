@@ -1,6 +1,6 @@
 #include "Tests/Runtime/GfxDevice/opengles20/GLES20DeviceFixture.h"
 #include "Runtime/GfxDevice/opengles20/GlslGpuProgramGLES20.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 
 namespace
 {

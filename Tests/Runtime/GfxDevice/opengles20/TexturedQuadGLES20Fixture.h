@@ -7,8 +7,9 @@
 
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
-#include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
 namespace headless_gles20
@@ -108,7 +109,8 @@ protected:
     void DrawTexturedQuad(TextureID texture, int x, int y, int width, int height, float uMax = 1.0f,
                           float vMax = 1.0f)
     {
-        sheet.SetTexture(FastPropertyName("_MainTex"), texture, kTexDim2D);
+        sheet.GetOrCreateTextureProperty(FastPropertyName("_MainTex")).texEnv->SetTexture(texture, kTexDim2D, nullptr,
+                                                                                     nullptr);
         UseProgram(textured, &sheet);
         const auto clipX = [](int px) { return float(px) * 2.0f / float(kWidth) - 1.0f; };
         const auto clipY = [](int py) { return float(py) * 2.0f / float(kHeight) - 1.0f; };

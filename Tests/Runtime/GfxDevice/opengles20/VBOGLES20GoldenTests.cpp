@@ -6,7 +6,7 @@
 
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "External/prismoda/Library/ShaderErrors.h"
-#include "Runtime/Shaders/SubProgram.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 
 namespace
 {

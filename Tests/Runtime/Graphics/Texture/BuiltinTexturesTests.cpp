@@ -3,8 +3,9 @@
 // set itself, built once and installed in the device's built-in slots.
 #include "TextureTestSupport.h"
 
+#include "External/prismoda/Library/Runtime/ShaderGlobals.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/GeneratedTextures.h"
 
@@ -116,17 +117,24 @@ TEST_F(GeneratedTextureTest, TheBuiltInSetIsMadeOnceAndInstalledInTheDeviceSlots
     const int before = Object::FindObjectsOfType(kTexture2DClassID, nullptr);
     InitializeBuiltinTextures();
     const int after = Object::FindObjectsOfType(kTexture2DClassID, nullptr);
-    EXPECT_EQ(after - before, 9);
+    // Nine 2D textures and the default 2D one; the recording device has no cube maps.
+    EXPECT_EQ(after - before, 10);
     InitializeBuiltinTextures();
     EXPECT_EQ(Object::FindObjectsOfType(kTexture2DClassID, nullptr), after);
 
     const BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     int slot = 0;
     ASSERT_TRUE(IsBuiltinTexEnvParam("ovana_Lightmap", slot));
-    EXPECT_EQ(values.GetTexEnvParam(BuiltinShaderTexEnvParam(slot)).textureID, GetDefaultLightmapTexture());
+    EXPECT_EQ(Prismoda::GetBuiltinTexEnv(slot).GetTextureID(), GetDefaultLightmapTexture());
     ASSERT_TRUE(IsBuiltinTexEnvParam("white", slot));
     ASSERT_NE(GetGUIDefaultTexture(), nullptr);
-    EXPECT_EQ(values.GetTexEnvParam(BuiltinShaderTexEnvParam(slot)).textureID, GetGUIDefaultTexture()->GetTextureID());
+    EXPECT_EQ(Prismoda::GetBuiltinTexEnv(slot).GetTextureID(), GetGUIDefaultTexture()->GetTextureID());
+    EXPECT_EQ(Prismoda::GetBuiltinTexEnv(slot).GetDimension(), int(kTexDim2D));
+
+    // The stand-ins per dimension: 2D and "any" alike, no volume textures on this device.
+    EXPECT_NE(Prismoda::GetDefaultTextureID(2), 0);
+    EXPECT_EQ(Prismoda::GetDefaultTextureID(5), Prismoda::GetDefaultTextureID(2));
+    EXPECT_EQ(Prismoda::GetDefaultTextureID(3), 0);
     int vector = 0;
     ASSERT_TRUE(IsBuiltinVectorParam("grayscaleRamp_TexelSize", vector));
     const Vector4f& ramp = values.GetVectorParam(BuiltinShaderVectorParam(vector));

@@ -151,5 +151,4 @@ TEST(BuiltinShaderParamValues, StartZeroExceptTheFirstFourLightPositions)
         for (int k = 0; k < 16; ++k)
             EXPECT_EQ(values.GetMatrixParam(BuiltinShaderMatrixParam(i))[k], 0.0f);
     EXPECT_EQ(values.GetInstanceVectorParam(kShaderInstanceVecScale).w, 0.0f);
-    EXPECT_EQ(values.GetTexEnvParam(kShaderTexEnvWhite).textureID, -1);
 }

@@ -1,9 +1,14 @@
-#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/ShaderGlobals.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/Texture3D.h"
+#include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
 
 namespace
 {
@@ -29,25 +34,48 @@ Texture2D* ResolveTexture(std::int32_t instanceID)
     return instanceID != 0 ? DynamicCast<Texture2D>(Object::IDToPointer(instanceID)) : nullptr;
 }
 
-// The texture into the device's built-in slot of that name, and its texel
-// size and size into "<name>_TexelSize".
-void InstallBuiltin(const char* name, const Texture2D* texture)
+// The texture into the built-in texture environment of that name, and its
+// texel size and size into the built-in vector "<name>_TexelSize".
+void InstallBuiltin(const char* name, Texture* texture)
 {
-    if (texture == nullptr || !IsGfxDevice())
+    if (texture == nullptr)
         return;
-    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    int vector = -1;
+    int found = 0;
+    if (IsBuiltinVectorParam((std::string(name) + "_TexelSize").c_str(), found))
+        vector = found;
     int slot = 0;
     if (IsBuiltinTexEnvParam(name, slot))
-    {
-        BuiltinTexEnv& texEnv = values.GetWritableTexEnvParam(BuiltinShaderTexEnvParam(slot));
-        texEnv.textureID = texture->GetTextureID();
-        texEnv.dimension = texture->GetDimension();
-    }
-    int vector = 0;
-    if (IsBuiltinVectorParam((std::string(name) + "_TexelSize").c_str(), vector))
-        values.SetVectorParam(BuiltinShaderVectorParam(vector),
-                              Vector4f(texture->GetTexelSize().x, texture->GetTexelSize().y,
-                                       float(texture->GetGLWidth()), float(texture->GetGLHeight())));
+        Prismoda::GetBuiltinTexEnv(slot).SetTextureAndTexelSize(texture, nullptr, vector);
+}
+
+TextureID TextureIDOf(const Texture* texture) { return texture != nullptr ? texture->GetTextureID() : 0; }
+
+void GenerateDefaultVolume(std::uint8_t* pixel, int, int, int, int, int, int)
+{
+    pixel[0] = pixel[1] = pixel[2] = pixel[3] = 128;
+}
+
+void GenerateDefaultCube(std::uint8_t* texel, float, float, float)
+{
+    texel[0] = texel[1] = texel[2] = texel[3] = 128;
+}
+
+void LeavePixel(std::uint8_t*, int, int, int, int, int, int) {}
+
+// The LOD cross-fade's dither mask, 4 x 4 x 16 Alpha8 with point filtering:
+// its slices are written whole, then uploaded again.
+void MakeDitherMask()
+{
+    Texture3D* mask = CreateGeneratedTexture3D(4, 4, 16, kTexFormatAlpha8, &LeavePixel);
+    if (mask == nullptr)
+        return;
+    FillDitherMask(mask->GetRawImageData());
+    mask->GetSettings().m_FilterMode = 0;
+    mask->GetSettings().m_Aniso = 0;
+    mask->UpdateImageData(false);
+    mask->ApplySettings();
+    InstallBuiltin("_DitherMaskLOD", mask);
 }
 
 void Clamp(Texture2D* texture)
@@ -92,6 +120,20 @@ void InitializeBuiltinTextures()
             : CreateGeneratedTexture(1024, 1, kTexFormatAlpha8, &GenerateAttenuation8, false);
     gAttenuationTexture = InstanceIDOf(attenuation);
     Clamp(attenuation);
+
+    // What a texture environment with nothing assigned binds, per dimension.
+    const Texture2D* default2D =
+        CreateGeneratedTexture(16, 16, kTexFormatRGBA32, &GenerateColor<128, 128, 128, 128>, false);
+    Prismoda::SetDefaultTextureID(Prismoda::kPropertyTexDim2D, TextureIDOf(default2D));
+    if (GetDeviceCapabilities().has3DTextures)
+        Prismoda::SetDefaultTextureID(
+            Prismoda::kPropertyTexDim3D, TextureIDOf(CreateGeneratedTexture3D(1, 1, 1, kTexFormatRGBA32, &GenerateDefaultVolume)));
+    if (GetDeviceCapabilities().hasCubeMaps)
+        Prismoda::SetDefaultTextureID(Prismoda::kPropertyTexDimCube,
+                                      TextureIDOf(CreateGeneratedCubemap(1, kTexFormatRGBA32, &GenerateDefaultCube)));
+    if (GetDeviceCapabilities().has3DTextures)
+        MakeDitherMask();
+    Prismoda::SetDefaultTextureID(Prismoda::kPropertyTexDimAny, Prismoda::GetDefaultTextureID(Prismoda::kPropertyTexDim2D));
 }
 
 bool AreBuiltinTexturesInitialized() { return gBuiltinTexturesDone; }

@@ -1,9 +1,11 @@
 #pragma once
 // The built-in textures the renderer makes at start-up instead of loading:
 // plain colours, a grey ramp, a flat normal, random rotations, the halo
-// falloff and the light attenuation ramp. Most are installed in the device's
-// built-in texture slots ("white", "black", "bump", "ovana_Lightmap", ...)
-// with their "<name>_TexelSize"; the others are handed out by the getters.
+// falloff, the light attenuation ramp, the stand-ins for a missing texture
+// of each dimension and (with volume textures) the LOD dither mask. Most are
+// installed in the built-in texture environments ("white", "black", "bump",
+// "ovana_Lightmap", ...) with their "<name>_TexelSize"; the stand-ins become
+// the default texture IDs; the others are handed out by the getters.
 // They live until the process ends. Main thread only.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"

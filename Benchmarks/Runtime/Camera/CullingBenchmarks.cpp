@@ -1,0 +1,160 @@
+// One camera culling 10^4 renderers, half of them in view, against a bare
+// IntersectAABBPlaneBounds loop over the same bounds in the same run (the
+// "ratio" counter), and 1 to 4 cameras a frame with the heap calls per
+// frame (the "allocations_per_frame" counter, 0 when culling allocates
+// nothing).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Benchmarks/Support/ReferenceComparison.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Camera/CameraRegistration.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/OvanaScene.h"
+#include "Runtime/Filters/FiltersRegistration.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+
+namespace
+{
+// A renderer with a unit box around its transform.
+class BenchBoxRenderer : public Renderer
+{
+    DECLARE_OBJECT_CLASS(BenchBoxRenderer, kFirstTestClassID + 5, Renderer)
+public:
+    BenchBoxRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
+    ~BenchBoxRenderer() override {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateLocalAABB() override { m_LocalAABB = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f)); }
+};
+}
+IMPLEMENT_OBJECT_CLASS(BenchBoxRenderer, kConcreteClass)
+
+namespace
+{
+const int kRendererCount = 10000;
+
+// Renderers on a grid; every second one lies outside the view box.
+void StartScene()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // The player's main thread has its temporary memory; culling takes its index lists there.
+    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
+    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
+    entries.push_back(&RegisterClass_Transform);
+    entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
+    entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
+    entries.push_back(&RegisterClass_BenchBoxRenderer);
+    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
+    InitializeObjectModel();
+    CallClassInitializeFunctions();
+    BuildMessageHandlerTable();
+    kCameraModule.install();
+    for (int i = 0; i < kRendererCount; ++i)
+    {
+        GameObject& gameObject = *static_cast<GameObject*>(
+            CreateObjectFromClassID(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        gameObject.Reset();
+        Transform& transform = *static_cast<Transform*>(
+            CreateObjectFromClassID(Transform::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        transform.Reset();
+        Object& renderer = *CreateObjectFromClassID(BenchBoxRenderer::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+        renderer.Reset();
+        gameObject.AddComponentInternal(&transform);
+        gameObject.AddComponentInternal(static_cast<Component*>(&renderer));
+        const float x = static_cast<float>(i % 100) - 50.0f;
+        const float z = static_cast<float>(i / 100) * 2.0f;
+        transform.SetPosition(Vector3f(x, 0.0f, (i % 2) == 0 ? z : -z - 10.0f));
+        gameObject.Activate();
+    }
+    Renderer::UpdateAllDirtyRenderers();
+}
+
+// Sees z from -5 on: the renderers with a positive z.
+CullingParameters ViewParameters()
+{
+    CullingParameters parameters;
+    parameters.planes[kPlaneLeft] = Plane(1.0f, 0.0f, 0.0f, 100.0f);
+    parameters.planes[kPlaneRight] = Plane(-1.0f, 0.0f, 0.0f, 100.0f);
+    parameters.planes[kPlaneBottom] = Plane(0.0f, 1.0f, 0.0f, 100.0f);
+    parameters.planes[kPlaneTop] = Plane(0.0f, -1.0f, 0.0f, 100.0f);
+    parameters.planes[kPlaneNear] = Plane(0.0f, 0.0f, 1.0f, 5.0f);
+    parameters.planes[kPlaneFar] = Plane(0.0f, 0.0f, -1.0f, 1000.0f);
+    parameters.cullingMask = ~0u;
+    parameters.fieldOfView = 60.0f;
+    return parameters;
+}
+
+void BM_CullOneCameraAgainstBarePlaneTests(benchmark::State& state)
+{
+    StartScene();
+    OvanaScene& scene = *GetOvanaScene();
+    std::vector<AABB> bounds;
+    for (int i = 0; i < scene.GetNodeCount(); ++i)
+        bounds.push_back(scene.GetRendererAABB(i));
+    VisibleNodes visible;
+    Culler culler;
+    visible.reserve(kRendererCount);
+    std::vector<int> inView(kRendererCount);
+    const CullingParameters view = ViewParameters();
+    benchmark_support::CompareWithReference(
+        state,
+        [&] {
+            CullingParameters parameters = view;
+            visible.clear();
+            culler.Cull(parameters, nullptr, visible);
+            benchmark::DoNotOptimize(visible.data());
+        },
+        [&] {
+            int count = 0;
+            for (const AABB& box : bounds)
+                if (IntersectAABBPlaneBounds(box, view.planes, view.planeCount))
+                    inView[count++] = 1;
+            benchmark::DoNotOptimize(inView.data());
+            benchmark::DoNotOptimize(count);
+        });
+    state.counters["visible"] = static_cast<double>(visible.size());
+}
+BENCHMARK(BM_CullOneCameraAgainstBarePlaneTests)->Unit(benchmark::kMicrosecond);
+
+// A frame of N cameras: the frame start, each camera's cull and end step.
+void BM_FrameOfCameras(benchmark::State& state)
+{
+    StartScene();
+    OvanaScene& scene = *GetOvanaScene();
+    const int cameraCount = static_cast<int>(state.range(0));
+    std::vector<VisibleNodes> outputs(cameraCount);
+    std::vector<Culler> cullers(cameraCount);
+    for (VisibleNodes& output : outputs)
+        output.reserve(kRendererCount);
+    const CullingParameters view = ViewParameters();
+    const auto frame = [&] {
+        scene.NotifyInvisible();
+        for (int c = 0; c < cameraCount; ++c)
+        {
+            scene.BeginCameraRender();
+            CullingParameters parameters = view;
+            outputs[c].clear();
+            cullers[c].Cull(parameters, nullptr, outputs[c]);
+            scene.EndCameraRender();
+        }
+        scene.EndFrame();
+    };
+    frame();
+    const std::uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
+    for (auto _ : state)
+        frame();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(GetMemoryManager().GetHeapAllocationCallCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameOfCameras)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+}
