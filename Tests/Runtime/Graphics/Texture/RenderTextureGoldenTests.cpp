@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Graphics/Texture/BuiltinTextures.h"
+#include "External/prismoda/Library/Runtime/ShaderGlobals.h"
+#include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Tests/Runtime/GfxDevice/opengles20/TexturedQuadGLES20Fixture.h"
@@ -110,14 +111,13 @@ TEST_F(RenderTextureGoldenTest, TheBuiltInTexturesAreDeviceTextures)
     const float background[4] = {0.2f, 0.1f, 0.3f, 1.0f};
     BeginFrame(background);
     InitializeBuiltinTextures();
-    const BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
     const char* const names[] = {"white", "black", "red", "gray", "bump", "grayscaleRamp", "ovana_RandomRotation16"};
     int x = 2;
     for (const char* name : names)
     {
         int slot = 0;
         ASSERT_TRUE(IsBuiltinTexEnvParam(name, slot)) << name;
-        const TextureID texture = values.GetTexEnvParam(BuiltinShaderTexEnvParam(slot)).textureID;
+        const TextureID texture = Prismoda::GetBuiltinTexEnv(slot).GetTextureID();
         ASSERT_GT(texture, 0) << name;
         DrawTexturedQuad(texture, x, 20, 12, 24);
         x += 13;
