@@ -143,7 +143,7 @@ void LODGroup::RegisterCachedRenderers()
             {
                 renderer->SetLODGroup(this);
                 WriteNode(*renderer, bit, true);
-                m_CachedRenderers.push_back(renderer);
+                m_CachedRenderers.push_back(renderer->GetInstanceID());
             }
             else if (owner != this)
             {
@@ -162,8 +162,11 @@ void LODGroup::RegisterCachedRenderers()
 void LODGroup::ClearCachedRenderers()
 {
     RendererScene* scene = GetScene();
-    for (Renderer* renderer : m_CachedRenderers)
+    for (int32_t instanceID : m_CachedRenderers)
     {
+        Renderer* renderer = ResolveCachedRenderer(instanceID);
+        if (renderer == nullptr)
+            continue;
         renderer->SetLODGroup(nullptr);
         if (scene != nullptr && renderer->IsRegistered())
         {
@@ -181,16 +184,25 @@ void LODGroup::SetLODGroupIndex(int index)
     RendererScene* scene = GetScene();
     if (scene == nullptr)
         return;
-    for (Renderer* renderer : m_CachedRenderers)
-        if (renderer->IsRegistered())
+    for (int32_t instanceID : m_CachedRenderers)
+    {
+        Renderer* renderer = ResolveCachedRenderer(instanceID);
+        if (renderer != nullptr && renderer->IsRegistered())
             scene->GetRendererNode(renderer->GetSceneHandle()).lodGroupIndex = static_cast<uint32_t>(index);
+    }
+}
+
+Renderer* LODGroup::ResolveCachedRenderer(int32_t instanceID) const
+{
+    Renderer* renderer = DynamicCast<Renderer>(Object::IDToPointer(instanceID));
+    return renderer != nullptr && renderer->GetLODGroup() == this ? renderer : nullptr;
 }
 
 void LODGroup::RemoveFromCachedRenderers(Renderer& renderer)
 {
     for (size_t i = 0; i < m_CachedRenderers.size(); ++i)
     {
-        if (m_CachedRenderers[i] != &renderer)
+        if (m_CachedRenderers[i] != renderer.GetInstanceID())
             continue;
         m_CachedRenderers[i] = m_CachedRenderers.back();
         m_CachedRenderers.pop_back();

@@ -87,13 +87,16 @@ public:
     float GetSize() const { return m_Size; }
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
-    const dynamic_array<Renderer*>& GetCachedRenderers() const { return m_CachedRenderers; }
+    // The instance IDs of the renderers this group claimed.
+    const dynamic_array<int32_t>& GetCachedRenderers() const { return m_CachedRenderers; }
 
     DECLARE_OBJECT_SERIALIZE()
 
 private:
     // Writes the group's index and a renderer's mask into its scene node.
     void WriteNode(Renderer& renderer, uint32_t mask, bool setMask) const;
+    // A claimed renderer that still exists and still names this group; null otherwise.
+    Renderer* ResolveCachedRenderer(int32_t instanceID) const;
 
     Vector3f m_LocalReferencePoint;
     float m_Size;
@@ -101,7 +104,9 @@ private:
     int32_t m_LODGroupIndex;
     bool m_Enabled;
     float m_ScreenRelativeTransitionHeight;
-    dynamic_array<Renderer*> m_CachedRenderers;
+    // By instance ID: a renderer destroyed while no camera services are
+    // installed cannot take itself off the list, and must not be reached.
+    dynamic_array<int32_t> m_CachedRenderers;
 };
 
 DECLARE_CLASS_ENTRY(LODGroup)

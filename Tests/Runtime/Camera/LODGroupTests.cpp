@@ -172,6 +172,21 @@ TEST_F(LODGroups, ARendererInTwoGroupsWarnsAndStaysWithTheFirst)
     EXPECT_TRUE(second.GetCachedRenderers().empty());
 }
 
+TEST_F(LODGroups, ARendererDestroyedWithoutTheCameraServicesIsNotReachedByItsGroup)
+{
+    BoxRenderer& renderer = MakeRenderer("Gone", Vector3f(0.0f, 0.0f, 0.0f));
+    BoxRenderer& kept = MakeRenderer("Kept", Vector3f(0.0f, 0.0f, 0.0f));
+    LODGroup& group = MakeGroup("G", kThreeLevels, {{&renderer, &kept}});
+    ASSERT_EQ(group.GetCachedRenderers().size(), 2u);
+    // As in a tool that loads files without the camera's services: the
+    // destroyed renderer does not take itself off its group's list.
+    renderer.SetLODGroup(nullptr);
+    DestroyObjectChecked(&renderer.GetGameObject());
+    group.Unregister();
+    EXPECT_EQ(kept.GetLODGroup(), nullptr);
+    EXPECT_TRUE(group.GetCachedRenderers().empty());
+}
+
 TEST_F(LODGroups, RemovingAGroupMovesTheLastRecordAndItsRenderersFollow)
 {
     BoxRenderer& renderer = MakeRenderer("R", Vector3f(0.0f, 0.0f, 0.0f));
