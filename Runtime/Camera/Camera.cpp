@@ -26,6 +26,7 @@ namespace
 void InitializeCameraClass()
 {
     RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
+    InitializeCameraShaderProps();
     RegisterMessageCallback(Camera::kClassID, kOnTransformChanged,
                             &MessageMethod<Camera, int, &Camera::TransformChanged>, kIntMessageParameter);
 }
@@ -121,6 +122,8 @@ void Camera::AddToManager()
         ResetAspect();
     m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
     m_LastPosition = GetPosition();
+    // Made here rather than in the first frame, which then allocates nothing.
+    GetCuller();
 }
 
 void Camera::RemoveFromManager()

@@ -240,6 +240,9 @@ ColorRGBAf ClearColorInColorSpace(const ColorRGBAf& color, bool linear);
 // "_Time" for time t; "ovana_DeltaTime" with both deltas held to [0.005, 0.2].
 Vector4f TimeShaderValue(float t);
 Vector4f DeltaTimeShaderValue(float delta, float smoothDelta);
+// Looks the built-in names up once, at class initialisation, so no frame
+// builds the name tables.
+void InitializeCameraShaderProps();
 // The six planes of the device's projection x view into
 // "ovana_CameraWorldClipPlanes0".."5".
 void SetCameraWorldClipPlanes();

@@ -11,6 +11,7 @@
 #include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
@@ -72,10 +73,23 @@ public:
 
 CameraRenderManagerQuery gRenderManagerQuery;
 
+// The window is the screen: its size is taken over before the cameras draw,
+// as the screen manager does not report size changes to the cameras itself.
+void SyncWindowRect(RenderManager& manager)
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
+    const Rectf window(0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight()));
+    if (window != manager.GetWindowRect())
+        manager.SetWindowRect(window);
+}
+
 void RenderAllCameras()
 {
     if (RenderManager* manager = GetRenderManagerPtr())
     {
+        SyncWindowRect(*manager);
         manager->RenderOffscreenCameras();
         manager->RenderCameras();
     }

@@ -50,11 +50,17 @@ struct CameraVectorIndices
     }
 };
 
-void SetVector(BuiltinShaderParamValues& values, CameraVector which, const Vector4f& value)
+const CameraVectorIndices& Indices()
 {
     static const CameraVectorIndices indices;
-    if (indices.index[which] >= 0)
-        values.SetVectorParam(static_cast<BuiltinShaderVectorParam>(indices.index[which]), value);
+    return indices;
+}
+
+void SetVector(BuiltinShaderParamValues& values, CameraVector which, const Vector4f& value)
+{
+    const int index = Indices().index[which];
+    if (index >= 0)
+        values.SetVectorParam(static_cast<BuiltinShaderVectorParam>(index), value);
 }
 
 // 0.5 in linear colour space.
@@ -62,6 +68,11 @@ const float kLinearGrey = 0.21404114f;
 
 float ClampDelta(float value) { return std::min(std::max(value, 0.005f), 0.2f); }
 } // namespace
+
+void InitializeCameraShaderProps()
+{
+    Indices();
+}
 
 Vector4f TimeShaderValue(float t) { return Vector4f(t / 20.0f, t, 2.0f * t, 3.0f * t); }
 
