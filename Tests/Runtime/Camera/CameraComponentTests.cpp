@@ -12,6 +12,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
@@ -306,5 +308,38 @@ TEST(CameraUtilities, IdentityPlanesFaceInwards)
         EXPECT_FLOAT_EQ(planes[i].normal.z, expected[i][2]) << i;
         EXPECT_FLOAT_EQ(planes[i].distance, expected[i][3]) << i;
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(Cameras, StoredFieldsFollowVersionTwoOrderAndSurviveARoundTrip)
+{
+    Camera& camera = MakeCamera("Stored");
+    TypeTree tree;
+    BuildTypeTreeForObject(camera, tree);
+    EXPECT_EQ(tree.m_Version, 2);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(child.m_Name);
+    const std::vector<std::string> expected = {"m_GameObject", "m_Enabled", "m_ClearFlags", "m_BackGroundColor",
+                                               "m_NormalizedViewPortRect", "near clip plane", "far clip plane",
+                                               "field of view", "orthographic", "orthographic size", "m_Depth",
+                                               "m_CullingMask", "m_RenderingPath", "m_TargetTexture", "m_HDR"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(TypeTree::FindByPath(tree, "field of view")->m_MetaFlag & 2048u, 2048u);
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_CullingMask.m_Bits")->m_Type, "UInt32");
+    // Aligned after "orthographic", not after the closing "m_HDR".
+    EXPECT_NE(TypeTree::FindByPath(tree, "orthographic")->m_MetaFlag & kAlignBytesMetaFlag, 0u);
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_HDR")->m_MetaFlag & kAlignBytesMetaFlag, 0u);
+
+    camera.SetFov(33.0f);
+    camera.SetOrthographic(true);
+    ByteVector bytes;
+    ASSERT_TRUE(WriteObjectToVector(camera, bytes));
+    Camera& copy = MakeCamera("Copy");
+    ASSERT_TRUE(ReadObjectFromVector(copy, bytes));
+    EXPECT_EQ(copy.GetFov(), 33.0f);
+    EXPECT_TRUE(copy.GetOrthographic());
 }
 } // namespace
