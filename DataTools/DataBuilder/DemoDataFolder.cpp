@@ -7,6 +7,8 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "DataTools/PVRTCEncoder/PVRTCEncoder.h"
@@ -153,6 +155,25 @@ Transform* AddDemoAnchor(DemoDataBuild& build, const std::string& fileName)
     return transform;
 }
 
+// The first level's "Main Camera": a camera with its reset view, tagged as
+// the main camera.
+void AddMainCamera(DemoDataBuild& build, const std::string& fileName)
+{
+    GameObject* gameObject = build.Create<GameObject>();
+    Transform* transform = build.Create<Transform>();
+    Camera* camera = build.Create<Camera>();
+    if (gameObject == nullptr || transform == nullptr || camera == nullptr)
+        return;
+    gameObject->SetName("Main Camera");
+    gameObject->SetTag(kMainCameraTag);
+    gameObject->SetSelfActiveInternal(true);
+    Attach(*gameObject, *transform);
+    Attach(*gameObject, *camera);
+    build.AddObject(fileName, *gameObject);
+    build.AddObject(fileName, *transform);
+    build.AddObject(fileName, *camera);
+}
+
 void FillManagerDefaults(Object& manager)
 {
     if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
@@ -226,6 +247,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     }
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
     gFirstLevelLightmaps = AddLevelLightmaps(build, fileName);
+    AddMainCamera(build, fileName);
     if (scriptManager == nullptr)
         return;
     LoadDemoScriptImages(*scriptManager);

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OvanaScene.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/Texture/RenderManagerQuery.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
-const ClassEntryFunction kCameraEntries[] = {&RegisterClass_SceneSettings, &RegisterClass_LODGroup};
+const ClassEntryFunction kCameraEntries[] = {&RegisterClass_SceneSettings, &RegisterClass_LODGroup, &RegisterClass_Camera,
+                                             &RegisterClass_RenderManager};
 const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0]);
 
 namespace
@@ -37,6 +44,57 @@ public:
 
 CameraRenderingServices gRenderingServices;
 
+// What render textures read of the render manager.
+class CameraRenderManagerQuery : public RenderManagerQuery
+{
+public:
+    bool GetCurrentCameraPixelSize(float& width, float& height) override
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        const Rectf rect = camera->GetScreenViewportRect(false);
+        width = rect.width;
+        height = rect.height;
+        return true;
+    }
+
+    PixelRect GetWindowRect() override
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        if (manager == nullptr)
+            return PixelRect();
+        RectInt rect = RectfToRectInt(manager->GetWindowRect());
+        FlipScreenRectIfNeeded(GetGfxDevice(), rect);
+        return PixelRect{rect.x, rect.y, rect.width, rect.height};
+    }
+};
+
+CameraRenderManagerQuery gRenderManagerQuery;
+
+// The window is the screen: its size is taken over before the cameras draw,
+// as the screen manager does not report size changes to the cameras itself.
+void SyncWindowRect(RenderManager& manager)
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
+    const Rectf window(0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight()));
+    if (window != manager.GetWindowRect())
+        manager.SetWindowRect(window);
+}
+
+void RenderAllCameras()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        SyncWindowRect(*manager);
+        manager->RenderOffscreenCameras();
+        manager->RenderCameras();
+    }
+}
+
 void SceneBeginFrame()
 {
     if (OvanaScene* scene = GetOvanaScene())
@@ -52,6 +110,9 @@ void SceneEndFrame()
 void InstallCamera()
 {
     SetRenderingServices(&gRenderingServices);
+    SetRenderManagerQuery(&gRenderManagerQuery);
+    SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
+    SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
     SetPlayerLoopHook(kHookSceneBeginFrame, &SceneBeginFrame);
     SetPlayerLoopHook(kHookSceneEndFrame, &SceneEndFrame);
 }
@@ -59,6 +120,9 @@ void InstallCamera()
 void UninstallCamera()
 {
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
+    SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
+    SetPlayerLoopHook(kHookRenderCameras, nullptr);
+    SetRenderManagerQuery(nullptr);
     SetPlayerLoopHook(kHookSceneBeginFrame, nullptr);
     SetRenderingServices(&GetFiltersRenderingServices());
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player on the OpenGL ES 2.0 and the OpenGL ES 1.1 device: its log names
 # the device, the renderer and the version, --capture writes every n-th frame
-# as a PNG of the screen's size holding the shell's clear colour in every
+# as a PNG of the screen's size holding the main camera's background in every
 # pixel, and a folder it cannot make ends the player with 1 and a message.
 # Usage: player-capture.sh <ovana-player> <demo Data folder>
 set -u
@@ -13,7 +13,7 @@ failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
 # capture_run <--gfx name> <device line> <version line>: 30 frames, every
-# tenth written, each the shell's clear colour in every pixel.
+# tenth written, each the main camera's background in every pixel.
 capture_run() {
   local gfx=$1 device_line=$2 version_line=$3 out="$work/$1"
   mkdir -p "$out"
@@ -77,7 +77,7 @@ for row in range(height):
     previous = line
 for line in rows:
     for x in range(width):
-        assert tuple(line[x * 4:x * 4 + 4]) == (51, 102, 153, 255), (x, line[x * 4:x * 4 + 4])
+        assert tuple(line[x * 4:x * 4 + 4]) == (49, 77, 121, 5), (x, line[x * 4:x * 4 + 4])
 PY
 }
 

@@ -1,0 +1,248 @@
+#pragma once
+// Camera: the component that looks into the scene from its game object's
+// transform. It keeps the serialized view settings, derives and caches the
+// view, projection and world-to-clip matrices, answers the coordinate
+// questions (pixel rectangle, aspect, world/screen/viewport points, rays)
+// and owns the per-camera culling output.
+//
+// Sections: stored helpers; the class; transfer.
+
+#include <cstdint>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Geometry/Ray.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Serialize/StoredValueTypes.h"
+
+// ---- Stored helpers ---------------------------------------------------------------------
+// "BitField": one UInt32 of layer bits.
+struct StoredBitField
+{
+    uint32_t& bits;
+    static const char* GetTypeString() { return "BitField"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer("m_Bits", bits);
+    }
+};
+
+enum CameraClearFlags
+{
+    kCameraClearSkybox = 1,
+    kCameraClearSolidColor = 2,
+    kCameraClearDepth = 3,
+    kCameraClearNothing = 4,
+};
+
+enum RenderingPath
+{
+    kRenderPathUsePlayerSettings = -1,
+    kRenderPathVertex = 0,
+    kRenderPathForward = 1,
+    kRenderPathPrePass = 2,
+};
+
+class Camera;
+// Draws the visible nodes with the path's render loop; until the loops
+// exist nothing is installed and nothing is drawn.
+using DoRenderLoopFunction = void (*)(Camera& camera, int renderingPath, VisibleNodes& nodes);
+void SetDoRenderLoopFunction(DoRenderLoopFunction function);
+DoRenderLoopFunction GetDoRenderLoopFunction();
+
+// ---- The class ------------------------------------------------------------------------------
+class Camera : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(Camera, kCameraClassID, Behaviour)
+public:
+    Camera(MemoryLabel label, ObjectCreationMode mode);
+    ~Camera() override;
+
+    DECLARE_OBJECT_SERIALIZE()
+
+    void Reset() override;
+    // Rendering path in -1..2; a perspective near plane of at least 0.01 and
+    // a far plane at least 0.01 beyond it.
+    void CheckConsistency() override;
+    void FinishLoad(int mode) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // Matrices.
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    bool IsImplicitProjection() const { return m_ImplicitProjectionMatrix; }
+    Matrix4x4f CalculateProjectionMatrix(float nearPlane, float farPlane) const;
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+    // "OnTransformChanged".
+    void TransformChanged(int changeMask);
+
+    // Settings.
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float degrees);
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float value);
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float value);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float value);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool value);
+    float GetDepth() const { return m_Depth; }
+    void SetDepth(float depth) { m_Depth = depth; }
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    uint32_t GetCullingMask() const { return m_CullingMask; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+    int GetRenderingPathSetting() const { return m_RenderingPath; }
+    void SetRenderingPathSetting(int path) { m_RenderingPath = path; }
+    // The path that renders: the player settings' for -1, deferred as
+    // forward, and forward only on devices that can draw it.
+    int GetRenderingPath() const;
+    bool GetHDR() const { return m_HDR; }
+    float GetAspect() const { return m_Aspect; }
+    void SetAspect(float aspect);
+    void ResetAspect();
+    void WindowSizeHasChanged();
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    void SetNormalizedViewportRect(const Rectf& rect);
+    RenderTexture* GetTargetTexture() const;
+    void SetTargetTexture(RenderTexture* texture);
+    float* GetLayerCullDistances() { return m_LayerCullDistances; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool value) { m_LayerCullSpherical = value; }
+
+    // Rectangles.
+    Rectf GetScreenViewportRect(bool zeroOrigin) const;
+    Rectf GetPixelRect() const { return GetScreenViewportRect(true); }
+    Rectf GetRenderRectangle() const;
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+
+    // Conversions; screen points are pixels from the lower left.
+    Vector3f GetPosition() const;
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* success = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    Vector3f ViewportToScreenPoint(const Vector3f& point) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& point, bool* success = nullptr) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    Ray ScreenPointToRay(float x, float y) const;
+    Ray ViewportPointToRay(float x, float y) const;
+    float GetFarPlaneWorldSize() const;
+
+    // Culling and rendering.
+    bool IsValidToRender() const;
+    VisibleNodes& GetVisibleNodes() { return m_VisibleNodes; }
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    Culler& GetCuller();
+    void CalculateCullingParameters(CullingParameters& parameters) const;
+    void Cull();
+    void CustomCull(Camera& parameterCamera, bool force);
+    enum RenderFlag
+    {
+        kRenderFlagSetRenderTarget = 2,
+        kRenderFlagPrepareImageFilters = 4,
+    };
+    void Render(int renderFlags);
+    void SetupRender(int renderFlags);
+    void DoRender();
+    void Clear(uint32_t clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skybox);
+    // Mask of the device clear for the clear flags (0 for none).
+    static uint32_t ClearMaskFor(uint32_t clearFlags, bool skybox);
+    void SetCameraShaderProps();
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+
+private:
+    void MarkMatricesDirty();
+
+    VisibleNodes m_VisibleNodes;
+    uint32_t m_ClearFlags;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    IntermediateRenderers m_IntermediateRenderers;
+    uint32_t m_CullingMask;
+    float m_Depth;
+    Vector3f m_Velocity;
+    Vector3f m_LastPosition;
+    float m_OrthographicSize;
+    float m_FieldOfView;
+    float m_NearClip;
+    float m_FarClip;
+    int32_t m_RenderingPath;
+    float m_LayerCullDistances[32];
+    bool m_LayerCullSpherical;
+    float m_Aspect;
+    int32_t m_SortMode;
+    Culler* m_Culler;
+    mutable Matrix4x4f m_WorldToCameraMatrix;
+    mutable Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldToClipMatrix;
+    mutable bool m_DirtyWorldToCameraMatrix;
+    mutable bool m_DirtyProjectionMatrix;
+    mutable bool m_DirtyWorldToClipMatrix;
+    bool m_ImplicitWorldToCameraMatrix;
+    bool m_ImplicitProjectionMatrix;
+    bool m_ImplicitAspect;
+    bool m_Orthographic;
+    bool m_OcclusionCulling;
+    PPtr<RenderTexture> m_TargetTexture;
+    bool m_HDR;
+    bool m_UsingHDR;
+    RenderTexture* m_CurrentTargetTexture;
+    int m_TargetCubeFace;
+};
+
+DECLARE_CLASS_ENTRY(Camera)
+
+// ---- Transfer -------------------------------------------------------------------------------
+template <class TransferFunction>
+void Camera::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer("m_ClearFlags", m_ClearFlags, 2048);
+    StoredColorRGBAf background{m_BackGroundColor};
+    transfer.Transfer("m_BackGroundColor", background, 2048);
+    transfer.Transfer("m_NormalizedViewPortRect", m_NormalizedViewPortRect);
+    transfer.Transfer("near clip plane", m_NearClip);
+    transfer.Transfer("far clip plane", m_FarClip);
+    transfer.Transfer("field of view", m_FieldOfView, 2048);
+    transfer.Transfer("orthographic", m_Orthographic);
+    transfer.Align();
+    transfer.Transfer("orthographic size", m_OrthographicSize);
+    transfer.Transfer("m_Depth", m_Depth);
+    StoredBitField cullingMask{m_CullingMask};
+    transfer.Transfer("m_CullingMask", cullingMask);
+    transfer.Transfer("m_RenderingPath", m_RenderingPath);
+    transfer.Transfer("m_TargetTexture", m_TargetTexture);
+    transfer.Transfer("m_HDR", m_HDR);
+}
+
+// ---- Values the camera writes --------------------------------------------------------------
+// The background colour as cleared: in linear space its r, g, b converted.
+ColorRGBAf ClearColorInColorSpace(const ColorRGBAf& color, bool linear);
+// "_Time" for time t; "ovana_DeltaTime" with both deltas held to [0.005, 0.2].
+Vector4f TimeShaderValue(float t);
+Vector4f DeltaTimeShaderValue(float delta, float smoothDelta);
+// Looks the built-in names up once, at class initialisation, so no frame
+// builds the name tables.
+void InitializeCameraShaderProps();
+// The six planes of the device's projection x view into
+// "ovana_CameraWorldClipPlanes0".."5".
+void SetCameraWorldClipPlanes();
