@@ -14,6 +14,7 @@ namespace Prismoda
 namespace
 {
 ShaderLookup gShaderLookup = nullptr;
+DependencyListClear gDependencyListClear = nullptr;
 int gGlobalMaximumLOD = 0x7fffffff;
 
 struct QueueName
@@ -45,7 +46,17 @@ bool ParseOffset(const char* text, long long& offset)
 }
 } // namespace
 
-void SetShaderLookup(ShaderLookup lookup) { gShaderLookup = lookup; }
+void SetShaderLookup(ShaderLookup lookup, DependencyListClear clear)
+{
+    gShaderLookup = lookup;
+    gDependencyListClear = clear;
+}
+
+void ClearShaderDependencies(void* dependencies, bool baked)
+{
+    if (!baked && gDependencyListClear != nullptr)
+        gDependencyListClear(dependencies);
+}
 
 const IntShader* FindShaderForParser(const std::string& name, void* dependencies, bool baked)
 {

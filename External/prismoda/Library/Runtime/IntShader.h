@@ -26,11 +26,16 @@ enum RenderPath
 };
 
 // Finds a shader named by a fallback, dependency or UsePass and returns its
-// runtime shader, or null. The shader asset installs it; without one
+// runtime shader, or null; the second function empties a dependency list
+// before an unbaked build. The shader asset installs them; without them
 // nothing is found.
 using ShaderLookup = const IntShader* (*)(const std::string& name, void* dependencies, bool baked);
-void SetShaderLookup(ShaderLookup lookup);
+using DependencyListClear = void (*)(void* dependencies);
+void SetShaderLookup(ShaderLookup lookup, DependencyListClear clear);
+// Keeps the parser's current shader name across a nested parse.
 const IntShader* FindShaderForParser(const std::string& name, void* dependencies, bool baked);
+// Empties the list unless baked.
+void ClearShaderDependencies(void* dependencies, bool baked);
 
 // The largest LOD any shader uses (0x7fffffff unless lowered).
 int GetGlobalMaximumLOD();
