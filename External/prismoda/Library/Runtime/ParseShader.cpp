@@ -322,6 +322,9 @@ IntShader* ParseShader(const char* source, size_t length, void* dependencies, bo
     parseTree = RunParser(source, length, apiCode, errors);
     if (!parseTree || errors.HasErrors())
         return nullptr;
+    // States and combiners are the device's; without one nothing can be built.
+    if (!IsGfxDevice())
+        return nullptr;
     IntShader* shader = ResolveFallbackAndUsePasses(*parseTree, dependencies, baked, errors);
     if (shader->GetSubShaderCount() == 0)
     {
