@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/LevelLoader.h"
@@ -30,7 +31,8 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 // One row per area, lowest first; a new area adds its row.
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
-    &kGfxDeviceModule,   &kFiltersModule,  &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kMonoModule,
+    &kGfxDeviceModule,   &kFiltersModule,  &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
+    &kMonoModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

@@ -162,6 +162,17 @@ public class DemoBehaviour : MonoBehaviour
                v.z.ToString("F2", CultureInfo.InvariantCulture) + ")";
     }
 
+    // The GUI's first two calls: the layout pass, then the frame's repaint.
+    int guiCallsLogged;
+
+    void OnGUI()
+    {
+        if (guiCallsLogged >= 2)
+            return;
+        guiCallsLogged++;
+        Debug.Log(Label + ": OnGUI " + Event.current.type);
+    }
+
     void OnDestroy()
     {
         Debug.Log(Label + ": OnDestroy");

@@ -2,6 +2,7 @@
 
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
+#include "Runtime/IMGUI/GUIManager.h"
 
 namespace
 {
@@ -25,6 +26,22 @@ void LinuxApplicationShell::CreateScreenManager()
 void LinuxApplicationShell::DeleteScreenManager()
 {
     ReleaseScreenManager();
+}
+
+void LinuxApplicationShell::CreateGUIManager()
+{
+    ::CreateGUIManager();
+}
+
+void LinuxApplicationShell::DeleteGUIManager()
+{
+    DestroyGUIManager();
+}
+
+bool LinuxApplicationShell::GUIUsedLastMouseEvent()
+{
+    GUIManager* manager = GetGUIManagerPtr();
+    return manager != nullptr && manager->GetMouseUsed();
 }
 
 void LinuxApplicationShell::CursorLeftWindow()

@@ -3,8 +3,10 @@
 // built: the headless screen manager is made and deleted with the engine,
 // answers the loop's screen-size and cursor questions, and hears when the
 // cursor leaves the window (pause, quit); scripts read preference strings and
-// keys from the user defaults. What is not built yet (GUI and input managers,
-// the keyboard) stays the Null shell's.
+// keys from the user defaults. The GUI manager is made and destroyed with the
+// engine, and its last dispatch tells the loop whether the GUI took the mouse.
+// What is not built yet (the input manager, the keyboard) stays the Null
+// shell's.
 
 #include "Runtime/Misc/ApplicationShell.h"
 
@@ -13,6 +15,9 @@ class LinuxApplicationShell : public NullApplicationShell
 public:
     void CreateScreenManager() override;
     void DeleteScreenManager() override;
+    void CreateGUIManager() override;
+    void DeleteGUIManager() override;
+    bool GUIUsedLastMouseEvent() override;
     // The cursor is no longer inside the window and may not be locked.
     void CursorLeftWindow() override;
     bool GetScreenSize(int& width, int& height) override;

@@ -37,5 +37,7 @@ public:
     void AttachThread(void*) override {}
     void DetachThread() override {}
 
+    void MakeMasterGUIEventCurrent() override {}
+
     void ShutdownManagedRuntime() override {}
 };

@@ -108,6 +108,10 @@ public:
     virtual void AttachThread(void* domain) = 0;
     virtual void DetachThread() = 0;
 
+    // -- The immediate-mode GUI, before it dispatches an event: the script
+    // class Event's master event becomes current (its record is the GUI's).
+    virtual void MakeMasterGUIEventCurrent() = 0;
+
     // -- The player's shutdown.
     virtual void ShutdownManagedRuntime() = 0;
 };

@@ -89,8 +89,10 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
             static_cast<Renderer*>(renderer)->SendMessageAny(kOnWillRenderObject, data);
         }
         scene->SetLocked(false);
-        DropRemovedNodes();
     }
+    // Became-visible and "OnWillRenderObject" callbacks may have removed renderers.
+    if (scene != nullptr && scene->HasPendingRemovals())
+        DropRemovedNodes();
 
     for (VisibleNode& node : output)
     {
@@ -108,8 +110,8 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
 
 void Culler::DropRemovedNodes()
 {
-    // A renderer destroyed by "OnWillRenderObject" is only marked until the
-    // camera is done; its entry must not be drawn.
+    // A renderer destroyed by a callback of this cull is only marked until
+    // the camera is done; its entry must not be drawn.
     OvanaScene& scene = *GetOvanaScene();
     VisibleNodes& output = *m_Output;
     size_t kept = 0;

@@ -68,6 +68,7 @@ public:
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[handle]; }
     void SetLocked(bool locked) { m_LockCount += locked ? 1 : -1; }
     bool IsLocked() const { return m_LockCount != 0; }
+    bool HasPendingRemovals() const { return !m_PendingRemovals.empty(); }
     void AddVisibilityListener(SceneVisibilityListener& listener);
 
     // -- Culling.

@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerLoop.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The rendering services this area provides: the shared hidden transform,
-// the render-texture pool, the lightmaps and the textures' operations. Areas above that provide more derive from
+// the render-texture pool, the lightmaps of an additive load and the textures' operations. Areas above that provide more derive from
 // it, so one installed object answers for all of them.
 
 #include "Runtime/GfxDevice/NullRenderingServices.h"

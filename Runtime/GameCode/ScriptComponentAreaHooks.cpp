@@ -1,43 +1,33 @@
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 
+#include "Runtime/Utilities/HookRecordSlot.h"
+
 namespace
 {
-// One slot per record: the installed one, else an empty one.
-template <class Record>
-struct HookSlot
-{
-    const Record* installed = nullptr;
-    const Record& Get() const
-    {
-        static const Record kEmpty = {};
-        return installed != nullptr ? *installed : kEmpty;
-    }
-};
-
-HookSlot<CameraScriptHooks> gCamera;
-HookSlot<GUIScriptHooks> gGUI;
-HookSlot<AudioScriptHooks> gAudio;
-HookSlot<ScriptComponentCallbacks> gCallbacks;
+HookRecordSlot<CameraScriptHooks> gCamera;
+HookRecordSlot<GUIScriptHooks> gGUI;
+HookRecordSlot<AudioScriptHooks> gAudio;
+HookRecordSlot<ScriptComponentCallbacks> gCallbacks;
 }
 
 void SetCameraScriptHooks(const CameraScriptHooks* hooks)
 {
-    gCamera.installed = hooks;
+    gCamera.Set(hooks);
 }
 
 void SetGUIScriptHooks(const GUIScriptHooks* hooks)
 {
-    gGUI.installed = hooks;
+    gGUI.Set(hooks);
 }
 
 void SetAudioScriptHooks(const AudioScriptHooks* hooks)
 {
-    gAudio.installed = hooks;
+    gAudio.Set(hooks);
 }
 
 void SetScriptComponentCallbacks(const ScriptComponentCallbacks* callbacks)
 {
-    gCallbacks.installed = callbacks;
+    gCallbacks.Set(callbacks);
 }
 
 const CameraScriptHooks& GetCameraScriptHooks()

@@ -127,8 +127,8 @@ public:
     // -- Renderers: the cameras' scene registry and LOD groups.
     // Null until the cameras set one up; a renderer then stays unregistered.
     virtual RendererScene* GetScene() = 0;
-    // Which LOD levels of group contain renderer, and the group's index; left
-    // as they are (no LOD data) while LOD groups are not built.
+    // Which LOD levels of group contain renderer (bit i: level i), and the
+    // group's index; left as they are (no LOD data) without LOD groups.
     virtual void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex,
                                        uint32_t& lodMask) = 0;
     // The last cached entry moves into the renderer's place.

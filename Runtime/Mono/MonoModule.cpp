@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 // ---- The scripting host ---------------------------------------------------------------------
@@ -207,6 +208,28 @@ void MonoScriptingHost::DetachThread()
 {
     if (IsManagedRuntimeRunning())
         DetachScriptingThread();
+}
+
+void MonoScriptingHost::MakeMasterGUIEventCurrent()
+{
+    MonoManager* manager = IsManagedRuntimeRunning() ? GetMonoManagerPtr() : nullptr;
+    MonoClass* eventClass = manager != nullptr ? manager->GetEngineClass("Event", true) : nullptr;
+    if (eventClass == nullptr)
+        return;
+    // Looked up once per class: this runs for every GUI event.
+    static MonoClass* cachedClass = nullptr;
+    static MonoMethod* cachedMethod = nullptr;
+    if (cachedClass != eventClass)
+    {
+        cachedClass = eventClass;
+        cachedMethod = mono_class_get_method_from_name(eventClass, "Internal_MakeMasterEventCurrent", 0);
+    }
+    if (cachedMethod == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(cachedMethod, nullptr, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, "");
 }
 
 void MonoScriptingHost::ShutdownManagedRuntime()

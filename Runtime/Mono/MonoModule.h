@@ -45,6 +45,8 @@ public:
     // Through the attached-thread table; a failed attach is logged.
     void AttachThread(void* domain) override;
     void DetachThread() override;
+    // Event.Internal_MakeMasterEventCurrent, when the engine image has it.
+    void MakeMasterGUIEventCurrent() override;
     void ShutdownManagedRuntime() override;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo's C# behaviours in the player: their log lines in the engine's
 # call order, the line after the coroutine's wait, the disabled behaviour's
-# Awake alone, its transform turned and moved and its children walked, the
+# Awake alone, its transform turned and moved and its children walked, its
+# OnGUI called for the layout pass and the repaint, the
 # clock, a resource and a preference key read after the
 # wait, the second level's behaviour with --load-levels, and a data folder
 # without the script image; exit 0 each time.
@@ -46,6 +47,15 @@ for never in "DisabledDemoBehaviour: OnEnable" "DisabledDemoBehaviour: Start" "D
   [ -z "$(line "$never")" ] || fail "the disabled behaviour logged '$never'"
 done
 [ "$(grep -cF "DemoBehaviour: first Update" <<<"$output")" -eq 1 ] || fail "first Update logged more than once"
+# The GUI repaints every frame: the behaviour's OnGUI sees a layout pass and
+# then the repaint, after its first Update.
+gui_layout=$(line "DemoBehaviour: OnGUI Layout")
+gui_repaint=$(line "DemoBehaviour: OnGUI Repaint")
+if [ -z "$gui_layout" ] || [ -z "$gui_repaint" ] || [ "$gui_layout" -ge "$gui_repaint" ] ||
+   [ "$gui_layout" -le "$(line "DemoBehaviour: first Update")" ]; then
+  fail "the demo's OnGUI did not see the layout pass and then the repaint"
+fi
+[ -z "$(line "DisabledDemoBehaviour: OnGUI")" ] || fail "the disabled behaviour got GUI events"
 # Thirty turns of 3 degrees about its own up and steps of 0.1 along its own
 # forward: facing +x, at the sum of the steps; its child found by foreach.
 [ -n "$(line "DemoBehaviour: child Demo Child")" ] || fail "the demo's child was not walked"

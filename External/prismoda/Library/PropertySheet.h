@@ -92,7 +92,10 @@ public:
     PropertySheet(const PropertySheet& source);
     PropertySheet& operator=(const PropertySheet&) = delete;
     // Each texture environment leaves its texture's users and is destroyed.
-    ~PropertySheet() override;
+    // Inline so the class has no key function: its type information is
+    // emitted wherever it is needed, also in the value half's library, which
+    // sanitizer builds check casts against.
+    ~PropertySheet() override { DeleteTextureEnvironments(); }
 
     // -- Values.
     void SetFloat(FastPropertyName name, float value) { m_Floats[name] = value; }
@@ -157,6 +160,7 @@ private:
     // Points the triple's missing companions at their vectors.
     void UpdateTextureCompanions(FastPropertyName name, TextureProperty& property);
     TextureProperty& InsertTextureProperty(FastPropertyName name, TexEnv* environment);
+    void DeleteTextureEnvironments();
     // The texture half of SetTexture and SetTextureWithPlacement.
     TextureProperty& AssignTexture(FastPropertyName name, Texture* texture, int line);
     void UpdateScaleOffset(TextureProperty& property);

@@ -56,6 +56,7 @@ extern const InternalCallFamily kVector3InternalCalls;
 extern const InternalCallFamily kQuaternionInternalCalls;
 extern const InternalCallFamily kMatrix4x4InternalCalls;
 extern const InternalCallFamily kGizmosInternalCalls;
+extern const InternalCallFamily kEventInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

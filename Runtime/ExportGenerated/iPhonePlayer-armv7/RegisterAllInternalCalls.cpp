@@ -32,6 +32,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kQuaternionInternalCalls,
     &kMatrix4x4InternalCalls,
     &kGizmosInternalCalls,
+    &kEventInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }

@@ -18,7 +18,7 @@
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "External/prismoda/Library/Runtime/TexEnv.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlatformClock.h"
 
@@ -542,7 +542,7 @@ void GfxDeviceGLES::GetScissorRect(int values[4]) const { std::memcpy(values, m_
 
 // ---- Texture combiners -------------------------------------------------------------------------------
 TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const TextureEnvironmentRecord* texEnvs,
-                                                              const Prismoda::PropertySheet*)
+                                                              const Prismoda::PropertySheet* props)
 {
     if (count > GetDeviceCapabilities().maxTexUnits)
         return nullptr;
@@ -552,6 +552,11 @@ TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const T
     {
         const std::uint32_t color = texEnvs[unit].colorCombiner;
         if ((color & 0x8000u) != 0 && (color & 0x6000u) != 0)
+            return nullptr;
+        // A stage whose texture is of a dimension this device cannot sample.
+        int dimension = -1, texGen = -1;
+        Prismoda::PropertySheet::GetTexEnvInfo(props, texEnvs[unit].texture, dimension, texGen);
+        if (dimension != -1 && !Prismoda::TexEnv::IsDimensionSupported(dimension))
             return nullptr;
     }
     TextureCombinersGLES* combiners = new TextureCombinersGLES();

@@ -22,7 +22,7 @@
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "External/prismoda/Library/Runtime/TexEnv.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
 

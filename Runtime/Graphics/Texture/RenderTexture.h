@@ -95,7 +95,7 @@ public:
     // The back buffer, then every render texture's surfaces go.
     static void ReleaseAll();
     static void SetSRGBWriteForTarget(const RenderTexture* texture);
-    // The render-texture list, newest first (tests and the release).
+    // How many render textures the process-wide list holds (tests).
     static int CountListed();
 
     DECLARE_OBJECT_SERIALIZE()

@@ -2,7 +2,7 @@
 // Texture: the base of every texture object. It owns the device texture ID,
 // the sampler settings record and how it reaches the device, the stored
 // colour space and lightmap format, the UV scale and texel size materials
-// read, and the list of material texture entries that display it. Beside it,
+// read, and the list of texture environments that display it. Beside it,
 // the process-wide anisotropy mode and master texture limit the quality
 // settings drive.
 //
@@ -20,8 +20,10 @@ class GfxDevice;
 class ImageReference;
 
 // ---- The users of a texture ---------------------------------------------------------------
-// What a material texture entry that displays a texture implements: it joins
-// the texture's list through its node and leaves it by itself.
+// What displays a texture implements (the shader library's texture
+// environments, Prismoda::TexEnv): it joins the texture's list through its
+// node and leaves it by itself. An interface here keeps textures below the
+// shader library.
 class TextureUser
 {
 public:

@@ -30,6 +30,8 @@ void RecordMessage(Object* receiver, int messageID, MessageData&)
                               recorder.GetGameObject().GetName());
     if (messageID == kOnWillRenderObject.messageID && recorder.onWillRender)
         recorder.onWillRender(recorder);
+    if (messageID == kOnBecameVisible.messageID && recorder.onBecameVisible)
+        recorder.onBecameVisible(recorder);
 }
 
 void StartObjectModel()

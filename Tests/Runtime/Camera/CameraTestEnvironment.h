@@ -42,13 +42,15 @@ public:
 };
 
 // Records "OnBecameVisible", "OnBecameInvisible" and "OnWillRenderObject" as
-// "<message> <game object name>", and runs onWillRender for the latter.
+// "<message> <game object name>", and runs onBecameVisible and onWillRender
+// for theirs.
 class MessageRecorder : public Component
 {
 public:
     MessageRecorder(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassIDVirtual() const override { return kMessageRecorderID; }
     std::function<void(MessageRecorder&)> onWillRender;
+    std::function<void(MessageRecorder&)> onBecameVisible;
 
 private:
     uint32_t GetSupportedMessages() override { return kSupportsWillRenderObject; }

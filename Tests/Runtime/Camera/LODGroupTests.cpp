@@ -229,3 +229,21 @@ TEST_F(LODGroups, StoredLevelsAndTheirRenderersReadBack)
     EXPECT_EQ(read.GetLODs()[0].renderers[0].renderer.GetInstanceID(), renderer.GetInstanceID());
     EXPECT_FLOAT_EQ(read.GetLODs()[9].screenRelativeHeight, 0.05f);
 }
+
+TEST_F(LODGroups, ADisabledGroupsTransformChangeLeavesTheSharedRecordZero)
+{
+    LODGroup& group = MakeGroup("G", kThreeLevels);
+    group.Unregister();
+    group.SetEnabled(false);
+    group.Register();
+    ASSERT_EQ(group.GetLODGroupIndex(), 0);
+    group.SetLocalReferencePoint(Vector3f(3.0f, 0.0f, 0.0f));
+    group.TransformChanged(8);
+    group.TransformChanged(1);
+    const LODRecord& record = GetLODManager().GetRecord(0);
+    EXPECT_EQ(record.group, nullptr);
+    EXPECT_EQ(record.levelCount, 0u);
+    EXPECT_EQ(record.worldReferencePoint, Vector3f(0.0f, 0.0f, 0.0f));
+    // A group index past the records fades nothing.
+    EXPECT_FLOAT_EQ(GetLODManager().GetLODFade(1000, 0b001), 0.999f);
+}

@@ -1,5 +1,7 @@
 // The scene registry: removal and its deferral, visibility over frames,
 // the node tests and the cull's index buffer.
+#include <algorithm>
+
 #include "CameraTestEnvironment.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -265,4 +267,36 @@ TEST_F(SceneRegistry, AnEmptyIntermediateListClearsAndKeepsItsCapacity)
     EXPECT_EQ(list.size(), 0u);
     EXPECT_EQ(list.capacity(), 0u);
     (void)KeepAll;
+}
+
+TEST_F(SceneRegistry, ARemovalAskedTwiceWhileLockedIsCarriedOutOnce)
+{
+    std::vector<BoxRenderer*> renderers;
+    for (int i = 0; i < 3; ++i)
+        renderers.push_back(&MakeRenderer(("R" + std::to_string(i)).c_str(), Vector3f(0.0f, 0.0f, 0.0f)));
+    Scene().SetLocked(true);
+    Scene().RemoveRenderer(1);
+    EXPECT_EQ(Scene().RemoveRenderer(1), static_cast<BaseRenderer*>(renderers[1]));
+    renderers[1]->SetSceneHandle(kInvalidSceneHandle);
+    Scene().SetLocked(false);
+    Scene().EndCameraRender();
+    ASSERT_EQ(Scene().GetNodeCount(), 2);
+    EXPECT_EQ(Scene().GetRendererNode(0).renderer, static_cast<BaseRenderer*>(renderers[0]));
+    EXPECT_EQ(Scene().GetRendererNode(1).renderer, static_cast<BaseRenderer*>(renderers[2]));
+    EXPECT_EQ(renderers[2]->GetSceneHandle(), 1);
+}
+
+TEST_F(SceneRegistry, ARendererDestroyedByAnEarlierBecameVisibleIsNeitherCalledNorDrawn)
+{
+    BoxRenderer& first = MakeRenderer("First", Vector3f(0.0f, 0.0f, 0.0f), true);
+    BoxRenderer& second = MakeRenderer("Second", Vector3f(0.0f, 0.0f, 0.0f), true);
+    RecorderOf(first)->onBecameVisible = [&](MessageRecorder&) { DestroyEngineObject(&second); };
+    VisibleNodes visible;
+    Culler culler;
+    CullingParameters parameters = BoxParameters();
+    culler.Cull(parameters, nullptr, visible);
+    EXPECT_EQ(Names(visible), std::vector<std::string>({"First"}));
+    EXPECT_EQ(std::count(CameraTestLog().begin(), CameraTestLog().end(), "OnBecameVisible Second"), 0);
+    Scene().EndCameraRender();
+    EXPECT_EQ(Scene().GetNodeCount(), 1);
 }

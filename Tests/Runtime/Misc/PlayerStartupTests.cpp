@@ -21,6 +21,7 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/NullRenderingServices.h"
@@ -172,6 +173,12 @@ void DemoFolderStartsRunsAndCleansUp()
     }
     Check(GetManagerFromSlot(kNetworkManager) == nullptr, "slot 15 empty");
     Check(GetLevelCount() == 3 && GetLoadedLevelIndex() == 0, "build settings levels");
+    // The first level's lightmap settings: two pairs of its shared textures.
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    Check(lightmaps != nullptr && lightmaps->GetLightmapTextureIDCount() == 2 &&
+              lightmaps->GetLightmapTextureIDs()[0].main != 0 && lightmaps->GetLightmapTextureIDs()[1].indirect != 0 &&
+              lightmaps->GetLightmapTextureIDs()[0].third == 0 && lightmaps->GetLightmapTextureIDs()[1].third == 0,
+          "slot 21 holds the first level's two lightmap pairs");
 
     bool sceneRootActive = false;
     std::vector<Object*> gameObjects;

@@ -13,7 +13,7 @@
 #include "External/prismoda/Library/Runtime/ShaderState.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/Properties/FastPropertyName.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 
 struct TextureCombinersHandle;
 

@@ -64,7 +64,7 @@ PropertySheet::PropertySheet(const PropertySheet& source)
     }
 }
 
-PropertySheet::~PropertySheet()
+void PropertySheet::DeleteTextureEnvironments()
 {
     for (Textures::value_type& entry : m_Textures)
         delete entry.second.texEnv;

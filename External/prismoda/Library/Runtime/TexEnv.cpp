@@ -9,7 +9,7 @@
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace Prismoda

@@ -4,7 +4,7 @@
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESDeviceFixture.h"
 
 namespace
@@ -561,6 +561,23 @@ TEST_F(GLESDeviceTest, TextureEnvironmentsBindTheirTexturesAndApplyTheirWords)
     // Interpolate with bit 13 or 14 set names no function.
     texEnvs[0].colorCombiner = 0x8000u | 0x2000u;
     EXPECT_EQ(device->CreateTextureCombiners(1, texEnvs, &sheet), nullptr);
+
+    // A stage texture this device cannot sample: a cube map without cube
+    // maps, a 3D texture always; an unknown property has no dimension to refuse.
+    texEnvs[0].colorCombiner = 0x01010000u;
+    GetDeviceCapabilities().hasCubeMaps = false;
+    sheet.GetOrCreateTextureProperty(FastPropertyName("_MainTex")).texEnv->SetTexture(21, kTexDimCUBE, nullptr, nullptr);
+    EXPECT_EQ(device->CreateTextureCombiners(1, texEnvs, &sheet), nullptr);
+    GetDeviceCapabilities().hasCubeMaps = true;
+    combiners = device->CreateTextureCombiners(1, texEnvs, &sheet);
+    EXPECT_NE(combiners, nullptr);
+    device->DeleteTextureCombiners(combiners);
+    sheet.GetOrCreateTextureProperty(FastPropertyName("_MainTex")).texEnv->SetTexture(21, kTexDim3D, nullptr, nullptr);
+    EXPECT_EQ(device->CreateTextureCombiners(1, texEnvs, &sheet), nullptr);
+    texEnvs[0].texture = FastPropertyName("_NeverDeclared");
+    combiners = device->CreateTextureCombiners(1, texEnvs, &sheet);
+    EXPECT_NE(combiners, nullptr);
+    device->DeleteTextureCombiners(combiners);
 }
 
 // ---- Immediate mode -------------------------------------------------------------------------------

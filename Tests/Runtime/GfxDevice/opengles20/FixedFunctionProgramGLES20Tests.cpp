@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/TexEnv.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 
 namespace
 {

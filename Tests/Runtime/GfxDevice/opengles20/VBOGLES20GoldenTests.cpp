@@ -180,9 +180,10 @@ TEST_F(VBOGoldenTest, MeshChunkAndDynamicBatchThroughGeneratedPrograms)
     chunk.DrawChunk(channels);
 
     // Bottom: one triangle mesh placed three times by world matrices, drawn as one chunk.
-    ColoredUVVertex triangle[3];
+    ColoredUVVertex corners[4];
     const std::uint8_t white[4] = {250, 250, 250, 255};
-    RectangleVertices(triangle, -0.2f, -0.35f, 0.2f, 0.35f, white); // the first three corners
+    RectangleVertices(corners, -0.2f, -0.35f, 0.2f, 0.35f, white);
+    ColoredUVVertex triangle[3] = {corners[0], corners[1], corners[2]}; // the first three corners
     triangle[0].color[1] = triangle[0].color[2] = 30;
     triangle[1].color[0] = triangle[1].color[2] = 30;
     triangle[2].color[0] = triangle[2].color[1] = 30;

@@ -1,10 +1,13 @@
 // Render textures on the OpenGL ES 2.0 device of the headless display: one
 // made the target, cleared and drawn into, then drawn on the back buffer;
 // another grabbed from the back buffer with a rectangle partly outside it,
-// then drawn beside; compared with a golden PNG.
+// then drawn beside; compared with a golden PNG. And the built-in textures
+// made on that device.
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "External/prismoda/Library/Runtime/ShaderGlobals.h"
+#include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Tests/Runtime/GfxDevice/opengles20/TexturedQuadGLES20Fixture.h"
@@ -98,4 +101,26 @@ TEST_F(RenderTextureGoldenTest, ATextureDrawnIntoAndOneGrabbedFromTheBackBuffer)
     ASSERT_TRUE(grabbed.IsCreated());
     DrawTexturedQuad(grabbed.GetTextureID(), 40, 4, 52, 52);
     ExpectFrameMatchesGolden("RenderTextureDrawnAndGrabbed");
+}
+
+// The built-in set made on the real device: the textures in the slots are
+// device textures, drawn side by side (white, black, red, gray, bump, the
+// grey ramp and the random rotations).
+TEST_F(RenderTextureGoldenTest, TheBuiltInTexturesAreDeviceTextures)
+{
+    const float background[4] = {0.2f, 0.1f, 0.3f, 1.0f};
+    BeginFrame(background);
+    InitializeBuiltinTextures();
+    const char* const names[] = {"white", "black", "red", "gray", "bump", "grayscaleRamp", "ovana_RandomRotation16"};
+    int x = 2;
+    for (const char* name : names)
+    {
+        int slot = 0;
+        ASSERT_TRUE(IsBuiltinTexEnvParam(name, slot)) << name;
+        const TextureID texture = Prismoda::GetBuiltinTexEnv(slot).GetTextureID();
+        ASSERT_GT(texture, 0) << name;
+        DrawTexturedQuad(texture, x, 20, 12, 24);
+        x += 13;
+    }
+    ExpectFrameMatchesGolden("BuiltinTextures");
 }

@@ -1,12 +1,15 @@
 // RenderTexture: creation with its size reduction and refusals, the setters
 // frozen while created, finishing a load, binding targets, grabbing, the
-// size estimate and the memory total, releasing one and all.
+// size estimate and the memory total, releasing one and all, the stored form.
 #include "RenderTargetTestSupport.h"
 
+#include <cstring>
 #include <limits>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -345,4 +348,47 @@ TEST_F(RenderTextureTest, DestroyingACreatedTextureReturnsItsMemory)
     DestroyEngineObject(&texture);
     EXPECT_EQ(device.GetRenderTextureMemory(), 0);
     EXPECT_EQ(RenderTexture::CountListed(), listed - 1);
+}
+
+TEST_F(RenderTextureTest, TheStoredFormIsTheDescriptionAndSamplerSettingsInFileOrder)
+{
+    RenderTexture& texture = MakeRenderTexture(64, 32, kRTFormatRGB565, 1);
+    texture.SetName("rt");
+    texture.SetMipMap(true);
+    texture.GetSettings() = {2, 3, -0.5f, 1};
+    ByteVector bytes;
+    ASSERT_TRUE(WriteObjectToVector(texture, bytes));
+    // Name (count, "rt", padding), width, height, depth, colour, mip, sRGB, padding, four settings.
+    ASSERT_EQ(bytes.size(), std::size_t(4 + 4 + 4 * 4 + 4 + 4 * 4));
+    std::int32_t ints[4];
+    std::memcpy(ints, bytes.data() + 8, 16);
+    EXPECT_EQ(ints[0], 64);
+    EXPECT_EQ(ints[1], 32);
+    EXPECT_EQ(ints[2], 1);
+    EXPECT_EQ(ints[3], kRTFormatRGB565);
+    EXPECT_EQ(bytes[24], 1);
+    EXPECT_EQ(bytes[25], 0);
+
+    TypeTree tree;
+    BuildTypeTreeForObject(texture, tree);
+    EXPECT_EQ(tree.m_Type, "RenderTexture");
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(child.m_Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"m_Name", "m_Width", "m_Height", "m_DepthFormat", "m_ColorFormat",
+                                               "m_MipMap", "m_SRGB", "m_TextureSettings"}));
+
+    // Stored values out of range: finishing holds the sizes, creating refuses the format.
+    std::int32_t bad[4] = {-7, 0, 9, 12345};
+    std::memcpy(bytes.data() + 8, bad, 16);
+    RenderTexture& read = MakeRenderTexture(16, 16, 0, 2, kTexDim2D, false);
+    ASSERT_TRUE(ReadObjectFromVector(read, bytes));
+    read.FinishLoad(0);
+    EXPECT_EQ(read.GetWidth(), 1);
+    EXPECT_EQ(read.GetHeight(), 1);
+    EXPECT_EQ(read.GetSettings().m_FilterMode, 2);
+    LogCapture log;
+    EXPECT_FALSE(read.Create());
+    EXPECT_TRUE(log.Contains("RenderTexture.Create failed: format unsupported."));
+    EXPECT_GT(read.GetRuntimeMemorySize(), 0);
 }

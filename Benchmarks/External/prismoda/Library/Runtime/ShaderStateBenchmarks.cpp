@@ -1,6 +1,6 @@
 // Applying an unchanged pass's state block and finding a texture
 // environment, each against one 4x4 matrix multiply measured in the same
-// run; and the allocation calls per applied pass (expected 0). The device is
+// run; choosing the variant for an unchanged keyword set against one compare; and the allocation calls per applied pass (expected 0). The device is
 // the null device, which stores what it is sent without recording text.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 
 namespace
 {
@@ -111,4 +112,27 @@ void GetTexEnvFromSheet(benchmark::State& state)
     state.counters["allocations_per_lookup"] = double(allocations) / 1000.0;
 }
 BENCHMARK(GetTexEnvFromSheet);
+
+// Eight variants, the enabled set unchanged since the last choice: one
+// comparison of the cached set, against that comparison alone.
+void MatchUnchangedKeywords(benchmark::State& state)
+{
+    GetScene();
+    Prismoda::Program* program = new Prismoda::Program(8);
+    for (int variant = 0; variant < 8; ++variant)
+    {
+        Prismoda::SubProgram* subProgram = new Prismoda::SubProgram();
+        subProgram->SetGpuProgram(new KeptGpuProgram());
+        program->AddSubProgram(subProgram, std::uint64_t(1) << variant);
+    }
+    GetEnabledShaderKeywords().SetMask(std::uint64_t(1) << 5);
+    program->GetMatchingSubProgram();
+    static volatile std::uint64_t cached = std::uint64_t(1) << 5;
+    benchmark_support::CompareWithReference(
+        state, [program] { benchmark::DoNotOptimize(program->GetMatchingSubProgram()); },
+        [] { benchmark::DoNotOptimize(cached == GetEnabledShaderKeywords().GetMask()); });
+    program->Release();
+    GetEnabledShaderKeywords().SetMask(0);
+}
+BENCHMARK(MatchUnchangedKeywords);
 } // namespace

@@ -230,6 +230,13 @@ TEST_F(PropertySheetTest, AnUnassignedPropertyTakesItsDefaultTexture)
     EXPECT_EQ(PropertySheet::GetTexEnv(&sheet, FastPropertyName("_WhiteDefault"), 2, &source),
               &Prismoda::GetBuiltinTexEnv(white.BuiltinIndex()));
     EXPECT_EQ(source, Prismoda::kPropertyFromBuiltin);
+    // The built-in name itself finds the device's environment first.
+    source = -1;
+    EXPECT_EQ(PropertySheet::GetTexEnv(&sheet, white, 5, &source), &Prismoda::GetBuiltinTexEnv(white.BuiltinIndex()));
+    EXPECT_EQ(source, Prismoda::kPropertyFromBuiltin);
+    int dimension = -1, texGen = -1;
+    PropertySheet::GetTexEnvInfo(&sheet, white, dimension, texGen);
+    EXPECT_EQ(dimension, 2);
 }
 
 TEST_F(PropertySheetTest, ACubeMapOnA2DPropertyLogsBothMessagesAndStaysBound)

@@ -12,7 +12,7 @@
 #include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/Graphics/Image.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 #include "Tests/Runtime/GfxDevice/opengles20/TexturedQuadGLES20Fixture.h"
 
 namespace headless_gles20

@@ -7,7 +7,7 @@
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
 #include "External/prismoda/Library/Runtime/TexEnv.h"
-#include "Runtime/Shaders/TextureEnvironment.h"
+#include "External/prismoda/Library/TextureEnvironment.h"
 #include "Tests/External/prismoda/Library/Runtime/ShaderRuntimeTestSupport.h"
 
 using Prismoda::PropertySheet;

@@ -1,9 +1,9 @@
 #pragma once
-// One texture stage of a fixed-function pass as the graphics device takes it
-// through SetTextureCombiners: the texture property it samples, an optional
-// matrix property for its texture matrix, its colour and alpha combiner
-// words and its constant colour. The combiner word layout is the device's
-// (FixedFunctionStateGLES20.h).
+// The texture stage record: one SetTexture stage of a fixed-function pass as
+// the graphics device takes it through SetTextureCombiners: the texture
+// property it samples, an optional matrix property for its texture matrix,
+// its colour and alpha combiner words and its constant colour. The combiner
+// word layout is the device's (FixedFunctionStateGLES20.h).
 
 #include <cstdint>
 

@@ -1,0 +1,91 @@
+#include "Runtime/IMGUI/IMGUIRegistration.h"
+
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Misc/PlayerLoop.h"
+
+namespace
+{
+void SendQueuedGUIEvents()
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->SendQueuedEvents();
+}
+
+void RepaintGUI()
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->Repaint();
+}
+
+// ---- The script component's GUI hooks --------------------------------------------------------
+void AddGUIScript(ListNode<Behaviour>& node)
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->AddGUIScript(node);
+}
+
+ObjectGUIState* CreateObjectGUIState()
+{
+    return new ObjectGUIState();
+}
+
+void DestroyObjectGUIState(ObjectGUIState* state)
+{
+    delete state;
+}
+
+void BeginOnGUI(ObjectGUIState& objectState)
+{
+    if (GUIFrameState* state = GetGUIStatePtr())
+    {
+        state->clipState.BeginOnGUI(state->GetEvent());
+        state->BeginOnGUI(objectState);
+    }
+}
+
+void EndOnGUI()
+{
+    if (GUIFrameState* state = GetGUIStatePtr())
+    {
+        state->EndOnGUI();
+        state->clipState.EndOnGUI(state->GetEvent());
+    }
+}
+
+void EndOnGUIThroughException()
+{
+    if (GUIFrameState* state = GetGUIStatePtr())
+    {
+        state->clipState.EndThroughException();
+        state->EndOnGUI();
+    }
+}
+
+int CurrentEventType()
+{
+    GUIFrameState* state = GetGUIStatePtr();
+    return state != nullptr ? state->GetEvent().type : int(kGUIIgnore);
+}
+
+const GUIScriptHooks kGUIScriptHooks = {
+    &AddGUIScript, &CreateObjectGUIState, &DestroyObjectGUIState, &BeginOnGUI,
+    &EndOnGUI,     &EndOnGUIThroughException, &CurrentEventType,
+};
+}
+
+void InstallIMGUI()
+{
+    SetPlayerLoopHook(kHookGUIDispatchInput, &SendQueuedGUIEvents);
+    SetPlayerLoopHook(kHookGUIRepaint, &RepaintGUI);
+    SetGUIScriptHooks(&kGUIScriptHooks);
+}
+
+void UninstallIMGUI()
+{
+    SetGUIScriptHooks(nullptr);
+    SetPlayerLoopHook(kHookGUIRepaint, nullptr);
+    SetPlayerLoopHook(kHookGUIDispatchInput, nullptr);
+}
+
+const EngineModule kIMGUIModule = {"IMGUI", nullptr, 0, &InstallIMGUI, &UninstallIMGUI};
