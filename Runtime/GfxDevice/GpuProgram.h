@@ -43,6 +43,8 @@ public:
     GpuProgram& operator=(const GpuProgram&) = delete;
 
     bool IsSupported() const { return !m_NotSupported; }
+    // A program the device could build but cannot run (more textures than units).
+    void MarkNotSupported() { m_NotSupported = true; }
     int GetKind() const { return m_Kind; }
     const std::string& GetSourceCode() const { return m_SourceCode; }
 

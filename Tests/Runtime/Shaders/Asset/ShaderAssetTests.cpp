@@ -1,0 +1,150 @@
+// The shader asset and the name registry: the default runtime shader, the
+// unsupported fallback, lookups for the parser, reloads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "External/prismoda/Library/Runtime/IntShader.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Tests/TestSupport/RecordingGfxDevice.h"
+#include "Tests/TestSupport/TestEnvironment.h"
+
+namespace
+{
+void StartObjectModel()
+{
+    ClassEntryTable().Add(&RegisterClass_TextAsset).Add(&RegisterClass_Shader).Add(&RegisterClass_ScriptMapper)
+        .RegisterAndInitialize();
+}
+
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartObjectModel);
+
+class ShaderAssetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetGfxDevice(&device);
+        device.SetRendererType(kGfxRendererOpenGLES20);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(kScriptMapper, nullptr);
+        SetGfxDevice(nullptr);
+    }
+    RecordingGfxDevice device;
+};
+
+const char* const kPlain = "Shader \"Plain\" { SubShader { Pass { } } }";
+
+TEST_F(ShaderAssetTest, ABrokenSourceIsUnsupportedUntilValidTextArrives)
+{
+    ScopedObject object(kShaderClassID);
+    Shader& shader = object.as<Shader>();
+    ASSERT_NE(Shader::GetDefaultRuntimeShader(), nullptr);
+    EXPECT_EQ(shader.GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    EXPECT_EQ(Shader::GetDefaultRuntimeShader()->GetSubShaderCount(), 1);
+
+    LogCapture log;
+    EXPECT_FALSE(shader.SetScript("Shader \"Broken\" { SubShader { Pass { Cull Sideways } } }", false));
+    EXPECT_TRUE(log.Console().find("Unsupported: Broken\n") != std::string::npos);
+    EXPECT_FALSE(shader.IsSupported());
+    EXPECT_EQ(shader.GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+
+    EXPECT_TRUE(shader.SetScript(kPlain, false));
+    EXPECT_TRUE(shader.IsSupported());
+    EXPECT_EQ(shader.GetShaderName(), "Plain");
+    EXPECT_EQ(Shader::GetDefaultRuntimeShader()->GetSubShaderCount(), 1);
+}
+
+TEST_F(ShaderAssetTest, ShadowPassesAreFoundInAnySubShaderAndLetterCase)
+{
+    ScopedObject object(kShaderClassID);
+    Shader& shader = object.as<Shader>();
+    ASSERT_TRUE(shader.SetScript("Shader \"S\" { SubShader { Pass { } } SubShader { Pass { Tags { \"LightMode\" = "
+                                 "\"shadowcaster\" } } } }",
+                                 false));
+    ASSERT_NE(shader.GetShadowCasterPass(), nullptr);
+    EXPECT_EQ(shader.GetShadowCasterPass(), shader.GetRuntimeShader()->GetSubShader(1).GetPass(0));
+    EXPECT_EQ(shader.GetShadowCollectorPass(), nullptr);
+}
+
+TEST_F(ShaderAssetTest, TheRegistryPrefersShadersThatAreNotTheEnginesOwn)
+{
+    ScopedObject mapperObject(kScriptMapperClassID);
+    ScriptMapper& mapper = mapperObject.as<ScriptMapper>();
+    ScopedObject first(kShaderClassID), second(kShaderClassID), third(kShaderClassID), fourth(kShaderClassID);
+    mapper.AddShader(&first.as<Shader>(), "One");
+    mapper.AddShader(&second.as<Shader>(), "One");
+    second.as<Shader>().SetHideFlags(13);
+    EXPECT_EQ(mapper.FindShader("One"), &first.as<Shader>());
+
+    mapper.AddShader(&third.as<Shader>(), "Two");
+    mapper.AddShader(&fourth.as<Shader>(), "Two");
+    // The later in index order (by instance ID) wins.
+    Shader* later = third.as<Shader>().GetInstanceID() > fourth.as<Shader>().GetInstanceID() ? &third.as<Shader>()
+                                                                                             : &fourth.as<Shader>();
+    EXPECT_EQ(mapper.FindShader("Two"), later);
+
+    ScopedObject transparent(kShaderClassID);
+    mapper.AddShader(&transparent.as<Shader>(), "Transparent/Diffuse");
+    EXPECT_EQ(mapper.FindShader("Alpha/Diffuse"), &transparent.as<Shader>());
+    EXPECT_EQ(mapper.FindShader("Missing"), nullptr);
+    ASSERT_NE(GetCompatibleShaderName(" Diffuse"), nullptr);
+    EXPECT_STREQ(GetCompatibleShaderName(" Diffuse"), "Diffuse");
+    EXPECT_EQ(GetCompatibleShaderName("Diffuse"), nullptr);
+}
+
+TEST_F(ShaderAssetTest, BakedLookupsSearchOnlyTheListAndUnbakedAddOnce)
+{
+    ScopedObject mapperObject(kScriptMapperClassID);
+    ScriptMapper& mapper = mapperObject.as<ScriptMapper>();
+    SetManagerPtrInContext(kScriptMapper, &mapper);
+    ScopedObject base(kShaderClassID);
+    ASSERT_TRUE(base.as<Shader>().SetScript("Shader \"Base\" { SubShader { Pass { Name \"P\" } } }", false));
+    mapper.AddShader(&base.as<Shader>(), "Base");
+
+    std::vector<PPtr<Shader>> list;
+    EXPECT_EQ(FindShaderForParser("Base", list, true), nullptr);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(FindShaderForParser("Base", list, false), &base.as<Shader>());
+    EXPECT_EQ(FindShaderForParser("Base", list, false), &base.as<Shader>());
+    EXPECT_EQ(list.size(), 1u);
+    SetManagerPtrInContext(kScriptMapper, nullptr);
+    EXPECT_EQ(FindShaderForParser("Base", list, true), &base.as<Shader>());
+
+    // A shader borrowing from itself or falling back in a cycle never
+    // reaches its own runtime shader while it is rebuilt.
+    SetManagerPtrInContext(kScriptMapper, &mapper);
+    ScopedObject user(kShaderClassID);
+    mapper.AddShader(&user.as<Shader>(), "User");
+    EXPECT_TRUE(user.as<Shader>().SetScript(
+        "Shader \"User\" { SubShader { UsePass \"User/P\" } SubShader { UsePass \"Base/P\" } Fallback \"User2\" }",
+        false));
+    EXPECT_TRUE(user.as<Shader>().SetScript(
+        "Shader \"User\" { SubShader { UsePass \"User/P\" } SubShader { Pass { Name \"P\" } } }", false));
+    EXPECT_EQ(user.as<Shader>().GetRuntimeShader()->GetSubShaderCount(), 1);
+}
+
+TEST_F(ShaderAssetTest, AfterAReloadTheDefaultObjectKeepsTheDefaultRuntimeShader)
+{
+    Shader* defaultShader = Shader::GetDefault();
+    EXPECT_EQ(Shader::GetDefault(), defaultShader);
+    EXPECT_EQ(defaultShader->GetHideFlags(), 13);
+    ScopedObject object(kShaderClassID);
+    ASSERT_TRUE(object.as<Shader>().SetScript(kPlain, false));
+    const Prismoda::IntShader* before = object.as<Shader>().GetRuntimeShader();
+    ReloadAllShaders();
+    EXPECT_EQ(defaultShader->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    EXPECT_TRUE(object.as<Shader>().IsSupported());
+    EXPECT_NE(object.as<Shader>().GetRuntimeShader(), nullptr);
+    (void)before;
+}
+} // namespace
