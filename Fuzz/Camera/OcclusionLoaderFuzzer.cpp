@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SetManagerPtrInContext(kSceneSettings, nullptr);
     DestroyEngineObject(settings);
-    scene.CleanupUmbra();
+    scene.CleanupOcclusion();
     scene.ResetVisibility();
     // Every renderer is back at a handle that names it.
     for (Renderer* renderer : FuzzRenderers())

@@ -73,6 +73,8 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
     }
     m_CullingInProgress = true;
     m_Output = &output;
+    // The output is this cull's alone: the handles kept beside it must match it entry for entry.
+    output.clear();
     m_WillRenderList.clear();
     m_OutputHandles.clear();
     OvanaScene* scene = GetOvanaScene();

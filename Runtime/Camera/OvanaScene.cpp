@@ -62,13 +62,13 @@ OvanaScene::OvanaScene()
     : m_PendingRemovals(kMemDynamicArray), m_Nodes(kMemDynamicArray), m_Bounds(kMemDynamicArray),
       m_Visibility(kMemDynamicArray), m_DirtyBounds(kMemDynamicArray), m_OcclusionQuery(nullptr),
       m_GateStateBits(nullptr), m_GateStates(nullptr), m_OcclusionData(nullptr), m_QueryFlags(1), m_LockCount(0),
-      m_UmbraSetupPending(false)
+      m_OcclusionSetupPending(false)
 {
 }
 
 OvanaScene::~OvanaScene()
 {
-    CleanupUmbra();
+    CleanupOcclusion();
 }
 
 // ---- Registration -----------------------------------------------------------------------------
@@ -148,7 +148,8 @@ void OvanaScene::UpdateDirtyBounds()
         if (handle >= GetNodeCount() || !m_Nodes[handle].dirtyQueued)
             continue;
         SceneNode& node = m_Nodes[handle];
-        if (node.renderer != nullptr)
+        // A renderer removed while the registry was locked may be gone already.
+        if (node.renderer != nullptr && !node.pendingRemoval)
             node.renderer->GetWorldAABB(m_Bounds[handle]);
         node.dirtyQueued = false;
     }
@@ -324,7 +325,7 @@ void OvanaScene::NotifyVisible()
 void OvanaScene::NotifyInvisible()
 {
     for (int i = 0; i < GetNodeCount(); ++i)
-        if (m_Visibility[i] == kVisibleLastFrame && m_Nodes[i].renderer != nullptr)
+        if (m_Visibility[i] == kVisibleLastFrame && m_Nodes[i].renderer != nullptr && !m_Nodes[i].pendingRemoval)
             m_Nodes[i].renderer->BecameInvisible();
     for (uint8_t& visibility : m_Visibility)
         visibility = (visibility & kSeenThisFrame) != 0 ? kVisibleLastFrame : 0;
@@ -338,10 +339,10 @@ void OvanaScene::ResetVisibility()
 
 void OvanaScene::BeginCameraRender()
 {
-    if (m_UmbraSetupPending)
+    if (m_OcclusionSetupPending)
     {
-        m_UmbraSetupPending = false;
-        InitializeUmbra();
+        m_OcclusionSetupPending = false;
+        InitializeOcclusion();
     }
     // Each record goes back before it is handled, so a listener may unlink
     // itself or another one.
@@ -375,13 +376,13 @@ void OvanaScene::EndCameraRender()
 }
 
 // ---- Occlusion set-up ---------------------------------------------------------------------------
-void OvanaScene::SetUmbraDirty()
+void OvanaScene::SetOcclusionDirty()
 {
-    CleanupUmbra();
-    m_UmbraSetupPending = true;
+    CleanupOcclusion();
+    m_OcclusionSetupPending = true;
 }
 
-void OvanaScene::CleanupUmbra()
+void OvanaScene::CleanupOcclusion()
 {
     m_OcclusionData = nullptr;
     OVANA_DELETE(m_OcclusionQuery, kMemPVS);
@@ -420,10 +421,10 @@ void OvanaScene::SwapNodes(int a, int b)
         AsRenderer(m_Nodes[b].renderer)->SetSceneHandle(b);
 }
 
-void OvanaScene::InitializeUmbra()
+void OvanaScene::InitializeOcclusion()
 {
     UpdateDirtyBounds();
-    CleanupUmbra();
+    CleanupOcclusion();
     SceneSettings* settings = GetSceneSettings();
     if (settings == nullptr || settings->GetOcclusionData() == nullptr)
         return;

@@ -89,9 +89,9 @@ public:
 
     // -- Occlusion.
     // Cleans up now; the next camera sets the data up again.
-    void SetUmbraDirty();
-    void InitializeUmbra();
-    void CleanupUmbra();
+    void SetOcclusionDirty();
+    void InitializeOcclusion();
+    void CleanupOcclusion();
     bool HasOcclusionQuery() const { return m_OcclusionQuery != nullptr; }
     const OcclusionData* GetOcclusionData() const { return m_OcclusionData; }
     const GateStateVector* GetGateStates() const { return m_GateStates; }
@@ -125,7 +125,7 @@ private:
     const OcclusionData* m_OcclusionData;
     uint32_t m_QueryFlags;
     int m_LockCount;
-    bool m_UmbraSetupPending;
+    bool m_OcclusionSetupPending;
     // The query's buffer for the cull in progress; kept here so a cull
     // allocates nothing for it.
     OcclusionBuffer m_OcclusionBuffer;

@@ -27,7 +27,7 @@ void SceneSettings::FinishLoad(int mode)
 {
     Super::FinishLoad(mode);
     if (OvanaScene* scene = GetOvanaScene())
-        scene->SetUmbraDirty();
+        scene->SetOcclusionDirty();
 }
 
 // ---- Occlusion data ---------------------------------------------------------------------------
@@ -38,7 +38,7 @@ void SceneSettings::FreeOcclusionData()
     // The registry must not keep querying a freed block.
     OvanaScene* scene = GetOvanaScene();
     if (scene != nullptr && scene->GetOcclusionData() == m_OcclusionData)
-        scene->SetUmbraDirty();
+        scene->SetOcclusionDirty();
     OcclusionData::Free(m_OcclusionData);
     m_OcclusionData = nullptr;
 }

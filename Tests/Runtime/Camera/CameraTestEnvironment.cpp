@@ -84,7 +84,7 @@ void CameraFixture::TearDown()
         DestroyEngineObject(object);
     Renderer::UpdateAllDirtyRenderers();
     // Placeholders and pending set-up go with the test's occlusion data.
-    Scene().CleanupUmbra();
+    Scene().CleanupOcclusion();
     Scene().ResetVisibility();
     Scene().EndFrame();
     CameraTestLog().clear();

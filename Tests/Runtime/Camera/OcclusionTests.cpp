@@ -135,7 +135,7 @@ TEST_F(Occlusion, StaticRenderersTakeTheFirstHandlesInObjectOrderWithPlaceholder
     EXPECT_EQ(Cull(true), std::vector<std::string>({"D2"}));
 
     // Without the data the placeholders go and every node moves down.
-    Scene().CleanupUmbra();
+    Scene().CleanupOcclusion();
     EXPECT_EQ(Scene().GetNodeCount(), 3);
     ExpectHandlesMatchNodes({&d1, &s1, &d2});
 }
