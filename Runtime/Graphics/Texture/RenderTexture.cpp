@@ -256,6 +256,12 @@ bool RenderTexture::Create()
         }
         while (!device.IsRenderTargetSizeSupported(m_Width, m_Height))
         {
+            // A device that refuses even the smallest size would halve for ever.
+            if (m_Width <= 4 && m_Height <= 4)
+            {
+                RenderTextureError("RenderTexture.Create failed: requested size is too large.");
+                return false;
+            }
             m_Width = std::max(m_Width / 2, 4);
             m_Height = std::max(m_Height / 2, 4);
         }

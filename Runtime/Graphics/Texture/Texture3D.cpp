@@ -115,6 +115,8 @@ bool Texture3D::PrepareReadImageData(std::uint32_t byteCount)
         return false;
     }
     std::memset(m_Data, 0, total);
+    // The stored "m_DataSize" may disagree with the block; the block's size is what is held.
+    m_DataSize = byteCount;
     SetTexelSize(1.0f / float(m_Width), 1.0f / float(m_Height));
     return true;
 }
