@@ -359,6 +359,9 @@ void AddDemoDataFiles(DemoDataBuild& build)
 // ---- Writing ---------------------------------------------------------------------------------------
 bool WriteDemoDataFolder(const std::string& folder)
 {
+    // A build in the same process starts from nothing of the one before (its textures are gone).
+    gDemoLightmapTextures[0] = gDemoLightmapTextures[1] = nullptr;
+    gFirstLevelLightmaps = nullptr;
     DemoDataBuild build;
     AddDemoDataFiles(build);
     const bool written = build.GetFiles().WriteAll(folder);

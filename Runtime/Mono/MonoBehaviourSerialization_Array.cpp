@@ -73,10 +73,17 @@ MonoArray* NewArray(const ScriptFieldPlanEntry& entry, int32_t count)
     return mono_array_new(mono_domain_get(), entry.element.klass, static_cast<uintptr_t>(count));
 }
 
-// The array itself when its length is the count, else a new one of the count.
+// The array itself when its length is the count and its elements are of the
+// declared class, else a new one of the count: an array of a derived class
+// held by the field must not be given base-class elements.
 MonoArray* ArrayOfLength(const ArrayTarget& target, const ScriptFieldPlanEntry& entry, int32_t count)
 {
-    return ArrayLength(target.array) == count ? target.array : NewArray(entry, count);
+    if (ArrayLength(target.array) != count)
+        return NewArray(entry, count);
+    if (target.array == nullptr)
+        return nullptr;
+    MonoClass* held = mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(target.array)));
+    return entry.element.klass == nullptr || held == entry.element.klass ? target.array : NewArray(entry, count);
 }
 
 // ---- Elements -----------------------------------------------------------------------------------
