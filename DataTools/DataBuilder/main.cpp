@@ -5,6 +5,13 @@
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 
+// The managed runtime the builder starts keeps its own allocations until the
+// process ends; a leak-checking build must not count them.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonosgen-2.0\nleak:mono_\nleak:__vasprintf_internal\n";
+}
+
 int main(int argc, char** argv)
 {
     SetLogMainThreadToCurrent();
