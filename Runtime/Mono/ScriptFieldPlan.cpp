@@ -195,29 +195,41 @@ bool ClassifyWrappedNative(MonoClass* klass, bool forArrayElement, ScriptValueFo
     return false;
 }
 
+// The primitive forms: one row per runtime type code, with whether arrays and
+// lists of it are stored (a double field is, a double array is not).
+struct PrimitiveForm
+{
+    int typeCode;
+    ScriptFieldKind kind;
+    bool asElement;
+};
+const PrimitiveForm kPrimitiveForms[] = {
+    {MONO_TYPE_BOOLEAN, ScriptFieldKind::kBool, true}, {MONO_TYPE_U1, ScriptFieldKind::kByte, true},
+    {MONO_TYPE_I4, ScriptFieldKind::kInt, true},       {MONO_TYPE_R4, ScriptFieldKind::kFloat, true},
+    {MONO_TYPE_R8, ScriptFieldKind::kDouble, false},   {MONO_TYPE_STRING, ScriptFieldKind::kString, true},
+};
+
+bool ClassifyPrimitive(int typeCode, bool forArrayElement, ScriptValueForm& form)
+{
+    for (const PrimitiveForm& row : kPrimitiveForms)
+    {
+        if (row.typeCode != typeCode)
+            continue;
+        if (forArrayElement && !row.asElement)
+            return false;
+        form.kind = row.kind;
+        return true;
+    }
+    return false;
+}
+
 // A field's own value. False when the field leaves no trace.
 bool ClassifyFieldValue(MonoClass* declaring, MonoType* type, ScriptValueForm& form)
 {
+    if (ClassifyPrimitive(mono_type_get_type(type), false, form))
+        return true;
     switch (mono_type_get_type(type))
     {
-    case MONO_TYPE_BOOLEAN:
-        form.kind = ScriptFieldKind::kBool;
-        return true;
-    case MONO_TYPE_U1:
-        form.kind = ScriptFieldKind::kByte;
-        return true;
-    case MONO_TYPE_I4:
-        form.kind = ScriptFieldKind::kInt;
-        return true;
-    case MONO_TYPE_R4:
-        form.kind = ScriptFieldKind::kFloat;
-        return true;
-    case MONO_TYPE_R8:
-        form.kind = ScriptFieldKind::kDouble;
-        return true;
-    case MONO_TYPE_STRING:
-        form.kind = ScriptFieldKind::kString;
-        return true;
     case MONO_TYPE_VALUETYPE:
     {
         MonoClass* klass = mono_class_from_mono_type(type);
@@ -251,30 +263,10 @@ bool ClassifyFieldValue(MonoClass* declaring, MonoType* type, ScriptValueForm& f
 // the array leaves no trace.
 bool ClassifyElement(MonoClass* klass, ScriptValueForm& form)
 {
-    switch (mono_type_get_type(mono_class_get_type(klass)))
-    {
-    case MONO_TYPE_U1:
-        form.kind = ScriptFieldKind::kByte;
+    if (ClassifyPrimitive(mono_type_get_type(mono_class_get_type(klass)), true, form))
         return true;
-    case MONO_TYPE_I4:
-        form.kind = ScriptFieldKind::kInt;
-        return true;
-    case MONO_TYPE_R4:
-        form.kind = ScriptFieldKind::kFloat;
-        return true;
-    case MONO_TYPE_STRING:
-        form.kind = ScriptFieldKind::kString;
-        return true;
-    default:
-        break;
-    }
     if (ClassifyValueStruct(klass, true, form))
         return true;
-    if (mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_BOOLEAN)
-    {
-        form.kind = ScriptFieldKind::kBool;
-        return true;
-    }
     if (ClassifyWrappedNative(klass, true, form))
         return form.kind == ScriptFieldKind::kWrappedNative;
     if (ClassifyEnum(klass, form) || ClassifyEngineObject(klass, form))

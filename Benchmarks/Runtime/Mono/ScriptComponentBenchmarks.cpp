@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Benchmarks/Runtime/Mono/ScriptComponentBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -164,24 +165,14 @@ BENCHMARK(BM_CoroutinesYieldingNullPerResume)->Unit(benchmark::kMillisecond);
 MonoManager& ScriptComponentBenchmarkRuntime()
 {
     static MonoManager* manager = [] {
-        ClassEntryTable()
-            .Add(kInputEntries, kInputEntryCount)
-            .Add(kGameCodeEntries, kGameCodeEntryCount)
-            .Add(kMiscEntries, kMiscEntryCount)
-            .Add(kMonoEntries, kMonoEntryCount)
-            .RegisterAndInitialize();
-        CallClassInitializeFunctions();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        SetManagedImagesRegisteredForDirectCalls(true);
-        SetScriptingHost(&GetMonoScriptingHost());
-        MonoManager* mono = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, mono);
-        mono->ReloadAssembly(mono->GetAvailableAssemblyMask());
+        BenchmarkManagedRuntimeOptions options;
+        for (const auto& table : {ClassEntries(kInputEntries, kInputEntryCount),
+                                  ClassEntries(kGameCodeEntries, kGameCodeEntryCount),
+                                  ClassEntries(kMiscEntries, kMiscEntryCount), ClassEntries(kMonoEntries, kMonoEntryCount)})
+            options.classes.insert(options.classes.end(), table.begin(), table.end());
+        options.callClassInitializers = true;
+        options.installScriptingHost = true;
+        MonoManager* mono = StartBenchmarkManagedRuntime(options);
         SetTimeSinceStartupFunction(&Clock);
         ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
         ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);

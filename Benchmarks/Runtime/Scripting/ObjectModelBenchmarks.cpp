@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -28,24 +29,13 @@ namespace
 MonoManager& Runtime()
 {
     static MonoManager* manager = [] {
-        ClassEntryTable()
-            .Add(kGameCodeEntries, kGameCodeEntryCount)
-            .Add(kMiscEntries, kMiscEntryCount)
-            .Add(kMonoEntries, kMonoEntryCount)
-            .RegisterAndInitialize();
-        CallClassInitializeFunctions();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        SetManagedImagesRegisteredForDirectCalls(true);
-        SetScriptingHost(&GetMonoScriptingHost());
-        MonoManager* mono = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, mono);
-        mono->ReloadAssembly(mono->GetAvailableAssemblyMask());
-        return mono;
+        BenchmarkManagedRuntimeOptions options;
+        for (const auto& table : {ClassEntries(kGameCodeEntries, kGameCodeEntryCount),
+                                  ClassEntries(kMiscEntries, kMiscEntryCount), ClassEntries(kMonoEntries, kMonoEntryCount)})
+            options.classes.insert(options.classes.end(), table.begin(), table.end());
+        options.callClassInitializers = true;
+        options.installScriptingHost = true;
+        return StartBenchmarkManagedRuntime(options);
     }();
     return *manager;
 }

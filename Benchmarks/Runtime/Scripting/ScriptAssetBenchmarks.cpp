@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -23,20 +24,11 @@ namespace
 MonoManager& Manager()
 {
     static MonoManager* manager = [] {
-        ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).RegisterAndInitialize();
-        CallClassInitializeFunctions();
-        BuildMessageHandlerTable();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        SetManagedImagesRegisteredForDirectCalls(true);
-        MonoManager* created = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        created->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, created);
-        created->ReloadAssembly(created->GetAvailableAssemblyMask());
-        return created;
+        BenchmarkManagedRuntimeOptions options;
+        options.classes = ClassEntries(kMonoEntries, kMonoEntryCount);
+        options.callClassInitializers = true;
+        options.buildMessageHandlers = true;
+        return StartBenchmarkManagedRuntime(options);
     }();
     return *manager;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -23,17 +24,10 @@ namespace
 MonoClass* CallsClass()
 {
     static MonoClass* calls = [] {
-        ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).RegisterAndInitialize();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        SetManagedImagesRegisteredForDirectCalls(true);
-        MonoManager* manager = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        manager->GetAssemblyNames() = {"OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, manager);
-        manager->ReloadAssembly(manager->GetAvailableAssemblyMask());
+        BenchmarkManagedRuntimeOptions options;
+        options.classes = ClassEntries(kMonoEntries, kMonoEntryCount);
+        options.assemblies = {"OvanaTests.dll"};
+        MonoManager* manager = StartBenchmarkManagedRuntime(options);
         return manager->FindClass("OvanaTests", "Calls");
     }();
     return calls;

@@ -36,7 +36,9 @@ TEST_F(ScriptComponentTest, InsideFixedUpdateTimeIsTheFixedStepTimeAndDeltaTheFi
             ASSERT_EQ(kind, "frame");
             ++frames;
             if (frames > 2)
+            {
                 EXPECT_NEAR(delta, 0.006f, 1e-7f);
+            }
             fixedLagged = fixedLagged || (lastFixedTime > 0.0 && time > lastFixedTime + 1e-4);
         }
     }

@@ -1,3 +1,4 @@
+#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "ScriptBenchmarkRuntime.h"
 
 #include <cstdio>
@@ -24,19 +25,13 @@ std::vector<InternalCallEntry>& PendingCalls()
 MonoManager& StartRuntime()
 {
     static MonoManager* manager = [] {
+        BenchmarkManagedRuntimeOptions options;
         // Transforms for the benchmarks that move one.
-        ClassEntryTable().Add(kMonoEntries, kMonoEntryCount).Add(&RegisterClass_Transform).RegisterAndInitialize();
-        InitializeManagerClassIDs();
-        SetDataFolder(OVANA_TEST_DATA_FOLDER);
-        SetConsoleStream(fopen("/dev/null", "w"));
-        AddInternalCalls(PendingCalls().data(), static_cast<int>(PendingCalls().size()));
-        InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
-        MonoManager* created = static_cast<MonoManager*>(
-            CreateObjectFromClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        created->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", "OvanaTests.dll"};
-        SetManagerPtrInContext(kMonoManager, created);
-        created->ReloadAssembly(created->GetAvailableAssemblyMask());
-        return created;
+        options.classes = ClassEntries(kMonoEntries, kMonoEntryCount);
+        options.classes.push_back(&RegisterClass_Transform);
+        options.internalCalls = PendingCalls();
+        options.directCalls = false;
+        return StartBenchmarkManagedRuntime(options);
     }();
     return *manager;
 }
