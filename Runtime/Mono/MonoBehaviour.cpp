@@ -194,6 +194,17 @@ void MonoBehaviour::RebuildScriptInstance(MonoObject* given)
     m_Class = script->GetClass();
     if (given != nullptr)
     {
+        // Fields and cached methods are the script class's: an instance of
+        // an unrelated class would be read and called through them.
+        if (m_Class == nullptr || mono_object_isinst(given, m_Class) == nullptr)
+        {
+            ErrorStringObject(Format("The script instance given to the behaviour is of class '%s', not of the class "
+                                     "'%s' of its script; the behaviour gets no instance.",
+                                     mono_class_get_name(mono_object_get_class(given)),
+                                     script->GetScriptClassName().c_str()),
+                              instanceID);
+            return;
+        }
         AttachManagedWrapper(*this, given);
     }
     else

@@ -8,6 +8,7 @@
 #include "ScriptComponentFixture.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -281,4 +282,19 @@ TEST_F(ScriptComponentTest, ScriptsThatDestroyTheirGameObjectSkipTheRestOfTheSte
             Destroy(behaviour);
         Journal();
     }
+}
+
+TEST_F(ScriptComponentTest, AGivenInstanceOfAnotherClassIsRefusedAndTheBehaviourGetsNone)
+{
+    MonoBehaviour& behaviour = AddBehaviour("LifeCycle");
+    Journal();
+    MonoBehaviour* other = static_cast<MonoBehaviour*>(
+        CreateObjectFromClassID(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateAndRegister));
+    other->Reset();
+    MonoObject* stranger = mono_object_new(mono_domain_get(), GetTestClass("Counter"));
+    LogCapture log;
+    other->SetScript(behaviour.GetScript(), stranger);
+    EXPECT_EQ(other->GetInstance(), nullptr);
+    EXPECT_TRUE(log.Contains("is of class 'Counter', not of the class 'LifeCycle' of its script")) << log.Console();
+    DestroyObjectChecked(other);
 }
