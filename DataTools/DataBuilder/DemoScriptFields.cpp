@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
@@ -147,6 +148,12 @@ void AddWords(MonoObject* list, const char* text)
         void* arguments[1] = {CreateScriptingString(word)};
         MonoObject* exception = nullptr;
         mono_runtime_invoke(add, list, arguments, &exception);
+        if (exception != nullptr)
+        {
+            // The list keeps the words added so far; the rest are not stored.
+            LogScriptingException(exception, 0, "");
+            return;
+        }
     }
 }
 
