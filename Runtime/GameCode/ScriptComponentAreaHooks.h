@@ -52,6 +52,9 @@ struct GUIScriptHooks
     void (*endOnGUIThroughException)();
     // 12: the current event was used.
     int (*currentEventType)();
+    // Takes the component's node off the script list, and out of the event
+    // being dispatched: an OnGUI may destroy another component mid-event.
+    void (*removeGUIScript)(ListNode<Behaviour>& node);
 };
 
 // The audio's script filters ("OnAudioFilterRead").

@@ -48,7 +48,8 @@ void EndWindowsClipped(GUIFrameState& state, NativeGUIEvent& event)
 
 bool Call(const GUIDispatchRecord& record, int layoutType)
 {
-    return record.callOnGUI != nullptr && record.callOnGUI(*record.behaviour, layoutType, 0);
+    return record.callOnGUI != nullptr && record.behaviour != nullptr &&
+           record.callOnGUI(*record.behaviour, layoutType, 0);
 }
 }
 
@@ -117,6 +118,18 @@ void GUIManager::Repaint()
 void GUIManager::AddGUIScript(ListNode<Behaviour>& node)
 {
     m_GUIScripts.push_back(node);
+}
+
+void GUIManager::RemoveGUIScript(ListNode<Behaviour>& node)
+{
+    Behaviour* behaviour = node.GetData();
+    node.RemoveFromList();
+    for (Participant& participant : m_Participants)
+        if (participant.behaviour == behaviour)
+            participant.behaviour = nullptr;
+    for (GUIDepthNode* depthNode = m_DepthFirst; depthNode != nullptr; depthNode = depthNode->next)
+        if (depthNode->record.behaviour == behaviour)
+            depthNode->record.behaviour = nullptr;
 }
 
 // ---- Dispatch ------------------------------------------------------------------------------------------
@@ -258,7 +271,7 @@ void GUIManager::CycleFocusOnTab(GUIFrameState& state, bool forward)
         m_TabLists.push_back(focusedWindow);
     else
         for (GUIDepthNode* node = m_DepthFirst; node != nullptr; node = node->next)
-            if (node->record.getState != nullptr)
+            if (node->record.getState != nullptr && node->record.behaviour != nullptr)
                 if (ObjectGUIState* list = node->record.getState(*node->record.behaviour))
                     m_TabLists.push_back(list);
     state.CycleKeyboardFocus(m_TabLists.data(), static_cast<int>(m_TabLists.size()), forward);

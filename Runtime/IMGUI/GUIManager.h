@@ -63,6 +63,8 @@ public:
 
     // Appends (or moves to the end) a behaviour's GUI list node.
     void AddGUIScript(ListNode<Behaviour>& node);
+    // Off the list, and no longer reached by the event being dispatched.
+    void RemoveGUIScript(ListNode<Behaviour>& node);
     float GetLastInputEventTime() const { return m_LastInputTime; }
     void SetDidGUIWindowsEatLastEvent(bool ate) { m_WindowsAteLastEvent = ate; }
     bool GetDidGUIWindowsEatLastEvent() const { return m_WindowsAteLastEvent; }

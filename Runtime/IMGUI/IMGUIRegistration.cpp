@@ -25,6 +25,14 @@ void AddGUIScript(ListNode<Behaviour>& node)
         manager->AddGUIScript(node);
 }
 
+void RemoveGUIScript(ListNode<Behaviour>& node)
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->RemoveGUIScript(node);
+    else
+        node.RemoveFromList();
+}
+
 ObjectGUIState* CreateObjectGUIState()
 {
     return new ObjectGUIState();
@@ -70,7 +78,7 @@ int CurrentEventType()
 
 const GUIScriptHooks kGUIScriptHooks = {
     &AddGUIScript, &CreateObjectGUIState, &DestroyObjectGUIState, &BeginOnGUI,
-    &EndOnGUI,     &EndOnGUIThroughException, &CurrentEventType,
+    &EndOnGUI,     &EndOnGUIThroughException, &CurrentEventType,     &RemoveGUIScript,
 };
 }
 

@@ -396,7 +396,10 @@ void MonoBehaviour::UnlinkListNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
-    m_GUINode.RemoveFromList();
+    if (auto remove = GetGUIScriptHooks().removeGUIScript)
+        remove(m_GUINode);
+    else
+        m_GUINode.RemoveFromList();
     m_RenderObjectNode.RemoveFromList();
 }
 

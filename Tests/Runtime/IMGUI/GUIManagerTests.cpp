@@ -156,6 +156,33 @@ TEST_F(GUIManagerTest, ReAddingABehaviourMovesItToTheEnd)
     EXPECT_EQ(GUICallLog(), (Lines{"windows.begin:7", "A:7", "B:7", "windows.end:7"}));
 }
 
+// A behaviour taken off the list by another's OnGUI (as destroying it does)
+// is reached neither by the rest of that layout pass nor by the event's pass
+// after it, in either list order.
+TEST_F(GUIManagerTest, ABehaviourRemovedDuringTheLayoutPassIsNotCalledAgainThatEvent)
+{
+    for (const bool removerFirst : {true, false})
+    {
+        SCOPED_TRACE(removerFirst ? "remover first" : "remover second");
+        RecordingGUIBehaviour remover("R");
+        RecordingGUIBehaviour victim("V");
+        remover.body = [&](GUIFrameState& state) {
+            if (state.GetEvent().type == kGUILayout && victim.node.IsInList())
+                gui.manager().RemoveGUIScript(victim.node);
+        };
+        gui.Add(removerFirst ? remover : victim);
+        gui.Add(removerFirst ? victim : remover);
+        GUIFullCallLog().clear();
+        gui.manager().Repaint();
+        const Lines expected = removerFirst ? Lines{"windows.begin:8", "R:8", "windows.end:8", "windows.begin:7",
+                                                    "R:7", "windows.end:7"}
+                                            : Lines{"windows.begin:8", "V:8", "R:8", "windows.end:8",
+                                                    "windows.begin:7", "R:7", "windows.end:7"};
+        EXPECT_EQ(GUIFullCallLog(), expected);
+        remover.node.RemoveFromList();
+    }
+}
+
 TEST_F(GUIManagerTest, WindowsRunBetweenDepthZeroAndOne)
 {
     RecordingGUIBehaviour front("Front", 0);

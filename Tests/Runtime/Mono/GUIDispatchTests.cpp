@@ -76,4 +76,19 @@ TEST_F(GUIDispatchTest, ADestroyedScriptLeavesTheGUIList)
     GetGUIManager().Repaint();
     EXPECT_EQ(Journal(), "");
 }
+
+// Whichever order the two run in, the reader destroyed by the other's layout
+// pass is not called again in that event's repaint.
+TEST_F(GUIDispatchTest, AScriptDestroyedByAnotherOnGUIIsNotCalledLaterInTheSameEvent)
+{
+    AddBehaviour("GUIDestroyer");
+    MonoBehaviour& reader = AddBehaviour("GUIEventReader");
+    SetSecondGameObject(reader.GetGameObjectPtr());
+    RunFrame();
+    Journal();
+    GetGUIManager().Repaint();
+    const std::string journal = Journal();
+    EXPECT_EQ(journal.find("Repaint@("), std::string::npos) << journal;
+    EXPECT_NE(journal.find("destroy@Layout"), std::string::npos) << journal;
+}
 }

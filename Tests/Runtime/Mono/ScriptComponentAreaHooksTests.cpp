@@ -53,6 +53,7 @@ const GUIScriptHooks kGUIHooks = {
     []() { gAreas.calls.push_back("endOnGUI"); },
     []() { gAreas.calls.push_back("endOnGUIThroughException"); },
     []() { return gAreas.eventType; },
+    [](ListNode<Behaviour>& node) { node.RemoveFromList(); },
 };
 
 const AudioScriptHooks kAudioHooks = {

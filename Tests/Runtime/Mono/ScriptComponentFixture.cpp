@@ -37,8 +37,18 @@ void DestroyOwnGameObject(MonoObject* self)
         DestroyObjectChecked(behaviour->GetGameObjectPtr());
 }
 
+// Destroys the second game object at once, and forgets it.
+void DestroyOther()
+{
+    GameObject* other = gOther;
+    gOther = nullptr;
+    if (other != nullptr)
+        DestroyObjectChecked(other);
+}
+
 const InternalCallEntry kFixtureCalls[] = {
     {"OvanaTests.Deactivator::DeactivateOther", reinterpret_cast<const void*>(&DeactivateOther)},
+    {"OvanaTests.GUIDestroyer::DestroyOther", reinterpret_cast<const void*>(&DestroyOther)},
     {"OvanaTests.SelfDestroyer::DestroyOwnGameObject", reinterpret_cast<const void*>(&DestroyOwnGameObject)},
 };
 
@@ -61,7 +71,7 @@ void SetSecondGameObject(GameObject* other)
 
 void ScriptComponentTest::SetUp()
 {
-    static const bool registered = (AddInternalCalls(kFixtureCalls, 2), true);
+    static const bool registered = (AddInternalCalls(kFixtureCalls, sizeof(kFixtureCalls) / sizeof(kFixtureCalls[0])), true);
     (void)registered;
     GetTestMonoManager();
     SetTimeSinceStartupFunction(&Clock);

@@ -155,3 +155,19 @@ namespace OvanaTests
         }
     }
 }
+
+namespace OvanaTests
+{
+    // Destroys the fixture's second game object from its first OnGUI.
+    public class GUIDestroyer : MonoBehaviour
+    {
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        static extern void DestroyOther();
+
+        void OnGUI()
+        {
+            Journal.Add("destroy@" + Event.current.type);
+            DestroyOther();
+        }
+    }
+}
