@@ -101,7 +101,8 @@ size_t LongestScriptArray(MonoBehaviour& behaviour)
 {
     MonoObject* instance = behaviour.GetInstance();
     size_t longest = 0;
-    for (const ScriptFieldPlanEntry& entry : GetScriptFieldPlan(behaviour.GetScriptFieldClass()).fields)
+    const std::shared_ptr<const ScriptFieldPlan> plan = GetScriptFieldPlan(behaviour.GetScriptFieldClass());
+    for (const ScriptFieldPlanEntry& entry : plan->fields)
     {
         if (entry.value.kind != ScriptFieldKind::kArray)
             continue;

@@ -150,8 +150,8 @@ void TransferPlannedField(TransferFunction& transfer, MonoObject* object, const 
 template <class TransferFunction>
 void WalkScriptFields(TransferFunction& transfer, MonoObject* object, MonoClass* klass, int32_t depth)
 {
-    const ScriptFieldPlan& plan = GetScriptFieldPlan(klass);
-    for (const ScriptFieldPlanEntry& entry : plan.fields)
+    const std::shared_ptr<const ScriptFieldPlan> plan = GetScriptFieldPlan(klass);
+    for (const ScriptFieldPlanEntry& entry : plan->fields)
     {
         // Beyond the limit the object ends at its first plain class-typed
         // field, in every kind alike, so the stream stays readable.

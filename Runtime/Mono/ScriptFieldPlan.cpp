@@ -351,20 +351,21 @@ void AppendClassFields(MonoClass* klass, ScriptFieldPlan& plan)
 namespace
 {
 std::mutex gPlansMutex;
-std::map<MonoClass*, std::unique_ptr<ScriptFieldPlan>> gPlans;
+std::map<MonoClass*, std::shared_ptr<const ScriptFieldPlan>> gPlans;
 }
 
-const ScriptFieldPlan& GetScriptFieldPlan(MonoClass* klass)
+std::shared_ptr<const ScriptFieldPlan> GetScriptFieldPlan(MonoClass* klass)
 {
     std::lock_guard<std::mutex> lock(gPlansMutex);
-    std::unique_ptr<ScriptFieldPlan>& plan = gPlans[klass];
+    std::shared_ptr<const ScriptFieldPlan>& plan = gPlans[klass];
     if (plan == nullptr)
     {
-        plan.reset(new ScriptFieldPlan());
+        auto made = std::make_shared<ScriptFieldPlan>();
         if (klass != nullptr)
-            AppendClassFields(klass, *plan);
+            AppendClassFields(klass, *made);
+        plan = std::move(made);
     }
-    return *plan;
+    return plan;
 }
 
 void ClearScriptFieldPlans()

@@ -6,6 +6,7 @@
 //
 // Sections: value forms; element and field forms; the plan; the cache.
 
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -104,8 +105,8 @@ inline bool EndsWalkBeyondDepthLimit(const ScriptFieldPlanEntry& entry)
 }
 
 // ---- The cache ------------------------------------------------------------------------------------
-// The plan of a class, made on first use (any thread); it lives until the
-// assemblies are unloaded.
-const ScriptFieldPlan& GetScriptFieldPlan(MonoClass* klass);
+// The plan of a class, made on first use (any thread). The cache forgets it
+// when the assemblies are unloaded; a walk holding it keeps it until done.
+std::shared_ptr<const ScriptFieldPlan> GetScriptFieldPlan(MonoClass* klass);
 // Forgets every plan: the classes they describe are going.
 void ClearScriptFieldPlans();
