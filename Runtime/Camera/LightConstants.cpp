@@ -105,7 +105,7 @@ void AddLightToSH(const VisibleNode& node, const Light& light, ObjectLightBlock&
         const Vector3f o = node.worldAABB.m_Center;
         const Vector3f v = light.GetWorldPosition() - o;
         const float length = Magnitude(v);
-        d = length > 0.00001f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
+        d = length > 0.00001f ? v * (1.0f / length) : Vector3f(0.0f, 0.0f, 0.0f);
         const float scale = 1.0f / node.inverseScale;
         const float size2 = SqrMagnitude(node.localAABB.m_Extent * scale);
         const float range2 = light.GetRange() * light.GetRange();

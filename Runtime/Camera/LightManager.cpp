@@ -256,13 +256,6 @@ Texture* GetLightCookie(const Light& light)
 // ---- Per-object culling -----------------------------------------------------------------------
 namespace
 {
-// NaN importances order lowest: std::sort needs a strict weak ordering.
-float SortKey(float importance) { return std::isnan(importance) ? -std::numeric_limits<float>::infinity() : importance; }
-
-bool MoreImportant(const LightImportance& a, const LightImportance& b)
-{
-    return SortKey(a.importance) > SortKey(b.importance);
-}
 
 bool SpotReachesObject(const Light& light, const AABB& localBounds, const Matrix4x4f& localToWorld)
 {
@@ -344,7 +337,12 @@ int CullLightsForObject(const LightManager& manager, const AABB& worldBounds, co
 
 void SortLightImportances(LightImportance* entries, int count)
 {
-    std::sort(entries, entries + count, &MoreImportant);
+    // std::sort needs a strict weak ordering, which NaN breaks: NaN
+    // importances (from stored values) go to the end first, and only the
+    // numbers are sorted.
+    LightImportance* end =
+        std::partition(entries, entries + count, [](const LightImportance& e) { return !std::isnan(e.importance); });
+    std::sort(entries, end, [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
 }
 
 int GetMaxVertexLights()
