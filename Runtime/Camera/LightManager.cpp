@@ -182,7 +182,7 @@ void CullActiveLights(const ShadowCullData& cullData, ListNode<Light>& lights, A
         // intensity from a file never reaches a device light.
         if (light.GetType() == kLightArea || IsBakedOnly(light) || light.GetCullingMask() == 0 ||
             !(light.GetIntensity() >= 0.01f) || !std::isfinite(light.GetIntensity()) ||
-            !IsFiniteColor(light.GetColor()))
+            !IsFiniteColor(light.GetColor()) || !IsFiniteColor(light.GetFinalColor()))
             continue;
         if (light.GetType() == kLightDirectional)
         {

@@ -126,6 +126,11 @@ TEST_F(LightSelection, DimLightsAreCulledForEveryCamera)
     kept.SetIntensity(0.01f);
     Light& broken = MakeLight("Broken", kLightDirectional);
     broken.SetColor(ColorRGBAf(std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f, 1.0f));
+    // Finite on its own, but too bright to be multiplied out.
+    Light& huge = MakeLight("Huge", kLightDirectional);
+    huge.SetColor(ColorRGBAf(3e38f, 3e38f, 3e38f, 1.0f));
+    huge.SetIntensity(1e10f);
+    huge.Precalc();
     StartCulling();
     const ActiveLights& visible = GetLightManager().GetVisibleLights();
     ASSERT_EQ(visible.size(), 1u);
@@ -174,6 +179,56 @@ TEST_F(LightSelection, TheShadowSphereSitsAheadOfTheCamera)
     // Without a sphere the range test is the far plane at the shadow distance.
     EXPECT_TRUE(IsInShadowRange(data, AABB(Vector3f(0.0f, 0.0f, 900.0f), Vector3f(1.0f, 1.0f, 1.0f))));
     EXPECT_FALSE(IsInShadowRange(data, AABB(Vector3f(0.0f, 0.0f, 1100.0f), Vector3f(1.0f, 1.0f, 1.0f))));
+}
+
+TEST_F(LightSelection, ScreenRectanglesCoverWhatTheLightReaches)
+{
+    Camera& eye = MakeCamera("Eye");
+    Light& around = MakeLight("Around", kLightPoint, Vector3f(0.0f, 0.0f, 1.0f));
+    Rectf rect;
+    CalculateLightScreenRect(eye.GetWorldToClipMatrix(), around, Matrix4x4f().SetTranslate(around.GetWorldPosition()),
+                             rect);
+    EXPECT_NEAR(rect.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(rect.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(rect.width, 1.0f, 1e-5f);
+    EXPECT_NEAR(rect.height, 1.0f, 1e-5f);
+
+    // A spot pointing away behind the camera: nothing of it is in front.
+    Light& behind = MakeLight("Behind", kLightSpot, Vector3f(0.0f, 0.0f, -5.0f));
+    Matrix4x4f away;
+    away.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    away.SetPosition(behind.GetWorldPosition());
+    CalculateLightScreenRect(eye.GetWorldToClipMatrix(), behind, away, rect);
+    EXPECT_EQ(rect.width, 0.0f);
+    EXPECT_EQ(rect.height, 0.0f);
+}
+
+TEST_F(LightSelection, AnObliqueProjectionCullsWithThePlainPerspective)
+{
+    Camera& eye = MakeCamera("Oblique");
+    Matrix4x4f projection = eye.GetProjectionMatrix();
+    // Shears the near plane: the far corners leave the rays through the near ones.
+    projection.Get(2, 0) = 0.5f;
+    eye.SetProjectionMatrix(projection);
+    ShadowCullData data;
+    CalculateShadowCullData(eye, eye.GetPosition(), data);
+    const Matrix4x4f plain = eye.CalculateProjectionMatrix(eye.GetNear(), eye.GetFar());
+    Matrix4x4f expected;
+    MultiplyMatrices4x4(&plain, &eye.GetWorldToCameraMatrix(), &expected);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(data.worldToClip[i], expected[i], 1e-5f) << i;
+}
+
+TEST_F(LightSelection, ShadowsFadeOverTheLastFifthOfTheDistance)
+{
+    Camera& eye = MakeCamera("Eye");
+    Vector4f fade, center;
+    CalculateShadowFadeParams(eye, 0.75f, fade, center);
+    EXPECT_FLOAT_EQ(fade.x, 0.25f);
+    EXPECT_FLOAT_EQ(fade.y, eye.GetFar() / 150.0f);
+    EXPECT_FLOAT_EQ(fade.z, 1.0f / 30.0f);
+    EXPECT_NEAR(fade.w, -(110.0f - 30.0f) / 30.0f, 1e-4f);
+    EXPECT_EQ(center.w, 1.0f);
 }
 
 // ---- Forward selection ---------------------------------------------------------------------------------
