@@ -1,5 +1,5 @@
 // Sections: distances and sphere; the culling data; range and fade; light
-// volumes.
+// volumes; shadow caster planes.
 #include "Runtime/Camera/ShadowCulling.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "Runtime/Geometry/FrustumGeometry.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Geometry/PolygonClipping.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/QualitySettings.h"
 
 namespace
@@ -212,4 +213,124 @@ void CalculateLightScreenRect(const Matrix4x4f& worldToClip, const Light& light,
     }
     out = Rectf((bounds.m_Min.x + 1.0f) * 0.5f, (bounds.m_Min.y + 1.0f) * 0.5f, (bounds.m_Max.x - bounds.m_Min.x) * 0.5f,
                 (bounds.m_Max.y - bounds.m_Min.y) * 0.5f);
+}
+
+// ---- Shadow caster planes ---------------------------------------------------------------------
+namespace
+{
+// Each camera plane's outward direction in clip space.
+const Vector3f kClipDirections[kPlaneFrustumCount] = {Vector3f(-1, 0, 0), Vector3f(1, 0, 0), Vector3f(0, -1, 0),
+                                                      Vector3f(0, 1, 0),  Vector3f(0, 0, -1), Vector3f(0, 0, 1)};
+// The side planes in cyclic order: left, bottom, right, top.
+const int kSideOrder[4] = {kPlaneFrustumLeft, kPlaneFrustumBottom, kPlaneFrustumRight, kPlaneFrustumTop};
+
+Vector3f EdgePoint(const Matrix4x4f& clipToWorld, const Vector3f& clip, const Vector3f& position, float nearFraction,
+                   float farFraction)
+{
+    const Vector3f p = ProjectPoint(clipToWorld, clip);
+    return position + (p - position) * (clip.z < 0.0f ? nearFraction : farFraction);
+}
+} // namespace
+
+bool CalculateSilhouettePlane(const Plane planes[kPlaneFrustumCount], const Matrix4x4f& clipToWorld,
+                              const Vector3f& position, float nearFraction, float farFraction, int a, int b, int c,
+                              int lightType, const Vector3f& L, Plane& out)
+{
+    const Vector3f clipA = kClipDirections[a] + kClipDirections[b] - kClipDirections[c];
+    const Vector3f clipB = kClipDirections[a] + kClipDirections[b] + kClipDirections[c];
+    const Vector3f pa = EdgePoint(clipToWorld, clipA, position, nearFraction, farFraction);
+    const Vector3f pb = EdgePoint(clipToWorld, clipB, position, nearFraction, farFraction);
+    const Vector3f e = pb - pa;
+    Vector3f n;
+    if (lightType == kLightDirectional)
+    {
+        const float length = Magnitude(e);
+        n = length > 0.0f ? Cross(e * (1.0f / length), L) : Vector3f(0.0f, 0.0f, 0.0f);
+        const float nLength = Magnitude(n);
+        // An edge along the light direction makes no plane.
+        if (!(nLength >= 0.001f))
+            return false;
+        n = n * (1.0f / nLength);
+    }
+    else
+    {
+        n = NormalizeSafe(Cross(e, L - pa));
+    }
+    if (Dot(n, planes[a].normal + planes[b].normal) < 0.0f)
+        n = -n;
+    out.normal = n;
+    out.distance = -Dot(n, pa);
+    return true;
+}
+
+void CalculateShadowCasterCullingPlanes(const Plane planes[kPlaneFrustumCount], const Matrix4x4f& clipToWorld,
+                                        const Vector3f& position, float nearFraction, float farFraction,
+                                        int lightType, const Vector3f& L, Plane out[kMaxShadowCasterPlanes],
+                                        int& outCount, const uint8_t skip[kPlaneFrustumCount])
+{
+    outCount = 0;
+    bool facing[kPlaneFrustumCount];
+    bool valid[kPlaneFrustumCount];
+    const auto add = [&](const Plane& plane) {
+        if (outCount < kMaxShadowCasterPlanes)
+            out[outCount++] = plane;
+    };
+    for (int i = 0; i < kPlaneFrustumCount; ++i)
+    {
+        Plane plane = planes[i];
+        if (lightType == kLightDirectional)
+        {
+            const float s = Dot(plane.normal, L);
+            facing[i] = s < 0.0f;
+            // Only a light position can lie on a plane.
+            valid[i] = true;
+        }
+        else
+        {
+            const float s = Dot(plane.normal, L) + plane.distance;
+            facing[i] = s > -0.01f;
+            valid[i] = !(s > -0.01f && s < 0.01f);
+            if (s < 0.0f)
+                plane.distance -= s;
+        }
+        if (facing[i] && !skip[i])
+            add(plane);
+    }
+    Plane plane;
+    for (int k = 0; k < 4; ++k)
+    {
+        const int a = kSideOrder[k], b = kSideOrder[(k + 1) % 4];
+        if (!skip[a] && facing[a] != facing[b] && valid[a] && valid[b] &&
+            CalculateSilhouettePlane(planes, clipToWorld, position, nearFraction, farFraction, a, b, kPlaneFrustumFar,
+                                     lightType, L, plane))
+            add(plane);
+    }
+    for (int cap : {int(kPlaneFrustumNear), int(kPlaneFrustumFar)})
+    {
+        if (skip[cap])
+            continue;
+        for (int k = 0; k < 4; ++k)
+        {
+            const int side = kSideOrder[k], next = kSideOrder[(k + 1) % 4];
+            if (facing[side] != facing[cap] && valid[side] && valid[cap] &&
+                CalculateSilhouettePlane(planes, clipToWorld, position, nearFraction, farFraction, cap, side, next,
+                                         lightType, L, plane))
+                add(plane);
+        }
+    }
+}
+
+void CalculateShadowCasterCullingPlanes(const Plane planes[kPlaneFrustumCount], const Matrix4x4f& clipToWorld,
+                                        const Vector3f& position, float nearFraction, float farFraction,
+                                        const Light& light, Plane out[kMaxShadowCasterPlanes], int& outCount)
+{
+    GameObject* gameObject = light.GetGameObjectPtr();
+    const Transform* transform = gameObject != nullptr ? ::GetTransform(*gameObject) : nullptr;
+    Vector3f L = light.GetWorldPosition();
+    if (transform != nullptr)
+        L = light.GetType() == kLightDirectional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f))
+                                                 : transform->GetPosition();
+    const uint8_t noSkip[kPlaneFrustumCount] = {};
+    CalculateShadowCasterCullingPlanes(planes, clipToWorld, position, nearFraction, farFraction, light.GetType(), L,
+                                       out, outCount, noSkip);
 }

@@ -52,6 +52,8 @@ struct ShadowCullData
     int32_t resolutionShift = 0;
 };
 
+const int kMaxShadowCasterPlanes = 10;
+
 // ---- Operations -------------------------------------------------------------------------------
 void CalculateShadowCullData(const Camera& camera, const Vector3f& position, ShadowCullData& out);
 // The quality level's shadow distance, no further than the far plane.
@@ -66,3 +68,22 @@ void CalculateSpotLightConePoints(const Light& light, const Matrix4x4f& lightMat
 // In viewport units; directional lights cover the whole viewport.
 void CalculateLightScreenRect(const Matrix4x4f& worldToClip, const Light& light, const Matrix4x4f& lightMatrix,
                               Rectf& out);
+
+// The planes (at most 10) that bound the shadow casters of a light seen by
+// the camera planes: the camera planes the light faces, and the planes
+// through the frustum's silhouette edges and the light. L is the light's
+// direction (directional) or position; a plane whose skip flag is set is
+// never added. The fractions move far corners towards the camera position.
+void CalculateShadowCasterCullingPlanes(const Plane planes[kPlaneFrustumCount], const Matrix4x4f& clipToWorld,
+                                        const Vector3f& position, float nearFraction, float farFraction,
+                                        int lightType, const Vector3f& L, Plane out[kMaxShadowCasterPlanes],
+                                        int& outCount, const uint8_t skip[kPlaneFrustumCount]);
+// The per-light form: L from the light's transform, no plane skipped.
+void CalculateShadowCasterCullingPlanes(const Plane planes[kPlaneFrustumCount], const Matrix4x4f& clipToWorld,
+                                        const Vector3f& position, float nearFraction, float farFraction,
+                                        const Light& light, Plane out[kMaxShadowCasterPlanes], int& outCount);
+// The plane through the edge of planes a and b (c names the edge's end
+// points) and the light; false when a directional light runs along the edge.
+bool CalculateSilhouettePlane(const Plane planes[kPlaneFrustumCount], const Matrix4x4f& clipToWorld,
+                              const Vector3f& position, float nearFraction, float farFraction, int a, int b, int c,
+                              int lightType, const Vector3f& L, Plane& out);

@@ -231,6 +231,41 @@ TEST_F(LightSelection, ShadowsFadeOverTheLastFifthOfTheDistance)
     EXPECT_EQ(center.w, 1.0f);
 }
 
+TEST_F(LightSelection, CasterPlanesKeepWhatCanShadowTheView)
+{
+    Camera& eye = MakeCamera("Eye");
+    eye.SetFar(100.0f);
+    ShadowCullData data;
+    CalculateShadowCullData(eye, eye.GetPosition(), data);
+    Plane planes[kMaxShadowCasterPlanes];
+    int count = 0;
+    const uint8_t noSkip[kPlaneFrustumCount] = {};
+    // A sun shining along the view: the far plane and its four edges.
+    CalculateShadowCasterCullingPlanes(data.cameraCullingPlanes, data.clipToWorld, data.position, 1.0f, 1.0f,
+                                       kLightDirectional, Vector3f(0.0f, 0.0f, 1.0f), planes, count, noSkip);
+    ASSERT_EQ(count, 5);
+    const auto inside = [&](const Vector3f& p) {
+        for (int i = 0; i < count; ++i)
+            if (planes[i].GetDistanceToPoint(p) < -1e-3f)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(inside(Vector3f(0.0f, 0.0f, 50.0f)));
+    EXPECT_TRUE(inside(Vector3f(0.0f, 0.0f, -500.0f))) << "upstream of the view along the light";
+    EXPECT_FALSE(inside(Vector3f(1000.0f, 0.0f, -50.0f)));
+    EXPECT_FALSE(inside(Vector3f(0.0f, 0.0f, 150.0f))) << "beyond the far plane";
+
+    // A point light inside the view: every plane faces it, no silhouette.
+    CalculateShadowCasterCullingPlanes(data.cameraCullingPlanes, data.clipToWorld, data.position, 1.0f, 1.0f,
+                                       kLightPoint, Vector3f(0.0f, 0.0f, 20.0f), planes, count, noSkip);
+    EXPECT_EQ(count, 6);
+    // Skipped planes are left out.
+    const uint8_t skipCaps[kPlaneFrustumCount] = {0, 0, 0, 0, 1, 1};
+    CalculateShadowCasterCullingPlanes(data.cameraCullingPlanes, data.clipToWorld, data.position, 1.0f, 1.0f,
+                                       kLightPoint, Vector3f(0.0f, 0.0f, 20.0f), planes, count, skipCaps);
+    EXPECT_EQ(count, 4);
+}
+
 // ---- Forward selection ---------------------------------------------------------------------------------
 TEST_F(LightSelection, TwoPixelLightsFadeIntoTheVertexLights)
 {
