@@ -95,8 +95,13 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode)
 
 Light::~Light()
 {
-    // A light destroyed without leaving its manager must not stay linked.
-    m_ListNode.RemoveFromList();
+    // A light destroyed without leaving its manager must not stay linked,
+    // nor stay the main light or a culled light.
+    LightManager* manager = GetLightManagerPtr();
+    if (manager != nullptr)
+        manager->RemoveLight(*this);
+    else
+        m_ListNode.RemoveFromList();
 }
 
 void Light::Reset()

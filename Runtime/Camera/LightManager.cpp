@@ -90,6 +90,11 @@ void LightManager::AddLight(Light& light)
 void LightManager::RemoveLight(Light& light)
 {
     light.GetListNode().RemoveFromList();
+    // A light that leaves while a camera draws (a script disables it) is no
+    // longer offered to the objects that follow.
+    for (size_t i = m_VisibleLights.size(); i-- > 0;)
+        if (m_VisibleLights[i].light == &light)
+            m_VisibleLights.erase(m_VisibleLights.begin() + i);
     if (m_MainLight == &light)
         RecomputeMainLight();
 }

@@ -118,6 +118,18 @@ TEST_F(LightSelection, RemovingTheMainLightRecomputesIt)
     EXPECT_EQ(GetLightManager().GetMainLight(), &second);
 }
 
+TEST_F(LightSelection, ADestroyedLightLeavesTheMainLightAndTheCulledLights)
+{
+    Light& first = MakeLight("First", kLightDirectional);
+    Light& second = MakeLight("Second", kLightDirectional);
+    StartCulling();
+    ASSERT_EQ(GetLightManager().GetVisibleLights().size(), 2u);
+    DestroyObjectChecked(&first.GetGameObject());
+    EXPECT_EQ(GetLightManager().GetMainLight(), &second);
+    ASSERT_EQ(GetLightManager().GetVisibleLights().size(), 1u);
+    EXPECT_EQ(GetLightManager().GetVisibleLights()[0].light, &second);
+}
+
 // ---- Light culling ----------------------------------------------------------------------------------
 TEST_F(LightSelection, DimLightsAreCulledForEveryCamera)
 {
