@@ -26,6 +26,20 @@ public:
             lastAmbient[i] = ambient[i];
     }
 
+    void SetScissorRect(int x, int y, int width, int height) override
+    {
+        NullGfxDevice::SetScissorRect(x, y, width, height);
+        scissor = RectInt{x, y, width, height};
+        scissorOn = true;
+    }
+    void DisableScissor() override
+    {
+        NullGfxDevice::DisableScissor();
+        scissorOn = false;
+    }
+
+    RectInt scissor;
+    bool scissorOn = false;
     std::vector<int> setLights;
     std::vector<int> disabledFrom;
     GfxVertexLight lastLight;

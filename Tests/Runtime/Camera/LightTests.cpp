@@ -273,6 +273,30 @@ TEST_F(Lights, TinyOrBrokenRangesAreNotValidToRender)
     EXPECT_FALSE(point.IsValidToRender());
 }
 
+TEST_F(Lights, TheScissorCoversTheLightsRectangleInPixels)
+{
+    SetLightScissorRect(Rectf(0.25f, 0.5f, 0.5f, 0.25f), Rectf(10.0f, 20.0f, 200.0f, 100.0f), false, device);
+    EXPECT_TRUE(device.scissorOn);
+    EXPECT_EQ(device.scissor, (RectInt{60, 70, 100, 25}));
+    SetLightScissorRect(Rectf(0.25f, 0.5f, 0.5f, 0.25f), Rectf(10.0f, 20.0f, 200.0f, 100.0f), true, device);
+    EXPECT_EQ(device.scissor, (RectInt{50, 50, 100, 25}));
+    ApplyLightScissor(false, RectInt{1, 2, 3, 4}, device);
+    EXPECT_FALSE(device.scissorOn);
+    ApplyLightScissor(true, RectInt{1, 2, 3, 4}, device);
+    EXPECT_EQ(device.scissor, (RectInt{1, 2, 3, 4}));
+}
+
+TEST_F(Lights, TheLightMatrixScalesByTheRange)
+{
+    Light& point = MakeLight("Point", kLightPoint, Vector3f(1.0f, 0.0f, 0.0f));
+    point.SetRange(4.0f);
+    Matrix4x4f out;
+    point.GetLightMatrix(point.GetWorldToLocalMatrix(), out);
+    const Vector3f atRange = out.MultiplyPoint3(Vector3f(5.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(atRange.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(atRange.y, 0.0f, 1e-6f);
+}
+
 // ---- Stored form ------------------------------------------------------------------------------------
 TEST_F(Lights, TheStoredFormKeepsItsFieldsInOrder)
 {
