@@ -80,6 +80,19 @@ enum LightMatrixKind
     kLightMatrixNone = 3,
 };
 
+// The light's "BitField" writes version 2 (the camera's writes none).
+struct StoredLightBitField
+{
+    uint32_t& bits;
+    static const char* GetTypeString() { return "BitField"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer("m_Bits", bits);
+    }
+};
+
 struct FlareClassTag
 {
     enum : int { kClassID = kFlareClassID };
@@ -239,7 +252,7 @@ void Light::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer("m_Flare", m_Flare);
     transfer.Transfer("m_RenderMode", m_RenderMode);
-    StoredBitField cullingMask{m_CullingMask};
+    StoredLightBitField cullingMask{m_CullingMask};
     transfer.Transfer("m_CullingMask", cullingMask);
     transfer.Transfer("m_Lightmapping", m_Lightmapping);
 }

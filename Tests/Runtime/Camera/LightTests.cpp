@@ -314,6 +314,8 @@ TEST_F(Lights, TheStoredFormKeepsItsFieldsInOrder)
     EXPECT_EQ(tree.m_Version, 3);
     EXPECT_NE(TypeTree::FindByPath(tree, "m_ActuallyLightmapped")->m_MetaFlag & kAlignBytesMetaFlag, 0u);
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_Flare")->m_Type, "PPtr<Flare>");
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_CullingMask")->m_Version, 2);
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_CullingMask.m_Bits")->m_Type, "UInt32");
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_Shadows.m_SoftnessFade")->m_Type, "float");
 
     light.SetRange(4.5f);
