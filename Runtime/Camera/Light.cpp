@@ -188,15 +188,6 @@ Vector3f Light::GetForwardDirection() const
 }
 
 // ---- Checks -----------------------------------------------------------------------------------
-void ShadowSettings::Clamp()
-{
-    // Written so that NaN lands on the lower bound.
-    m_Bias = m_Bias <= 10.0f ? std::max(m_Bias, 0.0f) : (m_Bias > 10.0f ? 10.0f : 0.0f);
-    m_Softness = m_Softness <= 8.0f ? std::max(m_Softness, 1.0f) : (m_Softness > 8.0f ? 8.0f : 1.0f);
-    m_SoftnessFade =
-        m_SoftnessFade <= 5.0f ? std::max(m_SoftnessFade, 0.1f) : (m_SoftnessFade > 5.0f ? 5.0f : 0.1f);
-}
-
 namespace
 {
 // NaN becomes the lower bound.
@@ -209,6 +200,13 @@ float ClampOrLow(float value, float low, float high)
 
 float AtLeast(float value, float low) { return value >= low ? value : low; }
 } // namespace
+
+void ShadowSettings::Clamp()
+{
+    m_Bias = ClampOrLow(m_Bias, 0.0f, 10.0f);
+    m_Softness = ClampOrLow(m_Softness, 1.0f, 8.0f);
+    m_SoftnessFade = ClampOrLow(m_SoftnessFade, 0.1f, 5.0f);
+}
 
 void Light::ClampSettings()
 {
