@@ -13,8 +13,12 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "DataTools/PVRTCEncoder/PVRTCEncoder.h"
 #include "Runtime/Graphics/Texture/LightmapSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/FloatConstants.h"
+#include "Runtime/Math/Rotation.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -174,6 +178,28 @@ void AddMainCamera(DemoDataBuild& build, const std::string& fileName)
     build.AddObject(fileName, *camera);
 }
 
+// The first level's render settings (their reset values) and its sun: a
+// directional light without shadows, turned down towards the scene.
+void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName)
+{
+    if (RenderSettings* settings = build.Create<RenderSettings>())
+        build.AddObject(fileName, *settings);
+    GameObject* gameObject = build.Create<GameObject>();
+    Transform* transform = build.Create<Transform>();
+    Light* light = build.Create<Light>();
+    if (gameObject == nullptr || transform == nullptr || light == nullptr)
+        return;
+    gameObject->SetName("Demo Light");
+    gameObject->SetSelfActiveInternal(true);
+    transform->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(50.0f, -30.0f, 0.0f) * (kPI / 180.0f)));
+    light->SetType(kLightDirectional);
+    Attach(*gameObject, *transform);
+    Attach(*gameObject, *light);
+    build.AddObject(fileName, *gameObject);
+    build.AddObject(fileName, *transform);
+    build.AddObject(fileName, *light);
+}
+
 void FillManagerDefaults(Object& manager)
 {
     if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
@@ -248,6 +274,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
     gFirstLevelLightmaps = AddLevelLightmaps(build, fileName);
     AddMainCamera(build, fileName);
+    AddRenderSettingsAndLight(build, fileName);
     if (scriptManager == nullptr)
         return;
     LoadDemoScriptImages(*scriptManager);

@@ -63,6 +63,7 @@ enum NativeClassID : int
     kMonoManagerClassID = 116,
     kTexture3DClassID = 117,
     kProjectorClassID = 119,
+    kFlareClassID = 121,
     kFlareLayerClassID = 124,
     kNavMeshLayersClassID = 126,
     kHaloManagerClassID = 127,

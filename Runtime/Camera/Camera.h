@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -152,6 +153,11 @@ public:
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     Culler& GetCuller();
     void CalculateCullingParameters(CullingParameters& parameters) const;
+    // The six planes of worldToClip, the near and far planes rebuilt from the
+    // camera frame (far at farDistance) unless the view is custom and force
+    // is clear; baseDistance is the far plane's term for distance 0.
+    void CalculateFrustumPlanes(Plane planes[kPlaneFrustumCount], const Matrix4x4f& worldToClip, float farDistance,
+                                float& baseDistance, bool force) const;
     void Cull();
     void CustomCull(Camera& parameterCamera, bool force);
     enum RenderFlag

@@ -5,8 +5,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OvanaScene.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Filters/Renderer.h"
@@ -16,7 +18,8 @@
 #include "Runtime/Misc/PlayerLoop.h"
 
 const ClassEntryFunction kCameraEntries[] = {&RegisterClass_SceneSettings, &RegisterClass_LODGroup, &RegisterClass_Camera,
-                                             &RegisterClass_RenderManager};
+                                             &RegisterClass_RenderManager, &RegisterClass_RenderSettings,
+                                             &RegisterClass_Light};
 const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0]);
 
 namespace

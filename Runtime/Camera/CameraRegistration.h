@@ -7,8 +7,9 @@
 
 extern const ClassEntryFunction kCameraEntries[];
 extern const int kCameraEntryCount;
-// The area's module: SceneSettings (which makes the scene registry) and
-// LODGroup (which makes the LOD manager); the registry's frame steps in the
+// The area's module: SceneSettings (which makes the scene registry),
+// LODGroup (which makes the LOD manager), RenderSettings (which makes the
+// light manager, and the built-in textures with the graphics) and Light; the registry's frame steps in the
 // loop's steps 8 and 36; and, as the rendering services (over the filters'
 // own), the registry, the LOD answers for renderers and quality levels, and
 // the flush of culling results before a level replaces the scene.

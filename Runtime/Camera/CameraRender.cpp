@@ -62,25 +62,8 @@ void Camera::CalculateCullingParameters(CullingParameters& parameters) const
     parameters.position = GetPosition();
 
     Plane planes[kPlaneFrustumCount];
-    ExtractProjectionPlanes(worldToClip, planes);
     float baseDistance = 0.0f;
-    if (!m_ImplicitWorldToCameraMatrix)
-    {
-        baseDistance = planes[kPlaneFrustumFar].distance - m_FarClip;
-    }
-    else
-    {
-        const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
-        Vector3f forward(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
-        const float length = Magnitude(forward);
-        forward = length > 1e-5f ? forward / length : Vector3f(0.0f, 0.0f, 0.0f);
-        const Vector3f origin(cameraToWorld.Get(0, 3), cameraToWorld.Get(1, 3), cameraToWorld.Get(2, 3));
-        planes[kPlaneFrustumNear].normal = -forward;
-        planes[kPlaneFrustumNear].distance = Dot(forward, origin) - m_NearClip;
-        planes[kPlaneFrustumFar].normal = forward;
-        planes[kPlaneFrustumFar].distance = -Dot(forward, origin) + m_FarClip;
-        baseDistance = -Dot(forward, origin);
-    }
+    CalculateFrustumPlanes(planes, worldToClip, m_FarClip, baseDistance, false);
 
     parameters.lodPosition = parameters.position;
     parameters.fieldOfView = m_FieldOfView;
@@ -106,6 +89,27 @@ void Camera::CalculateCullingParameters(CullingParameters& parameters) const
         std::copy(m_LayerCullDistances, m_LayerCullDistances + kLayerCount, parameters.layerCullDistances);
         parameters.layerCullMode = kLayerCullSpherical;
     }
+}
+
+void Camera::CalculateFrustumPlanes(Plane planes[kPlaneFrustumCount], const Matrix4x4f& worldToClip, float farDistance,
+                                    float& baseDistance, bool force) const
+{
+    ExtractProjectionPlanes(worldToClip, planes);
+    if (!m_ImplicitWorldToCameraMatrix && !force)
+    {
+        baseDistance = planes[kPlaneFrustumFar].distance - farDistance;
+        return;
+    }
+    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    Vector3f forward(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
+    const float length = Magnitude(forward);
+    forward = length > 1e-5f ? forward / length : Vector3f(0.0f, 0.0f, 0.0f);
+    const Vector3f origin(cameraToWorld.Get(0, 3), cameraToWorld.Get(1, 3), cameraToWorld.Get(2, 3));
+    planes[kPlaneFrustumNear].normal = -forward;
+    planes[kPlaneFrustumNear].distance = Dot(forward, origin) - m_NearClip;
+    planes[kPlaneFrustumFar].normal = forward;
+    planes[kPlaneFrustumFar].distance = -Dot(forward, origin) + farDistance;
+    baseDistance = -Dot(forward, origin);
 }
 
 void Camera::Cull()

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
@@ -38,6 +39,7 @@ void StartObjectModel()
 {
     ClassEntryTable entries;
     entries.Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_QualitySettings)
         .Add(kFiltersEntries, kFiltersEntryCount)
         .Add(kCameraEntries, kCameraEntryCount)
         .Add(ClassDoubleEntries<kDoubles, kDoubleCount>());
