@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Filters/FiltersRegistration.h"
+#include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
@@ -31,7 +32,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 // One row per area, lowest first; a new area adds its row.
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
-    &kGfxDeviceModule,   &kFiltersModule,  &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
+    &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
     &kMonoModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DataTools/DataBuilder/BuiltinFont.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -215,4 +216,5 @@ void AddBuiltinResources(DemoDataBuild& build, const std::string& fileName)
         BuildBuiltinMesh(*mesh, entry.shape);
         build.GetFiles().AddObject(fileName, *mesh, row->resourceID);
     }
+    AddBuiltinFont(build, fileName);
 }

@@ -22,5 +22,5 @@ enum BuiltinMeshShape
 // triangle submesh and bounds.
 void BuildBuiltinMesh(Mesh& mesh, BuiltinMeshShape shape);
 
-// The file's objects: every mesh row of the built-in resource table.
+// The file's objects: every mesh row of the built-in resource table, then the built-in font.
 void AddBuiltinResources(DemoDataBuild& build, const std::string& fileName);

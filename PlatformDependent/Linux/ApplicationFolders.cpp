@@ -12,6 +12,8 @@ namespace
 {
 const char* const kDataFolderName = "Data";
 const char* const kUserRootName = "ovana";
+// Debian's fonts-dejavu-core.
+const char* const kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
 
 // Drops trailing separators (but keeps a lone "/").
 std::string WithoutTrailingSlash(std::string path)
@@ -42,6 +44,7 @@ bool DecideApplicationFolders(const std::string& dataFolderOption, const std::st
     else
         out.bundle = PathWithoutLastComponent(executablePath);
 
+    out.fonts = kSystemFontFolder;
     if (!userRoot.empty())
     {
         out.documents = AppendPathName(userRoot, "Documents");

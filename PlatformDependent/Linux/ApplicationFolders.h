@@ -3,7 +3,8 @@
 // the "Data" folder: the one named on the command line, else the one beside the
 // executable. Documents, caches and library are folders of a per-user root
 // (<root>/Documents, <root>/Library/Caches, <root>/Library), the root being
-// $XDG_DATA_HOME/ovana or ~/.local/share/ovana.
+// $XDG_DATA_HOME/ovana or ~/.local/share/ovana. The system fonts are Debian's
+// DejaVu folder.
 
 #include <string>
 

@@ -27,6 +27,7 @@ public:
     void SetScript(Component&, Object*) override {}
     bool HaveDestructionCallbacksRun(Component&) override { return false; }
     bool IsTerrainScriptComponent(Object&) override { return false; }
+    void InvokeFontTextureRebuildCallback(Object&) override {}
 
     void CollectManagedHeap() override {}
     bool HasManagedInstance(Object& scriptComponent) override;

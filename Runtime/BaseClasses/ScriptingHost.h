@@ -112,6 +112,10 @@ public:
     // class Event's master event becomes current (its record is the GUI's).
     virtual void MakeMasterGUIEventCurrent() = 0;
 
+    // -- Fonts: a character request rebuilt the font's texture; the script
+    // class Font's wrapper (made if needed) runs its rebuild callbacks.
+    virtual void InvokeFontTextureRebuildCallback(Object& font) = 0;
+
     // -- The player's shutdown.
     virtual void ShutdownManagedRuntime() = 0;
 };

@@ -13,6 +13,7 @@ struct PlatformFolders
     std::string documents; // persistent data
     std::string caches;    // temporary cache
     std::string library;   // the user's library folder (the download cache lives there)
+    std::string fonts;     // the system font files dynamic fonts fall back on
 };
 
 void SetPlatformFolders(const PlatformFolders& folders);

@@ -1,0 +1,9 @@
+#pragma once
+// The fonts area: the Font class (its class start-up opens FreeType and
+// builds the system font map).
+
+#include "Runtime/BaseClasses/EngineModule.h"
+
+extern const ClassEntryFunction kFontEntries[];
+extern const int kFontEntryCount;
+extern const EngineModule kFontModule;
