@@ -95,7 +95,9 @@ TEST_F(BuiltinMeshes, EveryShapeLoadsWithItsBoundsAndFacesOutwards)
         // (A vertex no triangle uses, at a pole's seam, has no recalculated normal.)
         for (std::size_t v = 0; v < before.size(); ++v)
             if (recalculated[std::uint32_t(v)] != Vector3f(0, 0, 0))
+            {
                 ASSERT_GT(Dot(before[v], recalculated[std::uint32_t(v)]), 0.5f) << shape.name << " " << v;
+            }
     }
 }
 

@@ -104,11 +104,15 @@ TEST(MonoManager, ReloadTable)
             for (const CapturedLog& message : reload.messages)
             {
                 if (message.message.find(c.failure) != std::string::npos)
+                {
                     EXPECT_EQ(message.logType, kLogTypeError);
+                }
             }
         }
         if (c.result == 2)
+        {
             EXPECT_EQ(reload.console.find("- Completed reload"), std::string::npos);
+        }
     }
 }
 

@@ -53,9 +53,13 @@ TEST(CommonScriptingClasses, EveryLoggedPositionNamesWhatItLooksUp)
     {
         const CommonScriptingEntry& entry = kCommonScriptingEntries[position];
         if (entry.lookup == CommonLookup::kClass || entry.lookup == CommonLookup::kMethod)
+        {
             EXPECT_NE(entry.className, nullptr) << position;
+        }
         if (entry.lookup == CommonLookup::kMethod)
+        {
             EXPECT_NE(entry.methodName, nullptr) << position;
+        }
     }
 }
 

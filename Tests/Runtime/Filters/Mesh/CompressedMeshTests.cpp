@@ -107,7 +107,9 @@ TEST_F(CompressedMeshTest, SkinWeightsQuantiseToThirtyFirstsWithAnImpliedFourth)
         {
             EXPECT_EQ(read.GetSkin()[0].weight[j], c.decoded[j]) << c.weights[0] << " " << j;
             if (c.decoded[j] != 0)
+            {
                 EXPECT_EQ(read.GetSkin()[0].boneIndex[j], 4 + j);
+            }
         }
     }
 }
