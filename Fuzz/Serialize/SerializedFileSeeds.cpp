@@ -9,6 +9,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
@@ -125,6 +127,48 @@ bool WriteScriptAssets(const std::string& folder)
 }
 }
 
+// A lit level: the level's render settings with values beyond their ranges,
+// a spot light with a cookie that is not square, a point light with a flat
+// cookie and out-of-range settings, and a sun with a huge intensity.
+bool WriteLightsLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    RenderSettings* settings = build.Create<RenderSettings>();
+    Texture2D* cookie = build.Create<Texture2D>();
+    if (!settings || !cookie || !cookie->InitTexture(8, 4, kTexFormatRGBA32, 0, 1))
+        return false;
+    settings->SetUseFog(true);
+    settings->SetFogMode(7);
+    settings->SetFogDensity(3.0f);
+    settings->SetHaloStrength(-2.0f);
+    files.AddObject("lights-level", *settings, 1);
+    files.AddObject("lights-level", *cookie, 2);
+    const int types[] = {kLightSpot, kLightPoint, kLightDirectional};
+    int32_t pathID = 3;
+    for (int type : types)
+    {
+        GameObject* gameObject = build.Create<GameObject>();
+        Light* light = build.Create<Light>();
+        if (!gameObject || !light)
+            return false;
+        gameObject->SetSelfActiveInternal(true);
+        gameObject->GetComponentContainerInternal().push_back(
+            GameObject::ComponentPair{light->GetClassIDVirtual(), DeferredObjectPtr<Component>(light)});
+        light->SetGameObjectInternal(gameObject);
+        light->SetType(type);
+        light->SetCookie(type == kLightDirectional ? nullptr : cookie);
+        light->SetSpotAngle(250.0f);
+        light->SetRange(-4.0f);
+        light->SetIntensity(type == kLightDirectional ? 3e38f : 1.0f);
+        light->GetWritableShadowSettings().m_Type = 2;
+        light->GetWritableShadowSettings().m_Softness = 0.0f;
+        files.AddObject("lights-level", *gameObject, pathID++);
+        files.AddObject("lights-level", *light, pathID++);
+    }
+    return files.WriteAll(folder);
+}
+
 // Render textures (a plain one, a cube of other than square size, one of a
 // depth format with no depth buffer) and a cube map with its faces.
 bool WriteTextureAssets(const std::string& folder)
@@ -162,7 +206,7 @@ int main(int argc, char** argv)
     InitializeObjectModel();
     CallClassInitializeFunctions();
     bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
-              WriteCullingLevel(argv[1]);
+              WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

@@ -47,7 +47,14 @@ private:
     void DropRemovedNodes();
 
     VisibleNodes* m_Output;
-    dynamic_array<BaseRenderer*> m_WillRenderList;
+    // The renderers asking for "OnWillRenderObject", with their scene
+    // handles: a callback may destroy one that is still to be called.
+    struct WillRenderEntry
+    {
+        BaseRenderer* renderer;
+        SceneHandle handle;
+    };
+    dynamic_array<WillRenderEntry> m_WillRenderList;
     // The scene handle of each output entry (-1 for an intermediate
     // renderer), so entries whose renderer went during the callbacks can go.
     dynamic_array<int32_t> m_OutputHandles;

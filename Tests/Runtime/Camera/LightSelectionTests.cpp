@@ -153,6 +153,18 @@ TEST_F(LightSelection, DimLightsAreCulledForEveryCamera)
     EXPECT_FALSE(GetLightManager().IsCullingStarted());
 }
 
+TEST_F(LightSelection, ThePrePassJobFormCullsAtOnceAndLeavesNothingRunning)
+{
+    Light& sun = MakeLight("Sun", kLightDirectional);
+    Camera& eye = MakeCamera("Eye");
+    CalculateShadowCullData(eye, eye.GetPosition(), cullData);
+    GetLightManager().StartLightCulling(cullData, true);
+    ASSERT_EQ(GetLightManager().GetVisibleLights().size(), 1u);
+    EXPECT_EQ(GetLightManager().GetVisibleLights()[0].light, &sun);
+    GetLightManager().EndLightCulling();
+    EXPECT_TRUE(GetLightManager().GetVisibleLights().empty());
+}
+
 TEST_F(LightSelection, LightsOutsideTheViewAreKeptButNotVisible)
 {
     Light& ahead = MakeLight("Ahead", kLightPoint, Vector3f(0.0f, 0.0f, 20.0f));

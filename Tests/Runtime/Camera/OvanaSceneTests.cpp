@@ -297,6 +297,9 @@ TEST_F(SceneRegistry, ARendererDestroyedByAnEarlierBecameVisibleIsNeitherCalledN
     culler.Cull(parameters, nullptr, visible);
     EXPECT_EQ(Names(visible), std::vector<std::string>({"First"}));
     EXPECT_EQ(std::count(CameraTestLog().begin(), CameraTestLog().end(), "OnBecameVisible Second"), 0);
+    // Nor is it asked "OnWillRenderObject" (its memory is gone).
+    EXPECT_EQ(std::count(CameraTestLog().begin(), CameraTestLog().end(), "OnWillRenderObject Second"), 0);
+    EXPECT_EQ(std::count(CameraTestLog().begin(), CameraTestLog().end(), "OnWillRenderObject First"), 1);
     Scene().EndCameraRender();
     EXPECT_EQ(Scene().GetNodeCount(), 1);
 }
