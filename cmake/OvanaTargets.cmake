@@ -69,7 +69,7 @@ endfunction()
 # beside Tests/Runtime/ and Benchmarks/Runtime/).
 if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
-    Utilities Allocator Threads Math Geometry Shaders/Properties Shaders/VertexBuffers External/prismoda/Library
+    Utilities Allocator Threads Math Filters/Mesh Geometry Shaders/Properties Shaders/VertexBuffers External/prismoda/Library
     GfxDevice Graphics BaseClasses Serialize
     Graphics/Transform Input GameCode Misc Graphics/Texture GfxDevice/Module Shaders External/prismoda/Library/Runtime Graphics/Texture/Builtin GfxDevice/opengles20 GfxDevice/opengles Filters Filters/Misc GfxDevice/BatchRenderer Camera IMGUI
     Mono Scripting Shaders/Asset ExportGenerated/iPhonePlayer-armv7)

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/TransformVertices.h"
+#include "Runtime/Filters/Mesh/TransformVertices.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PlatformClock.h"
 #include "Runtime/Utilities/TextUtilities.h"

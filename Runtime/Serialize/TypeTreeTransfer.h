@@ -84,8 +84,8 @@ public:
         BeginField(name, ReferenceTypeName<Reference>::Get(), &data, metaFlags);
         int32_t fileID = 0;
         int32_t pathID = 0;
-        TransferField("m_FileID", fileID);
-        TransferField("m_PathID", pathID);
+        TransferField("m_FileID", fileID, 1);
+        TransferField("m_PathID", pathID, 1);
         EndField();
     }
 

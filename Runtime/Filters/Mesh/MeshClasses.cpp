@@ -1,8 +1,7 @@
-// MeshFilter and MeshRenderer: classes, life cycle, transfers.
+// MeshRenderer: class, life cycle, transfers.
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -10,24 +9,6 @@
 #include "Runtime/Serialize/StreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-
-// ---- MeshFilter ---------------------------------------------------------------------------------
-IMPLEMENT_OBJECT_CLASS(MeshFilter, kConcreteClass)
-IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
-
-MeshFilter::MeshFilter(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-
-MeshFilter::~MeshFilter() {}
-
-void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
-{
-    m_Mesh = mesh;
-    if (GameObject* gameObject = GetGameObjectPtr())
-    {
-        if (MeshRenderer* renderer = FindComponent<MeshRenderer>(*gameObject))
-            renderer->SetSharedMesh(mesh);
-    }
-}
 
 // ---- MeshRenderer -------------------------------------------------------------------------------
 IMPLEMENT_OBJECT_CLASS(MeshRenderer, kConcreteClass)

@@ -1,6 +1,10 @@
 #pragma once
-// MeshFilter: the component that names the mesh its game object draws; the
-// mesh renderer next to it takes the mesh from here.
+// MeshFilter: the component that names the mesh its game object shows. It
+// owns no geometry; the mesh renderer of the same game object draws the mesh
+// and receives it from here whenever either of the two arrives last: when
+// the filter's mesh is set, when the filter finishes loading and when any
+// component is added to the game object. Older data name the field
+// "m_LodMesh" of type "PPtr<LodMesh>"; both names are registered as renames.
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -12,9 +16,15 @@ public:
     MeshFilter(MemoryLabel label, ObjectCreationMode mode);
     ~MeshFilter() override;
 
-    // Also hands the mesh to the game object's mesh renderer.
+    void FinishLoad(int mode) override;
+
+    // Also hands the mesh to the game object's mesh renderer (a renderer of
+    // exactly that class: a skinned mesh renderer keeps its own mesh).
     void SetSharedMesh(PPtr<Mesh> mesh);
-    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    PPtr<Mesh> GetSharedMeshPPtr() const { return m_Mesh; }
+    // Hands the mesh over unless the renderer already holds it, so a
+    // reload does not clear a statically batched renderer's subsets.
+    void AssignMeshToRenderer();
 
     DECLARE_OBJECT_SERIALIZE()
 
@@ -28,5 +38,5 @@ template <class TransferFunction>
 void MeshFilter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer("m_Mesh", m_Mesh);
+    transfer.Transfer("m_Mesh", m_Mesh, 0x800);
 }

@@ -112,7 +112,7 @@ TEST_F(BuiltinMeshes, PrimitivesGetTheirRealMesh)
             if (MeshFilter* f = DynamicCast<MeshFilter>(gameObject->GetComponentPtrAtIndex(i)))
                 filter = f;
         ASSERT_NE(filter, nullptr) << kind;
-        Mesh* mesh = filter->GetSharedMesh();
+        Mesh* mesh = filter->GetSharedMeshPPtr();
         ASSERT_NE(mesh, nullptr) << kind;
         EXPECT_GT(mesh->GetVertexCount(), 0u) << kind;
         DestroyGameObjectHierarchy(*gameObject);

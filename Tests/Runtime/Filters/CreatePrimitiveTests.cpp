@@ -56,7 +56,7 @@ TEST_F(Primitives, EachKindHasItsNameComponentsAndMesh)
                   std::vector<std::string>({"Transform", "MeshFilter", c.collider, "MeshRenderer"}))
             << c.kind;
         Object* mesh = Builtin(Mesh::kClassID, c.mesh);
-        EXPECT_EQ(FindComponent<MeshFilter>(*gameObject)->GetSharedMesh().Resolve(), mesh) << c.kind;
+        EXPECT_EQ(FindComponent<MeshFilter>(*gameObject)->GetSharedMeshPPtr().Resolve(), mesh) << c.kind;
         MeshRenderer& renderer = *FindComponent<MeshRenderer>(*gameObject);
         EXPECT_EQ(renderer.GetSharedMesh().Resolve(), mesh) << c.kind;
         ASSERT_EQ(renderer.GetMaterialCount(), 1);
@@ -117,7 +117,7 @@ TEST_F(Primitives, AMissingBuiltinMeshOrMaterialLeavesNull)
     GetBuiltinResourceManager().Clear();
     LogCapture log;
     GameObject& cube = *CreatePrimitive(kPrimitiveCube);
-    EXPECT_EQ(FindComponent<MeshFilter>(cube)->GetSharedMesh().GetInstanceID(), 0);
+    EXPECT_EQ(FindComponent<MeshFilter>(cube)->GetSharedMeshPPtr().GetInstanceID(), 0);
     EXPECT_EQ(FindComponent<MeshRenderer>(cube)->GetMaterialPPtr(0).GetInstanceID(), 0);
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/TransformVertices.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Tests/TestSupport/LogCapture.h"
 
@@ -238,86 +237,4 @@ TEST_F(Batching, BatchStatisticsAddUp)
     EXPECT_EQ(counters.batchedTriangles, 3 + 4);
     EXPECT_EQ(counters.batchedVertices, 8 + 8);
     EXPECT_GE(counters.batchTime, 0.0f);
-}
-
-TEST(TransformVerticesStrided, DirectionsKeepTheScaleOnTheUsualPathAndLoseItOnTheGeneralOne)
-{
-    // Position, normal, colour: single stream of stride 28.
-    std::uint8_t source[28] = {};
-    const float position[3] = {1.0f, 0.0f, 0.0f}, normal[3] = {0.0f, 1.0f, 0.0f};
-    std::memcpy(source, position, 12);
-    std::memcpy(source + 12, normal, 12);
-    source[24] = 7;
-    Matrix4x4f matrix;
-    matrix.SetScale(Vector3f(2.0f, 2.0f, 2.0f));
-    const StridedChannel none;
-    const StridedChannel positions{source, 28}, normals{source + 12, 28}, colors{source + 24, 28};
-    for (bool multiStream : {false, true})
-    {
-        std::uint8_t out[28] = {};
-        TransformVerticesStrided(positions, normals, colors, none, none, none, out, matrix, 1, multiStream);
-        float result[6];
-        std::memcpy(result, out, 24);
-        EXPECT_EQ(result[0], 2.0f);
-        EXPECT_EQ(result[4], multiStream ? 1.0f : 2.0f);
-        EXPECT_EQ(out[24], 7);
-    }
-}
-
-TEST(TransformVerticesStrided, EveryChannelCombinationPacksAlikeOnBothPaths)
-{
-    // One stream with every channel in the float layout (stride 60): position 0,
-    // normal 12, colour 24, uv 28, uv2 36, tangent 44; small integers keep every sum exact.
-    const int kVertices = 5, kStride = 60;
-    std::vector<std::uint8_t> source(size_t(kVertices) * kStride);
-    for (int v = 0; v < kVertices; ++v)
-    {
-        float values[15];
-        for (int i = 0; i < 15; ++i)
-            values[i] = float((v * 15 + i) % 11 - 5);
-        std::uint8_t* vertex = &source[size_t(v) * kStride];
-        std::memcpy(vertex, values, 24);
-        const std::uint8_t color[4] = {std::uint8_t(v), 2, 3, 4};
-        std::memcpy(vertex + 24, color, 4);
-        std::memcpy(vertex + 28, values + 6, 32);
-    }
-    // A quarter turn about z plus a translation: no scale, so both paths use the same directions.
-    Matrix4x4f matrix;
-    matrix.SetZero();
-    matrix[1] = 1.0f;
-    matrix[4] = -1.0f;
-    matrix[10] = 1.0f;
-    matrix[12] = 3.0f;
-    matrix[13] = -2.0f;
-    matrix[14] = 7.0f;
-    matrix[15] = 1.0f;
-    const int offsets[kShaderChannelCount] = {0, 12, 24, 28, 36, 44};
-    const int sizes[kShaderChannelCount] = {12, 12, 4, 8, 8, 16};
-    for (std::uint32_t mask = 0; mask < 32; ++mask)
-    {
-        StridedChannel channels[kShaderChannelCount];
-        channels[0] = {source.data(), kStride};
-        int outStride = 12;
-        for (int channel = 1; channel < kShaderChannelCount; ++channel)
-            if (mask & (1u << (channel - 1)))
-            {
-                channels[channel] = {source.data() + offsets[channel], kStride};
-                outStride += sizes[channel];
-            }
-        std::vector<std::uint8_t> packed(size_t(kVertices) * outStride + 16, 0xAB), general = packed;
-        TransformVerticesStrided(channels[0], channels[1], channels[2], channels[3], channels[4], channels[5],
-                                 packed.data(), matrix, kVertices, false);
-        TransformVerticesStrided(channels[0], channels[1], channels[2], channels[3], channels[4], channels[5],
-                                 general.data(), matrix, kVertices, true);
-        EXPECT_EQ(packed, general) << "channel mask " << (mask << 1 | 1);
-        // Nothing past the destination, and the first position is M x p.
-        EXPECT_EQ(packed[size_t(kVertices) * outStride], 0xAB);
-        float first[3];
-        std::memcpy(first, packed.data(), 12);
-        float p[3];
-        std::memcpy(p, source.data(), 12);
-        EXPECT_EQ(first[0], -p[1] + 3.0f);
-        EXPECT_EQ(first[1], p[0] - 2.0f);
-        EXPECT_EQ(first[2], p[2] + 7.0f);
-    }
 }
