@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OvanaScene.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -19,7 +20,7 @@
 #include "Runtime/Shaders/Material.h"
 
 const ClassEntryFunction kCameraEntries[] = {&RegisterClass_SceneSettings, &RegisterClass_LODGroup, &RegisterClass_Camera,
-                                             &RegisterClass_RenderManager};
+                                             &RegisterClass_RenderManager, &RegisterClass_GUILayer};
 const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0]);
 
 namespace
