@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -109,6 +110,7 @@ void StartRuntime()
         .Add(&RegisterClass_Texture2D)
         .Add(&RegisterClass_Material)
         .Add(kFontEntries, kFontEntryCount)
+        .Add(&RegisterClass_GUILayer)
         .Add(&RegisterColliderStandIn)
         .Add(ClassDoubleEntries<kCameraStandIn, 1>())
         .Add(ClassDoubleEntries<kRendererStandIns, 2>())

@@ -16,6 +16,16 @@
 #include "Runtime/Serialize/StreamWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
+namespace
+{
+// The camera beside the layer; null for a layer on no game object or without one.
+Camera* CameraOf(const GUILayer& layer)
+{
+    GameObject* gameObject = layer.GetGameObjectPtr();
+    return gameObject != nullptr ? FindComponent<Camera>(*gameObject) : nullptr;
+}
+} // namespace
+
 IMPLEMENT_OBJECT_CLASS_FULL(GUILayer, kConcreteClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass)
 IMPLEMENT_OBJECT_SERIALIZE(GUILayer)
 
@@ -102,7 +112,7 @@ void GUILayer::CleanupClass()
 void GUILayer::Render()
 {
     ApplyPendingChanges();
-    Camera* camera = FindComponent<Camera>(GetGameObject());
+    Camera* camera = CameraOf(*this);
     if (gElements == nullptr || gElements->elements.empty() || camera == nullptr)
         return;
     std::vector<GUILayerElement*> ordered;
@@ -121,7 +131,7 @@ void GUILayer::Render()
 GUILayerElement* GUILayer::HitTest(const Vector2f& screenPoint)
 {
     ApplyPendingChanges();
-    Camera* camera = FindComponent<Camera>(GetGameObject());
+    Camera* camera = CameraOf(*this);
     if (camera == nullptr || gElements == nullptr)
         return nullptr;
     const Vector3f v = camera->ScreenToViewportPoint(Vector3f(screenPoint.x, screenPoint.y, camera->GetNear()));

@@ -58,6 +58,7 @@ extern const InternalCallFamily kMatrix4x4InternalCalls;
 extern const InternalCallFamily kGizmosInternalCalls;
 extern const InternalCallFamily kEventInternalCalls;
 extern const InternalCallFamily kFontInternalCalls;
+extern const InternalCallFamily kGUILayerInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

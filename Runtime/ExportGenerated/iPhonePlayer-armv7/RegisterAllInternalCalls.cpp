@@ -34,6 +34,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kGizmosInternalCalls,
     &kEventInternalCalls,
     &kFontInternalCalls,
+    &kGUILayerInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }

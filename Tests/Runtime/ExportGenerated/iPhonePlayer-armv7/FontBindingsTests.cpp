@@ -1,13 +1,16 @@
 // The script class Font on a dynamic font drawing on the DejaVu system fonts:
 // character information before and after a glyph request, names and records
-// through the script, and the texture-rebuilt callbacks.
+// through the script, and the texture-rebuilt callbacks; the GUI layer's hit test.
 #include <gtest/gtest.h>
 
 #include "BindingCalls.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/SystemFonts.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -82,4 +85,16 @@ TEST_F(FontBindings, RebuildCallbacksRunOnceEachInTheOrderAdded)
 TEST_F(FontBindings, ANullFontRaisesTheNullReferenceException)
 {
     EXPECT_EQ(BindingCall("FontCases", "NullFont").Text().compare(0, 26, "System.NullReferenceExcept"), 0);
+}
+
+TEST(GUILayerBindings, ALayerWithoutCameraOrElementsHitsNothingAndANullLayerRaises)
+{
+    GetTestMonoManager();
+    GameObject& gameObject = CreateGameObject("Layer", "GUILayer", nullptr);
+    Object* layer = FindComponentOfClass(gameObject, GUILayer::kClassID);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(BindingCall("GUILayerCases", "HitAt").Object(GetManagedWrapper(layer)).Float(5.0f).Float(5.0f).Text(),
+              "null");
+    EXPECT_EQ(BindingCall("GUILayerCases", "NullLayer").Text(), "System.NullReferenceException");
+    DestroyGameObjectHierarchy(gameObject);
 }
