@@ -35,6 +35,8 @@ const InternalCallFamily* const kFamilies[] = {
     &kEventInternalCalls,
     &kFontInternalCalls,
     &kGUILayerInternalCalls,
+    &kGLInternalCalls,
+    &kScreenInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }
