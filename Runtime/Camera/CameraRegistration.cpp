@@ -7,6 +7,8 @@
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OvanaScene.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -15,11 +17,13 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Shaders/Material.h"
 
 const ClassEntryFunction kCameraEntries[] = {&RegisterClass_SceneSettings, &RegisterClass_LODGroup, &RegisterClass_Camera,
                                              &RegisterClass_RenderManager, &RegisterClass_RenderSettings,
-                                             &RegisterClass_Light};
+                                             &RegisterClass_Light, &RegisterClass_GUILayer};
 const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0]);
 
 namespace
@@ -34,6 +38,12 @@ public:
     void SetMaximumLODLevel(int level) override { GetLODManager().SetMaximumLODLevel(std::max(level, 0)); }
 
     RendererScene* GetScene() override { return GetOvanaScene(); }
+
+    void DrawGUITextureSimple(const Rectf& screenRect, Object& texture, const ColorRGBA8& color,
+                              Object* material) override
+    {
+        ::DrawGUITextureSimple(screenRect, DynamicCast<Texture>(&texture), color, DynamicCast<Material>(material));
+    }
     void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex,
                                uint32_t& lodMask) override
     {

@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 // ---- The scripting host ---------------------------------------------------------------------
@@ -230,6 +231,29 @@ void MonoScriptingHost::MakeMasterGUIEventCurrent()
     mono_runtime_invoke(cachedMethod, nullptr, nullptr, &exception);
     if (exception != nullptr)
         LogScriptingException(exception, 0, "");
+}
+
+void MonoScriptingHost::InvokeFontTextureRebuildCallback(Object& font)
+{
+    if (!IsManagedRuntimeRunning())
+        return;
+    MonoObject* wrapper = GetManagedWrapper(&font);
+    if (wrapper == nullptr)
+        return;
+    MonoClass* fontClass = mono_object_get_class(wrapper);
+    static MonoClass* cachedClass = nullptr;
+    static MonoMethod* cachedMethod = nullptr;
+    if (cachedClass != fontClass)
+    {
+        cachedClass = fontClass;
+        cachedMethod = mono_class_get_method_from_name(fontClass, "InvokeFontTextureRebuildCallback_Internal", 0);
+    }
+    if (cachedMethod == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(cachedMethod, wrapper, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, font.GetInstanceID(), "");
 }
 
 void MonoScriptingHost::ShutdownManagedRuntime()

@@ -47,6 +47,8 @@ public:
     void DetachThread() override;
     // Event.Internal_MakeMasterEventCurrent, when the engine image has it.
     void MakeMasterGUIEventCurrent() override;
+    // Font.InvokeFontTextureRebuildCallback_Internal on the font's wrapper (made if needed).
+    void InvokeFontTextureRebuildCallback(Object& font) override;
     void ShutdownManagedRuntime() override;
 };
 

@@ -5,7 +5,10 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/MiscRegistration.h"
@@ -13,6 +16,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
@@ -103,6 +107,10 @@ void StartRuntime()
         .Add(kMiscEntries, kMiscEntryCount)
         .Add(kMonoEntries, kMonoEntryCount)
         .Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_Texture2D)
+        .Add(&RegisterClass_Material)
+        .Add(kFontEntries, kFontEntryCount)
+        .Add(&RegisterClass_GUILayer)
         .Add(&RegisterColliderStandIn)
         .Add(ClassDoubleEntries<kCameraStandIn, 1>())
         .Add(ClassDoubleEntries<kRendererStandIns, 2>())

@@ -57,6 +57,10 @@ extern const InternalCallFamily kQuaternionInternalCalls;
 extern const InternalCallFamily kMatrix4x4InternalCalls;
 extern const InternalCallFamily kGizmosInternalCalls;
 extern const InternalCallFamily kEventInternalCalls;
+extern const InternalCallFamily kFontInternalCalls;
+extern const InternalCallFamily kGUILayerInternalCalls;
+extern const InternalCallFamily kGLInternalCalls;
+extern const InternalCallFamily kScreenInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

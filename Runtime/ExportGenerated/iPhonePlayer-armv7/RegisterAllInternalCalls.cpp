@@ -33,6 +33,10 @@ const InternalCallFamily* const kFamilies[] = {
     &kMatrix4x4InternalCalls,
     &kGizmosInternalCalls,
     &kEventInternalCalls,
+    &kFontInternalCalls,
+    &kGUILayerInternalCalls,
+    &kGLInternalCalls,
+    &kScreenInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }

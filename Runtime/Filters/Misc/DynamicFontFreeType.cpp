@@ -48,6 +48,16 @@ bool gConversionBitmapMade = false;
 FT_Bitmap gConversionBitmap;
 // Rows of a bottom-up bitmap, turned top row first.
 std::vector<std::uint8_t> gTopDownRows;
+// The face last given a character size, and that size: setting the same
+// size again costs FreeType a full rescale for nothing. Forgotten whenever
+// a face closes, so a new face at the same address is sized afresh.
+FT_Face gSizedFace = nullptr;
+FT_F26Dot6 gSizedHeight = 0;
+
+void ForgetSizedFace()
+{
+    gSizedFace = nullptr;
+}
 } // namespace
 
 FT_LibraryRec_* GetFreeTypeLibrary()
@@ -81,6 +91,7 @@ void Font::CleanupClass()
         FT_Done_FreeType(gLibrary);
     gLibraryReady = false;
     gLibrary = nullptr;
+    ForgetSizedFace();
     GetSystemFontMap().clear();
 }
 
@@ -118,7 +129,10 @@ void FileFace(FontFaceMap& faces, const FontFaceKey& key, FT_Face face)
 {
     FT_Face& entry = faces[key];
     if (entry != nullptr && entry != face)
+    {
+        ForgetSizedFace();
         FT_Done_Face(entry);
+    }
     entry = face;
 }
 } // namespace
@@ -220,6 +234,7 @@ FT_FaceRec_* GetFontFaceWithStyle(FontFaceMap& faces, const std::vector<std::str
 
 void CloseFontFaces(FontFaceMap& faces)
 {
+    ForgetSizedFace();
     if (GetFreeTypeLibrary() != nullptr)
         for (FontFaceMap::value_type& entry : faces)
             if (entry.second != nullptr)
@@ -303,8 +318,15 @@ bool RenderGlyphWithFreeType(Font& font, int character, int size, unsigned style
     matrix.yx = synthetic.yx;
     matrix.yy = synthetic.yy;
     FT_Set_Transform(face, &matrix, nullptr);
-    if (FT_Set_Char_Size(face, 0, GetFreeTypeCharHeight(size), 72, 72) != 0)
-        return false;
+    const FT_F26Dot6 height = GetFreeTypeCharHeight(size);
+    if (face != gSizedFace || height != gSizedHeight)
+    {
+        ForgetSizedFace();
+        if (FT_Set_Char_Size(face, 0, height, 72, 72) != 0)
+            return false;
+        gSizedFace = face;
+        gSizedHeight = height;
+    }
 
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, FT_ULong(character));
     if (glyphIndex == 0)

@@ -193,6 +193,67 @@ void Font::ResetPacking()
     m_FreePoints.clear();
     m_FreePoints[std::make_pair(0, 0)] = true;
     m_ScanPosition = m_FreePoints.begin();
+    m_OccupancyWordsPerRow = (m_CellSize + 63) / 64;
+    m_Occupancy.assign(size_t(m_OccupancyWordsPerRow) * size_t(m_CellSize), 0);
+}
+
+namespace
+{
+// The words a span of a row covers, with the masks of its first and last word.
+struct RowSpan
+{
+    int firstWord, lastWord;
+    std::uint64_t firstMask, lastMask;
+};
+
+std::uint64_t BitsFrom(int bit)
+{
+    return ~0ull << bit;
+}
+
+std::uint64_t BitsBelow(int bit)
+{
+    return bit == 64 ? ~0ull : (1ull << bit) - 1;
+}
+
+RowSpan SpanOf(int x, int width)
+{
+    RowSpan span;
+    span.firstWord = x / 64;
+    span.lastWord = (x + width - 1) / 64;
+    span.firstMask = BitsFrom(x % 64);
+    span.lastMask = BitsBelow((x + width - 1) % 64 + 1);
+    if (span.firstWord == span.lastWord)
+        span.firstMask &= span.lastMask;
+    return span;
+}
+
+bool RowSpanIsClear(const std::uint64_t* row, const RowSpan& span)
+{
+    if (row[span.firstWord] & span.firstMask)
+        return false;
+    if (span.firstWord == span.lastWord)
+        return true;
+    for (int word = span.firstWord + 1; word < span.lastWord; ++word)
+        if (row[word] != 0)
+            return false;
+    return (row[span.lastWord] & span.lastMask) == 0;
+}
+} // namespace
+
+void Font::MarkOccupied(const FontPackedRect& rect)
+{
+    const RowSpan span = SpanOf(rect.x, rect.width);
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+    {
+        std::uint64_t* row = &m_Occupancy[size_t(y) * m_OccupancyWordsPerRow];
+        row[span.firstWord] |= span.firstMask;
+        if (span.firstWord == span.lastWord)
+            continue;
+        for (int word = span.firstWord + 1; word < span.lastWord; ++word)
+            row[word] = ~0ull;
+        row[span.lastWord] |= span.lastMask;
+    }
 }
 
 bool Font::IsRectFree(const FontPackedRect& rect) const
@@ -200,9 +261,12 @@ bool Font::IsRectFree(const FontPackedRect& rect) const
     if (rect.x < 0 || rect.y < 0 || (long long)rect.x + rect.width > m_CellSize ||
         (long long)rect.y + rect.height > m_CellSize)
         return false;
-    for (const FontPackedRect& placed : m_PlacedRects)
-        if (placed.x + placed.width > rect.x && placed.y + placed.height > rect.y && placed.x < rect.x + rect.width &&
-            placed.y < rect.y + rect.height)
+    if (rect.width <= 0 || rect.height <= 0)
+        return true;
+    // Touching edges do not overlap: only the pixels inside the rectangle count.
+    const RowSpan span = SpanOf(rect.x, rect.width);
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+        if (!RowSpanIsClear(&m_Occupancy[size_t(y) * m_OccupancyWordsPerRow], span))
             return false;
     return true;
 }
@@ -234,12 +298,15 @@ bool Font::FindFreeSpot(int width, int height, FontPackedRect& out)
             continue;
         }
 
+        // The rectangle is free where it stands, so one step further is free
+        // exactly when the column (or row) it steps onto is.
         FontPackedRect rect{found->first.first, found->first.second, width, height};
-        while (rect.x - 1 >= 1 && IsRectFree(FontPackedRect{rect.x - 1, rect.y, width, height}))
+        while (rect.x - 1 >= 1 && IsRectFree(FontPackedRect{rect.x - 1, rect.y, 1, height}))
             --rect.x;
-        while (rect.y - 1 >= 1 && IsRectFree(FontPackedRect{rect.x, rect.y - 1, width, height}))
+        while (rect.y - 1 >= 1 && IsRectFree(FontPackedRect{rect.x, rect.y - 1, width, 1}))
             --rect.y;
         m_PlacedRects.push_back(rect);
+        MarkOccupied(rect);
         m_ScanPosition = m_FreePoints.erase(found);
         m_FreePoints.emplace(std::make_pair(rect.x + rect.width, rect.y), true);
         m_FreePoints.emplace(std::make_pair(rect.x, rect.y + rect.height), true);
@@ -284,14 +351,18 @@ bool Font::RebuildTexture()
             return false;
         texture->UpdateImageData();
     }
-    const std::vector<std::uint8_t> zeros(size_t(m_TexWidth) * size_t(m_TexHeight), 0);
+    // Zeros only ever grow: a rebuild does not clear a fresh buffer each time.
+    static std::vector<std::uint8_t> zeros;
+    const size_t texels = size_t(m_TexWidth) * size_t(m_TexHeight);
+    if (zeros.size() < texels)
+        zeros.resize(texels, 0);
     if (IsGfxDevice())
-            GetGfxDevice().UploadTextureSubData2D(texture->GetTextureID(), zeros.data(), int(zeros.size()), 0, 0, 0,
+        GetGfxDevice().UploadTextureSubData2D(texture->GetTextureID(), zeros.data(), int(texels), 0, 0, 0,
                                               m_TexWidth, m_TexHeight, kTexFormatAlpha8);
 
-    ResetPacking();
     m_CellIndex = 0;
     m_CellSize = std::min(m_TexWidth, std::max(m_CellSize, SmallestPowerOfTwoAtLeast(8LL * m_FontSize)));
+    ResetPacking();
     return !tooLarge;
 }
 

@@ -193,6 +193,7 @@ private:
     CharacterInfo* FindCharacter(int character, int size, int style, bool* fromDirectTable = nullptr);
     void AddCharacterInfoToCache(const CharacterInfo& info);
     bool FindFreeSpot(int width, int height, FontPackedRect& out);
+    void MarkOccupied(const FontPackedRect& rect);
 
     // Stored fields.
     std::int32_t m_AsciiStartOffset;
@@ -227,6 +228,10 @@ private:
     std::vector<FontPackedRect> m_PlacedRects;
     FreePoints m_FreePoints;
     FreePoints::iterator m_ScanPosition;
+    // The placed rectangles as one bit per pixel of the cell, row by row:
+    // IsRectFree tests words instead of every placed rectangle.
+    std::vector<std::uint64_t> m_Occupancy;
+    std::int32_t m_OccupancyWordsPerRow = 0;
 };
 
 DECLARE_CLASS_ENTRY(Font)

@@ -1,0 +1,104 @@
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// ---- The geometry -----------------------------------------------------------------------------------
+namespace
+{
+float Snap(float value)
+{
+    return std::floor(value + 0.5f);
+}
+} // namespace
+
+int BuildGUITextureGeometry(const Rectf& screenRect, const Rectf& sourceRect, const GUITextureBorders& borders,
+                            int textureWidth, int textureHeight, const ColorRGBA8& color,
+                            GUITextureVertex* vertices, std::uint16_t* indices, int& indexCount)
+{
+    const float x0 = Snap(screenRect.x), x1 = Snap(screenRect.x + screenRect.width);
+    const float y0 = Snap(screenRect.y), y1 = Snap(screenRect.y + screenRect.height);
+    const float u0 = sourceRect.x, u1 = sourceRect.x + sourceRect.width;
+    const float v0 = sourceRect.y, v1 = sourceRect.y + sourceRect.height;
+    if (!borders.Any())
+    {
+        vertices[0] = GUITextureVertex{x0, y1, 0.0f, color, u0, v0};
+        vertices[1] = GUITextureVertex{x1, y1, 0.0f, color, u1, v0};
+        vertices[2] = GUITextureVertex{x0, y0, 0.0f, color, u0, v1};
+        vertices[3] = GUITextureVertex{x1, y0, 0.0f, color, u1, v1};
+        const std::uint16_t quad[] = {0, 2, 1, 1, 2, 3};
+        std::memcpy(indices, quad, sizeof(quad));
+        indexCount = 6;
+        return 4;
+    }
+    const float w = float(textureWidth), h = float(textureHeight);
+    // Rows from the Y1 edge, columns from the X0 edge.
+    const float rowY[4] = {y1, y1 - float(borders.bottom), y0 + float(borders.top), y0};
+    const float rowV[4] = {v0, v0 + float(borders.bottom) / h, v1 - float(borders.top) / h, v1};
+    const float columnX[4] = {x0, x0 + float(borders.left), x1 - float(borders.right), x1};
+    const float columnU[4] = {u0, u0 + float(borders.left) / w, u1 - float(borders.right) / w, u1};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            vertices[4 * r + c] = GUITextureVertex{columnX[c], rowY[r], 0.0f, color, columnU[c], rowV[r]};
+    indexCount = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            const std::uint16_t i = std::uint16_t(4 * r + c);
+            const std::uint16_t cell[] = {i, std::uint16_t(i + 4), std::uint16_t(i + 1),
+                                          std::uint16_t(i + 1), std::uint16_t(i + 4), std::uint16_t(i + 5)};
+            std::memcpy(indices + indexCount, cell, sizeof(cell));
+            indexCount += 6;
+        }
+    return 16;
+}
+
+// ---- Drawing -------------------------------------------------------------------------------------------
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, const GUITextureBorders& borders,
+                    const ColorRGBA8& color, Material* material)
+{
+    if (texture == nullptr)
+    {
+        ErrorString("DrawGUITexture: texture is null");
+        return;
+    }
+    if (!IsGfxDevice())
+        return;
+    GUITextureVertex vertices[kGUITextureMaxVertices];
+    std::uint16_t indices[kGUITextureMaxIndices];
+    int indexCount = 0;
+    const int vertexCount = BuildGUITextureGeometry(screenRect, sourceRect, borders, texture->GetDataWidth(),
+                                                    texture->GetDataHeight(), color, vertices, indices, indexCount);
+    const std::uint32_t channels =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
+    void* chunkVertices = nullptr;
+    void* chunkIndices = nullptr;
+    if (!vbo.GetChunk(channels, unsigned(vertexCount), unsigned(indexCount), DynamicVBO::kDrawIndexedTriangles,
+                      &chunkVertices, &chunkIndices))
+        return;
+    std::memcpy(chunkVertices, vertices, sizeof(GUITextureVertex) * size_t(vertexCount));
+    std::memcpy(chunkIndices, indices, sizeof(std::uint16_t) * size_t(indexCount));
+    vbo.ReleaseChunk(unsigned(vertexCount), unsigned(indexCount));
+    // The material's passes set the texture and draw the chunk; the materials
+    // area gives Material its passes, and until then there is none to draw with.
+    (void)material;
+}
+
+void DrawGUITextureWithBorder(const Rectf& screenRect, Texture* texture, const GUITextureBorders& borders,
+                              const ColorRGBA8& color, Material* material)
+{
+    DrawGUITexture(screenRect, texture, Rectf(0.0f, 0.0f, 1.0f, 1.0f), borders, color, material);
+}
+
+void DrawGUITextureSimple(const Rectf& screenRect, Texture* texture, const ColorRGBA8& color, Material* material)
+{
+    DrawGUITexture(screenRect, texture, Rectf(0.0f, 0.0f, 1.0f, 1.0f), GUITextureBorders(), color, material);
+}
