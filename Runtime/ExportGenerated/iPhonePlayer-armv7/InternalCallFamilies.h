@@ -57,6 +57,7 @@ extern const InternalCallFamily kQuaternionInternalCalls;
 extern const InternalCallFamily kMatrix4x4InternalCalls;
 extern const InternalCallFamily kGizmosInternalCalls;
 extern const InternalCallFamily kEventInternalCalls;
+extern const InternalCallFamily kCameraInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

@@ -33,6 +33,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kMatrix4x4InternalCalls,
     &kGizmosInternalCalls,
     &kEventInternalCalls,
+    &kCameraInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }
