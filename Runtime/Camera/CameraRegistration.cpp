@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCaptureServices.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OvanaScene.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
@@ -40,6 +42,13 @@ public:
     {
         group.RemoveFromCachedRenderers(renderer);
     }
+
+    // Screen capture.
+    Rectf GetWindowRect() override { return GetCaptureWindowRect(); }
+    void GetOnScreenCameras(dynamic_array<std::int32_t>& cameras) override { GetCaptureCameraIDs(cameras); }
+    SuperSizeCamera* ResolveCamera(std::int32_t camera) override { return ResolveCaptureCamera(camera); }
+    void RenderCameras() override { RenderCaptureCameras(); }
+    void SetupScreenSpaceDrawing() override { ::SetupScreenSpaceDrawing(); }
 };
 
 CameraRenderingServices gRenderingServices;
@@ -107,9 +116,19 @@ void SceneEndFrame()
         scene->EndFrame();
 }
 
+void AddOnRenderObjectCallback(ListNode<Behaviour>& node)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddOnRenderObjectCallback(node);
+}
+
+// Image filters join when they exist.
+const CameraScriptHooks kCameraScriptHooks = {nullptr, nullptr, &AddOnRenderObjectCallback};
+
 void InstallCamera()
 {
     SetRenderingServices(&gRenderingServices);
+    SetCameraScriptHooks(&kCameraScriptHooks);
     SetRenderManagerQuery(&gRenderManagerQuery);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
     SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
@@ -119,6 +138,7 @@ void InstallCamera()
 
 void UninstallCamera()
 {
+    SetCameraScriptHooks(nullptr);
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);

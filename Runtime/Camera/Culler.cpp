@@ -50,7 +50,7 @@ bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB&, S
 {
     Culler& culler = *static_cast<Culler*>(context);
     if (node.needsWillRenderCallback)
-        culler.m_WillRenderList.push_back(node.renderer);
+        culler.m_WillRenderList.push_back(WillRenderEntry{node.renderer, handle});
     // The transform information is copied once the callbacks are done.
     VisibleNodes& output = *culler.m_Output;
     output.resize_uninitialized(output.size() + 1);
@@ -84,11 +84,14 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
     if (scene != nullptr && !m_WillRenderList.empty())
     {
         scene->SetLocked(true);
-        for (BaseRenderer* renderer : m_WillRenderList)
+        for (const WillRenderEntry& entry : m_WillRenderList)
         {
+            if (entry.handle >= 0 && entry.handle < scene->GetNodeCount() &&
+                scene->GetRendererNode(entry.handle).pendingRemoval)
+                continue;
             // Only renderer components ask for the message.
             MessageData data;
-            static_cast<Renderer*>(renderer)->SendMessageAny(kOnWillRenderObject, data);
+            static_cast<Renderer*>(entry.renderer)->SendMessageAny(kOnWillRenderObject, data);
         }
         scene->SetLocked(false);
     }

@@ -47,7 +47,15 @@ private:
     void DropRemovedNodes();
 
     VisibleNodes* m_Output;
-    dynamic_array<BaseRenderer*> m_WillRenderList;
+    // Renderers to send "OnWillRenderObject", with their scene handles: one
+    // destroyed by an earlier entry's message is only marked in the scene
+    // (locked meanwhile) and is passed over.
+    struct WillRenderEntry
+    {
+        BaseRenderer* renderer;
+        int32_t handle;
+    };
+    dynamic_array<WillRenderEntry> m_WillRenderList;
     // The scene handle of each output entry (-1 for an intermediate
     // renderer), so entries whose renderer went during the callbacks can go.
     dynamic_array<int32_t> m_OutputHandles;
