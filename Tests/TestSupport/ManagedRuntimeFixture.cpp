@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
@@ -82,12 +84,6 @@ int RegisterColliderStandIn()
     return 0;
 }
 
-// The cameras' class, a plain component here, so that script components
-// with image filters find a camera on their game object.
-const ClassDoubleRecord kCameraStandIn[] = {
-    {kCameraClassID, "Camera", kBehaviourClassID, &ProduceDouble<ComponentDouble<kCameraClassID>>},
-};
-
 // The renderers' classes, plain components here, so that searches by the
 // renderer base class find a mesh renderer.
 const ClassDoubleRecord kRendererStandIns[] = {
@@ -104,7 +100,10 @@ void StartRuntime()
         .Add(kMonoEntries, kMonoEntryCount)
         .Add(&RegisterClass_Transform)
         .Add(&RegisterColliderStandIn)
-        .Add(ClassDoubleEntries<kCameraStandIn, 1>())
+        // The real cameras and their manager, for the camera bindings; script
+        // components with image filters find a camera on their game object.
+        .Add(&RegisterClass_Camera)
+        .Add(&RegisterClass_RenderManager)
         .Add(ClassDoubleEntries<kRendererStandIns, 2>())
         .RegisterAndInitialize();
     CallClassInitializeFunctions();
