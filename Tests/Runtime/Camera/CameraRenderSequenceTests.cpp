@@ -16,7 +16,9 @@
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Utilities/PlatformClock.h"
+#include "External/prismoda/Library/PropertySheet.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -226,6 +228,31 @@ TEST_F(CameraSequence, RestoringTheDeviceMatricesKeepsTheSavedWorld)
         EXPECT_EQ(device.GetViewMatrix()[i], view[i]) << i;
         EXPECT_EQ(device.GetProjectionMatrix()[i], projection[i]) << i;
     }
+}
+
+TEST_F(CameraSequence, TheReflectionMatrixIsTheCameraRotationMirroredInY)
+{
+    Prismoda::PropertySheet globals;
+    Prismoda::SetGlobalPropertySheet(&globals);
+    Camera& camera = MakeCamera("Camera");
+    Transform& transform = *GetTransform(camera.GetGameObject());
+    transform.SetPosition(Vector3f(5.0f, 6.0f, 7.0f));
+    transform.SetRotation(Quaternionf(0.0f, 0.70710677f, 0.0f, 0.70710677f));
+    camera.Render(Camera::kRenderFlagSetRenderTarget);
+    Prismoda::SetGlobalPropertySheet(nullptr);
+    int count = 0;
+    const float* m = globals.GetMatrixStorage(FastPropertyName("_Reflection"), &count);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(count, 16);
+    const Matrix4x4f cameraToWorld = transform.GetLocalToWorldMatrixNoScale();
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            EXPECT_NEAR(m[column * 4 + row], cameraToWorld.Get(row, column) * (column == 1 ? -1.0f : 1.0f), 1e-6f)
+                << row << "," << column;
+    EXPECT_EQ(m[12], 0.0f);
+    EXPECT_EQ(m[13], 0.0f);
+    EXPECT_EQ(m[14], 0.0f);
+    EXPECT_EQ(m[15], 1.0f);
 }
 
 // ---- Decisions ------------------------------------------------------------------------------------------
