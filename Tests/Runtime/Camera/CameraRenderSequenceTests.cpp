@@ -14,6 +14,7 @@
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -253,6 +254,70 @@ TEST_F(CameraSequence, TheReflectionMatrixIsTheCameraRotationMirroredInY)
     EXPECT_EQ(m[13], 0.0f);
     EXPECT_EQ(m[14], 0.0f);
     EXPECT_EQ(m[15], 1.0f);
+}
+
+// ---- Depth textures ------------------------------------------------------------------------------------
+struct DepthPass
+{
+    std::string shader;
+    std::string tag;
+    RenderTexture* target;
+};
+
+std::vector<DepthPass>& DepthPasses()
+{
+    static std::vector<DepthPass> passes;
+    return passes;
+}
+
+// Any non-null pointer stands for the found shader; the named one is missing.
+Shader* FindDepthShader(const char* name)
+{
+    static char found;
+    return std::string(name) == "Hidden/Camera-DepthNormalTexture" ? nullptr : reinterpret_cast<Shader*>(&found);
+}
+
+void RecordDepthPass(Camera& camera, Shader&, const char* tag, VisibleNodes&)
+{
+    DepthPasses().push_back(DepthPass{"found", tag, camera.GetDepthTexture()});
+}
+
+const DepthTextureShaders kDepthShaders = {&FindDepthShader, &RecordDepthPass};
+
+TEST_F(CameraSequence, DepthTexturesComeFromThePoolAndGoBackAfterTheRender)
+{
+    DeviceCapabilities& caps = GetDeviceCapabilities();
+    const DeviceCapabilities saved = caps;
+    caps.hasRenderTargets = true;
+    caps.shaderCaps = 20;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    InitRenderBufferManager();
+    Prismoda::PropertySheet globals;
+    Prismoda::SetGlobalPropertySheet(&globals);
+    SetDepthTextureShaders(&kDepthShaders);
+    Camera& camera = MakeCamera("Camera");
+    DepthPasses().clear();
+
+    camera.Render(Camera::kRenderFlagSetRenderTarget);
+    EXPECT_TRUE(DepthPasses().empty()) << "mode 0 draws no depth texture";
+
+    // Both bits: the depth-and-normals shader is missing, so that pass is skipped.
+    camera.SetDepthTextureMode(kDepthTextureModeDepth | kDepthTextureModeDepthNormals);
+    camera.Render(Camera::kRenderFlagSetRenderTarget);
+    ASSERT_EQ(DepthPasses().size(), 1u);
+    EXPECT_EQ(DepthPasses()[0].tag, "RenderType");
+    ASSERT_NE(DepthPasses()[0].target, nullptr) << "a pool texture during the pass";
+    EXPECT_EQ(DepthPasses()[0].target->GetColorFormat(), kRTFormatDepth);
+    EXPECT_EQ(DepthPasses()[0].target->GetWidth(), 64);
+    EXPECT_NE(globals.GetTextureProperty(FastPropertyName("_CameraDepthTexture")), nullptr);
+    EXPECT_EQ(globals.GetTextureProperty(FastPropertyName("_CameraDepthNormalsTexture")), nullptr);
+    EXPECT_EQ(camera.GetDepthTexture(), nullptr) << "returned to the pool after the render";
+
+    SetDepthTextureShaders(nullptr);
+    Prismoda::SetGlobalPropertySheet(nullptr);
+    RenderTexture::SetActive(nullptr);
+    CleanupRenderBufferManager();
+    caps = saved;
 }
 
 // ---- Decisions ------------------------------------------------------------------------------------------
