@@ -325,9 +325,9 @@ RenderTexture* Camera::GetCurrentTargetTexture() const
                                          : nullptr;
 }
 
-bool Camera::IsAlive(int32_t instanceID) const
+bool Camera::IsAliveObject(int32_t instanceID, const Camera* camera)
 {
-    return Object::IDToPointer(instanceID) == this;
+    return Object::IDToPointer(instanceID) == camera;
 }
 
 void Camera::SetTargetTexture(RenderTexture* texture)

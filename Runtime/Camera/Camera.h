@@ -234,8 +234,9 @@ private:
     void MarkMatricesDirty();
     // The two warnings of a loaded HDR camera that will render without HDR buffers.
     void WarnAboutHDR() const;
-    // Whether this camera is still the live object of its instance ID.
-    bool IsAlive(int32_t instanceID) const;
+    // Whether camera is still the live object of the instance ID; reads
+    // nothing of the camera, which may be gone.
+    static bool IsAliveObject(int32_t instanceID, const Camera* camera);
     void RenderDepthTexture(RenderTexture*& slot, int format, const char* shaderName, const ColorRGBAf& clearColor,
                             const char* textureName);
 

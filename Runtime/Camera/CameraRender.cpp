@@ -122,11 +122,13 @@ void Camera::CustomCull(Camera& parameterCamera, bool force)
     m_VisibleNodes.clear();
     if (!IsValidToRender())
         return;
+    // Both IDs are taken first: a script may destroy this camera (or the one
+    // whose parameters it culls with), whose fields must not be read again.
     const int32_t instanceID = GetInstanceID();
+    const int32_t parameterID = parameterCamera.GetInstanceID();
     NestingScope nesting;
     SendToGameObject(*this, kOnPreCull);
-    // A script may have destroyed this camera (or the one whose parameters it culls with).
-    if (!IsAlive(instanceID) || (&parameterCamera != this && !parameterCamera.IsAlive(parameterCamera.GetInstanceID())))
+    if (!IsAliveObject(instanceID, this) || !IsAliveObject(parameterID, &parameterCamera))
         return;
     CullingParameters parameters;
     parameterCamera.CalculateCullingParameters(parameters);
@@ -163,7 +165,7 @@ void Camera::Render(int renderFlags)
             // image filters' remaining passes wait for image filters.
             if (manager != nullptr)
                 manager->InvokeOnRenderObjectCallbacks();
-            if (!IsAlive(instanceID))
+            if (!IsAliveObject(instanceID, this))
                 return;
         }
         RenderTexture* target = GetTargetTexture();
@@ -274,7 +276,7 @@ bool Camera::DoRender()
         return true;
     const int32_t instanceID = GetInstanceID();
     SendToGameObject(*this, kOnPreRender);
-    if (!IsAlive(instanceID))
+    if (!IsAliveObject(instanceID, this))
         return false;
     GfxDevice& device = GetGfxDevice();
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
@@ -288,7 +290,7 @@ bool Camera::DoRender()
     // No normalization, front faces.
     device.SetNormalizationBackface(0, false);
     SendToGameObject(*this, kOnPostRender);
-    return IsAlive(instanceID);
+    return IsAliveObject(instanceID, this);
 }
 
 // ---- Clear -------------------------------------------------------------------------------------
