@@ -64,6 +64,7 @@ public class DemoBehaviour : MonoBehaviour
         {
             ReportStoredFields();
             MeetTheTarget();
+            ReportMainCamera();
         }
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
@@ -88,6 +89,14 @@ public class DemoBehaviour : MonoBehaviour
     {
         return "(" + c.r.ToString("F2", CultureInfo.InvariantCulture) + ", " + c.g.ToString("F2", CultureInfo.InvariantCulture) +
                ", " + c.b.ToString("F2", CultureInfo.InvariantCulture) + ", " + c.a.ToString("F2", CultureInfo.InvariantCulture) + ")";
+    }
+
+    // The level's camera, found by its tag.
+    void ReportMainCamera()
+    {
+        Camera main = Camera.main;
+        Debug.Log(Label + ": main camera field of view " +
+                  (main != null ? main.fieldOfView.ToString("R", CultureInfo.InvariantCulture) : "none"));
     }
 
     const string ResourcePath = "Demo/Greeting";

@@ -3,7 +3,8 @@
 // of the table read and awoken on demand (references resolved through the
 // file's externals), the table queries, then destruction and unloading; and
 // again as a level: read into the activation queue with a reserved block of
-// instance IDs, registered and awoken together.
+// instance IDs, registered and awoken together, and the cameras among them
+// culled and rendered by the render manager on the null device.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -49,6 +52,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     InitializeObjectModel();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
+    // The render manager the loaded cameras join, drawing on the null device.
+    static NullGfxDevice device;
+    SetGfxDevice(&device);
+    RenderManager* manager = static_cast<RenderManager*>(
+        CreateObjectFromClassID(RenderManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    SetManagerPtrInContext(kRenderManager, manager);
     return 0;
 }
 
@@ -129,6 +138,11 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         manager.Unlock();
         queue.RegisterInstanceIDs();
         manager.AwakeLoadedObjects(queue);
+        if (RenderManager* cameras = GetRenderManagerPtr())
+        {
+            cameras->RenderOffscreenCameras();
+            cameras->RenderCameras();
+        }
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
     manager.UnloadFile(kFuzzPath);

@@ -1,6 +1,9 @@
 // Writes seed files for SerializedFileFuzzer into the folder given: the demo
 // data folder's files, the same scene in the writer's other layouts, script
-// assets, render textures and a cube map, and a level of renderers for culling.
+// assets, render textures and a cube map, a level of renderers for culling,
+// and a level of cameras (one to draw and three that must not: a NaN near
+// plane, a zero field of view, a zero viewport) with the render manager.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -8,9 +11,11 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
@@ -102,6 +107,45 @@ bool WriteCullingLevel(const std::string& folder)
     files.AddObject("culling-level", *renderer, 2);
     files.AddObject("culling-level", *group, 3);
     files.AddObject("culling-level", *settings, 4);
+    return files.WriteAll(folder);
+}
+
+// Cameras on game objects of their own, each changed from its reset view.
+bool WriteCameraLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    RenderManager* manager = build.Create<RenderManager>();
+    if (!manager)
+        return false;
+    struct CameraSeed
+    {
+        const char* name;
+        void (*change)(Camera& camera);
+    };
+    const CameraSeed seeds[] = {
+        {"drawn", [](Camera&) {}},
+        {"nan-near", [](Camera& c) { c.SetNear(std::nanf("")); }},
+        {"zero-fov", [](Camera& c) { c.SetFov(0.0f); }},
+        {"zero-viewport", [](Camera& c) { c.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.0f, 0.0f)); }},
+    };
+    int32_t pathID = 1;
+    for (const CameraSeed& seed : seeds)
+    {
+        GameObject* gameObject = build.Create<GameObject>();
+        Camera* camera = build.Create<Camera>();
+        if (!gameObject || !camera)
+            return false;
+        gameObject->SetName(seed.name);
+        camera->Reset();
+        seed.change(*camera);
+        gameObject->GetComponentContainerInternal().push_back(
+            GameObject::ComponentPair{camera->GetClassIDVirtual(), DeferredObjectPtr<Component>(camera)});
+        camera->SetGameObjectInternal(gameObject);
+        files.AddObject("camera-level", *gameObject, pathID++);
+        files.AddObject("camera-level", *camera, pathID++);
+    }
+    files.AddObject("camera-manager", *manager);
     return files.WriteAll(folder);
 }
 
@@ -206,7 +250,8 @@ int main(int argc, char** argv)
     InitializeObjectModel();
     CallClassInitializeFunctions();
     bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
-              WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]);
+              WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) &&
+              WriteCameraLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

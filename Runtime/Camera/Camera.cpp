@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/RenameRegistry.h"
 #include "Runtime/Serialize/StoredValueTypes.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Serialize/StreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 // ---- Class ------------------------------------------------------------------------------------
 namespace
@@ -27,6 +29,7 @@ void InitializeCameraClass()
 {
     RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
     InitializeCameraShaderProps();
+    InitializeDepthTextureKeywords();
     RegisterMessageCallback(Camera::kClassID, kOnTransformChanged,
                             &MessageMethod<Camera, int, &Camera::TransformChanged>, kIntMessageParameter);
 }
@@ -54,7 +57,8 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
       m_Aspect(1.0f), m_SortMode(0), m_Culler(nullptr), m_DirtyWorldToCameraMatrix(true),
       m_DirtyProjectionMatrix(true), m_DirtyWorldToClipMatrix(true), m_ImplicitWorldToCameraMatrix(true),
       m_ImplicitProjectionMatrix(true), m_ImplicitAspect(true), m_Orthographic(false), m_OcclusionCulling(true),
-      m_HDR(false), m_UsingHDR(false), m_CurrentTargetTexture(nullptr), m_TargetCubeFace(-1)
+      m_HDR(false), m_UsingHDR(false), m_CurrentTargetTextureID(0), m_TargetCubeFace(-1),
+      m_DepthTextureMode(0), m_DepthTexture(nullptr), m_DepthNormalsTexture(nullptr)
 {
     m_VisibleNodes.reserve(200);
     m_WorldToCameraMatrix.SetIdentity();
@@ -64,6 +68,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    CleanupDepthTextures();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RemoveCamera(this);
     m_IntermediateRenderers.Clear();
@@ -112,6 +117,25 @@ void Camera::FinishLoad(int mode)
     MarkMatricesDirty();
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        WarnAboutHDR();
+}
+
+void Camera::WarnAboutHDR() const
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality != nullptr && quality->GetCurrent().antiAliasing >= 1 && GetRenderingPath() == kRenderPathForward)
+        WarningStringObject("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera "
+                            "will render without HDR buffers. Disable Antialiasing in the Quality settings if you want "
+                            "to use HDR.",
+                            GetInstanceID());
+    if (!IsGfxDevice())
+        return;
+    const int format = GetGfxDevice().GetDefaultHDRRTFormat();
+    if (format < 0 || format >= kRTFormatCount || !GetDeviceCapabilities().supportsRenderTextureFormat[format])
+        WarningStringObject("HDR RenderTexture format is not supported on this platform. This camera will render "
+                            "without HDR buffers.",
+                            GetInstanceID());
 }
 
 void Camera::AddToManager()
@@ -295,6 +319,17 @@ RenderTexture* Camera::GetTargetTexture() const
     return m_TargetTexture.Resolve();
 }
 
+RenderTexture* Camera::GetCurrentTargetTexture() const
+{
+    return m_CurrentTargetTextureID != 0 ? dynamic_cast<RenderTexture*>(Object::IDToPointer(m_CurrentTargetTextureID))
+                                         : nullptr;
+}
+
+bool Camera::IsAliveObject(int32_t instanceID, const Camera* camera)
+{
+    return Object::IDToPointer(instanceID) == camera;
+}
+
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
     m_TargetTexture = PPtr<RenderTexture>(texture);
@@ -341,9 +376,9 @@ Rectf Camera::GetScreenViewportRect(bool zeroOrigin) const
 
 Rectf Camera::GetRenderRectangle() const
 {
-    if (m_CurrentTargetTexture != nullptr && m_CurrentTargetTexture != GetTargetTexture())
-        return Rectf(0.0f, 0.0f, static_cast<float>(m_CurrentTargetTexture->GetWidth()),
-                     static_cast<float>(m_CurrentTargetTexture->GetHeight()));
+    const RenderTexture* current = GetCurrentTargetTexture();
+    if (current != nullptr && current != GetTargetTexture())
+        return Rectf(0.0f, 0.0f, static_cast<float>(current->GetWidth()), static_cast<float>(current->GetHeight()));
     return GetScreenViewportRect(false);
 }
 

@@ -54,11 +54,49 @@ enum RenderingPath
 };
 
 class Camera;
+class ChannelAssigns;
 // Draws the visible nodes with the path's render loop; until the loops
 // exist nothing is installed and nothing is drawn.
 using DoRenderLoopFunction = void (*)(Camera& camera, int renderingPath, VisibleNodes& nodes);
 void SetDoRenderLoopFunction(DoRenderLoopFunction function);
 DoRenderLoopFunction GetDoRenderLoopFunction();
+
+// The skybox material as the skybox drawing uses it: the pass count of the
+// sub-shader chosen for the device, and setting one pass (which gives the
+// channels it reads).
+class SkyboxMaterial
+{
+public:
+    virtual ~SkyboxMaterial() = default;
+    virtual int GetPassCount() = 0;
+    virtual const ChannelAssigns& SetPass(int pass) = 0;
+};
+// The render settings' skybox material, resolved; none is installed until
+// materials exist, so no camera has a skybox.
+using SkyboxMaterialFunction = SkyboxMaterial* (*)();
+void SetSkyboxMaterialFunction(SkyboxMaterialFunction function);
+
+// What the depth-texture passes need of the shaders: a supported shader by
+// name (null when there is none, and the pass is skipped), and drawing the
+// visible nodes with it in place of their own shaders, by the tag. Nothing
+// is installed until shaders and replacement drawing exist.
+class Shader;
+struct DepthTextureShaders
+{
+    Shader* (*find)(const char* name);
+    void (*renderReplacement)(Camera& camera, Shader& shader, const char* tag, VisibleNodes& nodes);
+};
+void SetDepthTextureShaders(const DepthTextureShaders* shaders);
+// Looks "SOFTPARTICLES_ON" up once, at class initialisation, so no frame
+// builds the keyword map.
+void InitializeDepthTextureKeywords();
+
+// Depth texture mode bits.
+enum DepthTextureMode : uint32_t
+{
+    kDepthTextureModeDepth = 1,
+    kDepthTextureModeDepthNormals = 2,
+};
 
 // ---- The class ------------------------------------------------------------------------------
 class Camera : public Behaviour
@@ -117,6 +155,7 @@ public:
     // forward, and forward only on devices that can draw it.
     int GetRenderingPath() const;
     bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool value) { m_HDR = value; }
     float GetAspect() const { return m_Aspect; }
     void SetAspect(float aspect);
     void ResetAspect();
@@ -133,7 +172,9 @@ public:
     Rectf GetScreenViewportRect(bool zeroOrigin) const;
     Rectf GetPixelRect() const { return GetScreenViewportRect(true); }
     Rectf GetRenderRectangle() const;
-    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // The texture being drawn into (null: the back buffer); kept by instance
+    // ID, so a texture destroyed since the last render is not reached.
+    RenderTexture* GetCurrentTargetTexture() const;
 
     // Conversions; screen points are pixels from the lower left.
     Vector3f GetPosition() const;
@@ -167,15 +208,43 @@ public:
     };
     void Render(int renderFlags);
     void SetupRender(int renderFlags);
-    void DoRender();
+    // False when a script destroyed the camera in "OnPreRender" or
+    // "OnPostRender": the caller must not touch it again.
+    bool DoRender();
     void Clear(uint32_t clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skybox);
     // Mask of the device clear for the clear flags (0 for none).
     static uint32_t ClearMaskFor(uint32_t clearFlags, bool skybox);
     void SetCameraShaderProps();
     const Vector3f& GetVelocity() const { return m_Velocity; }
 
+    // HDR and image filters: "m_HDR" with the device's HDR format and no
+    // anti-aliasing; filters only without multisampled anti-aliasing and
+    // with an after-opaque filter (none until image filters exist).
+    bool CalculateUsingHDR() const;
+    bool GetUsingHDR() const { return m_UsingHDR; }
+    bool CanUseImageFilters() const;
+    bool RendersToBackBuffer() const;
+
+    // Skybox: drawn after the opaque queue when the clear flags ask for it.
+    SkyboxMaterial* GetSkyboxMaterial() const;
+    void RenderSkybox();
+
+    // Depth textures of the current render (none unless a mode is set).
+    uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(uint32_t mode) { m_DepthTextureMode = mode; }
+    void RenderDepthTextures();
+    void CleanupDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+
 private:
     void MarkMatricesDirty();
+    // The two warnings of a loaded HDR camera that will render without HDR buffers.
+    void WarnAboutHDR() const;
+    // Whether camera is still the live object of the instance ID; reads
+    // nothing of the camera, which may be gone.
+    static bool IsAliveObject(int32_t instanceID, const Camera* camera);
+    void RenderDepthTexture(RenderTexture*& slot, int format, const char* shaderName, const ColorRGBAf& clearColor,
+                            const char* textureName);
 
     VisibleNodes m_VisibleNodes;
     uint32_t m_ClearFlags;
@@ -210,8 +279,11 @@ private:
     PPtr<RenderTexture> m_TargetTexture;
     bool m_HDR;
     bool m_UsingHDR;
-    RenderTexture* m_CurrentTargetTexture;
+    int32_t m_CurrentTargetTextureID;
     int m_TargetCubeFace;
+    uint32_t m_DepthTextureMode;
+    RenderTexture* m_DepthTexture;
+    RenderTexture* m_DepthNormalsTexture;
 };
 
 DECLARE_CLASS_ENTRY(Camera)
@@ -252,3 +324,14 @@ void InitializeCameraShaderProps();
 // The six planes of the device's projection x view into
 // "ovana_CameraWorldClipPlanes0".."5".
 void SetCameraWorldClipPlanes();
+
+// ---- Skybox drawing --------------------------------------------------------------------------
+// The skybox projection: near' = near x 0.01 with the far plane kept, then
+// the depth row moved to the far end (m10 = -0.999999, m11 = -1, m14 =
+// near' x -1.999999); for an orthographic camera the identity with the same
+// three elements.
+Matrix4x4f SkyboxProjectionMatrix(const Camera& camera);
+// Six passes: one quad a face through the dynamic buffer, pass i before face
+// i; any other count: the 24 vertices as immediate quads per pass, each with
+// its position as every unit's texture coordinate.
+void RenderSkyboxMesh(SkyboxMaterial& material, const Camera& camera);

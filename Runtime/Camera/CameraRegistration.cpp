@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCaptureServices.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
@@ -53,6 +55,13 @@ public:
     {
         group.RemoveFromCachedRenderers(renderer);
     }
+
+    // Screen capture.
+    Rectf GetWindowRect() override { return GetCaptureWindowRect(); }
+    void GetOnScreenCameras(dynamic_array<std::int32_t>& cameras) override { GetCaptureCameraIDs(cameras); }
+    SuperSizeCamera* ResolveCamera(std::int32_t camera) override { return ResolveCaptureCamera(camera); }
+    void RenderCameras() override { RenderCaptureCameras(); }
+    void SetupScreenSpaceDrawing() override { ::SetupScreenSpaceDrawing(); }
 };
 
 CameraRenderingServices gRenderingServices;
@@ -120,9 +129,19 @@ void SceneEndFrame()
         scene->EndFrame();
 }
 
+void AddOnRenderObjectCallback(ListNode<Behaviour>& node)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddOnRenderObjectCallback(node);
+}
+
+// Image filters join when they exist.
+const CameraScriptHooks kCameraScriptHooks = {nullptr, nullptr, &AddOnRenderObjectCallback};
+
 void InstallCamera()
 {
     SetRenderingServices(&gRenderingServices);
+    SetCameraScriptHooks(&kCameraScriptHooks);
     SetRenderManagerQuery(&gRenderManagerQuery);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
     SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
@@ -132,6 +151,7 @@ void InstallCamera()
 
 void UninstallCamera()
 {
+    SetCameraScriptHooks(nullptr);
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);

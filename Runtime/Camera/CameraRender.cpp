@@ -1,7 +1,8 @@
 // The camera's culling and rendering sequence: validity, culling parameters,
 // render set-up, clear and the built-in shader values.
 //
-// Sections: validity; culling; rendering; clear; shader values.
+// Sections: validity; culling; rendering (with the HDR and image-filter
+// decisions); clear; shader values.
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +14,8 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Utilities/PlatformClock.h"
 
 // ---- Validity --------------------------------------------------------------------------------
 bool Camera::IsValidToRender() const
@@ -76,6 +79,7 @@ void Camera::CalculateCullingParameters(CullingParameters& parameters) const
     parameters.cullingMask = m_CullingMask;
     parameters.useOcclusionCulling = m_OcclusionCulling;
     parameters.lodMasks = nullptr;
+    parameters.lodMaskCount = 0;
     parameters.occlusionBuffer = nullptr;
     if (!m_LayerCullSpherical)
     {
@@ -122,8 +126,14 @@ void Camera::CustomCull(Camera& parameterCamera, bool force)
     m_VisibleNodes.clear();
     if (!IsValidToRender())
         return;
+    // Both IDs are taken first: a script may destroy this camera (or the one
+    // whose parameters it culls with), whose fields must not be read again.
+    const int32_t instanceID = GetInstanceID();
+    const int32_t parameterID = parameterCamera.GetInstanceID();
     NestingScope nesting;
     SendToGameObject(*this, kOnPreCull);
+    if (!IsAliveObject(instanceID, this) || !IsAliveObject(parameterID, &parameterCamera))
+        return;
     CullingParameters parameters;
     parameterCamera.CalculateCullingParameters(parameters);
     const bool active = GetGameObjectPtr() != nullptr && GetGameObject().IsActive();
@@ -136,6 +146,7 @@ void Camera::Render(int renderFlags)
 {
     if (!IsValidToRender())
         return;
+    const int32_t instanceID = GetInstanceID();
     {
         NestingScope nesting;
         const Vector3f position = GetPosition();
@@ -144,22 +155,82 @@ void Camera::Render(int renderFlags)
         const float inverseDelta = delta > 0.0f ? 1.0f / delta : 0.0f;
         m_Velocity = (position - m_LastPosition) * inverseDelta;
         m_LastPosition = position;
-        if (RenderManager* manager = GetRenderManagerPtr())
+        RenderManager* manager = GetRenderManagerPtr();
+        if (manager != nullptr)
             manager->SetCurrentCamera(this);
+        RenderDepthTextures();
         SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
-        DoRender();
-        m_CurrentTargetTexture = GetTargetTexture();
+        // The script messages of the render may destroy the camera.
+        if (!DoRender())
+            return;
+        if (GetEnabled())
+        {
+            // No flare layer exists yet; then the render-object calls. The
+            // image filters' remaining passes wait for image filters.
+            if (manager != nullptr)
+                manager->InvokeOnRenderObjectCallbacks();
+            if (!IsAliveObject(instanceID, this))
+                return;
+        }
+        RenderTexture* target = GetTargetTexture();
+        m_CurrentTargetTextureID = target != nullptr ? target->GetInstanceID() : 0;
     }
     m_IntermediateRenderers.Clear();
+    CleanupDepthTextures();
+}
+
+bool Camera::CalculateUsingHDR() const
+{
+    if (!m_HDR)
+        return false;
+    const int format = GetGfxDevice().GetDefaultHDRRTFormat();
+    const DeviceCapabilities& caps = GetDeviceCapabilities();
+    if (format < 0 || format >= kRTFormatCount || !caps.supportsRenderTextureFormat[format])
+        return false;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality == nullptr || quality->GetCurrent().antiAliasing == 0;
+}
+
+namespace
+{
+// Multisampled anti-aliasing in effect: the quality level asks for it and the
+// device has multisampled render buffers.
+bool UsesMultisampleAntiAliasing(int minimumSamples)
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().antiAliasing >= minimumSamples &&
+           GetDeviceCapabilities().hasMultiSampleRenderTarget;
+}
+
+// The render loop's after-opaque image filters: none until image filters exist.
+bool HasAfterOpaqueImageFilters()
+{
+    return false;
+}
+} // namespace
+
+bool Camera::CanUseImageFilters() const
+{
+    return !UsesMultisampleAntiAliasing(2) && HasAfterOpaqueImageFilters();
+}
+
+bool Camera::RendersToBackBuffer() const
+{
+    if (CanUseImageFilters() || GetTargetTexture() != nullptr)
+        return false;
+    if (UsesMultisampleAntiAliasing(2))
+        return true;
+    return m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor;
 }
 
 void Camera::SetupRender(int renderFlags)
 {
     GfxDevice& device = GetGfxDevice();
-    m_UsingHDR = false;
-    // Without image filters the camera draws into its target texture, or
-    // straight into the back buffer.
-    m_CurrentTargetTexture = GetTargetTexture();
+    m_UsingHDR = CalculateUsingHDR();
+    // Without image filters (whose first texture would come first) the
+    // camera draws into its target texture, or straight into the back buffer.
+    RenderTexture* current = RendersToBackBuffer() ? nullptr : GetTargetTexture();
+    m_CurrentTargetTextureID = current != nullptr ? current->GetInstanceID() : 0;
     const RectInt viewport = RectfToRectInt(GetScreenViewportRect(false));
     RenderManager* manager = GetRenderManagerPtr();
     if (manager != nullptr)
@@ -167,9 +238,9 @@ void Camera::SetupRender(int renderFlags)
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {
         RectInt deviceViewport = viewport;
-        if (m_CurrentTargetTexture != nullptr)
+        if (current != nullptr)
         {
-            RenderTexture::SetActive(m_CurrentTargetTexture, m_TargetCubeFace);
+            RenderTexture::SetActive(current, current->GetDimension() == kTexDimCUBE ? m_TargetCubeFace : -1);
             deviceViewport = RectfToRectInt(GetRenderRectangle());
         }
         else
@@ -203,19 +274,27 @@ ColorRGBAf ClearColorInColorSpace(const ColorRGBAf& color, bool linear)
     return ColorRGBAf(LinearComponent(color.r), LinearComponent(color.g), LinearComponent(color.b), color.a);
 }
 
-void Camera::DoRender()
+bool Camera::DoRender()
 {
     if (!IsValidToRender())
-        return;
+        return true;
+    const int32_t instanceID = GetInstanceID();
     SendToGameObject(*this, kOnPreRender);
-    // The skybox material comes with the render settings; until then a
-    // camera has none.
-    const bool skybox = false;
-    Clear(m_ClearFlags, GetRenderRectangle(), ClearColorInColorSpace(m_BackGroundColor, GetActiveColorSpace() == kLinearColorSpace),
-          skybox);
+    if (!IsAliveObject(instanceID, this))
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+    const RenderTexture* active = device.GetActiveRenderTexture();
+    device.SetSRGBWrite(active != nullptr ? active->GetSRGB() : linear);
+    Clear(m_ClearFlags, GetRenderRectangle(), ClearColorInColorSpace(m_BackGroundColor, linear),
+          GetSkyboxMaterial() != nullptr);
+    device.SetSRGBWrite(false);
     if (DoRenderLoopFunction loop = GetDoRenderLoopFunction())
         loop(*this, GetRenderingPath(), m_VisibleNodes);
+    // No normalization, front faces.
+    device.SetNormalizationBackface(0, false);
     SendToGameObject(*this, kOnPostRender);
+    return IsAliveObject(instanceID, this);
 }
 
 // ---- Clear -------------------------------------------------------------------------------------
@@ -238,6 +317,8 @@ void Camera::Clear(uint32_t clearFlags, const Rectf& rect, const ColorRGBAf& col
     FlipScreenRectIfNeeded(device, scissor);
     device.SetScissorRect(scissor.x, scissor.y, scissor.width, scissor.height);
     const float rgba[4] = {color.r, color.g, color.b, color.a};
+    const uint64_t start = GetAbsoluteTime();
     device.Clear(mask, rgba, 1.0f, 0);
+    device.GetStats().clearTicks += GetAbsoluteTime() - start;
     device.DisableScissor();
 }

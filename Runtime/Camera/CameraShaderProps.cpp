@@ -10,6 +10,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
+#include "External/prismoda/Library/PropertySheet.h"
 
 namespace
 {
@@ -67,12 +68,38 @@ void SetVector(BuiltinShaderParamValues& values, CameraVector which, const Vecto
 const float kLinearGrey = 0.21404114f;
 
 float ClampDelta(float value) { return std::min(std::max(value, 0.005f), 0.2f); }
+
+FastPropertyName& ReflectionName()
+{
+    static FastPropertyName name;
+    return name;
+}
 } // namespace
 
 void InitializeCameraShaderProps()
 {
     Indices();
+    ReflectionName().Init("_Reflection");
 }
+
+namespace
+{
+// "_Reflection": the rotation of the camera's frame (translation zeroed),
+// mirrored in y.
+void SetReflectionMatrix(const Matrix4x4f& cameraToWorld)
+{
+    Prismoda::PropertySheet* globals = Prismoda::GetGlobalPropertySheet();
+    if (globals == nullptr)
+        return;
+    Matrix4x4f rotation = cameraToWorld;
+    rotation[12] = rotation[13] = rotation[14] = 0.0f;
+    Matrix4x4f mirror;
+    mirror.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+    Matrix4x4f reflection;
+    MultiplyMatrices4x4(&rotation, &mirror, &reflection);
+    globals->SetMatrix(ReflectionName(), reflection);
+}
+} // namespace
 
 Vector4f TimeShaderValue(float t) { return Vector4f(t / 20.0f, t, 2.0f * t, 3.0f * t); }
 
@@ -106,7 +133,9 @@ void Camera::SetCameraShaderProps()
     if (transform != nullptr)
     {
         values.SetMatrixParam(kShaderMatWorldToCamera, transform->GetWorldToLocalMatrixNoScale());
-        values.SetMatrixParam(kShaderMatCameraToWorld, transform->GetLocalToWorldMatrixNoScale());
+        const Matrix4x4f cameraToWorld = transform->GetLocalToWorldMatrixNoScale();
+        values.SetMatrixParam(kShaderMatCameraToWorld, cameraToWorld);
+        SetReflectionMatrix(cameraToWorld);
     }
     SetCameraWorldClipPlanes();
 

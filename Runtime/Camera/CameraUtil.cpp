@@ -1,17 +1,30 @@
 #include "Runtime/Camera/CameraUtil.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 
 // ---- Rectangles ---------------------------------------------------------------------------
 namespace
 {
+// NaN gives 0 and out-of-range values the nearest limit, where the plain
+// conversion would be undefined.
 int32_t RoundHalfUp(float value)
 {
-    return static_cast<int32_t>(std::floor(value + 0.5f));
+    const float rounded = std::floor(value + 0.5f);
+    if (!(rounded == rounded))
+        return 0;
+    if (rounded <= -2147483648.0f)
+        return INT32_MIN;
+    if (rounded >= 2147483647.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(rounded);
 }
 
 // Rounded size; a negative result (or NaN) is 0 rather than the undefined
@@ -54,6 +67,94 @@ void FlipScreenRectIfNeeded(const GfxDevice& device, RectInt& rect)
 {
     const ScreenManager* screen = GetScreenManagerPtr();
     FlipScreenRectIfNeeded(device, rect, screen != nullptr ? screen->GetHeight() : 0);
+}
+
+// ---- Screen-space projections --------------------------------------------------------------
+void ApplyHalfTexelOffset(bool flip, Matrix4x4f& m)
+{
+    const GfxDevice& device = GetGfxDevice();
+    if (!device.UsesHalfTexelOffset())
+        return;
+    const bool texture = device.GetActiveRenderTexture() != nullptr;
+    const float ox = 0.5f;
+    const float oy = texture ? 0.5f : -0.5f;
+    m[12] -= ox * m[0];
+    m[13] -= (flip ? -oy : oy) * m[5];
+}
+
+void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, bool skipOffset)
+{
+    GfxDevice& device = GetGfxDevice();
+    float ox = 0.0f;
+    float oy = 0.0f;
+    if (device.UsesHalfTexelOffset() && !skipOffset)
+    {
+        int viewport[4];
+        device.GetViewport(viewport);
+        ox = viewport[2] != 0 ? 0.5f / viewport[2] : 0.0f;
+        oy = viewport[3] != 0 ? 0.5f / viewport[3] : 0.0f;
+        if (device.GetActiveRenderTexture() == nullptr)
+            oy = -oy;
+    }
+    Matrix4x4f projection;
+    projection.SetOrtho(ox, ox + 1.0f, oy, oy + 1.0f, nearPlane, farPlane);
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(Matrix4x4f());
+}
+
+Matrix4x4f MakeOrthoFromRect(const Rectf& r)
+{
+    Matrix4x4f m;
+    m.SetOrtho(r.x, r.x + r.width, r.y, r.y + r.height, -1.0f, 100.0f);
+    return m;
+}
+
+void LoadPixelOrthoMatrix(const Rectf& rect, GfxDevice& device, bool identityView, bool flip)
+{
+    Matrix4x4f m = MakeOrthoFromRect(rect);
+    ApplyHalfTexelOffset(flip, m);
+    device.SetProjectionMatrix(m);
+    if (identityView)
+        device.SetViewMatrix(Matrix4x4f());
+}
+
+void SetGUIViewportFromRect(const Rectf& rect)
+{
+    GfxDevice& device = GetGfxDevice();
+    RectInt viewport = RectfToRectInt(rect);
+    FlipScreenRectIfNeeded(device, viewport);
+    device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+void SetupScreenSpaceDrawing()
+{
+    const RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const Rectf& window = manager->GetWindowRect();
+    RectInt viewport = RectfToRectInt(window);
+    FlipScreenRectIfNeeded(device, viewport);
+    device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    LoadPixelOrthoMatrix(window, device, true, false);
+}
+
+// ---- Device matrices ------------------------------------------------------------------------
+void SaveDeviceMatrices(DeviceMatrices& matrices)
+{
+    const GfxDevice& device = GetGfxDevice();
+    matrices.world = device.GetWorldMatrix();
+    matrices.view = device.GetViewMatrix();
+    matrices.projection = device.GetProjectionMatrix();
+}
+
+void RestoreDeviceMatrices(const DeviceMatrices& matrices)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(matrices.view);
+    device.SetWorldMatrix(matrices.world);
+    device.SetProjectionMatrix(matrices.projection);
+    SetCameraWorldClipPlanes();
 }
 
 // ---- Planes --------------------------------------------------------------------------------

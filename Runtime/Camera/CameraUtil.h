@@ -3,7 +3,7 @@
 // that draws outside them: float rectangles to device rectangles, the flip
 // for targets whose vertical axis runs the other way, and frustum planes.
 //
-// Sections: rectangles; planes.
+// Sections: rectangles; screen-space projections; device matrices; planes.
 
 #include <cstdint>
 
@@ -35,6 +35,32 @@ RectInt RectfToRectInt(const Rectf& rect);
 void FlipScreenRectIfNeeded(const GfxDevice& device, RectInt& rect, int screenHeight);
 // The same with the screen manager's height.
 void FlipScreenRectIfNeeded(const GfxDevice& device, RectInt& rect);
+
+// ---- Screen-space projections -----------------------------------------------------------------
+// The half-texel shift of devices that need it (none on OpenGL ES).
+void ApplyHalfTexelOffset(bool flip, Matrix4x4f& matrix);
+// A 0..1 orthographic projection and identity view for full-screen blits.
+void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, bool skipOffset);
+// An orthographic projection of the rectangle, near -1 and far 100.
+Matrix4x4f MakeOrthoFromRect(const Rectf& rect);
+void LoadPixelOrthoMatrix(const Rectf& rect, GfxDevice& device, bool identityView, bool flip);
+// The rectangle rounded, flipped if needed, as the device viewport.
+void SetGUIViewportFromRect(const Rectf& rect);
+// Viewport and pixel projection over the render manager's window rectangle.
+void SetupScreenSpaceDrawing();
+
+// ---- Device matrices ----------------------------------------------------------------------
+// Saved and restored as a pair around temporary drawing (skybox, blits).
+struct DeviceMatrices
+{
+    Matrix4x4f world;
+    Matrix4x4f view;
+    Matrix4x4f projection;
+};
+void SaveDeviceMatrices(DeviceMatrices& matrices);
+// The view first (setting it resets the world matrix), then the world and
+// the projection; then the camera's world clip planes again.
+void RestoreDeviceMatrices(const DeviceMatrices& matrices);
 
 // ---- Planes --------------------------------------------------------------------------------
 enum FrustumPlaneIndex

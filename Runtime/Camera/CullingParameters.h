@@ -49,8 +49,10 @@ struct CullingParameters
     int32_t layerCullMode = kLayerCullNone;
     bool isOrthographic = false;
     bool useOcclusionCulling = false;
-    // One byte per LOD group while the scene is culled, else null.
+    // One byte per LOD group while the scene is culled, else null; a node's
+    // group index at or past the count has no mask to test.
     const uint8_t* lodMasks = nullptr;
+    uint32_t lodMaskCount = 0;
     // The occlusion query's buffer while the scene is culled, else null.
     const OcclusionBuffer* occlusionBuffer = nullptr;
     Matrix4x4f worldToClipMatrix;

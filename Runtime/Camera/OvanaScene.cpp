@@ -170,7 +170,8 @@ bool OvanaScene::IsNodeVisible(const SceneNode& node, const AABB& bounds, const 
         return false;
     if (node.renderer == nullptr || node.pendingRemoval)
         return false;
-    if (node.lodMask != 0 && parameters.lodMasks != nullptr && (parameters.lodMasks[node.lodGroupIndex] & node.lodMask) == 0)
+    if (node.lodMask != 0 && parameters.lodMasks != nullptr && node.lodGroupIndex < parameters.lodMaskCount &&
+        (parameters.lodMasks[node.lodGroupIndex] & node.lodMask) == 0)
         return false;
     return !IsCulledByLayerDistance(node.layer, bounds, parameters);
 }
@@ -201,12 +202,14 @@ void OvanaScene::Cull(CullingParameters& parameters, NodeCallback callback, void
 {
     LODManager* lods = GetLODManagerPtr();
     parameters.lodMasks = lods != nullptr ? lods->ComputeLODMasks(parameters) : nullptr;
+    parameters.lodMaskCount = lods != nullptr ? static_cast<uint32_t>(lods->GetRecordCount()) : 0;
     CullScene(parameters, callback, context);
     CullListeners(parameters);
     CullIntermediate(m_GlobalIntermediate, parameters, callback, context);
     if (cameraIntermediate != nullptr)
         CullIntermediate(*cameraIntermediate, parameters, callback, context);
     parameters.lodMasks = nullptr;
+    parameters.lodMaskCount = 0;
     parameters.occlusionBuffer = nullptr;
     NotifyVisible();
 }

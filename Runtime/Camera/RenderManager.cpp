@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/OvanaScene.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -17,14 +18,18 @@ IMPLEMENT_OBJECT_CLASS(RenderManager, kConcreteClass)
 IMPLEMENT_OBJECT_SERIALIZE(RenderManager)
 
 RenderManager::RenderManager(MemoryLabel label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_CurrentCamera(nullptr), m_InsideCameraLoop(false),
+    : GlobalGameManager(label, mode), m_CurrentCameraID(0), m_InsideCameraLoop(false),
       m_WindowRect(0.0f, 0.0f, 128.0f, 128.0f)
 {
     m_CurrentViewport.width = 128;
     m_CurrentViewport.height = 128;
+    ListNode<Behaviour>::InitializeHead(m_OnRenderObjectCallbacks);
 }
 
-RenderManager::~RenderManager() = default;
+RenderManager::~RenderManager()
+{
+    ListNode<Behaviour>::Clear(m_OnRenderObjectCallbacks);
+}
 
 // ---- Camera lists -------------------------------------------------------------------------------
 namespace
@@ -48,6 +53,16 @@ void RemoveAll(RenderManager::CameraList& list, int32_t id)
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 } // namespace
+
+Camera* RenderManager::GetCurrentCamera() const
+{
+    return LiveCamera(m_CurrentCameraID);
+}
+
+void RenderManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCameraID = IDOf(camera);
+}
 
 void RenderManager::AddCamera(Camera* camera)
 {
@@ -80,10 +95,10 @@ void RenderManager::AddCamera(Camera* camera)
 
 void RenderManager::RemoveCamera(Camera* camera)
 {
-    RemoveCameraID(IDOf(camera), camera);
+    RemoveCameraID(IDOf(camera));
 }
 
-void RenderManager::RemoveCameraID(int32_t id, const Camera* camera)
+void RenderManager::RemoveCameraID(int32_t id)
 {
     RemoveAll(m_CamerasToAdd, id);
     RemoveAll(m_CamerasToRemove, id);
@@ -96,8 +111,19 @@ void RenderManager::RemoveCameraID(int32_t id, const Camera* camera)
     {
         m_CamerasToRemove.push_back(id);
     }
-    if (camera != nullptr && m_CurrentCamera == camera)
-        m_CurrentCamera = m_Cameras.empty() || m_Cameras.front() == 0 ? nullptr : ResolveCamera(m_Cameras.front());
+    if (id == 0 || m_CurrentCameraID != id)
+        return;
+    // Inside a loop the removed camera is still listed until the loop ends:
+    // the first camera is the first other one.
+    m_CurrentCameraID = 0;
+    for (int32_t entry : m_Cameras)
+    {
+        if (entry == id)
+            continue;
+        if (entry != 0 && ResolveCamera(entry) != nullptr)
+            m_CurrentCameraID = entry;
+        break;
+    }
 }
 
 void RenderManager::ApplyPendingCameraChanges()
@@ -107,7 +133,7 @@ void RenderManager::ApplyPendingCameraChanges()
     const CameraList removals = m_CamerasToRemove;
     m_CamerasToRemove.clear();
     for (int32_t id : removals)
-        RemoveCameraID(id, LiveCamera(id));
+        RemoveCameraID(id);
     const CameraList additions = m_CamerasToAdd;
     m_CamerasToAdd.clear();
     for (int32_t id : additions)
@@ -134,11 +160,13 @@ void RenderManager::RenderCameraList(const CameraList& cameras, bool withScene)
         if (scene != nullptr)
             scene->BeginCameraRender();
         Camera* camera = ResolveCamera(id);
-        m_CurrentCamera = camera;
+        m_CurrentCameraID = camera != nullptr ? id : 0;
         if (camera != nullptr && camera->GetEnabled())
         {
             camera->Cull();
-            if (camera->GetEnabled())
+            // "OnPreCull" may have destroyed the camera.
+            camera = LiveCamera(id);
+            if (camera != nullptr && camera->GetEnabled())
                 camera->Render(Camera::kRenderFlagSetRenderTarget);
         }
         if (scene != nullptr)
@@ -162,6 +190,32 @@ void RenderManager::RenderCameras()
     RenderCameraList(m_Cameras, true);
     m_InsideCameraLoop = false;
     ApplyPendingCameraChanges();
+}
+
+// ---- OnRenderObject ------------------------------------------------------------------------------
+void RenderManager::AddOnRenderObjectCallback(ListNode<Behaviour>& node)
+{
+    ListNode<Behaviour>::InsertBefore(m_OnRenderObjectCallbacks, node);
+}
+
+void RenderManager::InvokeOnRenderObjectCallbacks()
+{
+    if (ListNode<Behaviour>::IsEmpty(m_OnRenderObjectCallbacks))
+        return;
+    const auto renderObject = GetScriptComponentCallbacks().renderObject;
+    // Each node goes back into the list before its call, so a component that
+    // unlinks itself or another one (or is destroyed) does no harm to the walk.
+    ListNode<Behaviour> pending;
+    ListNode<Behaviour>::InitializeHead(pending);
+    ListNode<Behaviour>::AppendList(pending, m_OnRenderObjectCallbacks);
+    while (!ListNode<Behaviour>::IsEmpty(pending))
+    {
+        ListNode<Behaviour>& node = *pending.GetNext();
+        ListNode<Behaviour>::InsertBefore(m_OnRenderObjectCallbacks, node);
+        if (renderObject != nullptr && node.GetData() != nullptr)
+            renderObject(*node.GetData());
+    }
+    ListNode<Behaviour>::Clear(pending);
 }
 
 // ---- Window ------------------------------------------------------------------------------------------

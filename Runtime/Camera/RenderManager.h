@@ -14,7 +14,9 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Utilities/LinkedList.h"
 
+class Behaviour;
 class Camera;
 
 // ---- Renderables ------------------------------------------------------------------------------
@@ -45,8 +47,10 @@ public:
     void RenderOffscreenCameras();
     void RenderCameras();
 
-    Camera* GetCurrentCamera() const { return m_CurrentCamera; }
-    void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
+    // Kept by instance ID: null once the camera is gone, even when a callback
+    // destroyed it in the middle of its own render.
+    Camera* GetCurrentCamera() const;
+    void SetCurrentCamera(Camera* camera);
     const CameraList& GetOnscreenCameras() const { return m_Cameras; }
     const CameraList& GetOffscreenCameras() const { return m_OffScreenCameras; }
     // On-screen cameras then off-screen ones; null for entries that no
@@ -59,19 +63,26 @@ public:
     const RectInt& GetCurrentViewport() const { return m_CurrentViewport; }
     void SetCurrentViewport(const RectInt& viewport) { m_CurrentViewport = viewport; }
 
+    // Script components with an "OnRenderObject" method: each links its own
+    // node in and leaves by unlinking it (also from inside the calls).
+    void AddOnRenderObjectCallback(ListNode<Behaviour>& node);
+    // After each camera has drawn: every listed component's render-object call.
+    void InvokeOnRenderObjectCallbacks();
+    unsigned GetOnRenderObjectCallbackCount() const { return ListNode<Behaviour>::Count(m_OnRenderObjectCallbacks); }
+
     void AddCameraRenderable(Renderable* renderable, int32_t queue);
     void RemoveCameraRenderable(Renderable* renderable);
     const Renderables& GetRenderables() const { return m_Renderables; }
 
 private:
     void ApplyPendingCameraChanges();
-    // Removal by stored ID; camera is the live object of the ID or null.
-    void RemoveCameraID(int32_t id, const Camera* camera);
+    // Removal by stored ID, so a destroyed camera is never loaded again.
+    void RemoveCameraID(int32_t id);
     // Renders the list's cameras that are enabled (and still so after
     // culling); withScene brackets each with the scene registry's steps.
     void RenderCameraList(const CameraList& cameras, bool withScene);
 
-    Camera* m_CurrentCamera;
+    int32_t m_CurrentCameraID;
     CameraList m_Cameras;
     CameraList m_OffScreenCameras;
     CameraList m_CamerasToAdd;
@@ -80,6 +91,7 @@ private:
     Rectf m_WindowRect;
     RectInt m_CurrentViewport;
     Renderables m_Renderables;
+    ListNode<Behaviour> m_OnRenderObjectCallbacks;
 };
 
 DECLARE_CLASS_ENTRY(RenderManager)

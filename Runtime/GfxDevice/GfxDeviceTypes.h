@@ -317,6 +317,8 @@ struct GfxDeviceStats
     Counters counters;
     // Configuration values written at construction; nothing reads them.
     std::int32_t config[8];
+    // Raw clock ticks (PlatformClock.h) spent in camera clears, summed.
+    std::uint64_t clearTicks = 0;
     double startTime = 0.0;
     float accumulatedTime = 0.0f;
     bool timing = false;

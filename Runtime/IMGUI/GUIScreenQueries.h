@@ -1,8 +1,8 @@
 #pragma once
 // What the GUI clip stack asks of the cameras' screen utilities when it loads
 // the device for a repaint: the size of the render target, the viewport from
-// a rectangle and the pixel projection of a rectangle. The camera area fills
-// the record when it starts; while the record is empty the clip stack reads
+// a rectangle and the pixel projection of a rectangle. The GUI's module fills
+// the record with the cameras' utilities when it starts; while the record is empty the clip stack reads
 // the screen manager's size and leaves the device's viewport and projection
 // alone (it still writes the clip-texture matrix).
 

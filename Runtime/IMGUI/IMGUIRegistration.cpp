@@ -1,7 +1,12 @@
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 
+#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIScreenQueries.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 namespace
@@ -82,8 +87,31 @@ const GUIScriptHooks kGUIScriptHooks = {
 };
 }
 
+// ---- The cameras' screen utilities for the clip stack ----------------------------------------
+void GetRenderTargetSize(int& width, int& height)
+{
+    if (const RenderTexture* texture = GetGfxDevice().GetActiveRenderTexture())
+    {
+        width = texture->GetWidth();
+        height = texture->GetHeight();
+        return;
+    }
+    const ScreenManager* screen = GetScreenManagerPtr();
+    width = screen != nullptr ? screen->GetWidth() : 0;
+    height = screen != nullptr ? screen->GetHeight() : 0;
+}
+
+void MakeOrtho(const Rectf& rect, Matrix4x4f& out)
+{
+    out = MakeOrthoFromRect(rect);
+}
+
+const GUIScreenQueries kScreenQueries = {&GetRenderTargetSize, &SetGUIViewportFromRect, &MakeOrtho,
+                                         &ApplyHalfTexelOffset};
+
 void InstallIMGUI()
 {
+    SetGUIScreenQueries(&kScreenQueries);
     SetPlayerLoopHook(kHookGUIDispatchInput, &SendQueuedGUIEvents);
     SetPlayerLoopHook(kHookGUIRepaint, &RepaintGUI);
     SetGUIScriptHooks(&kGUIScriptHooks);
@@ -91,6 +119,7 @@ void InstallIMGUI()
 
 void UninstallIMGUI()
 {
+    SetGUIScreenQueries(nullptr);
     SetGUIScriptHooks(nullptr);
     SetPlayerLoopHook(kHookGUIRepaint, nullptr);
     SetPlayerLoopHook(kHookGUIDispatchInput, nullptr);

@@ -30,6 +30,7 @@ enum CommonScriptingPosition : int
     kCommonSystemDouble = 33,
     kCommonSystemSingle = 32,
     kCommonCollider = 17,
+    kCommonCamera = 18,
     kCommonWaitForSeconds = 34,
     kCommonWaitForFixedUpdate = 35,
     kCommonWaitForEndOfFrame = 36,

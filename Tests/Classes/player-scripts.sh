@@ -87,6 +87,8 @@ done
   fail "the stored scalar fields are missing or wrong"
 [ -n "$(line "DemoBehaviour: stored steps 3 1 4, tags red green blue, settings 7 Demo settings, anchor Demo Anchor")" ] ||
   fail "the stored array, list, nested and reference fields are missing or wrong"
+[ -n "$(line "DemoBehaviour: main camera field of view 60")" ] || fail "the main camera's field of view is missing or wrong"
+[ "$(grep -cF "main camera field of view" <<<"$output")" -eq 1 ] || fail "the main camera's field of view is not logged once"
 [ -z "$(line "different serialization layout")" ] || fail "a script component read a different layout"
 [ "$failures" -eq 0 ] && echo "ok   demo's stored fields"
 # After the wait: the frame count and a game time of at least the wait, the

@@ -7,6 +7,8 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Filters/Misc/FontRegistration.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -86,12 +88,6 @@ int RegisterColliderStandIn()
     return 0;
 }
 
-// The cameras' class, a plain component here, so that script components
-// with image filters find a camera on their game object.
-const ClassDoubleRecord kCameraStandIn[] = {
-    {kCameraClassID, "Camera", kBehaviourClassID, &ProduceDouble<ComponentDouble<kCameraClassID>>},
-};
-
 // The renderers' classes, plain components here, so that searches by the
 // renderer base class find a mesh renderer.
 const ClassDoubleRecord kRendererStandIns[] = {
@@ -112,7 +108,10 @@ void StartRuntime()
         .Add(kFontEntries, kFontEntryCount)
         .Add(&RegisterClass_GUILayer)
         .Add(&RegisterColliderStandIn)
-        .Add(ClassDoubleEntries<kCameraStandIn, 1>())
+        // The real cameras and their manager, for the camera bindings; script
+        // components with image filters find a camera on their game object.
+        .Add(&RegisterClass_Camera)
+        .Add(&RegisterClass_RenderManager)
         .Add(ClassDoubleEntries<kRendererStandIns, 2>())
         .RegisterAndInitialize();
     CallClassInitializeFunctions();

@@ -61,6 +61,7 @@ extern const InternalCallFamily kFontInternalCalls;
 extern const InternalCallFamily kGUILayerInternalCalls;
 extern const InternalCallFamily kGLInternalCalls;
 extern const InternalCallFamily kScreenInternalCalls;
+extern const InternalCallFamily kCameraInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

@@ -37,6 +37,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kGUILayerInternalCalls,
     &kGLInternalCalls,
     &kScreenInternalCalls,
+    &kCameraInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }

@@ -35,6 +35,13 @@ void RecordMessage(Object* receiver, int messageID, MessageData&)
         recorder.onBecameVisible(recorder);
 }
 
+void RecordCameraMessage(Object* receiver, int messageID, MessageData&)
+{
+    MessageRecorder& recorder = *static_cast<MessageRecorder*>(receiver);
+    if (recorder.onCameraMessage)
+        recorder.onCameraMessage(recorder, GetMessageHandler().GetMessageName(messageID));
+}
+
 void StartObjectModel()
 {
     ClassEntryTable entries;
@@ -48,6 +55,8 @@ void StartObjectModel()
     RegisterMessageCallback(kMessageRecorderID, kOnBecameVisible, &RecordMessage, kNoMessageParameter);
     RegisterMessageCallback(kMessageRecorderID, kOnBecameInvisible, &RecordMessage, kNoMessageParameter);
     RegisterMessageCallback(kMessageRecorderID, kOnWillRenderObject, &RecordMessage, kNoMessageParameter);
+    for (const MessageIdentifier* message : {&kOnPreCull, &kOnPreRender, &kOnPostRender})
+        RegisterMessageCallback(kMessageRecorderID, *message, &RecordCameraMessage, kNoMessageParameter);
     BuildMessageHandlerTable();
     kCameraModule.install();
 }

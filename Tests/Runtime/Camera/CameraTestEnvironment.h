@@ -51,6 +51,9 @@ public:
     int GetClassIDVirtual() const override { return kMessageRecorderID; }
     std::function<void(MessageRecorder&)> onWillRender;
     std::function<void(MessageRecorder&)> onBecameVisible;
+    // "OnPreCull", "OnPreRender" and "OnPostRender" of a camera on the same
+    // game object, with the message's name; not logged.
+    std::function<void(MessageRecorder&, const std::string&)> onCameraMessage;
 
 private:
     uint32_t GetSupportedMessages() override { return kSupportsWillRenderObject; }

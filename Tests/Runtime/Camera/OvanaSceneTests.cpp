@@ -117,6 +117,27 @@ TEST_F(SceneRegistry, ARendererDestroyedDuringOnWillRenderObjectLeavesTheOutput)
     EXPECT_EQ(Scene().GetNodeCount(), 1);
 }
 
+TEST_F(SceneRegistry, ARendererDestroyedByAnotherOnWillRenderObjectIsNotSentItsOwn)
+{
+    BoxRenderer& first = MakeRenderer("First", Vector3f(0.0f, 0.0f, 0.0f), true);
+    BoxRenderer& second = MakeRenderer("Second", Vector3f(0.0f, 0.0f, 0.0f), true);
+    RecorderOf(first)->onWillRender = [&](MessageRecorder&) { DestroyEngineObject(&second); };
+    RecorderOf(second)->onWillRender = [&](MessageRecorder&) { DestroyEngineObject(&first); };
+    VisibleNodes visible;
+    Culler culler;
+    CullingParameters parameters = BoxParameters();
+    CameraTestLog().clear();
+    culler.Cull(parameters, nullptr, visible);
+    // Whichever was asked first, the other one is gone before its turn.
+    const std::vector<std::string>& log = CameraTestLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("OnWillRenderObject", 0) == 0; }),
+              1);
+    EXPECT_EQ(visible.size(), 1u);
+    Scene().EndCameraRender();
+    EXPECT_EQ(Scene().GetNodeCount(), 1);
+}
+
 TEST_F(SceneRegistry, TwoCamerasGiveOneBecameVisibleAndAnUnseenFrameGivesBecameInvisible)
 {
     MakeRenderer("R", Vector3f(0.0f, 0.0f, 0.0f), true);
@@ -182,6 +203,7 @@ TEST_F(SceneRegistry, NodeTestsOfLayersLODMasksAndLayerDistances)
         CullingParameters parameters = BoxParameters();
         parameters.cullingMask = c.cullingMask;
         parameters.lodMasks = lodMasks;
+        parameters.lodMaskCount = 2;
         parameters.layerCullMode = c.layerCullMode;
         parameters.planes[kPlaneFar] = Plane(0.0f, 0.0f, -1.0f, 10.0f);
         for (float& distance : parameters.layerCullDistances)
@@ -190,6 +212,18 @@ TEST_F(SceneRegistry, NodeTestsOfLayersLODMasksAndLayerDistances)
     }
     SceneNode placeholder;
     EXPECT_FALSE(OvanaScene::IsNodeVisible(placeholder, bounds, BoxParameters())) << "no renderer";
+
+    // A group index past the masks has no level to test: the node stays visible.
+    SceneNode stale;
+    stale.renderer = &renderer;
+    stale.lodGroupIndex = 2;
+    stale.lodMask = 0b010;
+    CullingParameters parameters = BoxParameters();
+    parameters.lodMasks = lodMasks;
+    parameters.lodMaskCount = 2;
+    EXPECT_TRUE(OvanaScene::IsNodeVisible(stale, bounds, parameters)) << "group index past the masks";
+    stale.lodGroupIndex = 0xffffffffu;
+    EXPECT_TRUE(OvanaScene::IsNodeVisible(stale, bounds, parameters)) << "group index far past the masks";
 }
 
 TEST_F(SceneRegistry, TheIndexBufferComesFromTheStackBelow2000Bytes)
