@@ -211,6 +211,8 @@ public:
     // False when a script destroyed the camera in "OnPreRender" or
     // "OnPostRender": the caller must not touch it again.
     bool DoRender();
+    // The game object's GUI layer, when it has an enabled one, draws its elements.
+    void RenderGUILayer();
     void Clear(uint32_t clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skybox);
     // Mask of the device clear for the clear flags (0 for none).
     static uint32_t ClearMaskFor(uint32_t clearFlags, bool skybox);

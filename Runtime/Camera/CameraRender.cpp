@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -174,9 +175,19 @@ void Camera::Render(int renderFlags)
         }
         RenderTexture* target = GetTargetTexture();
         m_CurrentTargetTextureID = target != nullptr ? target->GetInstanceID() : 0;
+        if (GetEnabled())
+            RenderGUILayer();
     }
     m_IntermediateRenderers.Clear();
     CleanupDepthTextures();
+}
+
+void Camera::RenderGUILayer()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    GUILayer* layer = gameObject != nullptr ? FindComponent<GUILayer>(*gameObject) : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        layer->Render();
 }
 
 bool Camera::CalculateUsingHDR() const

@@ -111,3 +111,16 @@ TEST_F(GUILayers, TheHitIsTheDeepestElementOffLayerTwoInsideTheViewport)
     EXPECT_EQ(layer->HitTest(Vector2f(250.0f, 50.0f)), nullptr);
     EXPECT_EQ(layer->HitTest(Vector2f(-1.0f, 50.0f)), nullptr);
 }
+
+// The camera's render ends with its game object's GUI layer, only while the
+// layer is enabled.
+TEST_F(GUILayers, TheCamerasRenderDrawsItsEnabledLayer)
+{
+    Add("element", 1.0f, 0, Rectf());
+    camera->Render(0);
+    EXPECT_EQ(gDrawn, std::vector<std::string>({"element"}));
+    gDrawn.clear();
+    layer->SetEnabled(false);
+    camera->Render(0);
+    EXPECT_TRUE(gDrawn.empty());
+}
