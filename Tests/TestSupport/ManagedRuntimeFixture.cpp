@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
@@ -95,18 +96,24 @@ const ClassDoubleRecord kRendererStandIns[] = {
     {kMeshRendererClassID, "MeshRenderer", kRendererClassID, &ProduceDouble<ComponentDouble<kMeshRendererClassID>>},
 };
 
+// The real renderer, mesh and texture classes instead of the stand-ins.
+bool gRenderingClasses = false;
+
 void StartRuntime()
 {
-    ClassEntryTable()
-        .Add(kInputEntries, kInputEntryCount)
+    ClassEntryTable entries;
+    entries.Add(kInputEntries, kInputEntryCount)
         .Add(kGameCodeEntries, kGameCodeEntryCount)
         .Add(kMiscEntries, kMiscEntryCount)
         .Add(kMonoEntries, kMonoEntryCount)
         .Add(&RegisterClass_Transform)
         .Add(&RegisterColliderStandIn)
-        .Add(ClassDoubleEntries<kCameraStandIn, 1>())
-        .Add(ClassDoubleEntries<kRendererStandIns, 2>())
-        .RegisterAndInitialize();
+        .Add(ClassDoubleEntries<kCameraStandIn, 1>());
+    if (gRenderingClasses)
+        entries.Add(kFiltersEntries, kFiltersEntryCount);
+    else
+        entries.Add(ClassDoubleEntries<kRendererStandIns, 2>());
+    entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     // Script assets cache one entry per built-in message.
     BuildMessageHandlerTable();
@@ -133,6 +140,12 @@ void StopRuntime()
     CleanupMono();
     Bundle().Remove();
 }
+}
+
+void UseManagedRuntimeWithRenderingClasses()
+{
+    gRenderingClasses = true;
+    UseManagedRuntime();
 }
 
 void UseManagedRuntime()

@@ -57,6 +57,12 @@ extern const InternalCallFamily kQuaternionInternalCalls;
 extern const InternalCallFamily kMatrix4x4InternalCalls;
 extern const InternalCallFamily kGizmosInternalCalls;
 extern const InternalCallFamily kEventInternalCalls;
+extern const InternalCallFamily kMeshInternalCalls;
+extern const InternalCallFamily kRendererInternalCalls;
+extern const InternalCallFamily kTextureInternalCalls;
+extern const InternalCallFamily kTexture2DInternalCalls;
+extern const InternalCallFamily kRenderTextureInternalCalls;
+extern const InternalCallFamily kGradientInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

@@ -33,6 +33,12 @@ const InternalCallFamily* const kFamilies[] = {
     &kMatrix4x4InternalCalls,
     &kGizmosInternalCalls,
     &kEventInternalCalls,
+    &kMeshInternalCalls,
+    &kRendererInternalCalls,
+    &kTextureInternalCalls,
+    &kTexture2DInternalCalls,
+    &kRenderTextureInternalCalls,
+    &kGradientInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }
