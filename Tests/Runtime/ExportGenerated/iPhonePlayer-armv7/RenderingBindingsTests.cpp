@@ -14,8 +14,10 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Math/Gradient.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -314,5 +316,53 @@ TEST_F(RenderingBindings, SettersCopyTheManagedValues)
     EXPECT_EQ(positions[3].y, 1.0f);
     EXPECT_EQ(mesh->GetSubMeshCount(), 1);
     EXPECT_EQ(mesh->GetName(), std::string("Quad"));
+}
+}
+
+namespace
+{
+MonoClass* EngineClass(const char* name)
+{
+    return GetTestMonoManager().FindClass("OvanaEngine", name);
+}
+
+int FieldOffset(MonoClass* klass, const char* field)
+{
+    return int(mono_field_get_offset(mono_class_get_field_from_name(klass, field))) - int(sizeof(MonoObject));
+}
+
+// The combine element as the runtime lays it out on 64-bit: 80 bytes, the
+// reference first and the matrix packed after the int (the padding comes
+// last). The binding reads the offsets from the class, so a change of
+// layout cannot make it read the wrong bytes.
+TEST_F(RenderingBindings, CombineElementIsEightyBytesReadByFieldOffset)
+{
+    MonoClass* combine = EngineClass("CombineInstance");
+    ASSERT_NE(combine, nullptr);
+    uint32_t alignment = 0;
+    EXPECT_EQ(mono_class_value_size(combine, &alignment), 80);
+    EXPECT_EQ(FieldOffset(combine, "m_Mesh"), 0);
+    EXPECT_EQ(FieldOffset(combine, "m_SubMeshIndex"), 8);
+    EXPECT_EQ(FieldOffset(combine, "m_Transform"), 12);
+}
+
+// A gradient handle without a native gradient is released without effect;
+// one with a gradient frees it and clears its pointer.
+TEST_F(RenderingBindings, GradientCleanupFreesOnlyWhatItHolds)
+{
+    MonoClass* gradientClass = EngineClass("Gradient");
+    ASSERT_NE(gradientClass, nullptr);
+    MonoMethod* cleanup = mono_class_get_method_from_name(gradientClass, "Cleanup", 0);
+    ASSERT_NE(cleanup, nullptr);
+    MonoObject* handle = mono_object_new(mono_domain_get(), gradientClass);
+    const uint32_t pin = mono_gchandle_new(handle, 1);
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(cleanup, handle, nullptr, &thrown);
+    EXPECT_EQ(thrown, nullptr);
+    SetNativePointerField(handle, new Gradient());
+    mono_runtime_invoke(cleanup, handle, nullptr, &thrown);
+    EXPECT_EQ(thrown, nullptr);
+    EXPECT_EQ(GetNativePointerField(handle), nullptr);
+    mono_gchandle_free(pin);
 }
 }
