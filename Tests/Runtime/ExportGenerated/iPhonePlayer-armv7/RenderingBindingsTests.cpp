@@ -12,6 +12,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/Gradient.h"
@@ -364,5 +365,19 @@ TEST_F(RenderingBindings, GradientCleanupFreesOnlyWhatItHolds)
     EXPECT_EQ(thrown, nullptr);
     EXPECT_EQ(GetNativePointerField(handle), nullptr);
     mono_gchandle_free(pin);
+}
+}
+
+namespace
+{
+TEST_F(RenderingBindings, RendererSwitchedOffAndOnFromScript)
+{
+    GameObject& gameObject = CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr);
+    Renderer* renderer = FindComponent<Renderer>(gameObject);
+    ASSERT_NE(renderer, nullptr);
+    ExpectOutcomes(Call("RendererReceiver", {GetManagedWrapper(renderer)}),
+                   {{"set_enabled", "ok"}, {"set_enabled true", "ok"}});
+    EXPECT_TRUE(renderer->GetEnabled());
+    DestroyObjectChecked(&gameObject);
 }
 }
