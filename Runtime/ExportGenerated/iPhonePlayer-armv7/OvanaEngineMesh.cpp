@@ -39,6 +39,12 @@ const CommonScriptingPosition kColorClass = CommonScriptingPosition(13);
 const CommonScriptingPosition kColor32Class = CommonScriptingPosition(14);
 const CommonScriptingPosition kBoneWeightClass = CommonScriptingPosition(60);
 
+// The managed value types these arrays hold have exactly these sizes; the
+// copies below move whole elements between the two.
+static_assert(sizeof(Vector2f) == 8 && sizeof(Vector3f) == 12 && sizeof(Vector4f) == 16, "vector sizes");
+static_assert(sizeof(ColorRGBAf) == 16 && sizeof(ColorRGBA8) == 4, "colour sizes");
+static_assert(sizeof(Matrix4x4f) == 64 && sizeof(BoneInfluence) == 32 && sizeof(AABB) == 24, "skin and box sizes");
+
 Mesh* Self(MonoObject* self)
 {
     return GetNativeFromManaged<Mesh>(self);
@@ -59,6 +65,9 @@ MonoArray* NewArray(CommonScriptingPosition position, const void* source, std::s
     MonoClass* klass = CommonClass(position);
     if (klass == nullptr)
         return nullptr;
+    // Never copy more than the managed elements hold.
+    if (elementSize != 0 && mono_class_array_element_size(klass) != int(elementSize))
+        count = 0;
     MonoArray* array = mono_array_new(mono_domain_get(), klass, count);
     if (array != nullptr && count != 0 && source != nullptr)
         std::memcpy(mono_array_addr_with_size(array, int(elementSize), 0), source, elementSize * count);
@@ -174,6 +183,8 @@ MonoArray* CopyChannel(const Mesh& mesh, int channel, CommonScriptingPosition po
     MonoClass* klass = CommonClass(position);
     if (klass == nullptr)
         return nullptr;
+    if (mono_class_array_element_size(klass) != int(sizeof(T)))
+        return EmptyArray(position);
     MonoArray* array = mono_array_new(mono_domain_get(), klass, count);
     T* out = reinterpret_cast<T*>(mono_array_addr_with_size(array, int(sizeof(T)), 0));
     for (std::size_t i = 0; i < count; ++i, source += stride)
