@@ -65,6 +65,8 @@ public class DemoBehaviour : MonoBehaviour
             ReportStoredFields();
             MeetTheTarget();
             ReportMainCamera();
+            BuildMeshAndTexture();
+            ReportCompressedMesh();
         }
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
@@ -131,6 +133,48 @@ public class DemoBehaviour : MonoBehaviour
     }
 
     const float CloneLifetime = 0.25f;
+
+    const string CompressedMeshPath = "Demo/CompressedSphere";
+
+    // A quad built from script: its positions and triangles set, its normals
+    // recalculated; and a small texture filled pixel by pixel.
+    void BuildMeshAndTexture()
+    {
+        Mesh mesh = new Mesh();
+        mesh.name = "Demo Script Quad";
+        mesh.vertices = new Vector3[] { new Vector3(0, 0, 0), new Vector3(2, 0, 0), new Vector3(0, 1, 0), new Vector3(2, 1, 0) };
+        mesh.triangles = new int[] { 0, 2, 1, 2, 3, 1 };
+        mesh.RecalculateNormals();
+        mesh.RecalculateBounds();
+        Vector3[] normals = mesh.normals;
+        Debug.Log(Label + ": script mesh " + mesh.vertexCount + " vertices, " + mesh.triangles.Length / 3 +
+                  " triangles, normal " + Text(normals.Length > 0 ? normals[0] : Vector3.zero) + ", " + Text(mesh.bounds));
+
+        Texture2D texture = new Texture2D(8, 8);
+        for (int y = 0; y < texture.height; ++y)
+            for (int x = 0; x < texture.width; ++x)
+                texture.SetPixel(x, y, new Color(x / 7f, y / 7f, 0.5f, 1f));
+        texture.Apply();
+        Debug.Log(Label + ": script texture " + texture.width + "x" + texture.height + ", corner " +
+                  Text(texture.GetPixelBilinear(0.875f, 0.875f)));
+    }
+
+    // The level's mesh stored compressed, as the load decoded it.
+    void ReportCompressedMesh()
+    {
+        Mesh mesh = Resources.Load(CompressedMeshPath) as Mesh;
+        if (mesh == null)
+        {
+            Debug.Log(Label + ": compressed mesh " + CompressedMeshPath + " not loaded");
+            return;
+        }
+        Debug.Log(Label + ": compressed mesh " + mesh.name + " " + mesh.vertexCount + " vertices, " + Text(mesh.bounds));
+    }
+
+    static string Text(Bounds b)
+    {
+        return "bounds " + Text(b.center) + " " + Text(b.extents);
+    }
 
     const float TurnDegreesPerFrame = 3f;
     const float StepPerFrame = 0.1f;

@@ -82,6 +82,10 @@ MonoScript* gDemoScripts[kDemoScriptCount] = {};
 Texture2D* gDemoLightmapTextures[2] = {};
 LightmapSettings* gFirstLevelLightmaps = nullptr;
 
+// The main file's resources also list the shared assets' compressed mesh, so
+// that scripts can load it by path; it is made after them.
+ResourceManager* gDemoResources = nullptr;
+
 // Links a component to its game object without messages: the demo scene is
 // only written, never run, while it is built.
 void Attach(GameObject& gameObject, Component& component)
@@ -218,6 +222,7 @@ void FillManagerDefaults(Object& manager)
 // The text asset the demo's script loads by path (stored under the path in
 // lower case; the script asks in mixed case).
 const char kDemoResourcePath[] = "demo/greeting";
+const char kDemoCompressedMeshPath[] = "demo/compressedsphere";
 const char kDemoResourceText[] = "Hello from the resources";
 
 void AddDemoResource(DemoDataBuild& build, const std::string& fileName, ResourceManager& resources)
@@ -229,6 +234,7 @@ void AddDemoResource(DemoDataBuild& build, const std::string& fileName, Resource
     greeting->SetScriptText(kDemoResourceText);
     build.GetFiles().AddObject(fileName, *greeting);
     resources.AddResource(kDemoResourcePath, PPtr<Object>(greeting));
+    gDemoResources = &resources;
 }
 
 void FillDemoLightmaps(LightmapSettings& settings)
@@ -343,6 +349,8 @@ void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
     BuildBuiltinMesh(*mesh, kBuiltinSphere);
     mesh->SetMeshCompression(2);
     build.AddObject(fileName, *mesh);
+    if (gDemoResources != nullptr)
+        gDemoResources->AddResource(kDemoCompressedMeshPath, PPtr<Object>(mesh));
 }
 
 // The first level's shared assets: textures of a power-of-two and of another
@@ -389,6 +397,7 @@ bool WriteDemoDataFolder(const std::string& folder)
     // A build in the same process starts from nothing of the one before (its textures are gone).
     gDemoLightmapTextures[0] = gDemoLightmapTextures[1] = nullptr;
     gFirstLevelLightmaps = nullptr;
+    gDemoResources = nullptr;
     DemoDataBuild build;
     AddDemoDataFiles(build);
     const bool written = build.GetFiles().WriteAll(folder);

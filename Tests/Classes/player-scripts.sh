@@ -91,6 +91,15 @@ done
 [ "$(grep -cF "main camera field of view" <<<"$output")" -eq 1 ] || fail "the main camera's field of view is not logged once"
 [ -z "$(line "different serialization layout")" ] || fail "a script component read a different layout"
 [ "$failures" -eq 0 ] && echo "ok   demo's stored fields"
+# A mesh and a texture built from script at Start, and the shared assets'
+# mesh stored compressed (level 2), loaded by path and decoded.
+[ -n "$(line "DemoBehaviour: script mesh 4 vertices, 2 triangles, normal (0.00, 0.00, -1.00), bounds (1.00, 0.50, 0.00) (1.00, 0.50, 0.00)")" ] ||
+  fail "the script-built mesh is missing or wrong"
+[ -n "$(line "DemoBehaviour: script texture 8x8, corner (1.00, 1.00, 0.50, 1.00)")" ] ||
+  fail "the script-filled texture is missing or wrong"
+[ -n "$(line "DemoBehaviour: compressed mesh DemoCompressedSphere 425 vertices, bounds (0.00, 0.00, 0.00) (0.50, 0.50, 0.50)")" ] ||
+  fail "the compressed mesh is missing or decoded wrong"
+[ "$failures" -eq 0 ] && echo "ok   demo's meshes and texture"
 # After the wait: the frame count and a game time of at least the wait, the
 # resource's text loaded by a path in another case, no preference stored.
 waited=$(line "DemoBehaviour: waited 0.5 seconds, ")

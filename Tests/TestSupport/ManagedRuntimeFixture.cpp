@@ -9,6 +9,7 @@
 #include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -95,10 +96,13 @@ const ClassDoubleRecord kRendererStandIns[] = {
     {kMeshRendererClassID, "MeshRenderer", kRendererClassID, &ProduceDouble<ComponentDouble<kMeshRendererClassID>>},
 };
 
+// The real renderer, mesh and texture classes instead of the stand-ins.
+bool gRenderingClasses = false;
+
 void StartRuntime()
 {
-    ClassEntryTable()
-        .Add(kInputEntries, kInputEntryCount)
+    ClassEntryTable entries;
+    entries.Add(kInputEntries, kInputEntryCount)
         .Add(kGameCodeEntries, kGameCodeEntryCount)
         .Add(kMiscEntries, kMiscEntryCount)
         .Add(kMonoEntries, kMonoEntryCount)
@@ -111,9 +115,12 @@ void StartRuntime()
         // The real cameras and their manager, for the camera bindings; script
         // components with image filters find a camera on their game object.
         .Add(&RegisterClass_Camera)
-        .Add(&RegisterClass_RenderManager)
-        .Add(ClassDoubleEntries<kRendererStandIns, 2>())
-        .RegisterAndInitialize();
+        .Add(&RegisterClass_RenderManager);
+    if (gRenderingClasses)
+        entries.Add(kFiltersEntries, kFiltersEntryCount);
+    else
+        entries.Add(ClassDoubleEntries<kRendererStandIns, 2>());
+    entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     // Script assets cache one entry per built-in message.
     BuildMessageHandlerTable();
@@ -140,6 +147,12 @@ void StopRuntime()
     CleanupMono();
     Bundle().Remove();
 }
+}
+
+void UseManagedRuntimeWithRenderingClasses()
+{
+    gRenderingClasses = true;
+    UseManagedRuntime();
 }
 
 void UseManagedRuntime()

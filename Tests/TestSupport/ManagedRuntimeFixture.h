@@ -13,6 +13,9 @@
 class MonoManager;
 
 void UseManagedRuntime();
+// The same with the real renderer, mesh and texture classes (the Filters
+// area's) in place of the plain renderer stand-ins.
+void UseManagedRuntimeWithRenderingClasses();
 
 // "Managed" images the fixture writes beside the real ones.
 extern const char* const kTruncatedAssembly; // the first 1000 bytes of OvanaTests.dll

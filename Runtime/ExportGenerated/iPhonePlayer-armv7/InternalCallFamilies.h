@@ -62,6 +62,12 @@ extern const InternalCallFamily kGUILayerInternalCalls;
 extern const InternalCallFamily kGLInternalCalls;
 extern const InternalCallFamily kScreenInternalCalls;
 extern const InternalCallFamily kCameraInternalCalls;
+extern const InternalCallFamily kMeshInternalCalls;
+extern const InternalCallFamily kRendererInternalCalls;
+extern const InternalCallFamily kTextureInternalCalls;
+extern const InternalCallFamily kTexture2DInternalCalls;
+extern const InternalCallFamily kRenderTextureInternalCalls;
+extern const InternalCallFamily kGradientInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

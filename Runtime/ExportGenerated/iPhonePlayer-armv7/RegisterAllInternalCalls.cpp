@@ -38,6 +38,12 @@ const InternalCallFamily* const kFamilies[] = {
     &kGLInternalCalls,
     &kScreenInternalCalls,
     &kCameraInternalCalls,
+    &kMeshInternalCalls,
+    &kRendererInternalCalls,
+    &kTextureInternalCalls,
+    &kTexture2DInternalCalls,
+    &kRenderTextureInternalCalls,
+    &kGradientInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }

@@ -23,7 +23,7 @@ namespace OvanaTests
         static readonly object Done = new object();
         static List<string> s_Lines;
 
-        static string Describe(object result)
+        internal static string Describe(object result)
         {
             if (result == null)
                 return "null";
@@ -39,7 +39,7 @@ namespace OvanaTests
             return result.GetType().Name;
         }
 
-        static void Run(string call, Func<object> body)
+        internal static void Run(string call, Func<object> body)
         {
             string outcome;
             try
@@ -53,13 +53,13 @@ namespace OvanaTests
             s_Lines.Add(call + " -> " + outcome);
         }
 
-        static void Run(string call, Action body)
+        internal static void Run(string call, Action body)
         {
             Run(call, () => { body(); return Done; });
         }
 
-        static void Begin() { s_Lines = new List<string>(); }
-        static string End() { return string.Join("\n", s_Lines.ToArray()); }
+        internal static void Begin() { s_Lines = new List<string>(); }
+        internal static string End() { return string.Join("\n", s_Lines.ToArray()); }
 
         static IEnumerator Waiting() { yield return null; }
 

@@ -1,0 +1,383 @@
+// The mesh, texture and renderer calls from script code
+// (OvanaTests.RenderingBindings): meshes built, read and combined from
+// script, the readability gates of meshes and textures, textures made from
+// script, and every call on null, destroyed and wrong-class receivers and
+// with arrays of the wrong element type.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptingConversions.h"
+#include "Runtime/Scripting/ScriptingObjectConversion.h"
+#include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/ManagedRuntimeFixture.h"
+
+namespace
+{
+const bool gRuntime = (UseManagedRuntimeWithRenderingClasses(), true);
+
+struct Outcome
+{
+    std::string call;
+    std::string result;
+};
+
+std::string Describe(MonoObject* thrown)
+{
+    return thrown != nullptr ? ScriptingStringToUTF8(mono_object_to_string(thrown, nullptr)) : std::string();
+}
+
+// Calls OvanaTests.RenderingBindings.<method> with the arguments as given
+// (no type check: wrong-class receivers and arrays pass as they are).
+std::vector<Outcome> Call(const char* method, std::vector<void*> arguments)
+{
+    MonoMethod* found = mono_class_get_method_from_name(GetTestClass("RenderingBindings"), method,
+                                                        static_cast<int>(arguments.size()));
+    EXPECT_NE(found, nullptr) << method;
+    std::vector<Outcome> outcomes;
+    if (found == nullptr)
+        return outcomes;
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(found, nullptr, arguments.data(), &thrown);
+    EXPECT_EQ(thrown, nullptr) << method << ": " << Describe(thrown);
+    std::istringstream lines(ScriptingStringToUTF8(reinterpret_cast<MonoString*>(result)));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const size_t arrow = line.find(" -> ");
+        outcomes.push_back({line.substr(0, arrow), arrow == std::string::npos ? "" : line.substr(arrow + 4)});
+    }
+    return outcomes;
+}
+
+MonoObject* Make(const char* method, std::vector<void*> arguments = {})
+{
+    MonoMethod* found = mono_class_get_method_from_name(GetTestClass("RenderingBindings"), method,
+                                                        static_cast<int>(arguments.size()));
+    MonoObject* thrown = nullptr;
+    MonoObject* result = found != nullptr ? mono_runtime_invoke(found, nullptr, arguments.data(), &thrown) : nullptr;
+    EXPECT_EQ(thrown, nullptr) << method << ": " << Describe(thrown);
+    return result;
+}
+
+void ExpectOutcomes(const std::vector<Outcome>& outcomes, const std::vector<Outcome>& expected)
+{
+    ASSERT_EQ(outcomes.size(), expected.size());
+    for (size_t i = 0; i < outcomes.size(); ++i)
+    {
+        EXPECT_EQ(outcomes[i].call, expected[i].call);
+        EXPECT_EQ(outcomes[i].result, expected[i].result) << outcomes[i].call;
+    }
+}
+
+const char* const kNullReference = "NullReferenceException:";
+
+class RenderingBindings : public ::testing::Test
+{
+protected:
+    void SetUp() override { GetTestMonoManager(); }
+    void TearDown() override
+    {
+        for (uint32_t pin : m_Pins)
+            mono_gchandle_free(pin);
+        for (int32_t id : m_Made)
+            if (Object* object = PPtr<Object>(id))
+                DestroyEngineObject(object);
+    }
+    MonoObject* Keep(MonoObject* wrapper)
+    {
+        m_Pins.push_back(mono_gchandle_new(wrapper, 1));
+        if (Object* object = ResolveScriptingWrapper(wrapper))
+            m_Made.push_back(object->GetInstanceID());
+        return wrapper;
+    }
+    // The wrapper of an engine object destroyed at once.
+    MonoObject* Destroyed(MonoObject* wrapper)
+    {
+        m_Pins.push_back(mono_gchandle_new(wrapper, 1));
+        DestroyEngineObject(ResolveScriptingWrapper(wrapper));
+        return wrapper;
+    }
+    MonoObject* GameObjectWrapper()
+    {
+        GameObject& gameObject = CreateGameObject("NotAMesh", "Transform", nullptr);
+        m_Made.push_back(gameObject.GetInstanceID());
+        return GetManagedWrapper(&gameObject);
+    }
+
+private:
+    std::vector<uint32_t> m_Pins;
+    std::vector<int32_t> m_Made;
+};
+
+TEST_F(RenderingBindings, MeshBuiltReadAndCombinedFromScript)
+{
+    LogCapture log;
+    ExpectOutcomes(Call("ReadableMesh", {}),
+                   {
+                       {"new vertexCount", "0"},
+                       {"new vertices", "Vector3[0]"},
+                       {"new subMeshCount", "1"},
+                       {"vertices", "Vector3[4]"},
+                       {"vertices[3]", "\"2 1 0\""},
+                       {"normals without normals", "Vector3[0]"},
+                       {"colors without colours", "Color[0]"},
+                       {"colors32 without colours", "Color32[0]"},
+                       {"uv without uv", "Vector2[0]"},
+                       {"triangles", "\"0,2,1,2,3,1\""},
+                       {"normals[0]", "\"0 0 -1\""},
+                       {"bounds", "\"1 0.5 0 / 1 0.5 0\""},
+                       {"GetTopology(0)", "0"},
+                       {"GetTopology(-1)", "0"},
+                       {"GetTopology(1)", "0"},
+                       {"subMeshCount = -1", "1"},
+                       {"vertices of the wrong length", "4"},
+                       {"uv of the vertex count", "Vector2[4]"},
+                       {"tangents of the vertex count", "Vector4[4]"},
+                       {"colors32 of the vertex count", "Color32[4]"},
+                       {"bindposes", "Matrix4x4[0]"},
+                       {"boneWeights", "BoneWeight[0]"},
+                       {"set_triangles on three submeshes", "1"},
+                       {"GetTriangles(0)", "Int32[6]"},
+                       {"GetIndices(0)", "Int32[6]"},
+                       {"GetTriangleStrip(0) back to triangles", "6"},
+                       {"SetIndices lines", "3"},
+                       {"CombineMeshes of two", "\"8 12 2 1 5\""},
+                       {"CombineMeshes with a null mesh", "0"},
+                       {"Clear", "Int32[0]"},
+                       {"isReadable", "True"},
+                   });
+    EXPECT_EQ(log.Count("Failed getting topology. Submesh index is out of bounds."), 2);
+    EXPECT_TRUE(log.Contains("subMeshCount can't be set to negative value"));
+    EXPECT_TRUE(log.Contains("Combine mesh instance 0 is null."));
+}
+
+TEST_F(RenderingBindings, UnreadableMeshRefusesItsDataButAnswersCountsAndSkin)
+{
+    MonoObject* wrapper = Keep(Make("MakeQuad"));
+    Mesh* mesh = TryGetNativeFromManaged<Mesh>(wrapper);
+    ASSERT_NE(mesh, nullptr);
+    mesh->SetIsReadable(false);
+    LogCapture log;
+    ExpectOutcomes(Call("UnreadableMesh", {wrapper}),
+                   {
+                       {"isReadable", "False"},
+                       {"canAccess", "False"},
+                       {"vertices", "Vector3[0]"},
+                       {"normals", "Vector3[0]"},
+                       {"uv2", "Vector2[0]"},
+                       {"colors", "Color[0]"},
+                       {"triangles", "Int32[0]"},
+                       {"GetTriangles(0)", "Int32[0]"},
+                       {"GetIndices(0)", "Int32[0]"},
+                       {"set_vertices", "4"},
+                       {"RecalculateNormals", "ok"},
+                       {"MarkDynamic", "ok"},
+                       {"vertexCount", "4"},
+                       {"bindposes", "Matrix4x4[0]"},
+                       {"boneWeights", "BoneWeight[0]"},
+                       {"GetTopology(0)", "0"},
+                   });
+    for (const char* message :
+         {"Not allowed to access vertices on mesh 'Quad'", "Not allowed to access normals on mesh 'Quad'",
+          "Not allowed to access uv2 on mesh 'Quad'", "Not allowed to access colors on mesh 'Quad'",
+          "Not allowed to access triangles on mesh 'Quad'", "Not allowed to call GetTriangles() on mesh 'Quad'",
+          "Not allowed to call GetIndices() on mesh 'Quad'", "Not allowed to call RecalculateNormals() on mesh 'Quad'"})
+        EXPECT_TRUE(log.Contains(message)) << message;
+    EXPECT_EQ(log.Count("Not allowed to access vertices on mesh 'Quad'"), 2);
+    // MarkDynamic and the ungated calls said nothing.
+    EXPECT_EQ(log.Messages().size(), 9u);
+}
+
+TEST_F(RenderingBindings, TexturesMadeFromScript)
+{
+    LogCapture log;
+    const char* const kInvalid = "OvanaException:Failed to create texture because of invalid parameters.";
+    ExpectOutcomes(Call("Textures", {}),
+                   {
+                       {"new Texture2D(10001, 4)", kInvalid},
+                       {"new Texture2D(4, -1)", kInvalid},
+                       {"new Texture2D(4, 4, format 99)", kInvalid},
+                       {"size", "\"4x2\""},
+                       {"Texture.width", "4"},
+                       {"SetPixel", "ok"},
+                       {"SetPixel outside", "ok"},
+                       {"Apply", "ok"},
+                       {"GetPixelBilinear", "\"1 0 0 1\""},
+                   });
+    EXPECT_TRUE(log.Contains("Texture has out of range widht / height"));
+    EXPECT_TRUE(log.Contains("TextureFormat is invalid!"));
+}
+
+TEST_F(RenderingBindings, RefusedTextureLeavesNothingAndTwoArgumentTextureHasTheDefaults)
+{
+    const int before = Object::FindObjectsOfType(kTexture2DClassID, nullptr);
+    Call("Textures", {});
+    // The three refused ones are gone; the made one stays until collected.
+    EXPECT_EQ(Object::FindObjectsOfType(kTexture2DClassID, nullptr), before + 1);
+
+    int width = 8, height = 4;
+    MonoObject* wrapper = Keep(Make("MakeTexture", {&width, &height}));
+    Texture2D* texture = TryGetNativeFromManaged<Texture2D>(wrapper);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetTextureFormat(), 5);
+    EXPECT_TRUE(texture->HasMipMap());
+    // The linear flag is clear: sRGB.
+    EXPECT_EQ(texture->GetStoredColorSpace(), 1);
+    EXPECT_EQ(texture->GetDataWidth(), 8);
+}
+
+TEST_F(RenderingBindings, UnreadableTextureRaisesOnItsPixelCalls)
+{
+    int width = 2, height = 2;
+    MonoObject* wrapper = Keep(Make("MakeTexture", {&width, &height}));
+    Texture2D* texture = TryGetNativeFromManaged<Texture2D>(wrapper);
+    ASSERT_NE(texture, nullptr);
+    texture->SetName("Sealed");
+    texture->SetIsReadable(false);
+    const std::string refused = "OvanaException:Texture 'Sealed' is not readable, the texture memory can not be "
+                                "accessed from scripts. You can make the texture readable in the Texture Import "
+                                "Settings.";
+    ExpectOutcomes(Call("UnreadableTexture", {wrapper}),
+                   {{"SetPixel", refused}, {"GetPixelBilinear", refused}, {"Apply", refused}, {"width", "2"}});
+}
+
+// Every call of the group raises the null-reference exception on a null, a
+// destroyed and a wrong-class receiver.
+void ExpectAllNullReference(const std::vector<Outcome>& outcomes, const char* receiver)
+{
+    EXPECT_GT(outcomes.size(), 1u);
+    for (const Outcome& outcome : outcomes)
+        EXPECT_EQ(outcome.result.compare(0, std::strlen(kNullReference), kNullReference), 0)
+            << outcome.call << " on a " << receiver << " receiver gave " << outcome.result;
+}
+
+TEST_F(RenderingBindings, EveryCallOnMissingAndWrongClassReceivers)
+{
+    MonoObject* wrongClass = GameObjectWrapper();
+    const std::vector<std::pair<const char*, MonoObject*>> receivers = {
+        {"null", nullptr}, {"destroyed", Destroyed(Make("MakeQuad"))}, {"wrong class", wrongClass}};
+    for (const auto& receiver : receivers)
+    {
+        ExpectAllNullReference(Call("MeshReceiver", {receiver.second}), receiver.first);
+        ExpectAllNullReference(Call("RendererReceiver", {receiver.second}), receiver.first);
+    }
+    int width = 2, height = 2;
+    MonoObject* deadTexture = Destroyed(Make("MakeTexture", {&width, &height}));
+    RenderTexture* renderTexture = static_cast<RenderTexture*>(
+        CreateObjectFromClassID(kRenderTextureClassID, 0, kMemTexture, kCreateAndRegister));
+    MonoObject* deadRenderTexture = Destroyed(GetManagedWrapper(renderTexture));
+    ExpectAllNullReference(Call("TextureReceiver", {nullptr, nullptr}), "null");
+    ExpectAllNullReference(Call("TextureReceiver", {deadTexture, deadRenderTexture}), "destroyed");
+}
+
+TEST_F(RenderingBindings, ArraysOfTheWrongElementType)
+{
+    MonoObject* mesh = Keep(Make("MakeQuad"));
+    MonoObject* ints = Make("Ints");
+    MonoObject* vectors = Make("Vectors");
+    LogCapture log;
+    const std::string wrong = "ArgumentException:The array's elements are of type ";
+    ExpectOutcomes(Call("WrongArrays", {mesh, ints, vectors, vectors, vectors, ints}),
+                   {
+                       {"set_vertices(int[])", wrong + "Int32, not Vector3."},
+                       {"set_uv(Vector3[])", wrong + "Vector3, not Vector2."},
+                       {"set_triangles(Vector3[])", wrong + "Vector3, not Int32."},
+                       {"set_bindposes(Vector3[])", wrong + "Vector3, not Matrix4x4."},
+                       {"CombineMeshes(int[])", "ArgumentException:CombineMeshes takes an array of CombineInstance."},
+                       {"CombineMeshes(null)", "NullReferenceException:combine array is null"},
+                   });
+    // The quad kept its vertices through all of it.
+    Mesh* native = TryGetNativeFromManaged<Mesh>(mesh);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetVertexCount(), 4u);
+}
+
+TEST_F(RenderingBindings, SettersCopyTheManagedValues)
+{
+    MonoObject* wrapper = Keep(Make("MakeQuad"));
+    Mesh* mesh = TryGetNativeFromManaged<Mesh>(wrapper);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetVertexCount(), 4u);
+    std::vector<Vector3f> positions(4);
+    mesh->GetVertices(positions.data());
+    EXPECT_EQ(positions[1].x, 2.0f);
+    EXPECT_EQ(positions[3].y, 1.0f);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetName(), std::string("Quad"));
+}
+}
+
+namespace
+{
+MonoClass* EngineClass(const char* name)
+{
+    return GetTestMonoManager().FindClass("OvanaEngine", name);
+}
+
+int FieldOffset(MonoClass* klass, const char* field)
+{
+    return int(mono_field_get_offset(mono_class_get_field_from_name(klass, field))) - int(sizeof(MonoObject));
+}
+
+// The combine element as the runtime lays it out on 64-bit: 80 bytes, the
+// reference first and the matrix packed after the int (the padding comes
+// last). The binding reads the offsets from the class, so a change of
+// layout cannot make it read the wrong bytes.
+TEST_F(RenderingBindings, CombineElementIsEightyBytesReadByFieldOffset)
+{
+    MonoClass* combine = EngineClass("CombineInstance");
+    ASSERT_NE(combine, nullptr);
+    uint32_t alignment = 0;
+    EXPECT_EQ(mono_class_value_size(combine, &alignment), 80);
+    EXPECT_EQ(FieldOffset(combine, "m_Mesh"), 0);
+    EXPECT_EQ(FieldOffset(combine, "m_SubMeshIndex"), 8);
+    EXPECT_EQ(FieldOffset(combine, "m_Transform"), 12);
+}
+
+// A gradient handle without a native gradient is released without effect;
+// one with a gradient frees it and clears its pointer.
+TEST_F(RenderingBindings, GradientCleanupFreesOnlyWhatItHolds)
+{
+    MonoClass* gradientClass = EngineClass("Gradient");
+    ASSERT_NE(gradientClass, nullptr);
+    MonoMethod* cleanup = mono_class_get_method_from_name(gradientClass, "Cleanup", 0);
+    ASSERT_NE(cleanup, nullptr);
+    MonoObject* handle = mono_object_new(mono_domain_get(), gradientClass);
+    const uint32_t pin = mono_gchandle_new(handle, 1);
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(cleanup, handle, nullptr, &thrown);
+    EXPECT_EQ(thrown, nullptr);
+    SetNativePointerField(handle, new Gradient());
+    mono_runtime_invoke(cleanup, handle, nullptr, &thrown);
+    EXPECT_EQ(thrown, nullptr);
+    EXPECT_EQ(GetNativePointerField(handle), nullptr);
+    mono_gchandle_free(pin);
+}
+}
+
+namespace
+{
+TEST_F(RenderingBindings, RendererSwitchedOffAndOnFromScript)
+{
+    GameObject& gameObject = CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr);
+    Renderer* renderer = FindComponent<Renderer>(gameObject);
+    ASSERT_NE(renderer, nullptr);
+    ExpectOutcomes(Call("RendererReceiver", {GetManagedWrapper(renderer)}),
+                   {{"set_enabled", "ok"}, {"set_enabled true", "ok"}});
+    EXPECT_TRUE(renderer->GetEnabled());
+    DestroyObjectChecked(&gameObject);
+}
+}
