@@ -46,6 +46,13 @@ namespace OvanaEngine
             get;
         }
 
+        // The render texture the camera draws into; null for the screen.
+        public extern RenderTexture targetTexture
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // 1 skybox, 2 solid colour, 3 depth only, 4 nothing.
         public extern int clearFlags
         {

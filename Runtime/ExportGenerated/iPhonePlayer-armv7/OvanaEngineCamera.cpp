@@ -41,6 +41,12 @@ int GetCullingMask(MonoObject* self)
     return camera != nullptr ? static_cast<int>(camera->GetCullingMask()) : 0;
 }
 
+MonoObject* GetTargetTexture(MonoObject* self)
+{
+    const Camera* camera = Self(self);
+    return camera != nullptr ? GetManagedWrapper(camera->GetTargetTexture()) : nullptr;
+}
+
 int GetClearFlags(MonoObject* self)
 {
     const Camera* camera = Self(self);
@@ -119,6 +125,7 @@ const InternalCallEntry kCameraCalls[] = {
     {"OvanaEngine.Camera::get_orthographicSize", InternalCall(&Get<float, &Camera::GetOrthographicSize>)},
     {"OvanaEngine.Camera::get_cullingMask", InternalCall(&GetCullingMask)},
     {"OvanaEngine.Camera::get_clearFlags", InternalCall(&GetClearFlags)},
+    {"OvanaEngine.Camera::get_targetTexture", InternalCall(&GetTargetTexture)},
     {"OvanaEngine.Camera::INTERNAL_get_pixelRect", InternalCall(&GetPixelRect)},
     {"OvanaEngine.Camera::INTERNAL_CALL_ScreenPointToRay", InternalCall(&ScreenPointToRay)},
     {"OvanaEngine.Camera::INTERNAL_CALL_ViewportPointToRay", InternalCall(&ViewportPointToRay)},

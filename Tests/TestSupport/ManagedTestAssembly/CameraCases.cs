@@ -89,6 +89,7 @@ namespace OvanaTests
             Camera c = Make("settings", null);
             Row("reset view", () => Exact(c.fieldOfView) + " " + Exact(c.nearClipPlane) + " " + Exact(c.farClipPlane) + " " +
                                     Exact(c.orthographicSize) + " " + c.cullingMask + " " + c.clearFlags);
+            Row("target texture", () => c.targetTexture == null ? "null" : "texture");
             Row("near is the near clip plane", () => (c.near == c.nearClipPlane).ToString());
             Row("field of view 0 and -5", () =>
             {
@@ -133,6 +134,7 @@ namespace OvanaTests
         {
             Row("destroyed field of view", () => Exact(doomed.fieldOfView));
             Row("destroyed ray", () => Near(doomed.ScreenPointToRay(Vector3.zero).origin));
+            Row("destroyed target texture", () => (doomed.targetTexture == null).ToString());
             Row("destroyed pixel rect", () => doomed.pixelRect.width.ToString());
             Row("destroyed world to screen", () => Near(doomed.WorldToScreenPoint(Vector3.zero)));
             doomed = null;

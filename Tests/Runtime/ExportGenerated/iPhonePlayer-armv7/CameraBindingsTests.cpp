@@ -130,6 +130,7 @@ TEST_F(CameraBindingsTest, SettingsRectangleAndConversions)
     Check(ParseRows(Call("Settings")),
           {
               {"reset view", "60 0.3 1000 100 -1 1"},
+              {"target texture", "null"},
               {"near is the near clip plane", "True"},
               {"field of view 0 and -5", "0 -5"},
               {"pixel rect", "0,0,200,100"},
@@ -144,7 +145,8 @@ TEST_F(CameraBindingsTest, ADestroyedCameraRaisesTheNullReferenceException)
 {
     Call("DestroyACamera");
     const std::map<std::string, std::string> rows = ParseRows(Call("UseTheDestroyedCamera"));
-    for (const char* row : {"destroyed field of view", "destroyed ray", "destroyed pixel rect", "destroyed world to screen"})
+    for (const char* row : {"destroyed field of view", "destroyed ray", "destroyed pixel rect", "destroyed world to screen",
+                            "destroyed target texture"})
     {
         auto found = rows.find(row);
         ASSERT_NE(found, rows.end()) << row;
