@@ -116,6 +116,8 @@ public:
     // forward, and forward only on devices that can draw it.
     int GetRenderingPath() const;
     bool GetHDR() const { return m_HDR; }
+    // Whether the frame being rendered uses a high-dynamic-range target.
+    bool IsUsingHDR() const { return m_UsingHDR; }
     float GetAspect() const { return m_Aspect; }
     void SetAspect(float aspect);
     void ResetAspect();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/OvanaScene.h"
@@ -21,27 +22,6 @@ const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0])
 
 namespace
 {
-class CameraRenderingServices : public RendererRenderingServices
-{
-public:
-    void ReleaseCullingResults() override { Culler::FlushAll(); }
-
-    bool HasLODManager() override { return GetLODManagerPtr() != nullptr; }
-    void SetLODBias(float bias) override { GetLODManager().SetLODBias(bias); }
-    void SetMaximumLODLevel(int level) override { GetLODManager().SetMaximumLODLevel(std::max(level, 0)); }
-
-    RendererScene* GetScene() override { return GetOvanaScene(); }
-    void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex,
-                               uint32_t& lodMask) override
-    {
-        group.GetLODMaskForRenderer(renderer, lodGroupIndex, lodMask);
-    }
-    void RemoveFromCachedRenderers(LODGroup& group, Renderer& renderer) override
-    {
-        group.RemoveFromCachedRenderers(renderer);
-    }
-};
-
 CameraRenderingServices gRenderingServices;
 
 // What render textures read of the render manager.
@@ -68,6 +48,20 @@ public:
         RectInt rect = RectfToRectInt(manager->GetWindowRect());
         FlipScreenRectIfNeeded(GetGfxDevice(), rect);
         return PixelRect{rect.x, rect.y, rect.width, rect.height};
+    }
+
+    bool GetCurrentCameraGrabState(CurrentCameraGrabState& state) override
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        state.usingHDR = camera->IsUsingHDR();
+        state.screenViewport = camera->GetScreenViewportRect(true);
+        const RectInt render = RectfToRectInt(camera->GetRenderRectangle());
+        state.renderRect = PixelRect{render.x, render.y, render.width, render.height};
+        state.projection = camera->GetProjectionMatrix();
+        return true;
     }
 };
 
@@ -127,5 +121,10 @@ void UninstallCamera()
     SetRenderingServices(&GetFiltersRenderingServices());
 }
 } // namespace
+
+CameraRenderingServices& GetCameraRenderingServices()
+{
+    return gRenderingServices;
+}
 
 const EngineModule kCameraModule = {"Camera", kCameraEntries, kCameraEntryCount, &InstallCamera, &UninstallCamera};

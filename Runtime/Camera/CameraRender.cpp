@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "External/prismoda/Library/Runtime/GrabTextures.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -144,6 +145,8 @@ void Camera::Render(int renderFlags)
             manager->SetCurrentCamera(this);
         SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
         DoRender();
+        // The grab passes' screen copies belong to this camera's frame.
+        Prismoda::ReleaseGrabTextures();
         m_CurrentTargetTexture = GetTargetTexture();
     }
     m_IntermediateRenderers.Clear();
