@@ -19,6 +19,7 @@
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadRegistration.h"
 #include "Runtime/Mono/MonoModule.h"
+#include "Runtime/Shaders/Asset/ShadersRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginRegistration.h"
 
@@ -32,7 +33,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,
+    &kMonoModule,        &kShadersModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

@@ -52,6 +52,8 @@ public:
     void FinishLoadThreaded() override;
     // Frees a runtime shader of its own and marks the text for parsing.
     void ReleaseRuntimeShader();
+    // Drops the default runtime shader before it is freed (engine clean-up).
+    void ForgetDefaultRuntimeShader();
 
     std::vector<PPtr<Shader>>& GetDependencies() { return m_Dependencies; }
     bool IsBaked() const { return m_ShaderIsBaked; }
@@ -81,7 +83,8 @@ Shader* FindShaderForParser(const std::string& name, std::vector<PPtr<Shader>>& 
 
 // Every loaded shader rebuilt after the device lost its resources.
 void ReloadAllShaders();
-// Engine clean-up: frees the default runtime shader.
+// Engine clean-up: frees the default runtime shader (no shader keeps it),
+// then the shader system's globals.
 void CleanupDefaultShader();
 
 template <class TransferFunction>

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/IntShader.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -146,5 +147,65 @@ TEST_F(ShaderAssetTest, AfterAReloadTheDefaultObjectKeepsTheDefaultRuntimeShader
     EXPECT_TRUE(object.as<Shader>().IsSupported());
     EXPECT_NE(object.as<Shader>().GetRuntimeShader(), nullptr);
     (void)before;
+}
+
+TEST_F(ShaderAssetTest, PassesOutsideTheRuntimeShaderApplyNothing)
+{
+    ScopedObject object(kShaderClassID);
+    Shader& shader = object.as<Shader>();
+    ASSERT_TRUE(shader.SetScript(kPlain, false));
+    EXPECT_NE(shader.SetPass(0, 0, nullptr), nullptr);
+    for (const auto& indices : {std::make_pair(-1, 0), std::make_pair(1, 0), std::make_pair(0, -1),
+                                std::make_pair(0, 1)})
+        EXPECT_EQ(shader.SetPass(indices.first, indices.second, nullptr), nullptr)
+            << indices.first << ", " << indices.second;
+
+    // Between a threaded load and its parse the shader has no runtime shader.
+    shader.FinishLoadThreaded();
+    shader.ReleaseRuntimeShader();
+    ASSERT_EQ(shader.GetRuntimeShader(), nullptr);
+    EXPECT_EQ(shader.SetPass(0, 0, nullptr), nullptr);
+    Prismoda::PropertySheet* sheet = shader.MakeProperties();
+    ASSERT_NE(sheet, nullptr);
+    sheet->Release();
+}
+
+// Last in the file: the clean-up takes the shader system's globals with it.
+TEST_F(ShaderAssetTest, TheCleanupLeavesNoShaderPointingAtTheFreedDefault)
+{
+    ScopedObject plain(kShaderClassID);
+    ScopedObject fallenBack(kShaderClassID);
+    ASSERT_TRUE(plain.as<Shader>().SetScript(kPlain, false));
+    ASSERT_EQ(fallenBack.as<Shader>().GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    Shader* defaultObject = Shader::GetDefault();
+    ASSERT_EQ(defaultObject->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+
+    CleanupDefaultShader();
+    EXPECT_EQ(Shader::GetDefaultRuntimeShader(), nullptr);
+    EXPECT_EQ(fallenBack.as<Shader>().GetRuntimeShader(), nullptr);
+    EXPECT_EQ(defaultObject->GetRuntimeShader(), nullptr);
+    EXPECT_EQ(fallenBack.as<Shader>().SetPass(0, 0, nullptr), nullptr);
+    EXPECT_NE(plain.as<Shader>().GetRuntimeShader(), nullptr) << "a shader's own runtime shader stays";
+
+    // The world destroys the default object with everything else; it is
+    // forgotten then. Made again without a device, its missing runtime
+    // shader is reported.
+    DestroyEngineObject(defaultObject);
+    SetGfxDevice(nullptr);
+    {
+        LogCapture log;
+        Shader* bare = Shader::GetDefault();
+        ASSERT_NE(bare, nullptr);
+        EXPECT_EQ(bare->GetRuntimeShader(), nullptr);
+        EXPECT_TRUE(log.Contains("The default shader could not be built: there is no graphics device"));
+        DestroyEngineObject(bare);
+    }
+    // With the device back the next shader made builds the default again.
+    SetGfxDevice(&device);
+    ScopedObject next(kShaderClassID);
+    ASSERT_NE(Shader::GetDefaultRuntimeShader(), nullptr);
+    Shader* again = Shader::GetDefault();
+    EXPECT_EQ(again->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    DestroyEngineObject(again);
 }
 } // namespace

@@ -1,0 +1,45 @@
+#include "Runtime/Shaders/Asset/ShadersRegistration.h"
+
+#include "External/prismoda/Library/Runtime/GrabTextures.h"
+#include "External/prismoda/Library/Runtime/ShaderGlobals.h"
+#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+
+const ClassEntryFunction kShadersEntries[] = {&RegisterClass_Shader, &RegisterClass_ScriptMapper};
+const int kShadersEntryCount = sizeof(kShadersEntries) / sizeof(kShadersEntries[0]);
+
+namespace
+{
+class ShaderRenderingServices : public CameraRenderingServices
+{
+public:
+    void InitializeShaders() override { Prismoda::InitializePrismoda(); }
+    void CreateDefaultShader() override { Shader::GetDefault(); }
+    void DeleteShaderRuntime() override { CleanupDefaultShader(); }
+    // The grab passes' textures go with the pool's; they are not returned.
+    void DestroyPooledRenderTextures() override
+    {
+        Prismoda::ForgetGrabTextures();
+        CameraRenderingServices::DestroyPooledRenderTextures();
+    }
+};
+
+ShaderRenderingServices gRenderingServices;
+
+void InstallShaders()
+{
+    SetRenderingServices(&gRenderingServices);
+    SetGfxResourceReloadHandler(kGfxReloadShaders, &ReloadAllShaders);
+}
+
+void UninstallShaders()
+{
+    SetGfxResourceReloadHandler(kGfxReloadShaders, nullptr);
+    SetRenderingServices(&GetCameraRenderingServices());
+}
+} // namespace
+
+const EngineModule kShadersModule = {"Shaders", kShadersEntries, kShadersEntryCount, &InstallShaders,
+                                     &UninstallShaders};
