@@ -11,6 +11,9 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Asset/ShadersRegistration.h"
+#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
@@ -168,6 +171,30 @@ TEST_F(ShaderAssetTest, PassesOutsideTheRuntimeShaderApplyNothing)
     Prismoda::PropertySheet* sheet = shader.MakeProperties();
     ASSERT_NE(sheet, nullptr);
     sheet->Release();
+}
+
+// The module's services: graphics start-up makes the default object, the
+// device's shader reload builds every shader again, and uninstalling puts
+// the cameras' services back.
+TEST_F(ShaderAssetTest, TheModuleWiresStartUpAndTheDevicesShaderReload)
+{
+    ScopedObject object(kShaderClassID);
+    ASSERT_TRUE(object.as<Shader>().SetScript(kPlain, false));
+    kShadersModule.install();
+    GetRenderingServices().InitializeShaders();
+    GetRenderingServices().CreateDefaultShader();
+    EXPECT_EQ(Shader::GetDefault()->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    // The text changes without a parse; only a rebuild shows the new name.
+    object.as<Shader>().SetScriptText("Shader \"Reloaded\" { SubShader { Pass { } } }");
+    ReloadGfxResources(device, kGfxReloadShaders);
+    EXPECT_EQ(object.as<Shader>().GetShaderName(), "Reloaded");
+    EXPECT_TRUE(object.as<Shader>().IsSupported());
+    kShadersModule.uninstall();
+    EXPECT_EQ(&GetRenderingServices(), &GetCameraRenderingServices());
+    object.as<Shader>().SetScriptText(kPlain);
+    ReloadGfxResources(device, kGfxReloadShaders);
+    EXPECT_EQ(object.as<Shader>().GetShaderName(), "Reloaded") << "no rebuild without the module";
+    SetRenderingServices(nullptr);
 }
 
 // Last in the file: the clean-up takes the shader system's globals with it.
