@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/WindZoneList.h"
 
 const ClassEntryFunction kShadersEntries[] = {&RegisterClass_Shader, &RegisterClass_ScriptMapper};
 const int kShadersEntryCount = sizeof(kShadersEntries) / sizeof(kShadersEntries[0]);
@@ -30,6 +31,7 @@ ShaderRenderingServices gRenderingServices;
 
 void InstallShaders()
 {
+    RegisterWindZoneListExitHandler();
     SetRenderingServices(&gRenderingServices);
     SetGfxResourceReloadHandler(kGfxReloadShaders, &ReloadAllShaders);
 }
