@@ -19,6 +19,12 @@ Material::Material(MemoryLabel label, ObjectCreationMode mode) : NamedObject(lab
 
 Material::~Material() {}
 
+void Material::Reset()
+{
+    Super::Reset();
+    m_SavedProperties.Clear();
+}
+
 // ---- Instances ----------------------------------------------------------------------------------
 namespace
 {

@@ -1,11 +1,20 @@
 #pragma once
-// Material, as far as renderers need it: a named asset that can be copied
-// into an instance owned by one renderer. The shader, its properties and
-// drawing belong to the materials area, which extends this class.
+// Material, as far as renderers need it: a named asset on a shader with its
+// saved property values, that can be copied into an instance owned by one
+// renderer. Building the run-time property sheet and drawing belong to the
+// materials area, which extends this class.
 
 #include <cstdint>
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Serialize/StoredValueTypes.h"
+#include "Runtime/Shaders/SavedProperties.h"
+
+struct ShaderClassTag
+{
+    enum : int { kClassID = kShaderClassID };
+    static constexpr const char* kClassName = "Shader";
+};
 
 class Material : public NamedObject
 {
@@ -16,6 +25,14 @@ public:
 
     // Instance ID of the renderer that owns this instance; 0 for a shared material.
     int32_t GetOwnerInstanceID() const { return m_OwnerInstanceID; }
+
+    // The shader reference; 0 for none (the default shader stands in).
+    const ForeignClassPPtr<ShaderClassTag>& GetShaderReference() const { return m_Shader; }
+    void SetShaderReference(int32_t shaderInstanceID) { m_Shader.SetInstanceID(shaderInstanceID); }
+    OvanaPropertySheet& GetSavedProperties() { return m_SavedProperties; }
+    const OvanaPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
+    // The saved values are cleared.
+    void Reset() override;
 
     // The renderer's own instance of material. Null stands for the built-in
     // "Default-Diffuse.mat"; a material the renderer already owns comes back
@@ -28,6 +45,8 @@ public:
 
 private:
     int32_t m_OwnerInstanceID;
+    ForeignClassPPtr<ShaderClassTag> m_Shader;
+    OvanaPropertySheet m_SavedProperties;
 };
 
 DECLARE_CLASS_ENTRY(Material)
@@ -36,4 +55,7 @@ template <class TransferFunction>
 void Material::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(3);
+    transfer.Transfer("m_Shader", m_Shader);
+    transfer.Transfer("m_SavedProperties", m_SavedProperties);
 }
