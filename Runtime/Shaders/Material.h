@@ -10,6 +10,12 @@
 #include "Runtime/Serialize/StoredValueTypes.h"
 #include "Runtime/Shaders/SavedProperties.h"
 
+class ChannelAssigns;
+namespace Prismoda
+{
+class PropertySheet;
+}
+
 struct ShaderClassTag
 {
     enum : int { kClassID = kShaderClassID };
@@ -31,8 +37,41 @@ public:
     void SetShaderReference(int32_t shaderInstanceID) { m_Shader.SetInstanceID(shaderInstanceID); }
     OvanaPropertySheet& GetSavedProperties() { return m_SavedProperties; }
     const OvanaPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
-    // The saved values are cleared.
+    // The saved values are cleared, the shader's declared ones added.
     void Reset() override;
+    // The next use builds the sheet again.
+    void FinishLoad(int mode) override;
+
+    // ---- The run-time sheet and drawing (through the shader host) ----
+    // The shader object drawn with: the default one for no reference.
+    Object* GetShader() const;
+    // The sheet from the shader's declared properties and the saved values.
+    void BuildProperties();
+    // The sheet, built first when there is none; null only when no shader
+    // host can make one.
+    Prismoda::PropertySheet* GetProperties();
+    int GetActualRenderQueue();
+    int GetPassCount();
+    // The bindings to draw with, or null.
+    const ChannelAssigns* SetPass(int pass, int subShader = 0);
+
+    // Saved entries change only where they exist; the sheet always.
+    void SetFloat(FastPropertyName name, float value);
+    // Stored as given; the sheet takes it in linear space when the colour
+    // space is linear and the shader declares name a colour.
+    void SetColor(FastPropertyName name, const ColorRGBAf& color);
+    // Components outside 0..3 are ignored.
+    void SetColorIndexed(FastPropertyName name, int component, float value);
+    void SetTextureScaleOffsetIndexed(FastPropertyName name, int component, float value);
+    float GetFloat(FastPropertyName name);
+    ColorRGBAf GetColor(FastPropertyName name);
+    bool HasProperty(FastPropertyName name);
+
+    // The shader's declared properties the saved maps lack, at their defaults.
+    void AddNewShaderProperties();
+    // Drops the sheet (engine clean-up, before the shader system goes); the
+    // next use builds it again.
+    void ReleaseProperties();
 
     // The renderer's own instance of material. Null stands for the built-in
     // "Default-Diffuse.mat"; a material the renderer already owns comes back
@@ -45,6 +84,8 @@ public:
 
 private:
     int32_t m_OwnerInstanceID;
+    Prismoda::PropertySheet* m_Properties = nullptr;
+    int32_t m_RenderQueue = 2000;
     ForeignClassPPtr<ShaderClassTag> m_Shader;
     OvanaPropertySheet m_SavedProperties;
 };

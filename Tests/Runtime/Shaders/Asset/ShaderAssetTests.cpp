@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -24,7 +25,7 @@ namespace
 void StartObjectModel()
 {
     ClassEntryTable().Add(&RegisterClass_TextAsset).Add(&RegisterClass_Shader).Add(&RegisterClass_ScriptMapper)
-        .RegisterAndInitialize();
+        .Add(&RegisterClass_Material).RegisterAndInitialize();
 }
 
 const ::testing::Environment* const gEnvironment =
