@@ -18,6 +18,7 @@
 #include "External/prismoda/Library/Runtime/IntShader.h"
 #include "External/prismoda/Library/Runtime/ParseShader.h"
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
@@ -36,15 +37,24 @@ const char* const kFixtureSources[][2] = {
      "Fallback \"Fuzzed\" }"},
 };
 
-RecordingGfxDevice* gDevice = nullptr;
-std::map<std::string, Prismoda::IntShader*> gFixtures;
+// The null device below leaves sub-programs to their owner (it cannot see
+// their class); the devices that make them free them, as this one does.
+class ShaderBuildingDevice : public RecordingGfxDevice
+{
+public:
+    void DestroySubProgram(Prismoda::SubProgram* subProgram) override { delete subProgram; }
+};
+
+ShaderBuildingDevice* gDevice = nullptr;
+// Held from the heap so the fixtures stay reachable after static destruction.
+std::map<std::string, Prismoda::IntShader*>* gFixtures = nullptr;
 
 const Prismoda::IntShader* LookUp(const std::string& name, void*, bool)
 {
     if (name == Prismoda::GetCurrentShaderName())
         return nullptr;
-    const auto found = gFixtures.find(name);
-    return found != gFixtures.end() ? found->second : nullptr;
+    const auto found = gFixtures->find(name);
+    return found != gFixtures->end() ? found->second : nullptr;
 }
 
 void ClearList(void*) {}
@@ -60,7 +70,8 @@ Prismoda::IntShader* Build(const char* source, std::size_t length, int apiCode, 
 
 void BuildFixtures()
 {
-    gDevice = new RecordingGfxDevice();
+    gDevice = new ShaderBuildingDevice();
+    gFixtures = new std::map<std::string, Prismoda::IntShader*>();
     GetDeviceCapabilities().maxTexImageUnits = 8;
     SetGfxDevice(gDevice);
     Prismoda::InitializePrismoda();
@@ -70,7 +81,7 @@ void BuildFixtures()
         Prismoda::ShaderErrors errors;
         gDevice->SetRendererType(kGfxRendererOpenGLES20);
         if (Prismoda::IntShader* shader = Build(fixture[1], std::strlen(fixture[1]), 8, errors))
-            gFixtures[fixture[0]] = shader;
+            (*gFixtures)[fixture[0]] = shader;
     }
 }
 } // namespace

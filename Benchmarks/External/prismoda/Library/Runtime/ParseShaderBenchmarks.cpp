@@ -20,6 +20,7 @@
 #include "External/prismoda/Library/Runtime/ParseShader.h"
 #include "External/prismoda/Library/Runtime/Pass.h"
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -69,6 +70,13 @@ std::string Source(const char* fileName)
     return std::string();
 }
 
+// The null device leaves sub-programs to their owner; the builds here free them.
+class ShaderBuildingDevice : public NullGfxDevice
+{
+public:
+    void DestroySubProgram(Prismoda::SubProgram* subProgram) override { delete subProgram; }
+};
+
 struct Shaders
 {
     Shaders()
@@ -88,7 +96,7 @@ struct Shaders
         pass = drawn->GetActiveSubShader().GetPass(0);
     }
 
-    NullGfxDevice device;
+    ShaderBuildingDevice device;
     std::unique_ptr<Prismoda::IntShader> drawn;
     Prismoda::PropertySheet* sheet = nullptr;
     Prismoda::Pass* pass = nullptr;
