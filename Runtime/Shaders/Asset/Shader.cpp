@@ -12,6 +12,7 @@
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "External/prismoda/Library/TagIDs.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -235,7 +236,9 @@ Shader* Shader::GetDefault()
 {
     if (gDefaultShaderObject == nullptr)
     {
-        Shader* shader = new Shader(kMemTextAsset, kCreateAndRegister);
+        // Made on its label as loaded objects are: the world's clean-up deletes it the same way.
+        Shader* shader =
+            NewObjectWithLabel<Shader>(kMemTextAsset, OVANA_SOURCE_FILE, __LINE__, kMemTextAsset, kCreateAndRegister);
         AllocateAndAssignInstanceID(shader);
         shader->Reset();
         shader->m_Shader = gDefaultRuntimeShader;
