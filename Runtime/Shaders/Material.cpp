@@ -92,6 +92,20 @@ Object* Material::GetShader() const
     return GetMaterialShaderHost().ResolveShader(m_Shader.GetInstanceID());
 }
 
+void Material::SetShader(Object* shader)
+{
+    if (shader == nullptr)
+    {
+        m_Shader.SetInstanceID(0);
+        if (Object* standIn = GetShader())
+            m_RenderQueue = GetMaterialShaderHost().GetQueue(*standIn);
+        return;
+    }
+    m_Shader.SetInstanceID(shader->GetInstanceID());
+    AddNewShaderProperties();
+    BuildProperties();
+}
+
 void Material::BuildProperties()
 {
     ReleaseProperties();

@@ -45,6 +45,9 @@ public:
     // ---- The run-time sheet and drawing (through the shader host) ----
     // The shader object drawn with: the default one for no reference.
     Object* GetShader() const;
+    // A shader: its declared properties join the saved ones and the sheet is
+    // built anew. Null: no reference, the default shader's queue, the sheet kept.
+    void SetShader(Object* shader);
     // The sheet from the shader's declared properties and the saved values.
     void BuildProperties();
     // The sheet, built first when there is none; null only when no shader

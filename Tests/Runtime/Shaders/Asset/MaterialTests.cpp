@@ -2,7 +2,8 @@
 // shader, the queue comes from the shader, saved values reach the sheet only
 // for declared properties, colours are stored as given and converted for a
 // linear colour space both ways, indexed setters ignore components outside
-// the colour.
+// the colour, a shader change adds the new shader's properties and no shader
+// keeps the sheet.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -163,4 +164,22 @@ TEST_F(MaterialTest, AnInstanceKeepsTheSourcesSheetValuesAndQueue)
     EXPECT_EQ(instance->GetProperties()->GetOwnerMaterial(), instance);
     EXPECT_EQ(Material::GetInstantiatedMaterial(instance, owner.get(), false), instance);
     DestroyEngineObject(instance);
+}
+
+TEST_F(MaterialTest, ChangingTheShaderAddsItsPropertiesAndNoShaderKeepsTheSheet)
+{
+    ScopedObject object(kMaterialClassID);
+    Material& material = object.as<Material>();
+    material.GetSavedProperties().floats[FastPropertyName("_Level")] = 0.25f;
+    material.SetShader(shader.get());
+    EXPECT_EQ(material.GetShaderReference().GetInstanceID(), shader.get()->GetInstanceID());
+    EXPECT_EQ(material.GetFloat(FastPropertyName("_Level")), 0.25f) << "a saved value is never overwritten";
+    EXPECT_EQ(material.GetSavedProperties().colors.count(FastPropertyName("_Color")), 1u);
+    EXPECT_EQ(material.GetActualRenderQueue(), 3000);
+
+    material.SetShader(nullptr);
+    EXPECT_EQ(material.GetShaderReference().GetInstanceID(), 0);
+    EXPECT_EQ(material.GetShader(), Shader::GetDefault());
+    EXPECT_EQ(material.GetActualRenderQueue(), 2000) << "the default shader's queue";
+    EXPECT_TRUE(material.HasProperty(FastPropertyName("_Level"))) << "the sheet is not rebuilt";
 }
