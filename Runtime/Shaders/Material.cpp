@@ -297,6 +297,40 @@ const char* const kDefaultMaterialName = "Default-Diffuse.mat";
 const char* const kInstanceSuffix = " (Instance)";
 }
 
+namespace
+{
+// Made from code: registered, reset and finished as a load from code is.
+Material* NewMaterialFromCode(int hideFlags)
+{
+    Material* material =
+        static_cast<Material*>(CreateObjectFromClassID(Material::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    material->Reset();
+    material->FinishLoad(4);
+    material->SetHideFlags(hideFlags);
+    return material;
+}
+} // namespace
+
+Material* Material::CreateMaterial(Object& shader, int hideFlags)
+{
+    Material* material = NewMaterialFromCode(hideFlags);
+    material->SetName(shader.GetName());
+    material->m_Shader.SetInstanceID(shader.GetInstanceID());
+    material->AddNewShaderProperties();
+    material->BuildProperties();
+    return material;
+}
+
+Material* Material::CreateFromMaterial(const Material& source, int hideFlags)
+{
+    Material* material = NewMaterialFromCode(hideFlags);
+    material->SetName(source.GetName());
+    material->m_Shader.SetInstanceID(source.m_Shader.GetInstanceID());
+    material->m_SavedProperties = source.m_SavedProperties;
+    material->BuildProperties();
+    return material;
+}
+
 Material* Material::GetInstantiatedMaterial(Material* material, Object* owner, bool)
 {
     const int32_t ownerID = owner != nullptr ? owner->GetInstanceID() : 0;

@@ -82,6 +82,11 @@ public:
     // and owned by the renderer (0 without one). Never null. The flag only
     // matters outside the player.
     static Material* GetInstantiatedMaterial(Material* material, Object* owner, bool allowInEditMode);
+    // A new material on shader, named after it, with its declared properties
+    // saved and its sheet built.
+    static Material* CreateMaterial(Object& shader, int hideFlags);
+    // A new material with source's name, shader reference and saved values.
+    static Material* CreateFromMaterial(const Material& source, int hideFlags);
 
     DECLARE_OBJECT_SERIALIZE()
 

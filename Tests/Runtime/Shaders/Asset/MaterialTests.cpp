@@ -3,7 +3,7 @@
 // for declared properties, colours are stored as given and converted for a
 // linear colour space both ways, indexed setters ignore components outside
 // the colour, a shader change adds the new shader's properties and no shader
-// keeps the sheet.
+// keeps the sheet, materials made from code on a shader or from another.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -182,4 +182,28 @@ TEST_F(MaterialTest, ChangingTheShaderAddsItsPropertiesAndNoShaderKeepsTheSheet)
     EXPECT_EQ(material.GetShader(), Shader::GetDefault());
     EXPECT_EQ(material.GetActualRenderQueue(), 2000) << "the default shader's queue";
     EXPECT_TRUE(material.HasProperty(FastPropertyName("_Level"))) << "the sheet is not rebuilt";
+}
+
+TEST_F(MaterialTest, MaterialsMadeFromCodeTakeTheShaderOrTheSourcesValues)
+{
+    shader.get()->SetName("Tinted");
+    Material* onShader = Material::CreateMaterial(*shader.get(), 13);
+    EXPECT_STREQ(onShader->GetName(), "Tinted");
+    EXPECT_EQ(onShader->GetHideFlags(), 13);
+    EXPECT_EQ(onShader->GetShader(), shader.get());
+    EXPECT_NE(onShader->GetInstanceID(), 0);
+    EXPECT_EQ(onShader->GetSavedProperties().floats.at(FastPropertyName("_Level")), 0.5f);
+    EXPECT_EQ(onShader->GetActualRenderQueue(), 3000);
+
+    onShader->GetSavedProperties().floats[FastPropertyName("_Level")] = 0.125f;
+    onShader->GetSavedProperties().floats[FastPropertyName("_Kept")] = 6.0f;
+    Material* copy = Material::CreateFromMaterial(*onShader, 0);
+    EXPECT_STREQ(copy->GetName(), "Tinted");
+    EXPECT_EQ(copy->GetHideFlags(), 0);
+    EXPECT_EQ(copy->GetShaderReference().GetInstanceID(), shader.get()->GetInstanceID());
+    EXPECT_EQ(copy->GetFloat(FastPropertyName("_Level")), 0.125f);
+    EXPECT_EQ(copy->GetSavedProperties().floats.at(FastPropertyName("_Kept")), 6.0f);
+    EXPECT_EQ(copy->GetProperties()->GetOwnerMaterial(), copy);
+    DestroyEngineObject(copy);
+    DestroyEngineObject(onShader);
 }
