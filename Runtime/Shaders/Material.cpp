@@ -23,8 +23,15 @@ IMPLEMENT_OBJECT_SERIALIZE(Material)
 
 Material::Material(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_OwnerInstanceID(0) {}
 
+namespace
+{
+Material* gDefaultShaderMaterial = nullptr;
+}
+
 Material::~Material()
 {
+    if (this == gDefaultShaderMaterial)
+        gDefaultShaderMaterial = nullptr;
     ReleaseProperties();
 }
 
@@ -329,6 +336,13 @@ Material* Material::CreateFromMaterial(const Material& source, int hideFlags)
     material->m_SavedProperties = source.m_SavedProperties;
     material->BuildProperties();
     return material;
+}
+
+Material* GetDefaultShaderMaterial()
+{
+    if (gDefaultShaderMaterial == nullptr)
+        gDefaultShaderMaterial = NewMaterialFromCode(13);
+    return gDefaultShaderMaterial;
 }
 
 Material* Material::GetInstantiatedMaterial(Material* material, Object* owner, bool)

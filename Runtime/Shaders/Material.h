@@ -98,6 +98,11 @@ private:
     OvanaPropertySheet m_SavedProperties;
 };
 
+// The material with no shader reference (the default shader draws), made
+// once from code with hide flags 13; drawn with when a renderer's material
+// reference resolves to nothing. Made again after it is destroyed.
+Material* GetDefaultShaderMaterial();
+
 DECLARE_CLASS_ENTRY(Material)
 
 template <class TransferFunction>

@@ -3,7 +3,8 @@
 // for declared properties, colours are stored as given and converted for a
 // linear colour space both ways, indexed setters ignore components outside
 // the colour, a shader change adds the new shader's properties and no shader
-// keeps the sheet, materials made from code on a shader or from another.
+// keeps the sheet, materials made from code on a shader or from another, the
+// default shader's material made once and again after destruction.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,4 +207,19 @@ TEST_F(MaterialTest, MaterialsMadeFromCodeTakeTheShaderOrTheSourcesValues)
     EXPECT_EQ(copy->GetProperties()->GetOwnerMaterial(), copy);
     DestroyEngineObject(copy);
     DestroyEngineObject(onShader);
+}
+
+TEST_F(MaterialTest, TheDefaultShadersMaterialIsMadeOnceAndAgainAfterItIsDestroyed)
+{
+    Material* standIn = GetDefaultShaderMaterial();
+    EXPECT_EQ(GetDefaultShaderMaterial(), standIn);
+    EXPECT_EQ(standIn->GetHideFlags(), 13);
+    EXPECT_EQ(standIn->GetShaderReference().GetInstanceID(), 0);
+    EXPECT_EQ(standIn->GetShader(), Shader::GetDefault());
+    const int32_t firstID = standIn->GetInstanceID();
+    DestroyEngineObject(standIn);
+    Material* again = GetDefaultShaderMaterial();
+    EXPECT_NE(again->GetInstanceID(), firstID);
+    EXPECT_EQ(Object::IDToPointer(again->GetInstanceID()), again);
+    DestroyEngineObject(again);
 }
