@@ -338,6 +338,12 @@ Material* Material::CreateFromMaterial(const Material& source, int hideFlags)
     return material;
 }
 
+Material* Material::CreateFromShaderSource(const std::string& source, int hideFlags)
+{
+    Object* shader = GetMaterialShaderHost().CreateShaderFromSource(source, hideFlags);
+    return shader != nullptr ? CreateMaterial(*shader, hideFlags) : nullptr;
+}
+
 Material* GetDefaultShaderMaterial()
 {
     if (gDefaultShaderMaterial == nullptr)

@@ -87,6 +87,9 @@ public:
     static Material* CreateMaterial(Object& shader, int hideFlags);
     // A new material with source's name, shader reference and saved values.
     static Material* CreateFromMaterial(const Material& source, int hideFlags);
+    // A new shader from source text and a material on it, both with
+    // hideFlags; null when no shader can be made.
+    static Material* CreateFromShaderSource(const std::string& source, int hideFlags);
 
     DECLARE_OBJECT_SERIALIZE()
 

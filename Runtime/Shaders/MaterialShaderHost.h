@@ -8,6 +8,7 @@
 // Sections: the interface; the Null answers; the installer.
 
 #include <cstdint>
+#include <string>
 
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Shaders/Properties/FastPropertyName.h"
@@ -46,6 +47,9 @@ public:
     // 0, 1 scale x, y; 2, 3 offset x, y.
     virtual void SetTextureScaleOffsetComponent(Prismoda::PropertySheet& sheet, FastPropertyName name,
                                                 int component, float value) = 0;
+    // A new shader object made from code with source as its text (parsed),
+    // or null when shaders cannot be made.
+    virtual Object* CreateShaderFromSource(const std::string& source, int hideFlags) = 0;
 };
 
 // ---- The Null answers ---------------------------------------------------------------------
@@ -64,6 +68,7 @@ public:
     {
     }
     void SetTextureScaleOffsetComponent(Prismoda::PropertySheet&, FastPropertyName, int, float) override {}
+    Object* CreateShaderFromSource(const std::string&, int) override { return nullptr; }
 };
 
 // ---- The installer --------------------------------------------------------------------------

@@ -40,6 +40,8 @@ public:
     void ParseIfNeeded();
     bool IsSupported() const;
     const std::string& GetShaderName() const { return m_ShaderName; }
+    // A shader is known by the name its text declares, not its object name.
+    const char* GetName() const override { return m_ShaderName.c_str(); }
     const std::string& GetScriptClassName() const override { return m_ShaderName; }
 
     const ChannelAssigns* SetPass(int subShader, int pass, const Prismoda::PropertySheet* properties);

@@ -58,6 +58,18 @@ public:
     {
         sheet.SetTextureScaleOffsetComponent(name, component, value);
     }
+    Object* CreateShaderFromSource(const std::string& source, int hideFlags) override
+    {
+        Shader* shader =
+            static_cast<Shader*>(CreateObjectFromClassID(kShaderClassID, 0, kMemTextAsset, kCreateAndRegister));
+        if (shader == nullptr)
+            return nullptr;
+        shader->Reset();
+        shader->SetHideFlags(hideFlags);
+        shader->SetScript(source, false);
+        shader->FinishLoad(4);
+        return shader;
+    }
 };
 
 ShaderMaterialHost gHost;

@@ -4,7 +4,8 @@
 // linear colour space both ways, indexed setters ignore components outside
 // the colour, a shader change adds the new shader's properties and no shader
 // keeps the sheet, materials made from code on a shader or from another, the
-// default shader's material made once and again after destruction.
+// default shader's material made once and again after destruction, a
+// material from shader text on its own new shader.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -187,9 +188,9 @@ TEST_F(MaterialTest, ChangingTheShaderAddsItsPropertiesAndNoShaderKeepsTheSheet)
 
 TEST_F(MaterialTest, MaterialsMadeFromCodeTakeTheShaderOrTheSourcesValues)
 {
-    shader.get()->SetName("Tinted");
+    shader.get()->SetName("Object name");
     Material* onShader = Material::CreateMaterial(*shader.get(), 13);
-    EXPECT_STREQ(onShader->GetName(), "Tinted");
+    EXPECT_STREQ(onShader->GetName(), "Tinted") << "named after the shader's declared name";
     EXPECT_EQ(onShader->GetHideFlags(), 13);
     EXPECT_EQ(onShader->GetShader(), shader.get());
     EXPECT_NE(onShader->GetInstanceID(), 0);
@@ -222,4 +223,22 @@ TEST_F(MaterialTest, TheDefaultShadersMaterialIsMadeOnceAndAgainAfterItIsDestroy
     EXPECT_NE(again->GetInstanceID(), firstID);
     EXPECT_EQ(Object::IDToPointer(again->GetInstanceID()), again);
     DestroyEngineObject(again);
+}
+
+TEST_F(MaterialTest, AMaterialFromShaderTextDrawsWithItsOwnNewShader)
+{
+    Material* material = Material::CreateFromShaderSource(kTinted, 4);
+    ASSERT_NE(material, nullptr);
+    Object* made = material->GetShader();
+    ASSERT_NE(made, Shader::GetDefault());
+    EXPECT_EQ(made->GetHideFlags(), 4);
+    EXPECT_EQ(material->GetHideFlags(), 4);
+    EXPECT_STREQ(material->GetName(), "Tinted");
+    EXPECT_EQ(material->GetActualRenderQueue(), 3000);
+    EXPECT_EQ(material->GetFloat(FastPropertyName("_Level")), 0.5f);
+    DestroyEngineObject(material);
+    DestroyEngineObject(made);
+
+    SetMaterialShaderHost(nullptr);
+    EXPECT_EQ(Material::CreateFromShaderSource(kTinted, 0), nullptr) << "no shaders without their area";
 }
