@@ -20,6 +20,7 @@
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadRegistration.h"
 #include "Runtime/Mono/MonoModule.h"
+#include "Runtime/Shaders/Asset/ShadersRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginRegistration.h"
 
@@ -33,7 +34,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,
+    &kMonoModule,        &kShadersModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

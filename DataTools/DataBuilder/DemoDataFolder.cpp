@@ -6,6 +6,7 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
+#include "DataTools/DataBuilder/DemoShaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -262,6 +264,7 @@ LightmapSettings* AddLevelLightmaps(DemoDataBuild& build, const std::string& fil
 void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
 {
     MonoManager* scriptManager = nullptr;
+    SetDemoShaderRegistry(nullptr);
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
         const RTTI* rtti = ClassIDToRTTI(StringToClassID(kManagerSlotClassNames[slot]));
@@ -275,6 +278,9 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
                 scriptManager = mono;
             if (ResourceManager* resources = DynamicCast<ResourceManager>(manager))
                 AddDemoResource(build, fileName, *resources);
+            // The files after this one list their shaders in it.
+            if (ScriptMapper* shaders = DynamicCast<ScriptMapper>(manager))
+                SetDemoShaderRegistry(shaders);
         }
     }
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
@@ -356,7 +362,7 @@ void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
 // The first level's shared assets: textures of a power-of-two and of another
 // size, and a PVRTC one; the level load reads them on the loading thread and
 // the upload queue brings them to the device. The first two are the levels'
-// lightmaps. Then a compressed mesh.
+// lightmaps. Then a compressed mesh and the demo's shaders.
 void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
 {
     gDemoLightmapTextures[0] =
@@ -370,6 +376,14 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
     AddDemoTexture(build, fileName, "DemoPVRTC", 32, 32, kTexFormatPVRTC_RGB4,
                    EncodePVRTCRGB4(picture.data(), 32, 32));
     AddDemoCompressedMesh(build, fileName);
+    AddDemoShaders(build, fileName);
+}
+
+// The built-in meshes and shaders.
+void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
+{
+    AddBuiltinResources(build, fileName);
+    AddBuiltinShaders(build, fileName);
 }
 }
 
@@ -378,7 +392,7 @@ const DemoDataFile kDemoDataFiles[] = {
     {"sharedassets0.assets", &AddSharedAssets},
     {"level0", &AddSecondLevel},
     {"level1", &AddThirdLevel},
-    {"ovana default resources", &AddBuiltinResources},
+    {"ovana default resources", &AddDefaultResources},
 };
 const int kDemoDataFileCount = sizeof(kDemoDataFiles) / sizeof(kDemoDataFiles[0]);
 
@@ -398,9 +412,11 @@ bool WriteDemoDataFolder(const std::string& folder)
     gDemoLightmapTextures[0] = gDemoLightmapTextures[1] = nullptr;
     gFirstLevelLightmaps = nullptr;
     gDemoResources = nullptr;
+    SetDemoShaderRegistry(nullptr);
     DemoDataBuild build;
     AddDemoDataFiles(build);
     const bool written = build.GetFiles().WriteAll(folder);
     ForgetDemoScriptImages();
+    SetDemoShaderRegistry(nullptr);
     return written;
 }

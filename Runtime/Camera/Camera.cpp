@@ -43,7 +43,8 @@ const float kTinyW = 1e-7f;
 DoRenderLoopFunction gDoRenderLoop = nullptr;
 } // namespace
 
-IMPLEMENT_OBJECT_CLASS_FULL(Camera, kConcreteClass, &InitializeCameraClass, nullptr, nullptr)
+IMPLEMENT_OBJECT_CLASS_FULL(Camera, kConcreteClass, &InitializeCameraClass, &InitializeCameraGlobalShaderProps,
+                            nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
 void SetDoRenderLoopFunction(DoRenderLoopFunction function) { gDoRenderLoop = function; }

@@ -323,6 +323,9 @@ Vector4f DeltaTimeShaderValue(float delta, float smoothDelta);
 // Looks the built-in names up once, at class initialisation, so no frame
 // builds the name tables.
 void InitializeCameraShaderProps();
+// Once the global sheet exists: the camera's global values get their
+// entries, so a frame's first render only overwrites them.
+void InitializeCameraGlobalShaderProps();
 // The six planes of the device's projection x view into
 // "ovana_CameraWorldClipPlanes0".."5".
 void SetCameraWorldClipPlanes();

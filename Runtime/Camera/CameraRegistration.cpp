@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCaptureServices.h"
+#include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
@@ -30,40 +31,6 @@ const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0])
 
 namespace
 {
-class CameraRenderingServices : public RendererRenderingServices
-{
-public:
-    void ReleaseCullingResults() override { Culler::FlushAll(); }
-
-    bool HasLODManager() override { return GetLODManagerPtr() != nullptr; }
-    void SetLODBias(float bias) override { GetLODManager().SetLODBias(bias); }
-    void SetMaximumLODLevel(int level) override { GetLODManager().SetMaximumLODLevel(std::max(level, 0)); }
-
-    RendererScene* GetScene() override { return GetOvanaScene(); }
-
-    void DrawGUITextureSimple(const Rectf& screenRect, Object& texture, const ColorRGBA8& color,
-                              Object* material) override
-    {
-        ::DrawGUITextureSimple(screenRect, DynamicCast<Texture>(&texture), color, DynamicCast<Material>(material));
-    }
-    void GetLODMaskForRenderer(LODGroup& group, Renderer& renderer, uint32_t& lodGroupIndex,
-                               uint32_t& lodMask) override
-    {
-        group.GetLODMaskForRenderer(renderer, lodGroupIndex, lodMask);
-    }
-    void RemoveFromCachedRenderers(LODGroup& group, Renderer& renderer) override
-    {
-        group.RemoveFromCachedRenderers(renderer);
-    }
-
-    // Screen capture.
-    Rectf GetWindowRect() override { return GetCaptureWindowRect(); }
-    void GetOnScreenCameras(dynamic_array<std::int32_t>& cameras) override { GetCaptureCameraIDs(cameras); }
-    SuperSizeCamera* ResolveCamera(std::int32_t camera) override { return ResolveCaptureCamera(camera); }
-    void RenderCameras() override { RenderCaptureCameras(); }
-    void SetupScreenSpaceDrawing() override { ::SetupScreenSpaceDrawing(); }
-};
-
 CameraRenderingServices gRenderingServices;
 
 // What render textures read of the render manager.
@@ -90,6 +57,20 @@ public:
         RectInt rect = RectfToRectInt(manager->GetWindowRect());
         FlipScreenRectIfNeeded(GetGfxDevice(), rect);
         return PixelRect{rect.x, rect.y, rect.width, rect.height};
+    }
+
+    bool GetCurrentCameraGrabState(CurrentCameraGrabState& state) override
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        state.usingHDR = camera->GetUsingHDR();
+        state.screenViewport = camera->GetScreenViewportRect(true);
+        const RectInt render = RectfToRectInt(camera->GetRenderRectangle());
+        state.renderRect = PixelRect{render.x, render.y, render.width, render.height};
+        state.projection = camera->GetProjectionMatrix();
+        return true;
     }
 };
 
@@ -160,5 +141,10 @@ void UninstallCamera()
     SetRenderingServices(&GetFiltersRenderingServices());
 }
 } // namespace
+
+CameraRenderingServices& GetCameraRenderingServices()
+{
+    return gRenderingServices;
+}
 
 const EngineModule kCameraModule = {"Camera", kCameraEntries, kCameraEntryCount, &InstallCamera, &UninstallCamera};

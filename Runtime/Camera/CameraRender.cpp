@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "External/prismoda/Library/Runtime/GrabTextures.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -162,7 +163,10 @@ void Camera::Render(int renderFlags)
         RenderDepthTextures();
         SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
         // The script messages of the render may destroy the camera.
-        if (!DoRender())
+        const bool alive = DoRender();
+        // The grab passes' screen copies belong to this camera's frame.
+        Prismoda::ReleaseGrabTextures();
+        if (!alive)
             return;
         if (GetEnabled())
         {

@@ -82,6 +82,12 @@ void InitializeCameraShaderProps()
     ReflectionName().Init("_Reflection");
 }
 
+void InitializeCameraGlobalShaderProps()
+{
+    if (Prismoda::PropertySheet* globals = Prismoda::GetGlobalPropertySheet())
+        globals->SetMatrix(ReflectionName(), Matrix4x4f());
+}
+
 namespace
 {
 // "_Reflection": the rotation of the camera's frame (translation zeroed),

@@ -295,6 +295,46 @@ GfxDevice& GetGfxDevice() { return *gDevice; }
 GfxDevice* GetUncheckedGfxDevice() { return gDevice; }
 GfxDevice& GetRealGfxDevice() { return *gDevice; }
 
+// ---- Resource reload ------------------------------------------------------------------------
+namespace
+{
+void (*gReloadHandlers[3])() = {};
+
+int ReloadHandlerSlot(GfxReloadFlags flag)
+{
+    switch (flag)
+    {
+    case kGfxReloadRenderTextures:
+        return 0;
+    case kGfxReloadShaders:
+        return 1;
+    case kGfxReloadTextures:
+        return 2;
+    }
+    return -1;
+}
+} // namespace
+
+void SetGfxResourceReloadHandler(GfxReloadFlags flag, void (*handler)())
+{
+    const int slot = ReloadHandlerSlot(flag);
+    if (slot >= 0)
+        gReloadHandlers[slot] = handler;
+}
+
+void ReloadGfxResources(GfxDevice& device, std::uint32_t flags)
+{
+    device.ReloadResources();
+    const GfxReloadFlags order[] = {kGfxReloadTextures, kGfxReloadShaders, kGfxReloadRenderTextures};
+    for (GfxReloadFlags flag : order)
+    {
+        void (*handler)() = gReloadHandlers[ReloadHandlerSlot(flag)];
+        if ((flags & flag) != 0 && handler != nullptr)
+            handler();
+    }
+    device.InvalidateState();
+}
+
 int CountImmediateTriangles(GfxPrimitiveType mode, int vertexCount)
 {
     switch (mode)

@@ -387,3 +387,17 @@ GfxDevice& GetGfxDevice();
 GfxDevice* GetUncheckedGfxDevice();
 // No device sits under another here: the current one.
 GfxDevice& GetRealGfxDevice();
+
+// ---- Resource reload ------------------------------------------------------------------------
+// What a reload rebuilds besides the device's buffers, by flag; the areas
+// that own those resources install the handlers (null: nothing for the flag).
+enum GfxReloadFlags : std::uint32_t
+{
+    kGfxReloadRenderTextures = 1,
+    kGfxReloadShaders = 2,
+    kGfxReloadTextures = 4,
+};
+void SetGfxResourceReloadHandler(GfxReloadFlags flag, void (*handler)());
+// The device's buffers made again, then textures (4), shaders (2) and render
+// textures (1) as flagged, then the device's cached state forgotten.
+void ReloadGfxResources(GfxDevice& device, std::uint32_t flags);

@@ -7,6 +7,9 @@
 //
 // Sections: the interface; the Null answers; the installer.
 
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
+
 // ---- The interface ----------------------------------------------------------------------
 struct PixelRect
 {
@@ -14,6 +17,18 @@ struct PixelRect
     int y = 0;
     int width = 0;
     int height = 0;
+};
+
+// What a grab pass reads of the camera being rendered.
+struct CurrentCameraGrabState
+{
+    // The camera draws this frame into a high-dynamic-range target.
+    bool usingHDR = false;
+    // Camera::GetScreenViewportRect with the window origin ignored.
+    Rectf screenViewport;
+    // Camera::GetRenderRectangle rounded to whole pixels (RectfToRectInt).
+    PixelRect renderRect;
+    Matrix4x4f projection;
 };
 
 class RenderManagerQuery
@@ -25,6 +40,8 @@ public:
     virtual bool GetCurrentCameraPixelSize(float& width, float& height) = 0;
     // Already flipped for devices whose targets are upside down.
     virtual PixelRect GetWindowRect() = 0;
+    // False outside camera rendering.
+    virtual bool GetCurrentCameraGrabState(CurrentCameraGrabState& state) = 0;
 };
 
 // ---- The Null answers ---------------------------------------------------------------------
@@ -33,6 +50,7 @@ class NullRenderManagerQuery : public RenderManagerQuery
 public:
     bool GetCurrentCameraPixelSize(float&, float&) override { return false; }
     PixelRect GetWindowRect() override { return PixelRect(); }
+    bool GetCurrentCameraGrabState(CurrentCameraGrabState&) override { return false; }
 };
 
 // ---- The installer --------------------------------------------------------------------------

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/RunParser.h"
 #include "External/prismoda/Library/Runtime/IntShader.h"
 #include "External/prismoda/Library/Runtime/ParseShader.h"
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "External/prismoda/Library/TagIDs.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -55,7 +57,9 @@ bool IsNamed(Shader& shader, const std::string& name)
 
 Prismoda::Pass* FindPassWithLightMode(const Prismoda::IntShader& shader, const char* lightMode)
 {
-    static const int lightModeTag = TagNameToID("LIGHTMODE");
+    // Looked up each time: the tag table is emptied when the shader system
+    // is cleaned up, and a later start interns the names anew.
+    const int lightModeTag = TagNameToID("LIGHTMODE");
     for (int s = 0; s < shader.GetSubShaderCount(); ++s)
     {
         const Prismoda::SubShader& subShader = shader.GetSubShader(s);
@@ -73,15 +77,29 @@ Prismoda::Pass* FindPassWithLightMode(const Prismoda::IntShader& shader, const c
 // The lookup and the globals the parser needs, once.
 void InitializeShaderBuild()
 {
-    Prismoda::InitializeShaderPropertyGlobals();
+    Prismoda::InitializePrismoda();
     Prismoda::SetShaderLookup(&LookUpForBuild, &ClearDependencies);
+}
+
+// The built-in source is parsed once (until the clean-up), whatever comes
+// of it. States and combiners are the device's: without one no runtime
+// shader, not even the default, can be built, so a later shader made with a
+// device builds the default then.
+bool gDefaultShaderParsed = false;
+
+bool ShouldParseDefaultShader()
+{
+    return !gDefaultShaderParsed && IsGfxDevice();
 }
 } // namespace
 
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode)
 {
-    if (gDefaultRuntimeShader == nullptr)
+    // Main thread only: a shader made on the loading thread finds the
+    // default built at graphics start-up.
+    if (ShouldParseDefaultShader())
     {
+        gDefaultShaderParsed = true;
         InitializeShaderBuild();
         std::vector<PPtr<Shader>> none;
         std::unique_ptr<Prismoda::ParserShader> tree;
@@ -100,6 +118,9 @@ Shader::~Shader()
 {
     if (m_Shader != gDefaultRuntimeShader)
         delete m_Shader;
+    // The world's destruction takes the default shader object with the rest.
+    if (this == gDefaultShaderObject)
+        gDefaultShaderObject = nullptr;
 }
 
 void Shader::Parse(const char* source, size_t length)
@@ -189,11 +210,20 @@ bool Shader::IsSupported() const
 
 const ChannelAssigns* Shader::SetPass(int subShader, int pass, const Prismoda::PropertySheet* properties)
 {
-    return Prismoda::Pass::ApplyPass(*m_Shader->GetSubShader(subShader).GetPass(pass), properties);
+    // A shader between a threaded load and its parse has no runtime shader;
+    // callers pass indices of another shader's layout after a change.
+    if (m_Shader == nullptr || subShader < 0 || subShader >= m_Shader->GetSubShaderCount())
+        return nullptr;
+    Prismoda::SubShader& chosen = m_Shader->GetSubShader(subShader);
+    if (pass < 0 || pass >= chosen.GetPassCount())
+        return nullptr;
+    return Prismoda::Pass::ApplyPass(*chosen.GetPass(pass), properties);
 }
 
 Prismoda::PropertySheet* Shader::MakeProperties() const
 {
+    if (m_Shader == nullptr)
+        return new Prismoda::PropertySheet();
     return m_Shader->MakeProperties();
 }
 
@@ -206,13 +236,18 @@ Shader* Shader::GetDefault()
 {
     if (gDefaultShaderObject == nullptr)
     {
-        Shader* shader = new Shader(kMemTextAsset, kCreateAndRegister);
+        // Made on its label as loaded objects are: the world's clean-up deletes it the same way.
+        Shader* shader =
+            NewObjectWithLabel<Shader>(kMemTextAsset, OVANA_SOURCE_FILE, __LINE__, kMemTextAsset, kCreateAndRegister);
         AllocateAndAssignInstanceID(shader);
         shader->Reset();
         shader->m_Shader = gDefaultRuntimeShader;
         shader->PostParseSetup();
         shader->SetHideFlags(13);
         gDefaultShaderObject = shader;
+        // Tools build shaders without a device; the engine's graphics must not.
+        if (gDefaultRuntimeShader == nullptr)
+            ErrorString("The default shader could not be built: there is no graphics device");
     }
     return gDefaultShaderObject;
 }
@@ -272,6 +307,24 @@ void ReloadAllShaders()
 
 void CleanupDefaultShader()
 {
+    // Shaders still alive must not keep pointing at what is freed here; they
+    // are left without a runtime shader and parse again when asked.
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(kShaderClassID, &objects);
+    for (Object* object : objects)
+        static_cast<Shader*>(object)->ForgetDefaultRuntimeShader();
     delete gDefaultRuntimeShader;
     gDefaultRuntimeShader = nullptr;
+    gDefaultShaderParsed = false;
+    Prismoda::CleanupPrismoda();
+}
+
+void Shader::ForgetDefaultRuntimeShader()
+{
+    if (m_Shader != gDefaultRuntimeShader || m_Shader == nullptr)
+        return;
+    m_Shader = nullptr;
+    m_ShadowCasterPass = nullptr;
+    m_ShadowCollectorPass = nullptr;
+    m_NeedsParsing = this != gDefaultShaderObject;
 }

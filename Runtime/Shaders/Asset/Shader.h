@@ -40,6 +40,8 @@ public:
     void ParseIfNeeded();
     bool IsSupported() const;
     const std::string& GetShaderName() const { return m_ShaderName; }
+    // A shader is known by the name its text declares, not its object name.
+    const char* GetName() const override { return m_ShaderName.c_str(); }
     const std::string& GetScriptClassName() const override { return m_ShaderName; }
 
     const ChannelAssigns* SetPass(int subShader, int pass, const Prismoda::PropertySheet* properties);
@@ -52,6 +54,8 @@ public:
     void FinishLoadThreaded() override;
     // Frees a runtime shader of its own and marks the text for parsing.
     void ReleaseRuntimeShader();
+    // Drops the default runtime shader before it is freed (engine clean-up).
+    void ForgetDefaultRuntimeShader();
 
     std::vector<PPtr<Shader>>& GetDependencies() { return m_Dependencies; }
     bool IsBaked() const { return m_ShaderIsBaked; }
@@ -81,7 +85,8 @@ Shader* FindShaderForParser(const std::string& name, std::vector<PPtr<Shader>>& 
 
 // Every loaded shader rebuilt after the device lost its resources.
 void ReloadAllShaders();
-// Engine clean-up: frees the default runtime shader.
+// Engine clean-up: frees the default runtime shader (no shader keeps it),
+// then the shader system's globals.
 void CleanupDefaultShader();
 
 template <class TransferFunction>

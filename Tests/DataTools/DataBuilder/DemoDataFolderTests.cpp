@@ -23,6 +23,8 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
+#include "Runtime/Shaders/Asset/Shader.h"
 
 namespace
 {
@@ -127,7 +129,8 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     std::vector<int32_t> pathIDs;
     file->ListLoadableObjects(pathIDs);
     manager.Unlock();
-    ASSERT_EQ(pathIDs.size(), 4u);
+    // Three textures, the sphere, then the demo's four shaders.
+    ASSERT_EQ(pathIDs.size(), 8u);
     for (std::size_t i = 0; i < 3; ++i)
     {
         const auto& texture = expected[i];
@@ -156,6 +159,38 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     EXPECT_EQ(mesh->GetIndexBuffer(), sphere.GetIndexBuffer());
     DestroyEngineObject(mesh);
     DestroyEngineObject(&sphere);
+}
+
+// The shader name registry in slot 4 lists the built-in shaders and the
+// demo's own, each under the name its source declares, with that source
+// (programs included) as its text.
+TEST(DemoDataFolder, TheShaderRegistryListsEveryShaderUnderItsDeclaredName)
+{
+    // References into other files resolve in the data folder; the built-in
+    // file's path is the one the player maps onto it. Before the lightmap
+    // test, which keeps what it loads from this folder.
+    ASSERT_TRUE(WriteDemoDataFolder(DataFolder().Path()));
+    PathNamePersistentManager manager(0, 2);
+    manager.SetPathRemap(kBuiltinResourcesPath, DataFolder().Path() + "/ovana default resources");
+    const int32_t registryID =
+        manager.PathAndLocalIDToInstanceID(DataFolder().Path() + "/mainData", kScriptMapper + 1);
+    ScriptMapper* registry = DynamicCast<ScriptMapper>(PPtr<Object>(registryID).Resolve());
+    ASSERT_NE(registry, nullptr);
+    const char* const expected[] = {"Diffuse",        "VertexLit",      "Demo/Unlit",
+                                    "Demo/VertexLit", "Demo/Transparent Cutout", "Demo/Particles Additive"};
+    std::vector<Object*> loaded;
+    for (const char* name : expected)
+    {
+        Shader* shader = registry->FindShader(name);
+        ASSERT_NE(shader, nullptr) << name;
+        loaded.push_back(shader);
+        EXPECT_STREQ(shader->GetName(), name);
+        EXPECT_NE(shader->GetScript().find(std::string("Shader \"") + name + "\""), std::string::npos) << name;
+        EXPECT_NE(shader->GetScript().find("!!GLES"), std::string::npos) << name;
+    }
+    for (Object* object : loaded)
+        DestroyEngineObject(object);
+    DestroyEngineObject(registry);
 }
 
 TEST(DemoDataFolder, EveryLevelHoldsLightmapSettingsWithTwoPairsOfTheSharedTextures)

@@ -30,7 +30,6 @@ const std::vector<ClassEntryFunction>& ClassList()
     static const std::vector<ClassEntryFunction> entries = [] {
         std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
                                             GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        all.push_back(&ScenarioDoubles::RegisterClass_ScriptMapper);
         return all;
     }();
     return entries;

@@ -374,6 +374,38 @@ TEST(GfxDeviceBuffers, EveryBufferIsListedUntilDeletedAndTheDeviceLetsGoOfTheRes
     delete survivor;
 }
 
+namespace
+{
+std::vector<int> gReloads;
+void ReloadTextures() { gReloads.push_back(4); }
+void ReloadShaders() { gReloads.push_back(2); }
+} // namespace
+
+// The areas' reloads run by flag, textures before shaders (materials' sheets
+// bind textures), after the device's buffers; an unset handler is skipped.
+TEST(GfxDeviceResources, AReloadRunsTheFlaggedHandlersInOrder)
+{
+    StreamVBO* buffer = new StreamVBO(true);
+    NullGfxDevice device;
+    ListNode<VBO>::InsertBefore(device.GetVBOList(), buffer->GetDeviceListNode());
+    SetGfxResourceReloadHandler(kGfxReloadTextures, &ReloadTextures);
+    SetGfxResourceReloadHandler(kGfxReloadShaders, &ReloadShaders);
+    gReloads.clear();
+    ReloadGfxResources(device, kGfxReloadShaders | kGfxReloadTextures | kGfxReloadRenderTextures);
+    EXPECT_EQ(gReloads, (std::vector<int>{4, 2}));
+    EXPECT_EQ(buffer->recreated, 1);
+    gReloads.clear();
+    ReloadGfxResources(device, kGfxReloadTextures);
+    EXPECT_EQ(gReloads, (std::vector<int>{4}));
+    SetGfxResourceReloadHandler(kGfxReloadTextures, nullptr);
+    SetGfxResourceReloadHandler(kGfxReloadShaders, nullptr);
+    gReloads.clear();
+    ReloadGfxResources(device, kGfxReloadShaders);
+    EXPECT_TRUE(gReloads.empty());
+    buffer->GetDeviceListNode().RemoveFromList();
+    delete buffer;
+}
+
 TEST(GfxDeviceFrames, BeginAndEndSetTheInsideFrameFlag)
 {
     NullGfxDevice device;

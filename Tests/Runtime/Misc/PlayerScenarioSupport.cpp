@@ -59,16 +59,3 @@ void WriteInSubprocess(const std::vector<ClassEntryFunction>& classList, const s
     waitpid(child, &status, 0);
     Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "writing " + folder);
 }
-
-// ---- Class doubles ---------------------------------------------------------------------------
-namespace ScenarioDoubles
-{
-class ScriptMapper : public GlobalGameManager
-{
-    DECLARE_OBJECT_CLASS(ScriptMapper, kScriptMapperClassID, GlobalGameManager)
-public:
-    ScriptMapper(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    ~ScriptMapper() override {}
-};
-IMPLEMENT_OBJECT_CLASS(ScriptMapper, kConcreteClass)
-} // namespace ScenarioDoubles

@@ -1,8 +1,7 @@
 #pragma once
 // Support for player scenarios that each run in a death-test process of their
 // own: checks that end the process with a message, the scenario's bundle
-// folder (removed when the scenario ends), a writer run in a forked child, and
-// the class doubles the scenarios' class lists add.
+// folder (removed when the scenario ends) and a writer run in a forked child.
 
 #include <functional>
 #include <string>
@@ -27,11 +26,3 @@ using WriteFiles = std::function<bool(const std::string& folder)>;
 // The writer runs in a process of its own, with classList registered.
 void WriteInSubprocess(const std::vector<ClassEntryFunction>& classList, const std::string& folder,
                        const WriteFiles& write);
-
-// Named like the real classes, in a namespace of their own so that they can
-// never be linked in place of them.
-namespace ScenarioDoubles
-{
-// Stands in for the script mapper (slot 4), which is not built yet.
-DECLARE_CLASS_ENTRY(ScriptMapper)
-} // namespace ScenarioDoubles

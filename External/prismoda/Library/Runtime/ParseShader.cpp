@@ -121,6 +121,10 @@ void ConvertParsedState(const ParserState& parsed, ShaderState& state, PropertyL
 
 SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors)
 {
+    // A text this device cannot run is left out, not reported: the program
+    // then has no variant, and the sub-shader gives way to the next one.
+    if (!CheckGpuProgramUsable(parsed.source.c_str()))
+        return nullptr;
     SubProgram* subProgram = new SubProgram(parsed.source, errors);
     ChannelAssigns& channels = subProgram->GetChannels();
     if (channels.GetTargetMap() == 0)

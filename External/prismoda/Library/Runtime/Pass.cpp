@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/GrabTextures.h"
 #include "External/prismoda/Library/TagIDs.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -154,8 +155,13 @@ bool Pass::HasTagValue(int tag, int valueA, int valueB) const
 
 const ChannelAssigns* Pass::ApplyPass(Pass& pass, const PropertySheet* sheet)
 {
+    if (pass.m_Type == kGrabPass)
+    {
+        GrabScreenForPass(pass.grabTextureName);
+        return nullptr;
+    }
     if (pass.m_Type != kNormalPass)
-        return nullptr; // grabbing the screen is the camera's part, not reached here yet
+        return nullptr;
     const ChannelAssigns* programChannels = ApplyShaderState(pass.state, sheet);
     GfxDevice& device = GetGfxDevice();
     if (!device.IsShaderActive(kShaderFragment))

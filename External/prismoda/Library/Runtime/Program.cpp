@@ -82,8 +82,10 @@ SubProgram* Program::GetMatchingSubProgram()
 
 std::uint32_t Program::GetChannelMask()
 {
-    static const int shadowKeywords[3] = {GetShaderKeyword("SHADOWS_DEPTH"), GetShaderKeyword("SHADOWS_CUBE"),
-                                          GetShaderKeyword("SHADOWS_SCREEN")};
+    // Looked up each time (once per pass built): the keyword map is made
+    // anew after the shader system's clean-up.
+    const int shadowKeywords[3] = {GetShaderKeyword("SHADOWS_DEPTH"), GetShaderKeyword("SHADOWS_CUBE"),
+                                   GetShaderKeyword("SHADOWS_SCREEN")};
     std::uint64_t shadowMask = 0;
     for (int keyword : shadowKeywords)
         if (ShaderKeywordSet::IsIndex(keyword))

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/GrabTextures.h"
+#include "External/prismoda/Library/Runtime/IntShader.h"
+#include "External/prismoda/Library/TagIDs.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 
 namespace Prismoda
 {
@@ -18,6 +22,7 @@ struct Environments
 };
 
 std::unique_ptr<Environments> gEnvironments;
+bool gPrismodaInitialized = false;
 TextureID gDefaultTextureIDs[kPropertyTexDimCount] = {};
 
 Environments& GetEnvironments()
@@ -27,6 +32,26 @@ Environments& GetEnvironments()
     return *gEnvironments;
 }
 } // namespace
+
+void InitializePrismoda()
+{
+    if (gPrismodaInitialized)
+        return;
+    gPrismodaInitialized = true;
+    SetGlobalMaximumLOD(0x7fffffff);
+    InitializeShaderPropertyGlobals();
+}
+
+void CleanupPrismoda()
+{
+    // Grab textures belong to the pool, which is gone or going by now.
+    ForgetGrabTextures();
+    CleanupShaderPropertyGlobals();
+    CleanupFastPropertyNames();
+    CleanupTagIDs();
+    DestroyShaderKeywordMap();
+    gPrismodaInitialized = false;
+}
 
 void InitializeShaderPropertyGlobals()
 {

@@ -11,6 +11,14 @@
 
 namespace Prismoda
 {
+// The shader system's global state: on the first call only, the global
+// maximum LOD back at its highest, the global sheet and the default texture
+// environments. Later calls do nothing until CleanupPrismoda.
+void InitializePrismoda();
+// Releases the sheet and the environments, empties the property-name and
+// tag tables and the keyword map; names interned before are invalid after.
+void CleanupPrismoda();
+
 // Makes the global sheet (later calls do nothing); the environments are
 // made on first use either way.
 void InitializeShaderPropertyGlobals();

@@ -55,8 +55,14 @@ public:
         return hasCamera;
     }
     PixelRect GetWindowRect() override { return window; }
+    bool GetCurrentCameraGrabState(CurrentCameraGrabState& state) override
+    {
+        state = grab;
+        return hasCamera;
+    }
 
     bool hasCamera = false;
+    CurrentCameraGrabState grab;
     float cameraWidth = 0.0f;
     float cameraHeight = 0.0f;
     PixelRect window{0, 0, 480, 320};

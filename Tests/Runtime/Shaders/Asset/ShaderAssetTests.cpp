@@ -5,11 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/IntShader.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Asset/ShadersRegistration.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
@@ -20,7 +25,7 @@ namespace
 void StartObjectModel()
 {
     ClassEntryTable().Add(&RegisterClass_TextAsset).Add(&RegisterClass_Shader).Add(&RegisterClass_ScriptMapper)
-        .RegisterAndInitialize();
+        .Add(&RegisterClass_Material).RegisterAndInitialize();
 }
 
 const ::testing::Environment* const gEnvironment =
@@ -146,5 +151,89 @@ TEST_F(ShaderAssetTest, AfterAReloadTheDefaultObjectKeepsTheDefaultRuntimeShader
     EXPECT_TRUE(object.as<Shader>().IsSupported());
     EXPECT_NE(object.as<Shader>().GetRuntimeShader(), nullptr);
     (void)before;
+}
+
+TEST_F(ShaderAssetTest, PassesOutsideTheRuntimeShaderApplyNothing)
+{
+    ScopedObject object(kShaderClassID);
+    Shader& shader = object.as<Shader>();
+    ASSERT_TRUE(shader.SetScript(kPlain, false));
+    EXPECT_NE(shader.SetPass(0, 0, nullptr), nullptr);
+    for (const auto& indices : {std::make_pair(-1, 0), std::make_pair(1, 0), std::make_pair(0, -1),
+                                std::make_pair(0, 1)})
+        EXPECT_EQ(shader.SetPass(indices.first, indices.second, nullptr), nullptr)
+            << indices.first << ", " << indices.second;
+
+    // Between a threaded load and its parse the shader has no runtime shader.
+    shader.FinishLoadThreaded();
+    shader.ReleaseRuntimeShader();
+    ASSERT_EQ(shader.GetRuntimeShader(), nullptr);
+    EXPECT_EQ(shader.SetPass(0, 0, nullptr), nullptr);
+    Prismoda::PropertySheet* sheet = shader.MakeProperties();
+    ASSERT_NE(sheet, nullptr);
+    sheet->Release();
+}
+
+// The module's services: graphics start-up makes the default object, the
+// device's shader reload builds every shader again, and uninstalling puts
+// the cameras' services back.
+TEST_F(ShaderAssetTest, TheModuleWiresStartUpAndTheDevicesShaderReload)
+{
+    ScopedObject object(kShaderClassID);
+    ASSERT_TRUE(object.as<Shader>().SetScript(kPlain, false));
+    kShadersModule.install();
+    GetRenderingServices().InitializeShaders();
+    GetRenderingServices().CreateDefaultShader();
+    EXPECT_EQ(Shader::GetDefault()->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    // The text changes without a parse; only a rebuild shows the new name.
+    object.as<Shader>().SetScriptText("Shader \"Reloaded\" { SubShader { Pass { } } }");
+    ReloadGfxResources(device, kGfxReloadShaders);
+    EXPECT_EQ(object.as<Shader>().GetShaderName(), "Reloaded");
+    EXPECT_TRUE(object.as<Shader>().IsSupported());
+    kShadersModule.uninstall();
+    EXPECT_EQ(&GetRenderingServices(), &GetCameraRenderingServices());
+    object.as<Shader>().SetScriptText(kPlain);
+    ReloadGfxResources(device, kGfxReloadShaders);
+    EXPECT_EQ(object.as<Shader>().GetShaderName(), "Reloaded") << "no rebuild without the module";
+    SetRenderingServices(nullptr);
+}
+
+// Last in the file: the clean-up takes the shader system's globals with it.
+TEST_F(ShaderAssetTest, TheCleanupLeavesNoShaderPointingAtTheFreedDefault)
+{
+    ScopedObject plain(kShaderClassID);
+    ScopedObject fallenBack(kShaderClassID);
+    ASSERT_TRUE(plain.as<Shader>().SetScript(kPlain, false));
+    ASSERT_EQ(fallenBack.as<Shader>().GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    Shader* defaultObject = Shader::GetDefault();
+    ASSERT_EQ(defaultObject->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+
+    CleanupDefaultShader();
+    EXPECT_EQ(Shader::GetDefaultRuntimeShader(), nullptr);
+    EXPECT_EQ(fallenBack.as<Shader>().GetRuntimeShader(), nullptr);
+    EXPECT_EQ(defaultObject->GetRuntimeShader(), nullptr);
+    EXPECT_EQ(fallenBack.as<Shader>().SetPass(0, 0, nullptr), nullptr);
+    EXPECT_NE(plain.as<Shader>().GetRuntimeShader(), nullptr) << "a shader's own runtime shader stays";
+
+    // The world destroys the default object with everything else; it is
+    // forgotten then. Made again without a device, its missing runtime
+    // shader is reported.
+    DestroyEngineObject(defaultObject);
+    SetGfxDevice(nullptr);
+    {
+        LogCapture log;
+        Shader* bare = Shader::GetDefault();
+        ASSERT_NE(bare, nullptr);
+        EXPECT_EQ(bare->GetRuntimeShader(), nullptr);
+        EXPECT_TRUE(log.Contains("The default shader could not be built: there is no graphics device"));
+        DestroyEngineObject(bare);
+    }
+    // With the device back the next shader made builds the default again.
+    SetGfxDevice(&device);
+    ScopedObject next(kShaderClassID);
+    ASSERT_NE(Shader::GetDefaultRuntimeShader(), nullptr);
+    Shader* again = Shader::GetDefault();
+    EXPECT_EQ(again->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    DestroyEngineObject(again);
 }
 } // namespace

@@ -29,8 +29,10 @@ class ProgramMakingDevice : public ShaderRecordingDevice
 public:
     GpuProgram* CreateGpuProgram(SubProgram*, const std::string& source, ShaderErrors&) override
     {
+        ++created;
         return source == "!!error" ? nullptr : new TestGpuProgram(true);
     }
+    int created = 0;
 };
 
 // The shaders the lookup finds, by name; the dependency list is a list of names.
@@ -223,6 +225,30 @@ TEST_F(ParseShaderTest, MoreTextureParametersThanUnitsMarkTheProgramUnsupported)
     ASSERT_NE(tooMany, nullptr);
     ASSERT_EQ(tooMany->GetSubShaderCount(), 1);
     EXPECT_EQ(tooMany->GetSubShader(0).GetPass(0)->name, "FF");
+}
+
+// A "!!GLES" program on the OpenGL ES 1.1 device is never made: its
+// sub-shader gives way to the fixed-function one without an error.
+TEST_F(ParseShaderTest, ProgramTextsTheDeviceCannotRunAreLeftOutAndTheNextSubShaderIsUsed)
+{
+    const std::string source =
+        "Shader \"Both\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"!!GLES\" } } "
+        "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } "
+        "SubShader { Pass { Name \"FIXED\" SetTexture [_MainTex] { combine texture } } } }";
+    device.SetRendererType(kGfxRendererOpenGLES);
+    std::unique_ptr<IntShader> fixed(Build(source));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(device.created, 0);
+    EXPECT_TRUE(errors.GetErrors().empty());
+    ASSERT_EQ(fixed->GetSubShaderCount(), 1);
+    EXPECT_EQ(fixed->GetActiveSubShader().GetPass(0)->name, "FIXED");
+
+    device.SetRendererType(kGfxRendererOpenGLES20);
+    std::unique_ptr<IntShader> programs(Build(source));
+    ASSERT_NE(programs, nullptr);
+    EXPECT_EQ(device.created, 2);
+    ASSERT_EQ(programs->GetSubShaderCount(), 2);
+    EXPECT_NE(programs->GetActiveSubShader().GetPass(0)->state.GetProgram(kShaderVertex), nullptr);
 }
 
 TEST_F(ParseShaderTest, TheBakedFlagKeepsTheDependencyList)

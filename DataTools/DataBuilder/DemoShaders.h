@@ -1,0 +1,25 @@
+#pragma once
+// The project's shaders in the demo folder: the built-in "Diffuse" and
+// "VertexLit" in "ovana default resources" at the path IDs the built-in
+// resource table names them by, the demo's own in the first level's shared
+// assets; each is listed by the shader name registry in "mainData" under
+// the name its source declares.
+
+#include <string>
+
+class DemoDataBuild;
+class ScriptMapper;
+class Shader;
+
+// The registry the shaders added next are listed in (null: none).
+void SetDemoShaderRegistry(ScriptMapper* registry);
+
+void AddBuiltinShaders(DemoDataBuild& build, const std::string& fileName);
+void AddDemoShaders(DemoDataBuild& build, const std::string& fileName);
+
+// The shader of a source file of DataTools/DataBuilder/Shaders, named as its
+// source declares, stored in the file (pathID 0: the next free one) and
+// listed by the registry. Null, with a message, when there is no such
+// source or it does not parse.
+Shader* AddShaderFromSource(DemoDataBuild& build, const std::string& fileName, const char* sourceFileName,
+                            int pathID);
