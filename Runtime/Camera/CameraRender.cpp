@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/PlatformClock.h"
@@ -270,23 +271,11 @@ void Camera::SetupRender(int renderFlags)
     SetCameraShaderProps();
 }
 
-namespace
-{
-float LinearComponent(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
-} // namespace
-
 ColorRGBAf ClearColorInColorSpace(const ColorRGBAf& color, bool linear)
 {
     if (!linear)
         return color;
-    return ColorRGBAf(LinearComponent(color.r), LinearComponent(color.g), LinearComponent(color.b), color.a);
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
 }
 
 bool Camera::DoRender()

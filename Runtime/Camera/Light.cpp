@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -446,22 +447,10 @@ float CalculateQuadAttenuation(float range)
     return 25.0f / (range * range);
 }
 
-namespace
-{
-float GammaToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
-} // namespace
-
 void GammaToActiveColorSpace(const ColorRGBAf& in, ColorRGBAf& out)
 {
     if (GetActiveColorSpace() == 1)
-        out = ColorRGBAf(GammaToLinear(in.r), GammaToLinear(in.g), GammaToLinear(in.b), in.a);
+        out = ColorRGBAf(GammaToLinearSpace(in.r), GammaToLinearSpace(in.g), GammaToLinearSpace(in.b), in.a);
     else
         out = in;
 }

@@ -6,6 +6,7 @@
 
 #include "External/prismoda/Library/PropertySheet.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/MaterialShaderHost.h"
 
@@ -65,31 +66,12 @@ bool IsLinear()
     return GetActiveColorSpace() == kLinearColorSpace;
 }
 
-float GammaToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
-
-float LinearToGamma(float c)
-{
-    if (c <= 0.0f)
-        return 0.0f;
-    if (c <= 0.0031308f)
-        return c * 12.92f;
-    const float p = std::pow(c, 0.41666f);
-    return c <= 1.0f ? p * 1.055f - 0.055f : p;
-}
-
 // The sheet's value of a colour property: linear in a linear colour space.
 ColorRGBAf ToSheet(const Prismoda::PropertySheet& sheet, FastPropertyName name, const ColorRGBAf& color)
 {
     if (!sheet.IsColorProperty(name) || !IsLinear())
         return color;
-    return ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
 }
 } // namespace
 
@@ -232,7 +214,7 @@ void Material::SetColorIndexed(FastPropertyName name, int component, float value
         saved->second.GetPtr()[component] = value;
     if (Prismoda::PropertySheet* sheet = GetProperties())
     {
-        const float converted = sheet->IsColorProperty(name) && IsLinear() ? GammaToLinear(value) : value;
+        const float converted = sheet->IsColorProperty(name) && IsLinear() ? GammaToLinearSpace(value) : value;
         sheet->SetVectorComponent(name, component, converted);
     }
 }
@@ -272,7 +254,7 @@ ColorRGBAf Material::GetColor(FastPropertyName name)
     const Vector4f& v = found->second;
     if (!sheet->IsColorProperty(name) || !IsLinear())
         return ColorRGBAf(v.x, v.y, v.z, v.w);
-    return ColorRGBAf(LinearToGamma(v.x), LinearToGamma(v.y), LinearToGamma(v.z), v.w);
+    return ColorRGBAf(LinearToGammaSpace(v.x), LinearToGammaSpace(v.y), LinearToGammaSpace(v.z), v.w);
 }
 
 bool Material::HasProperty(FastPropertyName name)
