@@ -25,16 +25,6 @@
 
 namespace
 {
-const std::vector<ClassEntryFunction>& ClassList()
-{
-    static const std::vector<ClassEntryFunction> entries = [] {
-        std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
-                                            GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        return all;
-    }();
-    return entries;
-}
-
 // Passes everything on to the device it stands in front of, recording the
 // light calls and the textures made.
 class RecordingDevice : public NullGfxDevice
@@ -84,11 +74,11 @@ bool Uploaded(const RecordingDevice& device, const Texture2D* texture)
 void TheDemoSunLightsTheFirstLevel()
 {
     const std::string folder = MakeDataFolder("ovana-lights");
-    WriteInSubprocess(ClassList(), folder, [](const std::string& data) { return WriteDemoDataFolder(data); });
+    WriteInSubprocess(PlayerClassList(), folder, [](const std::string& data) { return WriteDemoDataFolder(data); });
 
     RecordingDevice device;
     LinuxApplicationShell shell;
-    SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
+    SetNativeClassList(PlayerClassList().data(), static_cast<int>(PlayerClassList().size()));
     SetApplicationShell(&shell);
     InstallPlayerModules();
     Check(PlayerInitEngineNoGraphics(folder, folder.substr(0, folder.size() - 5)), "engine start");

@@ -26,16 +26,6 @@ namespace
 {
 const int kRendererCount = 1000;
 
-const std::vector<ClassEntryFunction>& ClassList()
-{
-    static const std::vector<ClassEntryFunction> entries = [] {
-        std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
-                                            GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        return all;
-    }();
-    return entries;
-}
-
 // The demo folder, its first level ("mainData") holding the renderers too.
 bool WriteFolderWithRenderers(const std::string& folder)
 {
@@ -70,11 +60,11 @@ bool WriteFolderWithRenderers(const std::string& folder)
 void RenderersRegisterOnTheFirstFrameAndIdleFramesAllocateNothing()
 {
     const std::string folder = MakeDataFolder("ovana-scene-registry");
-    WriteInSubprocess(ClassList(), folder, &WriteFolderWithRenderers);
+    WriteInSubprocess(PlayerClassList(), folder, &WriteFolderWithRenderers);
 
     NullGfxDevice device;
     LinuxApplicationShell shell;
-    SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
+    SetNativeClassList(PlayerClassList().data(), static_cast<int>(PlayerClassList().size()));
     SetApplicationShell(&shell);
     InstallPlayerModules();
     Check(PlayerInitEngineNoGraphics(folder, folder.substr(0, folder.size() - 5)), "engine start");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 
@@ -26,3 +27,11 @@ using WriteFiles = std::function<bool(const std::string& folder)>;
 // The writer runs in a process of its own, with classList registered.
 void WriteInSubprocess(const std::vector<ClassEntryFunction>& classList, const std::string& folder,
                        const WriteFiles& write);
+
+// The player's own class table, as a list a scenario can hand on.
+inline const std::vector<ClassEntryFunction>& PlayerClassList()
+{
+    static const std::vector<ClassEntryFunction> entries(GetPlayerClassEntries(),
+                                                         GetPlayerClassEntries() + GetPlayerClassEntryCount());
+    return entries;
+}

@@ -41,16 +41,6 @@
 // ---- Test doubles and class list ---------------------------------------------------------------
 namespace
 {
-const std::vector<ClassEntryFunction>& ClassList()
-{
-    static const std::vector<ClassEntryFunction> entries = [] {
-        std::vector<ClassEntryFunction> all(GetPlayerClassEntries(),
-                                            GetPlayerClassEntries() + GetPlayerClassEntryCount());
-        return all;
-    }();
-    return entries;
-}
-
 // ---- Scenario support -------------------------------------------------------------------------
 int ConsoleCount(const LogCapture& log, const std::string& text)
 {
@@ -129,7 +119,7 @@ struct StartedEngine
 
 void StartUpTo(const std::string& folder, bool expectNoGraphics, bool expectGraphics, StartedEngine& engine)
 {
-    SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
+    SetNativeClassList(PlayerClassList().data(), static_cast<int>(PlayerClassList().size()));
     SetApplicationShell(&engine.shell);
     InstallPlayerModules();
     const std::string bundle = folder.substr(0, folder.size() - 5);
@@ -153,7 +143,7 @@ public:
 void DemoFolderStartsRunsAndCleansUp()
 {
     const std::string folder = MakeDataFolder("ovana-startup");
-    WriteInSubprocess(ClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
+    WriteInSubprocess(PlayerClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
 
     LogCapture log;
     StartedEngine engine;
@@ -225,7 +215,7 @@ struct StoredTimeCase
 void LoadedTimeSettingsAreRepairedAndFramesEnd(const StoredTimeCase& c)
 {
     const std::string folder = MakeDataFolder("ovana-startup");
-    WriteInSubprocess(ClassList(), folder, ManagersWith({}, [c](Object& object) {
+    WriteInSubprocess(PlayerClassList(), folder, ManagersWith({}, [c](Object& object) {
                           StoreTimeSettings(object, c.fixedTimestep, c.maximumTimestep, c.timeScale);
                       }));
     LogCapture log;
@@ -254,7 +244,7 @@ void NonManagerAtLocalIDFiveGivesADefaultSlotFour()
 {
     const std::string folder = MakeDataFolder("ovana-startup");
     // Slot 15 has no class in this program: what its local ID holds is never read.
-    WriteInSubprocess(ClassList(), folder, ManagersWith({{5, "GameObject"}, {16, "TagManager"}}));
+    WriteInSubprocess(PlayerClassList(), folder, ManagersWith({{5, "GameObject"}, {16, "TagManager"}}));
 
     LogCapture log;
     StartedEngine engine;
@@ -272,7 +262,7 @@ void NonManagerAtLocalIDFiveGivesADefaultSlotFour()
 void MissingPreload(int localID, const char* replacement, const char* expected)
 {
     const std::string folder = MakeDataFolder("ovana-startup");
-    WriteInSubprocess(ClassList(), folder, ManagersWith({{localID, replacement}}));
+    WriteInSubprocess(PlayerClassList(), folder, ManagersWith({{localID, replacement}}));
     LogCapture log;
     StartedEngine engine;
     StartUpTo(folder, false, false, engine);
@@ -284,7 +274,7 @@ void WrongGlobalManagerFailsTheLoad()
 {
     const std::string folder = MakeDataFolder("ovana-startup");
     // Local ID 8 (slot 7, time manager) holds another global manager.
-    WriteInSubprocess(ClassList(), folder, ManagersWith({{8, "TagManager"}}));
+    WriteInSubprocess(PlayerClassList(), folder, ManagersWith({{8, "TagManager"}}));
     LogCapture log;
     StartedEngine engine;
     StartUpTo(folder, true, false, engine);
