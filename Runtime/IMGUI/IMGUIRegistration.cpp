@@ -1,7 +1,9 @@
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 namespace
@@ -86,12 +88,16 @@ void InstallIMGUI()
 {
     SetPlayerLoopHook(kHookGUIDispatchInput, &SendQueuedGUIEvents);
     SetPlayerLoopHook(kHookGUIRepaint, &RepaintGUI);
+    SetPlayerLoopHook(kHookTextMeshCache, &TextMeshGenerator2::GarbageCollect);
+    SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
     SetGUIScriptHooks(&kGUIScriptHooks);
 }
 
 void UninstallIMGUI()
 {
     SetGUIScriptHooks(nullptr);
+    SetTextMeshCacheFlush(nullptr);
+    SetPlayerLoopHook(kHookTextMeshCache, nullptr);
     SetPlayerLoopHook(kHookGUIRepaint, nullptr);
     SetPlayerLoopHook(kHookGUIDispatchInput, nullptr);
 }
