@@ -25,11 +25,11 @@ class TextMeshGenerator2
 {
 public:
     // 16-bit indices: 4 + 4 * N vertices must stay below 65536.
-    static const int kMaxCharacters = 16382;
-    static const int kMaxMaterials = 8;
+    static constexpr int kMaxCharacters = 16382;
+    static constexpr int kMaxMaterials = 8;
     // Anchors lost after being looked up: entry 9 "any anchor".
-    static const int kAnyAnchor = 9;
-    static const int kAlignmentFromAnchor = 3;
+    static constexpr int kAnyAnchor = 9;
+    static constexpr int kAlignmentFromAnchor = 3;
 
     // ---- The cache --------------------------------------------------------------------------------
     // A null font means the built-in "Arial.ttf".
