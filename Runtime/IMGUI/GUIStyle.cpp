@@ -6,7 +6,9 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -260,6 +262,79 @@ float GUIStyle::GetLineHeight() const
 {
     const Font* current = GetCurrentFont();
     return current != nullptr ? current->GetLineSpacing(fontSize) : 0.0f;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------------
+namespace
+{
+bool Inside(const Rectf& r, const Vector2f& m)
+{
+    return r.x <= m.x && m.x < r.x + r.width && r.y <= m.y && m.y < r.y + r.height;
+}
+
+ColorRGBAf Times(const ColorRGBAf& a, const ColorRGBAf& b)
+{
+    return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
+} // namespace
+
+void GUIStyle::Draw(GUIFrameState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
+                    bool on, bool hasKeyboardFocus) const
+{
+    const Rectf r = GetDrawRect(rect);
+    const Rectf& visible = state.clipState.GetVisibleRect();
+    if (r.y + r.height < visible.y || r.y > visible.y + visible.height)
+        return;
+    const bool enabled = state.enabled != 0;
+    const GUIStyleState& chosen = GetGUIStyleState(enabled, isHover, isActive, on, hasKeyboardFocus);
+    if (Texture2D* texture = chosen.background.Resolve())
+    {
+        ColorRGBAf color = Times(state.color, state.backgroundColor);
+        if (!enabled)
+            color.a *= 0.5f;
+        GUITextureBorders borders;
+        borders.left = border.left;
+        borders.right = border.right;
+        borders.top = border.top;
+        borders.bottom = border.bottom;
+        DrawGUITextureWithBorder(overflow.Add(r), texture, borders, ColorRGBA8(color), nullptr);
+    }
+    const Vector2f text = TextSize(r, content);
+    const Vector2f image = ImageSize(content);
+    const GUIContentRects rects = CalcContentRects(padding.Remove(r), image, text);
+    if (rects.imageRect.width != 0.0f)
+    {
+        ColorRGBAf color = Times(state.color, state.contentColor);
+        if (!enabled)
+            color.a *= 0.5f;
+        DrawGUITextureSimple(rects.imageRect, static_cast<Texture*>(content.image.Resolve()), ColorRGBA8(color),
+                             nullptr);
+    }
+}
+
+void GUIStyle::DrawForControl(GUIFrameState& state, const Rectf& rect, const GUIContent& content,
+                              std::int32_t controlID, bool on) const
+{
+    const NativeGUIEvent& event = state.GetEvent();
+    const std::int32_t hot = GetControlIDState().hotControl;
+    const bool enabled = state.enabled != 0;
+    const bool inside = Inside(rect, event.mousePosition);
+    bool isHover = false;
+    if (inside && state.clipState.IsMouseInsideClip())
+    {
+        state.mouseUsed = 1;
+        isHover = hot == 0 || hot == controlID;
+    }
+    const bool isActive = enabled && hot == controlID && inside;
+    const bool hasKeyboardFocus = state.keyboardControl == controlID && enabled && state.keyboardFocusShown != 0;
+    Draw(state, rect, content, isHover, isActive, on, hasKeyboardFocus);
+    if (content.tooltip.length != 0)
+    {
+        if (hot == controlID || (inside && state.clipState.IsMouseInsideClip()))
+            state.SetMouseTooltip(content.tooltip);
+        if (hasKeyboardFocus)
+            state.SetKeyTooltip(content.tooltip);
+    }
 }
 
 // ---- The clip texture ----------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/TransferNamedType.h"
 
 class Font;
+class GUIFrameState;
 class Texture;
 class TextMeshGenerator2;
 
@@ -114,6 +115,12 @@ public:
     // The state drawn for a control; enabled is GUI.enabled.
     const GUIStyleState& GetGUIStyleState(bool enabled, bool isHover, bool isActive, bool on,
                                           bool hasKeyboardFocus) const;
+    // Background and image on repaint; the text waits for the GUI text material.
+    void Draw(GUIFrameState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
+              bool on, bool hasKeyboardFocus) const;
+    // The flags from the frame state, and the content's tooltip.
+    void DrawForControl(GUIFrameState& state, const Rectf& rect, const GUIContent& content, std::int32_t controlID,
+                        bool on) const;
     // Fixed sizes applied and snapped to whole pixels.
     Rectf GetDrawRect(const Rectf& rect) const;
     // Where image and text go inside a content rectangle.
