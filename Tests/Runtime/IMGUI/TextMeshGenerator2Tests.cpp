@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Tests/Runtime/Filters/Misc/FontTestEnvironment.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -227,4 +229,15 @@ TEST_F(TextLayout, AFlushEmptiesTheCacheAndDestroysTheMeshes)
     TextMeshGenerator2::Flush();
     EXPECT_EQ(TextMeshGenerator2::GetCachedCount(), 0);
     EXPECT_EQ(PPtr<Mesh>(instanceID).Resolve(), nullptr);
+}
+
+TEST_F(TextLayout, DeletingTheTextMeshesOfALevelFlushesTheInstalledCache)
+{
+    Layout("level text");
+    GetRenderingServices().DeleteTextMeshes();
+    EXPECT_EQ(TextMeshGenerator2::GetCachedCount(), 1); // no cache installed
+    SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
+    GetRenderingServices().DeleteTextMeshes();
+    SetTextMeshCacheFlush(nullptr);
+    EXPECT_EQ(TextMeshGenerator2::GetCachedCount(), 0);
 }
