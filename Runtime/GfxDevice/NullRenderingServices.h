@@ -4,6 +4,7 @@
 // that provide only some operations derive from it.
 
 #include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
 
 class NullRenderingServices : public RenderingServices
 {
@@ -13,7 +14,8 @@ public:
     void CreateDefaultShader() override {}
     void CreateSharedHiddenTransform() override {}
     void DestroySharedHiddenTransform() override {}
-    void DeleteTextMeshes() override {}
+    // The GUI's text layouts, whichever rendering services are installed.
+    void DeleteTextMeshes() override { FlushTextMeshCache(); }
     void DestroyPooledRenderTextures() override {}
     void ResetShaderState() override {}
     void DropMaterialShaderCaches() override {}

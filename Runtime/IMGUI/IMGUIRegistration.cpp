@@ -3,10 +3,12 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIScreenQueries.h"
+#include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 namespace
@@ -114,6 +116,8 @@ void InstallIMGUI()
     SetGUIScreenQueries(&kScreenQueries);
     SetPlayerLoopHook(kHookGUIDispatchInput, &SendQueuedGUIEvents);
     SetPlayerLoopHook(kHookGUIRepaint, &RepaintGUI);
+    SetPlayerLoopHook(kHookTextMeshCache, &TextMeshGenerator2::GarbageCollect);
+    SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
     SetGUIScriptHooks(&kGUIScriptHooks);
 }
 
@@ -121,6 +125,8 @@ void UninstallIMGUI()
 {
     SetGUIScreenQueries(nullptr);
     SetGUIScriptHooks(nullptr);
+    SetTextMeshCacheFlush(nullptr);
+    SetPlayerLoopHook(kHookTextMeshCache, nullptr);
     SetPlayerLoopHook(kHookGUIRepaint, nullptr);
     SetPlayerLoopHook(kHookGUIDispatchInput, nullptr);
 }

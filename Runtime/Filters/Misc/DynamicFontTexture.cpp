@@ -12,6 +12,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -100,7 +101,8 @@ bool Font::RequestCharactersInTexture(const std::uint16_t* characters, int count
     if (failures > 0)
     {
         ++gRebuildNesting;
-        // The text layout cache would be flushed here; no cached layouts exist in this player yet.
+        // Every cached text mesh points into the old texture.
+        FlushTextMeshCache();
         RefreshAllTextMeshes();
         --gRebuildNesting;
         if (gRebuildNesting == 0)
