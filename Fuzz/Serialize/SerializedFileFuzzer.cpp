@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -25,6 +26,15 @@
 namespace
 {
 const char kFuzzPath[] = "fuzzed.assets";
+
+// Loaded shaders build their programs on this device: the null device leaves
+// sub-programs to their owner (it cannot see their class), so this one frees
+// them as the real devices do.
+class ShaderFreeingNullDevice : public NullGfxDevice
+{
+public:
+    void DestroySubProgram(Prismoda::SubProgram* subProgram) override { delete subProgram; }
+};
 
 std::vector<uint8_t*> CopyIntoBlocks(const uint8_t* data, size_t size)
 {
@@ -53,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
     // The render manager the loaded cameras join, drawing on the null device.
-    static NullGfxDevice device;
+    static ShaderFreeingNullDevice device;
     SetGfxDevice(&device);
     RenderManager* manager = static_cast<RenderManager*>(
         CreateObjectFromClassID(RenderManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
