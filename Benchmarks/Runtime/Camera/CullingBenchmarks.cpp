@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -20,21 +21,6 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-
-namespace
-{
-// A renderer with a unit box around its transform.
-class BenchBoxRenderer : public Renderer
-{
-    DECLARE_OBJECT_CLASS(BenchBoxRenderer, kFirstTestClassID + 5, Renderer)
-public:
-    BenchBoxRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
-    ~BenchBoxRenderer() override {}
-    void Render(int, const ChannelAssigns&) override {}
-    void UpdateLocalAABB() override { m_LocalAABB = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f)); }
-};
-}
-IMPLEMENT_OBJECT_CLASS(BenchBoxRenderer, kConcreteClass)
 
 namespace
 {
@@ -53,7 +39,7 @@ void StartScene()
     entries.push_back(&RegisterClass_Transform);
     entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
     entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
-    entries.push_back(&RegisterClass_BenchBoxRenderer);
+    entries.push_back(&RegisterClass_BenchUnitBoxRenderer);
     RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
     InitializeObjectModel();
     CallClassInitializeFunctions();
@@ -67,7 +53,7 @@ void StartScene()
         Transform& transform = *static_cast<Transform*>(
             CreateObjectFromClassID(Transform::kClassID, 0, kMemBaseObject, kCreateAndRegister));
         transform.Reset();
-        Object& renderer = *CreateObjectFromClassID(BenchBoxRenderer::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+        Object& renderer = *CreateObjectFromClassID(BenchUnitBoxRenderer::kClassID, 0, kMemBaseObject, kCreateAndRegister);
         renderer.Reset();
         gameObject.AddComponentInternal(&transform);
         gameObject.AddComponentInternal(static_cast<Component*>(&renderer));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -22,20 +23,6 @@
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-
-namespace
-{
-class BenchLitRenderer : public Renderer
-{
-    DECLARE_OBJECT_CLASS(BenchLitRenderer, kFirstTestClassID + 6, Renderer)
-public:
-    BenchLitRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
-    ~BenchLitRenderer() override {}
-    void Render(int, const ChannelAssigns&) override {}
-    void UpdateLocalAABB() override { m_LocalAABB = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f)); }
-};
-}
-IMPLEMENT_OBJECT_CLASS(BenchLitRenderer, kConcreteClass)
 
 namespace
 {
@@ -79,7 +66,7 @@ LitScene& Scene()
     entries.push_back(&RegisterClass_Transform);
     entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
     entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
-    entries.push_back(&RegisterClass_BenchLitRenderer);
+    entries.push_back(&RegisterClass_BenchUnitBoxRenderer);
     RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
     InitializeObjectModel();
     CallClassInitializeFunctions();
@@ -91,7 +78,7 @@ LitScene& Scene()
     scene.camera = &AddComponent<Camera>(eye, Camera::kClassID);
     eye.Activate();
     GameObject& object = MakeObject(kObjectPosition, transform);
-    scene.renderer = &AddComponent<Renderer>(object, BenchLitRenderer::kClassID);
+    scene.renderer = &AddComponent<Renderer>(object, BenchUnitBoxRenderer::kClassID);
     object.Activate();
     Renderer::UpdateAllDirtyRenderers();
     // 64 point lights around the object, all reaching it; a run uses the first N.

@@ -1,0 +1,3 @@
+#include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
+
+IMPLEMENT_OBJECT_CLASS(BenchUnitBoxRenderer, kConcreteClass)
