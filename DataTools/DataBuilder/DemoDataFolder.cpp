@@ -6,6 +6,7 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
+#include "DataTools/DataBuilder/DemoMaterials.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -362,7 +363,7 @@ void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
 // The first level's shared assets: textures of a power-of-two and of another
 // size, and a PVRTC one; the level load reads them on the loading thread and
 // the upload queue brings them to the device. The first two are the levels'
-// lightmaps. Then a compressed mesh and the demo's shaders.
+// lightmaps. Then a compressed mesh, the demo's shaders and its materials.
 void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
 {
     gDemoLightmapTextures[0] =
@@ -376,14 +377,17 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
     AddDemoTexture(build, fileName, "DemoPVRTC", 32, 32, kTexFormatPVRTC_RGB4,
                    EncodePVRTCRGB4(picture.data(), 32, 32));
     AddDemoCompressedMesh(build, fileName);
-    AddDemoShaders(build, fileName);
+    const std::vector<Shader*> shaders = AddDemoShaders(build, fileName);
+    if (shaders.size() == std::size_t(kDemoMaterialShaderCount))
+        AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
 }
 
-// The built-in meshes and shaders.
+// The built-in meshes, shaders and the default material (on the first, "Diffuse").
 void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
 {
     AddBuiltinResources(build, fileName);
-    AddBuiltinShaders(build, fileName);
+    const std::vector<Shader*> shaders = AddBuiltinShaders(build, fileName);
+    AddBuiltinMaterials(build, fileName, shaders.empty() ? nullptr : shaders.front());
 }
 }
 

@@ -42,16 +42,17 @@ const EmbeddedTextFile* FindSource(const char* sourceFileName)
     return nullptr;
 }
 
-int BuiltinShaderPathID(const char* resourceName)
+} // namespace
+
+int BuiltinResourcePathID(int classID, const char* resourceName)
 {
     BuiltinResourceManager table;
     table.RegisterBuiltinResources(nullptr);
     for (const BuiltinResource& resource : table.GetResources())
-        if (resource.classID == Shader::kClassID && std::strcmp(resource.name, resourceName) == 0)
+        if (resource.classID == classID && std::strcmp(resource.name, resourceName) == 0)
             return resource.resourceID;
     return 0;
 }
-} // namespace
 
 void SetDemoShaderRegistry(ScriptMapper* registry)
 {
@@ -87,22 +88,27 @@ Shader* AddShaderFromSource(DemoDataBuild& build, const std::string& fileName, c
     return shader;
 }
 
-void AddBuiltinShaders(DemoDataBuild& build, const std::string& fileName)
+std::vector<Shader*> AddBuiltinShaders(DemoDataBuild& build, const std::string& fileName)
 {
+    std::vector<Shader*> shaders;
     for (const auto& row : kBuiltinShaders)
     {
-        const int pathID = BuiltinShaderPathID(row.resourceName);
+        const int pathID = BuiltinResourcePathID(Shader::kClassID, row.resourceName);
         if (pathID == 0)
         {
             ErrorString(std::string("No built-in shader row for ") + row.resourceName);
+            shaders.push_back(nullptr);
             continue;
         }
-        AddShaderFromSource(build, fileName, row.sourceFileName, pathID);
+        shaders.push_back(AddShaderFromSource(build, fileName, row.sourceFileName, pathID));
     }
+    return shaders;
 }
 
-void AddDemoShaders(DemoDataBuild& build, const std::string& fileName)
+std::vector<Shader*> AddDemoShaders(DemoDataBuild& build, const std::string& fileName)
 {
+    std::vector<Shader*> shaders;
     for (const char* sourceFileName : kDemoShaderFiles)
-        AddShaderFromSource(build, fileName, sourceFileName, 0);
+        shaders.push_back(AddShaderFromSource(build, fileName, sourceFileName, 0));
+    return shaders;
 }

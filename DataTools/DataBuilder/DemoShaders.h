@@ -6,6 +6,7 @@
 // the name its source declares.
 
 #include <string>
+#include <vector>
 
 class DemoDataBuild;
 class ScriptMapper;
@@ -14,8 +15,12 @@ class Shader;
 // The registry the shaders added next are listed in (null: none).
 void SetDemoShaderRegistry(ScriptMapper* registry);
 
-void AddBuiltinShaders(DemoDataBuild& build, const std::string& fileName);
-void AddDemoShaders(DemoDataBuild& build, const std::string& fileName);
+// The path ID the built-in resource table gives a resource of the class, or 0.
+int BuiltinResourcePathID(int classID, const char* resourceName);
+
+// The shaders made, in table order (null where one could not be made).
+std::vector<Shader*> AddBuiltinShaders(DemoDataBuild& build, const std::string& fileName);
+std::vector<Shader*> AddDemoShaders(DemoDataBuild& build, const std::string& fileName);
 
 // The shader of a source file of DataTools/DataBuilder/Shaders, named as its
 // source declares, stored in the file (pathID 0: the next free one) and

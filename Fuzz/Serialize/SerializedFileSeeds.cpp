@@ -1,6 +1,6 @@
 // Writes seed files for SerializedFileFuzzer into the folder given: the demo
 // data folder's files, the same scene in the writer's other layouts, script
-// assets, render textures and a cube map, a level of renderers for culling,
+// assets, render textures and a cube map, materials, a level of renderers for culling,
 // and a level of cameras (one to draw and three that must not: a NaN near
 // plane, a zero field of view, a zero viewport) with the render manager.
 #include <cmath>
@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 
@@ -237,6 +238,34 @@ bool WriteTextureAssets(const std::string& folder)
     return files.WriteAll(folder);
 }
 
+// Materials: one with no shader reference (the default shader stands in)
+// holding a texture of the file, a float and two colours (one the shader
+// does not declare), and an empty one; their maps are where damaged names
+// and counts land.
+bool WriteMaterialAssets(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    Material* material = build.Create<Material>();
+    Material* empty = build.Create<Material>();
+    Texture2D* texture = build.Create<Texture2D>();
+    if (!material || !empty || !texture || !texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1))
+        return false;
+    material->SetName("fuzzed material");
+    OvanaPropertySheet& saved = material->GetSavedProperties();
+    OvanaTexEnv mainTexture;
+    mainTexture.texture.SetInstanceID(texture->GetInstanceID());
+    mainTexture.scale = Vector2f(2.0f, 2.0f);
+    saved.texEnvs[FastPropertyName("_MainTex")] = mainTexture;
+    saved.floats[FastPropertyName("_Shininess")] = 0.5f;
+    saved.colors[FastPropertyName("_Color")] = ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f);
+    saved.colors[FastPropertyName("_NotDeclared")] = ColorRGBAf(2.0f, 2.0f, 2.0f, 1.0f);
+    files.AddObject("materials", *material, 1);
+    files.AddObject("materials", *empty, 2);
+    files.AddObject("materials", *texture, 3);
+    return files.WriteAll(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -250,6 +279,7 @@ int main(int argc, char** argv)
     InitializeObjectModel();
     CallClassInitializeFunctions();
     bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
+              WriteMaterialAssets(argv[1]) &&
               WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) &&
               WriteCameraLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "Classes/ClassRegistration.h"
@@ -25,6 +26,7 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -129,8 +131,8 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     std::vector<int32_t> pathIDs;
     file->ListLoadableObjects(pathIDs);
     manager.Unlock();
-    // Three textures, the sphere, then the demo's four shaders.
-    ASSERT_EQ(pathIDs.size(), 8u);
+    // Three textures, the sphere, the demo's four shaders, then its three materials.
+    ASSERT_EQ(pathIDs.size(), 11u);
     for (std::size_t i = 0; i < 3; ++i)
     {
         const auto& texture = expected[i];
@@ -191,6 +193,88 @@ TEST(DemoDataFolder, TheShaderRegistryListsEveryShaderUnderItsDeclaredName)
     for (Object* object : loaded)
         DestroyEngineObject(object);
     DestroyEngineObject(registry);
+}
+
+// Before the lightmap test, which keeps what it loads. The built-in default material and the demo's own read back on their
+// shaders, with their colour and texture; references into other files
+// resolve through the built-in file's path the player maps.
+TEST(DemoDataFolder, TheMaterialsReadBackOnTheirShadersWithAColourAndATexture)
+{
+    LogCapture log;
+    const std::string folder = PathToAbsolutePath("MaterialData");
+    ASSERT_TRUE(WriteDemoDataFolder(folder));
+    PathNamePersistentManager manager(0, 2);
+    manager.SetPathRemap(kBuiltinResourcesPath, folder + "/ovana default resources");
+    const struct
+    {
+        std::string path;
+        int32_t pathID; // 0: any
+        const char* name;
+        const char* shader;
+        const char* colorName;
+        ColorRGBAf color;
+        const char* texture; // null: no texture
+    } expected[] = {
+        {folder + "/ovana default resources", 10302, "Default-Diffuse.mat", "Diffuse", "_Color",
+         ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), nullptr},
+        {folder + "/sharedassets0.assets", 0, "DemoVertexLit", "Demo/VertexLit", "_Color",
+         ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f), "DemoRGBA32"},
+        {folder + "/sharedassets0.assets", 0, "DemoTransparentCutout", "Demo/Transparent Cutout", "_Color",
+         ColorRGBAf(0.6f, 1.0f, 0.6f, 1.0f), "Demo100x60"},
+        {folder + "/sharedassets0.assets", 0, "DemoParticlesAdditive", "Demo/Particles Additive", "_TintColor",
+         ColorRGBAf(0.5f, 0.5f, 1.0f, 0.5f), "DemoRGBA32"},
+    };
+    std::set<Object*> loaded;
+    for (const auto& row : expected)
+    {
+        // Found by name among the file's objects.
+        Material* material = nullptr;
+        int32_t materialPathID = 0;
+        manager.Lock();
+        SerializedFile* file = manager.GetSerializedFileForPath(row.path);
+        ASSERT_NE(nullptr, file);
+        std::vector<int32_t> pathIDs;
+        file->ListLoadableObjects(pathIDs);
+        manager.Unlock();
+        for (int32_t pathID : pathIDs)
+        {
+            Material* candidate =
+                DynamicCast<Material>(PPtr<Object>(manager.PathAndLocalIDToInstanceID(row.path, pathID)).Resolve());
+            if (candidate != nullptr && std::string(candidate->GetName()) == row.name)
+            {
+                material = candidate;
+                materialPathID = pathID;
+            }
+        }
+        ASSERT_NE(material, nullptr) << row.name;
+        loaded.insert(material);
+        if (row.pathID != 0)
+            EXPECT_EQ(materialPathID, row.pathID);
+        EXPECT_STREQ(material->GetName(), row.name);
+        Shader* shader = DynamicCast<Shader>(PPtr<Object>(material->GetShaderReference().GetInstanceID()).Resolve());
+        ASSERT_NE(shader, nullptr) << row.name;
+        loaded.insert(shader);
+        EXPECT_STREQ(shader->GetName(), row.shader);
+        const OvanaPropertySheet& saved = material->GetSavedProperties();
+        const auto color = saved.colors.find(FastPropertyName(row.colorName));
+        ASSERT_NE(color, saved.colors.end()) << row.name;
+        EXPECT_EQ(color->second, row.color) << row.name;
+        const auto mainTexture = saved.texEnvs.find(FastPropertyName("_MainTex"));
+        ASSERT_NE(mainTexture, saved.texEnvs.end()) << row.name;
+        Object* texture = mainTexture->second.texture.Resolve();
+        if (row.texture == nullptr)
+            EXPECT_EQ(texture, nullptr) << row.name;
+        else
+        {
+            ASSERT_NE(texture, nullptr) << row.name;
+            loaded.insert(texture);
+            EXPECT_STREQ(static_cast<const Texture2D*>(texture)->GetName(), row.texture);
+        }
+    }
+    for (const CapturedLog& message : log.Messages())
+        ADD_FAILURE() << message.message;
+    for (Object* object : loaded)
+        DestroyEngineObject(object);
 }
 
 TEST(DemoDataFolder, EveryLevelHoldsLightmapSettingsWithTwoPairsOfTheSharedTextures)

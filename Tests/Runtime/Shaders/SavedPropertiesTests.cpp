@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Shaders/SavedProperties.h"
 #include "Tests/Runtime/Serialize/SerializeTestHelpers.h"
+#include "Tests/TestSupport/LogCapture.h"
 
 namespace
 {
@@ -116,4 +117,52 @@ TEST(SavedProperties, TheTypeTreeIsVersionTwoWithVectorFlagsOnScaleAndOffset)
     const TypeTree* key = FindNode(tree, "first");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->m_Type, "FastPropertyName");
+}
+
+// A damaged map count (too large for the rest of the range, or negative)
+// gives the reader's corrupted-file message and an empty map, never a
+// container sized by it; names no one interned before read as new names.
+TEST(SavedProperties, DamagedMapCountsReadAsCorruptedAndUnknownNamesAreInterned)
+{
+    const struct
+    {
+        size_t countOffset; // the map's count, the maps before it empty
+        uint32_t count;
+    } cases[] = {
+        {0, 0x7FFFFFFFu}, // m_TexEnvs
+        {4, 0x10000000u}, // m_Floats
+        {8, 0xFFFFFFFFu}, // m_Colors, negative
+    };
+    for (const auto& damage : cases)
+    {
+        StoredSheet stored;
+        if (damage.countOffset == 0)
+            stored.texEnvs.push_back(std::make_pair(StoredPropertyName{"_NeverInternedTex"}, StoredTexEnv()));
+        else if (damage.countOffset == 4)
+            stored.floats.push_back(std::make_pair(StoredPropertyName{"_NeverInternedFloat"}, 1.0f));
+        else
+            stored.colors.push_back(std::make_pair(StoredPropertyName{"_NeverInternedColor"}, StoredColor()));
+        ByteVector bytes = WriteToBytes(stored);
+        OvanaPropertySheet intact;
+        ReadFromBytes(intact, bytes);
+        EXPECT_EQ(intact.texEnvs.size() + intact.floats.size() + intact.colors.size(), 1u) << damage.countOffset;
+        std::string name;
+        if (!intact.texEnvs.empty())
+            name = intact.texEnvs.begin()->first.GetName();
+        else if (!intact.floats.empty())
+            name = intact.floats.begin()->first.GetName();
+        else if (!intact.colors.empty())
+            name = intact.colors.begin()->first.GetName();
+        EXPECT_EQ(name.rfind("_NeverInterned", 0), 0u) << damage.countOffset;
+
+        std::memcpy(&bytes[damage.countOffset], &damage.count, sizeof(damage.count));
+        LogCapture log;
+        OvanaPropertySheet sheet;
+        ReadFromBytes(sheet, bytes);
+        EXPECT_TRUE(sheet.texEnvs.empty() && sheet.floats.empty() && sheet.colors.empty()) << damage.countOffset;
+        bool corrupted = false;
+        for (const CapturedLog& message : log.Messages())
+            corrupted = corrupted || message.message.find("corrupted") != std::string::npos;
+        EXPECT_TRUE(corrupted) << damage.countOffset;
+    }
 }
