@@ -26,9 +26,12 @@ SANITIZER_ENVIRONMENT = {
     "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1:exitcode=%d" % SANITIZER_EXIT_CODE,
     "TSAN_OPTIONS": "exitcode=%d" % SANITIZER_EXIT_CODE,
     "MONO_DEBUG": "no-gdb-backtrace",
-    # What the managed runtime itself keeps until the process ends is not ours.
-    "LSAN_OPTIONS": "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
-                                                   "Tests", "TestSupport", "runtime-leaks.supp"),
+    # What the managed runtime and the graphics driver keep until the process
+    # ends is not ours. The driver's frames have no frame pointers: only the
+    # slow unwinder reaches the library the suppressions name.
+    "LSAN_OPTIONS": "fast_unwind_on_malloc=0:suppressions=" +
+                    os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                 "Tests", "TestSupport", "runtime-leaks.supp"),
 }
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "WARNING: ThreadSanitizer")
