@@ -533,6 +533,7 @@ void SendComponentMessage(GameObject& gameObject, const MessageIdentifier& messa
     const MessageHandler& handler = GetMessageHandler();
     const int messageID = message.messageID;
     GameObject::Container& components = gameObject.GetComponentContainerInternal();
+    const int32_t gameObjectID = gameObject.GetInstanceID();
     // Handlers may add or remove components: visit by index, re-reading the size.
     for (size_t i = 0; i < components.size(); ++i)
     {
@@ -541,7 +542,11 @@ void SendComponentMessage(GameObject& gameObject, const MessageIdentifier& messa
             continue;
         // The handlers are the listed class's: never hand them another class's object.
         Component* component = components[i].component.Get();
-        if (component != nullptr && component->GetClassIDVirtual() == classID)
-            HandleMessage(handler.GetForwarder(classID), component, messageID, data);
+        if (component == nullptr || component->GetClassIDVirtual() != classID)
+            continue;
+        HandleMessage(handler.GetForwarder(classID), component, messageID, data);
+        // A handler may destroy the whole game object, and its list with it.
+        if (Object::IDToPointer(gameObjectID) != &gameObject)
+            return;
     }
 }

@@ -84,6 +84,9 @@ protected:
     }
     void TearDown() override
     {
+        AfterMessageDelivered() = nullptr;
+        if (gameObject == nullptr)
+            return;
         while (gameObject->GetComponentCount() > 0)
         {
             Component* component = gameObject->GetComponentPtrAtIndex(0);
@@ -131,6 +134,28 @@ TEST_F(MessageDelivery, EachHandlingComponentInListOrderScriptsGetTheRest)
     ASSERT_EQ(DeliveredMessages().size(), 1u);
     EXPECT_EQ(DeliveredMessages()[0].instanceID, transform->GetInstanceID());
     EXPECT_EQ(DeliveredMessages()[0].messageID, kOnLayersChanged.messageID);
+}
+
+TEST_F(MessageDelivery, AHandlerDestroyingTheWholeGameObjectEndsTheSend)
+{
+    Add(kMeshRendererID);
+    Add(kMeshRendererID);
+    DeliveredMessages().clear();
+    AfterMessageDelivered() = [this](Object*) {
+        while (gameObject->GetComponentCount() > 0)
+        {
+            Component* component = gameObject->GetComponentPtrAtIndex(0);
+            gameObject->RemoveComponentAtIndex(0);
+            DestroyEngineObject(component);
+        }
+        DestroyEngineObject(gameObject);
+        gameObject = nullptr;
+    };
+    GameObject* receiver = gameObject;
+    MessageData changed(1);
+    SendComponentMessage(*receiver, kOnTransformChanged, changed);
+    EXPECT_EQ(DeliveredMessages().size(), 1u);
+    EXPECT_EQ(gameObject, nullptr);
 }
 
 TEST_F(MessageDelivery, SendMessageToObjectUsesTheObjectsClass)

@@ -12,6 +12,12 @@ std::vector<DeliveredMessage>& DeliveredMessages()
     return messages;
 }
 
+std::function<void(Object*)>& AfterMessageDelivered()
+{
+    static std::function<void(Object*)> hook;
+    return hook;
+}
+
 std::vector<int>& ScriptDoubleHandledMessages()
 {
     static std::vector<int> messages;
@@ -25,6 +31,8 @@ int32_t gFirstRuntimeInstanceID = 0;
 void Record(Object* receiver, int messageID, MessageData& data)
 {
     DeliveredMessages().push_back({receiver->GetClassIDVirtual(), receiver->GetInstanceID(), messageID, data.data});
+    if (AfterMessageDelivered())
+        AfterMessageDelivered()(receiver);
 }
 
 bool ScriptDoubleCanHandle(Object*, int messageID, MessageData&)

@@ -4,6 +4,7 @@
 // from the shared object-model fixture.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct DeliveredMessage
 
 // What the recording handlers received, in order.
 std::vector<DeliveredMessage>& DeliveredMessages();
+// Run by the recording handlers after each delivery, when set.
+std::function<void(Object*)>& AfterMessageDelivered();
 // Message IDs that the script double's can-handle check accepts.
 std::vector<int>& ScriptDoubleHandledMessages();
 // The instance ID of the first object made at run time.
