@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Benchmarks/Runtime/Camera/CameraBenchmarkClasses.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -35,16 +36,7 @@ EmptyScene& Scene()
     static EmptyScene* scene = nullptr;
     if (scene != nullptr)
         return *scene;
-    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
-    entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-    kCameraModule.install();
+    StartCameraBenchmarkClasses();
     scene = new EmptyScene();
     SetGfxDevice(&scene->device);
     scene->manager = static_cast<RenderManager*>(

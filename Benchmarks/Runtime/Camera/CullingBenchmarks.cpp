@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
+#include "Benchmarks/Runtime/Camera/CameraBenchmarkClasses.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -33,18 +34,7 @@ void StartScene()
     if (started)
         return;
     started = true;
-    // The player's main thread has its temporary memory; culling takes its index lists there.
-    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
-    entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
-    entries.push_back(&RegisterClass_BenchUnitBoxRenderer);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-    kCameraModule.install();
+    StartCameraBenchmarkClasses();
     for (int i = 0; i < kRendererCount; ++i)
     {
         GameObject& gameObject = *static_cast<GameObject*>(

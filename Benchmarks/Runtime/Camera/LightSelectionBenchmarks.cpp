@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Benchmarks/Runtime/Camera/CameraBenchmarkClasses.h"
 #include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -61,17 +62,7 @@ LitScene& Scene()
     if (started)
         return scene;
     started = true;
-    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
-    entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
-    entries.push_back(&RegisterClass_BenchUnitBoxRenderer);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-    kCameraModule.install();
+    StartCameraBenchmarkClasses();
 
     Transform* transform = nullptr;
     GameObject& eye = MakeObject(Vector3f(0.0f, 0.0f, 0.0f), transform);

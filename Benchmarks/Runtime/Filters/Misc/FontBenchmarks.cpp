@@ -49,41 +49,57 @@ Object& NewObject(int classID)
     return *object;
 }
 
-void BM_FirstRasterisationAgainstBareFreeType(benchmark::State& state)
+// What both benchmarks share: a dynamic font asking for DejaVu Sans at 16,
+// the printable ASCII characters, and the same face opened bare.
+struct GlyphBench
 {
-    StartFonts();
-    NullGfxDevice device;
-    SetGfxDevice(&device);
-    Font& font = static_cast<Font&>(NewObject(Font::kClassID));
-    font.SetConvertCase(Font::kConvertCaseDynamic);
-    font.SetFontSize(16);
-    font.GetFontNamesForEditing() = {"DejaVu Sans"};
-    font.SetTexture(PPtr<Texture>(&static_cast<Texture2D&>(NewObject(Texture2D::kClassID))));
-    font.FinishLoad(0);
-
-    std::vector<std::uint16_t> text;
-    for (std::uint16_t c = 32; c < 127; ++c)
-        text.push_back(c);
-
-    FT_Face face = nullptr;
-    FT_New_Face(GetFreeTypeLibrary(), (std::string(kDejaVuFolder) + "/DejaVuSans.ttf").c_str(), 0, &face);
-    FT_Set_Char_Size(face, 0, 16 * 64, 72, 72);
-
-    const auto ours = [&] {
-        font.RebuildTexture();
-        benchmark::DoNotOptimize(font.RequestCharactersInTexture(text.data(), int(text.size()), 16, 0));
-    };
-    const auto bare = [&] {
+    GlyphBench()
+    {
+        StartFonts();
+        font = &static_cast<Font&>(NewObject(Font::kClassID));
+        font->SetConvertCase(Font::kConvertCaseDynamic);
+        font->SetFontSize(16);
+        font->GetFontNamesForEditing() = {"DejaVu Sans"};
+        for (std::uint16_t c = 32; c < 127; ++c)
+            text.push_back(c);
+        FT_New_Face(GetFreeTypeLibrary(), (std::string(kDejaVuFolder) + "/DejaVuSans.ttf").c_str(), 0, &face);
+        FT_Set_Char_Size(face, 0, 16 * 64, 72, 72);
+    }
+    ~GlyphBench()
+    {
+        FT_Done_Face(face);
+        DestroyEngineObject(font);
+    }
+    void RenderBare() const
+    {
         for (std::uint16_t c : text)
         {
             FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING);
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
             benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
         }
-    };
-    benchmark_support::CompareWithReference(state, ours, bare, double(text.size()));
-    FT_Done_Face(face);
-    DestroyEngineObject(&font);
+    }
+    Font* font = nullptr;
+    std::vector<std::uint16_t> text;
+    FT_Face face = nullptr;
+};
+
+void BM_FirstRasterisationAgainstBareFreeType(benchmark::State& state)
+{
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    {
+        GlyphBench bench;
+        Font& font = *bench.font;
+        font.SetTexture(PPtr<Texture>(&static_cast<Texture2D&>(NewObject(Texture2D::kClassID))));
+        font.FinishLoad(0);
+        const auto ours = [&] {
+            font.RebuildTexture();
+            benchmark::DoNotOptimize(
+                font.RequestCharactersInTexture(bench.text.data(), int(bench.text.size()), 16, 0));
+        };
+        benchmark_support::CompareWithReference(state, ours, [&] { bench.RenderBare(); }, double(bench.text.size()));
+    }
     SetGfxDevice(nullptr);
 }
 BENCHMARK(BM_FirstRasterisationAgainstBareFreeType)->Unit(benchmark::kMicrosecond);
@@ -92,33 +108,13 @@ BENCHMARK(BM_FirstRasterisationAgainstBareFreeType)->Unit(benchmark::kMicrosecon
 // render of each glyph, no packing) against the same bare calls.
 void BM_RenderingAgainstBareFreeType(benchmark::State& state)
 {
-    StartFonts();
-    Font& font = static_cast<Font&>(NewObject(Font::kClassID));
-    font.SetConvertCase(Font::kConvertCaseDynamic);
-    font.SetFontSize(16);
-    font.GetFontNamesForEditing() = {"DejaVu Sans"};
-    std::vector<std::uint16_t> text;
-    for (std::uint16_t c = 32; c < 127; ++c)
-        text.push_back(c);
-    FT_Face face = nullptr;
-    FT_New_Face(GetFreeTypeLibrary(), (std::string(kDejaVuFolder) + "/DejaVuSans.ttf").c_str(), 0, &face);
-    FT_Set_Char_Size(face, 0, 16 * 64, 72, 72);
+    GlyphBench bench;
     const auto ours = [&] {
         RenderedGlyph glyph;
-        for (std::uint16_t c : text)
-            RenderGlyphWithFreeType(font, c, 16, 0, glyph);
+        for (std::uint16_t c : bench.text)
+            RenderGlyphWithFreeType(*bench.font, c, 16, 0, glyph);
     };
-    const auto bare = [&] {
-        for (std::uint16_t c : text)
-        {
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING);
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-        }
-    };
-    benchmark_support::CompareWithReference(state, ours, bare, double(text.size()));
-    FT_Done_Face(face);
-    DestroyEngineObject(&font);
+    benchmark_support::CompareWithReference(state, ours, [&] { bench.RenderBare(); }, double(bench.text.size()));
 }
 BENCHMARK(BM_RenderingAgainstBareFreeType)->Unit(benchmark::kMicrosecond);
 } // namespace
