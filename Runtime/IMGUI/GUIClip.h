@@ -44,6 +44,8 @@ public:
     void Pop(NativeGUIEvent& event);
     void SetMatrix(NativeGUIEvent& event, const Matrix4x4f& matrix);
     const Matrix4x4f& GetMatrix() const { return m_Matrix; }
+    // The event's mouse position in screen coordinates, before the matrix and the clips.
+    const Vector2f& GetAbsoluteMousePosition() const { return m_AbsoluteMousePosition; }
 
     Vector2f Clip(const Vector2f& point) const;
     Vector2f Unclip(const Vector2f& point) const;
