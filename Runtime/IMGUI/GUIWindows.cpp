@@ -125,9 +125,7 @@ void GUIWindow::OnGUI(GUIFrameState& state)
     state.EndOnGUI();
     state.objectGUIState = savedObjectState;
     state.clipState.Pop(event);
-    // The function may have ended the window list's life (a level load); only a live list is touched.
-    if (state.windowState == &list)
-        list.currentWindow = nullptr;
+    list.currentWindow = nullptr;
     state.keyboardFocusShown = savedFocusShown;
 }
 
