@@ -256,3 +256,24 @@ TEST_F(GUIWindows, OrderingAndMovingByID)
     Send(kGUIRepaint);
     EXPECT_FLOAT_EQ(rects[2].x, 50.0f);
 }
+
+TEST_F(GUIWindows, TheGUIManagersPassesRunTheDeclaredWindows)
+{
+    LogCapture log;
+    RecordingGUIBehaviour script("Script", 1);
+    script.body = [](GUIFrameState& s) {
+        DoWindow(s, 5, Rectf(10.0f, 10.0f, 50.0f, 50.0f), Tag(5), GUIContent(), nullptr, nullptr, false);
+    };
+    gui.Add(script);
+    gui.manager().Repaint();
+    EXPECT_EQ(runs.log, (std::vector<std::string>{"5:8", "5:7"}));
+    runs.log.clear();
+    gui.manager().QueueEvent(MakeGUIEvent(kGUIMouseDown, 20.0f, 20.0f));
+    gui.manager().SendQueuedEvents();
+    EXPECT_EQ(runs.log, (std::vector<std::string>{"5:8", "5:0"}));
+    ASSERT_NE(gui.manager().GetSavedKeyboardState().windowState, nullptr);
+    EXPECT_EQ(gui.manager().GetSavedKeyboardState().windowState->focusedWindowID, 5);
+    // Every handle is let go once the event is over; the clip stack stayed balanced.
+    EXPECT_TRUE(host.live.empty());
+    EXPECT_EQ(log.Count("GUI Error"), 0);
+}
