@@ -25,6 +25,10 @@ const struct
 } kBuiltinShaders[] = {
     {"Normal-Diffuse.shader", "Normal-Diffuse.prismoda"},
     {"Normal-VertexLit.shader", "Normal-VertexLit.prismoda"},
+    {"Internal-GUITextureClip.shader", "Internal-GUITextureClip.prismoda"},
+    {"Internal-GUITextureClipText.shader", "Internal-GUITextureClipText.prismoda"},
+    {"Internal-GUITexture.shader", "Internal-GUITexture.prismoda"},
+    {"Internal-GUITextureBlit.shader", "Internal-GUITextureBlit.prismoda"},
 };
 
 const char* const kDemoShaderFiles[] = {

@@ -271,5 +271,11 @@ void GUIClipState::LoadDeviceForRepaint(const GUIClip& top)
         device.SetProjectionMatrix(projection);
         device.SetViewMatrix(Matrix4x4f());
     }
-    device.GetBuiltinParamValues().SetMatrixParam(kShaderMatGUIClip, MakeGUIClipTextureMatrix(m_VisibleRect));
+    SetGUIClipRect(m_VisibleRect);
+}
+
+void SetGUIClipRect(const Rectf& rect)
+{
+    if (IsGfxDevice())
+        GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(kShaderMatGUIClip, MakeGUIClipTextureMatrix(rect));
 }

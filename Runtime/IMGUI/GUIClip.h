@@ -44,6 +44,8 @@ public:
     void Pop(NativeGUIEvent& event);
     void SetMatrix(NativeGUIEvent& event, const Matrix4x4f& matrix);
     const Matrix4x4f& GetMatrix() const { return m_Matrix; }
+    // The event's mouse position in screen coordinates, before the matrix and the clips.
+    const Vector2f& GetAbsoluteMousePosition() const { return m_AbsoluteMousePosition; }
 
     Vector2f Clip(const Vector2f& point) const;
     Vector2f Unclip(const Vector2f& point) const;
@@ -73,3 +75,6 @@ private:
 Vector2f TransformGUIPoint(const Matrix4x4f& matrix, const Vector2f& point);
 // The matrix that maps rect onto texels 1/16 to 15/16 of the 16x16 clip texture.
 Matrix4x4f MakeGUIClipTextureMatrix(const Rectf& rect);
+// Loads the device's clip-texture matrix for rect (in the clip's local
+// coordinates); nothing without a device.
+void SetGUIClipRect(const Rectf& rect);

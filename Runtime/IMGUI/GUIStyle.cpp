@@ -7,7 +7,13 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "External/prismoda/Library/PropertySheet.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/IMGUI/GUIStyleMaterials.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Properties/FastPropertyName.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -276,6 +282,19 @@ ColorRGBAf Times(const ColorRGBAf& a, const ColorRGBAf& b)
 {
     return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
 }
+
+Rectf Intersect(const Rectf& a, const Rectf& b)
+{
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return Rectf(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+// Cursors, highlights and underlines: the white GUI texture with the blend material.
+void DrawWhiteRect(const Rectf& rect, const ColorRGBAf& color)
+{
+    DrawGUITextureSimple(rect, GetGUIDefaultTexture(), ColorRGBA8(color), GetGUIBlendMaterial());
+}
 } // namespace
 
 void GUIStyle::Draw(GUIFrameState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
@@ -285,31 +304,240 @@ void GUIStyle::Draw(GUIFrameState& state, const Rectf& rect, const GUIContent& c
     const Rectf& visible = state.clipState.GetVisibleRect();
     if (r.y + r.height < visible.y || r.y > visible.y + visible.height)
         return;
+    const GUIStyleState& chosen = GetGUIStyleState(state.enabled != 0, isHover, isActive, on, hasKeyboardFocus);
+    DrawBackground(state, r, chosen);
+    DrawContent(state, r, content, chosen);
+}
+
+void GUIStyle::DrawBackground(GUIFrameState& state, const Rectf& r, const GUIStyleState& chosen) const
+{
+    SetGUIClipRect(state.clipState.GetVisibleRect());
+    Texture2D* texture = chosen.background.Resolve();
+    if (texture == nullptr)
+        return;
+    ColorRGBAf color = Times(state.color, state.backgroundColor);
+    if (state.enabled == 0)
+        color.a *= 0.5f;
+    GUITextureBorders borders;
+    borders.left = border.left;
+    borders.right = border.right;
+    borders.top = border.top;
+    borders.bottom = border.bottom;
+    DrawGUITextureWithBorder(overflow.Add(r), texture, borders, ColorRGBA8(color), GetGUIBlendMaterial());
+}
+
+void GUIStyle::DrawContent(GUIFrameState& state, const Rectf& r, const GUIContent& content,
+                           const GUIStyleState& chosen) const
+{
+    const bool hasText = imagePosition != kImageOnly && content.text.length != 0;
+    TextMeshGenerator2* generator = hasText ? GetGenerator(r, content) : nullptr;
+    const Vector2f text = generator != nullptr ? Vector2f(generator->GetRect().width, generator->GetRect().height)
+                                               : Vector2f(0.0f, 0.0f);
+    const Rectf contentRect = padding.Remove(r);
+    const GUIContentRects rects = CalcContentRects(contentRect, ImageSize(content), text);
+
     const bool enabled = state.enabled != 0;
-    const GUIStyleState& chosen = GetGUIStyleState(enabled, isHover, isActive, on, hasKeyboardFocus);
-    if (Texture2D* texture = chosen.background.Resolve())
+    ColorRGBAf imageColor = Times(state.color, state.contentColor);
+    ColorRGBAf textColor = Times(chosen.textColor, imageColor);
+    if (!enabled)
     {
-        ColorRGBAf color = Times(state.color, state.backgroundColor);
-        if (!enabled)
-            color.a *= 0.5f;
-        GUITextureBorders borders;
-        borders.left = border.left;
-        borders.right = border.right;
-        borders.top = border.top;
-        borders.bottom = border.bottom;
-        DrawGUITextureWithBorder(overflow.Add(r), texture, borders, ColorRGBA8(color), nullptr);
+        imageColor.a *= 0.5f;
+        textColor.a *= 0.5f;
     }
-    const Vector2f text = TextSize(r, content);
-    const Vector2f image = ImageSize(content);
-    const GUIContentRects rects = CalcContentRects(padding.Remove(r), image, text);
+
+    const Rectf& visible = state.clipState.GetVisibleRect();
+    const bool clipped = clipping != 0 && (rects.neededSize.x > contentRect.width || rects.neededSize.y > contentRect.height);
+    if (clipped)
+    {
+        const Rectf clip = Intersect(Rectf(contentRect.x + contentOffset.x + clipOffset.x,
+                                           contentRect.y + contentOffset.y + clipOffset.y, contentRect.width,
+                                           contentRect.height),
+                                     visible);
+        if (clip.width <= 0.0f || clip.height <= 0.0f)
+            return;
+        SetGUIClipRect(clip);
+    }
+    else
+        SetGUIClipRect(visible);
+
+    if (rects.textRect.width != 0.0f && generator != nullptr)
+        DrawText(rects.textRect, *generator, textColor);
     if (rects.imageRect.width != 0.0f)
+        DrawGUITextureSimple(rects.imageRect, static_cast<Texture*>(content.image.Resolve()), ColorRGBA8(imageColor),
+                             GetGUIBlendMaterial());
+    if (clipped)
+        SetGUIClipRect(visible);
+}
+
+void GUIStyle::DrawText(const Rectf& textRect, TextMeshGenerator2& generator, const ColorRGBAf& color) const
+{
+    Material* material = GetGUITextMaterial();
+    if (material == nullptr || !IsGfxDevice())
+        return;
+    material->SetColor(FastPropertyName("_Color"), color);
+    if (Prismoda::PropertySheet* sheet = material->GetProperties())
     {
-        ColorRGBAf color = Times(state.color, state.contentColor);
-        if (!enabled)
-            color.a *= 0.5f;
-        DrawGUITextureSimple(rects.imageRect, static_cast<Texture*>(content.image.Resolve()), ColorRGBA8(color),
-                             nullptr);
+        // The font's own texture; without one, the texture of the font's material.
+        Font* current = GetCurrentFont();
+        Texture* texture = current != nullptr ? current->GetTexture() : nullptr;
+        if (texture == nullptr && current != nullptr)
+            if (Material* fontMaterial = current->GetMaterial().Resolve())
+            {
+                const auto& saved = fontMaterial->GetSavedProperties().texEnvs;
+                const auto found = saved.find(FastPropertyName("_MainTex"));
+                if (found != saved.end())
+                    texture = static_cast<Texture*>(found->second.texture.Resolve());
+            }
+        sheet->SetTexture(FastPropertyName("_MainTex"), texture);
     }
+
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    const Vector2f offset = generator.GetAnchorOffset(textRect);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
+    device.SetViewMatrix(view);
+    const int passes = material->GetPassCount();
+    for (int pass = 0; pass < passes; ++pass)
+        if (const ChannelAssigns* channels = material->SetPass(pass))
+            generator.Render(*channels);
+    device.SetViewMatrix(savedView);
+    device.SetWorldMatrix(savedWorld);
+}
+
+// -- Text fields: cursor, selection and composition.
+Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const
+{
+    const TextMeshGenerator2* generator = GetGenerator(rect, content);
+    if (generator == nullptr)
+        return Vector2f(0.0f, 0.0f);
+    return generator->GetCursorPosition(padding.Remove(rect), index) + contentOffset + clipOffset;
+}
+
+int GUIStyle::GetCursorStringIndex(const Rectf& rect, const GUIContent& content, const Vector2f& position) const
+{
+    const TextMeshGenerator2* generator = GetGenerator(rect, content);
+    if (generator == nullptr)
+        return 0;
+    return generator->GetCursorIndexAtPosition(padding.Remove(rect), position - contentOffset - clipOffset);
+}
+
+void GUIStyle::DrawCursor(GUIFrameState& state, const Rectf& rect, const GUIContent& content, int index,
+                          const ColorRGBAf& cursorColor) const
+{
+    if (state.enabled == 0)
+        return;
+    const Vector2f p = GetCursorPixelPosition(rect, content, index);
+    DrawWhiteRect(Rectf(p.x - clipOffset.x, p.y - clipOffset.y, 1.0f, GetLineHeight()),
+                  Times(cursorColor, state.color));
+}
+
+void GUIStyle::DrawWithTextSelection(GUIFrameState& state, const Rectf& rect, const GUIContent& content, bool isHover,
+                                     bool isActive, bool on, bool hasKeyboardFocus, bool drawSelectionAsComposition,
+                                     int firstIndex, int lastIndex, const ColorRGBAf& cursorColor,
+                                     const ColorRGBAf& selectionColor) const
+{
+    const float w = fixedWidth != 0.0f ? fixedWidth : rect.width;
+    const float h = fixedHeight != 0.0f ? fixedHeight : rect.height;
+    const Rectf r(Snap(rect.x), Snap(rect.y), Snap(w), Snap(h));
+    const GUIStyleState& chosen = GetGUIStyleState(state.enabled != 0, isHover, isActive, on, hasKeyboardFocus);
+    DrawBackground(state, r, chosen);
+    if (hasKeyboardFocus)
+    {
+        if (drawSelectionAsComposition)
+        {
+            DrawComposition(state, r, content, chosen, firstIndex, lastIndex);
+            DrawHighlight(state, r, content, lastIndex, lastIndex, cursorColor, selectionColor);
+        }
+        else
+            DrawHighlight(state, r, content, firstIndex, lastIndex, cursorColor, selectionColor);
+    }
+    DrawContent(state, r, content, chosen);
+}
+
+void GUIStyle::BeginHighlightClip(GUIFrameState& state, const Rectf& r) const
+{
+    const Rectf& visible = state.clipState.GetVisibleRect();
+    if (clipping == 0)
+    {
+        SetGUIClipRect(visible);
+        return;
+    }
+    const Rectf c = padding.Remove(r);
+    SetGUIClipRect(Intersect(Rectf(c.x + contentOffset.x + clipOffset.x, c.y + contentOffset.y + clipOffset.y,
+                                   c.width, c.height),
+                             visible));
+}
+
+int GUIStyle::CalcHighlightRects(const Rectf& r, const GUIContent& content, int first, int last,
+                                 Rectf out[kMaxHighlightRects]) const
+{
+    const Rectf c = padding.Remove(r);
+    const float lineHeight = GetLineHeight();
+    const float right = c.x + c.width;
+    if (first == last)
+    {
+        Vector2f p = GetCursorPixelPosition(r, content, first) - clipOffset;
+        // The cursor after the last character of a full line stays inside the content.
+        if (first == int(content.text.length) && p.x >= right)
+            p.x -= 1.0f;
+        out[0] = Rectf(p.x, p.y, 1.0f, lineHeight);
+        return 1;
+    }
+    const Vector2f p1 = GetCursorPixelPosition(r, content, std::min(first, last)) - clipOffset;
+    const Vector2f p2 = GetCursorPixelPosition(r, content, std::max(first, last)) - clipOffset;
+    if (p1.y == p2.y)
+    {
+        out[0] = Rectf(p1.x, p1.y, p2.x - p1.x + 1.0f, lineHeight);
+        return 1;
+    }
+    int count = 0;
+    out[count++] = Rectf(p1.x, p1.y, right - p1.x, lineHeight);
+    out[count++] = Rectf(c.x, p1.y + lineHeight, c.width, p2.y - p1.y - lineHeight);
+    if (p2.x != c.x)
+        out[count++] = Rectf(c.x, p2.y, p2.x - c.x + 1.0f, lineHeight);
+    return count;
+}
+
+void GUIStyle::DrawHighlight(GUIFrameState& state, const Rectf& r, const GUIContent& content, int first, int last,
+                             const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+{
+    if (state.enabled == 0)
+        return;
+    BeginHighlightClip(state, r);
+    Rectf rects[kMaxHighlightRects];
+    const int count = CalcHighlightRects(r, content, first, last, rects);
+    const ColorRGBAf color = Times(first == last ? cursorColor : selectionColor, state.color);
+    for (int i = 0; i < count; ++i)
+        DrawWhiteRect(rects[i], color);
+    SetGUIClipRect(state.clipState.GetVisibleRect());
+}
+
+void GUIStyle::DrawComposition(GUIFrameState& state, const Rectf& r, const GUIContent& content,
+                               const GUIStyleState& chosen, int first, int last) const
+{
+    if (state.enabled == 0)
+        return;
+    BeginHighlightClip(state, r);
+    const Rectf c = padding.Remove(r);
+    const float lineHeight = GetLineHeight();
+    const float thickness = std::max(1.0f, 0.03f * lineHeight);
+    const float down = 0.95f * lineHeight - thickness;
+    const ColorRGBAf color = Times(Times(chosen.textColor, state.color), state.contentColor);
+    const Vector2f p1 = GetCursorPixelPosition(r, content, std::min(first, last)) - clipOffset;
+    const Vector2f p2 = GetCursorPixelPosition(r, content, std::max(first, last)) - clipOffset;
+    float x = p1.x, y = p1.y;
+    // A line height that makes no progress would never reach the last line.
+    const float step = std::ceil(lineHeight);
+    while (step > 0.0f && y < p2.y - 0.01f)
+    {
+        DrawWhiteRect(Rectf(x, y + down, c.x + c.width - x + 1.0f, thickness), color);
+        y += step;
+        x = c.x;
+    }
+    DrawWhiteRect(Rectf(x, y + down, p2.x - x + 1.0f, thickness), color);
+    SetGUIClipRect(state.clipState.GetVisibleRect());
 }
 
 void GUIStyle::DrawForControl(GUIFrameState& state, const Rectf& rect, const GUIContent& content,

@@ -115,12 +115,29 @@ public:
     // The state drawn for a control; enabled is GUI.enabled.
     const GUIStyleState& GetGUIStyleState(bool enabled, bool isHover, bool isActive, bool on,
                                           bool hasKeyboardFocus) const;
-    // Background and image on repaint; the text waits for the GUI text material.
+    // Background, text and image, clipped to the visible rectangle (and to
+    // the content rectangle when clipping is on and the content overflows).
     void Draw(GUIFrameState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive,
               bool on, bool hasKeyboardFocus) const;
     // The flags from the frame state, and the content's tooltip.
     void DrawForControl(GUIFrameState& state, const Rectf& rect, const GUIContent& content, std::int32_t controlID,
                         bool on) const;
+    // A text field: background, then (with keyboard focus) the selection or
+    // the composition underline and the cursor, then the content.
+    void DrawWithTextSelection(GUIFrameState& state, const Rectf& rect, const GUIContent& content, bool isHover,
+                               bool isActive, bool on, bool hasKeyboardFocus, bool drawSelectionAsComposition,
+                               int firstIndex, int lastIndex, const ColorRGBAf& cursorColor,
+                               const ColorRGBAf& selectionColor) const;
+    void DrawCursor(GUIFrameState& state, const Rectf& rect, const GUIContent& content, int index,
+                    const ColorRGBAf& cursorColor) const;
+    // (0, 0) and 0 without a generator.
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const;
+    int GetCursorStringIndex(const Rectf& rect, const GUIContent& content, const Vector2f& position) const;
+    // What a text field's highlight covers in r: the cursor (first equal to
+    // last) or the selection, one rectangle per line part (at most three).
+    static const int kMaxHighlightRects = 3;
+    int CalcHighlightRects(const Rectf& r, const GUIContent& content, int first, int last,
+                           Rectf out[kMaxHighlightRects]) const;
     // Fixed sizes applied and snapped to whole pixels.
     Rectf GetDrawRect(const Rectf& rect) const;
     // Where image and text go inside a content rectangle.
@@ -157,6 +174,15 @@ public:
     void Transfer(TransferFunction& transfer);
 
 private:
+    void DrawBackground(GUIFrameState& state, const Rectf& r, const GUIStyleState& chosen) const;
+    void DrawContent(GUIFrameState& state, const Rectf& r, const GUIContent& content,
+                     const GUIStyleState& chosen) const;
+    void DrawText(const Rectf& textRect, TextMeshGenerator2& generator, const ColorRGBAf& color) const;
+    void BeginHighlightClip(GUIFrameState& state, const Rectf& r) const;
+    void DrawHighlight(GUIFrameState& state, const Rectf& r, const GUIContent& content, int first, int last,
+                       const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    void DrawComposition(GUIFrameState& state, const Rectf& r, const GUIContent& content,
+                         const GUIStyleState& chosen, int first, int last) const;
     Vector2f ImageSize(const GUIContent& content) const;
     Vector2f TextSize(const Rectf& rect, const GUIContent& content) const;
 };

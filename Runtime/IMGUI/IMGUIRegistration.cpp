@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIScreenQueries.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
@@ -119,10 +120,12 @@ void InstallIMGUI()
     SetPlayerLoopHook(kHookTextMeshCache, &TextMeshGenerator2::GarbageCollect);
     SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
     SetGUIScriptHooks(&kGUIScriptHooks);
+    InstallGUIWindows();
 }
 
 void UninstallIMGUI()
 {
+    UninstallGUIWindows();
     SetGUIScreenQueries(nullptr);
     SetGUIScriptHooks(nullptr);
     SetTextMeshCacheFlush(nullptr);

@@ -10,7 +10,10 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Shaders/ChannelAssigns.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -228,7 +231,20 @@ TextMeshGenerator2::~TextMeshGenerator2()
 
 Font* TextMeshGenerator2::GetFont() const { return PPtr<Font>(m_Font).Resolve(); }
 
-void TextMeshGenerator2::Render() { m_LastUsedFrame = gFrameCounter(); }
+void TextMeshGenerator2::Render(const ChannelAssigns& channels)
+{
+    m_LastUsedFrame = gFrameCounter();
+    Mesh* mesh = PPtr<Mesh>(m_MeshID).Resolve();
+    if (mesh == nullptr || mesh->GetSubMeshCount() == 0 || !IsGfxDevice())
+        return;
+    // Sub-mesh 0 holds every glyph of the first material, the one the GUI draws with.
+    VBO* vbo = mesh->GetSharedVBO(channels.GetSourceMap());
+    if (vbo == nullptr)
+        return;
+    const SubMesh& subMesh = mesh->GetSubMeshes()[0];
+    vbo->DrawVBO(channels, subMesh.firstByte, subMesh.indexCount, GfxPrimitiveType(subMesh.topology),
+                 subMesh.firstVertex, subMesh.vertexCount);
+}
 
 // ---- The layout state ---------------------------------------------------------------------------------
 struct TextLayoutState

@@ -17,6 +17,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 
+class ChannelAssigns;
 class Font;
 class Mesh;
 struct TextLayoutState;
@@ -48,8 +49,9 @@ public:
     TextMeshGenerator2(const TextMeshGenerator2&) = delete;
     TextMeshGenerator2& operator=(const TextMeshGenerator2&) = delete;
 
-    // Marks the generator used this frame; drawing goes through the caller's material pass.
-    void Render();
+    // Draws sub-mesh 0 with the channels of the pass the caller applied, and
+    // marks the generator used this frame.
+    void Render(const ChannelAssigns& channels);
     Vector2f GetAnchorOffset(const Rectf& rect) const;
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
     int GetCursorIndexAtPosition(const Rectf& rect, const Vector2f& position) const;

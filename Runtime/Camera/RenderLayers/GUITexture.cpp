@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "External/prismoda/Library/PropertySheet.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Properties/FastPropertyName.h"
 #include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -61,9 +65,58 @@ int BuildGUITextureGeometry(const Rectf& screenRect, const Rectf& sourceRect, co
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------------
+namespace
+{
+const int kHiddenDontSave = 13;
+
+bool IsPowerOfTwo(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+// Made once from the built-in shader; made again only after it was destroyed.
+Material* GetGUITextureMaterial()
+{
+    static std::int32_t instanceID = 0;
+    if (Material* material = PPtr<Material>(instanceID).Resolve())
+        return material;
+    instanceID = 0;
+    Object* shader = GetBuiltinResourceManager().GetResource(kShaderClassID, "Internal-GUITexture.shader");
+    Material* material = shader != nullptr ? Material::CreateMaterial(*shader, kHiddenDontSave) : nullptr;
+    if (material != nullptr)
+        instanceID = material->GetInstanceID();
+    return material;
+}
+
+float DeviceScale(int dataSize, int deviceSize, int limit)
+{
+    const int shiftedDevice = deviceSize >> limit;
+    return shiftedDevice != 0 ? float(dataSize >> limit) / float(shiftedDevice) : 1.0f;
+}
+} // namespace
+
+void SetGUITextureProperty(Prismoda::PropertySheet& sheet, Texture* texture)
+{
+    const FastPropertyName mainTexture("_MainTex");
+    sheet.SetTexture(mainTexture, texture);
+    if (texture == nullptr || sheet.GetTextureProperty(mainTexture) == nullptr)
+        return;
+    float sx = texture->GetUVScale().x;
+    float sy = texture->GetUVScale().y;
+    const int width = texture->GetDataWidth(), height = texture->GetDataHeight();
+    if (texture->GetClassIDVirtual() == kTexture2DClassID && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
+    {
+        const int limit = texture->HasMipMap() ? Texture::GetMasterTextureLimit() : 0;
+        sx *= DeviceScale(width, texture->GetGLWidth(), limit);
+        sy *= DeviceScale(height, texture->GetGLHeight(), limit);
+    }
+    sheet.SetTextureWithPlacement(mainTexture, texture, sx, sy, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, const GUITextureBorders& borders,
                     const ColorRGBA8& color, Material* material)
 {
+    Material* builtin = GetGUITextureMaterial();
     if (texture == nullptr)
     {
         ErrorString("DrawGUITexture: texture is null");
@@ -87,9 +140,16 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     std::memcpy(chunkVertices, vertices, sizeof(GUITextureVertex) * size_t(vertexCount));
     std::memcpy(chunkIndices, indices, sizeof(std::uint16_t) * size_t(indexCount));
     vbo.ReleaseChunk(unsigned(vertexCount), unsigned(indexCount));
-    // The material's passes set the texture and draw the chunk; the materials
-    // area gives Material its passes, and until then there is none to draw with.
-    (void)material;
+
+    Material* drawWith = material != nullptr ? material : builtin;
+    if (drawWith == nullptr)
+        return;
+    if (Prismoda::PropertySheet* sheet = drawWith->GetProperties())
+        SetGUITextureProperty(*sheet, texture);
+    const int passes = drawWith->GetPassCount();
+    for (int pass = 0; pass < passes; ++pass)
+        if (const ChannelAssigns* assigns = drawWith->SetPass(pass))
+            vbo.DrawChunk(*assigns);
 }
 
 void DrawGUITextureWithBorder(const Rectf& screenRect, Texture* texture, const GUITextureBorders& borders,

@@ -13,6 +13,10 @@
 
 class Material;
 class Texture;
+namespace Prismoda
+{
+class PropertySheet;
+}
 
 // ---- The geometry -----------------------------------------------------------------------------------
 // One vertex of the dynamic chunk: position, colour, first texture coordinate.
@@ -49,3 +53,7 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
 void DrawGUITextureWithBorder(const Rectf& screenRect, Texture* texture, const GUITextureBorders& borders,
                               const ColorRGBA8& color, Material* material);
 void DrawGUITextureSimple(const Rectf& screenRect, Texture* texture, const ColorRGBA8& color, Material* material);
+// "_MainTex" of the sheet becomes the texture, scaled by its UV scale (and,
+// for a 2D texture of a size not a power of two, by its data size over its
+// device size).
+void SetGUITextureProperty(Prismoda::PropertySheet& sheet, Texture* texture);

@@ -178,8 +178,16 @@ TEST(DemoDataFolder, TheShaderRegistryListsEveryShaderUnderItsDeclaredName)
         manager.PathAndLocalIDToInstanceID(DataFolder().Path() + "/mainData", kScriptMapper + 1);
     ScriptMapper* registry = DynamicCast<ScriptMapper>(PPtr<Object>(registryID).Resolve());
     ASSERT_NE(registry, nullptr);
-    const char* const expected[] = {"Diffuse",        "VertexLit",      "Demo/Unlit",
-                                    "Demo/VertexLit", "Demo/Transparent Cutout", "Demo/Particles Additive"};
+    const char* const expected[] = {"Diffuse",
+                                    "VertexLit",
+                                    "Hidden/Internal-GUITextureClip",
+                                    "Hidden/Internal-GUITextureClipText",
+                                    "Hidden/Internal-GUITexture",
+                                    "Hidden/Internal-GUITextureBlit",
+                                    "Demo/Unlit",
+                                    "Demo/VertexLit",
+                                    "Demo/Transparent Cutout",
+                                    "Demo/Particles Additive"};
     std::vector<Object*> loaded;
     for (const char* name : expected)
     {
@@ -201,6 +209,9 @@ TEST(DemoDataFolder, TheShaderRegistryListsEveryShaderUnderItsDeclaredName)
 TEST(DemoDataFolder, TheMaterialsReadBackOnTheirShadersWithAColourAndATexture)
 {
     LogCapture log;
+    std::vector<Object*> before;
+    Object::FindObjectsOfType(0, &before);
+    const std::set<Object*> liveBefore(before.begin(), before.end());
     const std::string folder = PathToAbsolutePath("MaterialData");
     ASSERT_TRUE(WriteDemoDataFolder(folder));
     PathNamePersistentManager manager(0, 2);
@@ -275,6 +286,13 @@ TEST(DemoDataFolder, TheMaterialsReadBackOnTheirShadersWithAColourAndATexture)
         ADD_FAILURE() << message.message;
     for (Object* object : loaded)
         DestroyEngineObject(object);
+    // What the loads brought in besides (the shaders' and textures' own
+    // objects) goes too: a later manager hands out the same instance IDs.
+    std::vector<Object*> live;
+    Object::FindObjectsOfType(0, &live);
+    for (Object* object : live)
+        if (liveBefore.count(object) == 0)
+            DestroyEngineObject(object);
 }
 
 TEST(DemoDataFolder, EveryLevelHoldsLightmapSettingsWithTwoPairsOfTheSharedTextures)

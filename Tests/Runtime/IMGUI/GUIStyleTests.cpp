@@ -1,7 +1,11 @@
 // The native style: the state chosen for a control, fixed sizes, placement
-// of image and text, measuring, and the clip texture's border.
+// of image and text, measuring, text-field highlights and the clip texture.
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleMaterials.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
+#include "Runtime/Shaders/Properties/FastPropertyName.h"
 #include "Tests/Runtime/Filters/Misc/FontTestEnvironment.h"
 
 namespace
@@ -128,4 +132,72 @@ TEST_F(NativeGUIStyle, TheClipTexturesBorderIsTransparent)
             const bool border = x == 0 || y == 0 || x == n - 1 || y == n - 1;
             EXPECT_EQ(GUIClipTextureAlpha(x, y, n, n), border ? 0 : 255) << x << "," << y;
         }
+}
+
+TEST_F(NativeGUIStyle, TheClipTextureIsAClampedPointFilteredAlphaTextureSetGlobally)
+{
+    Prismoda::PropertySheet global;
+    Prismoda::SetGlobalPropertySheet(&global);
+    InitializeGUIClipTexture();
+    Texture2D* clip = GetGUIClipTexture();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetDataWidth(), kGUIClipTextureSize);
+    EXPECT_EQ(clip->GetDataHeight(), kGUIClipTextureSize);
+    EXPECT_EQ(clip->GetTextureFormat(), int(kTexFormatAlpha8));
+    EXPECT_EQ(clip->GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(clip->GetSettings().m_WrapMode, 1);
+    EXPECT_EQ(clip->GetHideFlags(), 13u);
+    const std::uint8_t* texels = clip->GetRawImageData();
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(texels[0], 0);
+    EXPECT_EQ(texels[kGUIClipTextureSize + 1], 255);
+    EXPECT_EQ(texels[kGUIClipTextureSize * kGUIClipTextureSize - 1], 0);
+    // Made once; the global sheet fades every GUI shader by it.
+    InitializeGUIClipTexture();
+    EXPECT_EQ(GetGUIClipTexture(), clip);
+    Prismoda::TexEnv* environment = global.GetTexEnvRaw(FastPropertyName("_GUIClipTexture"));
+    ASSERT_NE(environment, nullptr);
+    EXPECT_EQ(environment->GetTextureID(), clip->GetTextureID());
+    EXPECT_EQ(environment->GetTexGen(), 3);
+    Prismoda::SetGlobalPropertySheet(nullptr);
+}
+
+// Characters are 10 wide, lines 16 high.
+TEST_F(NativeGUIStyle, HighlightsCoverTheCursorAndTheSelectionOnePixelWider)
+{
+    GUIContent text;
+    text.text = UTF16String("abcdefgh");
+    style.padding.left = 2;
+    const Rectf r(0.0f, 0.0f, 82.0f, 20.0f);
+    Rectf rects[GUIStyle::kMaxHighlightRects];
+    ASSERT_EQ(style.CalcHighlightRects(r, text, 2, 5, rects), 1);
+    EXPECT_FLOAT_EQ(rects[0].x, 22.0f);
+    EXPECT_FLOAT_EQ(rects[0].width, 31.0f);
+    EXPECT_FLOAT_EQ(rects[0].height, 16.0f);
+    // Either order gives the same rectangle.
+    ASSERT_EQ(style.CalcHighlightRects(r, text, 5, 2, rects), 1);
+    EXPECT_FLOAT_EQ(rects[0].width, 31.0f);
+    // The cursor after a text filling the content moves one pixel left to stay inside.
+    ASSERT_EQ(style.CalcHighlightRects(r, text, 8, 8, rects), 1);
+    EXPECT_FLOAT_EQ(rects[0].x, 81.0f);
+    EXPECT_FLOAT_EQ(rects[0].width, 1.0f);
+    ASSERT_EQ(style.CalcHighlightRects(r, text, 3, 3, rects), 1);
+    EXPECT_FLOAT_EQ(rects[0].x, 32.0f);
+}
+
+TEST_F(NativeGUIStyle, ASelectionOverThreeLinesIsThreeRectangles)
+{
+    GUIContent text;
+    text.text = UTF16String("aaaa bbbb cccc");
+    style.wordWrap = true;
+    // Five characters' room: each word on a line of its own.
+    const Rectf r(0.0f, 0.0f, 50.0f, 60.0f);
+    Rectf rects[GUIStyle::kMaxHighlightRects];
+    ASSERT_EQ(style.CalcHighlightRects(r, text, 2, 12, rects), 3);
+    EXPECT_FLOAT_EQ(rects[0].x, 20.0f);
+    EXPECT_FLOAT_EQ(rects[0].width, 30.0f);
+    EXPECT_FLOAT_EQ(rects[1].y, rects[0].y + 16.0f);
+    EXPECT_FLOAT_EQ(rects[1].width, 50.0f);
+    EXPECT_FLOAT_EQ(rects[2].x, 0.0f);
+    EXPECT_FLOAT_EQ(rects[2].width, 21.0f);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/TextMeshCache.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Tests/Runtime/Filters/Misc/FontTestEnvironment.h"
+#include "Runtime/Shaders/ChannelAssigns.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -162,9 +163,9 @@ TEST_F(TextLayout, AGeneratorUnusedForSixFramesIsCollected)
     TextMeshGenerator2& old = Layout("old");
     TextMeshGenerator2& recent = Layout("recent");
     gFrame = 10;
-    old.Render();
+    old.Render(ChannelAssigns());
     gFrame = 11;
-    recent.Render();
+    recent.Render(ChannelAssigns());
     gFrame = 16;
     TextMeshGenerator2::GarbageCollect();
     ASSERT_EQ(TextMeshGenerator2::GetCachedCount(), 1);
