@@ -68,6 +68,9 @@ extern const InternalCallFamily kTextureInternalCalls;
 extern const InternalCallFamily kTexture2DInternalCalls;
 extern const InternalCallFamily kRenderTextureInternalCalls;
 extern const InternalCallFamily kGradientInternalCalls;
+extern const InternalCallFamily kGUIStyleInternalCalls;
+extern const InternalCallFamily kGUIStyleStateInternalCalls;
+extern const InternalCallFamily kRectOffsetInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

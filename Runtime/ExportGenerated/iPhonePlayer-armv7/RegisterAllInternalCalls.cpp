@@ -44,6 +44,9 @@ const InternalCallFamily* const kFamilies[] = {
     &kTexture2DInternalCalls,
     &kRenderTextureInternalCalls,
     &kGradientInternalCalls,
+    &kGUIStyleInternalCalls,
+    &kGUIStyleStateInternalCalls,
+    &kRectOffsetInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }
