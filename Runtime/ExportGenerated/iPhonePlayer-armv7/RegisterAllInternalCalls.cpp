@@ -47,6 +47,10 @@ const InternalCallFamily* const kFamilies[] = {
     &kGUIStyleInternalCalls,
     &kGUIStyleStateInternalCalls,
     &kRectOffsetInternalCalls,
+    &kGUIUtilityInternalCalls,
+    &kGUIClipInternalCalls,
+    &kGUIInternalCalls,
+    &kGUISettingsInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }
