@@ -10,6 +10,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/MaterialShaderHost.h"
+#include "Runtime/Shaders/ProceduralMaterial.h"
 
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -418,8 +419,11 @@ Material* Material::GetInstantiatedMaterial(Material* material, Object* owner, b
     if (material != nullptr && ownerID != 0 && material->m_OwnerInstanceID == ownerID)
         return material;
 
-    Material* instance = static_cast<Material*>(CreateObjectFromClassID(kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    instance->Reset();
+    Material* instance = nullptr;
+    if (material != nullptr && material->GetClassIDVirtual() == kProceduralMaterialClassID)
+        instance = ProceduralMaterial::Clone(static_cast<const ProceduralMaterial&>(*material));
+    else
+        instance = NewMaterialFromCode(0);
     // Without the built-in resources the instance still stands for the default material.
     std::string name = kDefaultMaterialName;
     if (material != nullptr)

@@ -23,10 +23,17 @@
 
 namespace
 {
+// The generated texture class has no implementation of its own.
+const ClassDoubleRecord kDoubles[] = {
+    {kProceduralTextureClassID, "ProceduralTexture", kTextureClassID,
+     &ProduceDouble<NamedObjectDouble<kProceduralTextureClassID>>},
+};
+
 void StartObjectModel()
 {
     ClassEntryTable().Add(&RegisterClass_TextAsset).Add(&RegisterClass_Shader).Add(&RegisterClass_ScriptMapper)
-        .Add(&RegisterClass_Material).Add(&RegisterClass_Texture2D).RegisterAndInitialize();
+        .Add(&RegisterClass_Material).Add(&RegisterClass_Texture2D)
+        .Add(ClassDoubleEntries<kDoubles, 1>()).RegisterAndInitialize();
 }
 
 const ::testing::Environment* const gEnvironment =
