@@ -56,6 +56,12 @@ void Material::FinishLoad(int mode)
     UnlinkFromShader();
 }
 
+int Material::GetRuntimeMemorySize() const
+{
+    const int own = int(sizeof(*this));
+    return m_Properties != nullptr ? own + int(m_Properties->GetMemoryUsage()) : own;
+}
+
 void Material::ReleaseProperties()
 {
     if (m_Properties != nullptr)

@@ -44,6 +44,8 @@ public:
     void Reset() override;
     // The next use builds the sheet again.
     void FinishLoad(int mode) override;
+    // The object and its sheet, when it has one.
+    int GetRuntimeMemorySize() const override;
 
     // ---- The run-time sheet and drawing (through the shader host) ----
     // The shader object drawn with: the default one for no reference.

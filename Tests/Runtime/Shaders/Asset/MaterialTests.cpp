@@ -381,3 +381,13 @@ TEST_F(MaterialTest, APassOfAnotherShaderDrawsWithThisMaterialsSheet)
     material.SetShader(other.get());
     EXPECT_NE(material.SetShadowCasterPass(), nullptr);
 }
+
+TEST_F(MaterialTest, ItsMemorySizeCountsTheSheetWhileThereIsOne)
+{
+    ScopedObject object(kMaterialClassID);
+    Material& material = Tinted(object);
+    const int withSheet = material.GetRuntimeMemorySize();
+    EXPECT_EQ(withSheet, int(sizeof(Material) + material.GetProperties()->GetMemoryUsage()));
+    material.FinishLoad(0);
+    EXPECT_EQ(material.GetRuntimeMemorySize(), int(sizeof(Material)));
+}
