@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Asset/ShaderMaterialHost.h"
 #include "Runtime/Shaders/Material.h"
+#include "Tests/Runtime/Shaders/Asset/DefaultShaderReset.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
 
@@ -44,6 +45,7 @@ protected:
         DestroyEngineObject(shader.release());
         SetActiveColorSpace(kGammaColorSpace);
         SetMaterialShaderHost(nullptr);
+        DropDefaultShaderWithItsDevice();
         SetGfxDevice(nullptr);
     }
     // A reset material on the tinted shader.

@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
+#include "Tests/Runtime/Shaders/Asset/DefaultShaderReset.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
@@ -50,6 +51,7 @@ protected:
     void TearDown() override
     {
         SetManagerPtrInContext(kScriptMapper, nullptr);
+        DropDefaultShaderWithItsDevice();
         SetGfxDevice(nullptr);
     }
     RecordingGfxDevice device;
