@@ -10,4 +10,5 @@ OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDevi
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDeviceGLESGoldenTests"
 OVANA_REWRITE_GOLDENS=1 "$build/Tests/Runtime/Graphics/GraphicsGoldenTests"
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/Graphics/Texture/TextureGoldenTests"
+OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/Shaders/Asset/MaterialGoldenTests"
 git -C "$root" status --short -- Tests

@@ -4,7 +4,8 @@
 #   UndefinedBehaviorSanitizer, the whole suite through CTest;
 # - thread (build-tsan/, or $OVANA_TSAN_BUILD_DIR): ThreadSanitizer, the test
 #   executables that run threads (threads and jobs, the allocators, the
-#   preload manager, the persistent manager's threaded loading, web streams,
+#   preload manager, the persistent manager's threaded loading, material
+#   reads on a second thread, web streams,
 #   the player), each
 #   $OVANA_TSAN_REPEAT times (default 20), then the player on the demo Data
 #   folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as tools/run-player.sh
@@ -52,6 +53,7 @@ threaded_tests=(
   Tests/Runtime/Serialize/PersistentManagerLoadingTests
   Tests/PlatformDependent/CommonWebPlugin/CommonWebPluginTests
   Tests/Runtime/Misc/PlayerTests
+  Tests/Runtime/Shaders/Asset/ShaderAssetTests
 )
 
 # Runs one command; a sanitizer report (exit code 66, or a warning in the

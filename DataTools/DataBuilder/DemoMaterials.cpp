@@ -11,21 +11,6 @@ namespace
 {
 const char* const kDefaultMaterialName = "Default-Diffuse.mat";
 
-// A demo material: its shader, the colour property it sets and the demo
-// texture (index into the textures given) its "_MainTex" shows.
-const struct
-{
-    const char* name;
-    DemoMaterialShader shader;
-    const char* colorName;
-    ColorRGBAf color;
-    int texture;
-} kDemoMaterials[] = {
-    {"DemoVertexLit", kDemoVertexLitShader, "_Color", ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f), 0},
-    {"DemoTransparentCutout", kDemoTransparentCutoutShader, "_Color", ColorRGBAf(0.6f, 1.0f, 0.6f, 1.0f), 1},
-    {"DemoParticlesAdditive", kDemoParticlesAdditiveShader, "_TintColor", ColorRGBAf(0.5f, 0.5f, 1.0f, 0.5f), 0},
-};
-
 // A material on shader with one colour and "_MainTex" (texture may be
 // null), stored in the file (pathID 0: the next free one). The shader's
 // other properties keep their declared defaults when the player builds the sheet.

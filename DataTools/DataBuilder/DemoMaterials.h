@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "Runtime/Math/Color.h"
+
 class DemoDataBuild;
 class Shader;
 class Texture2D;
@@ -19,6 +21,22 @@ enum DemoMaterialShader
     kDemoTransparentCutoutShader,
     kDemoParticlesAdditiveShader,
     kDemoMaterialShaderCount
+};
+
+// A demo material: its shader, the colour property it sets and the demo
+// texture (index into the textures given) its "_MainTex" shows.
+struct DemoMaterialRow
+{
+    const char* name;
+    DemoMaterialShader shader;
+    const char* colorName;
+    ColorRGBAf color;
+    int texture;
+};
+inline const DemoMaterialRow kDemoMaterials[] = {
+    {"DemoVertexLit", kDemoVertexLitShader, "_Color", ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f), 0},
+    {"DemoTransparentCutout", kDemoTransparentCutoutShader, "_Color", ColorRGBAf(0.6f, 1.0f, 0.6f, 1.0f), 1},
+    {"DemoParticlesAdditive", kDemoParticlesAdditiveShader, "_TintColor", ColorRGBAf(0.5f, 0.5f, 1.0f, 0.5f), 0},
 };
 
 void AddBuiltinMaterials(DemoDataBuild& build, const std::string& fileName, Shader* diffuse);

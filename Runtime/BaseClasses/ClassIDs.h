@@ -82,6 +82,9 @@ enum NativeClassID : int
     kUnregisteredClassID = 156,
     kLightmapSettingsClassID = 157,
     kAudioBehaviourClassID = 180,
+    // Known to the materials, never registered: no file makes one.
+    kProceduralMaterialClassID = 185,
+    kProceduralTextureClassID = 186,
     kNavMeshSettingsClassID = 196,
     kParticleSystemClassID = 198,
     kParticleSystemRendererClassID = 199,

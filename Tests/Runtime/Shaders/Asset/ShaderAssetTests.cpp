@@ -12,9 +12,11 @@
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
+#include "Tests/Runtime/Shaders/Asset/DefaultShaderReset.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
@@ -22,10 +24,17 @@
 
 namespace
 {
+// The generated texture class has no implementation of its own.
+const ClassDoubleRecord kDoubles[] = {
+    {kProceduralTextureClassID, "ProceduralTexture", kTextureClassID,
+     &ProduceDouble<NamedObjectDouble<kProceduralTextureClassID>>},
+};
+
 void StartObjectModel()
 {
     ClassEntryTable().Add(&RegisterClass_TextAsset).Add(&RegisterClass_Shader).Add(&RegisterClass_ScriptMapper)
-        .Add(&RegisterClass_Material).RegisterAndInitialize();
+        .Add(&RegisterClass_Material).Add(&RegisterClass_Texture2D)
+        .Add(ClassDoubleEntries<kDoubles, 1>()).RegisterAndInitialize();
 }
 
 const ::testing::Environment* const gEnvironment =
@@ -42,6 +51,7 @@ protected:
     void TearDown() override
     {
         SetManagerPtrInContext(kScriptMapper, nullptr);
+        DropDefaultShaderWithItsDevice();
         SetGfxDevice(nullptr);
     }
     RecordingGfxDevice device;
