@@ -2,7 +2,7 @@
 // drawn on the OpenGL ES 2.0 device (llvmpipe on the headless display)
 // through the batch renderer with a fixed view and projection: the ground,
 // the static batch of two cubes, the dynamic batch of the small cubes and
-// the non-uniformly scaled cube. The frame equals Golden/DemoLevelMeshes.png
+// the non-uniformly scaled cube (two batches of eight renderers). The frame equals Golden/DemoLevelMeshes.png
 // with one and with four rasteriser threads. Each run is a process of its
 // own; it writes its frame where the test reads it.
 #include <gtest/gtest.h>
@@ -74,6 +74,8 @@ void DrawMeshRenderers(GfxDevice& device)
     device.SetProjectionMatrix(projection);
     device.SetViewMatrix(FixedView());
 
+    GfxDeviceStats::Counters& counters = device.GetStats().counters;
+    counters.batches = counters.batchedDrawCalls = 0;
     BatchRenderer batch;
     Material* current = nullptr;
     const ChannelAssigns* channels = nullptr;
@@ -98,6 +100,9 @@ void DrawMeshRenderers(GfxDevice& device)
     }
     batch.Flush();
     Check(drawn == 10, "the level's ten mesh renderers are drawn, not " + std::to_string(drawn));
+    // The two static cubes in one batch, the six small cubes in another.
+    Check(counters.batches == 2 && counters.batchedDrawCalls == 8,
+          "batches: " + std::to_string(counters.batches) + " of " + std::to_string(counters.batchedDrawCalls));
 }
 
 void DrawTheDemoLevel(const char* threads, const std::string& framePath)
