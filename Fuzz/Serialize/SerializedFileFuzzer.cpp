@@ -3,8 +3,9 @@
 // of the table read and awoken on demand (references resolved through the
 // file's externals), the table queries, then destruction and unloading; and
 // again as a level: read into the activation queue with a reserved block of
-// instance IDs, registered and awoken together, and the cameras among them
-// culled and rendered by the render manager on the null device.
+// instance IDs, registered and awoken together, the cameras among them
+// culled and rendered by the render manager on the null device, and the mesh
+// renderers among them drawn one by one and as one batch.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,9 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
+#include "Runtime/Shaders/ChannelAssigns.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -68,6 +72,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RenderManager* manager = static_cast<RenderManager*>(
         CreateObjectFromClassID(RenderManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     SetManagerPtrInContext(kRenderManager, manager);
+    // What renderers without a transform of their own are placed by.
+    CreateIdentityTransform();
+    static const BatchRendererHooks hooks = {&MeshRenderer::RenderMultiple, nullptr, nullptr};
+    SetBatchRendererHooks(&hooks);
     return 0;
 }
 
@@ -126,6 +134,32 @@ void ReadOnDemand(const std::vector<uint8_t*>& blocks, size_t size)
     manager.UnloadFile(kFuzzPath);
 }
 
+// The loaded mesh renderers (exactly that class), each drawn alone with
+// positions, normals and uv, then all of them as one group of the batch renderer.
+void DrawMeshRenderers(const std::vector<int32_t>& instanceIDs)
+{
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    BatchRenderer batch;
+    for (int32_t id : instanceIDs)
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object == nullptr || object->GetClassIDVirtual() != MeshRenderer::kClassID)
+            continue;
+        MeshRenderer& renderer = *static_cast<MeshRenderer*>(object);
+        renderer.GetWorldAABB();
+        for (int material = 0; material < renderer.GetMaterialCount() || material == 0; ++material)
+        {
+            renderer.Render(renderer.GetSubsetIndex(material), channels);
+            batch.Add(&renderer, renderer.GetSubsetIndex(material), &channels, renderer.GetWorldMatrix(),
+                      renderer.GetTransformType());
+        }
+    }
+    batch.Flush();
+}
+
 // Every loadable object read into the activation queue with a reserved block
 // of instance IDs, then registered and awoken together, as a level is.
 void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
@@ -153,6 +187,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
             cameras->RenderOffscreenCameras();
             cameras->RenderCameras();
         }
+        DrawMeshRenderers(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
     manager.UnloadFile(kFuzzPath);

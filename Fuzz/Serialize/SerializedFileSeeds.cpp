@@ -1,6 +1,7 @@
 // Writes seed files for SerializedFileFuzzer into the folder given: the demo
 // data folder's files, the same scene in the writer's other layouts, script
 // assets, render textures and a cube map, materials, a level of renderers for culling,
+// a level of mesh renderers (batched, scaled, past the submeshes, without submeshes),
 // and a level of cameras (one to draw and three that must not: a NaN near
 // plane, a zero field of view, a zero viewport) with the render manager.
 #include <cmath>
@@ -23,7 +24,10 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 
 namespace
 {
@@ -108,6 +112,60 @@ bool WriteCullingLevel(const std::string& folder)
     files.AddObject("culling-level", *renderer, 2);
     files.AddObject("culling-level", *group, 3);
     files.AddObject("culling-level", *settings, 4);
+    return files.WriteAll(folder);
+}
+
+// Mesh renderers on one cube mesh: two small ones (a dynamic batch), one
+// scaled non-uniformly, two sharing subset indices (a static batch, one index
+// past the submeshes), and one on a mesh without submeshes.
+bool WriteMeshLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    Mesh* cube = build.Create<Mesh>();
+    Mesh* empty = build.Create<Mesh>();
+    if (!cube || !empty)
+        return false;
+    BuildBuiltinMesh(*cube, kBuiltinCube);
+    BuildBuiltinMesh(*empty, kBuiltinCube);
+    empty->GetSubMeshes().clear();
+    files.AddObject("mesh-level", *cube);
+    files.AddObject("mesh-level", *empty);
+    const struct
+    {
+        Mesh* mesh;
+        Vector3f scale;
+        int subsetIndex; // -1: none
+    } objects[] = {
+        {cube, Vector3f(1.0f, 1.0f, 1.0f), -1}, {cube, Vector3f(2.0f, 2.0f, 2.0f), -1},
+        {cube, Vector3f(1.0f, 3.0f, 0.5f), -1}, {cube, Vector3f(1.0f, 1.0f, 1.0f), 0},
+        {cube, Vector3f(1.0f, 1.0f, 1.0f), 5},  {empty, Vector3f(1.0f, 1.0f, 1.0f), -1},
+    };
+    for (const auto& entry : objects)
+    {
+        GameObject* gameObject = build.Create<GameObject>();
+        Transform* transform = build.Create<Transform>();
+        MeshFilter* filter = build.Create<MeshFilter>();
+        MeshRenderer* renderer = build.Create<MeshRenderer>();
+        if (!gameObject || !transform || !filter || !renderer)
+            return false;
+        gameObject->SetSelfActiveInternal(true);
+        transform->SetLocalScaleWithoutNotification(entry.scale);
+        filter->SetSharedMesh(PPtr<Mesh>(entry.mesh));
+        renderer->SetMaterialCount(1);
+        if (entry.subsetIndex >= 0)
+        {
+            const uint32_t subset = uint32_t(entry.subsetIndex);
+            renderer->SetSubsetIndices(&subset, 1);
+        }
+        for (Component* component : {static_cast<Component*>(transform), static_cast<Component*>(filter),
+                                     static_cast<Component*>(renderer)})
+        {
+            AttachDemoComponent(*gameObject, *component);
+            files.AddObject("mesh-level", *component);
+        }
+        files.AddObject("mesh-level", *gameObject);
+    }
     return files.WriteAll(folder);
 }
 
@@ -280,7 +338,7 @@ int main(int argc, char** argv)
     CallClassInitializeFunctions();
     bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
               WriteMaterialAssets(argv[1]) &&
-              WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) &&
+              WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteMeshLevel(argv[1]) &&
               WriteCameraLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
