@@ -146,7 +146,7 @@ ActivationEntry* PersistentManager::QueueUnlessReadOnDemand(int32_t instanceID)
 void PersistentManager::ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int32_t count)
 {
     MutexAutoLock lock(m_ActivationMutex);
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count && !m_ActivationQueue.IsEmpty(); ++i)
     {
         if (instanceIDs[i] != 0 && m_ActivationQueue.Contains(instanceIDs[i]))
             instanceIDs[i] = 0;
