@@ -54,7 +54,15 @@ void InstanceIDMap::Erase(int32_t instanceID)
 
 void InstanceIDMap::ReserveMore(size_t count)
 {
-    if (count > 0 && m_ErasedSinceRebuild >= count)
+    // The rebuild walks the whole table, so markers that fill only a small
+    // part of it (a small level reloaded into a table sized for large ones)
+    // wait until they are worth the walk, as so few barely lengthen a probe;
+    // unless the table would otherwise fill up on the way, as markers count
+    // towards its load.
+    const size_t buckets = m_Map.bucket_count();
+    const bool worthTheWalk = m_ErasedSinceRebuild * kMarkerShareForRebuild >= buckets;
+    const bool wouldFill = double(m_Map.size() + m_ErasedSinceRebuild + count) > double(buckets) * m_Map.max_load_factor();
+    if (count > 0 && m_ErasedSinceRebuild >= count && (worthTheWalk || wouldFill))
         DropErasedMarkers();
     m_Map.resize(m_Map.size() + count);
 }

@@ -44,6 +44,8 @@ public:
     using const_iterator = Map::const_iterator;
 
     static constexpr size_t kInitialBuckets = 131072;
+    // Markers are dropped once they fill this fraction (1/n) of the table.
+    static constexpr size_t kMarkerShareForRebuild = 4;
 
     InstanceIDMap();
 
@@ -60,7 +62,7 @@ public:
     // entries leave markers that every insert probes past until the table is
     // rebuilt, and a level's objects are erased and inserted again in bulk:
     // when at least as many markers as coming objects have piled up, they go
-    // first.
+    // first, once they also fill a quarter of the table.
     void ReserveMore(size_t count);
     size_t Size() const { return m_Map.size(); }
     size_t BucketCount() const { return m_Map.bucket_count(); }

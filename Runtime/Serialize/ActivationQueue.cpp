@@ -21,7 +21,7 @@ ActivationQueue::~ActivationQueue()
 
 ActivationEntry& ActivationQueue::Append(int32_t instanceID)
 {
-    Node* node = new (m_Pool.Allocate()) Node{m_Tail, nullptr, ActivationEntry{instanceID, nullptr, false}};
+    Node* node = new (m_Pool.Allocate()) Node{m_Tail, nullptr, ActivationEntry{instanceID, 0, nullptr, false}};
     if (m_Tail != nullptr)
         m_Tail->next = node;
     else

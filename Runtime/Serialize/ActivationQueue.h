@@ -22,6 +22,10 @@ class Object;
 struct ActivationEntry
 {
     int32_t instanceID;
+    // The object's class, set with the object on the loading thread, so that
+    // integration sorts the objects into their lists without touching each
+    // (it fills what would be padding).
+    int32_t classID;
     // Null until the reader made the object; null for good when it made none.
     Object* object;
     // The read and the object's threaded awake are done. The loading thread
@@ -64,15 +68,16 @@ public:
     template <class Function>
     void ForEach(Function function)
     {
-        WalkNodes([&](Node& node) { function(node.entry); });
+        WalkNodes<true>([&](Node& node) { function(node.entry); });
     }
-    // ForEach, then Clear, in one pass over the nodes.
+    // ForEach, then Clear, in one pass over the nodes; the objects are not
+    // fetched ahead, as the entry holds what taking them needs.
     template <class Function>
     void TakeAll(Function function)
     {
         // A node goes back once the walk has left it.
         Node* done = nullptr;
-        WalkNodes([&](Node& node) {
+        WalkNodes<false>([&](Node& node) {
             m_Pool.Deallocate(done);
             function(node.entry);
             done = &node;
@@ -93,15 +98,15 @@ private:
     static constexpr int kFetchAhead = 8;
     // Empties the list and the index; the nodes are already back in the pool.
     void ForgetNodes();
-    template <class Visit>
+    template <bool kFetchObjects, class Visit>
     void WalkNodes(Visit visit)
     {
         Node* ahead = m_Head;
-        for (int i = 0; i < kFetchAhead && ahead != nullptr; ++i)
+        for (int i = 0; kFetchObjects && i < kFetchAhead && ahead != nullptr; ++i)
             ahead = ahead->next;
         for (Node* node = m_Head; node != nullptr;)
         {
-            if (ahead != nullptr)
+            if (kFetchObjects && ahead != nullptr)
             {
                 __builtin_prefetch(ahead->entry.object);
                 ahead = ahead->next;

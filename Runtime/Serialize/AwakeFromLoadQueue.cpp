@@ -66,13 +66,17 @@ LoadedObjectQueue::~LoadedObjectQueue() {}
 
 void LoadedObjectQueue::Add(Object& object)
 {
-    const int classID = object.GetClassIDVirtual();
+    Add(object, object.GetInstanceID(), object.GetClassIDVirtual());
+}
+
+void LoadedObjectQueue::AddSlow(Object& object, int32_t instanceID, int classID)
+{
     if (classID != m_LastClassID)
     {
         m_LastList = DetermineQueueIndex(classID);
         m_LastClassID = classID;
     }
-    m_Queues[m_LastList].push_back(Item{&object, object.GetInstanceID(), classID});
+    m_Queues[m_LastList].push_back(Item{&object, instanceID, classID});
     m_ItemsRegistered = false;
 }
 

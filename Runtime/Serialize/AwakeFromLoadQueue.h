@@ -47,6 +47,20 @@ public:
     static int DetermineQueueIndex(int classID);
 
     void Add(Object& object);
+    // Add, for a caller that already knows the object's instance ID and class
+    // ID: the object itself is not touched. Inline while the class is the
+    // last one's and its list has room, as for nearly every object of a file.
+    void Add(Object& object, int32_t instanceID, int classID)
+    {
+        dynamic_array<Item>& items = m_Queues[m_LastList];
+        if (classID != m_LastClassID || items.size() == items.capacity())
+        {
+            AddSlow(object, instanceID, classID);
+            return;
+        }
+        items.push_back(Item{&object, instanceID, classID});
+        m_ItemsRegistered = false;
+    }
     // Lists 1 to 5 only: managers are few and grow on demand.
     void Reserve(size_t count);
     // One locked pass, so the loading thread never sees half a batch.
@@ -67,6 +81,7 @@ public:
     size_t GetQueueCapacity(int list) const { return m_Queues[list].capacity(); }
 
 private:
+    void AddSlow(Object& object, int32_t instanceID, int classID);
     // The object the item's ID stands for now (null when destroyed since).
     Object* Resolve(const Item& item) const;
     void SortByInstanceID(int list);

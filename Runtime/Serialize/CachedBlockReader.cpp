@@ -33,7 +33,9 @@ void CachedBlockReader::InitRead(CacheReaderBase& cache, size_t position, size_t
     const size_t blockStart = m_CacheSize * static_cast<size_t>(m_Block);
     if (m_BlockBegin != nullptr && m_RangeEnd - blockStart < static_cast<size_t>(m_BlockEnd - m_BlockBegin))
         m_BlockEnd = m_BlockBegin + (m_RangeEnd - blockStart);
-    SetPosition(position);
+    // SetPosition, with the position's block already locked.
+    if (CheckBounds(position, 0))
+        m_Cursor = m_BlockBegin + (position - blockStart);
 }
 
 void CachedBlockReader::LockBlock(int block)

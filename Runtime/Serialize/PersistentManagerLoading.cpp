@@ -122,7 +122,10 @@ Object* PersistentManager::ThreadReadIntoEntry(SerializedFile& file, int32_t pat
     file.ReadObject(pathID, entry.instanceID, kCreateDeferRegistration, persistent, nullptr, &entry.object);
     Object* object = entry.object;
     if (object != nullptr)
+    {
+        entry.classID = object->GetClassIDVirtual();
         object->FinishLoadThreaded();
+    }
     // Nodes stay where they are until removed, and only completed entries are
     // removed: the entry is still there to be completed.
     entry.completed.store(true, std::memory_order_release);
@@ -143,7 +146,7 @@ ActivationEntry* PersistentManager::QueueUnlessReadOnDemand(int32_t instanceID)
 void PersistentManager::ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int32_t count)
 {
     MutexAutoLock lock(m_ActivationMutex);
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count && !m_ActivationQueue.IsEmpty(); ++i)
     {
         if (instanceIDs[i] != 0 && m_ActivationQueue.Contains(instanceIDs[i]))
             instanceIDs[i] = 0;
@@ -234,8 +237,7 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
     }
     else
     {
-        for (int32_t i = 0; i < count; ++i)
-            instanceIDs[i] = m_Remapper->GetOrAllocateInstanceID(fileIndex, pathIDs[i]);
+        m_Remapper->GetOrAllocateInstanceIDs(fileIndex, pathIDs, instanceIDs, count);
         ClearIDsOfQueuedAndLiveObjects(instanceIDs, count);
     }
 
@@ -422,7 +424,7 @@ void PersistentManager::CopyActivationListToQueue(LoadedObjectQueue& queue)
     queue.Reserve(m_ActivationQueue.Size());
     m_ActivationQueue.TakeAll([&queue](ActivationEntry& entry) {
         if (entry.object != nullptr)
-            queue.Add(*entry.object);
+            queue.Add(*entry.object, entry.instanceID, entry.classID);
     });
 }
 

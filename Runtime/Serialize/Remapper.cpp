@@ -182,6 +182,50 @@ int32_t Remapper::GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID)
     return m_NextFileInstanceID;
 }
 
+int64_t Remapper::NextMappedPathIDAfter(int32_t fileIndex, int32_t pathID) const
+{
+    int64_t next = std::numeric_limits<int64_t>::max();
+    const auto run = std::upper_bound(m_RunsByIdentifier.begin(), m_RunsByIdentifier.end(), 0,
+                                      [&](int, const ConsecutiveRun& kept) {
+                                          return IdentifierLess(fileIndex, pathID, kept.fileIndex, kept.firstPathID);
+                                      });
+    if (run != m_RunsByIdentifier.end() && run->fileIndex == fileIndex)
+        next = run->firstPathID;
+    const auto pair = m_ByIdentifier.upper_bound(SerializedObjectIdentifier{fileIndex, pathID});
+    if (pair != m_ByIdentifier.end() && pair->first.fileIndex == fileIndex)
+        next = std::min<int64_t>(next, pair->first.pathID);
+    return next;
+}
+
+void Remapper::GetOrAllocateInstanceIDs(int32_t fileIndex, const int32_t* pathIDs, int32_t* instanceIDs,
+                                        int32_t count)
+{
+    // A reserved block of the file computes IDs instead: the single form decides.
+    const bool singly = fileIndex == -1 || (HasReservedBlock() && fileIndex == m_ReservedFileIndex);
+    // Path IDs of the file below this bound, and beyond the open run, are
+    // mapped nowhere: new pairs.
+    int64_t unmappedBelow = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t pathID = pathIDs[i];
+        const int64_t nextID = int64_t(m_NextFileInstanceID) + kFileInstanceIDStep;
+        if (pathID < unmappedBelow && nextID <= std::numeric_limits<int32_t>::max() &&
+            m_Run.Extends(fileIndex, pathID, static_cast<int32_t>(nextID)))
+        {
+            m_NextFileInstanceID = static_cast<int32_t>(nextID);
+            ++m_Run.length;
+            instanceIDs[i] = m_NextFileInstanceID;
+            continue;
+        }
+        instanceIDs[i] = GetOrAllocateInstanceID(fileIndex, pathID);
+        // The search is worth it only when the next path ID follows on.
+        const bool followsOn = i + 1 < count && int64_t(pathIDs[i + 1]) == int64_t(pathID) + 1;
+        const bool runEndsHere = m_Run.length > 0 && m_Run.fileIndex == fileIndex &&
+                                 int64_t(m_Run.firstPathID) + m_Run.length - 1 == pathID;
+        unmappedBelow = !singly && followsOn && runEndsHere ? NextMappedPathIDAfter(fileIndex, pathID) : 0;
+    }
+}
+
 bool Remapper::LookupInstanceID(int32_t instanceID, int32_t& fileIndex, int32_t& pathID) const
 {
     if (IsInReservedBlock(instanceID))

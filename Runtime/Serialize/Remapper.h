@@ -44,6 +44,11 @@ public:
     // 0 for file index -1. Inside an open reserved block the ID is computed and
     // not recorded; otherwise the pair keeps its ID for the process's life.
     int32_t GetOrAllocateInstanceID(int32_t fileIndex, int32_t pathID);
+    // The same, for a list of one file's path IDs: instanceIDs[i] is what
+    // GetOrAllocateInstanceID (fileIndex, pathIDs[i]) would give, called in
+    // order. A whole file's ascending path IDs are mostly new: those below
+    // the next pair already mapped extend the open run without a search each.
+    void GetOrAllocateInstanceIDs(int32_t fileIndex, const int32_t* pathIDs, int32_t* instanceIDs, int32_t count);
     // Not found: false, file index -1, path ID 0.
     bool LookupInstanceID(int32_t instanceID, int32_t& fileIndex, int32_t& pathID) const;
     // Leaves the reserved block alone.
@@ -102,6 +107,9 @@ private:
     static constexpr int32_t kMinKeptRunLength = 32;
 
     bool FindInKeptRuns(int32_t fileIndex, int32_t pathID, int32_t& instanceID) const;
+    // The smallest path ID above pathID of the file that a kept run or the
+    // maps hold; the largest int64 when none.
+    int64_t NextMappedPathIDAfter(int32_t fileIndex, int32_t pathID) const;
     // The kept run holding the ID, as its position in m_RunsByInstanceID; -1 when none.
     ptrdiff_t FindKeptRunOf(int32_t instanceID) const;
     void CloseOpenRun();

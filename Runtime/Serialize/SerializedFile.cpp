@@ -39,6 +39,16 @@ public:
         return kSwap ? SwapByteOrder(value) : value;
     }
 
+    // Read, for bytes CountFits has already vouched for.
+    template <class T>
+    T ReadChecked()
+    {
+        T value;
+        std::memcpy(&value, m_Cursor, sizeof(T));
+        m_Cursor += sizeof(T);
+        return kSwap ? SwapByteOrder(value) : value;
+    }
+
     std::string ReadString()
     {
         const uint8_t* terminator = static_cast<const uint8_t*>(std::memchr(m_Cursor, 0, Remaining()));
@@ -261,23 +271,24 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint32_t dataOffset, const u
     if (!cursor.CountFits(objectCount, recordSize))
         return false;
     m_Objects.reserve(static_cast<size_t>(objectCount));
+    // Every record's bytes are there: CountFits checked them all at once.
     for (int32_t i = 0; i < objectCount; ++i)
     {
         ObjectTableEntry entry;
         if (longPathIDs)
         {
-            const uint32_t first = cursor.template Read<uint32_t>();
-            const uint32_t second = cursor.template Read<uint32_t>();
+            const uint32_t first = cursor.template ReadChecked<uint32_t>();
+            const uint32_t second = cursor.template ReadChecked<uint32_t>();
             // The low half is the first word in a little-endian file.
             entry.pathID = static_cast<int32_t>(kSwap ? second : first);
         }
         else
-            entry.pathID = cursor.template Read<int32_t>();
-        const uint64_t start = uint64_t(cursor.template Read<uint32_t>()) + dataOffset;
-        entry.byteSize = cursor.template Read<uint32_t>();
-        entry.typeID = cursor.template Read<int32_t>();
-        entry.classID = static_cast<int16_t>(cursor.template Read<uint16_t>());
-        entry.destroyed = cursor.template Read<uint16_t>();
+            entry.pathID = cursor.template ReadChecked<int32_t>();
+        const uint64_t start = uint64_t(cursor.template ReadChecked<uint32_t>()) + dataOffset;
+        entry.byteSize = cursor.template ReadChecked<uint32_t>();
+        entry.typeID = cursor.template ReadChecked<int32_t>();
+        entry.classID = static_cast<int16_t>(cursor.template ReadChecked<uint16_t>());
+        entry.destroyed = cursor.template ReadChecked<uint16_t>();
         if (start > 0x7FFFFFFFu || entry.byteSize > 0x7FFFFFFFu || start + entry.byteSize > dataEnd)
             return false;
         // Lookups are binary searches: records out of order (or repeated) would
@@ -432,12 +443,22 @@ int32_t SerializedFile::GetHighestPathID() const
 void SerializedFile::ListLoadableObjects(std::vector<int32_t>& pathIDs) const
 {
     pathIDs.reserve(pathIDs.size() + m_Objects.size());
+    // A file's objects come in runs of one class: the class is looked up once a run.
+    int lastClassID = 0;
+    bool lastLoadable = false;
+    bool looked = false;
     for (const ObjectTableEntry& entry : m_Objects)
     {
         if (entry.destroyed != 0)
             continue;
-        const RTTI* rtti = ClassIDToRTTI(entry.classID);
-        if (rtti != nullptr && rtti->factory != nullptr)
+        if (!looked || entry.classID != lastClassID)
+        {
+            const RTTI* rtti = ClassIDToRTTI(entry.classID);
+            lastClassID = entry.classID;
+            lastLoadable = rtti != nullptr && rtti->factory != nullptr;
+            looked = true;
+        }
+        if (lastLoadable)
             pathIDs.push_back(entry.pathID);
     }
 }

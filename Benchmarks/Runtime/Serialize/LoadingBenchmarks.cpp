@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -136,14 +139,71 @@ double Now()
     return benchmark_support::CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+// One loading thread for the whole run, as the player keeps one for all its
+// loads: starting a thread per load would count its creation in every round.
+class LoadingThread
+{
+public:
+    LoadingThread() : m_Thread([this] { Serve(); }) {}
+    ~LoadingThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Stopping = true;
+        }
+        m_Changed.notify_all();
+        m_Thread.join();
+    }
+
+    // Runs the job on the loading thread and returns when it is done.
+    void Run(std::function<void()> job)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Job = std::move(job);
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return !m_Job; });
+    }
+
+private:
+    void Serve()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        for (;;)
+        {
+            m_Changed.wait(lock, [this] { return m_Stopping || m_Job; });
+            if (m_Stopping)
+                return;
+            m_Job();
+            m_Job = nullptr;
+            m_Changed.notify_all();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::function<void()> m_Job;
+    bool m_Stopping = false;
+    std::thread m_Thread;
+};
+
+LoadingThread& TheLoadingThread()
+{
+    static LoadingThread thread;
+    return thread;
+}
+
+void LoadWholeFileOnLoadingThread(PersistentManager& manager, const std::string& fileName)
+{
+    TheLoadingThread().Run([&] { manager.LoadWholeFileThreaded(fileName, nullptr, nullptr, -1, false, nullptr); });
+}
+
 // One threaded load of the whole file and its integration, timed; the manager
 // and its objects go afterwards, untimed.
 double TimeLoadThreadedThenIntegrateAll(const std::string& fileName, int objectCount)
 {
     auto manager = std::make_unique<PathNamePersistentManager>(0, 2);
     const double start = Now();
-    std::thread loading([&] { manager->LoadWholeFileThreaded(fileName, nullptr, nullptr, -1, false, nullptr); });
-    loading.join();
+    LoadWholeFileOnLoadingThread(*manager, fileName);
     manager->IntegrateAllLoadedObjects();
     const double elapsed = Nanoseconds(start);
     ForgetLoadedObjects(*manager, fileName, objectCount);
@@ -186,8 +246,7 @@ void BM_LoadThreadedThenIntegrateAll(benchmark::State& state)
         state.PauseTiming();
         auto manager = std::make_unique<PathNamePersistentManager>(0, 2);
         state.ResumeTiming();
-        std::thread loading([&] { manager->LoadWholeFileThreaded(fileName, nullptr, nullptr, -1, false, nullptr); });
-        loading.join();
+        LoadWholeFileOnLoadingThread(*manager, fileName);
         manager->IntegrateAllLoadedObjects();
         state.PauseTiming();
         ForgetLoadedObjects(*manager, fileName, objectCount);

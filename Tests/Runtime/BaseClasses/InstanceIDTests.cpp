@@ -95,6 +95,43 @@ TEST(InstanceIDMap, BulkReloadKeepsLiveEntriesAndTheTableSize)
     EXPECT_EQ(map.Find(2 * 60000), nullptr);
 }
 
+// Reloads of several sizes beside live entries: markers too few to be worth a
+// walk over the table stay, the rest go first, and either way the live and the
+// new entries are found, the erased ones are not, and the table keeps its size.
+TEST(InstanceIDMap, ReloadsOfAnySizeKeepEntriesAndTheTableSize)
+{
+    struct Case
+    {
+        int32_t live, reloaded;
+    };
+    for (const Case& c : {Case{0, 10000}, Case{1000, 20000}, Case{50000, 20000}, Case{20000, 40000}})
+    {
+        InstanceIDMap map;
+        auto objectFor = [](int32_t id) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(16 * (id + 1000000))); };
+        for (int32_t i = 0; i < c.live; ++i)
+            map.Insert(-12 - 2 * i, objectFor(-12 - 2 * i));
+        for (int round = 0; round < 3; ++round)
+        {
+            for (int32_t i = 1; i <= c.reloaded; ++i)
+                ASSERT_TRUE(map.Insert(2 * i, objectFor(2 * i))) << c.live << "/" << c.reloaded << " round " << round;
+            for (int32_t i = 1; i <= c.reloaded; ++i)
+                map.Erase(2 * i);
+            map.ReserveMore(static_cast<size_t>(c.reloaded));
+        }
+        for (int32_t i = 1; i <= c.reloaded; ++i)
+            ASSERT_TRUE(map.Insert(2 * i + 1000000, objectFor(2 * i))) << c.live << "/" << c.reloaded;
+        EXPECT_EQ(map.Size(), static_cast<size_t>(c.live + c.reloaded)) << c.live << "/" << c.reloaded;
+        EXPECT_EQ(map.BucketCount(), InstanceIDMap::kInitialBuckets) << c.live << "/" << c.reloaded;
+        for (int32_t i = 0; i < c.live; ++i)
+            ASSERT_EQ(map.Find(-12 - 2 * i), objectFor(-12 - 2 * i)) << c.live << "/" << c.reloaded;
+        for (int32_t i = 1; i <= c.reloaded; ++i)
+        {
+            ASSERT_EQ(map.Find(2 * i), nullptr) << c.live << "/" << c.reloaded;
+            ASSERT_EQ(map.Find(2 * i + 1000000), objectFor(2 * i)) << c.live << "/" << c.reloaded;
+        }
+    }
+}
+
 TEST(InstanceIDMap, KeepsFirstEntryAndRefusesReservedKeysAndNull)
 {
     InstanceIDMap map;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -246,6 +248,94 @@ TEST(RemapperTest, WholeFilesNamedInOrderAnswerBothWaysAroundRemovals)
     remapper.Remove(22);
     remapper.Remove(1001);
     EXPECT_EQ(188u, remapper.GetMappedCount());
+}
+
+// A list of one file's path IDs gets, element for element, what single calls
+// in the same order give, whatever the remapper already holds: pairs in the
+// maps or kept runs inside the list's range, an open run it continues, a
+// reserved block, repeats and gaps; and both remappers answer alike after.
+TEST(RemapperTest, ListsGetTheIDsSingleCallsGive)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Remapper&)> before;
+        int32_t fileIndex;
+        std::vector<int32_t> pathIDs;
+    };
+    const auto range = [](int32_t first, int32_t last) {
+        std::vector<int32_t> ids;
+        for (int32_t id = first; id <= last; ++id)
+            ids.push_back(id);
+        return ids;
+    };
+    const auto concat = [](std::vector<int32_t> a, const std::vector<int32_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"fresh", [](Remapper&) {}, 0, range(1, 300)},
+        {"pairs mapped inside the range", [](Remapper& r) {
+             for (int32_t id : {40, 7, 120, 121, 299})
+                 r.GetOrAllocateInstanceID(0, id);
+             r.GetOrAllocateInstanceID(1, 1);
+         }, 0, range(1, 300)},
+        {"a kept run inside the range", [](Remapper& r) {
+             for (int32_t id = 100; id < 180; ++id)
+                 r.GetOrAllocateInstanceID(0, id);
+             r.GetOrAllocateInstanceID(1, 1);
+         }, 0, range(1, 300)},
+        {"continuing the open run", [](Remapper& r) {
+             for (int32_t id = 1; id <= 50; ++id)
+                 r.GetOrAllocateInstanceID(0, id);
+         }, 0, range(1, 120)},
+        {"another file's pairs around", [](Remapper& r) {
+             for (int32_t id = 1; id <= 60; ++id)
+                 r.GetOrAllocateInstanceID(2, id);
+             r.GetOrAllocateInstanceID(0, 500);
+         }, 1, range(1, 200)},
+        {"a removal in a kept run", [](Remapper& r) {
+             for (int32_t id = 1; id <= 100; ++id)
+                 r.GetOrAllocateInstanceID(0, id);
+             r.GetOrAllocateInstanceID(1, 1);
+             r.Remove(2 * 50);
+         }, 0, range(1, 150)},
+        {"repeats, gaps and a step back", [](Remapper&) {}, 0,
+         concat(concat(range(1, 40), {40, 40, 45, 46, 47, 3, 48, 49}), range(60, 99))},
+        {"the file's reserved block open", [](Remapper& r) { r.ReserveInstanceIDBlock(0, 50); }, 0, range(1, 80)},
+        {"an advanced counter", [](Remapper& r) {
+             r.GetOrAllocateInstanceID(0, 1);
+             r.AdvanceNextFileInstanceID(5000);
+         }, 0, range(1, 90)},
+        {"no file", [](Remapper&) {}, -1, range(1, 10)},
+    };
+    for (const Case& c : cases)
+    {
+        Remapper single;
+        Remapper listed;
+        c.before(single);
+        c.before(listed);
+        std::vector<int32_t> expected;
+        for (int32_t pathID : c.pathIDs)
+            expected.push_back(single.GetOrAllocateInstanceID(c.fileIndex, pathID));
+        std::vector<int32_t> got(c.pathIDs.size(), -7);
+        listed.GetOrAllocateInstanceIDs(c.fileIndex, c.pathIDs.data(), got.data(), static_cast<int32_t>(got.size()));
+        EXPECT_EQ(expected, got) << c.name;
+        EXPECT_EQ(single.GetMappedCount(), listed.GetMappedCount()) << c.name;
+        EXPECT_EQ(single.GetNextFileInstanceID(), listed.GetNextFileInstanceID()) << c.name;
+        for (int32_t instanceID = 0; instanceID <= single.GetNextFileInstanceID() + 4; ++instanceID)
+        {
+            int32_t singleFile = 0, singlePath = 0, listedFile = 0, listedPath = 0;
+            const bool singleFound = single.LookupInstanceID(instanceID, singleFile, singlePath);
+            ASSERT_EQ(singleFound, listed.LookupInstanceID(instanceID, listedFile, listedPath)) << c.name << " " << instanceID;
+            ASSERT_EQ(singleFile, listedFile) << c.name << " " << instanceID;
+            ASSERT_EQ(singlePath, listedPath) << c.name << " " << instanceID;
+        }
+        // Pairs given afterwards come out the same too.
+        for (int32_t pathID : {1, 2, 301, 302, 1000})
+            EXPECT_EQ(single.GetOrAllocateInstanceID(c.fileIndex, pathID),
+                      listed.GetOrAllocateInstanceID(c.fileIndex, pathID)) << c.name << " " << pathID;
+    }
 }
 
 TEST(RemapperTest, ReservedBlockAnswersForItsFileUntilClosed)
