@@ -10,4 +10,6 @@ OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDevi
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/GfxDevice/GfxDeviceGLESGoldenTests"
 OVANA_REWRITE_GOLDENS=1 "$build/Tests/Runtime/Graphics/GraphicsGoldenTests"
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/Graphics/Texture/TextureGoldenTests"
+# Runs the demo level with one and with four rasteriser threads itself.
+OVANA_REWRITE_GOLDENS=1 "$build/Tests/Runtime/Filters/FiltersGoldenTests"
 git -C "$root" status --short -- Tests

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoLevelMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoMaterials.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
@@ -52,6 +53,13 @@ Object* DemoDataBuild::Create(int classID)
 }
 
 // ---- The files and their objects ------------------------------------------------------------
+void AttachDemoComponent(GameObject& gameObject, Component& component)
+{
+    gameObject.GetComponentContainerInternal().push_back(
+        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
+    component.SetGameObjectInternal(&gameObject);
+}
+
 namespace
 {
 // The levels of the build: level 0 is the scene stored in "mainData" after
@@ -89,14 +97,7 @@ LightmapSettings* gFirstLevelLightmaps = nullptr;
 // that scripts can load it by path; it is made after them.
 ResourceManager* gDemoResources = nullptr;
 
-// Links a component to its game object without messages: the demo scene is
-// only written, never run, while it is built.
-void Attach(GameObject& gameObject, Component& component)
-{
-    gameObject.GetComponentContainerInternal().push_back(
-        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
-    component.SetGameObjectInternal(&gameObject);
-}
+void Attach(GameObject& gameObject, Component& component) { AttachDemoComponent(gameObject, component); }
 
 // A level's scene: one active root game object with its transform. The first
 // level's objects follow the global managers in "mainData"; other levels
@@ -210,7 +211,10 @@ void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName
 void FillManagerDefaults(Object& manager)
 {
     if (BuildSettings* build = DynamicCast<BuildSettings>(&manager))
+    {
         build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
+        build->enableDynamicBatching = true;
+    }
     // The headless surface the player renders into.
     if (PlayerSettings* player = DynamicCast<PlayerSettings>(&manager))
     {
@@ -380,6 +384,8 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
     const std::vector<Shader*> shaders = AddDemoShaders(build, fileName);
     if (shaders.size() == std::size_t(kDemoMaterialShaderCount))
         AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
+    // The first level's objects that draw with the materials join its file now.
+    AddDemoLevelMeshes(build, kDemoDataFiles[0].fileName);
 }
 
 // The built-in meshes, shaders and the default material (on the first, "Diffuse").

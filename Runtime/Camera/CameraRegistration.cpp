@@ -15,8 +15,10 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
@@ -119,10 +121,14 @@ void AddOnRenderObjectCallback(ListNode<Behaviour>& node)
 // Image filters join when they exist.
 const CameraScriptHooks kCameraScriptHooks = {nullptr, nullptr, &AddOnRenderObjectCallback};
 
+// The render loops' batches of mesh renderers; particle systems join when they exist.
+const BatchRendererHooks kBatchRendererHooks = {&MeshRenderer::RenderMultiple, nullptr, nullptr};
+
 void InstallCamera()
 {
     SetRenderingServices(&gRenderingServices);
     SetCameraScriptHooks(&kCameraScriptHooks);
+    SetBatchRendererHooks(&kBatchRendererHooks);
     SetRenderManagerQuery(&gRenderManagerQuery);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
     SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
@@ -133,6 +139,7 @@ void InstallCamera()
 void UninstallCamera()
 {
     SetCameraScriptHooks(nullptr);
+    SetBatchRendererHooks(nullptr);
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);

@@ -3,8 +3,9 @@
 // doubles that test environments register under real class IDs in place of
 // classes whose owners are not linked in.
 //
-// Sections: start-up; scoped objects; doubles; tables of doubles.
+// Sections: start-up; scoped objects (and the sweep); doubles; tables of doubles.
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,35 @@ private:
 };
 
 // ---- Scoped objects ------------------------------------------------------------------------
+// Destroys, when it goes, every object made or loaded while it lived. A
+// persistent manager leaves the objects it loaded behind, and the next one
+// gives out the same instance IDs: a later load would find them there.
+class ObjectSweep
+{
+public:
+    ObjectSweep() { Object::FindObjectsOfType(0, &m_Before); }
+    ~ObjectSweep() { Sweep(); }
+    // At once (while the graphics device the objects may need is still there).
+    void Sweep()
+    {
+        std::vector<Object*> now;
+        Object::FindObjectsOfType(0, &now);
+        std::vector<int32_t> made;
+        for (Object* object : now)
+            if (std::find(m_Before.begin(), m_Before.end(), object) == m_Before.end())
+                made.push_back(object->GetInstanceID());
+        // An object can take others with it: each is looked up again first.
+        for (auto id = made.rbegin(); id != made.rend(); ++id)
+            if (Object* object = Object::IDToPointer(*id))
+                DestroyEngineObject(object);
+    }
+    ObjectSweep(const ObjectSweep&) = delete;
+    ObjectSweep& operator=(const ObjectSweep&) = delete;
+
+private:
+    std::vector<Object*> m_Before;
+};
+
 // Makes an object by class ID and registers it; destroyed at the scope's end.
 class ScopedObject
 {

@@ -12,19 +12,14 @@
 #include <cstddef>
 
 #include "Runtime/Filters/BaseRenderer.h"
+#include "Runtime/Filters/BatchInstance.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ChannelAssigns;
 
 // ---- Records -------------------------------------------------------------------------------------
-struct BatchInstance
-{
-    Matrix4x4f xform;
-    BaseRenderer* renderer;
-    int subsetIndex;
-    int xformType; // scale and mirror bits
-};
+// BatchInstance lives beside the renderer interface (Runtime/Filters/BatchInstance.h).
 
 // ---- Group drawing hooks --------------------------------------------------------------------------
 // Filled by the areas that own the renderer kinds (meshes, particle

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -46,12 +47,15 @@ protected:
     }
     void TearDown() override
     {
+        m_Sweep.Sweep();
         SetGfxDevice(nullptr);
         SetPlatformFolders(m_SavedFolders);
         GetSystemFontMap().clear();
         GetBuiltinResourceManager().Clear();
     }
 
+    // Declared first: the loaded objects go after the manager.
+    ObjectSweep m_Sweep;
     PathNamePersistentManager m_Manager{0, 2};
     TexelDevice m_Device;
 

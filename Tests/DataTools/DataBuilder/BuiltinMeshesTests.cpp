@@ -15,6 +15,7 @@
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -48,6 +49,8 @@ protected:
         return static_cast<Mesh*>(GetBuiltinResourceManager().GetResource(Mesh::kClassID, name));
     }
 
+    // Declared first: the loaded objects go after the manager.
+    ObjectSweep m_Sweep;
     PathNamePersistentManager m_Manager{0, 2};
 };
 

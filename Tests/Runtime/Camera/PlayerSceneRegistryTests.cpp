@@ -76,14 +76,17 @@ void RenderersRegisterOnTheFirstFrameAndIdleFramesAllocateNothing()
     OvanaScene* scene = GetOvanaScene();
     Check(scene != nullptr, "the scene registry exists");
     PlayerLoop();
-    Check(scene->GetNodeCount() == kRendererCount, "registered: " + std::to_string(scene->GetNodeCount()));
+    // The thousand and the demo level's own.
     std::vector<Object*> renderers;
     Object::FindObjectsOfType(MeshRenderer::kClassID, &renderers);
-    std::vector<bool> taken(kRendererCount, false);
+    const int rendererCount = static_cast<int>(renderers.size());
+    Check(rendererCount >= kRendererCount && scene->GetNodeCount() == rendererCount,
+          "registered: " + std::to_string(scene->GetNodeCount()) + " of " + std::to_string(rendererCount));
+    std::vector<bool> taken(rendererCount, false);
     for (Object* object : renderers)
     {
         const SceneHandle handle = static_cast<Renderer*>(object)->GetSceneHandle();
-        Check(handle >= 0 && handle < kRendererCount && !taken[handle], "one renderer per handle");
+        Check(handle >= 0 && handle < rendererCount && !taken[handle], "one renderer per handle");
         Check(scene->GetRendererNode(handle).renderer == static_cast<BaseRenderer*>(static_cast<Renderer*>(object)),
               "the node names its renderer");
         taken[handle] = true;

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/CreatePrimitive.h"
 #include "Runtime/Filters/FiltersRegistration.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -75,6 +76,7 @@ void StartObjectModel()
 {
     ClassEntryTable entries;
     entries.Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_BuildSettings)
         .Add(kFiltersEntries, kFiltersEntryCount)
         .Add(ClassDoubleEntries<kDoubles, kDoubleCount>());
     // The two test classes sit just above the player's own IDs.
