@@ -78,6 +78,9 @@ DrawScene& Scene()
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
     kCameraModule.install();
+    // The box renderers are no mesh renderers: their groups draw one by one,
+    // not through the mesh renderers' batching.
+    SetBatchRendererHooks(nullptr);
     scene.device.SetRendererType(kGfxRendererOpenGLES20);
     SetGfxDevice(&scene.device);
     SetMaterialShaderHost(&GetShaderMaterialHost());
