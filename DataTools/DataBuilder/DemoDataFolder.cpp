@@ -6,6 +6,7 @@
 
 #include "DataTools/DataBuilder/BuiltinGUISkin.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoLevelLighting.h"
 #include "DataTools/DataBuilder/DemoLevelMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoLevelSkinned.h"
@@ -391,13 +392,15 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
     AddDemoLevelMeshes(build, kDemoDataFiles[0].fileName);
 }
 
-// The built-in meshes, shaders and the default material (on the first, "Diffuse").
+// The built-in meshes, shaders and the default material (on the first, "Diffuse"),
+// then the first level's lit cubes made from them.
 void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
 {
     AddBuiltinResources(build, fileName);
     const std::vector<Shader*> shaders = AddBuiltinShaders(build, fileName);
     AddBuiltinMaterials(build, fileName, shaders.empty() ? nullptr : shaders.front());
     AddBuiltinGUISkin(build, fileName);
+    AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
 }
 }
 

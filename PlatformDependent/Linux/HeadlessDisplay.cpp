@@ -224,6 +224,10 @@ bool HeadlessDisplay::ReadPixels(int x, int y, int width, int height, std::uint8
         return false;
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > m_Width - x || height > m_Height - y)
         return false;
+    // An error a draw left pending is not the read's: only the read's own is reported.
+    for (int pending = 0; pending < 16 && glGetError() != GL_NO_ERROR; ++pending)
+    {
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
     return glGetError() == GL_NO_ERROR;

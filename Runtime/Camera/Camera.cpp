@@ -7,6 +7,8 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderLoops/LightmapSetup.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -30,6 +32,7 @@ void InitializeCameraClass()
     RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
     InitializeCameraShaderProps();
     InitializeDepthTextureKeywords();
+    InitializeRenderLoopKeywords();
     RegisterMessageCallback(Camera::kClassID, kOnTransformChanged,
                             &MessageMethod<Camera, int, &Camera::TransformChanged>, kIntMessageParameter);
 }
@@ -55,7 +58,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_VisibleNodes(kMemDynamicArray), m_ClearFlags(0), m_CullingMask(0xffffffffu),
       m_Depth(0.0f), m_OrthographicSize(0.0f), m_FieldOfView(0.0f), m_NearClip(0.0f), m_FarClip(0.0f),
       m_RenderingPath(kRenderPathUsePlayerSettings), m_LayerCullDistances{}, m_LayerCullSpherical(false),
-      m_Aspect(1.0f), m_SortMode(0), m_Culler(nullptr), m_DirtyWorldToCameraMatrix(true),
+      m_Aspect(1.0f), m_SortMode(0), m_Culler(nullptr), m_RenderLoop(CreateRenderLoop(*this)), m_DirtyWorldToCameraMatrix(true),
       m_DirtyProjectionMatrix(true), m_DirtyWorldToClipMatrix(true), m_ImplicitWorldToCameraMatrix(true),
       m_ImplicitProjectionMatrix(true), m_ImplicitAspect(true), m_Orthographic(false), m_OcclusionCulling(true),
       m_HDR(false), m_UsingHDR(false), m_CurrentTargetTextureID(0), m_TargetCubeFace(-1),
@@ -74,6 +77,7 @@ Camera::~Camera()
         manager->RemoveCamera(this);
     m_IntermediateRenderers.Clear();
     delete m_Culler;
+    DeleteRenderLoop(m_RenderLoop);
 }
 
 void Camera::Reset()

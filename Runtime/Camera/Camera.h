@@ -55,8 +55,9 @@ enum RenderingPath
 
 class Camera;
 class ChannelAssigns;
-// Draws the visible nodes with the path's render loop; until the loops
-// exist nothing is installed and nothing is drawn.
+class RenderLoop;
+// Draws the visible nodes in place of the camera's render loop (tests
+// record with it); null puts the render loop back.
 using DoRenderLoopFunction = void (*)(Camera& camera, int renderingPath, VisibleNodes& nodes);
 void SetDoRenderLoopFunction(DoRenderLoopFunction function);
 DoRenderLoopFunction GetDoRenderLoopFunction();
@@ -193,6 +194,10 @@ public:
     VisibleNodes& GetVisibleNodes() { return m_VisibleNodes; }
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     Culler& GetCuller();
+    // Made with the camera, kept for its life.
+    RenderLoop& GetRenderLoop();
+    // 0 by projection (orthographic: view depth), 1 distance, 2 view depth.
+    int GetTransparencySortMode() const { return m_SortMode; }
     void CalculateCullingParameters(CullingParameters& parameters) const;
     // The six planes of worldToClip, the near and far planes rebuilt from the
     // camera frame (far at farDistance) unless the view is custom and force
@@ -267,6 +272,7 @@ private:
     float m_Aspect;
     int32_t m_SortMode;
     Culler* m_Culler;
+    RenderLoop* m_RenderLoop;
     mutable Matrix4x4f m_WorldToCameraMatrix;
     mutable Matrix4x4f m_ProjectionMatrix;
     mutable Matrix4x4f m_WorldToClipMatrix;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "External/prismoda/Library/Runtime/GrabTextures.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -37,6 +37,11 @@ bool Camera::IsValidToRender() const
 }
 
 // ---- Culling ---------------------------------------------------------------------------------
+RenderLoop& Camera::GetRenderLoop()
+{
+    return *m_RenderLoop;
+}
+
 Culler& Camera::GetCuller()
 {
     if (m_Culler == nullptr)
@@ -166,7 +171,7 @@ void Camera::Render(int renderFlags)
         // The script messages of the render may destroy the camera.
         const bool alive = DoRender();
         // The grab passes' screen copies belong to this camera's frame.
-        Prismoda::ReleaseGrabTextures();
+        CleanupAfterRenderLoop(GetRenderLoop());
         if (!alive)
             return;
         if (GetEnabled())
@@ -295,6 +300,8 @@ bool Camera::DoRender()
     device.SetSRGBWrite(false);
     if (DoRenderLoopFunction loop = GetDoRenderLoopFunction())
         loop(*this, GetRenderingPath(), m_VisibleNodes);
+    else
+        DoRenderLoop(GetRenderLoop(), GetRenderingPath(), m_VisibleNodes);
     // No normalization, front faces.
     device.SetNormalizationBackface(0, false);
     SendToGameObject(*this, kOnPostRender);

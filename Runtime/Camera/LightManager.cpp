@@ -85,11 +85,18 @@ void LightManager::AddLight(Light& light)
 {
     ListNode<Light>::InsertBefore(m_Lights, light.GetListNode());
     UpdateMainLight(light);
+    // Culling can see every light: room for all of them is made here, so a
+    // camera's frame does not grow the array.
+    ++m_LightCount;
+    if (m_VisibleLights.capacity() < m_LightCount)
+        m_VisibleLights.reserve(std::max<size_t>(m_LightCount, m_VisibleLights.capacity() * 2));
 }
 
 void LightManager::RemoveLight(Light& light)
 {
     light.GetListNode().RemoveFromList();
+    if (m_LightCount > 0)
+        --m_LightCount;
     // A light that leaves while a camera draws (a script disables it) is no
     // longer offered to the objects that follow.
     for (size_t i = m_VisibleLights.size(); i-- > 0;)

@@ -124,6 +124,7 @@ public:
 private:
     ListNode<Light> m_Lights;
     ActiveLights m_VisibleLights;
+    size_t m_LightCount = 0;
     Light* m_MainLight = nullptr;
     float m_MainLightScore = 0.0f;
     const ShadowCullData* m_CullData = nullptr;

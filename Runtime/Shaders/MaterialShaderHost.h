@@ -20,6 +20,7 @@ class Object;
 class Texture;
 namespace Prismoda
 {
+class IntShader;
 class PropertySheet;
 }
 
@@ -38,6 +39,9 @@ public:
     virtual Prismoda::PropertySheet* MakeProperties(Object& shader) = 0;
     virtual Prismoda::PropertySheet* CopyProperties(const Prismoda::PropertySheet& source) = 0;
     virtual int GetQueue(Object& shader) = 0;
+    // The parsed form the render loops read sub-shaders, passes and tags
+    // from; null while the shader has none.
+    virtual const Prismoda::IntShader* GetRuntimeShader(Object& shader) = 0;
     // Valid passes of the active sub-shader.
     virtual int GetPassCount(Object& shader) = 0;
     virtual const ChannelAssigns* SetPass(Object& shader, int subShader, int pass,
@@ -72,6 +76,7 @@ public:
     Prismoda::PropertySheet* MakeProperties(Object&) override { return nullptr; }
     Prismoda::PropertySheet* CopyProperties(const Prismoda::PropertySheet&) override { return nullptr; }
     int GetQueue(Object&) override { return 2000; }
+    const Prismoda::IntShader* GetRuntimeShader(Object&) override { return nullptr; }
     int GetPassCount(Object&) override { return 0; }
     const ChannelAssigns* SetPass(Object&, int, int, const Prismoda::PropertySheet*) override { return nullptr; }
     const ChannelAssigns* SetShadowCasterPass(Object&, const Prismoda::PropertySheet*) override { return nullptr; }

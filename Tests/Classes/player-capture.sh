@@ -2,7 +2,7 @@
 # The player on the OpenGL ES 2.0 and the OpenGL ES 1.1 device: its log names
 # the device, the renderer and the version, --capture writes every n-th frame
 # as a PNG of the screen's size with the main camera's background in its
-# corner (the level and its GUI draw elsewhere), and a folder it cannot make ends the player with 1 and a message.
+# top corners, and a folder it cannot make ends the player with 1 and a message.
 # Usage: player-capture.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -13,7 +13,7 @@ failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
 # capture_run <--gfx name> <device line> <version line>: 30 frames, every
-# tenth written, each with the main camera's background in its corner.
+# tenth written, each with the main camera's background in its top corners.
 capture_run() {
   local gfx=$1 device_line=$2 version_line=$3 out="$work/$1"
   mkdir -p "$out"
@@ -75,8 +75,11 @@ for row in range(height):
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
     rows.append(line)
     previous = line
-corner = rows[-1][(width - 1) * 4:width * 4]
-assert tuple(corner) == (49, 77, 121, 5), corner
+# The level's meshes fill the middle and the ground the bottom (the
+# golden-frame test checks them); the top corners show the background.
+for line in (rows[0],):
+    for x in (0, width - 1):
+        assert tuple(line[x * 4:x * 4 + 4]) == (49, 77, 121, 5), (x, line[x * 4:x * 4 + 4])
 PY
 }
 

@@ -35,6 +35,10 @@ public:
         const Prismoda::IntShader* runtime = static_cast<Shader&>(shader).GetRuntimeShader();
         return runtime != nullptr ? runtime->GetQueue() : 2000;
     }
+    const Prismoda::IntShader* GetRuntimeShader(Object& shader) override
+    {
+        return static_cast<Shader&>(shader).GetRuntimeShader();
+    }
     int GetPassCount(Object& shader) override
     {
         const Prismoda::IntShader* runtime = static_cast<Shader&>(shader).GetRuntimeShader();

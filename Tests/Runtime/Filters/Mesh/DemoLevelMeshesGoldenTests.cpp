@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -56,6 +57,16 @@ std::vector<MeshRenderer*> LevelMeshRenderers()
 {
     std::vector<MeshRenderer*> renderers;
     Object::FindObjectsOfType(MeshRenderer::kClassID, reinterpret_cast<std::vector<Object*>*>(&renderers));
+    // The level's meshes draw with the two demo materials; the lit cubes the
+    // level also holds (on other materials) belong to the player's frame.
+    renderers.erase(std::remove_if(renderers.begin(), renderers.end(),
+                                   [](MeshRenderer* renderer) {
+                                       const Material* material = renderer->GetMaterialPPtr(0).Resolve();
+                                       const char* name = material != nullptr ? material->GetName() : "";
+                                       return std::strcmp(name, "DemoVertexLit") != 0 &&
+                                              std::strcmp(name, "DemoTransparentCutout") != 0;
+                                   }),
+                    renderers.end());
     // One pass per material: the renderers of a material follow each other, in load order.
     std::sort(renderers.begin(), renderers.end(), [](MeshRenderer* a, MeshRenderer* b) {
         const int materialA = a->GetMaterialPPtr(0).GetInstanceID(), materialB = b->GetMaterialPPtr(0).GetInstanceID();

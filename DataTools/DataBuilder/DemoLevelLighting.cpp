@@ -1,0 +1,101 @@
+#include "DataTools/DataBuilder/DemoLevelLighting.h"
+
+#include <cstring>
+#include <vector>
+
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/FloatConstants.h"
+#include "Runtime/Math/Rotation.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// Another file's object of the class with the name, or null.
+Object* FindNamed(int classID, const char* name)
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(classID, &objects);
+    for (Object* object : objects)
+        if (std::strcmp(object->GetName(), name) == 0)
+            return object;
+    return nullptr;
+}
+
+void Attach(GameObject& gameObject, Component& component)
+{
+    gameObject.GetComponentContainerInternal().push_back(
+        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
+    component.SetGameObjectInternal(&gameObject);
+}
+
+// An active game object with its transform at position, turned by euler degrees.
+GameObject* AddPlaced(DemoDataBuild& build, const std::string& file, const char* name, const Vector3f& position,
+                      const Vector3f& euler, Transform*& transform)
+{
+    GameObject* gameObject = build.Create<GameObject>();
+    transform = build.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return nullptr;
+    gameObject->SetName(name);
+    gameObject->SetSelfActiveInternal(true);
+    transform->SetLocalPositionWithoutNotification(position);
+    transform->SetLocalRotationWithoutNotification(EulerToQuaternion(euler * (kPI / 180.0f)));
+    Attach(*gameObject, *transform);
+    build.AddObject(file, *gameObject);
+    build.AddObject(file, *transform);
+    return gameObject;
+}
+
+void AddCube(DemoDataBuild& build, const std::string& file, const char* name, const Vector3f& position, Mesh& mesh,
+             Material& material)
+{
+    Transform* transform = nullptr;
+    GameObject* gameObject = AddPlaced(build, file, name, position, Vector3f(25.0f, 40.0f, 0.0f), transform);
+    MeshFilter* filter = build.Create<MeshFilter>();
+    MeshRenderer* renderer = build.Create<MeshRenderer>();
+    if (gameObject == nullptr || filter == nullptr || renderer == nullptr)
+        return;
+    filter->SetSharedMesh(PPtr<Mesh>(&mesh));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(PPtr<Material>(&material), 0);
+    Attach(*gameObject, *filter);
+    Attach(*gameObject, *renderer);
+    build.AddObject(file, *filter);
+    build.AddObject(file, *renderer);
+}
+} // namespace
+
+void AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile)
+{
+    Mesh* cube = static_cast<Mesh*>(FindNamed(Mesh::kClassID, "Cube.fbx"));
+    Material* diffuse = static_cast<Material*>(FindNamed(Material::kClassID, "Default-Diffuse.mat"));
+    Material* glass = static_cast<Material*>(FindNamed(Material::kClassID, "DemoParticlesAdditive"));
+    if (cube == nullptr || diffuse == nullptr || glass == nullptr)
+    {
+        ErrorString("The demo level's cubes need the built-in cube, the default diffuse and the additive material");
+        return;
+    }
+    AddCube(build, levelFile, "Demo Cube Left", Vector3f(-1.4f, 1.3f, 5.0f), *cube, *diffuse);
+    AddCube(build, levelFile, "Demo Cube Right", Vector3f(1.4f, 1.3f, 5.0f), *cube, *diffuse);
+    AddCube(build, levelFile, "Demo Cube Glass", Vector3f(0.0f, 1.0f, 4.0f), *cube, *glass);
+
+    // Important, so it is drawn per pixel.
+    Transform* transform = nullptr;
+    GameObject* gameObject =
+        AddPlaced(build, levelFile, "Demo Point Light", Vector3f(0.0f, 2.5f, 3.5f), Vector3f(0, 0, 0), transform);
+    Light* light = build.Create<Light>();
+    if (gameObject == nullptr || light == nullptr)
+        return;
+    light->SetType(kLightPoint);
+    light->SetRange(8.0f);
+    light->SetRenderMode(1);
+    Attach(*gameObject, *light);
+    build.AddObject(levelFile, *light);
+}

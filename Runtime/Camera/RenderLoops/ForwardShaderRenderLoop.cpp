@@ -1,0 +1,688 @@
+// Sections: pass suitability; preparation; sort orders; batch keys; custom
+// properties for one draw; drawing; screen-space shadows.
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "External/prismoda/Library/Runtime/IntShader.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightConstants.h"
+#include "Runtime/Camera/RenderLoops/LightmapSetup.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopShaders.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Filters/BaseRenderer.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture/LightmapSettings.h"
+#include "Runtime/Graphics/Texture/RenderBufferManager.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
+
+namespace
+{
+const int kPassIndexMask = 0xFF;
+const int kLightModeShift = 8;
+const size_t kInitialBlockBytes = 8192;
+
+int PassIndexOf(uint32_t data) { return int(data & kPassIndexMask); }
+int LightModeOf(uint32_t data) { return int((data >> kLightModeShift) & 0xFF); }
+} // namespace
+
+// ---- Pass suitability ----------------------------------------------------------------------------
+bool IsForwardPassSuitable(int availableOptions, int requiredOptions, int lightMode, bool lightmapped,
+                           bool rgbmLightmaps, bool vertexLitTechnique, bool hasAdditiveLights)
+{
+    if ((requiredOptions & ~availableOptions) != 0)
+        return false;
+    if (vertexLitTechnique)
+    {
+        switch (lightMode)
+        {
+        case Prismoda::kLightModeAlways: return true;
+        case Prismoda::kLightModeVertex: return !lightmapped;
+        case Prismoda::kLightModeVertexLM: return lightmapped && !rgbmLightmaps;
+        case Prismoda::kLightModeVertexLMRGBM: return lightmapped && rgbmLightmaps;
+        default: return false;
+        }
+    }
+    switch (lightMode)
+    {
+    case Prismoda::kLightModeAlways:
+    case Prismoda::kLightModeForwardBase: return true;
+    case Prismoda::kLightModeForwardAdd: return hasAdditiveLights;
+    default: return false;
+    }
+}
+
+bool HasRGBMLightmaps()
+{
+    return GetDeviceCapabilities().maxTexUnits >= 3;
+}
+
+bool IsShadowSupported()
+{
+    return false;
+}
+
+ForwardShaderRenderLoop::ForwardShaderRenderLoop()
+    : objects(kMemRenderer), passes(kMemRenderer), shadowedLights(kMemRenderer), collectorList(kMemRenderer),
+      customNames(kMemRenderer)
+{
+    objects.reserve(256);
+    passes.reserve(256);
+    // Both blocks start with room for a frame of typical objects, so a
+    // camera's first frame does not grow them.
+    lightBlock.Append(kInitialBlockBytes / 2);
+    lightBlock.Clear();
+    scratchBlock.Append(kInitialBlockBytes / 2);
+    scratchBlock.Clear();
+}
+
+// ---- Preparation -----------------------------------------------------------------------------------
+namespace
+{
+struct PreparationState
+{
+    int availableOptions;
+    const LightManager* lights;
+    ForwardLightsSettings settings;
+    bool rgbmLightmaps;
+};
+
+void AppendEmptyLightBlock(MemoryBlock& block, const ColorRGBAf&)
+{
+    ObjectLightBlock* empty = reinterpret_cast<ObjectLightBlock*>(block.Append(sizeof(ObjectLightBlock)));
+    std::memset(empty, 0, sizeof(ObjectLightBlock));
+}
+
+void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state, int index)
+{
+    const RenderObjectData& entry = (*loop.queue)[index];
+    const VisibleNode& node = *entry.visibleNode;
+    BaseRenderer& renderer = *node.renderer;
+    const bool lightmapped = renderer.IsLightmappedForRendering();
+    loop.objects.push_back(ForwardObjectRecord{node.inverseScale, node.lodFade, 0, -1});
+    ForwardObjectRecord& object = loop.objects.back();
+
+    const Prismoda::IntShader* shader = GetRuntimeShaderOf(entry.shader);
+    if (shader == nullptr)
+        return;
+    bool vertexLit = false;
+    int subShader = shader->GetPathSubShader(Prismoda::kPathForward);
+    if (subShader < 0)
+    {
+        vertexLit = true;
+        subShader = shader->GetPathSubShader(lightmapped ? Prismoda::kPathVertexLightmapped : Prismoda::kPathVertexLit);
+    }
+    if (subShader < 0 || subShader >= shader->GetSubShaderCount())
+        return;
+    object.subShaderIndex = subShader;
+    const Prismoda::SubShader& chosen = shader->GetSubShader(subShader);
+
+    ForwardLightsSettings settings = state.settings;
+    settings.objectLightmapped = lightmapped;
+    settings.vertexLitOnly = vertexLit;
+    settings.noAddPasses = !vertexLit && !chosen.HasForwardAdd();
+    object.lightBlockOffset = int32_t(loop.lightBlock.GetSize());
+    if (state.lights != nullptr)
+        FindForwardLightsForObject(*state.lights, node, settings, loop.lightBlock, loop.scratchBlock);
+    else
+        AppendEmptyLightBlock(loop.lightBlock, settings.ambient);
+    const ObjectLightBlock& block =
+        *reinterpret_cast<const ObjectLightBlock*>(loop.lightBlock.GetData() + object.lightBlockOffset);
+    const bool hasAdditiveLights = block.pixelLightCount != 0;
+
+    // Shadow receivers wait for shadow maps (IsShadowSupported is false).
+
+    const int passCount = std::min(chosen.GetPassCount(), kPassIndexMask + 1);
+    int suitable = 0;
+    for (int p = 0; p < passCount && suitable < 2; ++p)
+    {
+        const Prismoda::Pass& pass = *chosen.GetPass(p);
+        if (IsForwardPassSuitable(state.availableOptions, pass.RequiresSoftVegetation() ? 1 : 0, pass.GetLightMode(),
+                                  lightmapped, state.rgbmLightmaps, vertexLit, hasAdditiveLights))
+            ++suitable;
+    }
+    const uint32_t multi = suitable == 2 ? kForwardPassMulti : 0;
+    uint32_t first = kForwardPassFirst;
+    for (int p = 0; p < passCount; ++p)
+    {
+        const Prismoda::Pass& pass = *chosen.GetPass(p);
+        const int lightMode = pass.GetLightMode();
+        if (!IsForwardPassSuitable(state.availableOptions, pass.RequiresSoftVegetation() ? 1 : 0, lightMode,
+                                   lightmapped, state.rgbmLightmaps, vertexLit, hasAdditiveLights))
+            continue;
+        loop.passes.push_back(
+            ForwardPassRecord{index, uint32_t(p) | uint32_t(lightMode) << kLightModeShift | first | multi});
+        first = 0;
+    }
+}
+
+// ---- Sort orders -------------------------------------------------------------------------------------
+int32_t InstanceIDOf(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
+
+struct OpaqueOrder
+{
+    const RenderObjectData* entries;
+    bool operator()(const ForwardPassRecord& a, const ForwardPassRecord& b) const
+    {
+        const RenderObjectData& x = entries[a.objectIndex];
+        const RenderObjectData& y = entries[b.objectIndex];
+        if (x.queue != y.queue)
+            return x.queue < y.queue;
+        const bool firstA = (a.data & kForwardPassFirst) != 0, firstB = (b.data & kForwardPassFirst) != 0;
+        if (firstA != firstB)
+            return firstA;
+        if (x.lightmapIndex != y.lightmapIndex)
+            return x.lightmapIndex < y.lightmapIndex;
+        if (x.staticBatchIndex != y.staticBatchIndex)
+            return x.staticBatchIndex > y.staticBatchIndex;
+        if (x.staticBatchIndex == 0 && x.materialIndex != y.materialIndex)
+            return x.materialIndex < y.materialIndex;
+        const int32_t shaderA = InstanceIDOf(x.shader), shaderB = InstanceIDOf(y.shader);
+        if (shaderA != shaderB)
+            return shaderA < shaderB;
+        const int32_t materialA = InstanceIDOf(x.material), materialB = InstanceIDOf(y.material);
+        if (materialA != materialB)
+            return materialA < materialB;
+        if (PassIndexOf(a.data) != PassIndexOf(b.data))
+            return PassIndexOf(a.data) < PassIndexOf(b.data);
+        if (x.sortDistance != y.sortDistance)
+            return x.sortDistance > y.sortDistance;
+        return a.objectIndex < b.objectIndex;
+    }
+};
+
+struct TransparentOrder
+{
+    const RenderObjectData* entries;
+    bool operator()(const ForwardPassRecord& a, const ForwardPassRecord& b) const
+    {
+        const RenderObjectData& x = entries[a.objectIndex];
+        const RenderObjectData& y = entries[b.objectIndex];
+        if (x.queue != y.queue)
+            return x.queue < y.queue;
+        if (x.sortDistance != y.sortDistance)
+            return x.sortDistance < y.sortDistance;
+        const bool firstA = (a.data & kForwardPassFirst) != 0, firstB = (b.data & kForwardPassFirst) != 0;
+        if (firstA != firstB)
+            return firstA;
+        if (x.lightmapIndex != y.lightmapIndex)
+            return x.lightmapIndex < y.lightmapIndex;
+        if (x.staticBatchIndex != y.staticBatchIndex)
+            return x.staticBatchIndex > y.staticBatchIndex;
+        if (x.staticBatchIndex == 0 && x.materialIndex != y.materialIndex)
+            return x.materialIndex < y.materialIndex;
+        const int32_t shaderA = InstanceIDOf(x.shader), shaderB = InstanceIDOf(y.shader);
+        if (shaderA != shaderB)
+            return shaderA < shaderB;
+        const int32_t materialA = InstanceIDOf(x.material), materialB = InstanceIDOf(y.material);
+        if (materialA != materialB)
+            return materialA < materialB;
+        if (PassIndexOf(a.data) != PassIndexOf(b.data))
+            return PassIndexOf(a.data) < PassIndexOf(b.data);
+        return a.objectIndex < b.objectIndex;
+    }
+};
+} // namespace
+
+void DoForwardShaderRenderLoop(ForwardShaderRenderLoop& loop, RenderLoop& renderLoop,
+                               RenderObjectDataContainer& queue, bool opaque, bool linear)
+{
+    loop.renderLoop = &renderLoop;
+    loop.queue = &queue;
+    loop.objects.clear();
+    loop.passes.clear();
+    loop.shadowedLights.clear();
+    loop.collectorList.clear();
+    loop.lightBlock.Clear();
+    loop.scratchBlock.Clear();
+    loop.receiverMin = Vector3f(INFINITY, INFINITY, INFINITY);
+    loop.receiverMax = Vector3f(-INFINITY, -INFINITY, -INFINITY);
+
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const RenderSettings* renderSettings = GetRenderSettingsPtr();
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    PreparationState state;
+    state.availableOptions = GetAvailablePassOptions();
+    state.lights = GetLightManagerPtr();
+    state.settings.maxPixelLights = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    state.settings.dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == 1;
+    state.settings.ambient = renderSettings != nullptr ? GammaToActiveColorSpace(renderSettings->GetAmbientLight())
+                                                       : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+    state.rgbmLightmaps = HasRGBMLightmaps();
+    (void)opaque;
+
+    for (int i = 0; i < int(queue.size()); ++i)
+        PrepareObject(loop, state, i);
+
+    if (opaque)
+        std::sort(loop.passes.begin(), loop.passes.end(), OpaqueOrder{queue.data()});
+    else
+        std::sort(loop.passes.begin(), loop.passes.end(), TransparentOrder{queue.data()});
+
+    RenderTexture* target = renderLoop.camera->GetCurrentTargetTexture();
+    const bool sRGBWrite = linear && (target == nullptr || target->GetSRGB());
+    loop.PerformRendering(nullptr, renderLoop.shadowCullData, sRGBWrite);
+}
+
+// ---- Batch keys ----------------------------------------------------------------------------------------
+namespace
+{
+struct ForwardBatchKey
+{
+    int rendererType = -1;
+    int transformType = 0;
+    float inverseScale = 0.0f;
+    float lodFade = 0.0f;
+    const Material* material = nullptr;
+    const Object* shader = nullptr;
+    int subShaderIndex = -1;
+    int lightMode = -1;
+    int passIndex = -1;
+    const ObjectLightBlock* lights = nullptr;
+    bool receivesShadows = false;
+    int lightmapIndex = -1;
+    Vector4f lightmapTilingOffset;
+};
+
+bool SameLights(const ObjectLightBlock* a, const ObjectLightBlock* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount ||
+        a->vertexLightCount != b->vertexLightCount)
+        return false;
+    const int count = a->pixelLightCount + a->vertexLightCount;
+    if (std::memcmp(a->GetLights(), b->GetLights(), sizeof(Light*) * count) != 0)
+        return false;
+    if (std::memcmp(a->sh, b->sh, sizeof(a->sh)) != 0)
+        return false;
+    return std::fabs(a->pixelFade - b->pixelFade) < 0.000001f && std::fabs(a->vertexFade - b->vertexFade) < 0.000001f;
+}
+
+bool KeysMatch(const ForwardBatchKey& a, const ForwardBatchKey& b)
+{
+    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
+           a.shader == b.shader && a.subShaderIndex == b.subShaderIndex && a.lightMode == b.lightMode &&
+           a.passIndex == b.passIndex && a.receivesShadows == b.receivesShadows &&
+           a.lightmapIndex == b.lightmapIndex && SameLights(a.lights, b.lights) &&
+           std::fabs(a.inverseScale - b.inverseScale) < 0.000001f && std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
+           a.lightmapTilingOffset.x == b.lightmapTilingOffset.x &&
+           a.lightmapTilingOffset.y == b.lightmapTilingOffset.y &&
+           a.lightmapTilingOffset.z == b.lightmapTilingOffset.z && a.lightmapTilingOffset.w == b.lightmapTilingOffset.w;
+}
+
+// ---- Custom properties for one draw -----------------------------------------------------------------
+// A renderer's own values go into the shared material only for its draw: the
+// values they replace are kept and put back once the draw is flushed.
+class DrawOnlyPropertyTarget : public CustomPropertyTarget
+{
+public:
+    explicit DrawOnlyPropertyTarget(Material& material) : m_Material(material) {}
+    void SetColor(int nameIndex, const float rgba[4]) override
+    {
+        const FastPropertyName name = NameOf(nameIndex);
+        Remember(nameIndex, true, m_Material.GetColor(name));
+        m_Material.SetColor(name, ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
+    }
+    void SetFloat(int nameIndex, float value) override
+    {
+        const FastPropertyName name = NameOf(nameIndex);
+        const float previous = m_Material.GetFloat(name);
+        Remember(nameIndex, false, ColorRGBAf(previous, 0.0f, 0.0f, 0.0f));
+        m_Material.SetFloat(name, value);
+    }
+    // Materials hold no matrix values.
+    void SetMatrix(int, const float[16]) override {}
+
+    void Restore()
+    {
+        for (int i = m_Count - 1; i >= 0; --i)
+        {
+            const Saved& saved = m_Saved[i];
+            if (saved.isColor)
+                m_Material.SetColor(NameOf(saved.nameIndex), saved.value);
+            else
+                m_Material.SetFloat(NameOf(saved.nameIndex), saved.value.r);
+        }
+        m_Count = 0;
+    }
+
+private:
+    struct Saved
+    {
+        int nameIndex;
+        bool isColor;
+        ColorRGBAf value;
+    };
+    static FastPropertyName NameOf(int index)
+    {
+        FastPropertyName name;
+        name.index = index;
+        return name;
+    }
+    void Remember(int nameIndex, bool isColor, const ColorRGBAf& value)
+    {
+        for (int i = 0; i < m_Count; ++i)
+            if (m_Saved[i].nameIndex == nameIndex)
+                return;
+        if (m_Count < kMaxSaved)
+            m_Saved[m_Count++] = Saved{nameIndex, isColor, value};
+    }
+
+    static const int kMaxSaved = 64;
+    Material& m_Material;
+    Saved m_Saved[kMaxSaved];
+    int m_Count = 0;
+};
+
+bool ApplyCustomPropertiesForDraw(ForwardShaderRenderLoop& loop, BaseRenderer& renderer,
+                                  const Prismoda::SubShader& subShader, DrawOnlyPropertyTarget& target)
+{
+    if (renderer.GetCustomProperties() == nullptr)
+        return false;
+    loop.customNames.clear();
+    for (const FastPropertyName& name : subShader.referencedProperties)
+        loop.customNames.push_back(name.index);
+    return renderer.ApplyCustomProperties(target, loop.customNames.data(), int(loop.customNames.size()));
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------------
+struct RenderableCursor
+{
+    const RenderManager::Renderables* renderables = nullptr;
+    RenderManager::Renderables::const_iterator next;
+
+    explicit RenderableCursor(const RenderManager* manager)
+    {
+        if (manager == nullptr)
+            return;
+        renderables = &manager->GetRenderables();
+        next = renderables->begin();
+    }
+    // Draws those not drawn yet whose key is at most last (or below, when
+    // inclusive is false), skipping keys below start.
+    void DrawUpTo(int32_t start, int32_t last, bool inclusive)
+    {
+        if (renderables == nullptr)
+            return;
+        while (next != renderables->end() && (inclusive ? next->first <= last : next->first < last))
+        {
+            Renderable* renderable = next->second;
+            const int32_t key = next->first;
+            ++next;
+            if (key >= start && renderable != nullptr)
+                renderable->RenderRenderable();
+        }
+    }
+};
+
+ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord& object, uint32_t data,
+                        const ObjectLightBlock* lights, bool receivesShadows)
+{
+    const VisibleNode& node = *entry.visibleNode;
+    BaseRenderer& renderer = *node.renderer;
+    ForwardBatchKey key;
+    key.rendererType = renderer.GetRendererType();
+    key.transformType = node.transformType;
+    key.inverseScale = object.inverseScale;
+    key.lodFade = object.lodFade;
+    key.material = entry.material;
+    key.shader = entry.shader;
+    key.subShaderIndex = object.subShaderIndex;
+    key.lightMode = LightModeOf(data);
+    key.passIndex = PassIndexOf(data);
+    key.lights = lights;
+    key.receivesShadows = receivesShadows;
+    key.lightmapIndex = entry.lightmapIndex;
+    key.lightmapTilingOffset =
+        entry.staticBatchIndex == 0 ? renderer.GetLightmapTilingOffset() : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    return key;
+}
+
+void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& entry, const ObjectLightBlock& block,
+                      int pass, int subShader, const int scissor[4], bool scissorWasOn)
+{
+    RenderLoop& renderLoop = *loop.renderLoop;
+    GfxDevice& device = GetGfxDevice();
+    const VisibleNode& node = *entry.visibleNode;
+    Light* const* lights = block.GetPixelLights();
+    for (int k = 0; k < block.pixelLightCount; ++k)
+    {
+        Light& light = *lights[k];
+        const float blend = k == block.pixelLightCount - 1 ? block.pixelFade : 1.0f;
+        SetupForwardAddLight(light, blend);
+        const bool directional = light.GetType() == kLightDirectional;
+        if (!directional)
+            SetLightScissorRect(light.GetScreenRect(), renderLoop.renderRect, false, device);
+        const ChannelAssigns* channels = SetPassWithShader(*entry.material, pass, *entry.shader, subShader);
+        if (channels != nullptr)
+        {
+            SetupObjectMatrix(node.worldMatrix, node.transformType);
+            node.renderer->Render(entry.subsetIndex, *channels);
+        }
+        if (!directional)
+            ApplyLightScissor(scissorWasOn, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
+    }
+}
+} // namespace
+
+void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const ShadowCullData& cullData,
+                                               bool sRGBWrite)
+{
+    (void)cullData;
+    RenderLoop& loop = *renderLoop;
+    GfxDevice& device = GetGfxDevice();
+    RenderableCursor renderables(GetRenderManagerPtr());
+    const bool scissorWasOn = device.IsScissorEnabled();
+    int scissor[4] = {0, 0, 0, 0};
+    device.GetScissorRect(scissor);
+    const RenderSettings* renderSettings = GetRenderSettingsPtr();
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    // Shadow maps wait for shadow support: no main shadow light, no records.
+    const bool anyShadows = mainShadowLight != nullptr || !shadowedLights.empty();
+
+    device.SetViewMatrix(loop.worldToCameraMatrix);
+    ForwardBatchKey previous;
+    int batchCount = 0;
+    const ChannelAssigns* batchChannels = nullptr;
+    int32_t lastQueue = loop.queueStart;
+    device.SetSRGBWrite(sRGBWrite);
+
+    for (const ForwardPassRecord& record : passes)
+    {
+        const RenderObjectData& entry = (*queue)[record.objectIndex];
+        const ForwardObjectRecord& object = objects[record.objectIndex];
+        const ObjectLightBlock& block =
+            *reinterpret_cast<const ObjectLightBlock*>(lightBlock.GetData() + object.lightBlockOffset);
+        const VisibleNode& node = *entry.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
+        const int lightMode = LightModeOf(record.data);
+        const int pass = PassIndexOf(record.data);
+
+        if (entry.queue > lastQueue)
+        {
+            batchRenderer.Flush();
+            renderables.DrawUpTo(loop.queueStart, entry.queue, true);
+            batchCount = 0;
+            lastQueue = entry.queue;
+        }
+
+        const bool receivesShadows = anyShadows && renderer.GetReceiveShadows() &&
+                                     IsInShadowRange(loop.shadowCullData, node.worldAABB);
+        const ForwardBatchKey key = MakeKey(entry, object, record.data, &block, receivesShadows);
+        const bool staticBatched = entry.staticBatchIndex != 0;
+        if ((!staticBatched && (record.data & kForwardPassMulti) != 0) ||
+            lightMode == Prismoda::kLightModeForwardAdd || !KeysMatch(key, previous))
+        {
+            batchRenderer.Flush();
+            previous = key;
+            batchCount = 0;
+        }
+        else
+        {
+            ++batchCount;
+        }
+
+        if (renderSettings != nullptr)
+            renderSettings->SetupAmbient();
+        SetupLODFade(device, object.lodFade, object.inverseScale);
+
+        const Prismoda::IntShader* shader = GetRuntimeShaderOf(entry.shader);
+        const Prismoda::SubShader& subShader = shader->GetSubShader(object.subShaderIndex);
+        DrawOnlyPropertyTarget customTarget(*entry.material);
+        const bool custom = ApplyCustomPropertiesForDraw(*this, renderer, subShader, customTarget);
+        if (custom)
+        {
+            batchRenderer.Flush();
+            batchCount = 0;
+            previous.material = nullptr;
+        }
+
+        if (lightMode == Prismoda::kLightModeForwardAdd)
+        {
+            DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn);
+            customTarget.Restore();
+            continue;
+        }
+
+        const ChannelAssigns* channels = batchChannels;
+        if (batchCount <= 0)
+        {
+            switch (lightMode)
+            {
+            case Prismoda::kLightModeForwardBase:
+                device.SetWorldMatrix(Matrix4x4f());
+                SetupForwardBaseLights(block);
+                SetupLightmaps(lightmaps, entry.lightmapIndex, key.lightmapTilingOffset, false);
+                break;
+            case Prismoda::kLightModeVertex:
+            case Prismoda::kLightModeVertexLM:
+            case Prismoda::kLightModeVertexLMRGBM:
+                device.SetWorldMatrix(Matrix4x4f());
+                SetupLightmaps(lightmaps, entry.lightmapIndex, key.lightmapTilingOffset, true);
+                SetupVertexLights(block.vertexLightCount, block.GetLights());
+                break;
+            default:
+            {
+                device.DisableLights(0);
+                const float zero[kSHCoefficientCount] = {};
+                SetSHConstants(zero, device.GetBuiltinParamValues());
+                SetupLightmaps(lightmaps, entry.lightmapIndex, key.lightmapTilingOffset, false);
+                break;
+            }
+            }
+            channels = SetPassWithShader(*entry.material, pass, *entry.shader, object.subShaderIndex);
+            batchChannels = channels;
+        }
+        if (channels != nullptr)
+            batchRenderer.Add(&renderer, entry.subsetIndex, channels, node.worldMatrix, node.transformType);
+        if (custom)
+        {
+            // The renderer's values stay in the material only for this draw.
+            batchRenderer.Flush();
+            customTarget.Restore();
+        }
+    }
+
+    batchRenderer.Flush();
+    ApplyLightScissor(scissorWasOn, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
+    renderables.DrawUpTo(loop.queueStart, loop.queueEnd, false);
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(loop.worldToCameraMatrix);
+}
+
+// ---- Screen-space shadows ---------------------------------------------------------------------------------
+void SetupShadowReceiver(const Camera& camera, const RenderTexture& shadowMap, const Matrix4x4f& worldToShadow,
+                         bool zeroFade, float strength)
+{
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    values.SetMatrixParam(kShaderMatWorldToShadow, worldToShadow);
+    Vector4f fade, centerAndType;
+    CalculateShadowFadeParams(camera, strength, fade, centerAndType);
+    int index = 0;
+    if (IsBuiltinVectorParam("ovana_LightmapFade", index))
+        values.SetVectorParam(BuiltinShaderVectorParam(index), fade);
+    if (zeroFade)
+        fade.z = fade.w = 0.0f;
+    if (IsBuiltinVectorParam("_LightShadowData", index))
+        values.SetVectorParam(BuiltinShaderVectorParam(index), fade);
+    if (IsBuiltinVectorParam("ovana_ShadowFadeCenterAndType", index))
+        values.SetVectorParam(BuiltinShaderVectorParam(index), centerAndType);
+    const float w = float(shadowMap.GetWidth()), h = float(shadowMap.GetHeight());
+    const Vector4f offsets[4] = {Vector4f(-0.5f / w, -0.5f / h, 0.0f, 0.0f), Vector4f(0.5f / w, -0.5f / h, 0.0f, 0.0f),
+                                 Vector4f(-0.5f / w, 0.5f / h, 0.0f, 0.0f), Vector4f(0.5f / w, 0.5f / h, 0.0f, 0.0f)};
+    const char* const names[4] = {"_ShadowOffsets0", "_ShadowOffsets1", "_ShadowOffsets2", "_ShadowOffsets3"};
+    for (int i = 0; i < 4; ++i)
+        if (IsBuiltinVectorParam(names[i], index))
+            values.SetVectorParam(BuiltinShaderVectorParam(index), offsets[i]);
+}
+
+RenderTexture* CollectScreenSpaceShadows(ForwardShaderRenderLoop& loop, RenderTexture* shadowMap, const Light& light,
+                                         const Matrix4x4f worldToShadow[4], bool dualLightmaps)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    RenderLoop& renderLoop = *loop.renderLoop;
+    const RenderObjectDataContainer& queue = *loop.queue;
+    std::sort(loop.collectorList.begin(), loop.collectorList.end(),
+              [&queue](int32_t a, int32_t b) { return queue[a].sortDistance > queue[b].sortDistance; });
+
+    RenderTexture* target = renderLoop.camera->GetCurrentTargetTexture();
+    const bool reuseDepth = target != nullptr && target->GetDepthFormat() != 0;
+    if (reuseDepth && !target->IsCreated())
+        target->Create();
+    RenderTexture* screen = pool != nullptr ? pool->GetTempBuffer(-1, -1, reuseDepth ? 0 : 2, 0, 0,
+                                                                  RenderBufferManager::kNeverSRGB)
+                                            : nullptr;
+    if (screen == nullptr)
+    {
+        // Nothing to collect into: the light draws unshadowed.
+        if (pool != nullptr && shadowMap != nullptr)
+            pool->ReleaseTempBuffer(shadowMap);
+        return nullptr;
+    }
+    RenderTexture::SetActive(screen);
+    GfxDevice& device = GetGfxDevice();
+    const float white[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    device.Clear(reuseDepth ? kGfxClearColor : kGfxClearAll, white, 1.0f, 0);
+    renderLoop.camera->SetupRender(0);
+    if (shadowMap != nullptr)
+        SetupShadowReceiver(*renderLoop.camera, *shadowMap, worldToShadow[0], dualLightmaps,
+                            light.GetShadowSettings().m_Strength);
+    device.SetViewMatrix(renderLoop.worldToCameraMatrix);
+    for (int32_t index : loop.collectorList)
+    {
+        const RenderObjectData& entry = queue[index];
+        const ForwardObjectRecord& object = loop.objects[index];
+        const Prismoda::IntShader* shader = GetRuntimeShaderOf(entry.shader);
+        if (shader == nullptr || object.subShaderIndex < 0)
+            continue;
+        const Prismoda::SubShader& subShader = shader->GetSubShader(object.subShaderIndex);
+        for (int p = 0; p < subShader.GetPassCount(); ++p)
+        {
+            if (subShader.GetPass(p)->GetLightMode() != Prismoda::kLightModeShadowCollector)
+                continue;
+            SetupLODFade(device, object.lodFade, object.inverseScale);
+            const ChannelAssigns* channels = SetPassWithShader(*entry.material, p, *entry.shader,
+                                                               object.subShaderIndex);
+            if (channels != nullptr)
+            {
+                SetupObjectMatrix(entry.visibleNode->worldMatrix, entry.visibleNode->transformType);
+                entry.visibleNode->renderer->Render(entry.subsetIndex, *channels);
+            }
+            break;
+        }
+    }
+    if (shadowMap != nullptr)
+        pool->ReleaseTempBuffer(shadowMap);
+    return screen;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The render-loop driver as the camera sees it: one render loop per camera,
+// drawing the camera's visible nodes with the rendering path's loop.
+
+#include "Runtime/Camera/Culler.h"
+
+class Camera;
+class RenderLoop;
+
+RenderLoop* CreateRenderLoop(Camera& camera);
+// Null is ignored.
+void DeleteRenderLoop(RenderLoop* loop);
+// Path 0 vertex-lit, 1 forward, 2 pre-pass (never chosen on this platform).
+void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& nodes);
+// The textures grab passes took during the camera go back to the pool.
+void CleanupAfterRenderLoop(RenderLoop& loop);
+
+// True only while a vertex-lit loop draws its entries; the OpenGL ES 1.x
+// device then skips texture combiners equal to the last ones.
+void SetVertexLitLoopActive(bool active);
+bool IsVertexLitLoopActive();

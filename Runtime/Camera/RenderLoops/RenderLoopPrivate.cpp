@@ -1,0 +1,145 @@
+// Sections: life cycle; per-camera set-up; the queues; the driver.
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "External/prismoda/Library/Runtime/GrabTextures.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Filters/BaseRenderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+bool gVertexLitLoopActive = false;
+const size_t kInitialQueueEntries = 64;
+} // namespace
+
+void SetVertexLitLoopActive(bool active) { gVertexLitLoopActive = active; }
+bool IsVertexLitLoopActive() { return gVertexLitLoopActive; }
+
+// ---- Life cycle -----------------------------------------------------------------------------------
+RenderLoop::RenderLoop(Camera& owner)
+    : camera(&owner), renderRect(0.0f, 0.0f, 0.0f, 0.0f), cameraPosition(0.0f, 0.0f, 0.0f), opaque(kMemRenderer),
+      transparent(kMemRenderer), forwardLoop(new ForwardShaderRenderLoop())
+{
+    // Room for a small scene, so a camera's first frame grows neither list.
+    opaque.reserve(kInitialQueueEntries);
+    transparent.reserve(kInitialQueueEntries);
+}
+
+RenderLoop::~RenderLoop()
+{
+    delete forwardLoop;
+}
+
+RenderLoop* CreateRenderLoop(Camera& camera) { return new RenderLoop(camera); }
+void DeleteRenderLoop(RenderLoop* loop) { delete loop; }
+
+void CleanupAfterRenderLoop(RenderLoop&)
+{
+    Prismoda::ReleaseGrabTextures();
+}
+
+// ---- Per-camera set-up ------------------------------------------------------------------------------
+void RenderLoop::SetupForCamera()
+{
+    worldToCameraMatrix = camera->GetWorldToCameraMatrix();
+    renderRect = camera->GetRenderRectangle();
+    cameraPosition = camera->GetPosition();
+    const int sortMode = camera->GetTransparencySortMode();
+    useViewDepth = sortMode == 2 || (sortMode == 0 && camera->GetOrthographic());
+    CalculateShadowCullData(*camera, cameraPosition, shadowCullData);
+    opaque.clear();
+    transparent.clear();
+}
+
+// ---- The queues ------------------------------------------------------------------------------------------
+namespace
+{
+int16_t QueueOf(Material& material)
+{
+    const int queue = material.GetActualRenderQueue();
+    return int16_t(std::max(-32768, std::min(32767, queue)));
+}
+} // namespace
+
+void RenderLoop::BuildQueues(VisibleNodes& nodes)
+{
+    const Matrix4x4f& m = worldToCameraMatrix;
+    for (VisibleNode& node : nodes)
+    {
+        // A renderer scaled to zero.
+        if (!std::isfinite(node.inverseScale) || node.renderer == nullptr)
+            continue;
+        BaseRenderer& renderer = *node.renderer;
+        const Vector3f c = node.worldAABB.m_Center;
+        const float viewZ = m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14];
+        const Vector3f offset = c - cameraPosition;
+        const float distance = useViewDepth ? viewZ : -Dot(offset, offset);
+        const int count = renderer.GetMaterialCount();
+        const int batch = renderer.GetStaticBatchIndex();
+        for (int i = 0; i < count; ++i)
+        {
+            Material* material = renderer.GetMaterialPPtr(i).Resolve();
+            if (material == nullptr)
+                material = GetDefaultShaderMaterial();
+            if (material == nullptr)
+                continue;
+            const int16_t queue = QueueOf(*material);
+            const RenderObjectData entry{material,
+                                         queue,
+                                         uint16_t(renderer.GetSubsetIndex(i)),
+                                         uint16_t(i),
+                                         uint16_t(renderer.GetLightmapIndex()),
+                                         batch,
+                                         distance - renderer.GetSortingFudge(),
+                                         -viewZ,
+                                         &node,
+                                         material->GetShader()};
+            (queue <= kQueueOpaqueLast ? opaque : transparent).push_back(entry);
+        }
+    }
+}
+
+// ---- The driver -------------------------------------------------------------------------------------------
+void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& nodes)
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool savedRenderFlag = device.GetSavedRenderFlag();
+    loop.SetupForCamera();
+    LightManager* lights = GetLightManagerPtr();
+    if (lights != nullptr)
+        lights->StartLightCulling(loop.shadowCullData, renderingPath == kRenderPathPrePass);
+
+    loop.BuildQueues(nodes);
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+
+    // The vertex-lit loop is not built yet: its lists draw with the forward
+    // loop, whose vertex-lit technique serves shaders without forward passes.
+    loop.queueStart = 0;
+    loop.queueEnd = kQueueTransparentFirst;
+    if (renderingPath == kRenderPathPrePass)
+        LogMessageString("Pre-pass rendering loop should never happen on this platform!", 0,
+                         "Runtime/Camera/RenderLoops/RenderLoopPrivate", 385, kLogModeError);
+    else
+        DoForwardShaderRenderLoop(*loop.forwardLoop, loop, loop.opaque, true, linear);
+
+    device.SetSRGBWrite(linear);
+    loop.camera->RenderSkybox();
+    device.SetSRGBWrite(false);
+
+    loop.queueStart = kQueueTransparentFirst;
+    loop.queueEnd = kQueueRenderablesEnd;
+    DoForwardShaderRenderLoop(*loop.forwardLoop, loop, loop.transparent, false, linear);
+
+    if (lights != nullptr)
+        lights->EndLightCulling();
+    device.SetSavedRenderFlag(savedRenderFlag);
+}

@@ -1,0 +1,59 @@
+// Replacement-shader rendering: the sub-shader chosen by a tag value, an
+// untagged material left out, an empty tag drawing sub-shader 0 with all
+// its passes, grouping by sub-shader with nearer entries first.
+#include "RenderLoopTestSupport.h"
+#include "Runtime/Camera/RenderLoops/ReplacementShaderRendering.h"
+#include "Runtime/Camera/RenderManager.h"
+
+namespace
+{
+class ReplacementTest : public RenderLoopFixture
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopFixture::SetUp();
+        camera = &MakeCamera();
+        GetRenderManager().SetCurrentCamera(camera);
+        replacement = &MakeShader("Shader \"Swap\" { "
+                                  "SubShader { Tags { \"RenderType\" = \"Glass\" } Pass { } } "
+                                  "SubShader { Tags { \"RenderType\" = \"Solid\" } Pass { } Pass { } } "
+                                  "SubShader { Tags { \"RenderType\" = \"Solid\" } Pass { } } }");
+        Material& solid = MakeMaterial(
+            MakeShader("Shader \"S\" { SubShader { Tags { \"RenderType\" = \"Solid\" } Pass { } } }"), "solid");
+        Material& glass = MakeMaterial(
+            MakeShader("Shader \"G\" { SubShader { Tags { \"RenderType\" = \"Glass\" } Pass { } } }"), "glass");
+        Material& bare = MakeMaterial(MakeShader("Shader \"B\" { SubShader { Pass { } } }"), "bare");
+        nodes.push_back(NodeOf(MakeRenderer("farSolid", Vector3f(0, 0, 9), {&solid})));
+        nodes.push_back(NodeOf(MakeRenderer("nearSolid", Vector3f(0, 0, 2), {&solid})));
+        nodes.push_back(NodeOf(MakeRenderer("glass", Vector3f(0, 0, 5), {&glass})));
+        nodes.push_back(NodeOf(MakeRenderer("bare", Vector3f(0, 0, 4), {&bare})));
+    }
+    void TearDown() override
+    {
+        GetRenderManager().SetCurrentCamera(nullptr);
+        RenderLoopFixture::TearDown();
+    }
+
+    Camera* camera = nullptr;
+    Object* replacement = nullptr;
+    VisibleNodes nodes;
+};
+} // namespace
+
+TEST_F(ReplacementTest, TheTagValuePicksTheFirstMatchingSubShaderAndUntaggedMaterialsAreLeftOut)
+{
+    RenderSceneShaderReplacement(nodes, *replacement, "RenderType");
+    EXPECT_EQ(RenderLoopLog(),
+              (std::vector<std::string>{"pass Swap 0 0", "draw glass", "pass Swap 1 0", "draw nearSolid",
+                                        "pass Swap 1 1", "draw nearSolid", "pass Swap 1 0", "draw farSolid",
+                                        "pass Swap 1 1", "draw farSolid"}));
+}
+
+TEST_F(ReplacementTest, AnEmptyTagDrawsEverySlotWithSubShaderZero)
+{
+    RenderSceneShaderReplacement(nodes, *replacement, "");
+    EXPECT_EQ(RenderLoopLog(),
+              (std::vector<std::string>{"pass Swap 0 0", "draw nearSolid", "pass Swap 0 0", "draw bare",
+                                        "pass Swap 0 0", "draw glass", "pass Swap 0 0", "draw farSolid"}));
+}
