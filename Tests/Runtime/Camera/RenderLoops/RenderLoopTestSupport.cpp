@@ -84,6 +84,27 @@ public:
     {
         real.SetTextureScaleOffsetComponent(sheet, name, c, v);
     }
+    const ChannelAssigns* SetShadowCasterPass(Object& s, const Prismoda::PropertySheet* sheet) override
+    {
+        return real.SetShadowCasterPass(s, sheet);
+    }
+    void LinkMaterial(Object& s, ListNode<Material>& node) override { real.LinkMaterial(s, node); }
+    void SetTexture(Prismoda::PropertySheet& sheet, FastPropertyName name, Texture* t) override
+    {
+        real.SetTexture(sheet, name, t);
+    }
+    void SetTextureOffset(Prismoda::PropertySheet& sheet, FastPropertyName name, const Vector2f& offset) override
+    {
+        real.SetTextureOffset(sheet, name, offset);
+    }
+    void SetTextureRotation(Prismoda::PropertySheet& sheet, FastPropertyName name, float degrees) override
+    {
+        real.SetTextureRotation(sheet, name, degrees);
+    }
+    Vector2f GetTextureOffset(const Prismoda::PropertySheet& sheet, FastPropertyName name) override
+    {
+        return real.GetTextureOffset(sheet, name);
+    }
     Object* CreateShaderFromSource(const std::string& source, int flags) override
     {
         return real.CreateShaderFromSource(source, flags);
