@@ -64,6 +64,7 @@ extern const InternalCallFamily kScreenInternalCalls;
 extern const InternalCallFamily kCameraInternalCalls;
 extern const InternalCallFamily kMeshInternalCalls;
 extern const InternalCallFamily kRendererInternalCalls;
+extern const InternalCallFamily kMaterialInternalCalls;
 extern const InternalCallFamily kTextureInternalCalls;
 extern const InternalCallFamily kTexture2DInternalCalls;
 extern const InternalCallFamily kRenderTextureInternalCalls;

@@ -40,6 +40,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kCameraInternalCalls,
     &kMeshInternalCalls,
     &kRendererInternalCalls,
+    &kMaterialInternalCalls,
     &kTextureInternalCalls,
     &kTexture2DInternalCalls,
     &kRenderTextureInternalCalls,

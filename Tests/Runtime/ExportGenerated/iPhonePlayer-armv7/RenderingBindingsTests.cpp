@@ -21,12 +21,18 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
+#include "Runtime/Shaders/Asset/ShaderMaterialHost.h"
+#include "Runtime/Shaders/Asset/ShadersRegistration.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
+#include "Tests/TestSupport/RecordingGfxDevice.h"
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntimeWithRenderingClasses(), true);
+// The shader asset too, so that materials draw with real shaders.
+const bool gRuntime = (UseManagedRuntimeWithRenderingClasses(),
+                       AddManagedRuntimeClassEntries(kShadersEntries, kShadersEntryCount), true);
 
 struct Outcome
 {
@@ -376,8 +382,199 @@ TEST_F(RenderingBindings, RendererSwitchedOffAndOnFromScript)
     Renderer* renderer = FindComponent<Renderer>(gameObject);
     ASSERT_NE(renderer, nullptr);
     ExpectOutcomes(Call("RendererReceiver", {GetManagedWrapper(renderer)}),
-                   {{"set_enabled", "ok"}, {"set_enabled true", "ok"}});
+                   {{"set_enabled", "ok"},
+                    {"set_enabled true", "ok"},
+                    {"get_material", "Material"},
+                    {"set_material", "ok"},
+                    {"get_sharedMaterial", "null"},
+                    {"get_materials", "Material[1]"},
+                    {"set_materials", "ok"},
+                    {"set_materials(null)", "NullReferenceException:material array is null"}});
     EXPECT_TRUE(renderer->GetEnabled());
     DestroyObjectChecked(&gameObject);
+}
+}
+
+namespace
+{
+const char kTinted[] =
+    "Shader \"Tinted\" { Properties { _Color (\"C\", Color) = (1,0,0,1) _Level (\"L\", Float) = 0.5 } "
+    "SubShader { Pass { } Pass { } } }";
+const char kPlain[] = "Shader \"Plain\" { SubShader { Pass { } } }";
+
+// Materials on shaders parsed for an ES 2.0 device that records what it is
+// sent. The device stays for the process: shaders made here, the default
+// one included, give their passes back to it when they go.
+class MaterialBindings : public RenderingBindings
+{
+protected:
+    void SetUp() override
+    {
+        RenderingBindings::SetUp();
+        static RecordingGfxDevice device;
+        device.SetRendererType(kGfxRendererOpenGLES20);
+        SetGfxDevice(&device);
+        SetMaterialShaderHost(&GetShaderMaterialHost());
+    }
+    void TearDown() override
+    {
+        RenderingBindings::TearDown();
+        SetMaterialShaderHost(nullptr);
+    }
+    // A material from shader text made by script, with its shader kept for
+    // the clean-up.
+    MonoObject* MaterialOn(const char* source)
+    {
+        MonoString* text = CreateScriptingString(source);
+        MonoObject* wrapper = Keep(Make("MakeMaterial", {text}));
+        if (Material* material = TryGetNativeFromManaged<Material>(wrapper))
+            Keep(GetManagedWrapper(material->GetShader()));
+        return wrapper;
+    }
+    MonoObject* RendererWrapper()
+    {
+        GameObject& gameObject = CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr);
+        Keep(GetManagedWrapper(&gameObject));
+        return GetManagedWrapper(FindComponent<Renderer>(gameObject));
+    }
+};
+
+TEST_F(MaterialBindings, ValuesPassesAndCopiesFromScript)
+{
+    MonoObject* wrapper = MaterialOn(kTinted);
+    LogCapture log;
+    ExpectOutcomes(Call("MaterialValues", {wrapper}),
+                   {
+                       {"name", "\"Tinted\""},
+                       {"shader", "\"Tinted\""},
+                       {"HasProperty(_Color)", "True"},
+                       {"HasProperty(_Missing)", "False"},
+                       {"HasProperty(null)", "False"},
+                       {"color", "\"1 0 0 1\""},
+                       {"color set", "\"0.25 0.5 0.75 1\""},
+                       {"GetColor(_Color)", "\"0.25 0.5 0.75 1\""},
+                       {"GetFloat(_Level)", "\"0.5\""},
+                       {"SetFloat(_Level)", "\"0.75\""},
+                       {"GetFloat(_Missing)", "\"0\""},
+                       {"GetFloat(null)", "\"0\""},
+                       {"SetFloat(null)", "ok"},
+                       {"SetColor(null)", "ok"},
+                       {"SetVector then GetVector", "\"1 -2 3.5 0.125\""},
+                       {"GetVector(_Missing)", "\"0 0 0 0\""},
+                       {"SetPass(0)", "True"},
+                       {"SetPass(1)", "True"},
+                       {"SetPass(-1)", "False"},
+                       {"SetPass(2)", "False"},
+                       {"new Material(m)", "\"Tinted 0.25 0.5 0.75 1 0.75 True\""},
+                   });
+    for (const char* message : {"Trying to access pass -1, but material 'Tinted' subshader (0) has only 2 valid passes.",
+                                "Trying to access pass 2, but material 'Tinted' subshader (0) has only 2 valid passes."})
+        EXPECT_EQ(log.Count(message), 1) << message;
+    // The colour reached the saved values too.
+    Material* material = TryGetNativeFromManaged<Material>(wrapper);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetSavedProperties().colors.at(FastPropertyName("_Color")).b, 0.75f);
+}
+
+TEST_F(MaterialBindings, ShaderTakenAwayAndGivenBack)
+{
+    MonoObject* tinted = MaterialOn(kTinted);
+    MonoObject* plain = MaterialOn(kPlain);
+    Material* plainMaterial = TryGetNativeFromManaged<Material>(plain);
+    ASSERT_NE(plainMaterial, nullptr);
+    MonoObject* otherShader = GetManagedWrapper(plainMaterial->GetShader());
+    int width = 2, height = 2;
+    MonoObject* texture = Keep(Make("MakeTexture", {&width, &height}));
+    MonoObject* deadShader = Destroyed(GetManagedWrapper(
+        static_cast<Object*>(GetMaterialShaderHost().CreateShaderFromSource(kPlain, 0))));
+    const std::string standIn = "\"" + std::string(GetMaterialShaderHost().ResolveShader(0)->GetName()) + "\"";
+    ExpectOutcomes(Call("MaterialShaders", {tinted, otherShader, texture, deadShader}),
+                   {
+                       // The sheet holds only what the new shader declares.
+                       {"shader = other", "\"Plain False\""},
+                       {"shader = null", standIn},
+                       {"shader = own", "\"Tinted\""},
+                       {"shader = not a shader", standIn},
+                       {"shader = destroyed", standIn},
+                   });
+}
+
+TEST_F(MaterialBindings, MaterialsMadeFromWhatIsNoMaterial)
+{
+    MonoObject* dead = Destroyed(MaterialOn(kPlain));
+    LogCapture log;
+    const int before = Object::FindObjectsOfType(kMaterialClassID, nullptr);
+    std::vector<Outcome> outcomes = Call("MaterialSources", {GameObjectWrapper(), dead});
+    ASSERT_EQ(outcomes.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(outcomes[i].result.compare(0, std::strlen(kNullReference), kNullReference), 0)
+            << outcomes[i].call << " gave " << outcomes[i].result;
+    // Empty text makes a shader that draws as the default one.
+    EXPECT_EQ(outcomes[3].call, "new Material(null text)");
+    EXPECT_EQ(Object::FindObjectsOfType(kMaterialClassID, nullptr), before + 1);
+}
+
+TEST_F(MaterialBindings, RendererSlotsSharedAndInstantiated)
+{
+    MonoObject* renderer = RendererWrapper();
+    MonoObject* a = MaterialOn(kTinted);
+    MonoObject* b = MaterialOn(kPlain);
+    MonoObject* c = MaterialOn(kPlain);
+    ExpectOutcomes(Call("RendererMaterials", {renderer, a, b, c}),
+                   {
+                       {"sharedMaterial of no slot", "null"},
+                       {"sharedMaterial", "\"Tinted\""},
+                       {"material", "\"Tinted (Instance)\""},
+                       {"material again", "True"},
+                       {"sharedMaterial is the instance", "True"},
+                       {"shared material unchanged", "\"Tinted\""},
+                       {"materials", "\"Tinted (Instance),Plain (Instance),Plain (Instance)\""},
+                       {"materials again", "True"},
+                       {"material = null", "\"Default-Diffuse.mat (Instance),Plain (Instance),Plain (Instance)\""},
+                       {"material = null on two slots", "2"},
+                       {"material = a", "True"},
+                       {"materials = null", "NullReferenceException:material array is null"},
+                       {"materials kept", "2"},
+                       {"materials = empty", "0"},
+                   });
+    Renderer* native = TryGetNativeFromManaged<Renderer>(renderer);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetMaterialCount(), 0);
+}
+
+TEST_F(MaterialBindings, RendererSlotsFromElementsThatAreNoMaterial)
+{
+    MonoObject* renderer = RendererWrapper();
+    MonoObject* a = MaterialOn(kTinted);
+    MonoObject* dead = Destroyed(MaterialOn(kPlain));
+    // Put together past the runtime's element checks, as a careless caller could.
+    MonoObject* notAMaterial = GameObjectWrapper();
+    MonoArray* mixed =
+        mono_array_new(mono_domain_get(), GetTestMonoManager().FindClass("OvanaEngine", "Material"), 4);
+    const uint32_t pin = mono_gchandle_new(reinterpret_cast<MonoObject*>(mixed), 1);
+    mono_array_setref(mixed, 1, dead);
+    mono_array_setref(mixed, 2, notAMaterial);
+    mono_array_setref(mixed, 3, a);
+    ExpectOutcomes(Call("RendererMaterialArguments", {renderer, mixed, notAMaterial, Make("Meshes")}),
+                   {
+                       {"materials = null, destroyed, not a material, a", "True"},
+                       {"material = not a material", "null"},
+                       {"materials = Mesh[]", "ArgumentException:The array's elements are of type Mesh, not Material."},
+                   });
+    Renderer* native = TryGetNativeFromManaged<Renderer>(renderer);
+    ASSERT_NE(native, nullptr);
+    ASSERT_EQ(native->GetMaterialCount(), 4);
+    EXPECT_EQ(native->GetMaterialPPtr(1).GetInstanceID(), 0);
+    EXPECT_EQ(native->GetMaterialPPtr(2).GetInstanceID(), 0);
+    EXPECT_EQ(native->GetMaterialPPtr(3).Resolve(), TryGetNativeFromManaged<Material>(a));
+    mono_gchandle_free(pin);
+}
+
+TEST_F(MaterialBindings, EveryMaterialCallOnMissingAndWrongClassReceivers)
+{
+    const std::vector<std::pair<const char*, MonoObject*>> receivers = {
+        {"null", nullptr}, {"destroyed", Destroyed(MaterialOn(kPlain))}, {"wrong class", GameObjectWrapper()}};
+    for (const auto& receiver : receivers)
+        ExpectAllNullReference(Call("MaterialReceiver", {receiver.second}), receiver.first);
 }
 }
