@@ -61,6 +61,7 @@ extern const InternalCallFamily kFontInternalCalls;
 extern const InternalCallFamily kGUILayerInternalCalls;
 extern const InternalCallFamily kGLInternalCalls;
 extern const InternalCallFamily kScreenInternalCalls;
+extern const InternalCallFamily kGraphicsInternalCalls;
 extern const InternalCallFamily kCameraInternalCalls;
 extern const InternalCallFamily kMeshInternalCalls;
 extern const InternalCallFamily kRendererInternalCalls;

@@ -37,6 +37,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kGUILayerInternalCalls,
     &kGLInternalCalls,
     &kScreenInternalCalls,
+    &kGraphicsInternalCalls,
     &kCameraInternalCalls,
     &kMeshInternalCalls,
     &kRendererInternalCalls,

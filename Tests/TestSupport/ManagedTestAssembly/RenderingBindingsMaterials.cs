@@ -129,5 +129,31 @@ namespace OvanaTests
         }
 
         public static object Meshes() { return new Mesh[] { null }; }
+
+        // ---- Fonts and textures drawn to the screen --------------------------------------------------------
+        public static string FontMaterial(Font f, Material m, Material notAMaterial)
+        {
+            BindingReliability.Begin();
+            Run("material of none", () => f.material);
+            Run("material = m", () => { f.material = m; return f.material == m; });
+            Run("material = not a material", () => { f.material = notAMaterial; return f.material; });
+            Run("material = null", () => { f.material = null; return f.material; });
+            return BindingReliability.End();
+        }
+
+        public static void DrawWhole(Texture t, Material m) { Graphics.DrawTexture(new Rect(10, 20, 30, 40), t, m); }
+
+        public static void DrawBordered(Texture t)
+        {
+            Graphics.DrawTexture(new Rect(0, 0, 32, 32), t, new Rect(0, 0, 0.5f, 0.5f), 4, 4, 2, 2, null);
+        }
+
+        public static string FontReceiver(Font f)
+        {
+            BindingReliability.Begin();
+            Run("get_material", () => f.material);
+            Run("set_material", () => { f.material = null; });
+            return BindingReliability.End();
+        }
     }
 }

@@ -5,12 +5,15 @@
 // with arrays of the wrong element type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -402,6 +405,48 @@ const char kTinted[] =
     "SubShader { Pass { } Pass { } } }";
 const char kPlain[] = "Shader \"Plain\" { SubShader { Pass { } } }";
 
+// Dynamic chunks in plain memory that keep what was written.
+class KeptChunk : public DynamicVBO
+{
+public:
+    bool GetChunk(std::uint32_t mask, unsigned maxVertices, unsigned maxIndices, RenderMode mode, void** outVertices,
+                  void** outIndices) override
+    {
+        BeginChunk(mask, mode);
+        vertexBytes.assign(size_t(maxVertices == 0 ? 8 : maxVertices) * size_t(m_LastChunkStride), 0);
+        indices.assign(maxIndices, 0);
+        *outVertices = vertexBytes.data();
+        if (outIndices != nullptr)
+            *outIndices = indices.data();
+        return true;
+    }
+    void ReleaseChunk(unsigned vertices, unsigned indexCount) override
+    {
+        std::uint32_t offsets[kShaderChannelCount];
+        EndChunk(vertices, indexCount, offsets);
+    }
+    void DrawChunk(const ChannelAssigns&) override {}
+    const GUITextureVertex& Vertex(int i) const
+    {
+        return reinterpret_cast<const GUITextureVertex*>(vertexBytes.data())[i];
+    }
+    std::vector<std::uint8_t> vertexBytes;
+    std::vector<std::uint16_t> indices;
+};
+
+class ScriptDrawingDevice : public RecordingGfxDevice
+{
+public:
+    DynamicVBO& GetDynamicVBO() override { return chunk; }
+    KeptChunk chunk;
+};
+
+ScriptDrawingDevice& Device()
+{
+    static ScriptDrawingDevice device;
+    return device;
+}
+
 // Materials on shaders parsed for an ES 2.0 device that records what it is
 // sent. The device stays for the process: shaders made here, the default
 // one included, give their passes back to it when they go.
@@ -411,9 +456,8 @@ protected:
     void SetUp() override
     {
         RenderingBindings::SetUp();
-        static RecordingGfxDevice device;
-        device.SetRendererType(kGfxRendererOpenGLES20);
-        SetGfxDevice(&device);
+        Device().SetRendererType(kGfxRendererOpenGLES20);
+        SetGfxDevice(&Device());
         SetMaterialShaderHost(&GetShaderMaterialHost());
     }
     void TearDown() override
@@ -576,5 +620,73 @@ TEST_F(MaterialBindings, EveryMaterialCallOnMissingAndWrongClassReceivers)
         {"null", nullptr}, {"destroyed", Destroyed(MaterialOn(kPlain))}, {"wrong class", GameObjectWrapper()}};
     for (const auto& receiver : receivers)
         ExpectAllNullReference(Call("MaterialReceiver", {receiver.second}), receiver.first);
+}
+}
+
+namespace
+{
+TEST_F(MaterialBindings, FontMaterialStoredAsGiven)
+{
+    Font* font = static_cast<Font*>(CreateObjectFromClassID(Font::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    font->Reset();
+    MonoObject* fontWrapper = Keep(GetManagedWrapper(font));
+    MonoObject* material = MaterialOn(kPlain);
+    ExpectOutcomes(Call("FontMaterial", {fontWrapper, material, GameObjectWrapper()}),
+                   {
+                       {"material of none", "null"},
+                       {"material = m", "True"},
+                       {"material = not a material", "null"},
+                       {"material = null", "null"},
+                   });
+    EXPECT_EQ(font->GetMaterial().GetInstanceID(), 0);
+    const std::vector<std::pair<const char*, MonoObject*>> receivers = {
+        {"null", nullptr}, {"destroyed", Destroyed(MaterialOn(kPlain))}, {"wrong class", GameObjectWrapper()}};
+    for (const auto& receiver : receivers)
+        ExpectAllNullReference(Call("FontReceiver", {receiver.second}), receiver.first);
+}
+
+// The three-argument form draws the whole texture without borders in the
+// neutral grey; the long form keeps its source rectangle and borders.
+TEST_F(MaterialBindings, TexturesDrawnToTheScreenFromScript)
+{
+    int width = 64, height = 64;
+    MonoObject* texture = Keep(Make("MakeTexture", {&width, &height}));
+    const KeptChunk& chunk = Device().chunk;
+    Call("DrawWhole", {texture, nullptr});
+    ASSERT_EQ(chunk.GetChunkVertexCount(), 4u);
+    EXPECT_EQ(chunk.GetChunkIndexCount(), 6u);
+    float minU = 1, maxU = 0, minV = 1, maxV = 0, minX = 1e9f, maxX = -1e9f;
+    for (int i = 0; i < 4; ++i)
+    {
+        const GUITextureVertex& vertex = chunk.Vertex(i);
+        EXPECT_EQ(vertex.color, ColorRGBA8(128, 128, 128, 128)) << i;
+        minU = std::min(minU, vertex.u), maxU = std::max(maxU, vertex.u);
+        minV = std::min(minV, vertex.v), maxV = std::max(maxV, vertex.v);
+        minX = std::min(minX, vertex.x), maxX = std::max(maxX, vertex.x);
+    }
+    EXPECT_EQ(minU, 0.0f);
+    EXPECT_EQ(maxU, 1.0f);
+    EXPECT_EQ(minV, 0.0f);
+    EXPECT_EQ(maxV, 1.0f);
+    EXPECT_EQ(minX, 10.0f);
+    EXPECT_EQ(maxX, 40.0f);
+
+    Call("DrawBordered", {texture});
+    EXPECT_EQ(chunk.GetChunkVertexCount(), 16u);
+    EXPECT_EQ(chunk.GetChunkIndexCount(), 54u);
+    float maxBorderedU = 0;
+    for (int i = 0; i < 16; ++i)
+        maxBorderedU = std::max(maxBorderedU, chunk.Vertex(i).u);
+    EXPECT_EQ(maxBorderedU, 0.5f);
+
+    // A missing texture is the drawing's to report (no chunk is taken); a
+    // material that is no material draws with the default.
+    LogCapture log;
+    Call("DrawWhole", {nullptr, nullptr});
+    Call("DrawWhole", {Destroyed(Make("MakeTexture", {&width, &height})), GameObjectWrapper()});
+    EXPECT_EQ(log.Count("DrawGUITexture: texture is null"), 2);
+    EXPECT_EQ(chunk.GetChunkVertexCount(), 16u);
+    Call("DrawWhole", {texture, GameObjectWrapper()});
+    EXPECT_EQ(chunk.GetChunkVertexCount(), 4u);
 }
 }
