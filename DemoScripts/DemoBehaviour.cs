@@ -149,6 +149,7 @@ public class DemoBehaviour : MonoBehaviour
         Vector3[] normals = mesh.normals;
         Debug.Log(Label + ": script mesh " + mesh.vertexCount + " vertices, " + mesh.triangles.Length / 3 +
                   " triangles, normal " + Text(normals.Length > 0 ? normals[0] : Vector3.zero) + ", " + Text(mesh.bounds));
+        DrawWithTint(mesh);
 
         Texture2D texture = new Texture2D(8, 8);
         for (int y = 0; y < texture.height; ++y)
@@ -157,6 +158,29 @@ public class DemoBehaviour : MonoBehaviour
         texture.Apply();
         Debug.Log(Label + ": script texture " + texture.width + "x" + texture.height + ", corner " +
                   Text(texture.GetPixelBilinear(0.875f, 0.875f)));
+    }
+
+    // A material made from shader text, tinted by its main colour.
+    const string TintShader =
+        "Shader \"Demo/Script Tint\" { Properties { _Color (\"Main Color\", Color) = (1,1,1,1) } " +
+        "SubShader { Tags { \"ForceSupported\" = \"True\" } " +
+        "Pass { Cull Off SetTexture [_Dummy] { constantColor [_Color] combine constant } } } }";
+
+    // The quad's game object gets a filter and a renderer; the renderer
+    // shares the tinted material, and asking for its own material copies it.
+    void DrawWithTint(Mesh mesh)
+    {
+        GameObject quad = new GameObject(mesh.name, typeof(MeshRenderer));
+        quad.AddComponent("MeshFilter");
+        MeshRenderer renderer = quad.GetComponent<MeshRenderer>();
+        Material tinted = new Material(TintShader);
+        tinted.color = new Color(0.2f, 0.6f, 1f, 1f);
+        renderer.material = tinted;
+        Debug.Log(Label + ": script material " + tinted.name + " on " + tinted.shader.name + ", color " + Text(tinted.color) +
+                  ", shared by the renderer: " + (renderer.sharedMaterial == tinted));
+        Material own = renderer.material;
+        Debug.Log(Label + ": renderer's own material " + own.name + ", color " + Text(own.color) +
+                  ", now shared: " + (renderer.sharedMaterial == own));
     }
 
     // The level's mesh stored compressed, as the load decoded it.
