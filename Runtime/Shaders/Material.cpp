@@ -7,6 +7,7 @@
 #include "External/prismoda/Library/PropertySheet.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/MaterialShaderHost.h"
 
@@ -34,12 +35,14 @@ Material::~Material()
     if (this == gDefaultShaderMaterial)
         gDefaultShaderMaterial = nullptr;
     ReleaseProperties();
+    m_SavedProperties.Clear();
 }
 
 void Material::Reset()
 {
     Super::Reset();
     ReleaseProperties();
+    UnlinkFromShader();
     m_SavedProperties.Clear();
     AddNewShaderProperties();
     BuildProperties();
@@ -49,6 +52,7 @@ void Material::FinishLoad(int mode)
 {
     Super::FinishLoad(mode);
     ReleaseProperties();
+    UnlinkFromShader();
 }
 
 void Material::ReleaseProperties()
@@ -83,6 +87,7 @@ Object* Material::GetShader() const
 
 void Material::SetShader(Object* shader)
 {
+    UnlinkFromShader();
     if (shader == nullptr)
     {
         m_Shader.SetInstanceID(0);
@@ -132,6 +137,17 @@ void Material::BuildProperties()
         host.SetTextureWithPlacement(*m_Properties, entry.first, static_cast<Texture*>(env.texture.Resolve()),
                                      env.scale, env.offset, env.pivot, env.rotation);
     }
+    LinkToShader();
+}
+
+void Material::LinkToShader()
+{
+    MaterialShaderHost& host = GetMaterialShaderHost();
+    const int32_t shaderID = m_Shader.GetInstanceID();
+    if (!host.IsResolvable(shaderID))
+        return;
+    if (Object* shader = host.ResolveShader(shaderID))
+        host.LinkMaterial(*shader, m_ShaderLink);
 }
 
 Prismoda::PropertySheet* Material::GetProperties()
@@ -234,6 +250,53 @@ void Material::SetTextureScaleOffsetIndexed(FastPropertyName name, int component
         GetMaterialShaderHost().SetTextureScaleOffsetComponent(*sheet, name, component, value);
 }
 
+void Material::SetMatrix(FastPropertyName name, const Matrix4x4f& matrix)
+{
+    if (Prismoda::PropertySheet* sheet = GetProperties())
+        sheet->SetMatrix(name, matrix);
+}
+
+void Material::SetTexture(FastPropertyName name, Texture* texture)
+{
+    const auto saved = m_SavedProperties.texEnvs.find(name);
+    if (saved != m_SavedProperties.texEnvs.end())
+        saved->second.texture.SetInstanceID(texture != nullptr ? texture->GetInstanceID() : 0);
+    if (Prismoda::PropertySheet* sheet = GetProperties())
+        GetMaterialShaderHost().SetTexture(*sheet, name, texture);
+}
+
+Texture* Material::GetTexture(FastPropertyName name) const
+{
+    const auto saved = m_SavedProperties.texEnvs.find(name);
+    if (saved == m_SavedProperties.texEnvs.end())
+        return nullptr;
+    return static_cast<Texture*>(saved->second.texture.Resolve());
+}
+
+void Material::SetTextureOffset(FastPropertyName name, const Vector2f& offset)
+{
+    const auto saved = m_SavedProperties.texEnvs.find(name);
+    if (saved != m_SavedProperties.texEnvs.end())
+        saved->second.offset = offset;
+    if (Prismoda::PropertySheet* sheet = GetProperties())
+        GetMaterialShaderHost().SetTextureOffset(*sheet, name, offset);
+}
+
+Vector2f Material::GetTextureOffset(FastPropertyName name)
+{
+    const Prismoda::PropertySheet* sheet = GetProperties();
+    return sheet != nullptr ? GetMaterialShaderHost().GetTextureOffset(*sheet, name) : Vector2f(0.0f, 0.0f);
+}
+
+void Material::SetTextureRotation(FastPropertyName name, float degrees)
+{
+    const auto saved = m_SavedProperties.texEnvs.find(name);
+    if (saved != m_SavedProperties.texEnvs.end())
+        saved->second.rotation = degrees;
+    if (Prismoda::PropertySheet* sheet = GetProperties())
+        GetMaterialShaderHost().SetTextureRotation(*sheet, name, degrees);
+}
+
 float Material::GetFloat(FastPropertyName name)
 {
     const Prismoda::PropertySheet* sheet = GetProperties();
@@ -277,6 +340,20 @@ const ChannelAssigns* Material::SetPass(int pass, int subShader)
     if (shader == nullptr)
         return nullptr;
     return GetMaterialShaderHost().SetPass(*shader, subShader, pass, sheet);
+}
+
+const ChannelAssigns* Material::SetPassWithShader(int pass, Object& shader, int subShader)
+{
+    if (shader.GetInstanceID() == m_Shader.GetInstanceID())
+        return SetPass(pass, subShader);
+    return GetMaterialShaderHost().SetPass(shader, subShader, pass, GetProperties());
+}
+
+const ChannelAssigns* Material::SetShadowCasterPass()
+{
+    Prismoda::PropertySheet* sheet = GetProperties();
+    Object* shader = GetShader();
+    return shader != nullptr ? GetMaterialShaderHost().SetShadowCasterPass(*shader, sheet) : nullptr;
 }
 
 // ---- Instances ----------------------------------------------------------------------------------
@@ -347,8 +424,10 @@ Material* Material::GetInstantiatedMaterial(Material* material, Object* owner, b
     std::string name = kDefaultMaterialName;
     if (material != nullptr)
     {
-        CopyObjectSerializedState(*material, *instance);
         name = material->GetName();
+        instance->m_Shader = material->m_Shader;
+        // The maps as they stand, run-time pivots and angles included.
+        instance->m_SavedProperties = material->m_SavedProperties;
         // The copy draws as the source does now, set values included.
         instance->ReleaseProperties();
         if (material->m_Properties != nullptr)
@@ -359,5 +438,6 @@ Material* Material::GetInstantiatedMaterial(Material* material, Object* owner, b
     }
     instance->SetName((name + kInstanceSuffix).c_str());
     instance->m_OwnerInstanceID = ownerID;
+    instance->LinkToShader();
     return instance;
 }

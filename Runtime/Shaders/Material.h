@@ -9,8 +9,11 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Serialize/StoredValueTypes.h"
 #include "Runtime/Shaders/SavedProperties.h"
+#include "Runtime/Utilities/LinkedList.h"
 
 class ChannelAssigns;
+class Matrix4x4f;
+class Texture;
 namespace Prismoda
 {
 class PropertySheet;
@@ -57,6 +60,13 @@ public:
     int GetPassCount();
     // The bindings to draw with, or null.
     const ChannelAssigns* SetPass(int pass, int subShader = 0);
+    // A pass of another shader (a replacement) drawn with this material's
+    // sheet; the material's own shader goes through SetPass.
+    const ChannelAssigns* SetPassWithShader(int pass, Object& shader, int subShader);
+    // Null when the shader has no shadow caster pass.
+    const ChannelAssigns* SetShadowCasterPass();
+    // Whether the material is in its shader's list of users.
+    bool IsLinkedToShader() const { return m_ShaderLink.IsInList(); }
 
     // Saved entries change only where they exist; the sheet always.
     void SetFloat(FastPropertyName name, float value);
@@ -66,6 +76,17 @@ public:
     // Components outside 0..3 are ignored.
     void SetColorIndexed(FastPropertyName name, int component, float value);
     void SetTextureScaleOffsetIndexed(FastPropertyName name, int component, float value);
+    // The sheet only: matrices are never saved.
+    void SetMatrix(FastPropertyName name, const Matrix4x4f& matrix);
+    // The saved entry keeps the texture's instance ID (0 for null).
+    void SetTexture(FastPropertyName name, Texture* texture);
+    // The saved entry's texture; null without an entry or a texture.
+    Texture* GetTexture(FastPropertyName name) const;
+    void SetTextureOffset(FastPropertyName name, const Vector2f& offset);
+    // The sheet's offset; (0, 0) when the sheet has no such texture.
+    Vector2f GetTextureOffset(FastPropertyName name);
+    // Run time only: the saved angle is never written to a file.
+    void SetTextureRotation(FastPropertyName name, float degrees);
     float GetFloat(FastPropertyName name);
     ColorRGBAf GetColor(FastPropertyName name);
     bool HasProperty(FastPropertyName name);
@@ -75,6 +96,8 @@ public:
     // Drops the sheet (engine clean-up, before the shader system goes); the
     // next use builds it again.
     void ReleaseProperties();
+    // Leaves the shader's list of users.
+    void UnlinkFromShader() { m_ShaderLink.RemoveFromList(); }
 
     // The renderer's own instance of material. Null stands for the built-in
     // "Default-Diffuse.mat"; a material the renderer already owns comes back
@@ -99,6 +122,10 @@ private:
     int32_t m_RenderQueue = 2000;
     ForeignClassPPtr<ShaderClassTag> m_Shader;
     OvanaPropertySheet m_SavedProperties;
+    ListNode<Material> m_ShaderLink{this};
+
+    // Joins the list of the shader the reference resolves to (not the default).
+    void LinkToShader();
 };
 
 // The material with no shader reference (the default shader draws), made

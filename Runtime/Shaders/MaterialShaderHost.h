@@ -12,8 +12,10 @@
 
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Shaders/Properties/FastPropertyName.h"
+#include "Runtime/Utilities/LinkedList.h"
 
 class ChannelAssigns;
+class Material;
 class Object;
 class Texture;
 namespace Prismoda
@@ -40,6 +42,10 @@ public:
     virtual int GetPassCount(Object& shader) = 0;
     virtual const ChannelAssigns* SetPass(Object& shader, int subShader, int pass,
                                           const Prismoda::PropertySheet* sheet) = 0;
+    // The shader's shadow caster pass with the sheet; null when it has none.
+    virtual const ChannelAssigns* SetShadowCasterPass(Object& shader, const Prismoda::PropertySheet* sheet) = 0;
+    // Moves a material's node into the shader's list of the materials using it.
+    virtual void LinkMaterial(Object& shader, ListNode<Material>& node) = 0;
     // The texture half of the sheet (texture, placement).
     virtual void SetTextureWithPlacement(Prismoda::PropertySheet& sheet, FastPropertyName name, Texture* texture,
                                          const Vector2f& scale, const Vector2f& offset, const float pivot[2],
@@ -47,6 +53,11 @@ public:
     // 0, 1 scale x, y; 2, 3 offset x, y.
     virtual void SetTextureScaleOffsetComponent(Prismoda::PropertySheet& sheet, FastPropertyName name,
                                                 int component, float value) = 0;
+    virtual void SetTexture(Prismoda::PropertySheet& sheet, FastPropertyName name, Texture* texture) = 0;
+    virtual void SetTextureOffset(Prismoda::PropertySheet& sheet, FastPropertyName name, const Vector2f& offset) = 0;
+    virtual void SetTextureRotation(Prismoda::PropertySheet& sheet, FastPropertyName name, float degrees) = 0;
+    // The offset of the sheet's own environment for name; (0, 0) without one.
+    virtual Vector2f GetTextureOffset(const Prismoda::PropertySheet& sheet, FastPropertyName name) = 0;
     // A new shader object made from code with source as its text (parsed),
     // or null when shaders cannot be made.
     virtual Object* CreateShaderFromSource(const std::string& source, int hideFlags) = 0;
@@ -63,11 +74,17 @@ public:
     int GetQueue(Object&) override { return 2000; }
     int GetPassCount(Object&) override { return 0; }
     const ChannelAssigns* SetPass(Object&, int, int, const Prismoda::PropertySheet*) override { return nullptr; }
+    const ChannelAssigns* SetShadowCasterPass(Object&, const Prismoda::PropertySheet*) override { return nullptr; }
+    void LinkMaterial(Object&, ListNode<Material>&) override {}
     void SetTextureWithPlacement(Prismoda::PropertySheet&, FastPropertyName, Texture*, const Vector2f&,
                                  const Vector2f&, const float[2], float) override
     {
     }
     void SetTextureScaleOffsetComponent(Prismoda::PropertySheet&, FastPropertyName, int, float) override {}
+    void SetTexture(Prismoda::PropertySheet&, FastPropertyName, Texture*) override {}
+    void SetTextureOffset(Prismoda::PropertySheet&, FastPropertyName, const Vector2f&) override {}
+    void SetTextureRotation(Prismoda::PropertySheet&, FastPropertyName, float) override {}
+    Vector2f GetTextureOffset(const Prismoda::PropertySheet&, FastPropertyName) override { return Vector2f(0.0f, 0.0f); }
     Object* CreateShaderFromSource(const std::string&, int) override { return nullptr; }
 };
 

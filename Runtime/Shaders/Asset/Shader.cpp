@@ -220,6 +220,11 @@ const ChannelAssigns* Shader::SetPass(int subShader, int pass, const Prismoda::P
     return Prismoda::Pass::ApplyPass(*chosen.GetPass(pass), properties);
 }
 
+const ChannelAssigns* Shader::SetShadowCasterPass(const Prismoda::PropertySheet* properties)
+{
+    return m_ShadowCasterPass != nullptr ? Prismoda::Pass::ApplyPass(*m_ShadowCasterPass, properties) : nullptr;
+}
+
 Prismoda::PropertySheet* Shader::MakeProperties() const
 {
     if (m_Shader == nullptr)

@@ -11,8 +11,10 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Utilities/LinkedList.h"
 
 class ChannelAssigns;
+class Material;
 namespace Prismoda
 {
 class IntShader;
@@ -45,6 +47,11 @@ public:
     const std::string& GetScriptClassName() const override { return m_ShaderName; }
 
     const ChannelAssigns* SetPass(int subShader, int pass, const Prismoda::PropertySheet* properties);
+    // Null when the shader has no shadow caster pass.
+    const ChannelAssigns* SetShadowCasterPass(const Prismoda::PropertySheet* properties);
+    // The materials whose sheets were built on this shader; a shader that
+    // goes unlinks them all.
+    List<Material>& GetMaterialUsers() { return m_MaterialUsers; }
     Prismoda::IntShader* GetRuntimeShader() const { return m_Shader; }
     Prismoda::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     Prismoda::Pass* GetShadowCollectorPass() const { return m_ShadowCollectorPass; }
@@ -71,6 +78,7 @@ private:
     Prismoda::Pass* m_ShadowCollectorPass = nullptr;
     std::string m_ShaderName;
     std::vector<PPtr<Shader>> m_Dependencies;
+    List<Material> m_MaterialUsers;
     bool m_ShaderIsBaked = false;
     bool m_NeedsParsing = false;
     bool m_BeingParsed = false;

@@ -2,6 +2,7 @@
 
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/IntShader.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 
@@ -46,6 +47,14 @@ public:
     {
         return static_cast<Shader&>(shader).SetPass(subShader, pass, sheet);
     }
+    const ChannelAssigns* SetShadowCasterPass(Object& shader, const Prismoda::PropertySheet* sheet) override
+    {
+        return static_cast<Shader&>(shader).SetShadowCasterPass(sheet);
+    }
+    void LinkMaterial(Object& shader, ListNode<Material>& node) override
+    {
+        static_cast<Shader&>(shader).GetMaterialUsers().push_back(node);
+    }
     void SetTextureWithPlacement(Prismoda::PropertySheet& sheet, FastPropertyName name, Texture* texture,
                                  const Vector2f& scale, const Vector2f& offset, const float pivot[2],
                                  float rotation) override
@@ -57,6 +66,24 @@ public:
                                         float value) override
     {
         sheet.SetTextureScaleOffsetComponent(name, component, value);
+    }
+    void SetTexture(Prismoda::PropertySheet& sheet, FastPropertyName name, Texture* texture) override
+    {
+        sheet.SetTexture(name, texture);
+    }
+    void SetTextureOffset(Prismoda::PropertySheet& sheet, FastPropertyName name, const Vector2f& offset) override
+    {
+        sheet.SetTextureOffset(name, offset.x, offset.y);
+    }
+    void SetTextureRotation(Prismoda::PropertySheet& sheet, FastPropertyName name, float degrees) override
+    {
+        sheet.SetTextureRotation(name, degrees);
+    }
+    Vector2f GetTextureOffset(const Prismoda::PropertySheet& sheet, FastPropertyName name) override
+    {
+        const Prismoda::TexEnv* environment = sheet.GetTexEnvRaw(name);
+        return environment != nullptr ? Vector2f(environment->GetOffset()[0], environment->GetOffset()[1])
+                                      : Vector2f(0.0f, 0.0f);
     }
     Object* CreateShaderFromSource(const std::string& source, int hideFlags) override
     {

@@ -11,6 +11,9 @@
 #include <cmath>
 
 #include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
+#include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Asset/ShaderMaterialHost.h"
@@ -241,4 +244,140 @@ TEST_F(MaterialTest, AMaterialFromShaderTextDrawsWithItsOwnNewShader)
 
     SetMaterialShaderHost(nullptr);
     EXPECT_EQ(Material::CreateFromShaderSource(kTinted, 0), nullptr) << "no shaders without their area";
+}
+
+namespace
+{
+const char kTextured[] =
+    "Shader \"Textured\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } "
+    "SubShader { Pass { } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } } }";
+} // namespace
+
+TEST_F(MaterialTest, TextureSettersKeepTheSavedEntryAndTheSheet)
+{
+    ScopedObject textured(kShaderClassID);
+    ASSERT_TRUE(textured.as<Shader>().SetScript(kTextured, false));
+    ScopedObject object(kMaterialClassID);
+    Material& material = object.as<Material>();
+    material.SetShader(textured.get());
+    ScopedObject texture(kTexture2DClassID);
+    ASSERT_NE(texture.get(), nullptr);
+    const FastPropertyName mainTex("_MainTex");
+    const OvanaTexEnv& saved = material.GetSavedProperties().texEnvs.at(mainTex);
+
+    material.SetTexture(mainTex, &texture.as<Texture>());
+    EXPECT_EQ(saved.texture.GetInstanceID(), texture.get()->GetInstanceID());
+    EXPECT_EQ(material.GetTexture(mainTex), texture.get());
+    material.SetTexture(mainTex, nullptr);
+    EXPECT_EQ(saved.texture.GetInstanceID(), 0);
+    EXPECT_EQ(material.GetTexture(mainTex), nullptr);
+
+    material.SetTextureOffset(mainTex, Vector2f(0.25f, 0.5f));
+    EXPECT_EQ(saved.offset.x, 0.25f);
+    EXPECT_EQ(material.GetTextureOffset(mainTex).y, 0.5f);
+    material.SetTextureRotation(mainTex, 30.0f);
+    EXPECT_EQ(saved.rotation, 30.0f);
+    EXPECT_EQ(material.GetProperties()->GetTexEnvRaw(mainTex)->GetRotation(), 30.0f);
+
+    // A rebuild takes the placement back from the saved entry.
+    material.BuildProperties();
+    EXPECT_EQ(material.GetTextureOffset(mainTex).x, 0.25f);
+    EXPECT_EQ(material.GetProperties()->GetTexEnvRaw(mainTex)->GetRotation(), 30.0f);
+}
+
+TEST_F(MaterialTest, ValuesForNamesTheSavedMapsLackReachOnlyTheSheet)
+{
+    ScopedObject object(kMaterialClassID);
+    Material& material = Tinted(object);
+    ScopedObject texture(kTexture2DClassID);
+    const FastPropertyName loose("_LooseTex");
+    material.SetTexture(loose, &texture.as<Texture>());
+    material.SetTextureOffset(loose, Vector2f(2.0f, 3.0f));
+    material.SetTextureRotation(loose, 45.0f);
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix.Get(0, 3) = 7.0f;
+    material.SetMatrix(FastPropertyName("_Placement"), matrix);
+
+    EXPECT_EQ(material.GetTexture(loose), nullptr) << "only a saved entry answers";
+    EXPECT_EQ(material.GetTextureOffset(loose).x, 2.0f);
+    int count = 0;
+    const float* stored = material.GetProperties()->GetMatrixStorage(FastPropertyName("_Placement"), &count);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(count, 16);
+    EXPECT_EQ(stored[12], 7.0f) << "column-major: element (0, 3)";
+    EXPECT_EQ(material.GetSavedProperties().texEnvs.count(loose), 0u);
+
+    material.BuildProperties();
+    EXPECT_EQ(material.GetTextureOffset(loose).x, 0.0f) << "gone with the rebuild";
+    EXPECT_EQ(material.GetProperties()->GetMatrixStorage(FastPropertyName("_Placement"), &count), nullptr);
+    EXPECT_EQ(material.GetTextureOffset(FastPropertyName("_Never")).x, 0.0f);
+}
+
+TEST_F(MaterialTest, AMaterialIsInTheListOfTheShaderItsSheetWasBuiltOn)
+{
+    ScopedObject other(kShaderClassID);
+    ASSERT_TRUE(other.as<Shader>().SetScript(kTextured, false));
+    List<Material>& tintedUsers = shader.as<Shader>().GetMaterialUsers();
+    List<Material>& otherUsers = other.as<Shader>().GetMaterialUsers();
+
+    ScopedObject unset(kMaterialClassID);
+    unset.as<Material>().GetProperties();
+    EXPECT_FALSE(unset.as<Material>().IsLinkedToShader()) << "the default shader keeps no list";
+
+    ScopedObject object(kMaterialClassID);
+    Material& material = Tinted(object);
+    EXPECT_EQ(tintedUsers.size_slow(), 1u);
+    EXPECT_EQ(tintedUsers.begin()->GetData(), &material);
+
+    material.SetShader(other.get());
+    EXPECT_TRUE(tintedUsers.empty());
+    EXPECT_EQ(otherUsers.size_slow(), 1u);
+
+    ScopedObject owner(kShaderClassID);
+    Material* instance = Material::GetInstantiatedMaterial(&material, owner.get(), false);
+    EXPECT_EQ(otherUsers.size_slow(), 2u) << "the copy joins its shader's list";
+    DestroyEngineObject(instance);
+    EXPECT_EQ(otherUsers.size_slow(), 1u) << "a destroyed material leaves";
+
+    material.FinishLoad(0);
+    EXPECT_TRUE(otherUsers.empty()) << "a load unlinks until the next build";
+    material.GetProperties();
+    EXPECT_EQ(otherUsers.size_slow(), 1u);
+    material.SetShader(nullptr);
+    EXPECT_TRUE(otherUsers.empty());
+
+    // A shader that goes unlinks its materials; they draw with the default.
+    material.SetShader(other.get());
+    DestroyEngineObject(other.release());
+    EXPECT_FALSE(material.IsLinkedToShader());
+    EXPECT_EQ(material.GetShader(), Shader::GetDefault());
+    material.BuildProperties();
+    EXPECT_FALSE(material.IsLinkedToShader());
+}
+
+TEST_F(MaterialTest, APassOfAnotherShaderDrawsWithThisMaterialsSheet)
+{
+    ScopedObject other(kShaderClassID);
+    ASSERT_TRUE(other.as<Shader>().SetScript(kTextured, false));
+    ScopedObject object(kMaterialClassID);
+    Material& material = Tinted(object);
+    struct Case
+    {
+        Object* shader;
+        int pass;
+        bool draws;
+    };
+    const Case cases[] = {
+        {shader.get(), 1, true},  // the own shader: SetPass
+        {other.get(), 1, true},   // the replacement's second pass
+        {other.get(), 2, false},  // past the replacement's passes
+        {shader.get(), 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(material.SetPassWithShader(c.pass, *c.shader, 0) != nullptr, c.draws) << c.pass;
+
+    EXPECT_EQ(material.SetShadowCasterPass(), nullptr) << "the tinted shader has no caster pass";
+    material.SetShader(other.get());
+    EXPECT_NE(material.SetShadowCasterPass(), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/GfxDevice/RenderingServices.h"
@@ -25,7 +26,7 @@ namespace
 void StartObjectModel()
 {
     ClassEntryTable().Add(&RegisterClass_TextAsset).Add(&RegisterClass_Shader).Add(&RegisterClass_ScriptMapper)
-        .Add(&RegisterClass_Material).RegisterAndInitialize();
+        .Add(&RegisterClass_Material).Add(&RegisterClass_Texture2D).RegisterAndInitialize();
 }
 
 const ::testing::Environment* const gEnvironment =
