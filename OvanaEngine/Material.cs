@@ -3,10 +3,12 @@ using System.Runtime.CompilerServices;
 namespace OvanaEngine
 {
     // A shader with its property values. Values are set and read by property
-    // name; "_Color" is the main colour of the project's shaders.
+    // name; "_Color" and "_MainTex" are the main colour and main texture of
+    // the project's shaders.
     public class Material : Object
     {
         const string MainColor = "_Color";
+        const string MainTexture = "_MainTex";
 
         // A material on a new shader made from shader source text.
         public Material(string contents)
@@ -62,6 +64,50 @@ namespace OvanaEngine
             Color c = GetColor(propertyName);
             return new Vector4(c.r, c.g, c.b, c.a);
         }
+
+        public Texture mainTexture
+        {
+            get { return GetTexture(MainTexture); }
+            set { SetTexture(MainTexture, value); }
+        }
+
+        public Vector2 mainTextureOffset
+        {
+            get { return GetTextureOffset(MainTexture); }
+            set { SetTextureOffset(MainTexture, value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Texture GetTexture(string propertyName);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetTexture(string propertyName, Texture texture);
+
+        public Vector2 GetTextureOffset(string propertyName)
+        {
+            Vector2 offset = new Vector2(0, 0);
+            Internal_GetTextureOffset(this, propertyName, out offset);
+            return offset;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_GetTextureOffset(Material mat, string name, out Vector2 output);
+
+        public void SetTextureOffset(string propertyName, Vector2 offset)
+        {
+            INTERNAL_CALL_SetTextureOffset(this, propertyName, ref offset);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_SetTextureOffset(Material self, string propertyName, ref Vector2 offset);
+
+        public void SetMatrix(string propertyName, Matrix4x4 matrix)
+        {
+            INTERNAL_CALL_SetMatrix(this, propertyName, ref matrix);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_SetMatrix(Material self, string propertyName, ref Matrix4x4 matrix);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SetFloat(string propertyName, float value);

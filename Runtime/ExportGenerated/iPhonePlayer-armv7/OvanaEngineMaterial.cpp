@@ -1,6 +1,7 @@
 // The material family (OvanaEngine.Material): materials made from script (a
 // copy of another, or one on a new shader from shader text), the shader,
-// property values by name and the passes. Each call resolves its receiver to
+// property values by name (colours, floats, matrices, textures and their
+// offsets) and the passes. Each call resolves its receiver to
 // a Material; a null, destroyed or non-material one raises the null-reference
 // exception and the call returns at once.
 //
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -121,6 +124,39 @@ void Material_INTERNAL_CALL_SetColor(MonoObject* self, MonoString* name, const C
         material->SetColor(ScriptingStringToPropertyName(name), *color);
 }
 
+void Material_INTERNAL_CALL_SetMatrix(MonoObject* self, MonoString* name, const Matrix4x4f* matrix)
+{
+    if (Material* material = Self(self))
+        material->SetMatrix(ScriptingStringToPropertyName(name), *matrix);
+}
+
+// The texture's wrapper, or null when the property holds none.
+MonoObject* Material_GetTexture(MonoObject* self, MonoString* name)
+{
+    Material* material = Self(self);
+    return material != nullptr ? GetManagedWrapper(material->GetTexture(ScriptingStringToPropertyName(name))) : nullptr;
+}
+
+// Null, a destroyed texture or an object of another class sets no texture.
+void Material_SetTexture(MonoObject* self, MonoString* name, MonoObject* texture)
+{
+    if (Material* material = Self(self))
+        material->SetTexture(ScriptingStringToPropertyName(name), TryGetNativeFromManaged<Texture>(texture));
+}
+
+// (0, 0) when the material has no such texture property.
+void Material_Internal_GetTextureOffset(MonoObject* self, MonoString* name, Vector2f* offset)
+{
+    if (Material* material = Self(self))
+        *offset = material->GetTextureOffset(ScriptingStringToPropertyName(name));
+}
+
+void Material_INTERNAL_CALL_SetTextureOffset(MonoObject* self, MonoString* name, const Vector2f* offset)
+{
+    if (Material* material = Self(self))
+        material->SetTextureOffset(ScriptingStringToPropertyName(name), *offset);
+}
+
 // ---- Passes -------------------------------------------------------------------------------------------------
 // A pass outside the shader's active sub-shader logs and gives false; true
 // when the pass was applied with channels to draw with.
@@ -152,6 +188,11 @@ const InternalCallEntry kMaterialCalls[] = {
     {"OvanaEngine.Material::SetFloat", InternalCall(&Material_SetFloat)},
     {"OvanaEngine.Material::GetColor", InternalCall(&Material_GetColor)},
     {"OvanaEngine.Material::INTERNAL_CALL_SetColor", InternalCall(&Material_INTERNAL_CALL_SetColor)},
+    {"OvanaEngine.Material::INTERNAL_CALL_SetMatrix", InternalCall(&Material_INTERNAL_CALL_SetMatrix)},
+    {"OvanaEngine.Material::GetTexture", InternalCall(&Material_GetTexture)},
+    {"OvanaEngine.Material::SetTexture", InternalCall(&Material_SetTexture)},
+    {"OvanaEngine.Material::Internal_GetTextureOffset", InternalCall(&Material_Internal_GetTextureOffset)},
+    {"OvanaEngine.Material::INTERNAL_CALL_SetTextureOffset", InternalCall(&Material_INTERNAL_CALL_SetTextureOffset)},
 };
 } // namespace
 

@@ -51,6 +51,35 @@ namespace OvanaTests
             return BindingReliability.End();
         }
 
+        static string Text(Vector2 v) { return v.x + " " + v.y; }
+
+        // Textures, their offsets and matrices by name; arguments that are no texture.
+        public static string MaterialTextures(Material m, Texture2D t, Texture2D destroyed, Texture notATexture)
+        {
+            BindingReliability.Begin();
+            Run("mainTexture of none", () => m.mainTexture);
+            Run("mainTexture = t", () => { m.mainTexture = t; return m.mainTexture == t; });
+            Run("GetTexture(_MainTex)", () => m.GetTexture("_MainTex") == t);
+            Run("GetTexture(_Missing)", () => m.GetTexture("_Missing"));
+            Run("GetTexture(null)", () => m.GetTexture(null));
+            Run("SetTexture(_MainTex, destroyed)", () => { m.SetTexture("_MainTex", destroyed); return m.mainTexture; });
+            Run("SetTexture(_MainTex, not a texture)", () => { m.SetTexture("_MainTex", notATexture); return m.mainTexture; });
+            m.mainTexture = t;
+            Run("SetTexture(_MainTex, null)", () => { m.SetTexture("_MainTex", null); return m.mainTexture; });
+            Run("SetTexture(null, t)", () => m.SetTexture(null, t));
+            Run("mainTextureOffset", () => Text(m.mainTextureOffset));
+            Run("mainTextureOffset set", () => { m.mainTextureOffset = new Vector2(0.25f, -0.5f); return Text(m.mainTextureOffset); });
+            Run("GetTextureOffset(_Missing)", () => Text(m.GetTextureOffset("_Missing")));
+            Run("SetTextureOffset(_Missing)",
+                () => { m.SetTextureOffset("_Missing", new Vector2(1, 1)); return Text(m.GetTextureOffset("_Missing")); });
+            Run("GetTextureOffset(null)", () => Text(m.GetTextureOffset(null)));
+            Matrix4x4 matrix = Matrix4x4.identity;
+            matrix.m03 = 7;
+            Run("SetMatrix(_Placement)", () => m.SetMatrix("_Placement", matrix));
+            Run("SetMatrix(null)", () => m.SetMatrix(null, matrix));
+            return BindingReliability.End();
+        }
+
         // The shader taken away, given back and handed objects that are no shader.
         public static string MaterialShaders(Material m, Shader other, Shader notAShader, Shader destroyed)
         {
@@ -86,6 +115,11 @@ namespace OvanaTests
             Run("SetFloat", () => m.SetFloat("_Color", 1));
             Run("GetColor", () => m.GetColor("_Color"));
             Run("INTERNAL_CALL_SetColor", () => m.SetColor("_Color", new Color()));
+            Run("INTERNAL_CALL_SetMatrix", () => m.SetMatrix("_Color", Matrix4x4.identity));
+            Run("GetTexture", () => m.GetTexture("_MainTex"));
+            Run("SetTexture", () => m.SetTexture("_MainTex", null));
+            Run("Internal_GetTextureOffset", () => m.GetTextureOffset("_MainTex"));
+            Run("INTERNAL_CALL_SetTextureOffset", () => m.SetTextureOffset("_MainTex", new Vector2()));
             return BindingReliability.End();
         }
 

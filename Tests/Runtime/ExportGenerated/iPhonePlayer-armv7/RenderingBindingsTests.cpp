@@ -27,6 +27,7 @@
 #include "Runtime/Shaders/Asset/ShaderMaterialHost.h"
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
 #include "Runtime/Shaders/Material.h"
+#include "External/prismoda/Library/PropertySheet.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 #include "Tests/TestSupport/RecordingGfxDevice.h"
@@ -518,6 +519,46 @@ TEST_F(MaterialBindings, ValuesPassesAndCopiesFromScript)
     Material* material = TryGetNativeFromManaged<Material>(wrapper);
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetSavedProperties().colors.at(FastPropertyName("_Color")).b, 0.75f);
+}
+
+const char kTextured[] =
+    "Shader \"Textured\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } SubShader { Pass { } } }";
+
+TEST_F(MaterialBindings, TexturesOffsetsAndMatricesFromScript)
+{
+    MonoObject* wrapper = MaterialOn(kTextured);
+    int width = 4, height = 4;
+    MonoObject* texture = Keep(Make("MakeTexture", {&width, &height}));
+    MonoObject* dead = Destroyed(Make("MakeTexture", {&width, &height}));
+    ExpectOutcomes(Call("MaterialTextures", {wrapper, texture, dead, GameObjectWrapper()}),
+                   {
+                       {"mainTexture of none", "null"},
+                       {"mainTexture = t", "True"},
+                       {"GetTexture(_MainTex)", "True"},
+                       {"GetTexture(_Missing)", "null"},
+                       {"GetTexture(null)", "null"},
+                       {"SetTexture(_MainTex, destroyed)", "null"},
+                       {"SetTexture(_MainTex, not a texture)", "null"},
+                       {"SetTexture(_MainTex, null)", "null"},
+                       {"SetTexture(null, t)", "ok"},
+                       {"mainTextureOffset", "\"0 0\""},
+                       {"mainTextureOffset set", "\"0.25 -0.5\""},
+                       {"GetTextureOffset(_Missing)", "\"0 0\""},
+                       // The sheet keeps it, as it keeps any value set by name.
+                       {"SetTextureOffset(_Missing)", "\"1 1\""},
+                       {"GetTextureOffset(null)", "\"0 0\""},
+                       {"SetMatrix(_Placement)", "ok"},
+                       {"SetMatrix(null)", "ok"},
+                   });
+    Material* material = TryGetNativeFromManaged<Material>(wrapper);
+    ASSERT_NE(material, nullptr);
+    // The offset reached the saved values; the matrix only the sheet.
+    EXPECT_EQ(material->GetSavedProperties().texEnvs.at(FastPropertyName("_MainTex")).offset.y, -0.5f);
+    int count = 0;
+    const float* matrix = material->GetProperties()->GetMatrixStorage(FastPropertyName("_Placement"), &count);
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_EQ(count, 16);
+    EXPECT_EQ(matrix[12], 7.0f);
 }
 
 TEST_F(MaterialBindings, ShaderTakenAwayAndGivenBack)
