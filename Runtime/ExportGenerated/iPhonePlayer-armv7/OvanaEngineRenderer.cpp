@@ -90,12 +90,16 @@ void Renderer_set_materials(MonoObject* self, MonoArray* materials)
                               element != nullptr ? mono_class_get_name(element) : "unknown");
         return;
     }
+    // The instance IDs first: resolving one may load it, and a load may
+    // allocate managed memory.
     const int count = static_cast<int>(mono_array_length(materials));
     std::vector<PPtr<Material>> slots(count);
     for (int i = 0; i < count; ++i)
+        slots[i] = PPtr<Material>(GetInstanceIDFromScriptingWrapper(mono_array_get(materials, MonoObject*, i)));
+    for (PPtr<Material>& slot : slots)
     {
-        Material* material = TryGetNativeFromManaged<Material>(mono_array_get(materials, MonoObject*, i));
-        slots[i] = PPtr<Material>(material != nullptr ? material->GetInstanceID() : 0);
+        if (slot.Resolve() == nullptr)
+            slot = PPtr<Material>();
     }
     renderer->SetSharedMaterials(slots.data(), count);
 }
