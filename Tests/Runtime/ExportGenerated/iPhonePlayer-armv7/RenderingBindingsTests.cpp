@@ -588,15 +588,27 @@ TEST_F(MaterialBindings, MaterialsMadeFromWhatIsNoMaterial)
 {
     MonoObject* dead = Destroyed(MaterialOn(kPlain));
     LogCapture log;
-    const int before = Object::FindObjectsOfType(kMaterialClassID, nullptr);
+    std::vector<Object*> before;
+    Object::FindObjectsOfType(kMaterialClassID, &before);
     std::vector<Outcome> outcomes = Call("MaterialSources", {GameObjectWrapper(), dead});
     ASSERT_EQ(outcomes.size(), 4u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(outcomes[i].result.compare(0, std::strlen(kNullReference), kNullReference), 0)
             << outcomes[i].call << " gave " << outcomes[i].result;
-    // Empty text makes a shader that draws as the default one.
+    // Empty text still makes a shader (drawing as the default one) and a
+    // material on it; the refused sources made nothing.
     EXPECT_EQ(outcomes[3].call, "new Material(null text)");
-    EXPECT_EQ(Object::FindObjectsOfType(kMaterialClassID, nullptr), before + 1);
+    EXPECT_EQ(outcomes[3].result.compare(0, 1, "\""), 0) << outcomes[3].result;
+    std::vector<Object*> after;
+    Object::FindObjectsOfType(kMaterialClassID, &after);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (Object* material : after)
+    {
+        if (std::find(before.begin(), before.end(), material) != before.end())
+            continue;
+        Keep(GetManagedWrapper(static_cast<Material*>(material)->GetShader()));
+        Keep(GetManagedWrapper(material));
+    }
 }
 
 TEST_F(MaterialBindings, RendererSlotsSharedAndInstantiated)
