@@ -36,12 +36,12 @@ inline double CpuNanoseconds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
 }
 
 template <class Operation>
-double NanosecondsPerCall(int64_t calls, Operation& operation)
+double NanosecondsPerCall(int64_t calls, Operation& operation, clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
 {
-    const double start = CpuNanoseconds();
+    const double start = CpuNanoseconds(clock);
     for (int64_t i = 0; i < calls; ++i)
         operation();
-    return (CpuNanoseconds() - start) / static_cast<double>(calls);
+    return (CpuNanoseconds(clock) - start) / static_cast<double>(calls);
 }
 
 inline double Median(std::vector<double> values)
@@ -52,10 +52,12 @@ inline double Median(std::vector<double> values)
 }
 
 // `perItem` divides both figures, so a call that handles many items (bytes,
-// objects) reports per item; the ratio does not change.
+// objects) reports per item; the ratio does not change. Work spread over
+// worker threads is timed by the process's CPU clock or the wall clock
+// (CLOCK_MONOTONIC) instead of the calling thread's.
 template <class Ours, class Reference>
 void CompareWithReference(benchmark::State& state, Ours ours, Reference reference, double itemsPerCall = 1.0,
-                          int rounds = 15)
+                          int rounds = 15, clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
 {
     for (auto _ : state)
         ours();
@@ -64,8 +66,8 @@ void CompareWithReference(benchmark::State& state, Ours ours, Reference referenc
     std::vector<double> referenceRounds;
     for (int round = 0; round < rounds; ++round)
     {
-        oursRounds.push_back(NanosecondsPerCall(callsPerRound, ours));
-        referenceRounds.push_back(NanosecondsPerCall(callsPerRound, reference));
+        oursRounds.push_back(NanosecondsPerCall(callsPerRound, ours, clock));
+        referenceRounds.push_back(NanosecondsPerCall(callsPerRound, reference, clock));
     }
     const double oursNs = Median(oursRounds) / itemsPerCall;
     const double referenceNs = Median(referenceRounds) / itemsPerCall;

@@ -6,6 +6,7 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
+#include "DataTools/DataBuilder/DemoLevelSkinned.h"
 #include "DataTools/DataBuilder/DemoMaterials.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -51,6 +52,14 @@ Object* DemoDataBuild::Create(int classID)
     return object;
 }
 
+// Without messages: the demo scene is only written, never run, while it is built.
+void AttachDemoComponent(GameObject& gameObject, Component& component)
+{
+    gameObject.GetComponentContainerInternal().push_back(
+        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
+    component.SetGameObjectInternal(&gameObject);
+}
+
 // ---- The files and their objects ------------------------------------------------------------
 namespace
 {
@@ -89,15 +98,6 @@ LightmapSettings* gFirstLevelLightmaps = nullptr;
 // that scripts can load it by path; it is made after them.
 ResourceManager* gDemoResources = nullptr;
 
-// Links a component to its game object without messages: the demo scene is
-// only written, never run, while it is built.
-void Attach(GameObject& gameObject, Component& component)
-{
-    gameObject.GetComponentContainerInternal().push_back(
-        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
-    component.SetGameObjectInternal(&gameObject);
-}
-
 // A level's scene: one active root game object with its transform. The first
 // level's objects follow the global managers in "mainData"; other levels
 // number theirs from 1.
@@ -110,7 +110,7 @@ GameObject* AddLevelScene(DemoDataBuild& build, const std::string& fileName, con
         return nullptr;
     gameObject->SetName(rootName);
     gameObject->SetSelfActiveInternal(true);
-    Attach(*gameObject, *transform);
+    AttachDemoComponent(*gameObject, *transform);
     build.GetFiles().AddObject(fileName, *gameObject, firstPathID);
     build.GetFiles().AddObject(fileName, *transform, firstPathID + 1);
     return gameObject;
@@ -142,7 +142,7 @@ MonoBehaviour* AddDemoBehaviour(DemoDataBuild& build, const std::string& fileNam
         return nullptr;
     behaviour->SetScriptReferenceInternal(PPtr<MonoScript>(gDemoScripts[script]));
     behaviour->SetEnabled(enabled);
-    Attach(*gameObject, *behaviour);
+    AttachDemoComponent(*gameObject, *behaviour);
     build.GetFiles().AddObject(fileName, *behaviour);
     BindDemoBehaviour(*behaviour);
     return behaviour;
@@ -160,7 +160,7 @@ Transform* AddDemoAnchor(DemoDataBuild& build, const std::string& fileName)
         return nullptr;
     gameObject->SetName(kDemoAnchorName);
     gameObject->SetSelfActiveInternal(true);
-    Attach(*gameObject, *transform);
+    AttachDemoComponent(*gameObject, *transform);
     build.AddObject(fileName, *gameObject);
     build.AddObject(fileName, *transform);
     return transform;
@@ -178,8 +178,8 @@ void AddMainCamera(DemoDataBuild& build, const std::string& fileName)
     gameObject->SetName("Main Camera");
     gameObject->SetTag(kMainCameraTag);
     gameObject->SetSelfActiveInternal(true);
-    Attach(*gameObject, *transform);
-    Attach(*gameObject, *camera);
+    AttachDemoComponent(*gameObject, *transform);
+    AttachDemoComponent(*gameObject, *camera);
     build.AddObject(fileName, *gameObject);
     build.AddObject(fileName, *transform);
     build.AddObject(fileName, *camera);
@@ -200,8 +200,8 @@ void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName
     gameObject->SetSelfActiveInternal(true);
     transform->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(50.0f, -30.0f, 0.0f) * (kPI / 180.0f)));
     light->SetType(kLightDirectional);
-    Attach(*gameObject, *transform);
-    Attach(*gameObject, *light);
+    AttachDemoComponent(*gameObject, *transform);
+    AttachDemoComponent(*gameObject, *light);
     build.AddObject(fileName, *gameObject);
     build.AddObject(fileName, *transform);
     build.AddObject(fileName, *light);
@@ -288,6 +288,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     gFirstLevelLightmaps = AddLevelLightmaps(build, fileName);
     AddMainCamera(build, fileName);
     AddRenderSettingsAndLight(build, fileName);
+    AddDemoSkinnedBar(build, fileName);
     if (scriptManager == nullptr)
         return;
     LoadDemoScriptImages(*scriptManager);

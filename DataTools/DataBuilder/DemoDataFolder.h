@@ -10,6 +10,8 @@
 
 #include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
+class Component;
+class GameObject;
 class Object;
 
 // The objects made for one build; they are destroyed with it.
@@ -47,6 +49,9 @@ struct DemoDataFile
 
 extern const DemoDataFile kDemoDataFiles[];
 extern const int kDemoDataFileCount;
+
+// Links a component to its game object, as a loaded scene has it.
+void AttachDemoComponent(GameObject& gameObject, Component& component);
 
 // Fills a build from the table.
 void AddDemoDataFiles(DemoDataBuild& build);

@@ -4,7 +4,10 @@
 // file's externals), the table queries, then destruction and unloading; and
 // again as a level: read into the activation queue with a reserved block of
 // instance IDs, registered and awoken together, and the cameras among them
-// culled and rendered by the render manager on the null device.
+// culled and rendered by the render manager on the null device, and the
+// skinned mesh renderers among them skinned by the frame's pass into buffers
+// that keep their vertices in memory (bad bone data gets the preparation's
+// message; the sanitizer sees any read outside a pose or a stream).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,8 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshFilter.h"
+#include "Runtime/Shaders/ChannelAssigns.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -34,7 +39,54 @@ class ShaderFreeingNullDevice : public NullGfxDevice
 {
 public:
     void DestroySubProgram(Prismoda::SubProgram* subProgram) override { delete subProgram; }
+    // Buffers with a copy of their vertices, so skin jobs write real memory.
+    VBO* CreateVBO() override
+    {
+        VBO* vbo = new CopyingVBO();
+        LinkVBO(*vbo);
+        return vbo;
+    }
+
+private:
+    class CopyingVBO : public BufferedVBO
+    {
+    public:
+        void UpdateVertexData(const VertexBufferData& buffer) override { BufferVertexData(buffer); }
+        void UpdateIndexData(const IndexBufferData&) override {}
+        void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
+        void DrawCustomIndexed(const ChannelAssigns&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
+                               uint32_t) override
+        {
+        }
+        bool IsVertexBufferLost() const override { return false; }
+    };
 };
+
+// The loaded skinned mesh renderers seen, skinned by the frame's pass, drawn,
+// and baked.
+void SkinLoadedRenderers(const std::vector<int32_t>& instanceIDs)
+{
+    std::vector<SkinnedMeshRenderer*> skinned;
+    for (int32_t id : instanceIDs)
+        if (SkinnedMeshRenderer* renderer = dynamic_cast<SkinnedMeshRenderer*>(Object::IDToPointer(id)))
+            skinned.push_back(renderer);
+    if (skinned.empty())
+        return;
+    for (SkinnedMeshRenderer* renderer : skinned)
+        renderer->OnBecameVisible();
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    Mesh* baked = static_cast<Mesh*>(CreateObjectFromClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    baked->Reset();
+    for (SkinnedMeshRenderer* renderer : skinned)
+    {
+        renderer->Render(0, channels);
+        renderer->BakeMesh(*baked);
+        renderer->OnBecameInvisible();
+    }
+    DestroyEngineObject(baked);
+}
 
 std::vector<uint8_t*> CopyIntoBlocks(const uint8_t* data, size_t size)
 {
@@ -153,6 +205,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
             cameras->RenderOffscreenCameras();
             cameras->RenderCameras();
         }
+        SkinLoadedRenderers(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
     manager.UnloadFile(kFuzzPath);

@@ -1,6 +1,7 @@
 #include "Runtime/Filters/FiltersRegistration.h"
 
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshFilter.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -16,7 +17,7 @@ const ClassEntryFunction kFiltersEntries[] = {
     &RegisterClass_Texture,      &RegisterClass_Texture2D, &RegisterClass_Material,
     &RegisterClass_Renderer,     &RegisterClass_MeshFilter, &RegisterClass_Mesh,
     &RegisterClass_MeshRenderer, &RegisterClass_RenderTexture, &RegisterClass_Cubemap,
-    &RegisterClass_LightmapSettings,
+    &RegisterClass_LightmapSettings, &RegisterClass_SkinnedMeshRenderer,
 };
 const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[0]);
 
@@ -35,12 +36,14 @@ void InstallFilters()
     SetRenderingServices(&gRenderingServices);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderTexturePool, &CollectPooledRenderTextures);
+    SetPlayerLoopHook(kHookSkinnedMeshes, &UpdateAllSkinnedMeshesMainPass);
 }
 
 void UninstallFilters()
 {
     SetPlayerLoopHook(kHookRendererUpdate, nullptr);
     SetPlayerLoopHook(kHookRenderTexturePool, nullptr);
+    SetPlayerLoopHook(kHookSkinnedMeshes, nullptr);
     SetRenderingServices(nullptr);
 }
 } // namespace

@@ -120,17 +120,6 @@ GpuProgram* GfxDevice::CreateGpuProgram(Prismoda::SubProgram* owner, const std::
 }
 
 // ---- Skinning jobs ---------------------------------------------------------------------------
-namespace
-{
-unsigned RunSkinJob(void* data)
-{
-    SkinMeshInfo& info = *static_cast<SkinMeshInfo*>(data);
-    if (info.skin != nullptr)
-        info.skin(info);
-    return 0;
-}
-} // namespace
-
 void GfxDevice::BeginSkinning(int count)
 {
     // Jobs of a batch nobody ended may still be running on their records.
@@ -145,12 +134,12 @@ void GfxDevice::BeginSkinning(int count)
 
 bool GfxDevice::SkinOnGPU(const SkinMeshInfo& info, VBO* vbo)
 {
-    SkinMeshInfo job = info;
+    ActiveSkin job = {info, vbo};
     if (int(m_ActiveSkins.size()) >= m_SkinJobsExpected)
     {
         // Another record would move the ones the workers are reading.
         ErrorString("More skinning jobs than BeginSkinning counted; the job is dropped");
-        job.Release();
+        job.info.Release();
         return false;
     }
     if (vbo != nullptr)
@@ -158,17 +147,16 @@ bool GfxDevice::SkinOnGPU(const SkinMeshInfo& info, VBO* vbo)
         VertexStreamData stream;
         if (!vbo->MapVertexStream(stream, 0))
         {
-            job.Release();
+            job.info.Release();
             return false;
         }
-        job.outVertices = stream.buffer;
+        job.info.outVertices = stream.buffer;
     }
-    job.outVBO = vbo;
     m_ActiveSkins.push_back(job);
-    SkinMeshInfo* queued = &m_ActiveSkins.back();
+    SkinMeshInfo* queued = &m_ActiveSkins.back().info;
     JobScheduler* scheduler = GetJobScheduler();
-    if (m_SkinJobGroup < 0 || scheduler == nullptr || !scheduler->SubmitJob(m_SkinJobGroup, &RunSkinJob, queued, nullptr))
-        RunSkinJob(queued);
+    if (m_SkinJobGroup < 0 || scheduler == nullptr || !scheduler->SubmitJob(m_SkinJobGroup, &SkinMeshJob, queued, nullptr))
+        SkinMeshJob(queued);
     return true;
 }
 
@@ -178,11 +166,11 @@ int GfxDevice::EndSkinning()
         if (JobScheduler* scheduler = GetJobScheduler())
             scheduler->WaitForGroup(m_SkinJobGroup);
     m_SkinJobGroup = -1;
-    for (SkinMeshInfo& job : m_ActiveSkins)
+    for (ActiveSkin& job : m_ActiveSkins)
     {
-        if (job.outVBO != nullptr)
-            job.outVBO->UnmapVertexStream(0);
-        job.Release();
+        if (job.vbo != nullptr)
+            job.vbo->UnmapVertexStream(0);
+        job.info.Release();
     }
     m_ActiveSkins.clear();
     m_SkinJobsExpected = 0;

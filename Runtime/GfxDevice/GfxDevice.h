@@ -18,7 +18,7 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/GfxDevice/SkinMeshInfo.h"
+#include "Runtime/Filters/Mesh/MeshSkinning.h"
 #include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "External/prismoda/Library/PropertyReferences.h"
@@ -185,8 +185,10 @@ public:
     virtual DynamicVBO& GetDynamicVBO() = 0;
     // Starts a job group for `count` skinning jobs.
     virtual void BeginSkinning(int count);
-    // Queues one job; false (and the record released) when the output buffer
-    // cannot be mapped or more jobs come than BeginSkinning counted.
+    // Queues one job (SkinMeshJob) writing into the buffer's mapped stream 0,
+    // or into the record's own destination without a buffer; false (and the
+    // record's matrices released) when the buffer cannot be mapped or more
+    // jobs come than BeginSkinning counted.
     virtual bool SkinOnGPU(const SkinMeshInfo& info, VBO* vbo);
     // Waits for the jobs, unmaps their buffers and releases the records.
     virtual int EndSkinning();
@@ -360,9 +362,16 @@ protected:
     ListNode<VBO> m_VBOList;
 
 private:
+    // A queued skinning job: the device's own copy of the record, and the
+    // buffer whose stream 0 it mapped for the destination (or null).
+    struct ActiveSkin
+    {
+        SkinMeshInfo info;
+        VBO* vbo;
+    };
     // The skinning jobs between BeginSkinning and EndSkinning; reserved up
     // front so the records the workers read never move.
-    dynamic_array<SkinMeshInfo> m_ActiveSkins{kMemDynamicArray};
+    dynamic_array<ActiveSkin> m_ActiveSkins{kMemDynamicArray};
     int m_SkinJobGroup = -1;
     int m_SkinJobsExpected = 0;
 };

@@ -240,12 +240,16 @@ int GetProcessorCount()
 
 void CreateJobScheduler()
 {
+    CreateJobScheduler(GetProcessorCount() - 1);
+}
+
+void CreateJobScheduler(int workerCount)
+{
     if (g_JobScheduler)
         return;
-    int workers = GetProcessorCount() - 1;
-    if (workers > JobScheduler::kMaxWorkerCount)
-        workers = JobScheduler::kMaxWorkerCount;
-    g_JobScheduler = new JobScheduler(workers, JobScheduler::kDefaultJobGroupCount);
+    if (workerCount > JobScheduler::kMaxWorkerCount)
+        workerCount = JobScheduler::kMaxWorkerCount;
+    g_JobScheduler = new JobScheduler(workerCount, JobScheduler::kDefaultJobGroupCount);
 }
 
 void DestroyJobScheduler()

@@ -74,5 +74,7 @@ private:
 
 // The one scheduler: min(processor count - 1, 128) workers and 4 job groups.
 void CreateJobScheduler();
+// With the given number of workers (0: every job runs on the submitting thread).
+void CreateJobScheduler(int workerCount);
 void DestroyJobScheduler();
 JobScheduler* GetJobScheduler();

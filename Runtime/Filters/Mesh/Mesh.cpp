@@ -131,14 +131,30 @@ const void* Mesh::GetSkinInfluence(int bonesPerVertex)
 
 int Mesh::GetMaxBoneIndex()
 {
+    CacheBoneIndexRange();
+    return m_MaxBoneIndex;
+}
+
+int Mesh::GetMinBoneIndex()
+{
+    CacheBoneIndexRange();
+    return m_MinBoneIndex;
+}
+
+void Mesh::CacheBoneIndexRange()
+{
     if (m_MaxBoneIndex >= 0)
-        return m_MaxBoneIndex;
-    int largest = 0;
+        return;
+    // Every index is read by skinning whatever its weight, so all four count.
+    int largest = 0, smallest = 0;
     for (const BoneInfluence& influence : m_Skin)
         for (int index : influence.boneIndex)
+        {
             largest = std::max(largest, index);
+            smallest = std::min(smallest, index);
+        }
     m_MaxBoneIndex = largest;
-    return largest;
+    m_MinBoneIndex = smallest;
 }
 
 // ---- Vertex layout ------------------------------------------------------------------------------

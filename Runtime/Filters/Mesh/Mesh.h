@@ -135,7 +135,9 @@ public:
     // 4: the skin records; 2 and 1: the caches built from them. Null without
     // skin or for another count.
     const void* GetSkinInfluence(int bonesPerVertex);
+    // The largest and the smallest bone index of the skin (0 without a skin).
     int GetMaxBoneIndex();
+    int GetMinBoneIndex();
 
     // -- The data, for the editing, skinning and batching code --
     VertexData& GetVertexData() { return m_VertexData; }
@@ -249,6 +251,7 @@ public:
 
 private:
     void ClearSkinCaches();
+    void CacheBoneIndexRange();
     template <class Index>
     bool SetIndicesImpl(const Index* indices, std::uint32_t count, std::uint32_t subMesh, int topology);
     // The bounds of the vertices the submesh's indices use.
@@ -275,7 +278,8 @@ private:
     BoneInfluences m_Skin;
     GeometryVector<BoneInfluence2> m_CachedSkin2;
     GeometryVector<std::int32_t> m_CachedSkin1;
-    int m_MaxBoneIndex = -1;
+    int m_MaxBoneIndex = -1; // -1: not computed since the skin changed
+    int m_MinBoneIndex = 0;
     AABB m_LocalAABB;
     List<Object> m_ObjectUsers;
     List<MeshIntermediateUser> m_IntermediateUsers;

@@ -1,7 +1,438 @@
+// Sections: the record; skinning; the kernels (blending, scalar and SSE2
+// arithmetic, the family); the plain loops; matrices; normals.
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
+#include "Runtime/Allocator/MemoryMacros.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define OVANA_SKINNING_SSE2 1
+#else
+#define OVANA_SKINNING_SSE2 0
+#endif
+
+// ---- The record -------------------------------------------------------------------------------
+namespace
+{
+std::atomic<int> gLiveSkinPoses{0};
+}
+
+int GetLiveSkinPoseCount()
+{
+    return gLiveSkinPoses.load();
+}
+
+SkinMeshInfo::SkinMeshInfo()
+    : bonesPerVertex(0), compactSkin(nullptr), boneCount(0), inVertices(nullptr), outVertices(nullptr), inStride(0),
+      outStride(0), copyDataOffset(0), copyDataSize(0), normalOffset(0), tangentOffset(0), skinNormals(false),
+      skinTangents(false), vertexCount(0), cachedPose(nullptr)
+{
+}
+
+void SkinMeshInfo::Allocate(int bones)
+{
+    boneCount = bones;
+    cachedPose = bones > 0 ? static_cast<Matrix4x4f*>(OVANA_MALLOC_ALIGNED(kMemSkinning, std::size_t(bones) * 64, 64))
+                           : nullptr;
+    if (cachedPose != nullptr)
+        ++gLiveSkinPoses;
+}
+
+void SkinMeshInfo::Release()
+{
+    if (cachedPose == nullptr)
+        return;
+    OVANA_FREE(kMemSkinning, cachedPose);
+    cachedPose = nullptr;
+    --gLiveSkinPoses;
+}
+
+// ---- Skinning ---------------------------------------------------------------------------------
+void SkinMesh(const SkinMeshInfo& info)
+{
+    if (!SkinMeshWithKernels(info))
+        SkinMeshGeneric(info);
+}
+
+unsigned SkinMeshJob(void* info)
+{
+    SkinMesh(*static_cast<const SkinMeshInfo*>(info));
+    return 0;
+}
+
+// ---- The kernels ------------------------------------------------------------------------------
+namespace
+{
+enum SkinChannels
+{
+    kSkinPos = 0,
+    kSkinPosNormal = 1,
+    kSkinPosNormalTangent = 2,
+};
+
+constexpr int kPackedStride[3] = {12, 24, 40};
+constexpr int kInfluenceSize[5] = {0, 4, 16, 0, 32};
+const int kPrefetchAhead = 256;
+
+// One influence entry: weights then indices; one bone has an index only.
+template <int kBones>
+inline void ReadInfluence(const std::uint8_t* entry, float* weights, std::int32_t* indices)
+{
+    if (kBones == 1)
+        std::memcpy(indices, entry, 4);
+    else
+    {
+        std::memcpy(weights, entry, 4 * kBones);
+        std::memcpy(indices, entry + 4 * kBones, 4 * kBones);
+    }
+}
+
+inline float ReadFloat(const std::uint8_t* at)
+{
+    float value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+// Scalar arithmetic, lane by lane the sums of the vector code in the same
+// order: M = pose[i0] w0, then + pose[i1] w1, ...; p' = ((c0 px + c1 py) +
+// c2 pz) + c3; d' = (c0 dx + c1 dy) + c2 dz.
+struct ScalarMatrix
+{
+    float m[16];
+};
+
+template <int kBones>
+inline ScalarMatrix BlendScalar(const Matrix4x4f* pose, const float* w, const std::int32_t* index)
+{
+    ScalarMatrix blended;
+    const float* first = pose[index[0]].m_Data;
+    if (kBones == 1)
+    {
+        std::memcpy(blended.m, first, 64);
+        return blended;
+    }
+    for (int k = 0; k < 16; ++k)
+        blended.m[k] = first[k] * w[0];
+    for (int b = 1; b < kBones; ++b)
+    {
+        const float* next = pose[index[b]].m_Data;
+        for (int k = 0; k < 16; ++k)
+            blended.m[k] = blended.m[k] + next[k] * w[b];
+    }
+    return blended;
+}
+
+inline void StorePointScalar(std::uint8_t* out, const ScalarMatrix& M, const std::uint8_t* in)
+{
+    const float x = ReadFloat(in), y = ReadFloat(in + 4), z = ReadFloat(in + 8);
+    float result[3];
+    for (int r = 0; r < 3; ++r)
+        result[r] = ((M.m[r] * x + M.m[4 + r] * y) + M.m[8 + r] * z) + M.m[12 + r];
+    std::memcpy(out, result, 12);
+}
+
+inline void StoreDirectionScalar(std::uint8_t* out, const ScalarMatrix& M, const std::uint8_t* in)
+{
+    const float x = ReadFloat(in), y = ReadFloat(in + 4), z = ReadFloat(in + 8);
+    float result[3];
+    for (int r = 0; r < 3; ++r)
+        result[r] = (M.m[r] * x + M.m[4 + r] * y) + M.m[8 + r] * z;
+    std::memcpy(out, result, 12);
+}
+
+// The tangent: its direction through the 3x3, w (the binormal's sign) as it is.
+inline void StoreTangentScalar(std::uint8_t* out, const ScalarMatrix& M, const std::uint8_t* in)
+{
+    StoreDirectionScalar(out, M, in);
+    std::memcpy(out + 12, in + 12, 4);
+}
+
+#if OVANA_SKINNING_SSE2
+struct VectorMatrix
+{
+    __m128 c0, c1, c2, c3;
+};
+
+inline VectorMatrix LoadPose(const Matrix4x4f& m)
+{
+    return {_mm_loadu_ps(m.m_Data), _mm_loadu_ps(m.m_Data + 4), _mm_loadu_ps(m.m_Data + 8),
+            _mm_loadu_ps(m.m_Data + 12)};
+}
+
+template <int kBones>
+inline VectorMatrix BlendVector(const Matrix4x4f* pose, const float* w, const std::int32_t* index)
+{
+    VectorMatrix M = LoadPose(pose[index[0]]);
+    if (kBones == 1)
+        return M;
+    const __m128 w0 = _mm_set1_ps(w[0]);
+    M.c0 = _mm_mul_ps(M.c0, w0);
+    M.c1 = _mm_mul_ps(M.c1, w0);
+    M.c2 = _mm_mul_ps(M.c2, w0);
+    M.c3 = _mm_mul_ps(M.c3, w0);
+    for (int b = 1; b < kBones; ++b)
+    {
+        const VectorMatrix next = LoadPose(pose[index[b]]);
+        const __m128 wb = _mm_set1_ps(w[b]);
+        M.c0 = _mm_add_ps(M.c0, _mm_mul_ps(next.c0, wb));
+        M.c1 = _mm_add_ps(M.c1, _mm_mul_ps(next.c1, wb));
+        M.c2 = _mm_add_ps(M.c2, _mm_mul_ps(next.c2, wb));
+        M.c3 = _mm_add_ps(M.c3, _mm_mul_ps(next.c3, wb));
+    }
+    return M;
+}
+
+inline __m128 Direction(const VectorMatrix& M, const std::uint8_t* in)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(M.c0, _mm_set1_ps(ReadFloat(in))),
+                                 _mm_mul_ps(M.c1, _mm_set1_ps(ReadFloat(in + 4)))),
+                      _mm_mul_ps(M.c2, _mm_set1_ps(ReadFloat(in + 8))));
+}
+
+// Exactly 12 bytes: the low pair, then the third lane.
+inline void Store3(std::uint8_t* out, __m128 v)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), v);
+    _mm_store_ss(reinterpret_cast<float*>(out + 8), _mm_movehl_ps(v, v));
+}
+
+inline void StorePointVector(std::uint8_t* out, const VectorMatrix& M, const std::uint8_t* in)
+{
+    Store3(out, _mm_add_ps(Direction(M, in), M.c3));
+}
+
+inline void StoreDirectionVector(std::uint8_t* out, const VectorMatrix& M, const std::uint8_t* in)
+{
+    Store3(out, Direction(M, in));
+}
+
+inline void StoreTangentVector(std::uint8_t* out, const VectorMatrix& M, const std::uint8_t* in)
+{
+    Store3(out, Direction(M, in));
+    std::memcpy(out + 12, in + 12, 4);
+}
+#endif
+
+// The family: one vertex per step of the fixed stride, reading its influence
+// entry once and writing exactly its width; nothing when begin reaches end.
+template <int kBones, int kChannels>
+void SkinPacked(const Matrix4x4f* pose, const void* begin, const void* end, const void* influences, void* out)
+{
+    constexpr int kStride = kPackedStride[kChannels];
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(begin);
+    const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
+    const std::uint8_t* entry = static_cast<const std::uint8_t*>(influences);
+    std::uint8_t* to = static_cast<std::uint8_t*>(out);
+    for (; in < stop; in += kStride, to += kStride, entry += kInfluenceSize[kBones])
+    {
+        __builtin_prefetch(in + kPrefetchAhead);
+        if (kBones == 4)
+            __builtin_prefetch(entry + kPrefetchAhead);
+        float w[4];
+        std::int32_t index[4];
+        ReadInfluence<kBones>(entry, w, index);
+#if OVANA_SKINNING_SSE2
+        const VectorMatrix M = BlendVector<kBones>(pose, w, index);
+        StorePointVector(to, M, in);
+        if (kChannels >= kSkinPosNormal)
+            StoreDirectionVector(to + 12, M, in + 12);
+        if (kChannels == kSkinPosNormalTangent)
+            StoreTangentVector(to + 24, M, in + 24);
+#else
+        const ScalarMatrix M = BlendScalar<kBones>(pose, w, index);
+        StorePointScalar(to, M, in);
+        if (kChannels >= kSkinPosNormal)
+            StoreDirectionScalar(to + 12, M, in + 12);
+        if (kChannels == kSkinPosNormalTangent)
+            StoreTangentScalar(to + 24, M, in + 24);
+#endif
+    }
+}
+
+using SkinKernel = void (*)(const Matrix4x4f*, const void*, const void*, const void*, void*);
+} // namespace
+
+#define OVANA_SKIN_KERNEL(name, bones, channels)                                                                       \
+    void name(const Matrix4x4f* pose, const void* begin, const void* end, const void* influences, void* out)          \
+    {                                                                                                                  \
+        SkinPacked<bones, channels>(pose, begin, end, influences, out);                                                \
+    }
+OVANA_SKIN_KERNEL(SkinVertices1BonePos, 1, kSkinPos)
+OVANA_SKIN_KERNEL(SkinVertices1BonePosNormal, 1, kSkinPosNormal)
+OVANA_SKIN_KERNEL(SkinVertices1BonePosNormalTangent, 1, kSkinPosNormalTangent)
+OVANA_SKIN_KERNEL(SkinVertices2BonesPos, 2, kSkinPos)
+OVANA_SKIN_KERNEL(SkinVertices2BonesPosNormal, 2, kSkinPosNormal)
+OVANA_SKIN_KERNEL(SkinVertices2BonesPosNormalTangent, 2, kSkinPosNormalTangent)
+OVANA_SKIN_KERNEL(SkinVertices4BonesPos, 4, kSkinPos)
+OVANA_SKIN_KERNEL(SkinVertices4BonesPosNormal, 4, kSkinPosNormal)
+OVANA_SKIN_KERNEL(SkinVertices4BonesPosNormalTangent, 4, kSkinPosNormalTangent)
+#undef OVANA_SKIN_KERNEL
+
+bool HasVectorSkinningKernels()
+{
+    return OVANA_SKINNING_SSE2 != 0;
+}
+
+namespace
+{
+// By bones per vertex (1, 2, 4 at 0, 1, 2) and channels.
+const SkinKernel kSkinKernels[3][3] = {
+    {static_cast<SkinKernel>(&SkinVertices1BonePos), static_cast<SkinKernel>(&SkinVertices1BonePosNormal),
+     static_cast<SkinKernel>(&SkinVertices1BonePosNormalTangent)},
+    {static_cast<SkinKernel>(&SkinVertices2BonesPos), static_cast<SkinKernel>(&SkinVertices2BonesPosNormal),
+     static_cast<SkinKernel>(&SkinVertices2BonesPosNormalTangent)},
+    {static_cast<SkinKernel>(&SkinVertices4BonesPos), static_cast<SkinKernel>(&SkinVertices4BonesPosNormal),
+     static_cast<SkinKernel>(&SkinVertices4BonesPosNormalTangent)},
+};
+
+int BonesRow(int bonesPerVertex)
+{
+    switch (bonesPerVertex)
+    {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 2;
+    default: return -1;
+    }
+}
+
+int ChannelsOf(const SkinMeshInfo& info)
+{
+    return info.skinNormals ? (info.skinTangents ? kSkinPosNormalTangent : kSkinPosNormal) : kSkinPos;
+}
+
+// The kernels take no stride or offset: only the packed float layouts.
+bool IsPackedLayout(const SkinMeshInfo& info, int channels)
+{
+    const int stride = kPackedStride[channels];
+    if (info.inStride != stride || info.outStride != stride)
+        return false;
+    if (channels >= kSkinPosNormal && info.normalOffset != 12)
+        return false;
+    return channels != kSkinPosNormalTangent || info.tangentOffset == 24;
+}
+} // namespace
+
+bool SkinMeshWithKernels(const SkinMeshInfo& info)
+{
+    if (info.skinTangents && !info.skinNormals)
+        return false;
+    const int row = BonesRow(info.bonesPerVertex);
+    // The kernels would touch a vertex before testing the end.
+    if (row < 0 || info.vertexCount <= 0)
+        return true;
+    const int channels = ChannelsOf(info);
+    if (!IsPackedLayout(info, channels))
+        return false;
+    const std::uint8_t* pose = reinterpret_cast<const std::uint8_t*>(info.cachedPose);
+    const int poseBytes = info.boneCount * 64 < 4096 ? info.boneCount * 64 : 4096;
+    for (int offset = 0; offset < poseBytes; offset += 32)
+        __builtin_prefetch(pose + offset);
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(info.inVertices);
+    const long sourceBytes = long(info.vertexCount - 1) * info.inStride;
+    for (long offset = 0; offset < (sourceBytes < 512 ? sourceBytes : 512); offset += 32)
+        __builtin_prefetch(in + info.inStride + offset);
+    kSkinKernels[row][channels](info.cachedPose, in, in + long(info.vertexCount) * info.inStride, info.compactSkin,
+                                info.outVertices);
+    return true;
+}
+
+// ---- The plain loops --------------------------------------------------------------------------
+namespace
+{
+template <int kBones, int kChannels>
+void SkinStrided(const SkinMeshInfo& info)
+{
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(info.inVertices);
+    const std::uint8_t* entry = static_cast<const std::uint8_t*>(info.compactSkin);
+    std::uint8_t* out = static_cast<std::uint8_t*>(info.outVertices);
+    const int copyBytes = info.copyDataSize >= 4 ? (info.copyDataSize / 4) * 4 : 0;
+    for (int v = 0; v < info.vertexCount; ++v, in += info.inStride, out += info.outStride, entry += kInfluenceSize[kBones])
+    {
+        float w[4];
+        std::int32_t index[4];
+        ReadInfluence<kBones>(entry, w, index);
+        const ScalarMatrix M = BlendScalar<kBones>(info.cachedPose, w, index);
+        StorePointScalar(out, M, in);
+        if (kChannels >= kSkinPosNormal)
+            StoreDirectionScalar(out + info.normalOffset, M, in + info.normalOffset);
+        if (kChannels == kSkinPosNormalTangent)
+            StoreTangentScalar(out + info.tangentOffset, M, in + info.tangentOffset);
+        if (copyBytes > 0)
+            std::memcpy(out + info.copyDataOffset, in + info.copyDataOffset, copyBytes);
+    }
+}
+} // namespace
+
+void SkinVertices1BonePos(const SkinMeshInfo& info) { SkinStrided<1, kSkinPos>(info); }
+void SkinVertices1BonePosNormal(const SkinMeshInfo& info) { SkinStrided<1, kSkinPosNormal>(info); }
+void SkinVertices1BonePosNormalTangent(const SkinMeshInfo& info) { SkinStrided<1, kSkinPosNormalTangent>(info); }
+void SkinVertices2BonesPos(const SkinMeshInfo& info) { SkinStrided<2, kSkinPos>(info); }
+void SkinVertices2BonesPosNormal(const SkinMeshInfo& info) { SkinStrided<2, kSkinPosNormal>(info); }
+void SkinVertices2BonesPosNormalTangent(const SkinMeshInfo& info) { SkinStrided<2, kSkinPosNormalTangent>(info); }
+void SkinVertices4BonesPos(const SkinMeshInfo& info) { SkinStrided<4, kSkinPos>(info); }
+void SkinVertices4BonesPosNormal(const SkinMeshInfo& info) { SkinStrided<4, kSkinPosNormal>(info); }
+void SkinVertices4BonesPosNormalTangent(const SkinMeshInfo& info) { SkinStrided<4, kSkinPosNormalTangent>(info); }
+
+namespace
+{
+using SkinLoop = void (*)(const SkinMeshInfo&);
+const SkinLoop kSkinLoops[3][3] = {
+    {static_cast<SkinLoop>(&SkinVertices1BonePos), static_cast<SkinLoop>(&SkinVertices1BonePosNormal),
+     static_cast<SkinLoop>(&SkinVertices1BonePosNormalTangent)},
+    {static_cast<SkinLoop>(&SkinVertices2BonesPos), static_cast<SkinLoop>(&SkinVertices2BonesPosNormal),
+     static_cast<SkinLoop>(&SkinVertices2BonesPosNormalTangent)},
+    {static_cast<SkinLoop>(&SkinVertices4BonesPos), static_cast<SkinLoop>(&SkinVertices4BonesPosNormal),
+     static_cast<SkinLoop>(&SkinVertices4BonesPosNormalTangent)},
+};
+} // namespace
+
+void SkinMeshGeneric(const SkinMeshInfo& info)
+{
+    const int row = BonesRow(info.bonesPerVertex);
+    if (row < 0)
+        return;
+    // Without normals only positions, even when tangents are asked for.
+    kSkinLoops[row][ChannelsOf(info)](info);
+}
+
+// ---- Matrices ---------------------------------------------------------------------------------
+namespace
+{
+// out = a x b, column j = ((a.c0 b(0, j) + a.c1 b(1, j)) + a.c2 b(2, j)) + a.c3 b(3, j).
+void Multiply4x4(const float* a, const float* b, float* out)
+{
+    for (int j = 0; j < 4; ++j)
+    {
+        const float* bj = b + 4 * j;
+        for (int r = 0; r < 4; ++r)
+            out[4 * j + r] = ((a[r] * bj[0] + a[4 + r] * bj[1]) + a[8 + r] * bj[2]) + a[12 + r] * bj[3];
+    }
+}
+} // namespace
+
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b,
+                                    Matrix4x4f* out, int count)
+{
+    float baseData[16];
+    std::memcpy(baseData, base.m_Data, 64);
+    for (int i = 0; i < count; ++i)
+    {
+        float left[16], right[16], inner[16], result[16];
+        std::memcpy(left, &a[i], 64);
+        std::memcpy(right, &b[i], 64);
+        Multiply4x4(left, right, inner);
+        Multiply4x4(baseData, inner, result);
+        std::memcpy(&out[i], result, 64);
+    }
+}
+
+// ---- Normals ----------------------------------------------------------------------------------
 void CalculateNormals(StrideIterator<Vector3f> positions, const std::uint32_t* triangles, std::uint32_t vertexCount,
                       std::uint32_t triangleCount, StrideIterator<Vector3f>& normals)
 {

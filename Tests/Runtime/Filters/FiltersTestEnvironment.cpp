@@ -55,7 +55,6 @@ const ClassDoubleRecord kDoubles[] = {
     {kCapsuleColliderID, "CapsuleCollider", kColliderID, &ProduceDouble<TestColliderOf<kCapsuleColliderID>>},
     {kTestBoxRendererID, "TestBoxRenderer", Renderer::kClassID, &ProduceDouble<TestBoxRenderer>},
     {kVisibilityRecorderID, "VisibilityRecorder", Component::kClassID, &ProduceDouble<VisibilityRecorder>},
-    {kSkinnedMeshRendererID, "SkinnedMeshRenderer", MeshRenderer::kClassID, &ProduceDouble<TestSkinnedMeshRenderer>},
 };
 const int kDoubleCount = sizeof(kDoubles) / sizeof(kDoubles[0]);
 

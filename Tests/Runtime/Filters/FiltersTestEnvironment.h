@@ -33,7 +33,6 @@ enum FiltersTestClassID : int
     kCapsuleColliderID = kCapsuleColliderClassID,
     kTestBoxRendererID = kFirstTestClassID + 13,
     kVisibilityRecorderID = kFirstTestClassID + 14,
-    kSkinnedMeshRendererID = kSkinnedMeshRendererClassID,
 };
 
 // A renderer whose unscaled local bounds are a fixed box; records its updates.
@@ -48,16 +47,6 @@ public:
 
     AABB meshBounds{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f)};
     std::function<void(TestBoxRenderer&)> onUpdate;
-};
-
-// A renderer under the skinned mesh renderer's ID and name, derived from the
-// mesh renderer so that a search for derived classes would find it: the mesh
-// filter must still leave its mesh alone.
-class TestSkinnedMeshRenderer : public MeshRenderer
-{
-public:
-    TestSkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode) : MeshRenderer(label, mode) {}
-    int GetClassIDVirtual() const override { return kSkinnedMeshRendererID; }
 };
 
 // Records "OnBecameVisible", "OnBecameInvisible" and the mesh users' "OnDidModifyMesh" and

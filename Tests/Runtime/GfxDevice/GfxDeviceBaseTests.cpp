@@ -107,29 +107,21 @@ TEST(GfxDeviceImmediate, TexCoordOfUnitEightIsRefusedAndChangesNothing)
 // ---- Skinning jobs -------------------------------------------------------------------------------
 namespace
 {
-struct SkinLog
-{
-    int skinned = 0;
-    int released = 0;
-};
-SkinLog gSkinLog;
-
-void FillOutput(SkinMeshInfo& info)
-{
-    float* out = static_cast<float*>(info.outVertices);
-    for (int i = 0; i < info.vertexCount; ++i)
-        out[i] = 7.0f;
-    __atomic_add_fetch(&gSkinLog.skinned, 1, __ATOMIC_SEQ_CST);
-}
-void CountRelease(SkinMeshInfo&) { ++gSkinLog.released; }
-
+// One-bone records whose pose moves the origin to (7, 7, 7): each skinned
+// vertex of a zero source reads 7, 7, 7.
 SkinMeshInfo MakeSkin(void* output, int vertexCount)
 {
-    SkinMeshInfo info = {};
-    info.skin = &FillOutput;
-    info.release = &CountRelease;
-    info.outVertices = output;
+    static const float kZeros[48] = {};
+    static const std::int32_t kBoneZero[16] = {};
+    SkinMeshInfo info;
+    info.bonesPerVertex = 1;
+    info.compactSkin = kBoneZero;
+    info.inVertices = kZeros;
+    info.inStride = info.outStride = 12;
     info.vertexCount = vertexCount;
+    info.outVertices = output;
+    info.Allocate(1);
+    info.cachedPose[0].SetTranslate(Vector3f(7.0f, 7.0f, 7.0f));
     return info;
 }
 
@@ -166,8 +158,10 @@ public:
 class SkinningTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { gSkinLog = SkinLog(); }
+    void SetUp() override { livePoses = GetLiveSkinPoseCount(); }
+    int Outstanding() const { return GetLiveSkinPoseCount() - livePoses; }
     NullGfxDevice device;
+    int livePoses = 0;
 };
 } // namespace
 
@@ -177,18 +171,18 @@ TEST_F(SkinningTest, JobsWriteIntoTheMappedStreamAndAreFinishedAtTheEnd)
     StreamVBO first(true);
     StreamVBO second(true);
     device.BeginSkinning(2);
-    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(nullptr, 16), &first));
-    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(nullptr, 16), &second));
+    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(nullptr, 5), &first));
+    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(nullptr, 5), &second));
     EXPECT_EQ(device.EndSkinning(), 0);
     DestroyJobScheduler();
 
-    EXPECT_EQ(gSkinLog.skinned, 2);
-    EXPECT_EQ(gSkinLog.released, 2);
+    EXPECT_EQ(Outstanding(), 0);
     for (StreamVBO* vbo : {&first, &second})
     {
         EXPECT_EQ(vbo->unmaps, 1);
         EXPECT_FALSE(vbo->mapped);
-        EXPECT_EQ(vbo->data[15], 7.0f);
+        EXPECT_EQ(vbo->data[14], 7.0f);
+        EXPECT_EQ(vbo->data[15], 0.0f) << "nothing past the last vertex";
     }
 }
 
@@ -197,16 +191,17 @@ TEST_F(SkinningTest, MoreJobsThanCountedAreRefusedAndNothingIsSubmitted)
     LogCapture log;
     float outputs[3][4] = {};
     device.BeginSkinning(2);
-    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(outputs[0], 4), nullptr));
-    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(outputs[1], 4), nullptr));
+    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(outputs[0], 1), nullptr));
+    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(outputs[1], 1), nullptr));
     StreamVBO third(true);
-    EXPECT_FALSE(device.SkinOnGPU(MakeSkin(outputs[2], 4), &third));
+    EXPECT_FALSE(device.SkinOnGPU(MakeSkin(outputs[2], 1), &third));
     EXPECT_FALSE(third.mapped) << "a refused job maps nothing";
-    EXPECT_EQ(gSkinLog.released, 1) << "the refused record is released at once";
+    EXPECT_EQ(Outstanding(), 2) << "the refused record is released at once";
     device.EndSkinning();
-    EXPECT_EQ(gSkinLog.skinned, 2);
+    EXPECT_EQ(outputs[0][2], 7.0f);
+    EXPECT_EQ(outputs[1][2], 7.0f);
     EXPECT_EQ(outputs[2][0], 0.0f);
-    EXPECT_EQ(gSkinLog.released, 3);
+    EXPECT_EQ(Outstanding(), 0);
     EXPECT_EQ(log.Count("More skinning jobs than BeginSkinning counted"), 1);
 }
 
@@ -215,23 +210,22 @@ TEST_F(SkinningTest, ABufferThatCannotBeMappedRefusesTheJob)
     StreamVBO unmappable(false);
     device.BeginSkinning(1);
     EXPECT_FALSE(device.SkinOnGPU(MakeSkin(nullptr, 4), &unmappable));
-    EXPECT_EQ(gSkinLog.released, 1);
+    EXPECT_EQ(Outstanding(), 0);
     device.EndSkinning();
-    EXPECT_EQ(gSkinLog.skinned, 0);
     EXPECT_EQ(unmappable.unmaps, 0);
-    EXPECT_EQ(gSkinLog.released, 1);
+    EXPECT_EQ(Outstanding(), 0);
 }
 
 TEST_F(SkinningTest, BeginningAgainFinishesTheBatchNobodyEnded)
 {
     StreamVBO vbo(true);
     device.BeginSkinning(1);
-    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(nullptr, 16), &vbo));
+    EXPECT_TRUE(device.SkinOnGPU(MakeSkin(nullptr, 5), &vbo));
     device.BeginSkinning(1);
     EXPECT_EQ(vbo.unmaps, 1);
-    EXPECT_EQ(gSkinLog.released, 1);
+    EXPECT_EQ(Outstanding(), 0);
     device.EndSkinning();
-    EXPECT_EQ(gSkinLog.released, 1);
+    EXPECT_EQ(Outstanding(), 0);
 }
 
 // ---- Statistics ------------------------------------------------------------------------------------------

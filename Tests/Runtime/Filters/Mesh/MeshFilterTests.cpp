@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../FiltersTestEnvironment.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/RenameRegistry.h"
@@ -23,9 +24,10 @@ protected:
     {
         return *static_cast<MeshRenderer*>(FindComponentOfExactClass(gameObject, MeshRenderer::kClassID));
     }
-    static MeshRenderer& SkinnedOf(GameObject& gameObject)
+    static SkinnedMeshRenderer& SkinnedOf(GameObject& gameObject)
     {
-        return *static_cast<MeshRenderer*>(FindComponentOfExactClass(gameObject, kSkinnedMeshRendererID));
+        return *static_cast<SkinnedMeshRenderer*>(
+            FindComponentOfExactClass(gameObject, SkinnedMeshRenderer::kClassID));
     }
     static Component& Add(GameObject& gameObject, const char* className)
     {
@@ -78,13 +80,13 @@ TEST_F(MeshFilterTest, ASkinnedRendererKeepsItsOwnMesh)
     Mesh& filtered = NewMesh("Filtered");
     Mesh& skinned = NewMesh("Skinned");
     GameObject& gameObject = CreateGameObject("Skinned", "MeshFilter", "SkinnedMeshRenderer", nullptr);
-    MeshRenderer& renderer = SkinnedOf(gameObject);
-    renderer.SetSharedMesh(PPtr<Mesh>(&skinned));
+    SkinnedMeshRenderer& renderer = SkinnedOf(gameObject);
+    renderer.SetMesh(&skinned);
     MeshFilter& filter = FilterOf(gameObject);
     filter.SetSharedMesh(PPtr<Mesh>(&filtered));
     filter.FinishLoad(0);
     Add(gameObject, "VisibilityRecorder");
-    EXPECT_EQ(renderer.GetSharedMesh(), PPtr<Mesh>(&skinned));
+    EXPECT_EQ(renderer.GetMesh(), &skinned);
     EXPECT_EQ(filter.GetSharedMeshPPtr(), PPtr<Mesh>(&filtered));
 }
 
