@@ -65,6 +65,7 @@ extern const InternalCallFamily kGraphicsInternalCalls;
 extern const InternalCallFamily kCameraInternalCalls;
 extern const InternalCallFamily kMeshInternalCalls;
 extern const InternalCallFamily kRendererInternalCalls;
+extern const InternalCallFamily kSkinnedMeshRendererInternalCalls;
 extern const InternalCallFamily kMaterialInternalCalls;
 extern const InternalCallFamily kTextureInternalCalls;
 extern const InternalCallFamily kTexture2DInternalCalls;

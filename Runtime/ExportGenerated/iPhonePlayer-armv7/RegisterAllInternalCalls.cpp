@@ -41,6 +41,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kCameraInternalCalls,
     &kMeshInternalCalls,
     &kRendererInternalCalls,
+    &kSkinnedMeshRendererInternalCalls,
     &kMaterialInternalCalls,
     &kTextureInternalCalls,
     &kTexture2DInternalCalls,

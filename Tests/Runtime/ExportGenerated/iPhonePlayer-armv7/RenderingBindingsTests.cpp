@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -741,5 +742,141 @@ TEST_F(MaterialBindings, TexturesDrawnToTheScreenFromScript)
     EXPECT_EQ(chunk.GetChunkVertexCount(), 16u);
     Call("DrawWhole", {texture, GameObjectWrapper()});
     EXPECT_EQ(chunk.GetChunkVertexCount(), 4u);
+}
+}
+
+namespace
+{
+// A game object with a skinned renderer, and bone game objects, destroyed
+// at the end of each test.
+class SkinnedRendererBindings : public RenderingBindings
+{
+protected:
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyObjectChecked(gameObject);
+        RenderingBindings::TearDown();
+    }
+    GameObject& Made(GameObject& gameObject)
+    {
+        m_GameObjects.push_back(&gameObject);
+        return gameObject;
+    }
+    SkinnedMeshRenderer& MakeRenderer()
+    {
+        GameObject& body = Made(CreateGameObject("Body", "Transform", "SkinnedMeshRenderer", nullptr));
+        return *FindComponent<SkinnedMeshRenderer>(body);
+    }
+    MonoObject* Bone(const char* name)
+    {
+        return GetManagedWrapper(FindComponent<Transform>(Made(CreateGameObject(name, "Transform", nullptr))));
+    }
+    // The wrapper of a bone whose game object is gone.
+    MonoObject* DestroyedBone()
+    {
+        GameObject& gameObject = CreateGameObject("Dead", "Transform", nullptr);
+        MonoObject* wrapper = Keep(GetManagedWrapper(FindComponent<Transform>(gameObject)));
+        DestroyObjectChecked(&gameObject);
+        return wrapper;
+    }
+
+private:
+    std::vector<GameObject*> m_GameObjects;
+};
+
+bool IsNullReference(const std::string& result)
+{
+    return result.compare(0, std::strlen(kNullReference), kNullReference) == 0;
+}
+
+TEST_F(SkinnedRendererBindings, MeshBonesSettingsAndBakingFromScript)
+{
+    SkinnedMeshRenderer& renderer = MakeRenderer();
+    int bindPoses = 2;
+    MonoObject* mesh = Keep(Make("MakeSkinnedQuad", {&bindPoses}));
+    LogCapture log;
+    std::vector<Outcome> outcomes = Call("SkinnedRenderer", {GetManagedWrapper(&renderer), Bone("First"), Bone("Second"),
+                                                              DestroyedBone(), mesh});
+    ASSERT_EQ(outcomes.size(), 21u);
+    EXPECT_EQ(outcomes[18].call, "BakeMesh(null)");
+    EXPECT_TRUE(IsNullReference(outcomes[18].result)) << outcomes[18].result;
+    outcomes[18].result = kNullReference;
+    ExpectOutcomes(outcomes, {
+                                 {"new bones", "Transform[0]"},
+                                 {"new rootBone", "null"},
+                                 {"new sharedMesh", "null"},
+                                 {"bones with a null one", "\"First,null,Second\""},
+                                 {"bones with a destroyed one", "\"null,First\""},
+                                 {"bones = null", "Transform[0]"},
+                                 {"rootBone = null", "null"},
+                                 {"rootBone", "\"Second\""},
+                                 {"rootBone = destroyed", "null"},
+                                 {"quality", "2"},
+                                 {"updateWhenOffscreen", "True"},
+                                 {"updateWhenOffscreen = false", "False"},
+                                 {"skinNormals = false", "True"},
+                                 {"localBounds", "\"1 2 3 / 4 6 8\""},
+                                 {"sharedMesh", "\"SkinnedQuad\""},
+                                 {"BakeMesh with one bone too few", "0"},
+                                 {"BakeMesh", "4"},
+                                 {"BakeMesh into its own mesh", "4"},
+                                 {"BakeMesh(null)", kNullReference},
+                                 {"sharedMesh = null", "null"},
+                                 {"BakeMesh without a mesh", "0"},
+                             });
+    // The destroyed root bone was stored as no bone at all.
+    EXPECT_EQ(renderer.GetRootBone().GetInstanceID(), 0);
+    EXPECT_EQ(renderer.GetBones().size(), 2u);
+    EXPECT_EQ(renderer.GetQuality(), 2);
+    EXPECT_TRUE(log.Contains("Number of bind poses doesn't match number of bones in skinned mesh."));
+    EXPECT_TRUE(log.Contains("BakeMesh needs a mesh other than the renderer's own."));
+}
+
+TEST_F(SkinnedRendererBindings, EveryCallOnMissingAndWrongClassReceivers)
+{
+    GameObject& other = Made(CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr));
+    SkinnedMeshRenderer& doomed = MakeRenderer();
+    MonoObject* destroyed = Keep(GetManagedWrapper(&doomed));
+    DestroyObjectChecked(&doomed);
+    const std::vector<std::pair<const char*, MonoObject*>> receivers = {
+        {"null", nullptr},
+        {"destroyed", destroyed},
+        {"game object", GameObjectWrapper()},
+        {"mesh renderer", GetManagedWrapper(FindComponent<Renderer>(other))},
+    };
+    for (const auto& receiver : receivers)
+        ExpectAllNullReference(Call("SkinnedRendererReceiver", {receiver.second}), receiver.first);
+}
+
+TEST_F(SkinnedRendererBindings, ArgumentsOfTheWrongClass)
+{
+    SkinnedMeshRenderer& renderer = MakeRenderer();
+    int bindPoses = 1;
+    MonoObject* mesh = Keep(Make("MakeSkinnedQuad", {&bindPoses}));
+    MonoObject* gameObject = GameObjectWrapper();
+    // A transform array holding a game object, as only native code can make one.
+    MonoArray* withAGameObject =
+        mono_array_new(mono_domain_get(), GetTestMonoManager().FindClass("OvanaEngine", "Transform"), 1);
+    mono_array_setref(withAGameObject, 0, gameObject);
+    const uint32_t pin = mono_gchandle_new(reinterpret_cast<MonoObject*>(withAGameObject), 1);
+    renderer.SetRootBone(PPtr<Transform>(&renderer.GetTransform()));
+    std::vector<Outcome> outcomes = Call("SkinnedRendererArguments", {GetManagedWrapper(&renderer), gameObject, gameObject,
+                                                                       Make("Ints"), Make("Meshes"), withAGameObject, mesh});
+    mono_gchandle_free(pin);
+    ASSERT_EQ(outcomes.size(), 6u);
+    EXPECT_TRUE(IsNullReference(outcomes[2].result)) << outcomes[2].result;
+    outcomes[2].result = kNullReference;
+    const std::string wrong = "ArgumentException:The array's elements are of type ";
+    ExpectOutcomes(outcomes, {
+                                 {"rootBone = a game object", "null"},
+                                 {"sharedMesh = a game object", "null"},
+                                 {"BakeMesh(a game object)", kNullReference},
+                                 {"bones = int[]", wrong + "Int32, not Transform."},
+                                 {"bones = Mesh[]", wrong + "Mesh, not Transform."},
+                                 {"bones with a game object in them", "\"null\""},
+                             });
+    EXPECT_EQ(renderer.GetRootBone().GetInstanceID(), 0);
+    EXPECT_EQ(renderer.GetMesh(), nullptr);
 }
 }
