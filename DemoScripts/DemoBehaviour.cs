@@ -67,6 +67,7 @@ public class DemoBehaviour : MonoBehaviour
             ReportMainCamera();
             BuildMeshAndTexture();
             ReportCompressedMesh();
+            ReportSkinnedBar();
         }
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
@@ -193,6 +194,24 @@ public class DemoBehaviour : MonoBehaviour
             return;
         }
         Debug.Log(Label + ": compressed mesh " + mesh.name + " " + mesh.vertexCount + " vertices, " + Text(mesh.bounds));
+    }
+
+    const string SkinnedBarName = "Skinned Bar";
+
+    // The level's bar skinned on its bones, as its renderer reports it.
+    void ReportSkinnedBar()
+    {
+        GameObject bar = GameObject.Find(SkinnedBarName);
+        SkinnedMeshRenderer skinned = bar != null ? bar.GetComponent<SkinnedMeshRenderer>() : null;
+        if (skinned == null)
+        {
+            Debug.Log(Label + ": no skinned renderer on " + SkinnedBarName);
+            return;
+        }
+        Mesh mesh = skinned.sharedMesh;
+        Debug.Log(Label + ": skinned " + SkinnedBarName + " " + skinned.bones.Length + " bones, mesh " +
+                  (mesh != null ? mesh.name + " " + mesh.bindposes.Length + " bind poses" : "none") +
+                  ", skinNormals " + skinned.skinNormals);
     }
 
     static string Text(Bounds b)

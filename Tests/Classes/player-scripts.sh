@@ -105,6 +105,9 @@ done
   fail "the script-filled texture is missing or wrong"
 [ -n "$(line "DemoBehaviour: compressed mesh DemoCompressedSphere 425 vertices, bounds (0.00, 0.00, 0.00) (0.50, 0.50, 0.50)")" ] ||
   fail "the compressed mesh is missing or decoded wrong"
+# The first level's bar, skinned on two bones, found by name from script.
+[ -n "$(line "DemoBehaviour: skinned Skinned Bar 2 bones, mesh Skinned Bar 2 bind poses, skinNormals True")" ] ||
+  fail "the skinned bar's renderer is missing or reports wrong"
 [ "$failures" -eq 0 ] && echo "ok   demo's meshes, material and texture"
 # After the wait: the frame count and a game time of at least the wait, the
 # resource's text loaded by a path in another case, no preference stored.
