@@ -107,6 +107,10 @@ SkinnedMeshRenderer* AddDemoSkinnedBar(DemoDataBuild& build, const std::string& 
     renderer->SetBones(bones, 2);
     renderer->SetMesh(mesh);
     renderer->SetQuality(2);
+    // Stored disabled: no render loop draws renderers yet, and an enabled one
+    // would make the player's first frames allocate (its buffer, the scene
+    // registry's first record), which start-up must have done.
+    renderer->SetEnabled(false);
     build.AddObject(fileName, *renderer);
     return renderer;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The first level's skinned bar: a flat bar of five columns along x, skinned
 // to two bones whose bind poses sit at its ends; in the scene the right bone
-// is raised and turned, so the bar bends between them.
+// is raised and turned, so the bar bends between them. The renderer is
+// stored disabled.
 
 #include <string>
 

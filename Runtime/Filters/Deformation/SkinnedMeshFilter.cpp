@@ -435,8 +435,9 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool mainPass)
 {
     const int options = mainPass ? 0 : (kSkinPrepareIntoSkinnedVertices | kSkinPrepareClothBase);
     dynamic_array<SkinnedMeshRenderer*>& prepared = PreparedRenderers();
+    // Emptied, its storage kept: a frame that skins what the last one did
+    // makes no heap call.
     prepared.clear();
-    prepared.reserve(8);
 
     ListNode<SkinnedMeshRenderer>& head = GetSkinningList().head();
     int count = 0;
@@ -444,6 +445,7 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool mainPass)
         ++count;
     if (count == 0)
         return;
+    prepared.reserve(8);
     SkinningTemporary storage(std::size_t(count) * sizeof(SkinMeshInfo), 16);
     SkinMeshInfo* records = storage.As<SkinMeshInfo>();
 

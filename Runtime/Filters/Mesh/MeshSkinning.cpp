@@ -19,7 +19,60 @@
 namespace
 {
 std::atomic<int> gLiveSkinPoses{0};
+
+// Released pose blocks, kept for the next frame's records so that a frame
+// that skins the same renderers makes no heap call. Records are made and
+// released on the main thread, but the lock keeps a stray caller safe.
+struct FreePose
+{
+    void* block;
+    std::size_t bytes;
+};
+const int kMaxFreePoses = 64;
+FreePose gFreePoses[kMaxFreePoses];
+int gFreePoseCount = 0;
+std::atomic_flag gFreePoseLock = ATOMIC_FLAG_INIT;
+
+class FreePoseLock
+{
+public:
+    FreePoseLock()
+    {
+        while (gFreePoseLock.test_and_set(std::memory_order_acquire))
+        {
+        }
+    }
+    ~FreePoseLock() { gFreePoseLock.clear(std::memory_order_release); }
+};
+
+// The smallest kept block that holds the bytes, or null.
+void* TakeFreePose(std::size_t bytes)
+{
+    FreePoseLock lock;
+    int best = -1;
+    for (int i = 0; i < gFreePoseCount; ++i)
+        if (gFreePoses[i].bytes >= bytes && (best < 0 || gFreePoses[i].bytes < gFreePoses[best].bytes))
+            best = i;
+    if (best < 0)
+        return nullptr;
+    void* block = gFreePoses[best].block;
+    gFreePoses[best] = gFreePoses[--gFreePoseCount];
+    return block;
 }
+
+// False when the list is full: the caller frees the block.
+bool KeepFreePose(void* block, std::size_t bytes)
+{
+    FreePoseLock lock;
+    if (gFreePoseCount == kMaxFreePoses)
+        return false;
+    gFreePoses[gFreePoseCount++] = {block, bytes};
+    return true;
+}
+
+// Each block starts with its size, the pose 64 bytes after it.
+const std::size_t kPoseHeader = 64;
+} // namespace
 
 int GetLiveSkinPoseCount()
 {
@@ -36,17 +89,29 @@ SkinMeshInfo::SkinMeshInfo()
 void SkinMeshInfo::Allocate(int bones)
 {
     boneCount = bones;
-    cachedPose = bones > 0 ? static_cast<Matrix4x4f*>(OVANA_MALLOC_ALIGNED(kMemSkinning, std::size_t(bones) * 64, 64))
-                           : nullptr;
-    if (cachedPose != nullptr)
-        ++gLiveSkinPoses;
+    cachedPose = nullptr;
+    if (bones <= 0)
+        return;
+    const std::size_t bytes = std::size_t(bones) * 64;
+    std::uint8_t* block = static_cast<std::uint8_t*>(TakeFreePose(bytes));
+    if (block == nullptr)
+    {
+        block = static_cast<std::uint8_t*>(OVANA_MALLOC_ALIGNED(kMemSkinning, bytes + kPoseHeader, 64));
+        std::memcpy(block, &bytes, sizeof(bytes));
+    }
+    cachedPose = reinterpret_cast<Matrix4x4f*>(block + kPoseHeader);
+    ++gLiveSkinPoses;
 }
 
 void SkinMeshInfo::Release()
 {
     if (cachedPose == nullptr)
         return;
-    OVANA_FREE(kMemSkinning, cachedPose);
+    std::uint8_t* block = reinterpret_cast<std::uint8_t*>(cachedPose) - kPoseHeader;
+    std::size_t bytes;
+    std::memcpy(&bytes, block, sizeof(bytes));
+    if (!KeepFreePose(block, bytes))
+        OVANA_FREE(kMemSkinning, block);
     cachedPose = nullptr;
     --gLiveSkinPoses;
 }

@@ -41,9 +41,10 @@ struct SkinMeshInfo
 
     // Every field zero.
     SkinMeshInfo();
-    // boneCount x 64 bytes, 64-byte aligned, under "Skinning".
+    // boneCount x 64 bytes, 64-byte aligned, under "Skinning"; a block an
+    // earlier record released is used again when one is large enough.
     void Allocate(int bones);
-    // Frees cachedPose when set and forgets it, so a second release does nothing.
+    // Gives cachedPose back when set and forgets it, so a second release does nothing.
     void Release();
 };
 

@@ -80,7 +80,9 @@ TEST_F(DemoSkinnedBarOnGLES20, TheBarSkinnedByTheFramePassMatchesItsGoldenWithAn
         DemoDataBuild build;
         SkinnedMeshRenderer* renderer = AddDemoSkinnedBar(build, "level");
         ASSERT_NE(renderer, nullptr);
-        // As a load would finish them.
+        // Enabled (it is stored disabled), then finished as a load would.
+        EXPECT_FALSE(renderer->GetEnabled());
+        renderer->SetEnabled(true);
         renderer->GetMesh()->FinishLoad(0);
         renderer->FinishLoad(0);
         renderer->OnBecameVisible();

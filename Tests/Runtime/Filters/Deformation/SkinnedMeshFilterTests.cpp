@@ -199,7 +199,9 @@ TEST_F(SkinnedRendererTest, TheFirstDrawSkinsAloneThenTheFramePassTakesOver)
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
     EXPECT_TRUE(SkinnedMeshRenderer::GetPreparedRenderers().empty()) << "not seen yet";
 
-    renderer.OnBecameVisible();
+    // Seen by a camera: the message reaches the renderer.
+    renderer.BecameVisible();
+    EXPECT_TRUE(renderer.IsVisible());
     EXPECT_TRUE(renderer.IsInSkinningList());
     renderer.Render(0, channels);
     ASSERT_NE(renderer.GetDeviceBuffer(), nullptr);
@@ -217,10 +219,15 @@ TEST_F(SkinnedRendererTest, TheFirstDrawSkinsAloneThenTheFramePassTakesOver)
     EXPECT_EQ(Draws(renderer), 2);
     EXPECT_EQ(OutstandingPoses(), 0);
 
-    renderer.OnBecameInvisible();
+    renderer.BecameInvisible();
     EXPECT_FALSE(renderer.IsInSkinningList());
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
     EXPECT_TRUE(SkinnedMeshRenderer::GetPreparedRenderers().empty());
+
+    // Seen while disabled: not skinned by the pass.
+    renderer.SetEnabled(false);
+    renderer.OnBecameVisible();
+    EXPECT_FALSE(renderer.IsInSkinningList());
 }
 
 TEST_F(SkinnedRendererTest, WithEveryBoneGoneTheLastPoseDrawsUnlessItMustSkinFirst)

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
 
 namespace
@@ -365,6 +366,14 @@ TEST(SkinMeshInfo, StartsZeroedAndReleasesItsMatricesOnce)
     info.Release();
     info.Release();
     EXPECT_EQ(GetLiveSkinPoseCount(), live);
+
+    // Next frame's record of as many bones or fewer takes the released block: no heap call.
+    const std::uint64_t calls = GetMemoryManager().GetHeapAllocationCallCount();
+    SkinMeshInfo next;
+    next.Allocate(2);
+    EXPECT_EQ(GetMemoryManager().GetHeapAllocationCallCount(), calls);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(next.cachedPose) % 64, 0u);
+    next.Release();
 }
 
 TEST(MultiplyMatrixArrayWithBase4x4, FormsTheInnerProductFirstInTheWrittenOrder)
