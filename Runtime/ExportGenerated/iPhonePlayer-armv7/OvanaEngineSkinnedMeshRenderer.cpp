@@ -58,8 +58,10 @@ MonoArray* SkinnedMeshRenderer_get_bones(MonoObject* self)
     SkinnedMeshRenderer* renderer = Self(self);
     if (renderer == nullptr)
         return nullptr;
-    // Resolving may load a bone; the array is made only after all are known.
-    const SkinnedMeshRenderer::BoneArray& bones = renderer->GetBones();
+    // Resolving may load a bone, so the slots are copied first; the array is
+    // made only after all are known.
+    const SkinnedMeshRenderer::BoneArray& slots = renderer->GetBones();
+    const std::vector<PPtr<Transform>> bones(slots.begin(), slots.end());
     std::vector<Object*> transforms(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i)
         transforms[i] = bones[i].Resolve();
