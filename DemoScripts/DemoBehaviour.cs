@@ -67,6 +67,7 @@ public class DemoBehaviour : MonoBehaviour
             ReportMainCamera();
             BuildMeshAndTexture();
             ReportCompressedMesh();
+            ReportSkinnedBar();
         }
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
@@ -149,6 +150,7 @@ public class DemoBehaviour : MonoBehaviour
         Vector3[] normals = mesh.normals;
         Debug.Log(Label + ": script mesh " + mesh.vertexCount + " vertices, " + mesh.triangles.Length / 3 +
                   " triangles, normal " + Text(normals.Length > 0 ? normals[0] : Vector3.zero) + ", " + Text(mesh.bounds));
+        DrawWithTint(mesh);
 
         Texture2D texture = new Texture2D(8, 8);
         for (int y = 0; y < texture.height; ++y)
@@ -157,6 +159,29 @@ public class DemoBehaviour : MonoBehaviour
         texture.Apply();
         Debug.Log(Label + ": script texture " + texture.width + "x" + texture.height + ", corner " +
                   Text(texture.GetPixelBilinear(0.875f, 0.875f)));
+    }
+
+    // A material made from shader text, tinted by its main colour.
+    const string TintShader =
+        "Shader \"Demo/Script Tint\" { Properties { _Color (\"Main Color\", Color) = (1,1,1,1) } " +
+        "SubShader { Tags { \"ForceSupported\" = \"True\" } " +
+        "Pass { Cull Off SetTexture [_Dummy] { constantColor [_Color] combine constant } } } }";
+
+    // The quad's game object gets a filter and a renderer; the renderer
+    // shares the tinted material, and asking for its own material copies it.
+    void DrawWithTint(Mesh mesh)
+    {
+        GameObject quad = new GameObject(mesh.name, typeof(MeshRenderer));
+        quad.AddComponent("MeshFilter");
+        MeshRenderer renderer = quad.GetComponent<MeshRenderer>();
+        Material tinted = new Material(TintShader);
+        tinted.color = new Color(0.2f, 0.6f, 1f, 1f);
+        renderer.material = tinted;
+        Debug.Log(Label + ": script material " + tinted.name + " on " + tinted.shader.name + ", color " + Text(tinted.color) +
+                  ", shared by the renderer: " + (renderer.sharedMaterial == tinted));
+        Material own = renderer.material;
+        Debug.Log(Label + ": renderer's own material " + own.name + ", color " + Text(own.color) +
+                  ", now shared: " + (renderer.sharedMaterial == own));
     }
 
     // The level's mesh stored compressed, as the load decoded it.
@@ -169,6 +194,24 @@ public class DemoBehaviour : MonoBehaviour
             return;
         }
         Debug.Log(Label + ": compressed mesh " + mesh.name + " " + mesh.vertexCount + " vertices, " + Text(mesh.bounds));
+    }
+
+    const string SkinnedBarName = "Skinned Bar";
+
+    // The level's bar skinned on its bones, as its renderer reports it.
+    void ReportSkinnedBar()
+    {
+        GameObject bar = GameObject.Find(SkinnedBarName);
+        SkinnedMeshRenderer skinned = bar != null ? bar.GetComponent<SkinnedMeshRenderer>() : null;
+        if (skinned == null)
+        {
+            Debug.Log(Label + ": no skinned renderer on " + SkinnedBarName);
+            return;
+        }
+        Mesh mesh = skinned.sharedMesh;
+        Debug.Log(Label + ": skinned " + SkinnedBarName + " " + skinned.bones.Length + " bones, mesh " +
+                  (mesh != null ? mesh.name + " " + mesh.bindposes.Length + " bind poses" : "none") +
+                  ", skinNormals " + skinned.skinNormals);
     }
 
     static string Text(Bounds b)

@@ -33,6 +33,15 @@ namespace OvanaEngine
             }
         }
 
+        // The material the font's text draws with; null for none.
+        public extern Material material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         public extern string[] fontNames
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -102,11 +102,20 @@ done
 # mesh stored compressed (level 2), loaded by path and decoded.
 [ -n "$(line "DemoBehaviour: script mesh 4 vertices, 2 triangles, normal (0.00, 0.00, -1.00), bounds (1.00, 0.50, 0.00) (1.00, 0.50, 0.00)")" ] ||
   fail "the script-built mesh is missing or wrong"
+# The quad's renderer shares a material made from shader text and tinted by
+# script, then gets its own copy of it.
+[ -n "$(line "DemoBehaviour: script material Demo/Script Tint on Demo/Script Tint, color (0.20, 0.60, 1.00, 1.00), shared by the renderer: True")" ] ||
+  fail "the script-made tinted material is missing or wrong"
+[ -n "$(line "DemoBehaviour: renderer's own material Demo/Script Tint (Instance), color (0.20, 0.60, 1.00, 1.00), now shared: True")" ] ||
+  fail "the renderer's own copy of the tinted material is missing or wrong"
 [ -n "$(line "DemoBehaviour: script texture 8x8, corner (1.00, 1.00, 0.50, 1.00)")" ] ||
   fail "the script-filled texture is missing or wrong"
 [ -n "$(line "DemoBehaviour: compressed mesh DemoCompressedSphere 425 vertices, bounds (0.00, 0.00, 0.00) (0.50, 0.50, 0.50)")" ] ||
   fail "the compressed mesh is missing or decoded wrong"
-[ "$failures" -eq 0 ] && echo "ok   demo's meshes and texture"
+# The first level's bar, skinned on two bones, found by name from script.
+[ -n "$(line "DemoBehaviour: skinned Skinned Bar 2 bones, mesh Skinned Bar 2 bind poses, skinNormals True")" ] ||
+  fail "the skinned bar's renderer is missing or reports wrong"
+[ "$failures" -eq 0 ] && echo "ok   demo's meshes, material and texture"
 # After the wait: the frame count and a game time of at least the wait, the
 # resource's text loaded by a path in another case, no preference stored.
 waited=$(line "DemoBehaviour: waited 0.5 seconds, ")

@@ -99,6 +99,12 @@ const ClassDoubleRecord kRendererStandIns[] = {
 // The real renderer, mesh and texture classes instead of the stand-ins.
 bool gRenderingClasses = false;
 
+std::vector<ClassEntryFunction>& ExtraEntries()
+{
+    static std::vector<ClassEntryFunction> entries;
+    return entries;
+}
+
 void StartRuntime()
 {
     ClassEntryTable entries;
@@ -120,6 +126,7 @@ void StartRuntime()
         entries.Add(kFiltersEntries, kFiltersEntryCount);
     else
         entries.Add(ClassDoubleEntries<kRendererStandIns, 2>());
+    entries.Add(ExtraEntries());
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     // Script assets cache one entry per built-in message.
@@ -153,6 +160,11 @@ void UseManagedRuntimeWithRenderingClasses()
 {
     gRenderingClasses = true;
     UseManagedRuntime();
+}
+
+void AddManagedRuntimeClassEntries(const ClassEntryFunction* entries, int count)
+{
+    ExtraEntries().insert(ExtraEntries().end(), entries, entries + count);
 }
 
 void UseManagedRuntime()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 
 class MonoManager;
@@ -16,6 +17,9 @@ void UseManagedRuntime();
 // The same with the real renderer, mesh and texture classes (the Filters
 // area's) in place of the plain renderer stand-ins.
 void UseManagedRuntimeWithRenderingClasses();
+// Further classes the process registers with the runtime's (a later area's,
+// such as the shader asset); call before the runtime starts.
+void AddManagedRuntimeClassEntries(const ClassEntryFunction* entries, int count);
 
 // "Managed" images the fixture writes beside the real ones.
 extern const char* const kTruncatedAssembly; // the first 1000 bytes of OvanaTests.dll

@@ -1,5 +1,5 @@
 // The internal calls of the script class Font: names, character records,
-// glyph requests and character information.
+// glyph requests, character information and the default material.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -135,6 +136,20 @@ MonoBoolean Font_GetCharacterInfo(MonoObject* self, std::uint16_t character, Scr
     return true;
 }
 
+// The material m_DefaultMaterial names (loaded when needed), or null.
+MonoObject* Font_get_material(MonoObject* self)
+{
+    Font* font = GetNativeFromManaged<Font>(self);
+    return font != nullptr ? GetManagedWrapper(font->GetMaterial().Resolve()) : nullptr;
+}
+
+// Stored as the wrapper's instance ID (0 for null), not loaded.
+void Font_set_material(MonoObject* self, MonoObject* material)
+{
+    if (Font* font = GetNativeFromManaged<Font>(self))
+        font->SetMaterial(PPtr<Material>(GetInstanceIDFromScriptingWrapper(material)));
+}
+
 const InternalCallEntry kFontCalls[] = {
     {"OvanaEngine.Font::get_fontNames", InternalCall(&Font_get_fontNames)},
     {"OvanaEngine.Font::set_fontNames", InternalCall(&Font_set_fontNames)},
@@ -143,6 +158,8 @@ const InternalCallEntry kFontCalls[] = {
     {"OvanaEngine.Font::HasCharacter", InternalCall(&Font_HasCharacter)},
     {"OvanaEngine.Font::RequestCharactersInTexture", InternalCall(&Font_RequestCharactersInTexture)},
     {"OvanaEngine.Font::GetCharacterInfo", InternalCall(&Font_GetCharacterInfo)},
+    {"OvanaEngine.Font::get_material", InternalCall(&Font_get_material)},
+    {"OvanaEngine.Font::set_material", InternalCall(&Font_set_material)},
 };
 } // namespace
 

@@ -7,7 +7,7 @@ using OvanaEngine;
 // wrong-class receivers and with arguments of the wrong kind.
 namespace OvanaTests
 {
-    public static class RenderingBindings
+    public static partial class RenderingBindings
     {
         static void Run(string call, Func<object> body) { BindingReliability.Run(call, body); }
         static void Run(string call, Action body) { BindingReliability.Run(call, body); }
@@ -225,6 +225,12 @@ namespace OvanaTests
             BindingReliability.Begin();
             Run("set_enabled", () => { r.enabled = false; });
             Run("set_enabled true", () => { r.enabled = true; });
+            Run("get_material", () => r.material);
+            Run("set_material", () => { r.material = null; });
+            Run("get_sharedMaterial", () => r.sharedMaterial);
+            Run("get_materials", () => r.materials);
+            Run("set_materials", () => { r.materials = new Material[0]; });
+            Run("set_materials(null)", () => { r.materials = null; });
             return BindingReliability.End();
         }
 
