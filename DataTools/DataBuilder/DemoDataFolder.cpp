@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "DataTools/DataBuilder/BuiltinGUISkin.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoMaterials.h"
@@ -64,8 +65,8 @@ const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
 
 // The demo's script image, entry 2 of the script manager's images, and its
 // script classes: one on the first scene's root, one disabled beside it, one
-// in the second level; the last is the script of the game object the demo
-// makes at run time.
+// in the second level; the script of the game object the demo makes at run
+// time; and the GUI's, a label and a button, on the first scene's root.
 const char kDemoScriptAssembly[] = "DemoScripts.dll";
 enum DemoScript
 {
@@ -73,10 +74,11 @@ enum DemoScript
     kDisabledDemoScript,
     kLevelDemoScript,
     kDemoTargetScript,
+    kDemoGUIScript,
     kDemoScriptCount,
 };
 const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
-                                                          "LevelDemoBehaviour", "DemoTarget"};
+                                                          "LevelDemoBehaviour", "DemoTarget", "DemoGUI"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // The first level's shared textures double as its lightmaps; each level's
@@ -294,6 +296,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     AddDemoScripts(build, fileName, *scriptManager);
     MonoBehaviour* demo = AddDemoBehaviour(build, fileName, root, kDemoScript, true);
     AddDemoBehaviour(build, fileName, root, kDisabledDemoScript, false);
+    AddDemoBehaviour(build, fileName, root, kDemoGUIScript, true);
     Transform* anchor = AddDemoAnchor(build, fileName);
     if (demo != nullptr)
         SetDemoBehaviourFields(*demo, anchor);
@@ -388,6 +391,7 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinResources(build, fileName);
     const std::vector<Shader*> shaders = AddBuiltinShaders(build, fileName);
     AddBuiltinMaterials(build, fileName, shaders.empty() ? nullptr : shaders.front());
+    AddBuiltinGUISkin(build, fileName);
 }
 }
 

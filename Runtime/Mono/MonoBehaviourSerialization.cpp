@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Runtime/Mono/ScriptFieldWalker.h"
+#include "Runtime/Mono/ScriptGUIValueTransfers.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -12,14 +13,15 @@ namespace
 {
 // Curves, gradients, rect offsets and GUI styles add their rows here as
 // their classes arrive; a class without a row is skipped.
-constexpr std::array<ScriptWrappedNativeTransfer, 0> kScriptWrappedNativeTransfers{};
+const std::array<const ScriptWrappedNativeTransfer*, 2> kScriptWrappedNativeTransfers{&kScriptRectOffsetTransfer,
+                                                                                      &kScriptGUIStyleTransfer};
 }
 
 const ScriptWrappedNativeTransfer* FindScriptWrappedNativeTransfer(int commonPosition)
 {
-    for (const ScriptWrappedNativeTransfer& row : kScriptWrappedNativeTransfers)
-        if (row.commonPosition == commonPosition)
-            return &row;
+    for (const ScriptWrappedNativeTransfer* row : kScriptWrappedNativeTransfers)
+        if (row->commonPosition == commonPosition)
+            return row;
     return nullptr;
 }
 

@@ -2,7 +2,8 @@
 # The demo's C# behaviours in the player: their log lines in the engine's
 # call order, the line after the coroutine's wait, the disabled behaviour's
 # Awake alone, its transform turned and moved and its children walked, its
-# OnGUI called for the layout pass and the repaint, the
+# OnGUI called for the layout pass and the repaint, the GUI behaviour's
+# label and button drawn with the built-in skin, the
 # clock, a resource and a preference key read after the
 # wait, the second level's behaviour with --load-levels, and a data folder
 # without the script image; exit 0 each time.
@@ -56,6 +57,12 @@ if [ -z "$gui_layout" ] || [ -z "$gui_repaint" ] || [ "$gui_layout" -ge "$gui_re
   fail "the demo's OnGUI did not see the layout pass and then the repaint"
 fi
 [ -z "$(line "DisabledDemoBehaviour: OnGUI")" ] || fail "the disabled behaviour got GUI events"
+# The GUI behaviour draws its label and button with the built-in skin, in the
+# built-in font.
+[ -n "$(line "DemoGUI: drew a label and a button with the skin GameSkin")" ] ||
+  fail "the GUI behaviour did not draw with the built-in skin"
+[ -z "$(line "Couldn't load default font or font material!")" ] || fail "the GUI's default font did not load"
+[ -z "$(line "GameSkin/GameSkin.guiskin could not be loaded")" ] || fail "the built-in skin did not load"
 # Thirty turns of 3 degrees about its own up and steps of 0.1 along its own
 # forward: facing +x, at the sum of the steps; its child found by foreach.
 [ -n "$(line "DemoBehaviour: child Demo Child")" ] || fail "the demo's child was not walked"

@@ -68,6 +68,13 @@ extern const InternalCallFamily kTextureInternalCalls;
 extern const InternalCallFamily kTexture2DInternalCalls;
 extern const InternalCallFamily kRenderTextureInternalCalls;
 extern const InternalCallFamily kGradientInternalCalls;
+extern const InternalCallFamily kGUIStyleInternalCalls;
+extern const InternalCallFamily kGUIStyleStateInternalCalls;
+extern const InternalCallFamily kRectOffsetInternalCalls;
+extern const InternalCallFamily kGUIUtilityInternalCalls;
+extern const InternalCallFamily kGUIClipInternalCalls;
+extern const InternalCallFamily kGUIInternalCalls;
+extern const InternalCallFamily kGUISettingsInternalCalls;
 
 // Every family, in registration order.
 const InternalCallFamily* const* GetInternalCallFamilies(int& count);

@@ -44,6 +44,13 @@ const InternalCallFamily* const kFamilies[] = {
     &kTexture2DInternalCalls,
     &kRenderTextureInternalCalls,
     &kGradientInternalCalls,
+    &kGUIStyleInternalCalls,
+    &kGUIStyleStateInternalCalls,
+    &kRectOffsetInternalCalls,
+    &kGUIUtilityInternalCalls,
+    &kGUIClipInternalCalls,
+    &kGUIInternalCalls,
+    &kGUISettingsInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 }

@@ -105,9 +105,9 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
     ASSERT_NE(mono, nullptr);
     EXPECT_EQ(mono->GetAssemblyNames(),
               (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll", "DemoScripts.dll"}));
-    // The demo behaviour, its disabled twin, the second level's and the
-    // target the demo behaviour adds at run time.
-    EXPECT_EQ(mono->GetScripts().size(), 4u);
+    // The demo behaviour, its disabled twin, the second level's, the
+    // target the demo behaviour adds at run time and the GUI behaviour.
+    EXPECT_EQ(mono->GetScripts().size(), 5u);
     DestroyEngineObject(mono);
 }
 
@@ -249,8 +249,11 @@ TEST(DemoDataFolder, TheMaterialsReadBackOnTheirShadersWithAColourAndATexture)
         manager.Unlock();
         for (int32_t pathID : pathIDs)
         {
-            Material* candidate =
-                DynamicCast<Material>(PPtr<Object>(manager.PathAndLocalIDToInstanceID(row.path, pathID)).Resolve());
+            // Everything resolved here goes at the end: a later test's manager hands out the same instance IDs.
+            Object* object = PPtr<Object>(manager.PathAndLocalIDToInstanceID(row.path, pathID)).Resolve();
+            if (object != nullptr)
+                loaded.insert(object);
+            Material* candidate = DynamicCast<Material>(object);
             if (candidate != nullptr && std::string(candidate->GetName()) == row.name)
             {
                 material = candidate;

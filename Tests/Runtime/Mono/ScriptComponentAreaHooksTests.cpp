@@ -6,6 +6,7 @@
 
 #include "ScriptComponentFixture.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -28,6 +29,12 @@ struct AreaLog
 AreaLog gAreas;
 
 ObjectGUIState* const kGUIState = reinterpret_cast<ObjectGUIState*>(0x1000);
+
+void ChangeOnGUIDepth(int change)
+{
+    if (GUIFrameState* state = GetGUIStatePtr())
+        state->onGUIDepth += change;
+}
 AudioCustomFilter* const kFilter = reinterpret_cast<AudioCustomFilter*>(0x2000);
 void* const kDSP = reinterpret_cast<void*>(0x3000);
 
@@ -49,9 +56,19 @@ const GUIScriptHooks kGUIHooks = {
     [](ListNode<Behaviour>& node) { gAreas.guiNodes.push_back(&node); },
     []() { gAreas.calls.push_back("createGUIState"); return kGUIState; },
     [](ObjectGUIState* state) { gAreas.calls.push_back(state == kGUIState ? "destroyGUIState" : "destroy other"); },
-    [](ObjectGUIState& state) { gAreas.calls.push_back(&state == kGUIState ? "beginOnGUI" : "begin other"); },
-    []() { gAreas.calls.push_back("endOnGUI"); },
-    []() { gAreas.calls.push_back("endOnGUIThroughException"); },
+    // Like the real hooks, inside OnGUI the frame state's OnGUI depth is raised (the script GUI checks it).
+    [](ObjectGUIState& state) {
+        gAreas.calls.push_back(&state == kGUIState ? "beginOnGUI" : "begin other");
+        ChangeOnGUIDepth(1);
+    },
+    []() {
+        gAreas.calls.push_back("endOnGUI");
+        ChangeOnGUIDepth(-1);
+    },
+    []() {
+        gAreas.calls.push_back("endOnGUIThroughException");
+        ChangeOnGUIDepth(-1);
+    },
     []() { return gAreas.eventType; },
     [](ListNode<Behaviour>& node) { node.RemoveFromList(); },
 };
@@ -171,6 +188,12 @@ TEST_F(ScriptComponentAreaHooksTest, AComponentOnACameraAddsItsImageFilterAndThe
 TEST_F(ScriptComponentAreaHooksTest, AFilledGUIRecordRunsOnGUIBetweenTheStatesOfTheComponent)
 {
     InstallAll();
+    // The script GUI's bracket around OnGUI works on the frame state.
+    CreateGUIState();
+    struct FrameState
+    {
+        ~FrameState() { DestroyGUIState(); }
+    } frameState;
     MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks");
     ASSERT_EQ(gAreas.guiNodes.size(), 1u);
     EXPECT_EQ(gAreas.guiNodes[0]->GetData(), &behaviour);

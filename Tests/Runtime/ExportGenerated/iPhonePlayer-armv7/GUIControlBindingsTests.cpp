@@ -1,0 +1,76 @@
+// The script GUI's repeat button and box inside OnGUI passes the test
+// drives event by event: a held repeat button reports true on each repaint
+// over it and on the release over it, false on its mouse-down.
+#include <gtest/gtest.h>
+
+#include "BindingCalls.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Tests/TestSupport/ManagedRuntimeFixture.h"
+
+namespace
+{
+const bool gRuntime = (UseManagedRuntime(), true);
+
+class GUIControlBindings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetTestMonoManager();
+        CreateGUIManager();
+        GetScriptingHost().MakeMasterGUIEventCurrent();
+        GetControlIDState().hotControl = 0;
+    }
+    void TearDown() override
+    {
+        GetControlIDState().hotControl = 0;
+        DestroyGUIManager();
+    }
+
+    // One OnGUI pass of the event over the caller.
+    std::string Pass(const char* method, int type, float x, float y)
+    {
+        NativeGUIEvent event;
+        event.type = type;
+        event.mousePosition = Vector2f(x, y);
+        GUIFrameState& state = GetGUIState();
+        state.CopyEvent(event);
+        state.clipState.BeginOnGUI(state.GetEvent());
+        state.BeginOnGUI(m_Script);
+        const std::string result = BindingCall("GUICases", method).Text();
+        state.EndOnGUI();
+        state.clipState.EndOnGUI(state.GetEvent());
+        return result;
+    }
+
+    ObjectGUIState m_Script;
+};
+}
+
+TEST_F(GUIControlBindings, AHeldRepeatButtonIsTrueOnEachRepaintOverItAndOnTheReleaseOverIt)
+{
+    EXPECT_EQ(Pass("RepeatButton", kGUILayout, 5, 5), "False,False,Layout");
+    EXPECT_EQ(Pass("RepeatButton", kGUIMouseDown, 5, 5), "False,True,Used");
+    EXPECT_EQ(Pass("RepeatButton", kGUIRepaint, 5, 5), "True,True,Repaint");
+    EXPECT_EQ(Pass("RepeatButton", kGUIRepaint, 6, 4), "True,True,Repaint");
+    EXPECT_EQ(Pass("RepeatButton", kGUIRepaint, 50, 5), "False,True,Repaint");
+    EXPECT_EQ(Pass("RepeatButton", kGUIMouseUp, 5, 5), "True,False,Used");
+    EXPECT_EQ(Pass("RepeatButton", kGUIRepaint, 5, 5), "False,False,Repaint");
+}
+
+TEST_F(GUIControlBindings, ARepeatButtonPressedInsideAndReleasedOutsideIsNeverTrue)
+{
+    EXPECT_EQ(Pass("RepeatButton", kGUIMouseDown, 5, 5), "False,True,Used");
+    EXPECT_EQ(Pass("RepeatButton", kGUIRepaint, 20, 20), "False,True,Repaint");
+    EXPECT_EQ(Pass("RepeatButton", kGUIMouseUp, 20, 20), "False,False,Used");
+    // A press outside takes nothing.
+    EXPECT_EQ(Pass("RepeatButton", kGUIMouseDown, 20, 20), "False,False,MouseDown");
+}
+
+TEST_F(GUIControlBindings, ABoxTakesAnIDButLeavesTheEventAlone)
+{
+    EXPECT_EQ(Pass("Box", kGUIMouseDown, 5, 5), "MouseDown");
+    EXPECT_EQ(Pass("Box", kGUIRepaint, 5, 5), "Repaint");
+}

@@ -1,0 +1,183 @@
+// GUI styles and rect offsets as script fields: their bytes in the stream,
+// reading them back, a style cut short by the end of the data, and their
+// type-tree nodes, on a class of the test assembly (GUIValueFields.cs).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScriptComponentFixture.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Scripting/ScriptingObjectConversion.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/TestSupport/LogCapture.h"
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+Bytes Write(MonoBehaviour& behaviour)
+{
+    ByteVector data;
+    EXPECT_TRUE(WriteObjectToVector(behaviour, data));
+    return Bytes(data.begin(), data.end());
+}
+
+void Read(MonoBehaviour& behaviour, const Bytes& bytes)
+{
+    ByteVector data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    ReadObjectFromVector(behaviour, data, 0);
+}
+
+int32_t Word(const Bytes& bytes, size_t at)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The native value behind a wrapper field of the behaviour's instance, made by a first write when null.
+template <class T>
+T* Native(MonoBehaviour& behaviour, const char* name)
+{
+    MonoObject* instance = behaviour.GetInstance();
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(instance), name);
+    MonoObject* wrapper = nullptr;
+    mono_field_get_value(instance, field, &wrapper);
+    return static_cast<T*>(GetNativePointerField(wrapper));
+}
+
+const TypeTree* Child(const TypeTree& node, const char* name)
+{
+    for (const TypeTree& child : node.m_Children)
+        if (child.m_Name == name)
+            return &child;
+    return nullptr;
+}
+
+int ChildIndex(const TypeTree& node, const char* name)
+{
+    int index = 0;
+    for (const TypeTree& child : node.m_Children)
+    {
+        if (child.m_Name == name)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+class ScriptGUIValueTest : public ScriptComponentTest
+{
+protected:
+    // A behaviour whose fields hold a style named "abc" and an offset, and the
+    // size of the stream before the script's fields.
+    MonoBehaviour& Styled()
+    {
+        MonoBehaviour& behaviour = AddBehaviour("StyledFields", false);
+        Write(behaviour);  // fills the null fields
+        GUIStyle* style = Native<GUIStyle>(behaviour, "style");
+        RectOffset* offset = Native<RectOffset>(behaviour, "offset");
+        EXPECT_TRUE(style != nullptr && offset != nullptr);
+        style->name = "abc";
+        style->fontSize = 1111;
+        style->fontStyle = 2222;
+        style->alignment = 3333;
+        style->padding.left = 7;
+        style->wordWrap = true;
+        offset->left = 4444;
+        offset->bottom = 5555;
+        return behaviour;
+    }
+    size_t OwnFieldBytes() { return Write(AddBehaviour("NoFields", false)).size(); }
+};
+}
+
+TEST_F(ScriptGUIValueTest, AStyleWritesItsNameThenItsFieldsInFileOrderAndAnOffsetFourWords)
+{
+    MonoBehaviour& behaviour = Styled();
+    const Bytes all = Write(behaviour);
+    const size_t start = OwnFieldBytes();
+    ASSERT_GT(all.size(), start + 16);
+    // 3, "abc", one pad byte; the second align adds nothing.
+    EXPECT_EQ(Word(all, start), 3);
+    EXPECT_EQ(std::string(all.begin() + start + 4, all.begin() + start + 7), "abc");
+    EXPECT_EQ(all[start + 7], 0);
+    auto find = [&](int32_t value) {
+        for (size_t at = start; at + 4 <= all.size(); at += 4)
+            if (Word(all, at) == value)
+                return at;
+        return size_t(0);
+    };
+    const size_t fontSize = find(1111), fontStyle = find(2222), alignment = find(3333);
+    ASSERT_NE(fontSize, 0u);
+    EXPECT_EQ(fontStyle, fontSize + 4);
+    EXPECT_EQ(alignment, fontStyle + 4);
+    // The offset field follows the style: left, right, top, bottom.
+    EXPECT_EQ(Word(all, all.size() - 16), 4444);
+    EXPECT_EQ(Word(all, all.size() - 4), 5555);
+}
+
+TEST_F(ScriptGUIValueTest, StylesAndOffsetsReadBackIntoTheNativeValues)
+{
+    MonoBehaviour& source = Styled();
+    const Bytes bytes = Write(source);
+    MonoBehaviour& target = AddBehaviour("StyledFields", false);
+    Read(target, bytes);
+    const GUIStyle* style = Native<GUIStyle>(target, "style");
+    const RectOffset* offset = Native<RectOffset>(target, "offset");
+    ASSERT_TRUE(style != nullptr && offset != nullptr);
+    EXPECT_EQ(style->name, "abc");
+    EXPECT_EQ(style->alignment, 3333);
+    EXPECT_EQ(style->padding.left, 7);
+    EXPECT_TRUE(style->wordWrap);
+    EXPECT_EQ(offset->bottom, 5555);
+}
+
+// Bytes that end inside the style: the reader reports the corrupted data and
+// the style keeps the defaults, not a half-read value.
+TEST_F(ScriptGUIValueTest, AStyleCutShortReadsAsDefaultsWithTheCorruptedFileMessage)
+{
+    MonoBehaviour& source = Styled();
+    Bytes bytes = Write(source);
+    bytes.resize(OwnFieldBytes() + 100);
+    MonoBehaviour& target = AddBehaviour("StyledFields", false);
+    LogCapture log;
+    Read(target, bytes);
+    EXPECT_TRUE(log.Contains("is corrupted"));
+    const GUIStyle* style = Native<GUIStyle>(target, "style");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->name, "");
+    EXPECT_EQ(style->fontSize, 0);
+    EXPECT_TRUE(style->richText);
+    EXPECT_TRUE(style->stretchWidth);
+}
+
+TEST_F(ScriptGUIValueTest, TheTypeTreeTypesTheStyleAndItsBoolsAndKeepsTheFileOrder)
+{
+    MonoBehaviour& behaviour = Styled();
+    TypeTree tree;
+    BuildTypeTreeForObject(behaviour, tree);
+    const TypeTree* style = Child(tree, "style");
+    const TypeTree* offset = Child(tree, "offset");
+    ASSERT_TRUE(style != nullptr && offset != nullptr);
+    EXPECT_EQ(style->m_Type, "GUIStyle");
+    EXPECT_EQ(offset->m_Type, "RectOffset");
+    EXPECT_EQ(style->m_MetaFlag & 0x800u, 0x800u);
+    ASSERT_NE(Child(*offset, "m_Left"), nullptr);
+    EXPECT_EQ(Child(*offset, "m_Left")->m_Type, "int");
+    for (const char* flag : {"m_WordWrap", "m_RichText", "m_StretchWidth", "m_StretchHeight"})
+    {
+        ASSERT_NE(Child(*style, flag), nullptr) << flag;
+        EXPECT_EQ(Child(*style, flag)->m_Type, "bool") << flag;
+    }
+    EXPECT_LT(ChildIndex(*style, "m_FontSize"), ChildIndex(*style, "m_FontStyle"));
+    EXPECT_LT(ChildIndex(*style, "m_FontStyle"), ChildIndex(*style, "m_Alignment"));
+    ASSERT_NE(Child(*style, "m_Normal"), nullptr);
+    EXPECT_EQ(Child(*style, "m_Normal")->m_Type, "GUIStyleState");
+}
