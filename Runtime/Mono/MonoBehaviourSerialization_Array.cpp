@@ -101,6 +101,7 @@ size_t MinimumElementBytes(const ScriptValueForm& element)
     case ScriptFieldKind::kInt:
     case ScriptFieldKind::kFloat:
     case ScriptFieldKind::kString:
+    case ScriptFieldKind::kWrappedNative:
         return 4;
     case ScriptFieldKind::kValueStruct:
         return 4 * static_cast<size_t>(kScriptValueStructForms[element.valueStruct].wordCount);
@@ -163,6 +164,13 @@ MonoObject* GetOrCreateElement(MonoArray* array, const ScriptFieldPlanEntry& ent
     return element;
 }
 
+// A wrapped element's native value (a rect offset's, a style's), written through its row.
+void WrittenWrappedNative(StreamWriteTransfer& transfer, const ScriptValueForm& element, MonoObject* wrapper)
+{
+    if (void* native = wrapper != nullptr ? GetNativePointerField(wrapper) : nullptr)
+        element.wrapped->write(native, transfer);
+}
+
 // ---- The four kinds -----------------------------------------------------------------------------
 void WriteArray(StreamWriteTransfer& transfer, ArrayTarget& target, const ScriptFieldPlanEntry& entry, int32_t depth)
 {
@@ -179,6 +187,8 @@ void WriteArray(StreamWriteTransfer& transfer, ArrayTarget& target, const Script
             TransferScriptReference(transfer, "data", element, GetElement(target.array, i), 0);
         else if (element.kind == ScriptFieldKind::kNestedClass)
             WalkScriptFields(transfer, GetOrCreateElement(target.array, entry, i), element.klass, depth + 1);
+        else if (element.kind == ScriptFieldKind::kWrappedNative)
+            WrittenWrappedNative(transfer, element, GetOrCreateElement(target.array, entry, i));
     }
     if (IsOneByteElement(element.kind))
         transfer.Align();
@@ -199,6 +209,19 @@ void ReadArray(StreamReadTransfer& transfer, ArrayTarget& target, const ScriptFi
         StoreArray(target, entry, array, count);
         for (int32_t i = 0; i < count; ++i)
             WalkScriptFields(transfer, GetOrCreateElement(array, entry, i), element.klass, depth + 1);
+        return;
+    }
+    if (element.kind == ScriptFieldKind::kWrappedNative)
+    {
+        // Each element a new wrapper whose native value is the one read.
+        MonoArray* array = NewArray(entry, count);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            MonoObject* wrapper = GetOrCreateElement(array, entry, i);
+            if (void* native = wrapper != nullptr ? GetNativePointerField(wrapper) : nullptr)
+                element.wrapped->read(native, transfer);
+        }
+        StoreArray(target, entry, array, count);
         return;
     }
     MonoArray* array = NewArray(entry, count);
@@ -230,6 +253,16 @@ void RemapArray(ReferenceRemapTransfer& transfer, ArrayTarget& target, const Scr
     {
         for (int32_t i = 0; i < count; ++i)
             WalkScriptFields(transfer, GetOrCreateElement(target.array, entry, i), element.klass, depth + 1);
+        return;
+    }
+    if (element.kind == ScriptFieldKind::kWrappedNative)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            MonoObject* wrapper = GetOrCreateElement(target.array, entry, i);
+            if (void* native = wrapper != nullptr ? GetNativePointerField(wrapper) : nullptr)
+                element.wrapped->remap(native, transfer);
+        }
         return;
     }
     if (element.kind != ScriptFieldKind::kEngineObject)
@@ -276,6 +309,8 @@ void BuildArrayTypeTree(TypeTreeTransfer& transfer, const ScriptFieldPlanEntry& 
         TransferScriptString(transfer, "data", nullptr, 0);
     else if (element.kind == ScriptFieldKind::kEngineObject)
         TransferScriptReference(transfer, "data", element, nullptr, 0);
+    else if (element.kind == ScriptFieldKind::kWrappedNative)
+        element.wrapped->typeTree("data", 0, transfer);
     transfer.EndArrayField();
     transfer.EndField();
     if (IsOneByteElement(element.kind))
@@ -314,10 +349,8 @@ void TransferScriptArrayField(TransferFunction& transfer, MonoObject* object, co
         LogUnsupportedScriptEnum(entry.name, kSourceFile, kUnsupportedEnumLine);
         return;
     }
-    // Curves' and GUI values' elements wait for their rows; class elements
-    // beyond the depth limit are skipped alone.
-    if (element.kind == ScriptFieldKind::kWrappedNative ||
-        (element.kind == ScriptFieldKind::kNestedClass && depth > kMaxScriptFieldNestingDepth))
+    // Class elements beyond the depth limit are skipped alone.
+    if (element.kind == ScriptFieldKind::kNestedClass && depth > kMaxScriptFieldNestingDepth)
         return;
     // Write, read and remap need the object; a type tree may go without.
     if (object == nullptr && !TransferFunction::IsBuildingTypeTree())

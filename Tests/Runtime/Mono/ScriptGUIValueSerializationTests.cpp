@@ -11,6 +11,7 @@
 #include "ScriptComponentFixture.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -180,4 +181,58 @@ TEST_F(ScriptGUIValueTest, TheTypeTreeTypesTheStyleAndItsBoolsAndKeepsTheFileOrd
     EXPECT_LT(ChildIndex(*style, "m_FontStyle"), ChildIndex(*style, "m_Alignment"));
     ASSERT_NE(Child(*style, "m_Normal"), nullptr);
     EXPECT_EQ(Child(*style, "m_Normal")->m_Type, "GUIStyleState");
+}
+
+namespace
+{
+std::string CallText(MonoBehaviour& behaviour, const char* method)
+{
+    MonoObject* instance = behaviour.GetInstance();
+    MonoMethod* found = mono_class_get_method_from_name(mono_object_get_class(instance), method, 0);
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(found, instance, nullptr, &thrown);
+    EXPECT_EQ(thrown, nullptr);
+    return result != nullptr ? ScriptingStringToUTF8(reinterpret_cast<MonoString*>(result)) : "";
+}
+}
+
+// Writing fills a null element with a new style; reading gives each element
+// a new wrapper holding the style read.
+TEST_F(ScriptGUIValueTest, ArraysOfStylesAndOffsetsWriteEachValueAndReadBackNewWrappers)
+{
+    MonoBehaviour& source = AddBehaviour("StyleArrays", false);
+    CallText(source, "Fill");
+    const Bytes bytes = Write(source);
+    EXPECT_EQ(CallText(source, "Describe"), "3,first:7,second:0,:0|1,9");
+    const size_t start = OwnFieldBytes();
+    EXPECT_EQ(Word(bytes, start), 3);
+    EXPECT_EQ(Word(bytes, start + 4), 5);
+    EXPECT_EQ(std::string(bytes.begin() + start + 8, bytes.begin() + start + 13), "first");
+
+    MonoBehaviour& target = AddBehaviour("StyleArrays", false);
+    Read(target, bytes);
+    EXPECT_EQ(CallText(target, "Describe"), "3,first:7,second:0,:0|1,9");
+
+    TypeTree tree;
+    BuildTypeTreeForObject(target, tree);
+    const TypeTree* styles = Child(tree, "styles");
+    ASSERT_NE(styles, nullptr);
+    const TypeTree* array = Child(*styles, "Array");
+    ASSERT_NE(array, nullptr);
+    ASSERT_NE(Child(*array, "data"), nullptr);
+    EXPECT_EQ(Child(*array, "data")->m_Type, "GUIStyle");
+}
+
+// A damaged count makes no more wrappers than the bytes left could hold.
+TEST_F(ScriptGUIValueTest, AHugeStyleCountReadsAsAnEmptyArray)
+{
+    MonoBehaviour& source = AddBehaviour("StyleArrays", false);
+    CallText(source, "Fill");
+    Bytes bytes = Write(source);
+    const int32_t huge = 0x7FFFFFF0;
+    std::memcpy(bytes.data() + OwnFieldBytes(), &huge, 4);
+    MonoBehaviour& target = AddBehaviour("StyleArrays", false);
+    LogCapture log;
+    Read(target, bytes);
+    EXPECT_EQ(CallText(target, "Describe").substr(0, 1), "0");
 }

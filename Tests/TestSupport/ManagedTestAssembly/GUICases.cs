@@ -15,6 +15,13 @@ namespace OvanaTests
             return result + "," + (GUIUtility.hotControl != 0) + "," + Event.current.type;
         }
 
+        // With no built-in skin to fall back on, no skin is current and nothing throws.
+        public static string SkinWithoutADefault()
+        {
+            GUI.skin = null;
+            return (GUI.skin == null).ToString();
+        }
+
         public static string Box()
         {
             GUI.Box(Button, "", GUIStyle.none);

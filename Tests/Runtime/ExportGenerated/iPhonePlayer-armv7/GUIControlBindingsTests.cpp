@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
@@ -73,4 +74,11 @@ TEST_F(GUIControlBindings, ABoxTakesAnIDButLeavesTheEventAlone)
 {
     EXPECT_EQ(Pass("Box", kGUIMouseDown, 5, 5), "MouseDown");
     EXPECT_EQ(Pass("Box", kGUIRepaint, 5, 5), "Repaint");
+}
+
+// The built-in resources are not loaded here: the default skin is missing.
+TEST_F(GUIControlBindings, SettingNoSkinWithoutABuiltInSkinLeavesNoneCurrent)
+{
+    LogCapture log;
+    EXPECT_EQ(Pass("SkinWithoutADefault", kGUIRepaint, 0, 0), "True");
 }
