@@ -1,5 +1,4 @@
 using System;
-using System.Runtime.CompilerServices;
 using OvanaEngine;
 
 // Script-side callers of sliders and scrollbars inside one event of an OnGUI
@@ -13,15 +12,9 @@ namespace OvanaTests
         static readonly Rect Bar = new Rect(0f, 0f, 220f, 20f);
         static GUISkin s_Skin;
 
-        // Scripts cannot fix a style's size; the test sets it on the native record.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void SetFixedWidth(IntPtr style, float width);
-
         static GUIStyle Thumb(float width)
         {
-            GUIStyle style = new GUIStyle();
-            SetFixedWidth(style.m_Ptr, width);
-            return style;
+            return FixedStyles.Make(width, 0f);
         }
 
         // A slider from start to end with a thumb of the width, as its handler would see it.

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "BindingCalls.h"
+#include "FixedStyles.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
@@ -17,12 +16,6 @@
 namespace
 {
 const bool gRuntime = (UseManagedRuntime(), true);
-
-void SetFixedWidth(GUIStyle* style, float width)
-{
-    if (style != nullptr)
-        style->fixedWidth = width;
-}
 
 class GUISliderBindings : public ::testing::Test
 {
@@ -32,7 +25,7 @@ protected:
         MonoManager& manager = GetTestMonoManager();
         static MonoScript* script = CreateMonoScriptForClass(manager.GetEngineClass("GUISkin", true));
         ASSERT_NE(script, nullptr);
-        mono_add_internal_call("OvanaTests.GUISliderCases::SetFixedWidth", reinterpret_cast<const void*>(&SetFixedWidth));
+        RegisterFixedStylesCall();
         CreateGUIManager();
         GetScriptingHost().MakeMasterGUIEventCurrent();
         GetControlIDState().hotControl = 0;
