@@ -47,6 +47,16 @@ namespace OvanaTests
         public static string Reversed() { return Slide(10f, 0f, 10f); }
         public static string Narrow() { return Slide(0f, 10f, 4f); }
 
+        // A press on a slider whose ID holds another kind of state object: the object is replaced.
+        public static string OtherStateObject()
+        {
+            const int id = 4242;
+            GUIUtility.GetStateObject(typeof(ScrollViewState), id);
+            float value = GUI.Slider(Trough, 0f, 0f, 0f, 10f, new GUIStyle(), Thumb(10f), true, id);
+            GUIUtility.hotControl = 0;
+            return value + "," + GUIUtility.QueryStateObject(typeof(SliderState), id).GetType().Name;
+        }
+
         // ---- Scrollbars: 0..100, size 10, in a 220-px bar with 10-px arrows: 2 px a value.
         static GUIStyle Button()
         {

@@ -80,6 +80,11 @@ TEST_F(GUISliderBindings, APressOnTheTroughJumpsThenDrags)
     Pass("Reversed", kGUIMouseUp, 80, 10);
 }
 
+TEST_F(GUISliderBindings, AStateObjectOfAnotherKindIsReplacedNotACastError)
+{
+    EXPECT_EQ(Pass("OtherStateObject", kGUIMouseDown, 80, 10), "7.5,SliderState");
+}
+
 TEST_F(GUISliderBindings, ANarrowThumbTakesPressesWithinTwelvePixels)
 {
     // The 4-px thumb at value 5 spans 53..57; its hit area 49..61.
