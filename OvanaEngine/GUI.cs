@@ -9,7 +9,7 @@ namespace OvanaEngine
     //
     // Sections: static state; the frame state's values; skin; labels and
     // boxes; buttons.
-    public class GUI
+    public partial class GUI
     {
         // ---- Static state --------------------------------------------------------------------
         static GUISkin s_Skin;

@@ -76,6 +76,31 @@ namespace OvanaEngine
             }
         }
 
+        // A window's GUI code: on a layout event a new root of the window's
+        // style, sized by the options when there are any.
+        internal static void BeginWindow(int windowID, GUIStyle style, GUILayoutOption[] options)
+        {
+            LayoutCache cache = SelectIDList(windowID, true);
+            Event e = Event.current;
+            if (e != null && e.type == EventType.Layout)
+            {
+                current.topLevel = cache.topLevel = new GUILayoutGroup();
+                current.topLevel.style = style;
+                current.topLevel.windowID = windowID;
+                if (options != null)
+                    current.topLevel.ApplyOptions(options);
+                current.layoutGroups.Clear();
+                current.layoutGroups.Push(current.topLevel);
+                current.windows = cache.windows = new GUILayoutGroup();
+            }
+            else
+            {
+                current.topLevel = cache.topLevel;
+                current.layoutGroups = cache.layoutGroups;
+                current.windows = cache.windows;
+            }
+        }
+
         internal static void Layout()
         {
             GUILayoutGroup root = current.topLevel;

@@ -107,6 +107,8 @@ namespace OvanaEngine
         {
             s_SkinMode = skinMode;
             s_OwnerID = instanceID;
+            // A pass left by ExitGUI or an exception between a scroll view's begin and end leaves its state behind.
+            GUI.scrollViewStates.Clear();
             GUI.skin = null;
             if (useGUILayout != 0)
             {

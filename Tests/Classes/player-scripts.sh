@@ -3,7 +3,8 @@
 # call order, the line after the coroutine's wait, the disabled behaviour's
 # Awake alone, its transform turned and moved and its children walked, its
 # OnGUI called for the layout pass and the repaint, the GUI behaviour's
-# label and button drawn with the built-in skin, the
+# label, button, toggle and window drawn with the built-in skin, no error
+# logged, the
 # clock, a resource and a preference key read after the
 # wait, the second level's behaviour with --load-levels, and a data folder
 # without the script image; exit 0 each time.
@@ -61,6 +62,11 @@ fi
 # built-in font.
 [ -n "$(line "DemoGUI: drew a label and a button with the skin GameSkin")" ] ||
   fail "the GUI behaviour did not draw with the built-in skin"
+[ -n "$(line "DemoGUI: drew window 0")" ] || fail "the GUI behaviour's window did not draw"
+# Nothing but the scripts' own lines and the lookups of script classes not
+# yet in the engine image logs through the engine: no error from the GUI.
+[ -z "$(grep -F "(Filename: " <<<"$output" |
+        grep -vF -e "OvanaEngineDebug Line" -e "CommonScriptingClasses Line")" ] || fail "the engine logged an error"
 [ -z "$(line "Couldn't load default font or font material!")" ] || fail "the GUI's default font did not load"
 [ -z "$(line "GameSkin/GameSkin.guiskin could not be loaded")" ] || fail "the built-in skin did not load"
 # Thirty turns of 3 degrees about its own up and steps of 0.1 along its own

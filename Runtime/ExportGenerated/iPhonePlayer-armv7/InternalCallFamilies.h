@@ -77,6 +77,9 @@ extern const InternalCallFamily kRectOffsetInternalCalls;
 extern const InternalCallFamily kGUIUtilityInternalCalls;
 extern const InternalCallFamily kGUIClipInternalCalls;
 extern const InternalCallFamily kGUIInternalCalls;
+extern const InternalCallFamily kGUIWindowInternalCalls;
+// The window list runs script window functions and reads script styles through these.
+void InstallGUIWindowScriptCalls();
 extern const InternalCallFamily kGUISettingsInternalCalls;
 
 // Every family, in registration order.

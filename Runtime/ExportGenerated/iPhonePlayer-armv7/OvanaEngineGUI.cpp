@@ -1,6 +1,6 @@
 // The internal calls of the script classes GUI and GUISettings: the frame
-// state's colours, flags, depth and tooltips, and the native label and
-// button. Without a frame state reads give defaults and nothing is drawn.
+// state's colours, flags, depth and tooltips, and the native label,
+// button and toggle. Without a frame state reads give defaults and nothing is drawn.
 //
 // Sections: colours, flags and depth; tooltips; controls; settings; the tables.
 
@@ -115,6 +115,16 @@ MonoBoolean GUI_INTERNAL_CALL_DoButton(const Rectf* position, MonoObject* conten
     return DoButton(*state, *position, MonoGUIContentToTempNative(content), *style);
 }
 
+MonoBoolean GUI_INTERNAL_CALL_DoToggle(const Rectf* position, int32_t id, uint32_t value, MonoObject* content,
+                                      const GUIStyle* style)
+{
+    GUIFrameState* state = GetGUIStatePtr();
+    const bool on = ScriptingBooleanWordToBool(value);
+    if (StyleAt(style) == nullptr || state == nullptr)
+        return on;
+    return DoToggle(*state, *position, on, MonoGUIContentToTempNative(content), *style, id);
+}
+
 // ---- Settings -----------------------------------------------------------------------------------------
 // The text cursor's blink speed on this platform.
 float GUISettings_Internal_GetCursorFlashSpeed()
@@ -142,6 +152,7 @@ const InternalCallEntry kGUICalls[] = {
     {"OvanaEngine.GUI::Internal_GetMouseTooltip", InternalCall(&GUI_Internal_GetMouseTooltip)},
     {"OvanaEngine.GUI::INTERNAL_CALL_DoLabel", InternalCall(&GUI_INTERNAL_CALL_DoLabel)},
     {"OvanaEngine.GUI::INTERNAL_CALL_DoButton", InternalCall(&GUI_INTERNAL_CALL_DoButton)},
+    {"OvanaEngine.GUI::INTERNAL_CALL_DoToggle", InternalCall(&GUI_INTERNAL_CALL_DoToggle)},
 };
 
 const InternalCallEntry kGUISettingsCalls[] = {

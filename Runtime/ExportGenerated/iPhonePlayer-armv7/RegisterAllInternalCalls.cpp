@@ -53,6 +53,7 @@ const InternalCallFamily* const kFamilies[] = {
     &kGUIUtilityInternalCalls,
     &kGUIClipInternalCalls,
     &kGUIInternalCalls,
+    &kGUIWindowInternalCalls,
     &kGUISettingsInternalCalls,
 };
 const int kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
@@ -71,4 +72,5 @@ void RegisterAllInternalCalls()
         for (int i = 0; i < family->count; ++i)
             mono_add_internal_call(family->entries[i].name, family->entries[i].function);
     }
+    InstallGUIWindowScriptCalls();
 }
