@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
 
 namespace
 {
@@ -25,6 +26,8 @@ protected:
     }
     void TearDown() override { GetBuiltinResourceManager().Clear(); }
 
+    // Declared first: the loaded objects go after the manager.
+    ObjectSweep m_Sweep;
     PathNamePersistentManager m_Manager{0, 2};
 };
 }
