@@ -62,6 +62,7 @@ dynamic_array<SkinnedMeshRenderer*>& PreparedRenderers()
 const char kBindPoseMismatch[] = "Number of bind poses doesn't match number of bones in skinned mesh.";
 const char kShortSkin[] = "Skinned mesh has fewer bone weights than vertices.";
 const char kSkinnedStreamLayout[] = "Skinned mesh stream should hold float positions, normals and tangents only.";
+const char kBonesPerVertex[] = "Skinned mesh quality gives %d bones per vertex; only 1, 2 and 4 can be skinned.";
 const std::uint32_t kSkinnedChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent);
 } // namespace
@@ -314,6 +315,15 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinMeshInfo& info, std::uint32_t requeste
         return false;
     }
 
+    // Any other count has no influences and no kernel: the stream would keep
+    // whatever it held, drawn or baked as if skinned.
+    const int bonesPerVertex = GetBonesPerVertex();
+    if (bonesPerVertex != 1 && bonesPerVertex != 2 && bonesPerVertex != 4)
+    {
+        ErrorStringObject(Format(kBonesPerVertex, bonesPerVertex), GetInstanceID());
+        return false;
+    }
+
     Transform& root = GetActualRootBone();
     Matrix4x4f base;
     if ((options & kSkinPrepareClothBase) != 0)
@@ -323,7 +333,7 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinMeshInfo& info, std::uint32_t requeste
 
     info.Allocate(boneCount);
     info.boneCount = boneCount;
-    info.bonesPerVertex = GetBonesPerVertex();
+    info.bonesPerVertex = bonesPerVertex;
     info.vertexCount = int(mesh->GetVertexCount());
     info.compactSkin = mesh->GetSkinInfluence(info.bonesPerVertex);
     if (!CalculateSkinMatrices(base, info.cachedPose, boneCount))

@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -171,6 +172,24 @@ TEST_F(SkinnedRendererTest, ASkinShorterThanTheVerticesIsRefused)
     EXPECT_FALSE(renderer.PrepareSkin(record, 0, 0));
     EXPECT_EQ(record.cachedPose, nullptr);
     EXPECT_EQ(log.Count("Skinned mesh has fewer bone weights than vertices."), 1) << log.Console();
+}
+
+TEST_F(SkinnedRendererTest, AQualityWithoutAKernelIsRefused)
+{
+    for (int quality : {3, 5, -1})
+    {
+        LogCapture log;
+        Mesh& mesh = MakeSkinnedMesh();
+        SkinnedMeshRenderer& renderer = MakeSkinned(mesh);
+        renderer.SetQuality(quality);
+        SkinMeshInfo record;
+        EXPECT_FALSE(renderer.PrepareSkin(record, 0, kSkinPrepareIntoSkinnedVertices)) << quality;
+        EXPECT_EQ(record.cachedPose, nullptr) << quality;
+        EXPECT_EQ(log.Count(Format("Skinned mesh quality gives %d bones per vertex; only 1, 2 and 4 can be skinned.",
+                                   quality)),
+                  1)
+            << log.Console();
+    }
 }
 
 TEST_F(SkinnedRendererTest, AStreamZeroWithOtherChannelsIsReportedAndStillSkinned)
