@@ -142,6 +142,9 @@ public:
         const size_t count = static_cast<size_t>(last - first);
         if (m_Size + count > capacity())
             reserve(m_Size + count > capacity() * 2 ? m_Size + count : capacity() * 2);
+        // An empty range on an empty array may have no storage: no copy then.
+        if (count == 0)
+            return m_Data + index;
         memmove(static_cast<void*>(m_Data + index + count), m_Data + index, (m_Size - index) * sizeof(T));
         memcpy(static_cast<void*>(m_Data + index), first, count * sizeof(T));
         m_Size += count;
@@ -151,7 +154,8 @@ public:
     iterator erase(iterator first, iterator last)
     {
         const size_t tail = static_cast<size_t>(end() - last);
-        memmove(static_cast<void*>(first), last, tail * sizeof(T));
+        if (tail != 0)
+            memmove(static_cast<void*>(first), last, tail * sizeof(T));
         m_Size -= static_cast<size_t>(last - first);
         return first;
     }
