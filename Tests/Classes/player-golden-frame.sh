@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo's first level drawn by the player: frame 3 matches the golden PNG
 # by decoded pixels with one and with four llvmpipe threads, the corner shows
-# the main camera's background, and the cubes' faces take several shades.
+# the main camera's background, the cubes' faces take several shades, and
+# the runs raise no GL error.
 # With OVANA_REWRITE_GOLDENS set the frame is written over the golden.
 # Usage: player-golden-frame.sh <ovana-player> <demo Data folder>
 set -u
@@ -19,10 +20,14 @@ capture() {
   local out="$work/threads$1"
   mkdir -p "$out"
   local status=0
-  LP_NUM_THREADS=$1 "$player" --data "$demo" --frames 3 --capture "$out/frames" --gfx gles2 --log "$out/player.log" \
-    >/dev/null 2>&1 || status=$?
+  # MESA_DEBUG makes the driver print every GL error it raises.
+  MESA_DEBUG=1 LP_NUM_THREADS=$1 "$player" --data "$demo" --frames 3 --capture "$out/frames" --gfx gles2 \
+    --log "$out/player.log" >"$out/console.txt" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "$1 threads: player exits $status"
   [ -f "$out/frames/frame-00003.png" ] || fail "$1 threads: no frame 3"
+  if grep -h "GL_INVALID\|GL_OUT_OF_MEMORY\|User error" "$out/console.txt" "$out/player.log"; then
+    fail "$1 threads: the run raised GL errors"
+  fi
 }
 
 capture 1

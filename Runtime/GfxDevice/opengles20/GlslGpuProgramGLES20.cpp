@@ -491,8 +491,12 @@ void UploadValueParamsGLES20(const GpuProgramParameters& params, const Prismoda:
     {
         if (param.rowCount == 1)
         {
-            const Vector4f& value = *Prismoda::PropertySheet::GetVectorValue(sheet, param.name);
-            UploadVectorUniformGLES20(param.index, param.colCount, &value.x);
+            // A float uniform reads the sheet's float properties (a cut-off,
+            // a strength): they live apart from the vectors and colours.
+            const float* value = param.colCount == 1
+                                     ? Prismoda::PropertySheet::GetFloatValue(sheet, param.name)
+                                     : &Prismoda::PropertySheet::GetVectorValue(sheet, param.name)->x;
+            UploadVectorUniformGLES20(param.index, param.colCount, value);
             continue;
         }
         const float* value = Prismoda::PropertySheet::GetMatrixValue(sheet, param.name, 16).values;

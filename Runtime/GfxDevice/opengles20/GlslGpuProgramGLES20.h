@@ -51,8 +51,9 @@ GLsizei ReadActiveUniformGLES20(GLuint program, GLuint index, ActiveUniformGLES2
 // A float, vector or matrix uniform as a value parameter; other types are
 // not recorded.
 void AddValueUniformGLES20(GpuProgramParameters& params, GLenum type, GLint location, const char* name);
-// Uploads each value parameter of the list from the sheet: one-row
-// parameters as vectors of their width, others as 3x3 or 4x4 matrices.
+// Uploads each value parameter of the list from the sheet: one-component
+// parameters from its floats, other one-row parameters as vectors of their
+// width, the rest as 3x3 or 4x4 matrices.
 void UploadValueParamsGLES20(const GpuProgramParameters& params, const Prismoda::PropertySheet* sheet);
 
 // ---- The program -----------------------------------------------------------------------------

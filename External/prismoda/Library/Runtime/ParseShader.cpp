@@ -132,13 +132,21 @@ SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors
     if (channels.GetTargetMap() == 0)
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
 
+    // A GLSL ES program has already read its uniforms and their locations
+    // from the linked program; the value indices written in the text are not
+    // locations of it, and uploading to them would hit another uniform or none.
+    const GpuProgram* gpuProgram = subProgram->GetGpuProgram();
+    const bool readsOwnValues = gpuProgram != nullptr && gpuProgram->GetKind() == GpuProgram::kKindGLSLES20;
     for (int set = 0; set < subProgram->GetParameterSetCount(); ++set)
     {
         GpuProgramParameters& params = subProgram->GetParams(set);
-        for (const ParserVectorParam& p : parsed.vectorParams)
-            params.AddVectorParam(p.index, p.dimension, p.name.c_str());
-        for (const ParserMatrixParam& p : parsed.matrixParams)
-            params.AddMatrixParam(p.index, p.name.c_str(), p.rows, 4);
+        if (!readsOwnValues)
+        {
+            for (const ParserVectorParam& p : parsed.vectorParams)
+                params.AddVectorParam(p.index, p.dimension, p.name.c_str());
+            for (const ParserMatrixParam& p : parsed.matrixParams)
+                params.AddMatrixParam(p.index, p.name.c_str(), p.rows, 4);
+        }
         params.MakeReady();
         for (const ParserTextureParam& p : parsed.textureParams)
             params.AddTextureParam(p.name.c_str(), p.unit, p.sampler, p.dimension);

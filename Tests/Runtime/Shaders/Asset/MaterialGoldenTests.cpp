@@ -4,6 +4,8 @@
 // drawn on a quad from a mesh's device buffer over a dark, striped
 // background, in the gamma and in the linear colour space; the frames are
 // compared with the golden PNGs under Golden/.
+#include <GLES2/gl2.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,6 +186,8 @@ protected:
             const float ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
             device->SetAmbient(ambient);
             DrawWithPass(material, 0);
+            // Every uniform went to a location of its program, with its type.
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << row.name;
             ExpectFrameMatchesGolden((std::string(row.name) + "-" + space).c_str(), kReadIntoImage);
         }
         EXPECT_TRUE(log.Messages().empty()) << log.Console();

@@ -23,16 +23,24 @@ using namespace Prismoda;
 
 namespace
 {
-// Makes a runnable program of every text except "!!error".
+// A runnable program of a chosen kind.
+class KindedGpuProgram : public TestGpuProgram
+{
+public:
+    explicit KindedGpuProgram(int kind) { m_Kind = kind; }
+};
+
+// Makes a runnable program of every text except "!!error", of programKind.
 class ProgramMakingDevice : public ShaderRecordingDevice
 {
 public:
     GpuProgram* CreateGpuProgram(SubProgram*, const std::string& source, ShaderErrors&) override
     {
         ++created;
-        return source == "!!error" ? nullptr : new TestGpuProgram(true);
+        return source == "!!error" ? nullptr : new KindedGpuProgram(programKind);
     }
     int created = 0;
+    int programKind = -1;
 };
 
 // The shaders the lookup finds, by name; the dependency list is a list of names.
@@ -225,6 +233,34 @@ TEST_F(ParseShaderTest, MoreTextureParametersThanUnitsMarkTheProgramUnsupported)
     ASSERT_NE(tooMany, nullptr);
     ASSERT_EQ(tooMany->GetSubShaderCount(), 1);
     EXPECT_EQ(tooMany->GetSubShader(0).GetPass(0)->name, "FF");
+}
+
+// The value indices a program text declares are the uniforms of program
+// kinds that take them from the text; a GLSL ES program has read its own
+// from the linked program, and the declared ones would upload elsewhere.
+TEST_F(ParseShaderTest, DeclaredValueIndicesAreKeptExceptForProgramsThatReadTheirOwn)
+{
+    const std::string source = "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram { \"text\" "
+                               "Vector 5 [_MainTex_ST] Float 1 [_Cutoff] Matrix 0 [_Rotation] "
+                               "SetTexture 0 [_MainTex] 2D } } } } }";
+    const struct
+    {
+        int kind;
+        size_t valueParams;
+    } cases[] = {{-1, 3}, {GpuProgram::kKindGLSLES20, 0}};
+    for (const auto& c : cases)
+    {
+        device.programKind = c.kind;
+        std::unique_ptr<IntShader> shader(Build(source));
+        ASSERT_NE(shader, nullptr) << c.kind;
+        Program* program = shader->GetSubShader(0).GetPass(0)->state.GetProgram(kShaderVertex);
+        ASSERT_NE(program, nullptr) << c.kind;
+        const SubProgram* variant = program->GetMatchingSubProgram();
+        ASSERT_NE(variant, nullptr) << c.kind;
+        const GpuProgramParameters& params = variant->GetParams(0);
+        EXPECT_EQ(params.GetValueParams().size(), c.valueParams) << c.kind;
+        EXPECT_EQ(params.GetTextureParams().size(), 1u) << c.kind;
+    }
 }
 
 // A "!!GLES" program on the OpenGL ES 1.1 device is never made: its

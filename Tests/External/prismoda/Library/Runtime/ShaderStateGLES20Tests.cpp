@@ -3,6 +3,8 @@
 // "!!GLES" program, each drawing a quad whose pixels are checked.
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -127,5 +129,48 @@ TEST_F(ShaderStateGLES20Test, AProgramBlockDrawsWithItsVariantAndTheSheetsTextur
     DrawQuad(*assigns);
     ExpectPixel(kWidth / 2, kHeight / 2, 32, 200, 96);
     ExpectPixel(2, 2, 0, 0, 255);
+}
+// The sheet keeps float properties apart from vectors: a float uniform is fed
+// from the floats, a vector uniform from the vectors, with no GL error.
+TEST_F(ShaderStateGLES20Test, FloatAndVectorUniformsReadTheirKindOfProperty)
+{
+    const char text[] = "!!GLES\n"
+                        "#ifdef VERTEX\n"
+                        "attribute vec4 _glesVertex;\n"
+                        "attribute vec4 _glesMultiTexCoord0;\n" // the quad's layout has it
+                        "uniform mat4 glstate_matrix_mvp;\n"
+                        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex + 0.0 * _glesMultiTexCoord0; }\n"
+                        "#endif\n"
+                        "#ifdef FRAGMENT\n"
+                        "uniform lowp float _Level;\n"
+                        "uniform lowp vec4 _Tint;\n"
+                        "void main() { gl_FragColor = vec4(_Level, _Tint.y, _Tint.w, 1.0); }\n"
+                        "#endif\n";
+    Prismoda::ShaderErrors errors;
+    Prismoda::Program* program = new Prismoda::Program(1);
+    Prismoda::SubProgram* variant = new Prismoda::SubProgram(text, errors);
+    program->AddSubProgram(variant, 0);
+    ASSERT_TRUE(program->IsUsable());
+    Prismoda::ShaderState state;
+    FillStates(state);
+    state.SetProgram(kShaderVertex, program);
+    program->Release();
+
+    const struct
+    {
+        float level, green, blue;
+        int r, g, b;
+    } cases[] = {{0.25f, 0.5f, 1.0f, 64, 128, 255}, {1.0f, 0.0f, 0.75f, 255, 0, 191}};
+    for (const auto& c : cases)
+    {
+        sheet.SetFloat(FastPropertyName("_Level"), c.level);
+        sheet.SetVector(FastPropertyName("_Tint"), 0.0f, c.green, 0.0f, c.blue);
+        BeginFrame(kBlue);
+        const ChannelAssigns* assigns = Prismoda::ApplyShaderState(state, &sheet);
+        ASSERT_NE(assigns, nullptr);
+        DrawQuad(*assigns);
+        ExpectPixel(kWidth / 2, kHeight / 2, c.r, c.g, c.b);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.level;
+    }
 }
 } // namespace headless_gles20
