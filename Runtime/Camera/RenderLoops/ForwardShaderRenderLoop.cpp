@@ -362,19 +362,25 @@ bool KeysMatch(const ForwardBatchKey& a, const ForwardBatchKey& b)
 class DrawOnlyPropertyTarget : public CustomPropertyTarget
 {
 public:
-    explicit DrawOnlyPropertyTarget(Material& material) : m_Material(material) {}
+    // One target serves a whole run; each draw binds its material, which
+    // forgets what an earlier draw left unrestored, as a fresh target would.
+    void Bind(Material& material)
+    {
+        m_Material = &material;
+        m_Count = 0;
+    }
     void SetColor(int nameIndex, const float rgba[4]) override
     {
         const FastPropertyName name = NameOf(nameIndex);
-        Remember(nameIndex, true, m_Material.GetColor(name));
-        m_Material.SetColor(name, ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
+        Remember(nameIndex, true, m_Material->GetColor(name));
+        m_Material->SetColor(name, ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
     }
     void SetFloat(int nameIndex, float value) override
     {
         const FastPropertyName name = NameOf(nameIndex);
-        const float previous = m_Material.GetFloat(name);
+        const float previous = m_Material->GetFloat(name);
         Remember(nameIndex, false, ColorRGBAf(previous, 0.0f, 0.0f, 0.0f));
-        m_Material.SetFloat(name, value);
+        m_Material->SetFloat(name, value);
     }
     // Materials hold no matrix values.
     void SetMatrix(int, const float[16]) override {}
@@ -385,9 +391,9 @@ public:
         {
             const Saved& saved = m_Saved[i];
             if (saved.isColor)
-                m_Material.SetColor(NameOf(saved.nameIndex), saved.value);
+                m_Material->SetColor(NameOf(saved.nameIndex), saved.value);
             else
-                m_Material.SetFloat(NameOf(saved.nameIndex), saved.value.r);
+                m_Material->SetFloat(NameOf(saved.nameIndex), saved.value.r);
         }
         m_Count = 0;
     }
@@ -415,7 +421,7 @@ private:
     }
 
     static const int kMaxSaved = 64;
-    Material& m_Material;
+    Material* m_Material = nullptr;
     Saved m_Saved[kMaxSaved];
     int m_Count = 0;
 };
@@ -533,6 +539,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     int32_t lastQueue = loop.queueStart;
     const Object* lastShaderObject = nullptr;
     const Prismoda::IntShader* lastShader = nullptr;
+    DrawOnlyPropertyTarget customTarget;
     device.SetSRGBWrite(sRGBWrite);
 
     for (const ForwardPassRecord& record : passes)
@@ -580,7 +587,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             lastShader = GetRuntimeShaderOf(entry.shader);
         }
         const Prismoda::SubShader& subShader = lastShader->GetSubShader(object.subShaderIndex);
-        DrawOnlyPropertyTarget customTarget(*entry.material);
+        customTarget.Bind(*entry.material);
         const bool custom = ApplyCustomPropertiesForDraw(*this, renderer, subShader, customTarget);
         if (custom)
         {
