@@ -73,8 +73,8 @@ bool IsShadowSupported()
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()
-    : objects(kMemRenderer), passes(kMemRenderer), sortKeys(kMemRenderer), shadowedLights(kMemRenderer), collectorList(kMemRenderer),
-      customNames(kMemRenderer)
+    : objects(kMemRenderer), passes(kMemRenderer), sortKeys(kMemRenderer), shadowedLights(kMemRenderer),
+      collectorList(kMemRenderer), customNames(kMemRenderer)
 {
     objects.reserve(256);
     passes.reserve(256);
