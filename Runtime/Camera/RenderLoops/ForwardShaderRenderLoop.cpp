@@ -73,11 +73,12 @@ bool IsShadowSupported()
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()
-    : objects(kMemRenderer), passes(kMemRenderer), shadowedLights(kMemRenderer), collectorList(kMemRenderer),
-      customNames(kMemRenderer)
+    : objects(kMemRenderer), passes(kMemRenderer), sortKeys(kMemRenderer), shadowedLights(kMemRenderer),
+      collectorList(kMemRenderer), customNames(kMemRenderer)
 {
     objects.reserve(256);
     passes.reserve(256);
+    sortKeys.reserve(256);
     // Both blocks start with room for a frame of typical objects, so a
     // camera's first frame does not grow them.
     lightBlock.Append(kInitialBlockBytes / 2);
@@ -97,13 +98,44 @@ struct PreparationState
     bool rgbmLightmaps;
 };
 
+// The sub-shader a shader draws with depends only on the shader and whether
+// the object is lightmapped; neighbouring entries mostly share both, so the
+// last choice is kept for the run.
+struct SubShaderChoice
+{
+    const Object* shaderObject = nullptr;
+    bool lightmapped = false;
+    const Prismoda::IntShader* shader = nullptr;
+    int subShader = -1;
+    bool vertexLit = false;
+};
+
+const SubShaderChoice& ChooseSubShader(SubShaderChoice& last, Object* shaderObject, bool lightmapped)
+{
+    if (last.shaderObject == shaderObject && last.lightmapped == lightmapped && shaderObject != nullptr)
+        return last;
+    last = SubShaderChoice{shaderObject, lightmapped, GetRuntimeShaderOf(shaderObject), -1, false};
+    const Prismoda::IntShader* shader = last.shader;
+    if (shader == nullptr)
+        return last;
+    int subShader = shader->GetPathSubShader(Prismoda::kPathForward);
+    if (subShader < 0)
+    {
+        last.vertexLit = true;
+        subShader = shader->GetPathSubShader(lightmapped ? Prismoda::kPathVertexLightmapped : Prismoda::kPathVertexLit);
+    }
+    last.subShader = subShader < 0 || subShader >= shader->GetSubShaderCount() ? -1 : subShader;
+    return last;
+}
+
 void AppendEmptyLightBlock(MemoryBlock& block, const ColorRGBAf&)
 {
     ObjectLightBlock* empty = reinterpret_cast<ObjectLightBlock*>(block.Append(sizeof(ObjectLightBlock)));
     std::memset(empty, 0, sizeof(ObjectLightBlock));
 }
 
-void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state, int index)
+void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state, SubShaderChoice& lastChoice,
+                   int index)
 {
     const RenderObjectData& entry = (*loop.queue)[index];
     const VisibleNode& node = *entry.visibleNode;
@@ -112,20 +144,12 @@ void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state,
     loop.objects.push_back(ForwardObjectRecord{node.inverseScale, node.lodFade, 0, -1});
     ForwardObjectRecord& object = loop.objects.back();
 
-    const Prismoda::IntShader* shader = GetRuntimeShaderOf(entry.shader);
-    if (shader == nullptr)
+    const SubShaderChoice& choice = ChooseSubShader(lastChoice, entry.shader, lightmapped);
+    if (choice.subShader < 0)
         return;
-    bool vertexLit = false;
-    int subShader = shader->GetPathSubShader(Prismoda::kPathForward);
-    if (subShader < 0)
-    {
-        vertexLit = true;
-        subShader = shader->GetPathSubShader(lightmapped ? Prismoda::kPathVertexLightmapped : Prismoda::kPathVertexLit);
-    }
-    if (subShader < 0 || subShader >= shader->GetSubShaderCount())
-        return;
-    object.subShaderIndex = subShader;
-    const Prismoda::SubShader& chosen = shader->GetSubShader(subShader);
+    const bool vertexLit = choice.vertexLit;
+    object.subShaderIndex = choice.subShader;
+    const Prismoda::SubShader& chosen = choice.shader->GetSubShader(choice.subShader);
 
     ForwardLightsSettings settings = state.settings;
     settings.objectLightmapped = lightmapped;
@@ -167,71 +191,84 @@ void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state,
 }
 
 // ---- Sort orders -------------------------------------------------------------------------------------
+// The sort reads one compact key per pass, filled once from the entry, so
+// comparisons touch neither entries, materials nor shaders. The keys order
+// exactly as the fields they pack: major holds the queue, the first-pass flag
+// and the lightmap index; batch the static batch index (descending) and the
+// material slot (compared only outside static batches); identity the shader
+// and material IDs.
+uint32_t Ascending(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
+
 int32_t InstanceIDOf(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
+
+ForwardSortKey MakeSortKey(const RenderObjectData& entry, const ForwardPassRecord& record)
+{
+    const uint64_t queue = uint16_t(int32_t(entry.queue) + 0x8000);
+    const uint64_t notFirst = (record.data & kForwardPassFirst) != 0 ? 0 : 1;
+    const uint64_t slot = entry.staticBatchIndex == 0 ? entry.materialIndex : 0;
+    ForwardSortKey key;
+    key.major = queue << 17 | notFirst << 16 | entry.lightmapIndex;
+    key.batch = uint64_t(~Ascending(entry.staticBatchIndex)) << 32 | slot;
+    key.identity = uint64_t(Ascending(InstanceIDOf(entry.shader))) << 32 | Ascending(InstanceIDOf(entry.material));
+    key.distance = entry.sortDistance;
+    key.passIndex = uint32_t(PassIndexOf(record.data));
+    key.record = record;
+    return key;
+}
+
+uint64_t QueueOfKey(const ForwardSortKey& key) { return key.major >> 17; }
 
 struct OpaqueOrder
 {
-    const RenderObjectData* entries;
-    bool operator()(const ForwardPassRecord& a, const ForwardPassRecord& b) const
+    bool operator()(const ForwardSortKey& a, const ForwardSortKey& b) const
     {
-        const RenderObjectData& x = entries[a.objectIndex];
-        const RenderObjectData& y = entries[b.objectIndex];
-        if (x.queue != y.queue)
-            return x.queue < y.queue;
-        const bool firstA = (a.data & kForwardPassFirst) != 0, firstB = (b.data & kForwardPassFirst) != 0;
-        if (firstA != firstB)
-            return firstA;
-        if (x.lightmapIndex != y.lightmapIndex)
-            return x.lightmapIndex < y.lightmapIndex;
-        if (x.staticBatchIndex != y.staticBatchIndex)
-            return x.staticBatchIndex > y.staticBatchIndex;
-        if (x.staticBatchIndex == 0 && x.materialIndex != y.materialIndex)
-            return x.materialIndex < y.materialIndex;
-        const int32_t shaderA = InstanceIDOf(x.shader), shaderB = InstanceIDOf(y.shader);
-        if (shaderA != shaderB)
-            return shaderA < shaderB;
-        const int32_t materialA = InstanceIDOf(x.material), materialB = InstanceIDOf(y.material);
-        if (materialA != materialB)
-            return materialA < materialB;
-        if (PassIndexOf(a.data) != PassIndexOf(b.data))
-            return PassIndexOf(a.data) < PassIndexOf(b.data);
-        if (x.sortDistance != y.sortDistance)
-            return x.sortDistance > y.sortDistance;
-        return a.objectIndex < b.objectIndex;
+        if (a.major != b.major)
+            return a.major < b.major;
+        if (a.batch != b.batch)
+            return a.batch < b.batch;
+        if (a.identity != b.identity)
+            return a.identity < b.identity;
+        if (a.passIndex != b.passIndex)
+            return a.passIndex < b.passIndex;
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        return a.record.objectIndex < b.record.objectIndex;
     }
 };
 
 struct TransparentOrder
 {
-    const RenderObjectData* entries;
-    bool operator()(const ForwardPassRecord& a, const ForwardPassRecord& b) const
+    bool operator()(const ForwardSortKey& a, const ForwardSortKey& b) const
     {
-        const RenderObjectData& x = entries[a.objectIndex];
-        const RenderObjectData& y = entries[b.objectIndex];
-        if (x.queue != y.queue)
-            return x.queue < y.queue;
-        if (x.sortDistance != y.sortDistance)
-            return x.sortDistance < y.sortDistance;
-        const bool firstA = (a.data & kForwardPassFirst) != 0, firstB = (b.data & kForwardPassFirst) != 0;
-        if (firstA != firstB)
-            return firstA;
-        if (x.lightmapIndex != y.lightmapIndex)
-            return x.lightmapIndex < y.lightmapIndex;
-        if (x.staticBatchIndex != y.staticBatchIndex)
-            return x.staticBatchIndex > y.staticBatchIndex;
-        if (x.staticBatchIndex == 0 && x.materialIndex != y.materialIndex)
-            return x.materialIndex < y.materialIndex;
-        const int32_t shaderA = InstanceIDOf(x.shader), shaderB = InstanceIDOf(y.shader);
-        if (shaderA != shaderB)
-            return shaderA < shaderB;
-        const int32_t materialA = InstanceIDOf(x.material), materialB = InstanceIDOf(y.material);
-        if (materialA != materialB)
-            return materialA < materialB;
-        if (PassIndexOf(a.data) != PassIndexOf(b.data))
-            return PassIndexOf(a.data) < PassIndexOf(b.data);
-        return a.objectIndex < b.objectIndex;
+        if (QueueOfKey(a) != QueueOfKey(b))
+            return QueueOfKey(a) < QueueOfKey(b);
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        if (a.major != b.major)
+            return a.major < b.major;
+        if (a.batch != b.batch)
+            return a.batch < b.batch;
+        if (a.identity != b.identity)
+            return a.identity < b.identity;
+        if (a.passIndex != b.passIndex)
+            return a.passIndex < b.passIndex;
+        return a.record.objectIndex < b.record.objectIndex;
     }
 };
+
+void SortPasses(ForwardShaderRenderLoop& loop, bool opaque)
+{
+    const RenderObjectData* entries = loop.queue->data();
+    loop.sortKeys.clear();
+    for (const ForwardPassRecord& record : loop.passes)
+        loop.sortKeys.push_back(MakeSortKey(entries[record.objectIndex], record));
+    if (opaque)
+        std::sort(loop.sortKeys.begin(), loop.sortKeys.end(), OpaqueOrder{});
+    else
+        std::sort(loop.sortKeys.begin(), loop.sortKeys.end(), TransparentOrder{});
+    for (size_t i = 0; i < loop.sortKeys.size(); ++i)
+        loop.passes[i] = loop.sortKeys[i].record;
+}
 } // namespace
 
 void DoForwardShaderRenderLoop(ForwardShaderRenderLoop& loop, RenderLoop& renderLoop,
@@ -261,13 +298,11 @@ void DoForwardShaderRenderLoop(ForwardShaderRenderLoop& loop, RenderLoop& render
     state.rgbmLightmaps = HasRGBMLightmaps();
     (void)opaque;
 
+    SubShaderChoice lastChoice;
     for (int i = 0; i < int(queue.size()); ++i)
-        PrepareObject(loop, state, i);
+        PrepareObject(loop, state, lastChoice, i);
 
-    if (opaque)
-        std::sort(loop.passes.begin(), loop.passes.end(), OpaqueOrder{queue.data()});
-    else
-        std::sort(loop.passes.begin(), loop.passes.end(), TransparentOrder{queue.data()});
+    SortPasses(loop, opaque);
 
     RenderTexture* target = renderLoop.camera->GetCurrentTargetTexture();
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGB());
@@ -327,19 +362,25 @@ bool KeysMatch(const ForwardBatchKey& a, const ForwardBatchKey& b)
 class DrawOnlyPropertyTarget : public CustomPropertyTarget
 {
 public:
-    explicit DrawOnlyPropertyTarget(Material& material) : m_Material(material) {}
+    // One target serves a whole run; each draw binds its material, which
+    // forgets what an earlier draw left unrestored, as a fresh target would.
+    void Bind(Material& material)
+    {
+        m_Material = &material;
+        m_Count = 0;
+    }
     void SetColor(int nameIndex, const float rgba[4]) override
     {
         const FastPropertyName name = NameOf(nameIndex);
-        Remember(nameIndex, true, m_Material.GetColor(name));
-        m_Material.SetColor(name, ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
+        Remember(nameIndex, true, m_Material->GetColor(name));
+        m_Material->SetColor(name, ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
     }
     void SetFloat(int nameIndex, float value) override
     {
         const FastPropertyName name = NameOf(nameIndex);
-        const float previous = m_Material.GetFloat(name);
+        const float previous = m_Material->GetFloat(name);
         Remember(nameIndex, false, ColorRGBAf(previous, 0.0f, 0.0f, 0.0f));
-        m_Material.SetFloat(name, value);
+        m_Material->SetFloat(name, value);
     }
     // Materials hold no matrix values.
     void SetMatrix(int, const float[16]) override {}
@@ -350,9 +391,9 @@ public:
         {
             const Saved& saved = m_Saved[i];
             if (saved.isColor)
-                m_Material.SetColor(NameOf(saved.nameIndex), saved.value);
+                m_Material->SetColor(NameOf(saved.nameIndex), saved.value);
             else
-                m_Material.SetFloat(NameOf(saved.nameIndex), saved.value.r);
+                m_Material->SetFloat(NameOf(saved.nameIndex), saved.value.r);
         }
         m_Count = 0;
     }
@@ -380,7 +421,7 @@ private:
     }
 
     static const int kMaxSaved = 64;
-    Material& m_Material;
+    Material* m_Material = nullptr;
     Saved m_Saved[kMaxSaved];
     int m_Count = 0;
 };
@@ -496,6 +537,9 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     int batchCount = 0;
     const ChannelAssigns* batchChannels = nullptr;
     int32_t lastQueue = loop.queueStart;
+    const Object* lastShaderObject = nullptr;
+    const Prismoda::IntShader* lastShader = nullptr;
+    DrawOnlyPropertyTarget customTarget;
     device.SetSRGBWrite(sRGBWrite);
 
     for (const ForwardPassRecord& record : passes)
@@ -537,9 +581,13 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             renderSettings->SetupAmbient();
         SetupLODFade(device, object.lodFade, object.inverseScale);
 
-        const Prismoda::IntShader* shader = GetRuntimeShaderOf(entry.shader);
-        const Prismoda::SubShader& subShader = shader->GetSubShader(object.subShaderIndex);
-        DrawOnlyPropertyTarget customTarget(*entry.material);
+        if (entry.shader != lastShaderObject)
+        {
+            lastShaderObject = entry.shader;
+            lastShader = GetRuntimeShaderOf(entry.shader);
+        }
+        const Prismoda::SubShader& subShader = lastShader->GetSubShader(object.subShaderIndex);
+        customTarget.Bind(*entry.material);
         const bool custom = ApplyCustomPropertiesForDraw(*this, renderer, subShader, customTarget);
         if (custom)
         {

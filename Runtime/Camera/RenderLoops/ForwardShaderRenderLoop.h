@@ -37,6 +37,17 @@ struct ForwardPassRecord
 const uint32_t kForwardPassFirst = 1u << 24;
 const uint32_t kForwardPassMulti = 1u << 25;
 
+// A pass's sort order packed from its entry, with the pass it sorts.
+struct ForwardSortKey
+{
+    uint64_t major;
+    uint64_t batch;
+    uint64_t identity;
+    float distance;
+    uint32_t passIndex;
+    ForwardPassRecord record;
+};
+
 struct ForwardShadowedLight
 {
     Matrix4x4f worldToShadow;
@@ -62,6 +73,7 @@ public:
     MemoryBlock lightBlock;
     MemoryBlock scratchBlock;
     dynamic_array<ForwardPassRecord> passes;
+    dynamic_array<ForwardSortKey> sortKeys;
     dynamic_array<ForwardShadowedLight> shadowedLights;
     Vector3f receiverMin;
     Vector3f receiverMax;

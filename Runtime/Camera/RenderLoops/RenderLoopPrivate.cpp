@@ -68,11 +68,42 @@ int16_t QueueOf(Material& material)
     const int queue = material.GetActualRenderQueue();
     return int16_t(std::max(-32768, std::min(32767, queue)));
 }
+// What a material slot resolves to. Renderers share few materials, so a
+// small table keyed by the slot's instance ID resolves each material, its
+// queue and its shader once per frame instead of once per slot.
+struct ResolvedSlot
+{
+    int32_t instanceID;
+    bool filled;
+    Material* material;
+    int16_t queue;
+    Object* shader;
+};
+const int kResolvedSlotCount = 16;
+
+const ResolvedSlot& ResolveSlot(ResolvedSlot (&table)[kResolvedSlotCount], PPtr<Material> slot)
+{
+    const int32_t id = slot.GetInstanceID();
+    ResolvedSlot& cached = table[uint32_t(id) % kResolvedSlotCount];
+    if (cached.filled && cached.instanceID == id)
+        return cached;
+    Material* material = slot.Resolve();
+    if (material == nullptr)
+        material = GetDefaultShaderMaterial();
+    cached = ResolvedSlot{id, true, material, 0, nullptr};
+    if (material != nullptr)
+    {
+        cached.queue = QueueOf(*material);
+        cached.shader = material->GetShader();
+    }
+    return cached;
+}
 } // namespace
 
 void RenderLoop::BuildQueues(VisibleNodes& nodes)
 {
     const Matrix4x4f& m = worldToCameraMatrix;
+    ResolvedSlot resolved[kResolvedSlotCount] = {};
     for (VisibleNode& node : nodes)
     {
         // A renderer scaled to zero.
@@ -87,12 +118,11 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
         const int batch = renderer.GetStaticBatchIndex();
         for (int i = 0; i < count; ++i)
         {
-            Material* material = renderer.GetMaterialPPtr(i).Resolve();
-            if (material == nullptr)
-                material = GetDefaultShaderMaterial();
+            const ResolvedSlot& slot = ResolveSlot(resolved, renderer.GetMaterialPPtr(i));
+            Material* material = slot.material;
             if (material == nullptr)
                 continue;
-            const int16_t queue = QueueOf(*material);
+            const int16_t queue = slot.queue;
             const RenderObjectData entry{material,
                                          queue,
                                          uint16_t(renderer.GetSubsetIndex(i)),
@@ -102,7 +132,7 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
                                          distance - renderer.GetSortingFudge(),
                                          -viewZ,
                                          &node,
-                                         material->GetShader()};
+                                         slot.shader};
             (queue <= kQueueOpaqueLast ? opaque : transparent).push_back(entry);
         }
     }

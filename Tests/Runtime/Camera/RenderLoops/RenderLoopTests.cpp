@@ -4,6 +4,7 @@
 // screen-space shadow collection without a screen texture.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "RenderLoopTestSupport.h"
 #include "Runtime/Camera/Light.h"
@@ -115,6 +116,36 @@ TEST_F(RenderLoopTest, MissingOrWrongClassMaterialsUseTheDefault)
     EXPECT_EQ(loop->opaque[1].material, GetDefaultShaderMaterial());
     EXPECT_EQ(loop->opaque[2].material, GetDefaultShaderMaterial());
     EXPECT_NE(GetDefaultShaderMaterial(), nullptr);
+}
+
+// More materials than the queues' per-frame table holds, over two shaders
+// and two queues: every slot still files its own material, queue and shader.
+TEST_F(RenderLoopTest, ManyMaterialsEachFileTheirOwnQueueAndShader)
+{
+    Object& opaqueShader = Shader("ManyOpaque");
+    Object& transparentShader = Shader("ManyTransparent", "\"Queue\" = \"Transparent\"");
+    std::vector<Material*> materials;
+    VisibleNodes nodes;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string name = "m" + std::to_string(i);
+        materials.push_back(&MakeMaterial(i % 3 == 0 ? transparentShader : opaqueShader, name.c_str()));
+        DrawRecorder& renderer =
+            MakeRenderer(name.c_str(), Vector3f(0, 0, 5.0f + i), {materials.back(), materials[i / 2]});
+        nodes.push_back(NodeOf(renderer));
+    }
+    loop->SetupForCamera();
+    loop->BuildQueues(nodes);
+    ASSERT_EQ(loop->opaque.size() + loop->transparent.size(), 80u);
+    for (const RenderObjectDataContainer* list : {&loop->opaque, &loop->transparent})
+        for (const RenderObjectData& entry : *list)
+        {
+            const int index = int(entry.visibleNode - nodes.data());
+            Material* expected = entry.materialIndex == 0 ? materials[index] : materials[index / 2];
+            EXPECT_EQ(entry.material, expected) << "node " << index << " slot " << entry.materialIndex;
+            EXPECT_EQ(entry.shader, expected->GetShader());
+            EXPECT_EQ(entry.queue, expected->GetActualRenderQueue());
+        }
 }
 
 TEST_F(RenderLoopTest, SortDistanceIsNegatedSquaredDistanceOrViewDepthLessTheFudge)
