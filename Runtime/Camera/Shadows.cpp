@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Shaders/Asset/ScriptMapper.h"
+#include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
@@ -228,8 +228,7 @@ const float kBlurOffsets[8][2] = {{-0.957152f, -0.387798f}, {-0.799006f, 0.95336
 
 Material* MakeBlurMaterial(const char* shaderName)
 {
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
+    Shader* shader = FindCameraShader(shaderName);
     return shader != nullptr ? Material::CreateMaterial(*shader, 13) : nullptr;
 }
 
@@ -266,8 +265,8 @@ RenderTexture* BlurScreenShadowMap(RenderTexture* source, float farPlane, float 
     source->SetFilterMode(0);
 
     Material* material = RotatedBlurMaterial();
-    const Shader* rotatedShader = material != nullptr ? dynamic_cast<const Shader*>(material->GetShader()) : nullptr;
-    if (rotatedShader != nullptr && rotatedShader->IsSupported())
+    const Shader* rotatedShader = material != nullptr ? static_cast<const Shader*>(material->GetShader()) : nullptr;
+    if (rotatedShader != nullptr && IsCameraShaderSupported(*rotatedShader))
         softness *= 0.8f;
     else
         material = PlainBlurMaterial();
