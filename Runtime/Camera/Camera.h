@@ -56,6 +56,7 @@ enum RenderingPath
 class Camera;
 class ChannelAssigns;
 class RenderLoop;
+struct ImageFilter;
 // Draws the visible nodes in place of the camera's render loop (tests
 // record with it); null puts the render loop back.
 using DoRenderLoopFunction = void (*)(Camera& camera, int renderingPath, VisibleNodes& nodes);
@@ -196,6 +197,10 @@ public:
     Culler& GetCuller();
     // Made with the camera, kept for its life.
     RenderLoop& GetRenderLoop();
+    // The script components with "OnRenderImage" join and leave the render
+    // loop's image filters.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
     // 0 by projection (orthographic: view depth), 1 distance, 2 view depth.
     int GetTransparencySortMode() const { return m_SortMode; }
     void CalculateCullingParameters(CullingParameters& parameters) const;

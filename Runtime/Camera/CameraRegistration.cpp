@@ -118,8 +118,18 @@ void AddOnRenderObjectCallback(ListNode<Behaviour>& node)
         manager->AddOnRenderObjectCallback(node);
 }
 
-// Image filters join when they exist.
-const CameraScriptHooks kCameraScriptHooks = {nullptr, nullptr, &AddOnRenderObjectCallback};
+void AddCameraImageFilter(Component& camera, const ImageFilter& filter)
+{
+    static_cast<Camera&>(camera).AddImageFilter(filter);
+}
+
+void RemoveCameraImageFilter(Component& camera, Behaviour& component, RenderImageFunction renderImage)
+{
+    static_cast<Camera&>(camera).RemoveImageFilter(ImageFilter{&component, renderImage, false, false});
+}
+
+const CameraScriptHooks kCameraScriptHooks = {&AddCameraImageFilter, &RemoveCameraImageFilter,
+                                              &AddOnRenderObjectCallback};
 
 // The render loops' batches of mesh renderers; particle systems join when they exist.
 const BatchRendererHooks kBatchRendererHooks = {&MeshRenderer::RenderMultiple, nullptr, nullptr};
@@ -152,6 +162,18 @@ void UninstallCamera()
 CameraRenderingServices& GetCameraRenderingServices()
 {
     return gRenderingServices;
+}
+
+Shader* FindCameraShader(const char* name)
+{
+    auto* services = dynamic_cast<CameraRenderingServices*>(&GetRenderingServices());
+    return services != nullptr ? services->FindShaderByName(name) : nullptr;
+}
+
+bool IsCameraShaderSupported(const Shader& shader)
+{
+    auto* services = dynamic_cast<CameraRenderingServices*>(&GetRenderingServices());
+    return services != nullptr && services->IsShaderSupported(shader);
 }
 
 const EngineModule kCameraModule = {"Camera", kCameraEntries, kCameraEntryCount, &InstallCamera, &UninstallCamera};

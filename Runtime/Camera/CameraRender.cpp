@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -223,16 +224,22 @@ bool UsesMultisampleAntiAliasing(int minimumSamples)
            GetDeviceCapabilities().hasMultiSampleRenderTarget;
 }
 
-// The render loop's after-opaque image filters: none until image filters exist.
-bool HasAfterOpaqueImageFilters()
-{
-    return false;
-}
 } // namespace
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    GetRenderLoop().imageFilters.AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    GetRenderLoop().imageFilters.RemoveImageFilter(filter);
+}
 
 bool Camera::CanUseImageFilters() const
 {
-    return !UsesMultisampleAntiAliasing(2) && HasAfterOpaqueImageFilters();
+    return !UsesMultisampleAntiAliasing(2) && m_RenderLoop != nullptr &&
+           !m_RenderLoop->imageFilters.GetAfterOpaqueFilters().empty();
 }
 
 bool Camera::RendersToBackBuffer() const

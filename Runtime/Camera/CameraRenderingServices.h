@@ -17,6 +17,8 @@
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Shaders/Material.h"
 
+class Shader;
+
 class CameraRenderingServices : public RendererRenderingServices
 {
 public:
@@ -49,7 +51,16 @@ public:
     SuperSizeCamera* ResolveCamera(std::int32_t camera) override { return ResolveCaptureCamera(camera); }
     void RenderCameras() override { RenderCaptureCameras(); }
     void SetupScreenSpaceDrawing() override { ::SetupScreenSpaceDrawing(); }
+
+    // Built-in shaders by name, for blits and shadow blurs: the shaders area
+    // answers; without it there is none.
+    virtual Shader* FindShaderByName(const char*) { return nullptr; }
+    virtual bool IsShaderSupported(const Shader&) { return false; }
 };
+
+// The installed services' answer, null when the installed ones are not the cameras'.
+Shader* FindCameraShader(const char* name);
+bool IsCameraShaderSupported(const Shader& shader);
 
 // The instance the area installs; an area above puts it back when it uninstalls.
 CameraRenderingServices& GetCameraRenderingServices();

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Filters/BaseRenderer.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -65,11 +66,6 @@ bool IsForwardPassSuitable(int availableOptions, int requiredOptions, int lightM
 bool HasRGBMLightmaps()
 {
     return GetDeviceCapabilities().maxTexUnits >= 3;
-}
-
-bool IsShadowSupported()
-{
-    return false;
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()

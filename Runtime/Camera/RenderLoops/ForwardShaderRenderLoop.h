@@ -93,8 +93,6 @@ bool IsForwardPassSuitable(int availableOptions, int requiredOptions, int lightM
 // At least three texture units; the OpenGL ES devices decode RGBM lightmaps
 // in their programs.
 bool HasRGBMLightmaps();
-// Shadow maps are not drawn on this platform yet.
-bool IsShadowSupported();
 // Draws the collector list's shadow-collector passes into a screen-sized
 // texture and returns it; the map goes back to the pool either way. Null
 // (the light then draws unshadowed) when no screen texture can be had.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -60,4 +61,5 @@ public:
     RenderObjectDataContainer opaque;
     RenderObjectDataContainer transparent;
     ForwardShaderRenderLoop* forwardLoop;
+    ImageFilters imageFilters;
 };

@@ -23,6 +23,12 @@ public:
     void InitializeShaders() override { Prismoda::InitializePrismoda(); }
     void CreateDefaultShader() override { Shader::GetDefault(); }
     void DeleteShaderRuntime() override { CleanupDefaultShader(); }
+    Shader* FindShaderByName(const char* name) override
+    {
+        ScriptMapper* mapper = GetScriptMapperPtr();
+        return mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    }
+    bool IsShaderSupported(const Shader& shader) override { return shader.IsSupported(); }
     // Every material's sheet goes before the shader system's globals do.
     void DropMaterialShaderCaches() override
     {
