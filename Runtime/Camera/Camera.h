@@ -80,8 +80,8 @@ void SetSkyboxMaterialFunction(SkyboxMaterialFunction function);
 
 // What the depth-texture passes need of the shaders: a supported shader by
 // name (null when there is none, and the pass is skipped), and drawing the
-// visible nodes with it in place of their own shaders, by the tag. Nothing
-// is installed until shaders and replacement drawing exist.
+// visible nodes with it in place of their own shaders, by the tag. The
+// shader area installs it (DepthTextureShaderHooks.h).
 class Shader;
 struct DepthTextureShaders
 {

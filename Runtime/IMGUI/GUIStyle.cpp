@@ -382,12 +382,7 @@ void GUIStyle::DrawText(const Rectf& textRect, TextMeshGenerator2& generator, co
         Texture* texture = current != nullptr ? current->GetTexture() : nullptr;
         if (texture == nullptr && current != nullptr)
             if (Material* fontMaterial = current->GetMaterial().Resolve())
-            {
-                const auto& saved = fontMaterial->GetSavedProperties().texEnvs;
-                const auto found = saved.find(FastPropertyName("_MainTex"));
-                if (found != saved.end())
-                    texture = static_cast<Texture*>(found->second.texture.Resolve());
-            }
+                texture = fontMaterial->GetTexture(FastPropertyName("_MainTex"));
         sheet->SetTexture(FastPropertyName("_MainTex"), texture);
     }
 

@@ -9,11 +9,11 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
-#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -238,12 +238,7 @@ void TextMeshGenerator2::Render(const ChannelAssigns& channels)
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0 || !IsGfxDevice())
         return;
     // Sub-mesh 0 holds every glyph of the first material, the one the GUI draws with.
-    VBO* vbo = mesh->GetSharedVBO(channels.GetSourceMap());
-    if (vbo == nullptr)
-        return;
-    const SubMesh& subMesh = mesh->GetSubMeshes()[0];
-    vbo->DrawVBO(channels, subMesh.firstByte, subMesh.indexCount, GfxPrimitiveType(subMesh.topology),
-                 subMesh.firstVertex, subMesh.vertexCount);
+    DrawMesh(channels, *mesh, 0);
 }
 
 // ---- The layout state ---------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "Runtime/Camera/RenderLoops/LightmapSetup.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -173,6 +174,9 @@ MonoBoolean Material_SetPass(MonoObject* self, int pass)
                           material->GetInstanceID());
         return false;
     }
+    // A pass whose options the current quality level does not offer is never applied.
+    if (!ArePassRequirementsMet(pass, *material))
+        return false;
     return material->SetPass(pass, 0) != nullptr;
 }
 

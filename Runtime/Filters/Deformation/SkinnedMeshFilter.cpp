@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Geometry/AABBUtility.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -664,10 +665,8 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         if (!SkinToVBO(channels.GetSourceMap() | cloth))
             return;
     }
-    const Mesh::SubMeshes& subMeshes = mesh->GetSubMeshes();
-    if (m_VBO == nullptr || subsetIndex < 0 || subsetIndex >= int(subMeshes.size()))
+    if (m_VBO == nullptr)
         return;
-    const SubMesh& subMesh = subMeshes[subsetIndex];
-    m_VBO->DrawVBO(channels, subMesh.firstByte, subMesh.indexCount, GfxPrimitiveType(subMesh.topology),
-                   subMesh.firstVertex, subMesh.vertexCount);
+    // Like every mesh draw, an index past the last submesh draws the last one.
+    DrawMeshRaw(*m_VBO, *mesh, channels, subsetIndex);
 }

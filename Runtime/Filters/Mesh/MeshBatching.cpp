@@ -36,6 +36,9 @@ bool IsDynamicBatchable(const Mesh& mesh, std::uint32_t channelMask, std::uint32
 // ---- The walk -------------------------------------------------------------------------------------
 namespace
 {
+// Other renderer kinds may carry the mesh type (intermediate renderers do);
+// only mesh renderers join batches.
+MeshRenderer* AsMeshRenderer(const BatchInstance& instance) { return dynamic_cast<MeshRenderer*>(instance.renderer); }
 MeshRenderer& RendererOf(const BatchInstance& instance) { return *static_cast<MeshRenderer*>(instance.renderer); }
 
 bool IsStrip(const SubMesh& subMesh) { return subMesh.topology == kMeshTriangleStrip; }
@@ -69,6 +72,12 @@ public:
         std::size_t position = 0;
         while (position < m_Count)
         {
+            if (AsMeshRenderer(m_Instances[position]) == nullptr)
+            {
+                DrawOther(m_Instances[position]);
+                ++position;
+                continue;
+            }
             RunStart start;
             if (!Begin(m_Instances[position], start))
             {
@@ -106,10 +115,11 @@ private:
         for (; end < m_Count; ++end)
         {
             const BatchInstance& next = m_Instances[end];
-            MeshRenderer& renderer = RendererOf(next);
-            if (next.xformType != start.transformType || renderer.GetStaticBatchIndex() != start.staticBatchKey)
+            MeshRenderer* renderer = AsMeshRenderer(next);
+            if (renderer == nullptr || next.xformType != start.transformType ||
+                renderer->GetStaticBatchIndex() != start.staticBatchKey)
                 break;
-            Mesh* mesh = renderer.GetRenderMesh();
+            Mesh* mesh = renderer->GetRenderMesh();
             const SubMesh* subMesh = mesh != nullptr ? GetClampedSubMesh(*mesh, next.subsetIndex) : nullptr;
             if (subMesh == nullptr || subMesh->topology != start.topology)
                 break;
@@ -154,10 +164,10 @@ private:
         for (; batchable && end < m_Count; ++end)
         {
             const BatchInstance& next = m_Instances[end];
-            MeshRenderer& renderer = RendererOf(next);
-            if (next.xformType != start.transformType || renderer.IsPartOfStaticBatch())
+            MeshRenderer* renderer = AsMeshRenderer(next);
+            if (renderer == nullptr || next.xformType != start.transformType || renderer->IsPartOfStaticBatch())
                 break;
-            Mesh* mesh = renderer.GetRenderMesh();
+            Mesh* mesh = renderer->GetRenderMesh();
             const SubMesh* subMesh = mesh != nullptr ? GetClampedSubMesh(*mesh, next.subsetIndex) : nullptr;
             if (subMesh == nullptr || subMesh->topology != start.topology ||
                 !IsDynamicBatchable(*mesh, m_RequiredChannels, subMesh->vertexCount))
@@ -218,6 +228,16 @@ private:
             m_Device.SetWorldMatrixAndType(instance.xform, instance.xformType);
             DrawMeshRaw(*vbo, *mesh, m_Channels, instance.subsetIndex);
         }
+    }
+
+    // A renderer of another class draws itself, as a batch of one would.
+    void DrawOther(const BatchInstance& instance)
+    {
+        if (instance.renderer == nullptr)
+            return;
+        m_Device.SetInverseScale(m_InverseScale);
+        m_Device.SetWorldMatrixAndType(instance.xform, instance.xformType);
+        instance.renderer->Render(instance.subsetIndex, m_Channels);
     }
 
     const BatchInstance* m_Instances;

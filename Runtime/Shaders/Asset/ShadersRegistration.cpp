@@ -4,8 +4,10 @@
 
 #include "External/prismoda/Library/Runtime/GrabTextures.h"
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Asset/DepthTextureShaderHooks.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Asset/ShaderMaterialHost.h"
@@ -53,10 +55,12 @@ void InstallShaders()
     SetRenderingServices(&gRenderingServices);
     SetGfxResourceReloadHandler(kGfxReloadShaders, &ReloadAllShaders);
     SetMaterialShaderHost(&GetShaderMaterialHost());
+    SetDepthTextureShaders(&GetDepthTextureShaderHooks());
 }
 
 void UninstallShaders()
 {
+    SetDepthTextureShaders(nullptr);
     SetMaterialShaderHost(nullptr);
     SetGfxResourceReloadHandler(kGfxReloadShaders, nullptr);
     SetRenderingServices(&GetCameraRenderingServices());

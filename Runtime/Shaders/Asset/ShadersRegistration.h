@@ -2,8 +2,8 @@
 // The shader area's module: the Shader asset and the shader name registry
 // (global manager slot 4); as the rendering services (over the cameras'),
 // the shader system's start-up, the default shader object and the clean-up
-// of the default runtime shader; the device's shader reload; and the wind
-// zone list's exit handler.
+// of the default runtime shader; the device's shader reload; the shaders
+// of the cameras' depth textures; and the wind zone list's exit handler.
 
 #include "Runtime/BaseClasses/EngineModule.h"
 

@@ -51,6 +51,14 @@ namespace OvanaTests
             return BindingReliability.End();
         }
 
+        public static string MaterialPasses(Material m)
+        {
+            BindingReliability.Begin();
+            Run("SetPass(0)", () => m.SetPass(0));
+            Run("SetPass(1)", () => m.SetPass(1));
+            return BindingReliability.End();
+        }
+
         static string Text(Vector2 v) { return v.x + " " + v.y; }
 
         // Textures, their offsets and matrices by name; arguments that are no texture.

@@ -1,9 +1,14 @@
 // Replacement-shader rendering: the sub-shader chosen by a tag value, an
 // untagged material left out, an empty tag drawing sub-shader 0 with all
-// its passes, grouping by sub-shader with nearer entries first.
+// its passes, grouping by sub-shader with nearer entries first, and the
+// camera's depth passes that find their shaders by name and draw with them.
 #include "RenderLoopTestSupport.h"
 #include "Runtime/Camera/RenderLoops/ReplacementShaderRendering.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Shaders/Asset/DepthTextureShaderHooks.h"
+#include "Runtime/Shaders/Asset/ScriptMapper.h"
+#include "Runtime/Shaders/Asset/Shader.h"
 
 namespace
 {
@@ -56,4 +61,31 @@ TEST_F(ReplacementTest, AnEmptyTagDrawsEverySlotWithSubShaderZero)
     EXPECT_EQ(RenderLoopLog(),
               (std::vector<std::string>{"pass Swap 0 0", "draw nearSolid", "pass Swap 0 0", "draw bare",
                                         "pass Swap 0 0", "draw glass", "pass Swap 0 0", "draw farSolid"}));
+}
+
+TEST_F(ReplacementTest, TheCamerasDepthPassesFindSupportedShadersByNameAndDrawByRenderType)
+{
+    ScriptMapper& mapper = *static_cast<ScriptMapper*>(
+        CreateObjectFromClassID(kScriptMapperClassID, 0, kMemBaseObject, kCreateAndRegister));
+    Shader& unparsed = *static_cast<Shader*>(CreateObjectFromClassID(kShaderClassID, 0, kMemTextAsset, kCreateAndRegister));
+    unparsed.Reset();
+    mapper.AddShader(static_cast<Shader*>(replacement), "Hidden/Camera-DepthTexture");
+    mapper.AddShader(&unparsed, "Hidden/Camera-DepthNormalTexture");
+    const DepthTextureShaders& hooks = GetDepthTextureShaderHooks();
+
+    EXPECT_EQ(hooks.find("Hidden/Camera-DepthTexture"), nullptr) << "no shader map installed";
+    SetManagerPtrInContext(kScriptMapper, &mapper);
+    Shader* depth = hooks.find("Hidden/Camera-DepthTexture");
+    EXPECT_EQ(depth, replacement);
+    EXPECT_EQ(hooks.find("Hidden/Camera-DepthNormalTexture"), nullptr) << "not supported";
+    EXPECT_EQ(hooks.find("Hidden/Missing"), nullptr);
+    if (depth != nullptr)
+    {
+        hooks.renderReplacement(*camera, *depth, "RenderType", nodes);
+        EXPECT_EQ(RenderLoopLog(),
+                  (std::vector<std::string>{"pass Swap 0 0", "draw glass", "pass Swap 1 0", "draw nearSolid",
+                                            "pass Swap 1 1", "draw nearSolid", "pass Swap 1 0", "draw farSolid",
+                                            "pass Swap 1 1", "draw farSolid"}));
+    }
+    SetManagerPtrInContext(kScriptMapper, nullptr);
 }

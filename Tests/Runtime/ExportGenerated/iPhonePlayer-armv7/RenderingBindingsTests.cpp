@@ -21,6 +21,8 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
@@ -520,6 +522,30 @@ TEST_F(MaterialBindings, ValuesPassesAndCopiesFromScript)
     Material* material = TryGetNativeFromManaged<Material>(wrapper);
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetSavedProperties().colors.at(FastPropertyName("_Color")).b, 0.75f);
+}
+
+// Pass 0 asks for soft vegetation, which only some quality levels offer.
+const char kVegetation[] = "Shader \"Vegetation\" { SubShader { "
+                           "Pass { Tags { \"RequireOptions\" = \"SoftVegetation\" } } Pass { } } }";
+
+TEST_F(MaterialBindings, APassNeedingAnOptionTheQualityLevelLacksIsNotApplied)
+{
+    GameManager* savedQuality = GetManagerPtrFromContext(kQualitySettings);
+    QualitySettings* quality = static_cast<QualitySettings*>(
+        CreateObjectFromClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    quality->GetLevelsForEditing().assign(1, QualitySetting());
+    quality->SetCurrentIndexForEditing(0);
+    SetManagerPtrInContext(kQualitySettings, quality);
+    MonoObject* wrapper = MaterialOn(kVegetation);
+    for (bool softVegetation : {false, true})
+    {
+        SCOPED_TRACE(softVegetation);
+        quality->GetLevelsForEditing()[0].softVegetation = softVegetation;
+        ExpectOutcomes(Call("MaterialPasses", {wrapper}),
+                       {{"SetPass(0)", softVegetation ? "True" : "False"}, {"SetPass(1)", "True"}});
+    }
+    SetManagerPtrInContext(kQualitySettings, savedQuality);
+    DestroyEngineObject(quality);
 }
 
 const char kTextured[] =

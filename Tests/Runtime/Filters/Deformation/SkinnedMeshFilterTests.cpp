@@ -15,16 +15,20 @@
 
 namespace
 {
-// Counts its draws.
+// Counts its draws and keeps the index range of the last.
 class DrawCountingVBO : public CountingVBO
 {
 public:
-    void DrawVBO(const ChannelAssigns&, std::uint32_t, std::uint32_t, GfxPrimitiveType, std::uint32_t,
-                 std::uint32_t) override
+    void DrawVBO(const ChannelAssigns&, std::uint32_t firstByte, std::uint32_t indexCount, GfxPrimitiveType,
+                 std::uint32_t, std::uint32_t) override
     {
         ++draws;
+        lastFirstByte = firstByte;
+        lastIndexCount = indexCount;
     }
     int draws = 0;
+    std::uint32_t lastFirstByte = 0;
+    std::uint32_t lastIndexCount = 0;
 };
 
 class SkinningDevice : public NullGfxDevice
@@ -247,6 +251,36 @@ TEST_F(SkinnedRendererTest, TheFirstDrawSkinsAloneThenTheFramePassTakesOver)
     renderer.SetEnabled(false);
     renderer.OnBecameVisible();
     EXPECT_FALSE(renderer.IsInSkinningList());
+}
+
+TEST_F(SkinnedRendererTest, ASubsetPastTheLastSubmeshDrawsTheLastLikeEveryMesh)
+{
+    Mesh& mesh = MakeSkinnedMesh();
+    // A second triangle in a second submesh, 6 bytes into the index buffer.
+    const std::uint16_t indices[6] = {0, 1, 0, 1, 0, 1};
+    mesh.GetIndexBuffer().resize(12);
+    std::memcpy(mesh.GetIndexBuffer().data(), indices, 12);
+    SubMesh second = mesh.GetSubMeshes()[0];
+    second.firstByte = 6;
+    mesh.GetSubMeshes().push_back(second);
+    SkinnedMeshRenderer& renderer = MakeSkinned(mesh);
+    renderer.BecameVisible();
+
+    const struct
+    {
+        int subset;
+        std::uint32_t firstByte;
+    } cases[] = {{0, 0}, {1, 6}, {2, 6}, {99, 6}, {-1, 6}};
+    int draws = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.subset);
+        renderer.Render(c.subset, channels);
+        ASSERT_EQ(Draws(renderer), ++draws);
+        const DrawCountingVBO& vbo = *static_cast<DrawCountingVBO*>(renderer.GetDeviceBuffer());
+        EXPECT_EQ(vbo.lastFirstByte, c.firstByte);
+        EXPECT_EQ(vbo.lastIndexCount, 3u);
+    }
 }
 
 TEST_F(SkinnedRendererTest, WithEveryBoneGoneTheLastPoseDrawsUnlessItMustSkinFirst)

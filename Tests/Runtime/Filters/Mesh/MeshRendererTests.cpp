@@ -78,6 +78,22 @@ public:
     void EndDynamicBatching(int type) override { gDraws.push_back(Line("dynamic end %u", unsigned(type))); }
 };
 
+// A renderer of another class that carries the mesh type, as intermediate
+// renderers do; it records its own draws.
+class OtherMeshTypeRenderer : public BaseRenderer
+{
+public:
+    OtherMeshTypeRenderer() : BaseRenderer(kRendererMesh) {}
+    void Render(int subsetIndex, const ChannelAssigns&) override
+    {
+        gDraws.push_back(Line("other %u", unsigned(subsetIndex)));
+    }
+    void UpdateTransformInfo() override {}
+    uint32_t GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Material> GetMaterialPPtr(int) const override { return PPtr<Material>(); }
+};
+
 const std::uint32_t kPositionNormalUV = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
                                         (1u << kShaderChannelTexCoord0);
 
@@ -330,6 +346,40 @@ TEST_F(MeshRendererTest, ARendererWithoutMeshIsSkippedWithoutBreakingTheRun)
     const Lines expected = {"matrix 0",           "draw 0 6 0 0 4",       "dynamic begin 11 8 12 0",
                             "dynamic mesh 0 4 0 6", "dynamic mesh 0 4 0 6", "dynamic end 0"};
     EXPECT_EQ(gDraws, expected);
+}
+
+TEST_F(MeshRendererTest, ARendererOfAnotherClassWithTheMeshTypeDrawsItselfAndCutsTheRun)
+{
+    Mesh& mesh = SmallMesh(4, {6});
+    MeshRenderer& a = MakeMeshRenderer(&mesh, "A");
+    MeshRenderer& b = MakeMeshRenderer(&mesh, "B");
+    MeshRenderer& c = MakeMeshRenderer(&mesh, "C");
+    OtherMeshTypeRenderer other;
+    const BatchInstance between = {Matrix4x4f(), &other, 3, 0};
+    const BatchInstance atFront = {Matrix4x4f(), &other, 1, 4};
+    const Lines dynamicPair = {"dynamic begin 11 8 12 0", "dynamic mesh 0 4 0 6", "dynamic mesh 0 4 0 6",
+                               "dynamic end 0"};
+
+    const struct
+    {
+        const char* name;
+        std::vector<BatchInstance> instances;
+        Lines expected;
+    } cases[] = {
+        {"between mesh renderers",
+         {Instance(a), between, Instance(b), Instance(c)},
+         {"matrix 0", "draw 0 6 0 0 4", "matrix 0", "other 3", dynamicPair[0], dynamicPair[1], dynamicPair[2],
+          dynamicPair[3]}},
+        {"first", {atFront, Instance(a), Instance(b)}, {"matrix 4", "other 1", dynamicPair[0], dynamicPair[1],
+                                                        dynamicPair[2], dynamicPair[3]}},
+        {"only others", {atFront, between}, {"matrix 4", "other 1", "matrix 0", "other 3"}},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        RenderMultiple(row.instances);
+        EXPECT_EQ(gDraws, row.expected);
+    }
 }
 
 // ---- The mesh and its messages -----------------------------------------------------------------------

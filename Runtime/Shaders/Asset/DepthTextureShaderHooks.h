@@ -1,0 +1,8 @@
+#pragma once
+// What the cameras' depth-texture passes use of the shaders: a shader found
+// by name in the build's shader map, counted as missing when unsupported,
+// and the render loops' replacement drawing with it.
+
+struct DepthTextureShaders;
+
+const DepthTextureShaders& GetDepthTextureShaderHooks();
