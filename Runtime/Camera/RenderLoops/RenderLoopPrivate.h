@@ -13,6 +13,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ForwardShaderRenderLoop;
+class ForwardVertexRenderLoop;
 class Material;
 class Object;
 
@@ -60,4 +61,5 @@ public:
     RenderObjectDataContainer opaque;
     RenderObjectDataContainer transparent;
     ForwardShaderRenderLoop* forwardLoop;
+    ForwardVertexRenderLoop* vertexLoop;
 };
