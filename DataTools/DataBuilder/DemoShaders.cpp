@@ -29,6 +29,7 @@ const struct
     {"Internal-GUITextureClipText.shader", "Internal-GUITextureClipText.prismoda"},
     {"Internal-GUITexture.shader", "Internal-GUITexture.prismoda"},
     {"Internal-GUITextureBlit.shader", "Internal-GUITextureBlit.prismoda"},
+    {"Internal-Halo.shader", "Internal-Halo.prismoda"},
 };
 
 const char* const kDemoShaderFiles[] = {
