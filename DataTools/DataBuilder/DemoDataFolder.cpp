@@ -206,8 +206,12 @@ void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName
     gameObject->SetName("Demo Light");
     gameObject->SetSelfActiveInternal(true);
     transform->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(50.0f, -30.0f, 0.0f) * (kPI / 180.0f)));
+    // In view of the camera, so its halo shows; a sun's position and range
+    // change nothing of its light.
+    transform->SetLocalPositionWithoutNotification(Vector3f(4.0f, 3.0f, 12.0f));
     light->SetType(kLightDirectional);
     light->SetDrawHalo(true);
+    light->SetRange(3.0f);
     AttachDemoComponent(*gameObject, *transform);
     AttachDemoComponent(*gameObject, *light);
     build.AddObject(fileName, *gameObject);
