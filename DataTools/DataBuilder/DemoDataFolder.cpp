@@ -20,6 +20,7 @@
 #include "DataTools/PVRTCEncoder/PVRTCEncoder.h"
 #include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -188,12 +189,15 @@ void AddMainCamera(DemoDataBuild& build, const std::string& fileName)
     build.AddObject(fileName, *camera);
 }
 
-// The first level's render settings (their reset values) and its sun: a
-// directional light without shadows, turned down towards the scene.
+// The first level's render settings (their reset values), its halo manager
+// and its sun: a directional light without shadows that draws a halo, turned
+// down towards the scene.
 void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName)
 {
     if (RenderSettings* settings = build.Create<RenderSettings>())
         build.AddObject(fileName, *settings);
+    if (HaloManager* halos = build.Create<HaloManager>())
+        build.AddObject(fileName, *halos);
     GameObject* gameObject = build.Create<GameObject>();
     Transform* transform = build.Create<Transform>();
     Light* light = build.Create<Light>();
@@ -202,7 +206,12 @@ void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName
     gameObject->SetName("Demo Light");
     gameObject->SetSelfActiveInternal(true);
     transform->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(50.0f, -30.0f, 0.0f) * (kPI / 180.0f)));
+    // In view of the camera, so its halo shows; a sun's position and range
+    // change nothing of its light.
+    transform->SetLocalPositionWithoutNotification(Vector3f(4.0f, 3.0f, 12.0f));
     light->SetType(kLightDirectional);
+    light->SetDrawHalo(true);
+    light->SetRange(3.0f);
     AttachDemoComponent(*gameObject, *transform);
     AttachDemoComponent(*gameObject, *light);
     build.AddObject(fileName, *gameObject);

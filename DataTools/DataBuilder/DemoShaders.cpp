@@ -30,6 +30,7 @@ const struct
     {"Internal-GUITexture.shader", "Internal-GUITexture.prismoda"},
     {"Internal-GUITextureBlit.shader", "Internal-GUITextureBlit.prismoda"},
     {"Internal-BlitCopy.shader", "Internal-BlitCopy.prismoda"},
+    {"Internal-Halo.shader", "Internal-Halo.prismoda"},
 };
 
 const char* const kDemoShaderFiles[] = {

@@ -14,7 +14,10 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -272,6 +275,43 @@ bool WriteLightsLevel(const std::string& folder)
     return files.WriteAll(folder);
 }
 
+// The level's halo manager, a projector with NaN and degenerate settings
+// whose material reference names nothing, and a flare layer on the game
+// object of the first light.
+bool WriteProjectorLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    HaloManager* halos = build.Create<HaloManager>();
+    GameObject* gameObject = build.Create<GameObject>();
+    Projector* projector = build.Create<Projector>();
+    FlareLayer* flares = build.Create<FlareLayer>();
+    Light* light = build.Create<Light>();
+    if (!halos || !gameObject || !projector || !flares || !light)
+        return false;
+    gameObject->SetSelfActiveInternal(true);
+    for (Component* component : {static_cast<Component*>(projector), static_cast<Component*>(flares),
+                                 static_cast<Component*>(light)})
+    {
+        gameObject->GetComponentContainerInternal().push_back(
+            GameObject::ComponentPair{component->GetClassIDVirtual(), DeferredObjectPtr<Component>(component)});
+        component->SetGameObjectInternal(gameObject);
+    }
+    projector->SetNearClipPlane(std::nanf(""));
+    projector->SetFarClipPlane(0.0f);
+    projector->SetFieldOfView(0.0f);
+    projector->SetAspectRatio(-0.0f);
+    projector->SetMaterial(PPtr<Material>(9999));
+    light->SetDrawHalo(true);
+    light->SetRange(-3.0f);
+    files.AddObject("projector-level", *halos, 1);
+    files.AddObject("projector-level", *gameObject, 2);
+    files.AddObject("projector-level", *projector, 3);
+    files.AddObject("projector-level", *flares, 4);
+    files.AddObject("projector-level", *light, 5);
+    return files.WriteAll(folder);
+}
+
 // Render textures (a plain one, a cube of other than square size, one of a
 // depth format with no depth buffer) and a cube map with its faces.
 bool WriteTextureAssets(const std::string& folder)
@@ -338,7 +378,8 @@ int main(int argc, char** argv)
     CallClassInitializeFunctions();
     bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
               WriteMaterialAssets(argv[1]) &&
-              WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteMeshLevel(argv[1]) &&
+              WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteProjectorLevel(argv[1]) &&
+              WriteMeshLevel(argv[1]) &&
               WriteCameraLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;

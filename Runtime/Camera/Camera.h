@@ -222,6 +222,7 @@ public:
     // "OnPostRender": the caller must not touch it again.
     bool DoRender();
     // The game object's GUI layer, when it has an enabled one, draws its elements.
+    void RenderFlares();
     void RenderGUILayer();
     void Clear(uint32_t clearFlags, const Rectf& rect, const ColorRGBAf& color, bool skybox);
     // Mask of the device clear for the clear flags (0 for none).

@@ -6,9 +6,12 @@
 #include "Runtime/Camera/CameraCaptureServices.h"
 #include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OvanaScene.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -28,7 +31,9 @@
 
 const ClassEntryFunction kCameraEntries[] = {&RegisterClass_SceneSettings, &RegisterClass_LODGroup, &RegisterClass_Camera,
                                              &RegisterClass_RenderManager, &RegisterClass_RenderSettings,
-                                             &RegisterClass_Light, &RegisterClass_GUILayer};
+                                             &RegisterClass_Light, &RegisterClass_GUILayer,
+                                             &RegisterClass_HaloManager, &RegisterClass_Projector,
+                                             &RegisterClass_FlareLayer};
 const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0]);
 
 namespace

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
@@ -177,8 +178,9 @@ void Camera::Render(int renderFlags)
             return;
         if (GetEnabled())
         {
-            // No flare layer exists yet; then the render-object calls. The
-            // image filters' remaining passes wait for image filters.
+            // The flares, then the render-object calls. The image filters'
+            // remaining passes wait for image filters.
+            RenderFlares();
             if (manager != nullptr)
                 manager->InvokeOnRenderObjectCallbacks();
             if (!IsAliveObject(instanceID, this))
@@ -191,6 +193,14 @@ void Camera::Render(int renderFlags)
     }
     m_IntermediateRenderers.Clear();
     CleanupDepthTextures();
+}
+
+void Camera::RenderFlares()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    FlareLayer* layer = gameObject != nullptr ? FindComponent<FlareLayer>(*gameObject) : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        GetFlareManager().RenderFlares();
 }
 
 void Camera::RenderGUILayer()

@@ -8,6 +8,8 @@
 #include "External/prismoda/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
@@ -158,8 +160,12 @@ void Light::RemoveFromManager()
         else
             m_ListNode.RemoveFromList();
     }
-    // No halo or flare manager hands out handles yet; the handles are dropped.
+    if (m_HaloHandle != 0)
+        if (HaloManager* halos = GetHaloManagerPtr())
+            halos->RemoveHalo(m_HaloHandle);
     m_HaloHandle = 0;
+    if (m_FlareHandle != -1)
+        GetFlareManager().RemoveFlare(m_FlareHandle);
     m_FlareHandle = -1;
 }
 
@@ -295,16 +301,57 @@ void Light::Precalc()
     SetupFlare();
 }
 
-// No halo or flare manager exists yet, so neither hands out a handle: a
-// light that asks gets none, and one that held a handle gives it up.
 void Light::SetupHalo()
 {
+    GameObject* gameObject = GetGameObjectPtr();
+    HaloManager* halos = GetHaloManagerPtr();
+    const bool wanted = m_DrawHalo && GetEnabled() && gameObject != nullptr && gameObject->IsActive();
+    if (wanted && halos != nullptr)
+    {
+        const RenderSettings* settings = GetRenderSettingsPtr();
+        const float s = settings != nullptr ? settings->GetHaloStrength() : 0.0f;
+        if (m_HaloHandle == 0)
+            m_HaloHandle = halos->AddHalo();
+        if (m_HaloHandle == 0)
+            return;
+        const float k = s * m_Intensity * m_Color.a;
+        const ColorRGBAf color(m_Color.r * k, m_Color.g * k, m_Color.b * k, m_Color.a * k);
+        const Transform* transform = LightTransform(*this);
+        const Vector3f position = transform != nullptr ? transform->GetPosition() : m_WorldPosition;
+        halos->UpdateHalo(m_HaloHandle, position, ConvertColorToRGBA32(color), s * m_Range,
+                          1u << (gameObject->GetLayer() & 31));
+        return;
+    }
+    if (m_HaloHandle != 0 && halos != nullptr)
+        halos->RemoveHalo(m_HaloHandle);
     m_HaloHandle = 0;
 }
 
+// No flare asset class is registered, so the reference never resolves and
+// no light holds a flare today; the set-up stays whole for when one does.
 void Light::SetupFlare()
 {
-    m_FlareHandle = -1;
+    GameObject* gameObject = GetGameObjectPtr();
+    const bool wanted =
+        m_Flare.Resolve() != nullptr && GetEnabled() && gameObject != nullptr && gameObject->IsActive();
+    if (!wanted)
+    {
+        if (m_FlareHandle != -1)
+            GetFlareManager().RemoveFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+        return;
+    }
+    const bool directional = m_Type == kLightDirectional;
+    const Transform* transform = LightTransform(*this);
+    const Vector3f position = directional ? GetForwardDirection()
+                                          : (transform != nullptr ? transform->GetPosition() : m_WorldPosition);
+    FlareManager& flares = GetFlareManager();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = flares.AddFlare();
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    flares.UpdateFlare(m_FlareHandle, m_Flare.GetInstanceID(), position, directional,
+                       settings != nullptr ? settings->GetFlareStrength() : 0.0f, m_FinalColor,
+                       1u << (gameObject->GetLayer() & 31), 6u);
 }
 
 // ---- Render-loop operations -------------------------------------------------------------------

@@ -308,6 +308,9 @@ public:
     virtual int GetDefaultRTFormat() const { return kRTFormatARGB32; }
     virtual int GetDefaultHDRRTFormat() const { return kRTFormatARGBHalf; }
     virtual void ResetCombinerCache() {}
+    // Set while a vertex-lit render loop draws its entries: a device may
+    // then skip texture combiners equal to the last ones.
+    virtual void SetInsideVertexLitLoop(bool) {}
 
     // ---- Shared state ----
     int GetRenderer() const { return m_Renderer; }

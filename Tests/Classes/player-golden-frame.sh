@@ -1,45 +1,46 @@
 #!/usr/bin/env bash
-# The demo's first level drawn by the player: frame 3 matches the golden PNG
-# by decoded pixels with one and with four llvmpipe threads, the corner shows
-# the main camera's background, the cubes' faces take several shades, and
-# the runs raise no GL error.
+# The demo's first level drawn by the player on the ES 2.0 and on the ES 1.1
+# device: frame 3 matches its golden PNG by decoded pixels with one and with
+# four llvmpipe threads, the corner shows the main camera's background, the
+# cubes' faces take several shades, and the runs raise no GL error.
 # With OVANA_REWRITE_GOLDENS set the frame is written over the golden.
 # Usage: player-golden-frame.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
 demo=$2
 here=$(cd "$(dirname "$0")" && pwd)
-golden=$here/golden/demo-first-level-frame3.png
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
-# capture <threads>: frame 3 of a run on the ES 2.0 device.
+# capture <device> <threads>: frame 3 of a run on the device.
 capture() {
-  local out="$work/threads$1"
+  local out="$work/$1-threads$2"
   mkdir -p "$out"
   local status=0
   # MESA_DEBUG makes the driver print every GL error it raises.
-  MESA_DEBUG=1 LP_NUM_THREADS=$1 "$player" --data "$demo" --frames 3 --capture "$out/frames" --gfx gles2 \
+  MESA_DEBUG=1 LP_NUM_THREADS=$2 "$player" --data "$demo" --frames 3 --capture "$out/frames" --gfx "$1" \
     --log "$out/player.log" >"$out/console.txt" 2>&1 || status=$?
-  [ "$status" -eq 0 ] || fail "$1 threads: player exits $status"
-  [ -f "$out/frames/frame-00003.png" ] || fail "$1 threads: no frame 3"
+  [ "$status" -eq 0 ] || fail "$1, $2 threads: player exits $status"
+  [ -f "$out/frames/frame-00003.png" ] || fail "$1, $2 threads: no frame 3"
   if grep -h "GL_INVALID\|GL_OUT_OF_MEMORY\|User error" "$out/console.txt" "$out/player.log"; then
-    fail "$1 threads: the run raised GL errors"
+    fail "$1, $2 threads: the run raised GL errors"
   fi
 }
 
-capture 1
-capture 4
-frame1=$work/threads1/frames/frame-00003.png
-frame4=$work/threads4/frames/frame-00003.png
-if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$frame1" ]; then
-  cp "$frame1" "$golden"
-  echo "rewrote $golden"
-fi
-
-python3 - "$here" "$golden" "$frame1" "$frame4" <<'PY' || fail "pixels"
+# check <device> <golden>: both thread counts match each other and the golden.
+check() {
+  local device=$1 golden=$2
+  capture "$device" 1
+  capture "$device" 4
+  local frame1=$work/$device-threads1/frames/frame-00003.png
+  local frame4=$work/$device-threads4/frames/frame-00003.png
+  if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$frame1" ]; then
+    cp "$frame1" "$golden"
+    echo "rewrote $golden"
+  fi
+  python3 - "$here" "$golden" "$frame1" "$frame4" <<'PY' || fail "$device pixels"
 import sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
@@ -69,6 +70,12 @@ if len(shades) < 3:
     ok = False
 sys.exit(0 if ok else 1)
 PY
+}
+
+# The ES 2.0 device draws the forward path; the ES 1.1 device has no
+# forward capability, so the same level draws vertex-lit there.
+check gles2 "$here/golden/demo-first-level-frame3.png"
+check gles1 "$here/golden/demo-first-level-gles1-frame3.png"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   golden frame"

@@ -1,5 +1,5 @@
-// Sections: pass suitability; preparation; sort orders; batch keys; custom
-// properties for one draw; drawing; screen-space shadows.
+// Sections: pass suitability; preparation; sort orders; batch keys;
+// drawing; screen-space shadows.
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightConstants.h"
 #include "Runtime/Camera/RenderLoops/LightmapSetup.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopShaders.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -352,117 +353,7 @@ bool KeysMatch(const ForwardBatchKey& a, const ForwardBatchKey& b)
            a.lightmapTilingOffset.z == b.lightmapTilingOffset.z && a.lightmapTilingOffset.w == b.lightmapTilingOffset.w;
 }
 
-// ---- Custom properties for one draw -----------------------------------------------------------------
-// A renderer's own values go into the shared material only for its draw: the
-// values they replace are kept and put back once the draw is flushed.
-class DrawOnlyPropertyTarget : public CustomPropertyTarget
-{
-public:
-    // One target serves a whole run; each draw binds its material, which
-    // forgets what an earlier draw left unrestored, as a fresh target would.
-    void Bind(Material& material)
-    {
-        m_Material = &material;
-        m_Count = 0;
-    }
-    void SetColor(int nameIndex, const float rgba[4]) override
-    {
-        const FastPropertyName name = NameOf(nameIndex);
-        Remember(nameIndex, true, m_Material->GetColor(name));
-        m_Material->SetColor(name, ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
-    }
-    void SetFloat(int nameIndex, float value) override
-    {
-        const FastPropertyName name = NameOf(nameIndex);
-        const float previous = m_Material->GetFloat(name);
-        Remember(nameIndex, false, ColorRGBAf(previous, 0.0f, 0.0f, 0.0f));
-        m_Material->SetFloat(name, value);
-    }
-    // Materials hold no matrix values.
-    void SetMatrix(int, const float[16]) override {}
-
-    void Restore()
-    {
-        for (int i = m_Count - 1; i >= 0; --i)
-        {
-            const Saved& saved = m_Saved[i];
-            if (saved.isColor)
-                m_Material->SetColor(NameOf(saved.nameIndex), saved.value);
-            else
-                m_Material->SetFloat(NameOf(saved.nameIndex), saved.value.r);
-        }
-        m_Count = 0;
-    }
-
-private:
-    struct Saved
-    {
-        int nameIndex;
-        bool isColor;
-        ColorRGBAf value;
-    };
-    static FastPropertyName NameOf(int index)
-    {
-        FastPropertyName name;
-        name.index = index;
-        return name;
-    }
-    void Remember(int nameIndex, bool isColor, const ColorRGBAf& value)
-    {
-        for (int i = 0; i < m_Count; ++i)
-            if (m_Saved[i].nameIndex == nameIndex)
-                return;
-        if (m_Count < kMaxSaved)
-            m_Saved[m_Count++] = Saved{nameIndex, isColor, value};
-    }
-
-    static const int kMaxSaved = 64;
-    Material* m_Material = nullptr;
-    Saved m_Saved[kMaxSaved];
-    int m_Count = 0;
-};
-
-bool ApplyCustomPropertiesForDraw(ForwardShaderRenderLoop& loop, BaseRenderer& renderer,
-                                  const Prismoda::SubShader& subShader, DrawOnlyPropertyTarget& target)
-{
-    if (renderer.GetCustomProperties() == nullptr)
-        return false;
-    loop.customNames.clear();
-    for (const FastPropertyName& name : subShader.referencedProperties)
-        loop.customNames.push_back(name.index);
-    return renderer.ApplyCustomProperties(target, loop.customNames.data(), int(loop.customNames.size()));
-}
-
 // ---- Drawing ------------------------------------------------------------------------------------------
-struct RenderableCursor
-{
-    const RenderManager::Renderables* renderables = nullptr;
-    RenderManager::Renderables::const_iterator next;
-
-    explicit RenderableCursor(const RenderManager* manager)
-    {
-        if (manager == nullptr)
-            return;
-        renderables = &manager->GetRenderables();
-        next = renderables->begin();
-    }
-    // Draws those not drawn yet whose key is at most last (or below, when
-    // inclusive is false), skipping keys below start.
-    void DrawUpTo(int32_t start, int32_t last, bool inclusive)
-    {
-        if (renderables == nullptr)
-            return;
-        while (next != renderables->end() && (inclusive ? next->first <= last : next->first < last))
-        {
-            Renderable* renderable = next->second;
-            const int32_t key = next->first;
-            ++next;
-            if (key >= start && renderable != nullptr)
-                renderable->RenderRenderable();
-        }
-    }
-};
-
 ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord& object, uint32_t data,
                         const ObjectLightBlock* lights, bool receivesShadows)
 {
@@ -584,7 +475,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
         }
         const Prismoda::SubShader& subShader = lastShader->GetSubShader(object.subShaderIndex);
         customTarget.Bind(*entry.material);
-        const bool custom = ApplyCustomPropertiesForDraw(*this, renderer, subShader, customTarget);
+        const bool custom = ApplyCustomPropertiesForDraw(customNames, renderer, subShader, customTarget);
         if (custom)
         {
             batchRenderer.Flush();

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardVertexRenderLoop.h"
 #include "Runtime/Filters/BaseRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -21,13 +22,18 @@ bool gVertexLitLoopActive = false;
 const size_t kInitialQueueEntries = 64;
 } // namespace
 
-void SetVertexLitLoopActive(bool active) { gVertexLitLoopActive = active; }
+void SetVertexLitLoopActive(bool active)
+{
+    gVertexLitLoopActive = active;
+    GetGfxDevice().SetInsideVertexLitLoop(active);
+}
 bool IsVertexLitLoopActive() { return gVertexLitLoopActive; }
 
 // ---- Life cycle -----------------------------------------------------------------------------------
 RenderLoop::RenderLoop(Camera& owner)
     : camera(&owner), renderRect(0.0f, 0.0f, 0.0f, 0.0f), cameraPosition(0.0f, 0.0f, 0.0f), opaque(kMemRenderer),
-      transparent(kMemRenderer), forwardLoop(new ForwardShaderRenderLoop())
+      transparent(kMemRenderer), forwardLoop(new ForwardShaderRenderLoop()),
+      vertexLoop(new ForwardVertexRenderLoop())
 {
     // Room for a small scene, so a camera's first frame grows neither list.
     opaque.reserve(kInitialQueueEntries);
@@ -37,6 +43,7 @@ RenderLoop::RenderLoop(Camera& owner)
 RenderLoop::~RenderLoop()
 {
     delete forwardLoop;
+    delete vertexLoop;
 }
 
 RenderLoop* CreateRenderLoop(Camera& camera) { return new RenderLoop(camera); }
@@ -139,6 +146,18 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
 }
 
 // ---- The driver -------------------------------------------------------------------------------------------
+namespace
+{
+// The vertex-lit path has its own loop; every other path draws forward.
+void DrawList(RenderLoop& loop, int renderingPath, RenderObjectDataContainer& list, bool opaque, bool linear)
+{
+    if (renderingPath == kRenderPathVertex)
+        DoForwardVertexRenderLoop(*loop.vertexLoop, loop, list, opaque, linear);
+    else
+        DoForwardShaderRenderLoop(*loop.forwardLoop, loop, list, opaque, linear);
+}
+} // namespace
+
 void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& nodes)
 {
     GfxDevice& device = GetGfxDevice();
@@ -151,15 +170,13 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& nodes)
     loop.BuildQueues(nodes);
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
 
-    // The vertex-lit loop is not built yet: its lists draw with the forward
-    // loop, whose vertex-lit technique serves shaders without forward passes.
     loop.queueStart = 0;
     loop.queueEnd = kQueueTransparentFirst;
     if (renderingPath == kRenderPathPrePass)
         LogMessageString("Pre-pass rendering loop should never happen on this platform!", 0,
                          "Runtime/Camera/RenderLoops/RenderLoopPrivate", 385, kLogModeError);
     else
-        DoForwardShaderRenderLoop(*loop.forwardLoop, loop, loop.opaque, true, linear);
+        DrawList(loop, renderingPath, loop.opaque, true, linear);
 
     device.SetSRGBWrite(linear);
     loop.camera->RenderSkybox();
@@ -167,7 +184,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& nodes)
 
     loop.queueStart = kQueueTransparentFirst;
     loop.queueEnd = kQueueRenderablesEnd;
-    DoForwardShaderRenderLoop(*loop.forwardLoop, loop, loop.transparent, false, linear);
+    DrawList(loop, renderingPath, loop.transparent, false, linear);
 
     if (lights != nullptr)
         lights->EndLightCulling();

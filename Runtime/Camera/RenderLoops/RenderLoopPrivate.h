@@ -14,6 +14,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ForwardShaderRenderLoop;
+class ForwardVertexRenderLoop;
 class Material;
 class Object;
 
@@ -62,4 +63,5 @@ public:
     RenderObjectDataContainer transparent;
     ForwardShaderRenderLoop* forwardLoop;
     ImageFilters imageFilters;
+    ForwardVertexRenderLoop* vertexLoop;
 };

@@ -227,7 +227,7 @@ public:
     // alpha words), each applied when it differs from the unit's cache.
     void ApplyTextureCombinerWords(int unit, std::uint32_t colorWord, std::uint32_t alphaWord);
     // Set by the camera's vertex-lit loop: repeated combiners are not re-applied.
-    void SetInsideVertexLitLoop(bool inside) { m_InsideVertexLitLoop = inside; }
+    void SetInsideVertexLitLoop(bool inside) override { m_InsideVertexLitLoop = inside; }
     // Made on the first render-target use; kept across InvalidateState.
     GLuint GetSharedFramebuffer() const { return m_SharedFramebuffer; }
     const DeviceStateGLES& GetState() const { return m_State; }
