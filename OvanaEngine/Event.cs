@@ -12,7 +12,7 @@ namespace OvanaEngine
     // Sections: life; fields; derived members; the current event; equality
     // and text.
     [StructLayout(LayoutKind.Sequential)]
-    public sealed class Event
+    public sealed partial class Event
     {
         internal IntPtr m_Ptr;
         // A record adopted from a pointer belongs to whoever made it.

@@ -33,6 +33,23 @@ namespace OvanaEngine
             public int hasKeyboardFocus;
         }
 
+        // The record the engine reads for a text field's draw.
+        [StructLayout(LayoutKind.Sequential)]
+        internal struct Internal_DrawWithTextSelectionArguments
+        {
+            public IntPtr target;
+            public Rect position;
+            public int firstPos;
+            public int lastPos;
+            public Color cursorColor;
+            public Color selectionColor;
+            public int isHover;
+            public int isActive;
+            public int on;
+            public int hasKeyboardFocus;
+            public int drawSelectionAsComposition;
+        }
+
         // ---- Life -----------------------------------------------------------------------
         public GUIStyle()
         {
@@ -249,6 +266,27 @@ namespace OvanaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern float Internal_CalcHeight(IntPtr target, GUIContent content, float width);
 
+        public Vector2 GetCursorPixelPosition(Rect position, GUIContent content, int cursorStringIndex)
+        {
+            Vector2 result;
+            INTERNAL_CALL_Internal_GetCursorPixelPosition(m_Ptr, ref position, content, cursorStringIndex, out result);
+            return result;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_GetCursorPixelPosition(IntPtr target, ref Rect position,
+                                                                         GUIContent content, int cursorStringIndex,
+                                                                         out Vector2 result);
+
+        public int GetCursorStringIndex(Rect position, GUIContent content, Vector2 cursorPixelPosition)
+        {
+            return INTERNAL_CALL_Internal_GetCursorStringIndex(m_Ptr, ref position, content, ref cursorPixelPosition);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int INTERNAL_CALL_Internal_GetCursorStringIndex(IntPtr target, ref Rect position,
+                                                                      GUIContent content, ref Vector2 cursorPixelPosition);
+
         // ---- Drawing --------------------------------------------------------------------
         public void Draw(Rect position, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
         {
@@ -290,6 +328,69 @@ namespace OvanaEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_Draw(GUIContent content, ref Internal_DrawArguments arguments);
+
+        // The cursor shows for the first half of every blink period after the
+        // last press, and steadily when the speed is 0.
+        internal static Color CursorBlinkColor(float sinceInput, float speed, Color cursorColor)
+        {
+            if (speed == 0f)
+                return cursorColor;
+            float phase = (sinceInput % speed) / speed;
+            return phase < 0.5f ? cursorColor : new Color(0f, 0f, 0f, 0f);
+        }
+
+        static Color CurrentCursorColor()
+        {
+            GUISettings settings = GUI.skin.settings;
+            return CursorBlinkColor(Time.realtimeSinceStartup - Internal_GetCursorFlashOffset(),
+                                    settings.cursorFlashSpeed, settings.cursorColor);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern float Internal_GetCursorFlashOffset();
+
+        // The control ID is not needed to draw the cursor itself.
+        public void DrawCursor(Rect position, GUIContent content, int controlID, int character)
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            Color cursorColor = CurrentCursorColor();
+            INTERNAL_CALL_Internal_DrawCursor(m_Ptr, ref position, content, character, ref cursorColor);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_DrawCursor(IntPtr target, ref Rect position, GUIContent content,
+                                                             int pos, ref Color cursorColor);
+
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                          int lastSelectedCharacter)
+        {
+            DrawWithTextSelection(position, content, controlID, firstSelectedCharacter, lastSelectedCharacter, false);
+        }
+
+        // Every event type goes through: the engine draws on repaint only.
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                            int lastSelectedCharacter, bool drawSelectionAsComposition)
+        {
+            Event current = Event.current;
+            Internal_DrawWithTextSelectionArguments arguments = new Internal_DrawWithTextSelectionArguments();
+            arguments.target = m_Ptr;
+            arguments.position = position;
+            arguments.firstPos = firstSelectedCharacter;
+            arguments.lastPos = lastSelectedCharacter;
+            arguments.cursorColor = CurrentCursorColor();
+            arguments.selectionColor = GUI.skin.settings.selectionColor;
+            arguments.isHover = position.Contains(current.mousePosition) ? 1 : 0;
+            arguments.isActive = controlID == GUIUtility.hotControl ? 1 : 0;
+            arguments.on = 0;
+            arguments.hasKeyboardFocus = controlID == GUIUtility.keyboardControl ? 1 : 0;
+            arguments.drawSelectionAsComposition = drawSelectionAsComposition ? 1 : 0;
+            Internal_DrawWithTextSelection(content, ref arguments);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_DrawWithTextSelection(GUIContent content,
+                                                          ref Internal_DrawWithTextSelectionArguments arguments);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_Internal_Draw2(IntPtr target, ref Rect position, GUIContent content,

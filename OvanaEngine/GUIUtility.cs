@@ -91,6 +91,15 @@ namespace OvanaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void UpdateUndoName();
 
+        // The process's own copy text, shared by every text editor.
+        public static extern string systemCopyBuffer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         // ---- State objects -------------------------------------------------------------------
         public static object GetStateObject(Type t, int controlID)
         {

@@ -55,6 +55,6 @@ namespace OvanaEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void DrawTexture(ref Internal_DrawTextureArguments arguments);
+        internal static extern void DrawTexture(ref Internal_DrawTextureArguments arguments);
     }
 }

@@ -5,8 +5,8 @@
 // cursor leaves the window (pause, quit); scripts read preference strings and
 // keys from the user defaults. The GUI manager is made and destroyed with the
 // engine, and its last dispatch tells the loop whether the GUI took the mouse.
-// What is not built yet (the input manager, the keyboard) stays the Null
-// shell's.
+// The on-screen keyboard is the one stand-in keyboard (StandInKeyboard.h).
+// What is not built yet (the input manager) stays the Null shell's.
 
 #include "Runtime/Misc/ApplicationShell.h"
 
@@ -25,4 +25,9 @@ public:
 
     bool PlayerPrefsHasKey(const std::string& key) override;
     std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue) override;
+
+    void CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType, bool autocorrection,
+                        bool multiline, bool secure, bool alert, const std::string& placeholder) override;
+    std::string GetKeyboardText(const OnScreenKeyboardRecord& record) override;
+    bool IsKeyboardDone() override;
 };

@@ -73,6 +73,10 @@ public:
     // Frees the record's text; the caller frees the record.
     virtual void DestroyKeyboardRecord(OnScreenKeyboardRecord& record) = 0;
 
+    // -- The copy buffer, local to the process.
+    virtual std::string GetSystemCopyBuffer() = 0;
+    virtual void SetSystemCopyBuffer(const std::string& text) = 0;
+
     // -- What scripts ask of the platform.
     // 0 not reachable, 1 through the carrier data network, 2 through a local area network.
     virtual int GetInternetReachability() = 0;
@@ -140,6 +144,9 @@ public:
         std::string().swap(record.placeholder);
     }
 
+    std::string GetSystemCopyBuffer() override { return m_CopyBuffer; }
+    void SetSystemCopyBuffer(const std::string& text) override { m_CopyBuffer = text; }
+
     int GetInternetReachability() override { return 0; }
     int GetSystemLanguage() override { return kUnknownSystemLanguage; }
     enum : int { kUnknownSystemLanguage = 40 };
@@ -156,6 +163,7 @@ public:
 
 private:
     bool m_QuitRequested = false;
+    std::string m_CopyBuffer;
 };
 
 // ---- The installer ----------------------------------------------------------------------------

@@ -10,9 +10,11 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUIContent.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyleMaterials.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -125,6 +127,22 @@ MonoBoolean GUI_INTERNAL_CALL_DoToggle(const Rectf* position, int32_t id, uint32
     return DoToggle(*state, *position, on, MonoGUIContentToTempNative(content), *style, id);
 }
 
+// The two GUI materials; the blend one clips against the GUI clip texture.
+MonoObject* GUI_get_blendMaterial()
+{
+    return GetManagedWrapper(GetGUIBlendMaterial());
+}
+
+MonoObject* GUI_get_blitMaterial()
+{
+    return GetManagedWrapper(GetGUIBlitMaterial());
+}
+
+void GUI_InitializeGUIClipTexture()
+{
+    InitializeGUIClipTexture();
+}
+
 // ---- Settings -----------------------------------------------------------------------------------------
 // The text cursor's blink speed on this platform.
 float GUISettings_Internal_GetCursorFlashSpeed()
@@ -153,6 +171,9 @@ const InternalCallEntry kGUICalls[] = {
     {"OvanaEngine.GUI::INTERNAL_CALL_DoLabel", InternalCall(&GUI_INTERNAL_CALL_DoLabel)},
     {"OvanaEngine.GUI::INTERNAL_CALL_DoButton", InternalCall(&GUI_INTERNAL_CALL_DoButton)},
     {"OvanaEngine.GUI::INTERNAL_CALL_DoToggle", InternalCall(&GUI_INTERNAL_CALL_DoToggle)},
+    {"OvanaEngine.GUI::get_blendMaterial", InternalCall(&GUI_get_blendMaterial)},
+    {"OvanaEngine.GUI::get_blitMaterial", InternalCall(&GUI_get_blitMaterial)},
+    {"OvanaEngine.GUI::InitializeGUIClipTexture", InternalCall(&GUI_InitializeGUIClipTexture)},
 };
 
 const InternalCallEntry kGUISettingsCalls[] = {

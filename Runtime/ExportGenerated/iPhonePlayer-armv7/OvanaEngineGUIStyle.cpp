@@ -33,6 +33,24 @@ struct GUIStyleDrawArguments
 };
 static_assert(sizeof(GUIStyleDrawArguments) == 40, "the script's draw record is 40 bytes");
 
+// The record of a text field's draw; the script struct has the same layout.
+struct GUIStyleSelectionDrawArguments
+{
+    GUIStyle* target;
+    Rectf position;
+    int32_t firstPos;
+    int32_t lastPos;
+    ColorRGBAf cursorColor;
+    ColorRGBAf selectionColor;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t on;
+    int32_t hasKeyboardFocus;
+    int32_t drawSelectionAsComposition;
+};
+static_assert(sizeof(GUIStyleSelectionDrawArguments) == 88,
+              "the script's selection draw record keeps its field order");
+
 // The wrapper's record; a null wrapper or record raises the null-reference
 // exception and gives null, and the call returns at once.
 template <class T>
@@ -204,6 +222,48 @@ void GUIStyle_INTERNAL_CALL_Internal_Draw2(const GUIStyle* style, const Rectf* p
                               ScriptingBooleanWordToBool(on));
 }
 
+void GUIStyle_INTERNAL_CALL_Internal_DrawCursor(const GUIStyle* style, const Rectf* position, MonoObject* content,
+                                                int32_t index, const ColorRGBAf* cursorColor)
+{
+    GUIFrameState* state = GetGUIStatePtr();
+    if (StyleAt(style) != nullptr && state != nullptr)
+        style->DrawCursor(*state, *position, MonoGUIContentToTempNative(content), index, *cursorColor);
+}
+
+void GUIStyle_Internal_DrawWithTextSelection(MonoObject* content, const GUIStyleSelectionDrawArguments* arguments)
+{
+    const GUIStyle* style = StyleAt(arguments->target);
+    GUIFrameState* state = GetGUIStatePtr();
+    if (style != nullptr && state != nullptr)
+        style->DrawWithTextSelection(*state, arguments->position, MonoGUIContentToTempNative(content),
+                                     arguments->isHover != 0, arguments->isActive != 0, arguments->on != 0,
+                                     arguments->hasKeyboardFocus != 0, arguments->drawSelectionAsComposition != 0,
+                                     arguments->firstPos, arguments->lastPos, arguments->cursorColor,
+                                     arguments->selectionColor);
+}
+
+void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(const GUIStyle* style, const Rectf* position,
+                                                            MonoObject* content, int32_t index, Vector2f* result)
+{
+    if (StyleAt(style) != nullptr)
+        *result = style->GetCursorPixelPosition(*position, MonoGUIContentToTempNative(content), index);
+}
+
+int32_t GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex(const GUIStyle* style, const Rectf* position,
+                                                             MonoObject* content, const Vector2f* point)
+{
+    if (StyleAt(style) == nullptr)
+        return 0;
+    return style->GetCursorStringIndex(*position, MonoGUIContentToTempNative(content), *point);
+}
+
+// When the last mouse or key press came: the cursor's blink counts from it.
+float GUIStyle_Internal_GetCursorFlashOffset()
+{
+    const GUIManager* manager = GetGUIManagerPtr();
+    return manager != nullptr ? manager->GetLastInputEventTime() : 0.0f;
+}
+
 // ---- GUIStyleState -------------------------------------------------------------------------------
 void GUIStyleState_Init(MonoObject* self)
 {
@@ -308,6 +368,13 @@ const InternalCallEntry kGUIStyleCalls[] = {
     {"OvanaEngine.GUIStyle::Internal_CalcHeight", InternalCall(&GUIStyle_Internal_CalcHeight)},
     {"OvanaEngine.GUIStyle::Internal_Draw", InternalCall(&GUIStyle_Internal_Draw)},
     {"OvanaEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", InternalCall(&GUIStyle_INTERNAL_CALL_Internal_Draw2)},
+    {"OvanaEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor", InternalCall(&GUIStyle_INTERNAL_CALL_Internal_DrawCursor)},
+    {"OvanaEngine.GUIStyle::Internal_DrawWithTextSelection", InternalCall(&GUIStyle_Internal_DrawWithTextSelection)},
+    {"OvanaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition",
+     InternalCall(&GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition)},
+    {"OvanaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex",
+     InternalCall(&GUIStyle_INTERNAL_CALL_Internal_GetCursorStringIndex)},
+    {"OvanaEngine.GUIStyle::Internal_GetCursorFlashOffset", InternalCall(&GUIStyle_Internal_GetCursorFlashOffset)},
 };
 
 const InternalCallEntry kGUIStyleStateCalls[] = {

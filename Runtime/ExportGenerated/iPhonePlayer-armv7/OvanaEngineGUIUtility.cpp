@@ -12,6 +12,8 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Misc/ApplicationShell.h"
+#include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 
 namespace
@@ -121,6 +123,16 @@ void GUIClip_INTERNAL_CALL_Clip_Vector2(Vector2f* point)
         *point = state->clipState.Clip(*point);
 }
 
+MonoString* GUIUtility_get_systemCopyBuffer()
+{
+    return CreateScriptingString(GetApplicationShell().GetSystemCopyBuffer());
+}
+
+void GUIUtility_set_systemCopyBuffer(MonoString* text)
+{
+    GetApplicationShell().SetSystemCopyBuffer(ScriptingStringToUTF8(text));
+}
+
 void GUIClip_INTERNAL_CALL_Unclip_Vector2(Vector2f* point)
 {
     if (GUIFrameState* state = GetGUIStatePtr())
@@ -151,6 +163,8 @@ const InternalCallEntry kGUIUtilityCalls[] = {
     {"OvanaEngine.GUIUtility::Internal_LoadSkin", InternalCall(&GUIUtility_Internal_LoadSkin)},
     {"OvanaEngine.GUIUtility::UpdateUndoName", InternalCall(&GUIUtility_DoNothing)},
     {"OvanaEngine.GUIUtility::Internal_ExitGUI", InternalCall(&GUIUtility_DoNothing)},
+    {"OvanaEngine.GUIUtility::get_systemCopyBuffer", InternalCall(&GUIUtility_get_systemCopyBuffer)},
+    {"OvanaEngine.GUIUtility::set_systemCopyBuffer", InternalCall(&GUIUtility_set_systemCopyBuffer)},
 };
 
 const InternalCallEntry kGUIClipCalls[] = {

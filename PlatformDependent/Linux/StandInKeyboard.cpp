@@ -1,0 +1,7 @@
+#include "PlatformDependent/Linux/StandInKeyboard.h"
+
+StandInKeyboard& GetStandInKeyboard()
+{
+    static StandInKeyboard keyboard;
+    return keyboard;
+}
