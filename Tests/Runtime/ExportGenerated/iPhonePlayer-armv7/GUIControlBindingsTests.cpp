@@ -3,50 +3,17 @@
 // over it and on the release over it, false on its mouse-down.
 #include <gtest/gtest.h>
 
-#include "BindingCalls.h"
-#include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
+#include "ScriptGUIPasses.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
 {
 const bool gRuntime = (UseManagedRuntime(), true);
 
-class GUIControlBindings : public ::testing::Test
+class GUIControlBindings : public ScriptGUIPassTest
 {
 protected:
-    void SetUp() override
-    {
-        GetTestMonoManager();
-        CreateGUIManager();
-        GetScriptingHost().MakeMasterGUIEventCurrent();
-        GetControlIDState().hotControl = 0;
-    }
-    void TearDown() override
-    {
-        GetControlIDState().hotControl = 0;
-        DestroyGUIManager();
-    }
-
-    // One OnGUI pass of the event over the caller.
-    std::string Pass(const char* method, int type, float x, float y)
-    {
-        NativeGUIEvent event;
-        event.type = type;
-        event.mousePosition = Vector2f(x, y);
-        GUIFrameState& state = GetGUIState();
-        state.CopyEvent(event);
-        state.clipState.BeginOnGUI(state.GetEvent());
-        state.BeginOnGUI(m_Script);
-        const std::string result = BindingCall("GUICases", method).Text();
-        state.EndOnGUI();
-        state.clipState.EndOnGUI(state.GetEvent());
-        return result;
-    }
-
-    ObjectGUIState m_Script;
+    GUIControlBindings() : ScriptGUIPassTest("GUICases") {}
 };
 }
 

@@ -4,53 +4,21 @@
 // the errors of bad column counts.
 #include <gtest/gtest.h>
 
-#include "BindingCalls.h"
-#include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Tests/TestSupport/ManagedRuntimeFixture.h"
+#include "ScriptGUIPasses.h"
 
 namespace
 {
 const bool gRuntime = (UseManagedRuntime(), true);
 
-class GUIGridBindings : public ::testing::Test
+class GUIGridBindings : public ScriptGUIPassTest
 {
 protected:
+    GUIGridBindings() : ScriptGUIPassTest("GUIGridCases") {}
     void SetUp() override
     {
-        MonoManager& manager = GetTestMonoManager();
-        static MonoScript* script = CreateMonoScriptForClass(manager.GetEngineClass("GUISkin", true));
-        ASSERT_NE(script, nullptr);
-        CreateGUIManager();
-        GetScriptingHost().MakeMasterGUIEventCurrent();
-        GetControlIDState().hotControl = 0;
+        ScriptGUIPassTest::SetUp();
+        UseGUISkinScript();
     }
-    void TearDown() override
-    {
-        GetControlIDState().hotControl = 0;
-        DestroyGUIManager();
-    }
-
-    // One OnGUI pass of the event over the caller.
-    std::string Pass(const char* method, int type, float x = 0, float y = 0)
-    {
-        NativeGUIEvent event;
-        event.type = type;
-        event.mousePosition = Vector2f(x, y);
-        GUIFrameState& state = GetGUIState();
-        state.CopyEvent(event);
-        state.clipState.BeginOnGUI(state.GetEvent());
-        state.BeginOnGUI(m_Script);
-        const std::string result = BindingCall("GUIGridCases", method).Text();
-        state.EndOnGUI();
-        state.clipState.EndOnGUI(state.GetEvent());
-        return result;
-    }
-
-    ObjectGUIState m_Script;
 };
 }
 

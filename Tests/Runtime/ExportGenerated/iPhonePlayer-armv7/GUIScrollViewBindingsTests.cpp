@@ -4,56 +4,23 @@
 // into view, and the stack of open views.
 #include <gtest/gtest.h>
 
-#include "BindingCalls.h"
 #include "FixedStyles.h"
-#include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Tests/TestSupport/ManagedRuntimeFixture.h"
+#include "ScriptGUIPasses.h"
 
 namespace
 {
 const bool gRuntime = (UseManagedRuntime(), true);
 
-class GUIScrollViewBindings : public ::testing::Test
+class GUIScrollViewBindings : public ScriptGUIPassTest
 {
 protected:
+    GUIScrollViewBindings() : ScriptGUIPassTest("GUIScrollViewCases") {}
     void SetUp() override
     {
-        MonoManager& manager = GetTestMonoManager();
-        static MonoScript* script = CreateMonoScriptForClass(manager.GetEngineClass("GUISkin", true));
-        ASSERT_NE(script, nullptr);
+        ScriptGUIPassTest::SetUp();
+        UseGUISkinScript();
         RegisterFixedStylesCall();
-        CreateGUIManager();
-        GetScriptingHost().MakeMasterGUIEventCurrent();
-        GetControlIDState().hotControl = 0;
     }
-    void TearDown() override
-    {
-        GetControlIDState().hotControl = 0;
-        DestroyGUIManager();
-    }
-
-    // One OnGUI pass of the event over the caller.
-    std::string Pass(const char* method, int type, float x = 0, float y = 0, Vector2f delta = Vector2f(0, 0))
-    {
-        NativeGUIEvent event;
-        event.type = type;
-        event.mousePosition = Vector2f(x, y);
-        event.delta = delta;
-        GUIFrameState& state = GetGUIState();
-        state.CopyEvent(event);
-        state.clipState.BeginOnGUI(state.GetEvent());
-        state.BeginOnGUI(m_Script);
-        const std::string result = BindingCall("GUIScrollViewCases", method).Text();
-        state.EndOnGUI();
-        state.clipState.EndOnGUI(state.GetEvent());
-        return result;
-    }
-
-    ObjectGUIState m_Script;
 };
 }
 

@@ -3,56 +3,28 @@
 // and clearing focus by an empty control name.
 #include <gtest/gtest.h>
 
-#include "BindingCalls.h"
-#include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
+#include "ScriptGUIPasses.h"
 #include "Runtime/IMGUI/GUIWindows.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
 {
 const bool gRuntime = (UseManagedRuntime(), true);
 
-class GUIWindowBindings : public ::testing::Test
+class GUIWindowBindings : public ScriptGUIPassTest
 {
 protected:
+    GUIWindowBindings() : ScriptGUIPassTest("GUIWindowCases") {}
     void SetUp() override
     {
-        MonoManager& manager = GetTestMonoManager();
-        static MonoScript* script = CreateMonoScriptForClass(manager.GetEngineClass("GUISkin", true));
-        ASSERT_NE(script, nullptr);
-        CreateGUIManager();
+        ScriptGUIPassTest::SetUp();
+        UseGUISkinScript();
         InstallGUIWindows();
-        GetScriptingHost().MakeMasterGUIEventCurrent();
-        GetControlIDState().hotControl = 0;
     }
     void TearDown() override
     {
-        GetControlIDState().hotControl = 0;
         UninstallGUIWindows();
-        DestroyGUIManager();
+        ScriptGUIPassTest::TearDown();
     }
-
-    // One OnGUI pass of the event over the caller.
-    std::string Pass(const char* method, int type, float x = 0, float y = 0)
-    {
-        NativeGUIEvent event;
-        event.type = type;
-        event.mousePosition = Vector2f(x, y);
-        GUIFrameState& state = GetGUIState();
-        state.CopyEvent(event);
-        state.clipState.BeginOnGUI(state.GetEvent());
-        state.BeginOnGUI(m_Script);
-        const std::string result = BindingCall("GUIWindowCases", method).Text();
-        state.EndOnGUI();
-        state.clipState.EndOnGUI(state.GetEvent());
-        return result;
-    }
-
-    ObjectGUIState m_Script;
 };
 }
 

@@ -3,14 +3,10 @@
 // and text fields edited through the stand-in on-screen keyboard.
 #include <gtest/gtest.h>
 
-#include "BindingCalls.h"
+#include "ScriptGUIPasses.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/StandInKeyboard.h"
-#include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
 #include "Tests/TestSupport/LogCapture.h"
-#include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
 {
@@ -33,45 +29,25 @@ public:
     int openCount = 0;
 };
 
-class TextEditorBindings : public ::testing::Test
+class TextEditorBindings : public ScriptGUIPassTest
 {
 protected:
+    TextEditorBindings() : ScriptGUIPassTest("TextFieldCases") {}
     void SetUp() override
     {
-        GetTestMonoManager();
-        CreateGUIManager();
-        GetScriptingHost().MakeMasterGUIEventCurrent();
-        GetControlIDState().hotControl = 0;
+        ScriptGUIPassTest::SetUp();
         SetApplicationShell(&m_Shell);
         GetStandInKeyboard() = StandInKeyboard();
     }
     void TearDown() override
     {
         SetApplicationShell(nullptr);
-        GetControlIDState().hotControl = 0;
-        DestroyGUIManager();
+        ScriptGUIPassTest::TearDown();
     }
 
     static std::string Editor(const char* method) { return BindingCall("TextEditorCases", method).Text(); }
 
-    // One OnGUI pass of the event over the caller.
-    std::string Pass(const char* method, int type, float x = 0, float y = 0)
-    {
-        NativeGUIEvent event;
-        event.type = type;
-        event.mousePosition = Vector2f(x, y);
-        GUIFrameState& state = GetGUIState();
-        state.CopyEvent(event);
-        state.clipState.BeginOnGUI(state.GetEvent());
-        state.BeginOnGUI(m_Script);
-        const std::string result = BindingCall("TextFieldCases", method).Text();
-        state.EndOnGUI();
-        state.clipState.EndOnGUI(state.GetEvent());
-        return result;
-    }
-
     KeyboardShell m_Shell;
-    ObjectGUIState m_Script;
 };
 }
 
