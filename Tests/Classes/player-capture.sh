@@ -7,6 +7,7 @@
 set -u
 player=$1
 demo=$2
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -33,53 +34,16 @@ capture_run() {
 }
 
 check_frame() {
-  python3 - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n'
-pos, idat, header = 8, b'', None
-while pos < len(data):
-    length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b'IHDR':
-        header = struct.unpack('>IIBB', body[:10])
-    elif kind == b'IDAT':
-        idat += body
-    pos += 12 + length
-width, height, depth, colour = header
-assert (width, height, depth, colour) == (640, 480, 8, 6), header
-raw = zlib.decompress(idat)
-stride = width * 4
-previous = bytearray(stride)
-rows = []
-for row in range(height):
-    kind = raw[row * (stride + 1)]
-    line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
-    # A row filtered as "up" from an equal row is all zeros: the row above again.
-    if kind == 2 and not any(line):
-        line = bytearray(previous)
-        kind = 0
-    for i in range(stride if kind else 0):
-        a = line[i - 4] if i >= 4 else 0
-        b = previous[i]
-        c = previous[i - 4] if i >= 4 else 0
-        if kind == 1:
-            line[i] = (line[i] + a) & 255
-        elif kind == 2:
-            line[i] = (line[i] + b) & 255
-        elif kind == 3:
-            line[i] = (line[i] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    previous = line
+  python3 - "$here" "$1" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+assert (width, height) == (640, 480), (width, height)
 # The level's meshes fill the middle and the ground the bottom (the
 # golden-frame test checks them); the top corners show the background.
-for line in (rows[0],):
-    for x in (0, width - 1):
-        assert tuple(line[x * 4:x * 4 + 4]) == (49, 77, 121, 5), (x, line[x * 4:x * 4 + 4])
+for x in (0, width - 1):
+    assert tuple(rows[0][x * 4:x * 4 + 4]) == (49, 77, 121, 5), (x, rows[0][x * 4:x * 4 + 4])
 PY
 }
 
