@@ -136,7 +136,7 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
                                          uint16_t(i),
                                          uint16_t(renderer.GetLightmapIndex()),
                                          batch,
-                                         distance - renderer.GetSortingFudge(),
+                                         OrderableDistance(distance - renderer.GetSortingFudge()),
                                          -viewZ,
                                          &node,
                                          slot.shader};

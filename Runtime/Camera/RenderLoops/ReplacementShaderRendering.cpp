@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/LightmapSetup.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopShaders.h"
+#include "Runtime/Camera/RenderLoops/SortDistance.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/BaseRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -54,7 +55,7 @@ void AddReplacementEntry(ReplacementEntries& entries, Material* material, Object
         if (subShaderIndex == -1)
             return;
     }
-    entries.push_back(ReplacementEntry{viewDepth, subShaderIndex, material, &node, &shader, materialIndex});
+    entries.push_back(ReplacementEntry{OrderableDistance(viewDepth), subShaderIndex, material, &node, &shader, materialIndex});
 }
 
 void DrawReplacementEntries(const Matrix4x4f& view, ReplacementEntries& entries)

@@ -4,6 +4,7 @@
 // screen-space shadow collection without a screen texture.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "RenderLoopTestSupport.h"
@@ -167,6 +168,21 @@ TEST_F(RenderLoopTest, SortDistanceIsNegatedSquaredDistanceOrViewDepthLessTheFud
     loop->SetupForCamera();
     loop->BuildQueues(nodes);
     EXPECT_FLOAT_EQ(loop->opaque[0].sortDistance, -loop->opaque[0].negatedViewDepth - 10.0f);
+}
+
+TEST_F(RenderLoopTest, ARendererAtANaNPositionSortsAsTheFarthest)
+{
+    Object& shader = Shader("Glass", "\"Queue\" = \"Transparent\"");
+    Material& material = MakeMaterial(shader, "m");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    DrawRecorder& near = MakeRenderer("near", Vector3f(0, 0, 3), {&material});
+    DrawRecorder& lost = MakeRenderer("lost", Vector3f(nan, 0, 5), {&material});
+    DrawRecorder& far = MakeRenderer("far", Vector3f(0, 0, 9), {&material});
+    VisibleNodes nodes;
+    for (DrawRecorder* r : {&near, &lost, &far})
+        nodes.push_back(NodeOf(*r));
+    // One material: the three batch, in their sorted order.
+    EXPECT_EQ(Draws(Draw(nodes)), (std::vector<std::string>{"batch lost far near"}));
 }
 
 TEST_F(RenderLoopTest, PrePassPathLogsAndStillDrawsTheTransparentList)
