@@ -82,7 +82,7 @@ namespace OvanaEngine
             bool wasChanged = changed;
             changed = false;
             int id = GUIUtility.GetControlID(FocusType.Keyboard);
-            DoTextField(position, id, content, false, maxLength, style, password);
+            DoTextField(position, id, content, false, maxLength, style, password, maskChar);
             string result = changed ? content.text : password;
             changed = changed || wasChanged;
             return result;
@@ -97,8 +97,15 @@ namespace OvanaEngine
             return password;
         }
 
+        // While the keyboard is open a password field draws the keyboard's text:
+        // masked, since it is the password itself.
+        internal static string KeyboardDisplayText(string typed, string secureText, char maskChar)
+        {
+            return secureText != null ? new string(maskChar, typed.Length) : typed;
+        }
+
         internal static void DoTextField(Rect position, int id, GUIContent content, bool multiline, int maxLength,
-                                         GUIStyle style, string secureText)
+                                         GUIStyle style, string secureText, char maskChar = '*')
         {
             if (maxLength >= 0 && content.text.Length > maxLength)
                 content.text = content.text.Substring(0, maxLength);
@@ -145,6 +152,11 @@ namespace OvanaEngine
                             editor.onScreenKeyboard = null;
                             changed = true;
                         }
+                        string typed = content.text;
+                        content.text = KeyboardDisplayText(typed, secureText, maskChar);
+                        style.Draw(position, content, id, false);
+                        content.text = typed;
+                        break;
                     }
                     style.Draw(position, content, id, false);
                     break;

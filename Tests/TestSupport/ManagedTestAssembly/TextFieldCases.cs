@@ -57,6 +57,12 @@ namespace OvanaTests
             return GUI.PasswordField(First, "pass", '*', GUIStyle.none) + "," + GUI.PasswordDisplayText("pass", '*');
         }
 
+        // What a field draws of the keyboard's text: a password masked, other text as typed.
+        public static string KeyboardDisplay()
+        {
+            return GUI.KeyboardDisplayText("secret", "pass", '*') + "," + GUI.KeyboardDisplayText("plain", null, '*');
+        }
+
         // Another kind of state object under a field's ID gives way to an editor.
         public static string OtherStateObject()
         {

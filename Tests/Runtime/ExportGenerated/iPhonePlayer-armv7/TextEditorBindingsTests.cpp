@@ -168,6 +168,11 @@ TEST_F(TextEditorBindings, PressingASecondFieldDetachesTheFirst)
     EXPECT_EQ(Pass("TwoFields", kGUIRepaint), "one,typed,closed,open");
 }
 
+TEST_F(TextEditorBindings, APasswordTypedOnTheKeyboardIsDrawnMasked)
+{
+    EXPECT_EQ(Pass("KeyboardDisplay", kGUIRepaint), "******,plain");
+}
+
 TEST_F(TextEditorBindings, APasswordIsMaskedOnlyInRepaintAndMouseDown)
 {
     EXPECT_EQ(Pass("Password", kGUILayout), "pass,pass");
