@@ -36,6 +36,13 @@ Projector::Projector(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
+// A projector destroyed without being deactivated (an unloaded level's) must
+// not stay among the cameras' renderables.
+Projector::~Projector()
+{
+    RemoveFromManager();
+}
+
 // ---- Settings ------------------------------------------------------------------------------------
 void Projector::Reset()
 {

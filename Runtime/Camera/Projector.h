@@ -22,7 +22,7 @@ class Projector : public Behaviour, public Renderable
     DECLARE_OBJECT_CLASS(Projector, kProjectorClassID, Behaviour)
 public:
     Projector(MemoryLabel label, ObjectCreationMode mode);
-    ~Projector() override {}
+    ~Projector() override;
 
     DECLARE_OBJECT_SERIALIZE()
 

@@ -176,8 +176,16 @@ void DestroyGameObjectAndComponents(GameObject& gameObject)
         ErrorStringObject(kGameObjectBeingActivated, gameObject.GetInstanceID());
         return;
     }
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        DestroyEngineObject(gameObject.GetComponentPtrAtIndex(i));
+    // By instance ID: a component listed twice (damaged data, or two game
+    // objects listing one) or destroyed along with another goes only once.
+    dynamic_array<int32_t> components(kMemDefaultTemp);
+    for (const GameObject::ComponentPair& entry : gameObject.GetComponentContainerInternal())
+        components.push_back(entry.component.GetInstanceID());
+    for (int32_t id : components)
+    {
+        if (Object* component = Object::IDToPointer(id))
+            DestroyEngineObject(component);
+    }
     DestroyEngineObject(&gameObject);
 }
 }

@@ -270,6 +270,20 @@ TEST_F(DestroyObjectTest, ChildBeingActivatedSurvivesAsARoot)
     EXPECT_GE(log.Count(kGameObjectActivating), 2);
 }
 
+TEST_F(DestroyObjectTest, AComponentListedTwiceIsDestroyedOnce)
+{
+    // Damaged data can list one component twice; the game object's
+    // destruction must not destroy it a second time.
+    GameObject& hero = MakeGameObject("Hero");
+    Component& light = Add(hero, kLightID);
+    hero.GetComponentContainerInternal().push_back(hero.GetComponentContainerInternal().back());
+    const int32_t heroID = hero.GetInstanceID();
+    const int32_t lightID = light.GetInstanceID();
+    DestroyObjectChecked(&hero, false);
+    EXPECT_FALSE(IsAlive(heroID));
+    EXPECT_FALSE(IsAlive(lightID));
+}
+
 // ---- Other objects --------------------------------------------------------------------------------
 TEST_F(DestroyObjectTest, OtherObjects)
 {

@@ -58,6 +58,23 @@ TEST_F(ProjectorTest, QueueFollowsTheMaterialWith2000Moved)
     EXPECT_EQ(MakeProjector(nullptr).GetRenderQueue(), 2501);
 }
 
+TEST_F(ProjectorTest, ADestroyedProjectorLeavesTheCamerasRenderables)
+{
+    Projector& projector = MakeProjector(nullptr);
+    ASSERT_TRUE(projector.IsAddedToManager());
+    const Renderable* listed = &projector;
+    auto count = [listed] {
+        int n = 0;
+        for (const auto& entry : GetRenderManager().GetRenderables())
+            n += entry.second == listed ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count(), 1);
+    // Destroyed while still active, as an unloaded level's objects are.
+    DestroyEngineObject(&projector);
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(ProjectorTest, DegenerateSettingsAreCorrected)
 {
     struct Case
