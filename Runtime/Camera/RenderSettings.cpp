@@ -144,7 +144,10 @@ void RenderSettings::FinishLoad(int mode)
 // ---- Fog and global textures ------------------------------------------------------------------
 void RenderSettings::ApplyFog() const
 {
-    const int mode = m_Fog ? m_FogMode : 0;
+    // A stored mode outside linear, exponential and squared exponential
+    // (damaged data) draws without fog rather than handing the device a mode it has not.
+    const bool knownMode = m_FogMode >= kFogLinear && m_FogMode <= kFogExp2;
+    const int mode = m_Fog && knownMode ? m_FogMode : 0;
     Prismoda::SetSceneFogMode(mode);
     float start = 10000.0f, end = 20000.0f, density = 0.0f;
     if (mode != 0)

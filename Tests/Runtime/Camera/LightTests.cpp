@@ -351,6 +351,14 @@ TEST_F(Lights, FogOffInstallsTheFarDefaults)
     settings.ApplyFog();
     EXPECT_EQ(BuiltinVector("ovana_FogStart").x, 5.0f);
     EXPECT_EQ(Prismoda::GetSceneFogMode(), 1);
+    // A stored mode no device has draws without fog.
+    for (int damaged : {4, -1, 1919243776})
+    {
+        settings.SetFogMode(damaged);
+        settings.ApplyFog();
+        EXPECT_EQ(Prismoda::GetSceneFogMode(), 0) << damaged;
+        EXPECT_EQ(BuiltinVector("ovana_FogStart").x, 10000.0f) << damaged;
+    }
     settings.SetUseFog(false);
     settings.ApplyFog();
 }
