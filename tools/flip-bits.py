@@ -22,14 +22,15 @@ import tempfile
 # A sanitizer report gets an exit code of its own, apart from the player's 1.
 SANITIZER_EXIT_CODE = 86
 SANITIZER_ENVIRONMENT = {
-    "ASAN_OPTIONS": "exitcode=%d:detect_leaks=1" % SANITIZER_EXIT_CODE,
+    # Leaks are the fuzzers' and the sanitized suite's to find: here only the
+    # slow unwinder could match the driver's one-time allocations to their
+    # suppression, and it deadlocks inside the unwinder's own lock once
+    # run-time code registers its frames.
+    "ASAN_OPTIONS": "exitcode=%d:detect_leaks=0" % SANITIZER_EXIT_CODE,
     "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1:exitcode=%d" % SANITIZER_EXIT_CODE,
     "TSAN_OPTIONS": "exitcode=%d" % SANITIZER_EXIT_CODE,
     "MONO_DEBUG": "no-gdb-backtrace",
-    # What the managed runtime and the graphics driver keep until the process
-    # ends is not ours. The driver's frames have no frame pointers: only the
-    # slow unwinder reaches the library the suppressions name.
-    "LSAN_OPTIONS": "fast_unwind_on_malloc=0:suppressions=" +
+    "LSAN_OPTIONS": "suppressions=" +
                     os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                                  "Tests", "TestSupport", "runtime-leaks.supp"),
 }
