@@ -460,8 +460,10 @@ namespace OvanaEngine
                 }
                 else
                 {
+                    // On an empty text the last character's index is -1,
+                    // which would become the cursor.
                     if (p >= Length)
-                        p = Length - 1;
+                        p = Math.Max(Length - 1, 0);
                     cursorIndex = FindEndOfClassification(p, 1);
                     // From origin 0 the run before it would start at -1.
                     anchorIndex = Math.Max(FindEndOfClassification(origin - 1, -1), 0);

@@ -7,7 +7,8 @@ namespace OvanaEngine
     // selection, dropping it at the alternate cursor, the copy buffer, a
     // one-step undo, and key presses through the key command table.
     //
-    // Sections: selection edits; deleting; clipboard and undo; key commands.
+    // Sections: selection edits; deleting; clipboard and undo; key commands;
+    // the operation table.
     public partial class TextEditor
     {
         // ---- Selection edits ---------------------------------------------------------------
@@ -251,7 +252,7 @@ namespace OvanaEngine
             K("#insert", TextEditOperation.Paste),
         };
 
-        static Hashtable s_Keyactions;
+        internal static Hashtable s_Keyactions;
 
         public bool HandleKeyEvent(Event e)
         {
@@ -269,8 +270,12 @@ namespace OvanaEngine
             return false;
         }
 
+        // A script may map its own keys before the first key event: the
+        // table is built first, so its mapping joins the platform's keys
+        // instead of finding no table.
         public static void MapKey(string key, TextEditOperation action)
         {
+            InitKeyActions();
             s_Keyactions[Event.KeyboardEvent(key)] = action;
         }
 
@@ -290,57 +295,98 @@ namespace OvanaEngine
             return platform == 2 || platform == 5 || platform == 7 ? s_CommandKeySet : s_ControlKeySet;
         }
 
+        // ---- The operation table ------------------------------------------------------------
+        // One row per operation that acts; the rows' results are what
+        // PerformOperation returns, so only the text-changing edits report.
+        struct OperationRow
+        {
+            public readonly TextEditOperation operation;
+            public readonly Func<TextEditor, bool> perform;
+
+            public OperationRow(TextEditOperation operation, Func<TextEditor, bool> perform)
+            {
+                this.operation = operation;
+                this.perform = perform;
+            }
+        }
+
+        // Moves and selections change no text: they always report false.
+        static OperationRow Move(TextEditOperation operation, Action<TextEditor> move)
+        {
+            return new OperationRow(operation, editor => { move(editor); return false; });
+        }
+
+        static OperationRow Edit(TextEditOperation operation, Func<TextEditor, bool> edit)
+        {
+            return new OperationRow(operation, edit);
+        }
+
+        static readonly OperationRow[] s_OperationRows = {
+            Move(TextEditOperation.MoveLeft, e => e.MoveLeft()),
+            Move(TextEditOperation.MoveRight, e => e.MoveRight()),
+            Move(TextEditOperation.MoveUp, e => e.MoveUp()),
+            Move(TextEditOperation.MoveDown, e => e.MoveDown()),
+            Move(TextEditOperation.MoveLineStart, e => e.MoveLineStart()),
+            Move(TextEditOperation.MoveLineEnd, e => e.MoveLineEnd()),
+            Move(TextEditOperation.MoveTextStart, e => e.Collapse(0)),
+            Move(TextEditOperation.MoveTextEnd, e => e.MoveTextEnd()),
+            Move(TextEditOperation.MoveGraphicalLineStart, e => e.MoveGraphicalLineStart()),
+            Move(TextEditOperation.MoveGraphicalLineEnd, e => e.MoveGraphicalLineEnd()),
+            Move(TextEditOperation.MoveWordLeft, e => e.MoveWordLeft()),
+            Move(TextEditOperation.MoveWordRight, e => e.MoveWordRight()),
+            Move(TextEditOperation.MoveParagraphForward, e => e.MoveParagraphForward()),
+            Move(TextEditOperation.MoveParagraphBackward, e => e.MoveParagraphBackward()),
+            Move(TextEditOperation.MoveToStartOfNextWord, e => e.MoveToStartOfNextWord()),
+            Move(TextEditOperation.MoveToEndOfPreviousWord, e => e.MoveToEndOfPreviousWord()),
+            Move(TextEditOperation.SelectLeft, e => e.SelectLeft()),
+            Move(TextEditOperation.SelectRight, e => e.SelectRight()),
+            Move(TextEditOperation.SelectUp, e => e.SelectUp()),
+            Move(TextEditOperation.SelectDown, e => e.SelectDown()),
+            Move(TextEditOperation.SelectTextStart, e => e.cursorIndex = 0),
+            Move(TextEditOperation.SelectTextEnd, e => e.SelectTextEnd()),
+            Move(TextEditOperation.ExpandSelectGraphicalLineStart, e => e.ExpandSelectGraphicalLineStart()),
+            Move(TextEditOperation.ExpandSelectGraphicalLineEnd, e => e.ExpandSelectGraphicalLineEnd()),
+            Move(TextEditOperation.SelectGraphicalLineStart, e => e.SelectGraphicalLineStart()),
+            Move(TextEditOperation.SelectGraphicalLineEnd, e => e.SelectGraphicalLineEnd()),
+            Move(TextEditOperation.SelectWordLeft, e => e.SelectWordLeft()),
+            Move(TextEditOperation.SelectWordRight, e => e.SelectWordRight()),
+            Move(TextEditOperation.SelectToEndOfPreviousWord, e => e.SelectToEndOfPreviousWord()),
+            Move(TextEditOperation.SelectToStartOfNextWord, e => e.SelectToStartOfNextWord()),
+            Move(TextEditOperation.SelectParagraphBackward, e => e.SelectParagraphBackward()),
+            Move(TextEditOperation.SelectParagraphForward, e => e.SelectParagraphForward()),
+            Edit(TextEditOperation.Delete, e => e.Delete()),
+            Edit(TextEditOperation.Backspace, e => e.Backspace()),
+            Edit(TextEditOperation.DeleteWordBack, e => e.DeleteWordBack()),
+            Edit(TextEditOperation.DeleteWordForward, e => e.DeleteWordForward()),
+            Edit(TextEditOperation.DeleteLineBack, e => e.DeleteLineBack()),
+            Edit(TextEditOperation.Cut, e => e.Cut()),
+            Move(TextEditOperation.Copy, e => e.Copy()),
+            Edit(TextEditOperation.Paste, e => e.Paste()),
+            Move(TextEditOperation.SelectAll, e => e.SelectAll()),
+            Move(TextEditOperation.SelectNone, e => { e.anchorIndex = e.cursorIndex; e.ClearAltCursor(); }),
+        };
+
+        // The rows by operation code; the codes without a row stay null.
+        static readonly Func<TextEditor, bool>[] s_Operations = OperationsByCode();
+
+        static Func<TextEditor, bool>[] OperationsByCode()
+        {
+            Func<TextEditor, bool>[] byCode = new Func<TextEditor, bool>[(int)TextEditOperation.SelectNone + 1];
+            foreach (OperationRow row in s_OperationRows)
+                byCode[(int)row.operation] = row.perform;
+            return byCode;
+        }
+
         public bool PerformOperation(TextEditOperation operation)
         {
-            switch (operation)
+            int code = (int)operation;
+            Func<TextEditor, bool> perform = code >= 0 && code < s_Operations.Length ? s_Operations[code] : null;
+            if (perform == null)
             {
-                case TextEditOperation.MoveLeft: MoveLeft(); break;
-                case TextEditOperation.MoveRight: MoveRight(); break;
-                case TextEditOperation.MoveUp: MoveUp(); break;
-                case TextEditOperation.MoveDown: MoveDown(); break;
-                case TextEditOperation.MoveLineStart: MoveLineStart(); break;
-                case TextEditOperation.MoveLineEnd: MoveLineEnd(); break;
-                case TextEditOperation.MoveTextStart: Collapse(0); break;
-                case TextEditOperation.MoveTextEnd: MoveTextEnd(); break;
-                case TextEditOperation.MoveGraphicalLineStart: MoveGraphicalLineStart(); break;
-                case TextEditOperation.MoveGraphicalLineEnd: MoveGraphicalLineEnd(); break;
-                case TextEditOperation.MoveWordLeft: MoveWordLeft(); break;
-                case TextEditOperation.MoveWordRight: MoveWordRight(); break;
-                case TextEditOperation.MoveParagraphForward: MoveParagraphForward(); break;
-                case TextEditOperation.MoveParagraphBackward: MoveParagraphBackward(); break;
-                case TextEditOperation.MoveToStartOfNextWord: MoveToStartOfNextWord(); break;
-                case TextEditOperation.MoveToEndOfPreviousWord: MoveToEndOfPreviousWord(); break;
-                case TextEditOperation.SelectLeft: SelectLeft(); break;
-                case TextEditOperation.SelectRight: SelectRight(); break;
-                case TextEditOperation.SelectUp: SelectUp(); break;
-                case TextEditOperation.SelectDown: SelectDown(); break;
-                case TextEditOperation.SelectTextStart: cursorIndex = 0; break;
-                case TextEditOperation.SelectTextEnd: SelectTextEnd(); break;
-                case TextEditOperation.ExpandSelectGraphicalLineStart: ExpandSelectGraphicalLineStart(); break;
-                case TextEditOperation.ExpandSelectGraphicalLineEnd: ExpandSelectGraphicalLineEnd(); break;
-                case TextEditOperation.SelectGraphicalLineStart: SelectGraphicalLineStart(); break;
-                case TextEditOperation.SelectGraphicalLineEnd: SelectGraphicalLineEnd(); break;
-                case TextEditOperation.SelectWordLeft: SelectWordLeft(); break;
-                case TextEditOperation.SelectWordRight: SelectWordRight(); break;
-                case TextEditOperation.SelectToEndOfPreviousWord: SelectToEndOfPreviousWord(); break;
-                case TextEditOperation.SelectToStartOfNextWord: SelectToStartOfNextWord(); break;
-                case TextEditOperation.SelectParagraphBackward: SelectParagraphBackward(); break;
-                case TextEditOperation.SelectParagraphForward: SelectParagraphForward(); break;
-                case TextEditOperation.Delete: return Delete();
-                case TextEditOperation.Backspace: return Backspace();
-                case TextEditOperation.DeleteWordBack: return DeleteWordBack();
-                case TextEditOperation.DeleteWordForward: return DeleteWordForward();
-                case TextEditOperation.DeleteLineBack: return DeleteLineBack();
-                case TextEditOperation.Cut: return Cut();
-                case TextEditOperation.Copy: Copy(); break;
-                case TextEditOperation.Paste: return Paste();
-                case TextEditOperation.SelectAll: SelectAll(); break;
-                case TextEditOperation.SelectNone: anchorIndex = cursorIndex; ClearAltCursor(); break;
-                default:
-                    Debug.Log("Unimplemented: " + operation);
-                    break;
+                Debug.Log("Unimplemented: " + operation);
+                return false;
             }
-            return false;
+            return perform(this);
         }
     }
 }

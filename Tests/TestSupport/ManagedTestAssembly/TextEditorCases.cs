@@ -166,6 +166,52 @@ namespace OvanaTests
             return State(editor);
         }
 
+        // A whole-word drag on an empty text keeps the cursor and anchor at 0.
+        public static string WordDragOnEmptyText()
+        {
+            TextEditor editor = Editor("", 0, 0);
+            editor.SetDragSelectsWholeWords(true);
+            editor.SelectToPosition(new Vector2(5f, 0f));
+            return State(editor);
+        }
+
+        // A key mapped before any key event joins the platform's keys: both
+        // the new key and a built-in one act. The table is dropped before and
+        // after, so neither this mapping nor an earlier build leaks.
+        public static string MapKeyFirst()
+        {
+            TextEditor.s_Keyactions = null;
+            try
+            {
+                TextEditor.MapKey("^q", TextEditOperation.SelectAll);
+                TextEditor editor = Editor("abc", 1, 1);
+                bool mapped = editor.HandleKeyEvent(Event.KeyboardEvent("^q"));
+                string selected = State(editor);
+                bool builtIn = editor.HandleKeyEvent(Event.KeyboardEvent("right"));
+                return mapped + "," + selected + ";" + builtIn + "," + State(editor);
+            }
+            finally
+            {
+                TextEditor.s_Keyactions = null;
+            }
+        }
+
+        // Each code on a fresh "ab cd|4,1" with "Z" in the copy buffer: what
+        // it reports and the state after it.
+        public static string Operations()
+        {
+            int[] codes = { 0, 6, 7, 18, 22, 23, 36, 37, 41, 42, 43, 44, 45, 9, 24, 25, 46, -1 };
+            List<string> answers = new List<string>();
+            foreach (int code in codes)
+            {
+                GUIUtility.systemCopyBuffer = "Z";
+                TextEditor editor = Editor("ab cd", 4, 1);
+                bool result = editor.PerformOperation((TextEditOperation)code);
+                answers.Add(code + ":" + result + ":" + State(editor));
+            }
+            return string.Join(";", answers.ToArray());
+        }
+
         // Composition with the anchor before the cursor: nothing shows twice.
         public static string CompositionSplice()
         {

@@ -104,6 +104,43 @@ TEST_F(TextEditorBindings, AWordDragFromTheStartAnchorsAtTheStartNotBeforeIt)
     EXPECT_EQ(Editor("WordDragFromStart"), "abc def|3,0");
 }
 
+TEST_F(TextEditorBindings, AWordDragOnAnEmptyTextLeavesTheCursorAtZero)
+{
+    EXPECT_EQ(Editor("WordDragOnEmptyText"), "|0,0");
+}
+
+TEST_F(TextEditorBindings, AKeyMappedBeforeTheFirstKeyEventJoinsThePlatformKeys)
+{
+    EXPECT_EQ(Editor("MapKeyFirst"), "True,abc|0,3;True,abc|3,3");
+}
+
+// Moves and selections report false, the text edits whether they changed
+// the text, Copy and SelectAll false; codes without an action, and codes
+// outside the enumeration, log and change nothing.
+TEST_F(TextEditorBindings, EachOperationCodeRunsItsOwnOperationAndReportsAsItShould)
+{
+    LogCapture log;
+    EXPECT_EQ(Editor("Operations"), "0:False:ab cd|1,1;"    // MoveLeft: to the earlier end
+                                    "6:False:ab cd|0,0;"    // MoveTextStart
+                                    "7:False:ab cd|5,5;"    // MoveTextEnd
+                                    "18:False:ab cd|3,1;"   // SelectLeft
+                                    "22:False:ab cd|0,1;"   // SelectTextStart
+                                    "23:False:ab cd|5,1;"   // SelectTextEnd
+                                    "36:True:ad|1,1;"       // Delete
+                                    "37:True:ad|1,1;"       // Backspace
+                                    "41:True:ad|1,1;"       // Cut
+                                    "42:False:ab cd|4,1;"   // Copy
+                                    "43:True:aZd|2,2;"      // Paste
+                                    "44:False:ab cd|0,5;"   // SelectAll
+                                    "45:False:ab cd|4,4;"   // SelectNone
+                                    "9:False:ab cd|4,1;"
+                                    "24:False:ab cd|4,1;"
+                                    "25:False:ab cd|4,1;"
+                                    "46:False:ab cd|4,1;"
+                                    "-1:False:ab cd|4,1");
+    EXPECT_EQ(log.Count("Unimplemented: "), 5);
+}
+
 TEST_F(TextEditorBindings, ACompositionReplacesTheSelectionWhicheverWayItRuns)
 {
     EXPECT_EQ(Editor("CompositionSplice"), "abXYef,abXYef");
