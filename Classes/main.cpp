@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/ClassRegistration.h"
 #include "Classes/LevelSequence.h"
@@ -15,6 +17,7 @@
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
+#include "PlatformDependent/Linux/ScriptedInput.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -99,6 +102,9 @@ bool StartPlayer()
 }
 
 // ---- Frames ------------------------------------------------------------------------------------
+// The --input steps, played between frames as the platform's input would be.
+ScriptedInput gScriptedInput;
+
 // A run that walks the levels goes on past its frame count until the queued
 // loads are in: the loading thread wakes only every tenth of a second, so a
 // short run would otherwise end before any level loads.
@@ -123,6 +129,7 @@ bool RunOneFrame(void* user)
     FrameRun& run = *static_cast<FrameRun*>(user);
     if (GetPlayerPause() == kPlayerRunning)
     {
+        gScriptedInput.PlayStepsDue(run.framesRun + 1);
         ClearScreen();
         PlayerLoop();
     }
@@ -179,6 +186,16 @@ int main(int argc, char** argv)
     {
         fprintf(stderr, "ovana-player: %s\n", error.c_str());
         return 1;
+    }
+    if (!options.inputFile.empty())
+    {
+        std::vector<ScriptedInputStep> steps;
+        if (!ReadScriptedInputFile(options.inputFile, steps, error))
+        {
+            fprintf(stderr, "ovana-player: %s\n", error.c_str());
+            return 1;
+        }
+        gScriptedInput = ScriptedInput(std::move(steps));
     }
     if (!InstallApplicationFolders(options.dataFolder, error))
     {

@@ -37,6 +37,7 @@ const OptionRecord kOptions[] = {
     {"--gfx", OptionKind::Text, &PlayerOptions::gfxDevice, nullptr, nullptr},
     {"--load-levels", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::loadLevels},
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
+    {"--input", OptionKind::Text, &PlayerOptions::inputFile, nullptr, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -54,6 +55,14 @@ const char* PlayerOptionsUsage()
            "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
            "                       the run goes on past --frames until the queued loads have finished\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
+           "  --input FILE         play the scripted input in FILE, one step a line, each before the\n"
+           "                       loop of its frame (frames count from 1 and never go back):\n"
+           "                         <frame> mouse-down <x> <y>   press at x, y (GUI pixels from the top left)\n"
+           "                         <frame> mouse-up <x> <y>     release there\n"
+           "                         <frame> keyboard-text <text> the on-screen keyboard's text (UTF-8)\n"
+           "                         <frame> keyboard-done        the on-screen keyboard is done\n"
+           "                       blank lines and lines starting with '#' are skipped; a damaged file\n"
+           "                       (or one over 1 MiB) ends the player with 1 before it starts\n"
            "  --help               print this text\n";
 }
 

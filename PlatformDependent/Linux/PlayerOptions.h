@@ -1,6 +1,7 @@
 #pragma once
 // The Linux player's command line: where the "Data" folder is, how many frames
-// to run, where the log and the captured frames go, which graphics device.
+// to run, where the log and the captured frames go, which graphics device,
+// which scripted input to play.
 
 #include <string>
 
@@ -14,6 +15,7 @@ struct PlayerOptions
     std::string gfxDevice;       // the graphics device to make; empty: ES 2.0, else ES 1.1
     bool loadLevels = false;     // after the first level, load every further level in order
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible
+    std::string inputFile;       // empty: no scripted input (ScriptedInputFile.h)
     bool showHelp = false;
 };
 

@@ -17,7 +17,7 @@ TEST(PlayerOptions, ReadsEveryOption)
     PlayerOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--data", "/g/Data", "--frames", "300", "--log", "p.log", "--capture", "shots",
-                       "--capture-every", "10", "--gfx", "gles2", "--load-levels", "--real-time", "--help"},
+                       "--capture-every", "10", "--gfx", "gles2", "--load-levels", "--real-time", "--input", "presses.txt", "--help"},
                       options, error))
         << error;
     EXPECT_EQ(options.dataFolder, "/g/Data");
@@ -28,6 +28,7 @@ TEST(PlayerOptions, ReadsEveryOption)
     EXPECT_EQ(options.gfxDevice, "gles2");
     EXPECT_TRUE(options.loadLevels);
     EXPECT_TRUE(options.realTime);
+    EXPECT_EQ(options.inputFile, "presses.txt");
     EXPECT_TRUE(options.showHelp);
 }
 
@@ -37,7 +38,7 @@ TEST(PlayerOptions, RefusesMalformedCommandLines)
         {"--unknown"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--frames", "3x"}, {"--capture"},
         {"--capture-every", "3x"}, {"--capture-every", "-1"}, {"--captur", "shots"}, {"--gfx"},
         // An option where a value belongs: "--frames" must not become the log's name.
-        {"--log", "--frames", "5"}, {"--data", "--help"}, {"--capture", "--frames"},
+        {"--log", "--frames", "5"}, {"--data", "--help"}, {"--capture", "--frames"}, {"--input"},
     };
     for (const auto& arguments : cases)
     {

@@ -1,0 +1,29 @@
+#pragma once
+// Plays a scripted input file's steps into the running engine between
+// frames, where the platform's touch input would: presses become the mouse
+// events the touch emulation queues for the GUI (a mouse-up followed by a
+// second one far off screen, so no control stays under the lifted finger),
+// and typing sets the stand-in keyboard's text and done flag. Only the GUI
+// hears the presses; the script Input's mouse keys stay as they are.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "PlatformDependent/Linux/ScriptedInputFile.h"
+
+class ScriptedInput
+{
+public:
+    ScriptedInput() = default;
+    explicit ScriptedInput(std::vector<ScriptedInputStep> steps) : m_Steps(std::move(steps)) {}
+
+    // Every step not yet played whose frame is at most this one, in file
+    // order; a frame skipped while the player was paused plays with the next.
+    void PlayStepsDue(int frame);
+    bool IsFinished() const { return m_Next == m_Steps.size(); }
+
+private:
+    std::vector<ScriptedInputStep> m_Steps;
+    size_t m_Next = 0;
+};

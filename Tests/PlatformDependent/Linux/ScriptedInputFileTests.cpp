@@ -1,0 +1,132 @@
+// The scripted input file: every step read with its frame, position or text;
+// damaged lines refused with their line number and nothing played; the file
+// refused when missing, unreadable or too large.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PlatformDependent/Linux/ScriptedInputFile.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
+
+namespace
+{
+TEST(ScriptedInputFile, ReadsEveryStepInFileOrderSkippingBlankAndCommentLines)
+{
+    const std::string contents = "# a press on the field, then typing\n"
+                                 "\n"
+                                 "2 mouse-down 60.5 122\n"
+                                 "  3\tmouse-up  -4 1e2 \r\n"
+                                 "3 keyboard-text  Hello, world \n"
+                                 "4 keyboard-text\n"
+                                 "5 keyboard-text \xC3\xA9t\xC3\xA9\n"
+                                 "   # indented comment\n"
+                                 "9 keyboard-done";
+    std::vector<ScriptedInputStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScriptedInput(contents, steps, error)) << error;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].frame, 2);
+    EXPECT_EQ(steps[0].kind, ScriptedInputKind::MouseDown);
+    EXPECT_EQ(steps[0].x, 60.5f);
+    EXPECT_EQ(steps[0].y, 122.0f);
+    EXPECT_EQ(steps[1].kind, ScriptedInputKind::MouseUp);
+    EXPECT_EQ(steps[1].x, -4.0f);
+    EXPECT_EQ(steps[1].y, 100.0f);
+    // The text is the rest of the line after one space, spaces kept.
+    EXPECT_EQ(steps[2].kind, ScriptedInputKind::KeyboardText);
+    EXPECT_EQ(steps[2].text, " Hello, world ");
+    EXPECT_EQ(steps[3].text, "");
+    EXPECT_EQ(steps[4].text, "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(steps[5].frame, 9);
+    EXPECT_EQ(steps[5].kind, ScriptedInputKind::KeyboardDone);
+
+    EXPECT_TRUE(ParseScriptedInput("", steps, error));
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST(ScriptedInputFile, RefusesADamagedLineByNumberAndKeepsNoStep)
+{
+    struct Case
+    {
+        std::string contents;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"x mouse-down 1 2", "line 1: 'x' is not a frame number from 1 to 1000000000"},
+        {"0 mouse-down 1 2", "line 1: '0' is not a frame number from 1 to 1000000000"},
+        {"-3 mouse-down 1 2", "line 1: '-3' is not a frame number from 1 to 1000000000"},
+        {"99999999999 keyboard-done", "line 1: '99999999999' is not a frame number from 1 to 1000000000"},
+        {"1 mouse-down 1 2\n7", "line 2: no step after the frame number"},
+        {"1 tap 1 2", "line 1: unknown step 'tap'"},
+        {"1 mouse-down 1", "line 1: 'mouse-down' needs a position of two finite numbers"},
+        {"1 mouse-up nan 2", "line 1: 'mouse-up' needs a position of two finite numbers"},
+        {"1 mouse-up 1 inf", "line 1: 'mouse-up' needs a position of two finite numbers"},
+        {"1 mouse-up 1e99 2", "line 1: 'mouse-up' needs a position of two finite numbers"},
+        {"1 mouse-up 0x10 2", "line 1: 'mouse-up' needs a position of two finite numbers"},
+        {"1 mouse-up 1.2.3 2", "line 1: 'mouse-up' needs a position of two finite numbers"},
+        {"1 mouse-down 1 2 3", "line 1: unexpected '3' after the step"},
+        {"1 keyboard-done now", "line 1: unexpected 'now' after the step"},
+        {"1 keyboard-text \xC3", "line 1: the keyboard text is not UTF-8 text"},
+        {"1 keyboard-text \xC0\xAF", "line 1: the keyboard text is not UTF-8 text"},
+        {"1 keyboard-text \xED\xA0\x80", "line 1: the keyboard text is not UTF-8 text"},
+        {"1 keyboard-text \xF4\x90\x80\x80", "line 1: the keyboard text is not UTF-8 text"},
+        {std::string("1 keyboard-text a\0b", 19), "line 1: the keyboard text is not UTF-8 text"},
+        {"# presses\n5 mouse-down 1 2\n\n3 mouse-up 1 2", "line 4: frame 3 comes after frame 5"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<ScriptedInputStep> steps;
+        std::string error;
+        EXPECT_FALSE(ParseScriptedInput(c.contents, steps, error)) << c.contents;
+        EXPECT_EQ(error, c.error) << c.contents;
+        EXPECT_TRUE(steps.empty()) << c.contents;
+    }
+}
+
+class ScriptedInputFileOnDisk : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.Create("scripted-input")); }
+
+    std::string Write(const char* name, const std::string& contents)
+    {
+        const std::string path = m_Folder.Path() + "/" + name;
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(contents.data(), 1, contents.size(), file);
+        std::fclose(file);
+        return path;
+    }
+
+    TemporaryFolder m_Folder;
+};
+
+TEST_F(ScriptedInputFileOnDisk, ReadsAFileAndNamesItInEveryRefusal)
+{
+    std::vector<ScriptedInputStep> steps;
+    std::string error;
+    ASSERT_TRUE(ReadScriptedInputFile(Write("good.txt", "1 keyboard-done\n"), steps, error)) << error;
+    EXPECT_EQ(steps.size(), 1u);
+
+    const std::string bad = Write("bad.txt", "1 keyboard-done\n1 jump\n");
+    EXPECT_FALSE(ReadScriptedInputFile(bad, steps, error));
+    EXPECT_EQ(error, "input file '" + bad + "', line 2: unknown step 'jump'");
+    EXPECT_TRUE(steps.empty());
+
+    const std::string missing = m_Folder.Path() + "/missing.txt";
+    EXPECT_FALSE(ReadScriptedInputFile(missing, steps, error));
+    EXPECT_EQ(error, "input file '" + missing + "' cannot be read");
+    // A folder opens but reads nothing.
+    EXPECT_FALSE(ReadScriptedInputFile(m_Folder.Path(), steps, error));
+    EXPECT_EQ(error, "input file '" + m_Folder.Path() + "' cannot be read");
+
+    // Comment lines only, yet one byte over the limit: refused unparsed.
+    std::string large(kMaxScriptedInputFileBytes + 1, '#');
+    const std::string huge = Write("huge.txt", large);
+    EXPECT_FALSE(ReadScriptedInputFile(huge, steps, error));
+    EXPECT_EQ(error, "input file '" + huge + "' is larger than 1048576 bytes");
+    large.pop_back();
+    EXPECT_TRUE(ReadScriptedInputFile(Write("limit.txt", large), steps, error)) << error;
+}
+} // namespace
