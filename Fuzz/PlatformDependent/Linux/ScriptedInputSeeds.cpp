@@ -1,0 +1,24 @@
+// Seeds for the scripted input fuzzer: well-formed files of every step.
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 1;
+    const char* const seeds[] = {
+        "# a press, then typing\n2 mouse-down 60 122\n3 mouse-up 60 122\n4 keyboard-text Hello\n6 keyboard-done\n",
+        "1 mouse-down -4.5 1e2\r\n1 mouse-up 0 0\r\n\n   # comment\n1 keyboard-text  two  spaces \n",
+        "7 keyboard-text \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n8 keyboard-text\n",
+    };
+    for (std::size_t i = 0; i < sizeof(seeds) / sizeof(seeds[0]); ++i)
+    {
+        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return 1;
+        std::fputs(seeds[i], file);
+        std::fclose(file);
+    }
+    return 0;
+}
