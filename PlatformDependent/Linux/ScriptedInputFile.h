@@ -33,7 +33,7 @@ struct ScriptedInputStep
     std::string text;
 };
 
-// Larger files are refused unread.
+// Larger files are refused without being parsed.
 enum : long { kMaxScriptedInputFileBytes = 1 << 20 };
 
 // Parses a whole file's contents. On the first bad line returns false and
