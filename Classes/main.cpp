@@ -230,6 +230,11 @@ int main(int argc, char** argv)
     {
         status = 1;
     }
+    if (gFrameCapture.GetFailedCount() > 0)
+    {
+        fprintf(stderr, "ovana-player: %d captured frames could not be written\n", gFrameCapture.GetFailedCount());
+        status = 1;
+    }
     SetGfxDevice(nullptr);
     DestroyShellGfxDevice();
     UninstallModules();

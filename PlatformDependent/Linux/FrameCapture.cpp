@@ -11,6 +11,22 @@
 #include "Runtime/Graphics/ImageEncoding.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+namespace
+{
+// The folder comes from the command line, so a relative one means relative to
+// where the player was started; the engine's file layer would resolve it
+// against the data folder instead.
+std::string AbsoluteToWorkingFolder(const std::string& folder)
+{
+    if (folder[0] == '/')
+        return folder;
+    char working[4096];
+    if (getcwd(working, sizeof(working)) == nullptr)
+        return folder;
+    return std::string(working) + "/" + folder;
+}
+} // namespace
+
 bool FrameCapture::Open(const std::string& folder, int every, int lastFrame, std::string& error)
 {
     if (folder.empty())
@@ -29,7 +45,7 @@ bool FrameCapture::Open(const std::string& folder, int every, int lastFrame, std
         error = "cannot write frames into '" + folder + "'";
         return false;
     }
-    m_Folder = folder;
+    m_Folder = AbsoluteToWorkingFolder(folder);
     m_Every = every;
     m_LastFrame = lastFrame;
     return true;
@@ -57,6 +73,7 @@ bool FrameCapture::FramePresented(GfxDisplay& display)
         !ConvertImageToPNGFile(image, path))
     {
         ErrorString(("Cannot write the captured frame '" + path + "'").c_str());
+        ++m_Failed;
         return false;
     }
     ++m_Written;

@@ -10,7 +10,8 @@ class GfxDisplay;
 class FrameCapture
 {
 public:
-    // every 0: only frame lastFrame. False (with a message) when the folder
+    // every 0: only frame lastFrame. A relative folder is taken from the
+    // working folder. False (with a message) when the folder
     // cannot be made or written into.
     bool Open(const std::string& folder, int every, int lastFrame, std::string& error);
     bool IsOpen() const { return !m_Folder.empty(); }
@@ -20,6 +21,8 @@ public:
     bool FramePresented(GfxDisplay& display);
 
     int GetWrittenCount() const { return m_Written; }
+    // Due frames that could not be written: the run did not give what it was asked for.
+    int GetFailedCount() const { return m_Failed; }
     // "<folder>/frame-00010.png" for frame 10.
     std::string PathForFrame(int frame) const;
 
@@ -29,4 +32,5 @@ private:
     int m_LastFrame = -1;
     int m_Frame = 0;
     int m_Written = 0;
+    int m_Failed = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
@@ -84,5 +85,29 @@ TEST(FrameCapture, RefusesAFolderItCannotMakeAndReportsAFailedReadBack)
     EXPECT_FALSE(capture.FramePresented(display));
     EXPECT_TRUE(log.Contains("Cannot write the captured frame"));
     EXPECT_FALSE(Exists(capture.PathForFrame(1)));
+    EXPECT_EQ(capture.GetFailedCount(), 1);
+    EXPECT_EQ(capture.GetWrittenCount(), 0);
+}
+
+// The engine's file layer resolves relative paths against the data folder; a
+// capture folder given on the command line means the working folder.
+TEST(FrameCapture, TakesARelativeFolderFromTheWorkingFolder)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("frame-capture"));
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+    FrameCapture capture;
+    std::string error;
+    const bool opened = capture.Open("frames", 1, -1, error);
+    SolidDisplay display;
+    const bool written = opened && capture.FramePresented(display);
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_TRUE(written);
+    EXPECT_EQ(capture.PathForFrame(1), folder.Path() + "/frames/frame-00001.png");
+    EXPECT_TRUE(Exists(folder.Path() + "/frames/frame-00001.png"));
+    EXPECT_EQ(capture.GetFailedCount(), 0);
 }
 } // namespace
