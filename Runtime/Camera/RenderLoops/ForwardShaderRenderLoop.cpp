@@ -67,7 +67,8 @@ bool IsForwardPassSuitable(int availableOptions, int requiredOptions, int lightM
 
 bool HasRGBMLightmaps()
 {
-    return GetDeviceCapabilities().maxTexUnits >= 3;
+    const DeviceCapabilities& caps = GetDeviceCapabilities();
+    return caps.maxTexUnits >= 3 && caps.hasRGBMLightmaps;
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()
