@@ -1,5 +1,5 @@
-// The flare pass of a camera with the built-in flare material in place: the
-// device's matrices around it, and nothing at all without the material.
+// The flare pass of a camera: the device's matrices around it, with and
+// without the built-in flare material, and nothing without a camera.
 #include <string>
 #include <vector>
 
@@ -54,7 +54,6 @@ protected:
 
 TEST_F(FlareDrawing, WithNoFlaresTheMatricesAreStillSavedAndRestored)
 {
-    ProvideFlareShader();
     // The lines the device records for the matrices the pass should set.
     device.SetViewMatrix(Matrix4x4f());
     const std::string cameraSpace = device.calls.back();
@@ -66,17 +65,27 @@ TEST_F(FlareDrawing, WithNoFlaresTheMatricesAreStillSavedAndRestored)
     device.SetWorldMatrix(world);
     const std::string savedWorld = device.calls.back();
 
-    device.calls.clear();
-    GetFlareManager().RenderFlares();
-    EXPECT_EQ(device.calls, (std::vector<std::string>{cameraSpace, savedView, savedWorld}));
-    EXPECT_EQ(device.GetViewMatrix()[12], 1.0f);
-    EXPECT_EQ(device.GetWorldMatrix()[14], 6.0f);
-    EXPECT_TRUE(GetFlareManager().GetFades(*camera)->empty());
+    // Without the flare material as with it: only the material draws.
+    for (bool withMaterial : {false, true})
+    {
+        if (withMaterial)
+            ProvideFlareShader();
+        EXPECT_EQ(GetFlareMaterial() != nullptr, withMaterial);
+        device.SetViewMatrix(view);
+        device.SetWorldMatrix(world);
+        device.calls.clear();
+        GetFlareManager().RenderFlares();
+        EXPECT_EQ(device.calls, (std::vector<std::string>{cameraSpace, savedView, savedWorld}))
+            << "material " << withMaterial;
+        EXPECT_EQ(device.GetViewMatrix()[12], 1.0f);
+        EXPECT_EQ(device.GetWorldMatrix()[14], 6.0f);
+        EXPECT_TRUE(GetFlareManager().GetFades(*camera)->empty());
+    }
 }
 
-TEST_F(FlareDrawing, WithoutTheFlareMaterialNothingIsSet)
+TEST_F(FlareDrawing, WithoutACurrentCameraNothingIsSet)
 {
-    ASSERT_EQ(GetFlareMaterial(), nullptr);
+    GetRenderManager().SetCurrentCamera(nullptr);
     device.calls.clear();
     GetFlareManager().RenderFlares();
     EXPECT_TRUE(device.calls.empty());

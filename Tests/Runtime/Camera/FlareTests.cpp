@@ -4,9 +4,6 @@
 
 #include "LightTestSupport.h"
 #include "Runtime/Camera/Flare.h"
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 
 namespace
 {
