@@ -161,10 +161,9 @@ void FlareManager::UpdateVisibility(Camera& camera, float deltaTime)
 // ---- Drawing ---------------------------------------------------------------------------------------------
 void FlareManager::RenderFlares()
 {
-    Material* material = GetFlareMaterial();
     RenderManager* renderManager = GetRenderManagerPtr();
     Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCamera() : nullptr;
-    if (material == nullptr || material->GetShader() == nullptr || camera == nullptr)
+    if (camera == nullptr)
         return;
     TimeManager* time = GetTimeManagerPtr();
     UpdateVisibility(*camera, time != nullptr ? time->GetDeltaTime() : 0.0f);
@@ -173,8 +172,10 @@ void FlareManager::RenderFlares()
     const Matrix4x4f view = device.GetViewMatrix();
     const Matrix4x4f world = device.GetWorldMatrix();
     device.SetViewMatrix(Matrix4x4f());
-    // No flare asset class is registered, so no slot's flare resolves and
-    // none is drawn; the matrices are kept for whatever draws next.
+    // Flares draw with the built-in flare material and its shader, so
+    // without them none is drawn. With them none is drawn either: no flare
+    // asset class is registered, so no slot's flare resolves. The matrices
+    // are kept for whatever draws next.
     device.SetViewMatrix(view);
     device.SetWorldMatrix(world);
 }

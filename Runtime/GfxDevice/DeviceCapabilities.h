@@ -61,6 +61,9 @@ struct DeviceCapabilities
     bool hasNPOTRenderTextures = false;
     // No probe sets it: neither OpenGL ES device renders into mip chains.
     bool hasMipMappedRenderTextures = false;
+    // No probe sets it: neither OpenGL ES device decodes RGBM lightmaps, so
+    // lightmapped objects draw their VERTEXLM passes.
+    bool hasRGBMLightmaps = false;
     bool hasNativeDepthTexture = false;
     bool hasPackedDepthStencil = false;
     bool hasDepthStencilTexture = false;

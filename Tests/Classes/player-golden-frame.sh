@@ -2,7 +2,7 @@
 # The demo's first level drawn by the player on the ES 2.0 and on the ES 1.1
 # device: frame 3 matches its golden PNG by decoded pixels with one and with
 # four llvmpipe threads, the corner shows the main camera's background, the
-# cubes' faces take several shades, and the ES 2.0 runs raise no GL error.
+# cubes' faces take several shades, and no run raises a GL error.
 # With OVANA_REWRITE_GOLDENS set the frame is written over the golden.
 # Usage: player-golden-frame.sh <ovana-player> <demo Data folder>
 set -u
@@ -24,9 +24,7 @@ capture() {
     --log "$out/player.log" >"$out/console.txt" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "$1, $2 threads: player exits $status"
   [ -f "$out/frames/frame-00003.png" ] || fail "$1, $2 threads: no frame 3"
-  # Checked on ES 2.0; the ES 1.1 device still makes one call its context
-  # does not offer.
-  if [ "$1" = gles2 ] && grep -h "GL_INVALID\|GL_OUT_OF_MEMORY\|User error" "$out/console.txt" "$out/player.log"; then
+  if grep -h "GL_INVALID\|GL_OUT_OF_MEMORY\|User error" "$out/console.txt" "$out/player.log"; then
     fail "$1, $2 threads: the run raised GL errors"
   fi
 }

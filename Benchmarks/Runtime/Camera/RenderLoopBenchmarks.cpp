@@ -8,52 +8,24 @@
 
 #include <vector>
 
-#include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
+#include "Benchmarks/Runtime/Camera/RenderLoopBenchmarkScene.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
-#include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
-#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Scripting/TextAsset.h"
-#include "Runtime/Shaders/Asset/ScriptMapper.h"
-#include "Runtime/Shaders/Asset/Shader.h"
-#include "Runtime/Shaders/Asset/ShaderMaterialHost.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
 {
 const char kBaseShader[] = "Shader \"Bench\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } } } }";
 
-template <class T>
-T& AddComponent(GameObject& gameObject, int classID)
-{
-    Object& component = *CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister);
-    component.Reset();
-    gameObject.AddComponentInternal(static_cast<Component*>(&component));
-    return static_cast<T&>(component);
-}
-
-GameObject& MakeObject(const Vector3f& position)
-{
-    GameObject& gameObject =
-        *static_cast<GameObject*>(CreateObjectFromClassID(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject.Reset();
-    AddComponent<Transform>(gameObject, Transform::kClassID).SetPosition(position);
-    return gameObject;
-}
-
 struct DrawScene
 {
     NullGfxDevice device;
     Camera* camera = nullptr;
-    Material* materials[2] = {};
+    std::vector<Material*> materials;
     std::vector<Renderer*> renderers;
 };
 
@@ -64,49 +36,12 @@ DrawScene& Scene()
     if (started)
         return scene;
     started = true;
-    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    entries.push_back(&RegisterClass_TextAsset);
-    entries.push_back(&RegisterClass_Shader);
-    entries.push_back(&RegisterClass_ScriptMapper);
-    entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
-    entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
-    entries.push_back(&RegisterClass_BenchUnitBoxRenderer);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-    kCameraModule.install();
-    // The box renderers are no mesh renderers: their groups draw one by one,
-    // not through the mesh renderers' batching.
-    SetBatchRendererHooks(nullptr);
+    StartRenderLoopBenchmarkClasses();
     scene.device.SetRendererType(kGfxRendererOpenGLES20);
     SetGfxDevice(&scene.device);
-    SetMaterialShaderHost(&GetShaderMaterialHost());
-
-    GameObject& eye = MakeObject(Vector3f(0.0f, 0.0f, -50.0f));
-    scene.camera = &AddComponent<Camera>(eye, Camera::kClassID);
-    eye.Activate();
-    Shader* shader = static_cast<Shader*>(CreateObjectFromClassID(kShaderClassID, 0, kMemTextAsset, kCreateAndRegister));
-    shader->Reset();
-    shader->SetScript(kBaseShader, false);
-    for (Material*& material : scene.materials)
-    {
-        material = static_cast<Material*>(CreateObjectFromClassID(kMaterialClassID, 0, kMemBaseObject, kCreateAndRegister));
-        material->SetShaderReference(shader->GetInstanceID());
-        material->Reset();
-    }
-    for (int i = 0; i < 10000; ++i)
-    {
-        GameObject& object = MakeObject(Vector3f(float(i % 100), float(i / 100 % 100), float(i % 7)));
-        Renderer& renderer = AddComponent<Renderer>(object, BenchUnitBoxRenderer::kClassID);
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(PPtr<Material>(scene.materials[i % 2]), 0);
-        object.Activate();
-        scene.renderers.push_back(&renderer);
-    }
-    Renderer::UpdateAllDirtyRenderers();
+    scene.camera = &MakeBenchCamera(Vector3f(0.0f, 0.0f, -50.0f));
+    scene.materials = MakeBenchMaterials(kBaseShader, 2);
+    scene.renderers = MakeBenchBoxes(10000, scene.materials);
     return scene;
 }
 
@@ -114,20 +49,7 @@ void BM_ForwardLoopPerDraw(benchmark::State& state)
 {
     DrawScene& scene = Scene();
     const int count = static_cast<int>(state.range(0));
-    VisibleNodes nodes;
-    for (int i = 0; i < count; ++i)
-    {
-        BaseRenderer& renderer = *scene.renderers[i];
-        VisibleNode node;
-        node.worldMatrix = renderer.GetWorldMatrix();
-        node.worldAABB = renderer.GetWorldAABB();
-        node.localAABB = renderer.GetLocalAABB();
-        node.inverseScale = 1.0f;
-        node.transformType = 0;
-        node.renderer = &renderer;
-        node.lodFade = 0.999f;
-        nodes.push_back(node);
-    }
+    VisibleNodes nodes = MakeVisibleNodes(scene.renderers, count);
     RenderLoop& loop = scene.camera->GetRenderLoop();
     const auto frame = [&] { DoRenderLoop(loop, 1, nodes); };
 

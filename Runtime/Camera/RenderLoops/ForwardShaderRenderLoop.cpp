@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightConstants.h"
 #include "Runtime/Camera/RenderLoops/LightmapSetup.h"
+#include "Runtime/Camera/RenderLoops/PassSubmitter.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopShaders.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -66,7 +67,8 @@ bool IsForwardPassSuitable(int availableOptions, int requiredOptions, int lightM
 
 bool HasRGBMLightmaps()
 {
-    return GetDeviceCapabilities().maxTexUnits >= 3;
+    const DeviceCapabilities& caps = GetDeviceCapabilities();
+    return caps.maxTexUnits >= 3 && caps.hasRGBMLightmaps;
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()
@@ -311,19 +313,10 @@ namespace
 {
 struct ForwardBatchKey
 {
-    int rendererType = -1;
-    int transformType = 0;
-    float inverseScale = 0.0f;
-    float lodFade = 0.0f;
-    const Material* material = nullptr;
-    const Object* shader = nullptr;
-    int subShaderIndex = -1;
+    BatchKeyCommon common;
     int lightMode = -1;
-    int passIndex = -1;
     const ObjectLightBlock* lights = nullptr;
     bool receivesShadows = false;
-    int lightmapIndex = -1;
-    Vector4f lightmapTilingOffset;
 };
 
 bool SameLights(const ObjectLightBlock* a, const ObjectLightBlock* b)
@@ -343,37 +336,19 @@ bool SameLights(const ObjectLightBlock* a, const ObjectLightBlock* b)
 
 bool KeysMatch(const ForwardBatchKey& a, const ForwardBatchKey& b)
 {
-    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && a.subShaderIndex == b.subShaderIndex && a.lightMode == b.lightMode &&
-           a.passIndex == b.passIndex && a.receivesShadows == b.receivesShadows &&
-           a.lightmapIndex == b.lightmapIndex && SameLights(a.lights, b.lights) &&
-           std::fabs(a.inverseScale - b.inverseScale) < 0.000001f && std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
-           a.lightmapTilingOffset.x == b.lightmapTilingOffset.x &&
-           a.lightmapTilingOffset.y == b.lightmapTilingOffset.y &&
-           a.lightmapTilingOffset.z == b.lightmapTilingOffset.z && a.lightmapTilingOffset.w == b.lightmapTilingOffset.w;
+    return CommonKeysMatch(a.common, b.common) && a.lightMode == b.lightMode &&
+           a.receivesShadows == b.receivesShadows && SameLights(a.lights, b.lights);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------------
 ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord& object, uint32_t data,
                         const ObjectLightBlock* lights, bool receivesShadows)
 {
-    const VisibleNode& node = *entry.visibleNode;
-    BaseRenderer& renderer = *node.renderer;
     ForwardBatchKey key;
-    key.rendererType = renderer.GetRendererType();
-    key.transformType = node.transformType;
-    key.inverseScale = object.inverseScale;
-    key.lodFade = object.lodFade;
-    key.material = entry.material;
-    key.shader = entry.shader;
-    key.subShaderIndex = object.subShaderIndex;
+    key.common = MakeBatchKeyCommon(entry, object, PassIndexOf(data));
     key.lightMode = LightModeOf(data);
-    key.passIndex = PassIndexOf(data);
     key.lights = lights;
     key.receivesShadows = receivesShadows;
-    key.lightmapIndex = entry.lightmapIndex;
-    key.lightmapTilingOffset =
-        entry.staticBatchIndex == 0 ? renderer.GetLightmapTilingOffset() : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
     return key;
 }
 
@@ -410,7 +385,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     (void)cullData;
     RenderLoop& loop = *renderLoop;
     GfxDevice& device = GetGfxDevice();
-    RenderableCursor renderables(GetRenderManagerPtr());
+    PassSubmitter submitter(loop, batchRenderer, customNames);
     const bool scissorWasOn = device.IsScissorEnabled();
     int scissor[4] = {0, 0, 0, 0};
     device.GetScissorRect(scissor);
@@ -421,12 +396,8 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
 
     device.SetViewMatrix(loop.worldToCameraMatrix);
     ForwardBatchKey previous;
-    int batchCount = 0;
-    const ChannelAssigns* batchChannels = nullptr;
-    int32_t lastQueue = loop.queueStart;
     const Object* lastShaderObject = nullptr;
     const Prismoda::IntShader* lastShader = nullptr;
-    DrawOnlyPropertyTarget customTarget;
     device.SetSRGBWrite(sRGBWrite);
 
     for (const ForwardPassRecord& record : passes)
@@ -440,33 +411,15 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
         const int lightMode = LightModeOf(record.data);
         const int pass = PassIndexOf(record.data);
 
-        if (entry.queue > lastQueue)
-        {
-            batchRenderer.Flush();
-            renderables.DrawUpTo(loop.queueStart, entry.queue, true);
-            batchCount = 0;
-            lastQueue = entry.queue;
-        }
+        submitter.DrawRenderablesBefore(entry, false);
 
         const bool receivesShadows = anyShadows && renderer.GetReceiveShadows() &&
                                      IsInShadowRange(loop.shadowCullData, node.worldAABB);
         const ForwardBatchKey key = MakeKey(entry, object, record.data, &block, receivesShadows);
         const bool staticBatched = entry.staticBatchIndex != 0;
-        if ((!staticBatched && (record.data & kForwardPassMulti) != 0) ||
-            lightMode == Prismoda::kLightModeForwardAdd || !KeysMatch(key, previous))
-        {
-            batchRenderer.Flush();
-            previous = key;
-            batchCount = 0;
-        }
-        else
-        {
-            ++batchCount;
-        }
-
-        if (renderSettings != nullptr)
-            renderSettings->SetupAmbient();
-        SetupLODFade(device, object.lodFade, object.inverseScale);
+        const bool startsBatch = (!staticBatched && (record.data & kForwardPassMulti) != 0) ||
+                                 lightMode == Prismoda::kLightModeForwardAdd || !KeysMatch(key, previous);
+        submitter.ContinueOrStartBatch(!startsBatch, key, previous);
 
         if (entry.shader != lastShaderObject)
         {
@@ -474,64 +427,49 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             lastShader = GetRuntimeShaderOf(entry.shader);
         }
         const Prismoda::SubShader& subShader = lastShader->GetSubShader(object.subShaderIndex);
-        customTarget.Bind(*entry.material);
-        const bool custom = ApplyCustomPropertiesForDraw(customNames, renderer, subShader, customTarget);
-        if (custom)
-        {
-            batchRenderer.Flush();
-            batchCount = 0;
-            previous.material = nullptr;
-        }
+        const bool custom = submitter.SetupObject(renderSettings, entry, object, subShader, previous);
 
         if (lightMode == Prismoda::kLightModeForwardAdd)
         {
             DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn);
-            customTarget.Restore();
+            submitter.RestoreCustomProperties();
             continue;
         }
 
-        const ChannelAssigns* channels = batchChannels;
-        if (batchCount <= 0)
+        const ChannelAssigns* channels = submitter.GetBatchChannels();
+        if (submitter.IsFirstOfBatch())
         {
             switch (lightMode)
             {
             case Prismoda::kLightModeForwardBase:
                 device.SetWorldMatrix(Matrix4x4f());
                 SetupForwardBaseLights(block);
-                SetupLightmaps(lightmaps, entry.lightmapIndex, key.lightmapTilingOffset, false);
+                SetupLightmaps(lightmaps, entry.lightmapIndex, key.common.lightmapTilingOffset, false);
+                channels = submitter.SetPass(entry, key.common);
                 break;
             case Prismoda::kLightModeVertex:
             case Prismoda::kLightModeVertexLM:
             case Prismoda::kLightModeVertexLMRGBM:
-                device.SetWorldMatrix(Matrix4x4f());
-                SetupLightmaps(lightmaps, entry.lightmapIndex, key.lightmapTilingOffset, true);
-                SetupVertexLights(block.vertexLightCount, block.GetLights());
+                channels = submitter.SetupVertexLitPass(lightmaps, entry, key.common, block.vertexLightCount,
+                                                        block.GetLights());
                 break;
             default:
             {
                 device.DisableLights(0);
                 const float zero[kSHCoefficientCount] = {};
                 SetSHConstants(zero, device.GetBuiltinParamValues());
-                SetupLightmaps(lightmaps, entry.lightmapIndex, key.lightmapTilingOffset, false);
+                SetupLightmaps(lightmaps, entry.lightmapIndex, key.common.lightmapTilingOffset, false);
+                channels = submitter.SetPass(entry, key.common);
                 break;
             }
             }
-            channels = SetPassWithShader(*entry.material, pass, *entry.shader, object.subShaderIndex);
-            batchChannels = channels;
         }
-        if (channels != nullptr)
-            batchRenderer.Add(&renderer, entry.subsetIndex, channels, node.worldMatrix, node.transformType);
-        if (custom)
-        {
-            // The renderer's values stay in the material only for this draw.
-            batchRenderer.Flush();
-            customTarget.Restore();
-        }
+        submitter.Add(entry, channels, custom);
     }
 
-    batchRenderer.Flush();
+    submitter.Flush();
     ApplyLightScissor(scissorWasOn, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
-    renderables.DrawUpTo(loop.queueStart, loop.queueEnd, false);
+    submitter.DrawRemainingRenderables();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.worldToCameraMatrix);
 }

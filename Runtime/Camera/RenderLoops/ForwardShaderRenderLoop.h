@@ -90,8 +90,8 @@ void DoForwardShaderRenderLoop(ForwardShaderRenderLoop& loop, RenderLoop& render
 // ---- The pieces the tests reach ---------------------------------------------------------------------
 bool IsForwardPassSuitable(int availableOptions, int requiredOptions, int lightMode, bool lightmapped,
                            bool rgbmLightmaps, bool vertexLitTechnique, bool hasAdditiveLights);
-// At least three texture units; the OpenGL ES devices decode RGBM lightmaps
-// in their programs.
+// At least three texture units and a device that decodes RGBM lightmaps
+// (neither OpenGL ES device does).
 bool HasRGBMLightmaps();
 // Draws the collector list's shadow-collector passes into a screen-sized
 // texture and returns it; the map goes back to the pool either way. Null

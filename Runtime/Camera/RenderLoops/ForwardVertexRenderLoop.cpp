@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LightConstants.h"
 #include "Runtime/Camera/RenderLoops/LightmapSetup.h"
+#include "Runtime/Camera/RenderLoops/PassSubmitter.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopShaders.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -216,17 +217,8 @@ namespace
 {
 struct VertexBatchKey
 {
-    int rendererType = -1;
-    int transformType = 0;
-    float inverseScale = 0.0f;
-    float lodFade = 0.0f;
-    const Material* material = nullptr;
-    const Object* shader = nullptr;
-    int subShaderIndex = -1;
-    int passIndex = -1;
+    BatchKeyCommon common;
     const VertexLightsBlock* lights = nullptr;
-    int lightmapIndex = -1;
-    Vector4f lightmapTilingOffset;
 };
 
 bool SameLights(const VertexLightsBlock* a, const VertexLightsBlock* b)
@@ -238,34 +230,7 @@ bool SameLights(const VertexLightsBlock* a, const VertexLightsBlock* b)
 
 bool KeysMatch(const VertexBatchKey& a, const VertexBatchKey& b)
 {
-    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && a.subShaderIndex == b.subShaderIndex && a.passIndex == b.passIndex &&
-           a.lightmapIndex == b.lightmapIndex && SameLights(a.lights, b.lights) &&
-           std::fabs(a.inverseScale - b.inverseScale) < 0.000001f && std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
-           a.lightmapTilingOffset.x == b.lightmapTilingOffset.x &&
-           a.lightmapTilingOffset.y == b.lightmapTilingOffset.y &&
-           a.lightmapTilingOffset.z == b.lightmapTilingOffset.z && a.lightmapTilingOffset.w == b.lightmapTilingOffset.w;
-}
-
-VertexBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord& object, uint32_t data,
-                       const VertexLightsBlock* lights)
-{
-    const VisibleNode& node = *entry.visibleNode;
-    BaseRenderer& renderer = *node.renderer;
-    VertexBatchKey key;
-    key.rendererType = renderer.GetRendererType();
-    key.transformType = node.transformType;
-    key.inverseScale = object.inverseScale;
-    key.lodFade = object.lodFade;
-    key.material = entry.material;
-    key.shader = entry.shader;
-    key.subShaderIndex = object.subShaderIndex;
-    key.passIndex = PassIndexOf(data);
-    key.lights = lights;
-    key.lightmapIndex = entry.lightmapIndex;
-    key.lightmapTilingOffset =
-        entry.staticBatchIndex == 0 ? renderer.GetLightmapTilingOffset() : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-    return key;
+    return CommonKeysMatch(a.common, b.common) && SameLights(a.lights, b.lights);
 }
 } // namespace
 
@@ -274,15 +239,12 @@ void ForwardVertexRenderLoop::PerformRendering(bool sRGBWrite)
 {
     RenderLoop& loop = *renderLoop;
     GfxDevice& device = GetGfxDevice();
-    RenderableCursor renderables(GetRenderManagerPtr());
+    PassSubmitter submitter(loop, batchRenderer, customNames);
     const RenderSettings* renderSettings = GetRenderSettingsPtr();
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
 
     device.SetViewMatrix(loop.worldToCameraMatrix);
     VertexBatchKey previous;
-    int batchCount = 0;
-    const ChannelAssigns* batchChannels = nullptr;
-    int32_t lastQueue = loop.queueStart;
     device.SetSRGBWrite(sRGBWrite);
     SetVertexLitLoopActive(true);
 
@@ -292,72 +254,31 @@ void ForwardVertexRenderLoop::PerformRendering(bool sRGBWrite)
         const ForwardObjectRecord& object = objects[record.objectIndex];
         const VertexLightsBlock& block =
             *reinterpret_cast<const VertexLightsBlock*>(lightBlock.GetData() + object.lightBlockOffset);
-        const VisibleNode& node = *entry.visibleNode;
-        BaseRenderer& renderer = *node.renderer;
-        const int pass = PassIndexOf(record.data);
 
-        if (entry.queue > lastQueue)
-        {
-            batchRenderer.Flush();
-            SetVertexLitLoopActive(false);
-            renderables.DrawUpTo(loop.queueStart, entry.queue, true);
-            SetVertexLitLoopActive(true);
-            batchCount = 0;
-            lastQueue = entry.queue;
-        }
+        submitter.DrawRenderablesBefore(entry, true);
 
-        const VertexBatchKey key = MakeKey(entry, object, record.data, &block);
-        if (key.lightmapIndex != previous.lightmapIndex)
+        const VertexBatchKey key{MakeBatchKeyCommon(entry, object, PassIndexOf(record.data)), &block};
+        if (key.common.lightmapIndex != previous.common.lightmapIndex)
             device.ResetCombinerCache();
         const bool staticBatched = entry.staticBatchIndex != 0;
-        if ((staticBatched || (record.data & kVertexPassMulti) == 0) && KeysMatch(key, previous))
-        {
-            ++batchCount;
-        }
-        else
-        {
-            batchRenderer.Flush();
-            previous = key;
-            batchCount = 0;
-        }
+        submitter.ContinueOrStartBatch((staticBatched || (record.data & kVertexPassMulti) == 0) &&
+                                           KeysMatch(key, previous),
+                                       key, previous);
 
         device.SetWorldMatrix(Matrix4x4f());
-        if (renderSettings != nullptr)
-            renderSettings->SetupAmbient();
-        SetupLODFade(device, object.lodFade, object.inverseScale);
-
-        const Prismoda::IntShader* shader = GetRuntimeShaderOf(entry.shader);
-        const Prismoda::SubShader& subShader = shader->GetSubShader(object.subShaderIndex);
-        DrawOnlyPropertyTarget customTarget(*entry.material);
-        const bool custom = ApplyCustomPropertiesForDraw(customNames, renderer, subShader, customTarget);
-        if (custom)
-        {
-            batchRenderer.Flush();
-            batchCount = 0;
-            previous.material = nullptr;
-        }
-
-        const ChannelAssigns* channels = batchChannels;
-        if (custom || batchCount <= 0)
-        {
-            SetupLightmaps(lightmaps, entry.lightmapIndex, key.lightmapTilingOffset, true);
-            SetupVertexLights(block.count, block.GetLights());
-            channels = SetPassWithShader(*entry.material, pass, *entry.shader, object.subShaderIndex);
-            batchChannels = channels;
-        }
-        if (channels != nullptr)
-            batchRenderer.Add(&renderer, entry.subsetIndex, channels, node.worldMatrix, node.transformType);
-        if (custom)
-        {
-            // The renderer's values stay in the material only for this draw.
-            batchRenderer.Flush();
-            customTarget.Restore();
-        }
+        const Prismoda::SubShader& subShader =
+            GetRuntimeShaderOf(entry.shader)->GetSubShader(object.subShaderIndex);
+        const bool custom = submitter.SetupObject(renderSettings, entry, object, subShader, previous);
+        const ChannelAssigns* channels =
+            submitter.IsFirstOfBatch()
+                ? submitter.SetupVertexLitPass(lightmaps, entry, key.common, block.count, block.GetLights())
+                : submitter.GetBatchChannels();
+        submitter.Add(entry, channels, custom);
     }
 
-    batchRenderer.Flush();
+    submitter.Flush();
     SetVertexLitLoopActive(false);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.worldToCameraMatrix);
-    renderables.DrawUpTo(loop.queueStart, loop.queueEnd, false);
+    submitter.DrawRemainingRenderables();
 }

@@ -1,6 +1,7 @@
 // The capability probe of the OpenGL ES 1.x device, on the current context,
 // with the render-to-texture probe of the 16-bit colour formats.
 #include <algorithm>
+#include <string>
 
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -17,6 +18,20 @@ int GetInteger(GLenum name)
 }
 
 const char* GetText(GLenum name) { return reinterpret_cast<const char*>(GLES().GetString(name)); }
+
+// Drivers whose ES-CM contexts list GL_OES_vertex_array_object but dispatch
+// none of its entry points there: every call only raises GL_INVALID_OPERATION
+// and makes no array. No call can find that out without raising the error,
+// so the driver is known by its version text.
+const char* const kVertexArraysListedWithoutEntryPoints[] = {" Mesa "};
+
+bool ListsVertexArraysWithoutEntryPoints(const std::string& version)
+{
+    for (const char* driver : kVertexArraysListedWithoutEntryPoints)
+        if (version.find(driver) != std::string::npos)
+            return true;
+    return false;
+}
 
 struct RenderTextureProbe
 {
@@ -78,6 +93,8 @@ void InitGLESCaps(float physicalMemoryMB)
     const char* extensions = GetText(GL_EXTENSIONS);
     PrintGLInfo(caps, GetText(GL_RENDERER), GetText(GL_VENDOR), GetText(GL_VERSION), extensions, physicalMemoryMB);
     FillCapabilitiesFromExtensions(caps, kGLES11, extensions, caps.rendererString.c_str());
+    if (ListsVertexArraysWithoutEntryPoints(caps.versionString))
+        caps.hasGLESVertexArrayObject = false;
     // Every uncompressed format the upload table stores is stored as it is.
     MarkStoredUncompressedFormats(GetUploadTableGLES(), caps.supportsTextureFormat);
 

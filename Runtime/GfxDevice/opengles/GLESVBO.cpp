@@ -147,17 +147,17 @@ void GLESVBO::Draw(const ChannelAssigns& channels, const std::uint16_t* indices,
     GfxDevice& device = GetGfxDevice();
     // A vertex-array object records the whole channel set-up; texture
     // generation feeds positions or normals per draw, so it is never recorded.
-    const bool useVertexArray = HasVertexArrayObjects() && m_VertexBufferName != 0 &&
-                                !device.IsPositionRequiredForTexGen() && !device.IsNormalRequiredForTexGen() &&
-                                channels.IsDirectlyWired();
+    bool useVertexArray = HasVertexArrayObjects() && m_VertexBufferName != 0 &&
+                          !device.IsPositionRequiredForTexGen() && !device.IsNormalRequiredForTexGen() &&
+                          channels.IsDirectlyWired();
     ClientArrayState savedArrays;
     bool recordArrays = true;
     if (useVertexArray)
     {
-        savedArrays = SaveClientArraysGLES();
         auto found = m_VertexArrayCache.find(channels.GetSourceMap());
         if (found != m_VertexArrayCache.end())
         {
+            savedArrays = SaveClientArraysGLES();
             GLES().BindVertexArrayOES(found->second);
             recordArrays = false;
         }
@@ -166,9 +166,17 @@ void GLESVBO::Draw(const ChannelAssigns& channels, const std::uint16_t* indices,
             GLuint vertexArray = 0;
             GLES().BindVertexArrayOES(0);
             GLES().GenVertexArraysOES(1, &vertexArray);
-            m_VertexArrayCache[channels.GetSourceMap()] = vertexArray;
-            ForgetClientArraysGLES();
-            GLES().BindVertexArrayOES(vertexArray);
+            // A GL that made no array leaves the name 0, the shared default
+            // state: caching that would skip the set-up of later draws
+            // against whatever arrays the last one left there.
+            useVertexArray = vertexArray != 0;
+            if (useVertexArray)
+            {
+                savedArrays = SaveClientArraysGLES();
+                m_VertexArrayCache[channels.GetSourceMap()] = vertexArray;
+                ForgetClientArraysGLES();
+                GLES().BindVertexArrayOES(vertexArray);
+            }
         }
     }
     if (recordArrays)

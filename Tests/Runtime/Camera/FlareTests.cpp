@@ -1,12 +1,9 @@
 // Flares: slot reuse, the fade steps, the viewport border, the layers a
-// light's flare never tests, and the passes with no flares.
+// light's flare never tests. The pass with no flares: FlareDrawingTests.
 #include <vector>
 
 #include "LightTestSupport.h"
 #include "Runtime/Camera/Flare.h"
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 
 namespace
 {
@@ -90,26 +87,4 @@ TEST_F(Flares, FlaresOnLayersOneAndTwoAreNeverTested)
         EXPECT_EQ(Fade(slot), 0.0f) << layers;
         manager.RemoveFlare(slot);
     }
-}
-
-TEST_F(Flares, WithNoFlaresTheMatricesAndFadesAreKept)
-{
-    RenderManager* renderManager = static_cast<RenderManager*>(
-        CreateObjectFromClassID(RenderManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    SetManagerPtrInContext(kRenderManager, renderManager);
-    renderManager->SetCurrentCamera(camera);
-    GetFlareManager().AddCamera(*camera);
-    Matrix4x4f view;
-    view.SetTranslate(Vector3f(1, 2, 3));
-    Matrix4x4f world;
-    world.SetTranslate(Vector3f(4, 5, 6));
-    device.SetViewMatrix(view);
-    device.SetWorldMatrix(world);
-    GetFlareManager().RenderFlares();
-    EXPECT_EQ(device.GetViewMatrix()[12], 1.0f);
-    EXPECT_EQ(device.GetWorldMatrix()[14], 6.0f);
-    EXPECT_TRUE(GetFlareManager().GetFades(*camera)->empty());
-    GetFlareManager().RemoveCamera(*camera);
-    SetManagerPtrInContext(kRenderManager, nullptr);
-    DestroyEngineObject(renderManager);
 }

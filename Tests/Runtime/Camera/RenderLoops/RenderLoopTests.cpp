@@ -280,6 +280,8 @@ TEST_F(RenderLoopTest, ShadersWithoutForwardPassesDrawTheirVertexPassByLightmapA
     renderer.SetLightmapIndexInt(0);
     EXPECT_EQ(Draw(nodes)[0], "pass Old 0 1");
     GetDeviceCapabilities().maxTexUnits = 3;
+    EXPECT_EQ(Draw(nodes)[0], "pass Old 0 1") << "units alone do not decode RGBM";
+    GetDeviceCapabilities().hasRGBMLightmaps = true;
     EXPECT_EQ(Draw(nodes)[0], "pass Old 0 2");
 }
 

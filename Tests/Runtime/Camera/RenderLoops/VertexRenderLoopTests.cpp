@@ -136,22 +136,26 @@ TEST_F(VertexRenderLoopTest, LightmapStateAndRGBMChooseOnePassAndForwardBaseNeve
         std::vector<bool> slots;
         int lightmapIndex;
         int texUnits;
+        bool rgbmSupport;
         const char* expected;
     };
     const Case cases[] = {
-        {{}, 255, 2, "pass All 0 1"},
-        {{true}, 0, 2, "pass All 0 2"},
-        {{true}, 0, 3, "pass All 0 3"},
-        {{false}, 0, 3, "pass All 0 1"},      // an empty slot
-        {{true}, 1, 2, "pass All 0 1"},       // past the lightmaps
+        {{}, 255, 2, false, "pass All 0 1"},
+        {{true}, 0, 2, false, "pass All 0 2"},
+        {{true}, 0, 3, true, "pass All 0 3"},
+        {{true}, 0, 2, true, "pass All 0 2"},  // too few units to decode
+        {{true}, 0, 8, false, "pass All 0 2"}, // the OpenGL ES devices: no RGBM
+        {{false}, 0, 3, true, "pass All 0 1"}, // an empty slot
+        {{true}, 1, 2, false, "pass All 0 1"}, // past the lightmaps
     };
     for (const Case& c : cases)
     {
         SetLightmapSlots(c.slots);
         renderer.SetLightmapIndexInt(c.lightmapIndex);
         GetDeviceCapabilities().maxTexUnits = c.texUnits;
+        GetDeviceCapabilities().hasRGBMLightmaps = c.rgbmSupport;
         EXPECT_EQ(Draw(nodes), (std::vector<std::string>{c.expected, "draw r"}))
-            << "index " << c.lightmapIndex << " units " << c.texUnits;
+            << "index " << c.lightmapIndex << " units " << c.texUnits << " rgbm " << c.rgbmSupport;
     }
 }
 

@@ -27,9 +27,17 @@ struct MeshData
 
 const std::uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
+// A driver that offers the vertex-array entry points its extension list names.
+const char kDriverWithVertexArrays[] = "OpenGL ES-CM 1.1 Reference 1.0";
+
 class GLESVBOTest : public GLESDeviceTest
 {
 protected:
+    void SetUp() override
+    {
+        gl.version = kDriverWithVertexArrays;
+        GLESDeviceTest::SetUp();
+    }
     void TearDown() override
     {
         for (VBO* vbo : made)
@@ -135,6 +143,39 @@ TEST_F(GLESVBOTest, OneVertexArrayObjectPerSourceMask)
     vbo.UpdateVertexData(lit.data);
     EXPECT_EQ(gl.Count("glDeleteVertexArraysOES("), 2);
     EXPECT_EQ(vbo.GetVertexArrayCount(), 0u);
+}
+
+// Mesa's ES-CM contexts list the extension but dispatch none of its calls;
+// a GL that makes no array name leaves nothing to cache.
+TEST_F(GLESVBOTest, WithoutWorkingVertexArraysEveryDrawSetsItsArrays)
+{
+    gl.version = "OpenGL ES-CM 1.1 Mesa 22.3.6";
+    MakeDevice();
+    EXPECT_FALSE(GetDeviceCapabilities().hasGLESVertexArrayObject);
+    MeshData lit(true);
+    GLESVBO& listedOnly = Make(lit);
+    for (int draw = 0; draw < 2; ++draw)
+        listedOnly.DrawVBO(PositionsAndNormals(), 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(gl.Count("glGenVertexArraysOES("), 0);
+    EXPECT_EQ(gl.Count("glBindVertexArrayOES("), 0);
+
+    gl.version = kDriverWithVertexArrays;
+    MakeDevice();
+    ASSERT_TRUE(GetDeviceCapabilities().hasGLESVertexArrayObject);
+    const GLESFunctions* recorder = &GLES();
+    GLESFunctions makesNoName = *recorder;
+    makesNoName.GenVertexArraysOES = [](GLsizei, GLuint*) {};
+    SetGLESFunctions(&makesNoName);
+    GLESVBO& failing = Make(lit);
+    gl.ClearCalls();
+    failing.DrawVBO(PositionsAndNormals(), 0, 6, kPrimitiveTriangles, 0, 4);
+    SetGLESFunctions(recorder);
+    EXPECT_EQ(gl.Count("glVertexPointer("), 1);
+    EXPECT_EQ(gl.Count("glNormalPointer("), 1);
+    EXPECT_EQ(gl.Count("glBindVertexArrayOES(0)"), 1) << "only the miss's switch to the default arrays";
+    EXPECT_EQ(failing.GetVertexArrayCount(), 0u);
+    // The arrays stay set up in the default state, where the next draw finds them.
+    EXPECT_EQ(GetClientArrayMaskGLES(), ClientArrayBit(kVertexCompVertex) | ClientArrayBit(kVertexCompNormal));
 }
 
 TEST_F(GLESVBOTest, ADynamicStreamDrawsFromTheCopyExceptOnAdreno)

@@ -23,7 +23,8 @@ TEST_F(GLESDeviceTest, CreationPrintsTheDeviceAndFillsTheFixedFunctionCaps)
     EXPECT_EQ(caps.maxTexCoords, 2);
     EXPECT_EQ(caps.maxTexImageUnits, 0);
     EXPECT_EQ(caps.maxRenderTextureSize, 8192);
-    EXPECT_TRUE(caps.hasGLESVertexArrayObject);
+    // Listed, but this driver's ES-CM contexts offer none of its calls.
+    EXPECT_FALSE(caps.hasGLESVertexArrayObject);
     EXPECT_TRUE(caps.hasGLESDepth24);
     // The recorder's framebuffers are always complete: every probed format passes.
     EXPECT_TRUE(caps.supportsRenderTextureFormat[kRTFormatRGB565]);
