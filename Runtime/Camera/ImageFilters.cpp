@@ -277,14 +277,12 @@ void DoRenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOn
 // ---- Blits ------------------------------------------------------------------------------------------
 namespace
 {
-// Kept once made; until the shader can be found (before the built-in
-// resources are loaded) every blit asks again.
 Material* BlitCopyMaterial()
 {
-    static Material* material = nullptr;
-    if (material == nullptr)
-        if (Shader* shader = FindCameraShader("Hidden/BlitCopy"))
-            material = Material::CreateMaterial(*shader, 13);
+    static Material* material = [] () -> Material* {
+        Shader* shader = FindCameraShader("Hidden/BlitCopy");
+        return shader != nullptr ? Material::CreateMaterial(*shader, 13) : nullptr;
+    }();
     return material;
 }
 
