@@ -2,8 +2,9 @@
 // transparent objects draw into and what each filter reads and writes, by
 // the kinds of filters and the clear flags; the filter textures back in the
 // pool after every frame, also when the camera disables itself while it
-// renders; a camera without filters keeps drawing into its target texture;
-// and a filter that disables filters while the chain runs.
+// renders or is destroyed between its chains; a camera without filters
+// keeps drawing into its target texture; and a filter that disables
+// filters while the chain runs.
 #include <string>
 #include <vector>
 
@@ -207,5 +208,19 @@ TEST_F(CameraImageFiltersTest, FiltersDisabledByAFilterLeaveTheChainAfterTheFram
                                                        "filter first -> other", "filter other -> screen"}))
         << "this frame's chain runs as it began";
     EXPECT_EQ(RenderFrame(), (std::vector<std::string>{"solid into screen", "glass into screen, camera target screen"}));
+    EXPECT_EQ(GetRenderBufferManager().GetInUseCount(), 0);
+}
+
+TEST_F(CameraImageFiltersTest, ACameraDestroyedBetweenItsChainsReturnsItsFilterTextures)
+{
+    camera->AddImageFilter(Filter(2, false));
+    // The filter textures take the current camera's size.
+    GetRenderManager().SetCurrentCamera(camera);
+    camera->SetupRender(Camera::kRenderFlagPrepareImageFilters);
+    ASSERT_EQ(GetRenderBufferManager().GetInUseCount(), 2);
+    camera->GetVisibleNodes().clear();
+    GetRenderManager().SetCurrentCamera(nullptr);
+    DestroyObjectChecked(&camera->GetGameObject());
+    gCamera = camera = nullptr;
     EXPECT_EQ(GetRenderBufferManager().GetInUseCount(), 0);
 }
