@@ -170,11 +170,14 @@ void Camera::Render(int renderFlags)
             manager->SetCurrentCamera(this);
         RenderDepthTextures();
         SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
-        // The script messages of the render may destroy the camera; its
-        // render loop returns the filter textures as it goes.
+        // The script messages of the render may destroy the camera, and its
+        // render loop with it, which returns the filter textures as it goes.
+        RenderLoop* loop = m_RenderLoop;
         const bool alive = DoRender();
-        // The grab passes' screen copies belong to this camera's frame.
-        CleanupAfterRenderLoop(GetRenderLoop());
+        // The grab passes' screen copies belong to this camera's frame, also
+        // when the camera did not survive it: the clean-up reads nothing of
+        // the loop.
+        CleanupAfterRenderLoop(*loop);
         if (!alive)
             return;
         if (GetEnabled())

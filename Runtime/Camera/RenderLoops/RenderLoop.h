@@ -18,6 +18,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& nodes);
 // both filter textures). The target is the camera's, null for the back buffer.
 void DoRenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOnly);
 // The textures grab passes took during the camera go back to the pool.
+// Called also after a script destroyed the camera (and the loop): it must
+// not read the loop.
 void CleanupAfterRenderLoop(RenderLoop& loop);
 
 // True only while a vertex-lit loop draws its entries; the OpenGL ES 1.x
