@@ -20,7 +20,8 @@ namespace OvanaEngine
         public Material mat;
     }
 
-    // Drawing textures straight to the screen, in pixel coordinates.
+    // Drawing textures straight to the screen, in pixel coordinates, and
+    // blits of render textures over a target.
     public sealed class Graphics
     {
         // The whole texture, without borders.
@@ -56,5 +57,25 @@ namespace OvanaEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal static extern void DrawTexture(ref Internal_DrawTextureArguments arguments);
+
+        // Copies source over the whole of dest (null: the screen); the image
+        // filters' way from their source texture to their destination.
+        public static void Blit(RenderTexture source, RenderTexture dest)
+        {
+            Internal_BlitCopy(source, dest);
+        }
+
+        // Draws source over dest through the material's pass, every pass for -1;
+        // the material's "_MainTex" becomes source.
+        public static void Blit(RenderTexture source, RenderTexture dest, Material mat, int pass = -1)
+        {
+            Internal_BlitMaterial(source, dest, mat, pass);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_BlitCopy(RenderTexture source, RenderTexture dest);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_BlitMaterial(RenderTexture source, RenderTexture dest, Material mat, int pass);
     }
 }

@@ -92,6 +92,9 @@ const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "Disa
                                                           "LevelDemoBehaviour", "DemoTarget", "DemoGUI"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
+// The variant being written; the plain demo outside WriteDemoDataFolder.
+DemoDataVariant gVariant;
+
 // The first level's shared textures double as its lightmaps; each level's
 // settings name two pairs of them. The first level's settings are written
 // before the textures exist, so their pairs are filled when the textures are.
@@ -172,13 +175,13 @@ Transform* AddDemoAnchor(DemoDataBuild& build, const std::string& fileName)
 
 // The first level's "Main Camera": a camera with its reset view, tagged as
 // the main camera.
-void AddMainCamera(DemoDataBuild& build, const std::string& fileName)
+GameObject* AddMainCamera(DemoDataBuild& build, const std::string& fileName)
 {
     GameObject* gameObject = build.Create<GameObject>();
     Transform* transform = build.Create<Transform>();
     Camera* camera = build.Create<Camera>();
     if (gameObject == nullptr || transform == nullptr || camera == nullptr)
-        return;
+        return nullptr;
     gameObject->SetName("Main Camera");
     gameObject->SetTag(kMainCameraTag);
     gameObject->SetSelfActiveInternal(true);
@@ -187,6 +190,28 @@ void AddMainCamera(DemoDataBuild& build, const std::string& fileName)
     build.AddObject(fileName, *gameObject);
     build.AddObject(fileName, *transform);
     build.AddObject(fileName, *camera);
+    return gameObject;
+}
+
+// The variant's script on the main camera, with its script asset listed by
+// the script manager like the demo's own.
+void AddCameraScript(DemoDataBuild& build, const std::string& fileName, MonoManager& manager, GameObject* camera)
+{
+    if (gVariant.cameraScriptClass.empty() || camera == nullptr)
+        return;
+    MonoScript* script = build.Create<MonoScript>();
+    MonoBehaviour* behaviour = build.Create<MonoBehaviour>();
+    if (script == nullptr || behaviour == nullptr)
+        return;
+    script->Init(gVariant.cameraScriptClass.c_str(), "", gVariant.cameraScriptImage.c_str());
+    script->SetName(gVariant.cameraScriptClass.c_str());
+    manager.GetScripts().insert(PPtr<MonoScript>(script));
+    build.GetFiles().AddObject(fileName, *script);
+    behaviour->SetScriptReferenceInternal(PPtr<MonoScript>(script));
+    behaviour->SetEnabled(true);
+    AttachDemoComponent(*camera, *behaviour);
+    build.GetFiles().AddObject(fileName, *behaviour);
+    BindDemoBehaviour(*behaviour);
 }
 
 // The first level's render settings (their reset values), its halo manager
@@ -234,7 +259,11 @@ void FillManagerDefaults(Object& manager)
     }
     // The engine's script interface image, and the reserved second entry.
     if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
+    {
         mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", kDemoScriptAssembly};
+        if (!gVariant.cameraScriptImage.empty())
+            mono->GetAssemblyNames().push_back(gVariant.cameraScriptImage);
+    }
 }
 
 // The text asset the demo's script loads by path (stored under the path in
@@ -301,7 +330,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     }
     GameObject* root = AddLevelScene(build, fileName, "Main Scene Root", kFirstLevelPathID);
     gFirstLevelLightmaps = AddLevelLightmaps(build, fileName);
-    AddMainCamera(build, fileName);
+    GameObject* camera = AddMainCamera(build, fileName);
     AddRenderSettingsAndLight(build, fileName);
     AddDemoSkinnedBar(build, fileName);
     if (scriptManager == nullptr)
@@ -310,7 +339,9 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     AddDemoScripts(build, fileName, *scriptManager);
     MonoBehaviour* demo = AddDemoBehaviour(build, fileName, root, kDemoScript, true);
     AddDemoBehaviour(build, fileName, root, kDisabledDemoScript, false);
-    AddDemoBehaviour(build, fileName, root, kDemoGUIScript, true);
+    if (!gVariant.withoutGUI)
+        AddDemoBehaviour(build, fileName, root, kDemoGUIScript, true);
+    AddCameraScript(build, fileName, *scriptManager, camera);
     Transform* anchor = AddDemoAnchor(build, fileName);
     if (demo != nullptr)
         SetDemoBehaviourFields(*demo, anchor);
@@ -432,8 +463,9 @@ void AddDemoDataFiles(DemoDataBuild& build)
 }
 
 // ---- Writing ---------------------------------------------------------------------------------------
-bool WriteDemoDataFolder(const std::string& folder)
+bool WriteDemoDataFolder(const std::string& folder, const DemoDataVariant& variant)
 {
+    gVariant = variant;
     // A build in the same process starts from nothing of the one before (its textures are gone).
     gDemoLightmapTextures[0] = gDemoLightmapTextures[1] = nullptr;
     gFirstLevelLightmaps = nullptr;
@@ -444,5 +476,6 @@ bool WriteDemoDataFolder(const std::string& folder)
     const bool written = build.GetFiles().WriteAll(folder);
     ForgetDemoScriptImages();
     SetDemoShaderRegistry(nullptr);
+    gVariant = DemoDataVariant();
     return written;
 }

@@ -54,8 +54,18 @@ extern const int kDemoDataFileCount;
 // only written, never run, while it is built.
 void AttachDemoComponent(GameObject& gameObject, Component& component);
 
+// What a variant of the demo changes, for tests that compare two runs of
+// the player: a script component on the main camera, of a class in an
+// extra script image of the "Managed" folder, and the GUI behaviour left out.
+struct DemoDataVariant
+{
+    std::string cameraScriptImage;
+    std::string cameraScriptClass;
+    bool withoutGUI = false;
+};
+
 // Fills a build from the table.
 void AddDemoDataFiles(DemoDataBuild& build);
 // Writes the folder; the object model must be started. False (with a
 // message) when a file cannot be written.
-bool WriteDemoDataFolder(const std::string& folder);
+bool WriteDemoDataFolder(const std::string& folder, const DemoDataVariant& variant = DemoDataVariant());

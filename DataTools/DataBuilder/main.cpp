@@ -1,4 +1,7 @@
-// ovana-databuilder <output folder>: writes the demo "Data" folder.
+// ovana-databuilder [options] <output folder>: writes the demo "Data" folder,
+// or a variant of it for tests.
+#include <string>
+
 #include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -12,12 +15,40 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libmonosgen-2.0\nleak:mono_\nleak:__vasprintf_internal\n";
 }
 
+namespace
+{
+// [--camera-script <image> <class>] [--without-gui] <output folder>; false
+// on anything else.
+bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string& folder)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--camera-script" && i + 2 < argc)
+        {
+            variant.cameraScriptImage = argv[++i];
+            variant.cameraScriptClass = argv[++i];
+        }
+        else if (argument == "--without-gui")
+            variant.withoutGUI = true;
+        else if (folder.empty() && argument.compare(0, 2, "--") != 0)
+            folder = argument;
+        else
+            return false;
+    }
+    return !folder.empty();
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     SetLogMainThreadToCurrent();
-    if (argc != 2)
+    DemoDataVariant variant;
+    std::string folder;
+    if (!ParseArguments(argc, argv, variant, folder))
     {
-        PrintfConsole("usage: %s <output folder>\n", argc > 0 ? argv[0] : "ovana-databuilder");
+        PrintfConsole("usage: %s [--camera-script <script image> <class>] [--without-gui] <output folder>\n",
+                      argc > 0 ? argv[0] : "ovana-databuilder");
         return 2;
     }
     // Every class of the player, so the files hold what the player reads.
@@ -25,10 +56,10 @@ int main(int argc, char** argv)
     InitializeObjectModel();
     CallClassInitializeFunctions();
     // The script images built into the folder give the demo behaviours their stored fields.
-    StartDemoScriptRuntime(argv[1]);
-    if (!WriteDemoDataFolder(argv[1]))
+    StartDemoScriptRuntime(folder);
+    if (!WriteDemoDataFolder(folder, variant))
         return 1;
     for (int i = 0; i < kDemoDataFileCount; ++i)
-        PrintfConsole("wrote %s/%s\n", argv[1], kDemoDataFiles[i].fileName);
+        PrintfConsole("wrote %s/%s\n", folder.c_str(), kDemoDataFiles[i].fileName);
     return 0;
 }

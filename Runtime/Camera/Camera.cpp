@@ -330,6 +330,11 @@ RenderTexture* Camera::GetCurrentTargetTexture() const
                                          : nullptr;
 }
 
+void Camera::SetCurrentTargetTexture(RenderTexture* texture)
+{
+    m_CurrentTargetTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
 bool Camera::IsAliveObject(int32_t instanceID, const Camera* camera)
 {
     return Object::IDToPointer(instanceID) == camera;

@@ -177,6 +177,8 @@ public:
     // The texture being drawn into (null: the back buffer); kept by instance
     // ID, so a texture destroyed since the last render is not reached.
     RenderTexture* GetCurrentTargetTexture() const;
+    // The after-opaque image filters hand the transparent objects their texture.
+    void SetCurrentTargetTexture(RenderTexture* texture);
 
     // Conversions; screen points are pixels from the lower left.
     Vector3f GetPosition() const;
@@ -231,8 +233,8 @@ public:
     const Vector3f& GetVelocity() const { return m_Velocity; }
 
     // HDR and image filters: "m_HDR" with the device's HDR format and no
-    // anti-aliasing; filters only without multisampled anti-aliasing and
-    // with an after-opaque filter (none until image filters exist).
+    // anti-aliasing; an intermediate texture for the transparent objects
+    // only without multisampled anti-aliasing and with an after-opaque filter.
     bool CalculateUsingHDR() const;
     bool GetUsingHDR() const { return m_UsingHDR; }
     bool CanUseImageFilters() const;

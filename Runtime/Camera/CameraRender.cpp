@@ -170,24 +170,36 @@ void Camera::Render(int renderFlags)
             manager->SetCurrentCamera(this);
         RenderDepthTextures();
         SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
-        // The script messages of the render may destroy the camera.
+        // The script messages of the render may destroy the camera, and its
+        // render loop with it, which returns the filter textures as it goes.
+        RenderLoop* loop = m_RenderLoop;
         const bool alive = DoRender();
-        // The grab passes' screen copies belong to this camera's frame.
-        CleanupAfterRenderLoop(GetRenderLoop());
+        // The grab passes' screen copies belong to this camera's frame, also
+        // when the camera did not survive it: the clean-up reads nothing of
+        // the loop.
+        CleanupAfterRenderLoop(*loop);
         if (!alive)
             return;
         if (GetEnabled())
         {
-            // The flares, then the render-object calls. The image filters'
-            // remaining passes wait for image filters.
+            // The flares, then the render-object calls, then the final image
+            // filters, which end in the camera's target.
             RenderFlares();
             if (manager != nullptr)
                 manager->InvokeOnRenderObjectCallbacks();
             if (!IsAliveObject(instanceID, this))
                 return;
+            DoRenderImageFilters(GetRenderLoop(), GetTargetTexture(), false);
+            if (!IsAliveObject(instanceID, this))
+                return;
         }
-        RenderTexture* target = GetTargetTexture();
-        m_CurrentTargetTextureID = target != nullptr ? target->GetInstanceID() : 0;
+        else
+        {
+            // Disabled during its own render: the final chain does not run,
+            // but the textures it would have returned must go back.
+            GetRenderLoop().imageFilters.ReleaseTextures();
+        }
+        SetCurrentTargetTexture(GetTargetTexture());
         if (GetEnabled())
             RenderGUILayer();
     }
@@ -265,10 +277,19 @@ void Camera::SetupRender(int renderFlags)
 {
     GfxDevice& device = GetGfxDevice();
     m_UsingHDR = CalculateUsingHDR();
-    // Without image filters (whose first texture would come first) the
-    // camera draws into its target texture, or straight into the back buffer.
-    RenderTexture* current = RendersToBackBuffer() ? nullptr : GetTargetTexture();
-    m_CurrentTargetTextureID = current != nullptr ? current->GetInstanceID() : 0;
+    ImageFilters& filters = GetRenderLoop().imageFilters;
+    if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
+        filters.Prepare(CanUseImageFilters(), m_UsingHDR);
+    // With image filters the camera draws into their first texture; without,
+    // into its target texture, or straight into the back buffer.
+    RenderTexture* current = nullptr;
+    if (!RendersToBackBuffer())
+    {
+        current = filters.GetFirstTexture();
+        if (current == nullptr)
+            current = GetTargetTexture();
+    }
+    SetCurrentTargetTexture(current);
     const RectInt viewport = RectfToRectInt(GetScreenViewportRect(false));
     RenderManager* manager = GetRenderManagerPtr();
     if (manager != nullptr)

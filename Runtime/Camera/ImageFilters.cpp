@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -168,13 +170,15 @@ void ImageFilters::DoRender(RenderTexture* target, bool intermediate, bool opaqu
     gFilterSource = source;
     gFilterDestination = destination;
 
-    const std::vector<ImageFilter>& list = opaqueOnly ? m_AfterOpaque : m_Final;
+    // Copied into storage kept from frame to frame.
+    std::vector<ImageFilter>& list = m_Running;
+    list = opaqueOnly ? m_AfterOpaque : m_Final;
     const int count = int(list.size());
     RenderTexture* spare = nullptr;
     bool h = hdr;
     for (int i = 0; i < count; ++i)
     {
-        const ImageFilter& filter = list[i];
+        const ImageFilter filter = list[i];
         RenderTexture* output;
         RenderTexture* nextSource;
         if (i < count - 1)
@@ -230,14 +234,44 @@ void ImageFilters::DoRender(RenderTexture* target, bool intermediate, bool opaqu
         if (texture != nullptr && texture != m_FirstTexture && texture != m_SecondTexture && pool != nullptr)
             pool->ReleaseTempBuffer(texture);
     if (!opaqueOnly)
-    {
-        if (m_CurrentTarget != nullptr && m_CurrentTarget == m_SecondTexture)
-            m_CurrentTarget = nullptr;
-        Release(m_FirstTexture);
-        Release(m_SecondTexture);
-    }
+        ReleaseTextures();
+    list.clear();
     gFilterSource = gFilterDestination = nullptr;
     device.SetSRGBWrite(false);
+}
+
+void ImageFilters::ReleaseTextures()
+{
+    if (m_CurrentTarget != nullptr && m_CurrentTarget == m_SecondTexture)
+        m_CurrentTarget = nullptr;
+    Release(m_FirstTexture);
+    Release(m_SecondTexture);
+}
+
+void DoRenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOnly)
+{
+    Camera& camera = *loop.camera;
+    ImageFilters& filters = loop.imageFilters;
+    const bool intermediate = camera.CanUseImageFilters();
+    const bool grabbed = filters.HasFilters() && camera.RendersToBackBuffer();
+    if (grabbed)
+    {
+        // The camera drew into the back buffer: the chain starts from a copy of it.
+        RenderTexture* source =
+            opaqueOnly ? filters.GetFirstTexture() : filters.GetSourceTexture(intermediate, true);
+        if (source != nullptr)
+        {
+            const RectInt screen = RectfToRectInt(camera.GetScreenViewportRect(false));
+            source->GrabPixels(screen.x, screen.y, screen.width, screen.height);
+            source->FlipTexelSizeY(false);
+        }
+    }
+    filters.DoRender(target, intermediate, opaqueOnly, grabbed, camera.GetUsingHDR());
+    // The transparent objects go where the after-opaque chain left the image;
+    // a camera without filter textures keeps drawing into its own target.
+    if (opaqueOnly && !grabbed)
+        if (RenderTexture* next = filters.GetSourceTexture(intermediate, false))
+            camera.SetCurrentTargetTexture(next);
 }
 
 // ---- Blits ------------------------------------------------------------------------------------------

@@ -21,6 +21,12 @@ int GetComponentIndexOf(const Behaviour& behaviour);
 class ImageFilters
 {
 public:
+    ImageFilters() = default;
+    // A camera destroyed between the two chains still returns its textures.
+    ~ImageFilters() { ReleaseTextures(); }
+    ImageFilters(const ImageFilters&) = delete;
+    ImageFilters& operator=(const ImageFilters&) = delete;
+
     // ---- The chains ----
     void AddImageFilter(const ImageFilter& filter);
     // Every filter of that behaviour and function, from both chains.
@@ -37,6 +43,8 @@ public:
     RenderTexture* GetCurrentTarget() const { return m_CurrentTarget; }
     RenderTexture* GetSourceTexture(bool intermediate, bool consumed) const;
     void DoRender(RenderTexture* target, bool intermediate, bool opaqueOnly, bool grabbed, bool hdr);
+    // Both textures back to the pool, for a render whose final chain does not run.
+    void ReleaseTextures();
 
     // ---- Blits ----
     static void Blit(RenderTexture* source, RenderTexture* destination);
@@ -50,6 +58,9 @@ private:
 
     std::vector<ImageFilter> m_AfterOpaque;
     std::vector<ImageFilter> m_Final;
+    // The chain being run: a filter that disables itself or another one
+    // changes the lists, not the chain of this frame.
+    std::vector<ImageFilter> m_Running;
     RenderTexture* m_FirstTexture = nullptr;
     RenderTexture* m_SecondTexture = nullptr;
     RenderTexture* m_CurrentTarget = nullptr;

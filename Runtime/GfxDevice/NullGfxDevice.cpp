@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Buffers ------------------------------------------------------------------------------
@@ -137,6 +138,8 @@ void NullGfxDevice::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
     delete combiners;
     combiners = nullptr;
 }
+
+void NullGfxDevice::DestroySubProgram(Prismoda::SubProgram* subprogram) { delete subprogram; }
 
 void NullGfxDevice::SetTexture(ShaderType, int unit, int, TextureID texture, TextureDimension, float)
 {

@@ -63,7 +63,8 @@ public:
     void SetShaders(GpuProgram* [kShaderTypeCount], const GpuProgramParameters* [kShaderTypeCount],
                     const Prismoda::PropertySheet*) override {}
     bool IsShaderActive(ShaderType) const override { return false; }
-    void DestroySubProgram(Prismoda::SubProgram*) override {}
+    // The shaders hand their sub-programs over to be freed.
+    void DestroySubProgram(Prismoda::SubProgram* subprogram) override;
 
     void DisableLights(int) override {}
     void SetLight(int, const GfxVertexLight&) override {}

@@ -182,6 +182,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& nodes)
     loop.camera->RenderSkybox();
     device.SetSRGBWrite(false);
 
+    DoRenderImageFilters(loop, loop.camera->GetTargetTexture(), true);
+
     loop.queueStart = kQueueTransparentFirst;
     loop.queueEnd = kQueueRenderablesEnd;
     DrawList(loop, renderingPath, loop.transparent, false, linear);

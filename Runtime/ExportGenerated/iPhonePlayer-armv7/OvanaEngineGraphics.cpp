@@ -1,16 +1,19 @@
 // The graphics family (OvanaEngine.Graphics): a texture drawn straight to
-// the screen from the script's argument record.
+// the screen from the script's argument record, and the blits of the image
+// filters.
 //
 // The record holds two managed references, which the runtime may place
 // anywhere its layout rules allow on this word size: its fields are read
 // by the offsets the runtime gives, looked up once per loaded class.
 //
-// Sections: the record; the call; the table.
+// Sections: the record; the call; blits; the table.
 
 #include <cstring>
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -102,9 +105,32 @@ void Graphics_DrawTexture(const unsigned char* record)
                    borders, ReadField<ColorRGBA8>(record, layout, kColor), material);
 }
 
+// ---- Blits -----------------------------------------------------------------------------------------
+// A null or destroyed texture is the screen as destination and nothing to
+// sample as source.
+void Graphics_Internal_BlitCopy(MonoObject* source, MonoObject* destination)
+{
+    ImageFilters::Blit(TryGetNativeFromManaged<RenderTexture>(source),
+                       TryGetNativeFromManaged<RenderTexture>(destination));
+}
+
+void Graphics_Internal_BlitMaterial(MonoObject* source, MonoObject* destination, MonoObject* managedMaterial, int pass)
+{
+    Material* material = TryGetNativeFromManaged<Material>(managedMaterial);
+    if (material == nullptr)
+    {
+        ErrorString("Graphics.Blit: the material is null or destroyed; nothing is drawn");
+        return;
+    }
+    ImageFilters::BlitWithMaterial(TryGetNativeFromManaged<RenderTexture>(source),
+                                   TryGetNativeFromManaged<RenderTexture>(destination), *material, pass, true);
+}
+
 // ---- The table -------------------------------------------------------------------------------------
 const InternalCallEntry kGraphicsCalls[] = {
     {"OvanaEngine.Graphics::DrawTexture", InternalCall(&Graphics_DrawTexture)},
+    {"OvanaEngine.Graphics::Internal_BlitCopy", InternalCall(&Graphics_Internal_BlitCopy)},
+    {"OvanaEngine.Graphics::Internal_BlitMaterial", InternalCall(&Graphics_Internal_BlitMaterial)},
 };
 } // namespace
 

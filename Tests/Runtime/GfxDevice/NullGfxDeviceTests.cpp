@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "External/prismoda/Library/Runtime/Program.h"
+#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 
 TEST(NullGfxDevice, CannotReadTheFramebufferAndLeavesTheBufferAlone)
@@ -46,4 +48,45 @@ TEST(GfxDeviceAccessor, ReportsTheInstalledDevice)
     EXPECT_EQ(&GetGfxDevice(), &device);
     SetGfxDevice(nullptr);
     EXPECT_FALSE(IsGfxDevice());
+}
+
+namespace
+{
+// Counts its ends: freeing a sub-program frees the program it owns.
+class EndCountingProgram : public GpuProgram
+{
+public:
+    explicit EndCountingProgram(int& ends) : m_Ends(ends) {}
+    ~EndCountingProgram() override { ++m_Ends; }
+
+private:
+    int& m_Ends;
+};
+
+Prismoda::SubProgram* NewCountedSubProgram(int& ends)
+{
+    Prismoda::SubProgram* subProgram = new Prismoda::SubProgram();
+    subProgram->SetGpuProgram(new EndCountingProgram(ends));
+    return subProgram;
+}
+} // namespace
+
+// A player without graphics parses every shader: the programs it drops go
+// back through the null device, which must free them like the real ones.
+TEST(NullGfxDevice, FreesTheSubProgramsOfDestroyedPrograms)
+{
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    int ends = 0;
+    {
+        Prismoda::Program program(2);
+        program.AddSubProgram(NewCountedSubProgram(ends), 0);
+        program.AddSubProgram(NewCountedSubProgram(ends), 0);
+        // Past the program's capacity: dropped at once.
+        program.AddSubProgram(NewCountedSubProgram(ends), 0);
+        EXPECT_EQ(ends, 1);
+    }
+    EXPECT_EQ(ends, 3);
+    device.DestroySubProgram(nullptr);
+    SetGfxDevice(nullptr);
 }

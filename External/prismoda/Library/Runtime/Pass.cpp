@@ -44,8 +44,14 @@ Pass::Pass(int type) : m_Type(type) {}
 
 Pass::~Pass()
 {
-    if (m_Combiners != nullptr)
+    if (m_Combiners == nullptr)
+        return;
+    // A shader can outlive the device (one destroyed after the engine's
+    // clean-up, or in a tool without graphics); the handle is then only memory.
+    if (IsGfxDevice())
         GetGfxDevice().DeleteTextureCombiners(m_Combiners);
+    else
+        delete m_Combiners;
 }
 
 void Pass::Release()

@@ -13,13 +13,6 @@ SubProgram::SubProgram(const std::string& text, ShaderErrors& errors)
         m_Program = GetGfxDevice().CreateGpuProgram(this, text, errors);
 }
 
-SubProgram::~SubProgram()
-{
-    GpuProgram* program = m_Program;
-    m_Program = nullptr;
-    delete program;
-}
-
 void SubProgram::MakeParameterSets(bool perFogMode)
 {
     m_ParameterSets.assign(perFogMode ? kFogModeCount : 1, GpuProgramParameters());

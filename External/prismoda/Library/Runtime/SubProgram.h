@@ -24,7 +24,14 @@ public:
     // Then the device makes the GPU program from the text, reporting an
     // unusable text to the error list (none when it makes none).
     SubProgram(const std::string& text, ShaderErrors& errors);
-    ~SubProgram();
+    // Here, not in the shader library: every device frees sub-programs,
+    // the null device too, and none of them depends on that library.
+    ~SubProgram()
+    {
+        GpuProgram* program = m_Program;
+        m_Program = nullptr;
+        delete program;
+    }
     SubProgram(const SubProgram&) = delete;
     SubProgram& operator=(const SubProgram&) = delete;
 
