@@ -220,3 +220,28 @@ TEST_F(ShadowMapTest, SpotAndPointLightsDrawTheirCasters)
         Release(map);
     }
 }
+
+TEST_F(ShadowMapTest, FourCascadesDrawANearCasterOnlyIntoTheCascadesThatReachIt)
+{
+    device.SetRendererType(kGfxRendererOpenGLES);
+    struct Case
+    {
+        int projection;
+        const char* what;
+    } cases[] = {{0, "close fit"}, {1, "stable fit"}};
+    AddCaster();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Quality().shadowProjection = c.projection;
+        Matrix4x4f matrices[4];
+        RenderTexture* map = Render(*light, Receivers(), matrices);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(cullData.shadowCascadeCount, 4);
+        // 5 units ahead lies within the first two of the borders 0, 1/15,
+        // 0.2, 0.47 and 1 of 50 units: the far cascades skip it.
+        EXPECT_GE(CasterDraws(), 1);
+        EXPECT_LT(CasterDraws(), 4);
+        Release(map);
+    }
+}
