@@ -215,7 +215,7 @@ void AddCameraScript(DemoDataBuild& build, const std::string& fileName, MonoMana
 }
 
 // The first level's render settings (their reset values), its halo manager
-// and its sun: a directional light without shadows that draws a halo, turned
+// and its sun: a directional light with hard shadows that draws a halo, turned
 // down towards the scene.
 void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName)
 {
@@ -236,6 +236,10 @@ void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName
     transform->SetLocalPositionWithoutNotification(Vector3f(4.0f, 3.0f, 12.0f));
     light->SetType(kLightDirectional);
     light->SetDrawHalo(true);
+    // Hard shadows at a little over half strength, so the shaded ground still shows its texture.
+    ShadowSettings& shadows = light->GetWritableShadowSettings();
+    shadows.m_Type = 1;
+    shadows.m_Strength = 0.6f;
     light->SetRange(3.0f);
     AttachDemoComponent(*gameObject, *transform);
     AttachDemoComponent(*gameObject, *light);

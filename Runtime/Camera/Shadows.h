@@ -4,14 +4,17 @@
 // cascade borders of a directional light; the shadow keywords, the cascade
 // constants the receivers read, and the screen-space blur of soft shadows.
 //
-// Sections: support and sizes; cascades; keywords and constants; blur.
+// Sections: support and sizes; cascades; the map; keywords and constants; blur.
 
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector4.h"
 
+class Light;
 class RenderTexture;
 struct DeviceCapabilities;
+struct MinMaxAABB;
+struct ShadowCullData;
 
 // ---- Support and sizes -------------------------------------------------------------------------
 // Render textures, shader level 20 or above, depth textures and
@@ -49,6 +52,16 @@ void CalculatePointShadowPlanes(float range, float& nearPlane, float& farPlane);
 
 // ---- Cascades ----------------------------------------------------------------------------------
 void CalculateShadowSplits(float nearPlane, float farPlane, int count, float distances[5], float fractions[5]);
+
+// ---- The map ---------------------------------------------------------------------------------
+// The light's shadow map for the camera of d (a temporary render texture the
+// caller returns to the pool), or null: no receivers, no point-light cube
+// targets, too little video memory, no texture, or no caster in range. The
+// matrices take the world-to-shadow transforms of the cascades (the first
+// for a spot light; none for a point light); those past the cascade count
+// are zeroed. excludeLightmapped keeps lightmapped renderers from casting.
+RenderTexture* RenderShadowMap(ShadowCullData& d, const MinMaxAABB& receivers, bool excludeLightmapped, Light& light,
+                               Matrix4x4f outMatrices[4]);
 
 // ---- Keywords and constants ------------------------------------------------------------------
 enum ShadowKeyword

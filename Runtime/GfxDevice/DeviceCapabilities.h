@@ -79,6 +79,10 @@ struct DeviceCapabilities
     bool hasLinearColorSpaceRendering = false;
     bool has3DTextures = false;
     bool hasNativeShadowMap = false;
+    // Directional shadows collected into a screen-space texture, and that
+    // texture blurred for soft shadows; neither OpenGL ES device does either.
+    bool hasScreenSpaceShadows = false;
+    bool hasSoftShadows = false;
 
     // Filled by the OpenGL ES 2.0 probe only.
     std::int32_t maxVertexAttribs = 0;

@@ -301,6 +301,8 @@ struct GfxDeviceStats
         float batchTime;    // seconds spent building batches
         float drawCallTime; // seconds inside draw calls
         std::int32_t renderTargetChanges;
+        // Renderers drawn into shadow maps.
+        std::int32_t shadowCasters;
     };
 
     GfxDeviceStats();

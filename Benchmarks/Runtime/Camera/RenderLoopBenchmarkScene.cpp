@@ -10,6 +10,7 @@
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
@@ -21,12 +22,17 @@ namespace
 template <class T>
 T& AddComponent(GameObject& gameObject, int classID)
 {
+    return static_cast<T&>(AddBenchComponent(gameObject, classID));
+}
+} // namespace
+
+Object& AddBenchComponent(GameObject& gameObject, int classID)
+{
     Object& component = *CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister);
     component.Reset();
     gameObject.AddComponentInternal(static_cast<Component*>(&component));
-    return static_cast<T&>(component);
+    return component;
 }
-} // namespace
 
 void StartRenderLoopBenchmarkClasses()
 {
@@ -37,6 +43,7 @@ void StartRenderLoopBenchmarkClasses()
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
     entries.push_back(&RegisterClass_Transform);
+    entries.push_back(&RegisterClass_QualitySettings);
     entries.push_back(&RegisterClass_TextAsset);
     entries.push_back(&RegisterClass_Shader);
     entries.push_back(&RegisterClass_ScriptMapper);

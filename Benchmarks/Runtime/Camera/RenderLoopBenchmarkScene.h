@@ -12,10 +12,13 @@
 class Camera;
 class GameObject;
 class Material;
+class Object;
 class Renderer;
 
 void StartRenderLoopBenchmarkClasses();
 GameObject& MakeBenchObject(const Vector3f& position);
+// A new component of classID, reset and added to gameObject.
+Object& AddBenchComponent(GameObject& gameObject, int classID);
 // An active camera at position looking along +z.
 Camera& MakeBenchCamera(const Vector3f& position);
 // count materials on one shader parsed from source.

@@ -3,7 +3,9 @@
 // state and batch submission) on the null device, against the batch
 // renderer's own per-draw cost (Add then Flush of one renderer) in the same
 // run ("ratio"), and the heap calls of a frame once the loop's storage has
-// grown ("allocations_per_frame", 0 when nothing is allocated).
+// grown ("allocations_per_frame", 0 when nothing is allocated). And a sun's
+// shadow-caster culling over the same 10^4 renderers ("casters_per_ms")
+// against one plane-set test per renderer's bounds ("ratio").
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,14 +14,23 @@
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/ShadowCasters.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Geometry/Intersection.h"
+#include "Runtime/Math/Rotation.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
 {
-const char kBaseShader[] = "Shader \"Bench\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } } } }";
+const char kBaseShader[] = "Shader \"Bench\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } } "
+                           "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } } }";
 
 struct DrawScene
 {
@@ -71,4 +82,48 @@ void BM_ForwardLoopPerDraw(benchmark::State& state)
     benchmark_support::CompareWithReference(state, frame, reference, count, 9);
 }
 BENCHMARK(BM_ForwardLoopPerDraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ShadowCasterCulling(benchmark::State& state)
+{
+    DrawScene& scene = Scene();
+    QualitySettings& quality = *static_cast<QualitySettings*>(
+        CreateObjectFromClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    quality.GetLevelsForEditing().assign(1, QualitySetting());
+    quality.GetLevelsForEditing()[0].shadows = 1;
+    quality.GetLevelsForEditing()[0].shadowDistance = 150.0f;
+    quality.SetCurrentIndexForEditing(0);
+    SetManagerPtrInContext(kQualitySettings, &quality);
+    GameObject& sunObject = MakeBenchObject(Vector3f(0.0f, 0.0f, 0.0f));
+    GetTransform(sunObject)->SetRotation(EulerToQuaternion(Vector3f(0.9f, 0.4f, 0.0f)));
+    Light& sun = static_cast<Light&>(AddBenchComponent(sunObject, Light::kClassID));
+    sun.SetType(kLightDirectional);
+    sun.GetWritableShadowSettings().m_Type = 1;
+    sunObject.Activate();
+
+    ShadowCullData data;
+    CalculateShadowCullData(*scene.camera, scene.camera->GetPosition(), data);
+    ShadowCasterLists lists;
+    const auto cull = [&] {
+        lists.Clear();
+        CullShadowCasters(data, sun, false, lists);
+    };
+    std::vector<AABB> bounds;
+    for (Renderer* renderer : scene.renderers)
+        bounds.push_back(renderer->GetWorldAABB());
+    int inside = 0;
+    const auto reference = [&] {
+        for (const AABB& box : bounds)
+            inside += IntersectAABBPlaneBounds(box, data.shadowCullingPlanes, 6) ? 1 : 0;
+        benchmark::DoNotOptimize(inside);
+    };
+    cull();
+    state.counters["casters"] = static_cast<double>(lists.casters.size());
+    benchmark_support::CompareWithReference(state, cull, reference, double(bounds.size()), 9);
+    // ours_ns is per candidate.
+    state.counters["casters_per_ms"] = 1e6 / state.counters["ours_ns"];
+
+    sunObject.SetActiveRecursively(false);
+    SetManagerPtrInContext(kQualitySettings, nullptr);
+}
+BENCHMARK(BM_ShadowCasterCulling)->Unit(benchmark::kMillisecond);
 } // namespace

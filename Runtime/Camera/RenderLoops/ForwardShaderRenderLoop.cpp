@@ -1,11 +1,12 @@
 // Sections: pass suitability; preparation; sort orders; batch keys;
-// drawing; screen-space shadows.
+// shadow maps; drawing; screen-space shadows.
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/Runtime/IntShader.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -95,6 +96,8 @@ struct PreparationState
     const LightManager* lights;
     ForwardLightsSettings settings;
     bool rgbmLightmaps;
+    bool shadowsOn;
+    float shadowDistance;
 };
 
 // The sub-shader a shader draws with depends only on the shader and whether
@@ -133,8 +136,60 @@ void AppendEmptyLightBlock(MemoryBlock& block, const ColorRGBAf&)
     std::memset(empty, 0, sizeof(ObjectLightBlock));
 }
 
+void GrowBounds(Vector3f& min, Vector3f& max, const AABB& box)
+{
+    const Vector3f boxMin = box.GetMin(), boxMax = box.GetMax();
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        min[axis] = std::fmin(min[axis], boxMin[axis]);
+        max[axis] = std::fmax(max[axis], boxMax[axis]);
+    }
+}
+
+// An object in the shadow range: drawn into the screen-space shadows, and
+// when it receives shadows its bounds grow the boxes the lights' maps cover.
+void CollectShadowReceiver(ForwardShaderRenderLoop& loop, const PreparationState& state, int index,
+                           const VisibleNode& node, const Prismoda::SubShader& subShader,
+                           const ObjectLightBlock& block, Light*& mainShadowLight)
+{
+    loop.collectorList.push_back(index);
+    if (!node.renderer->GetReceiveShadows())
+        return;
+    Light* main = block.mainLight;
+    if (main != nullptr && main->GetShadowSettings().m_Type != 0 && mainShadowLight == nullptr)
+        mainShadowLight = main;
+    if (main != nullptr && main == mainShadowLight)
+        GrowBounds(loop.receiverMin, loop.receiverMax, node.worldAABB);
+    if (!subShader.HasForwardAddShadows() || block.pixelLightCount < 1)
+        return;
+    Light* const* lights = block.GetPixelLights();
+    for (int k = 0; k < block.pixelLightCount; ++k)
+    {
+        Light* light = lights[k];
+        if (light->GetShadowSettings().m_Type == 0)
+            continue;
+        ForwardShadowedLight* found = nullptr;
+        for (ForwardShadowedLight& record : loop.shadowedLights)
+            if (record.light == light)
+                found = &record;
+        if (found != nullptr)
+        {
+            GrowBounds(found->boundsMin, found->boundsMax, node.worldAABB);
+            continue;
+        }
+        if (light->GetType() != kLightDirectional)
+        {
+            const Vector3f viewPosition = loop.renderLoop->worldToCameraMatrix.MultiplyPoint3(light->GetWorldPosition());
+            if (-viewPosition.z - light->GetRange() > state.shadowDistance)
+                continue;
+        }
+        loop.shadowedLights.push_back(
+            ForwardShadowedLight{Matrix4x4f(), node.worldAABB.GetMin(), node.worldAABB.GetMax(), light, nullptr});
+    }
+}
+
 void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state, SubShaderChoice& lastChoice,
-                   int index)
+                   int index, Light*& mainShadowLight)
 {
     const RenderObjectData& entry = (*loop.queue)[index];
     const VisibleNode& node = *entry.visibleNode;
@@ -163,7 +218,8 @@ void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state,
         *reinterpret_cast<const ObjectLightBlock*>(loop.lightBlock.GetData() + object.lightBlockOffset);
     const bool hasAdditiveLights = block.pixelLightCount != 0;
 
-    // Shadow receivers wait for shadow maps (IsShadowSupported is false).
+    if (state.shadowsOn && IsInShadowRange(loop.renderLoop->shadowCullData, node.worldAABB))
+        CollectShadowReceiver(loop, state, index, node, chosen, block, mainShadowLight);
 
     const int passCount = std::min(chosen.GetPassCount(), kPassIndexMask + 1);
     int suitable = 0;
@@ -295,17 +351,20 @@ void DoForwardShaderRenderLoop(ForwardShaderRenderLoop& loop, RenderLoop& render
     state.settings.ambient = renderSettings != nullptr ? GammaToActiveColorSpace(renderSettings->GetAmbientLight())
                                                        : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
     state.rgbmLightmaps = HasRGBMLightmaps();
-    (void)opaque;
+    state.shadowDistance = quality != nullptr ? quality->GetCurrentShadowDistance() : 0.0f;
+    state.shadowsOn = opaque && IsShadowSupported() && quality != nullptr && quality->GetCurrent().shadows != 0 &&
+                      state.shadowDistance > 0.0f;
 
+    Light* mainShadowLight = nullptr;
     SubShaderChoice lastChoice;
     for (int i = 0; i < int(queue.size()); ++i)
-        PrepareObject(loop, state, lastChoice, i);
+        PrepareObject(loop, state, lastChoice, i, mainShadowLight);
 
     SortPasses(loop, opaque);
 
     RenderTexture* target = renderLoop.camera->GetCurrentTargetTexture();
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGB());
-    loop.PerformRendering(nullptr, renderLoop.shadowCullData, sRGBWrite);
+    loop.PerformRendering(mainShadowLight, renderLoop.shadowCullData, sRGBWrite);
 }
 
 // ---- Batch keys ----------------------------------------------------------------------------------------
@@ -352,8 +411,112 @@ ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord
     return key;
 }
 
+// ---- Shadow maps -----------------------------------------------------------------------------------
+// The maps of one list: the main light's and each shadowed additive light's.
+struct ForwardShadows
+{
+    Light* mainLight = nullptr;
+    RenderTexture* mainMap = nullptr;
+    Matrix4x4f mainMatrix;
+    bool soft = false;
+    // A main shadow light was passed in or additive lights cast shadows.
+    bool any = false;
+};
+
+void GrowByMargin(Vector3f& min, Vector3f& max)
+{
+    const Vector3f margin(0.01f, 0.01f, 0.01f);
+    min -= margin;
+    max += margin;
+}
+
+const ForwardShadowedLight* FindShadowedLight(const ForwardShaderRenderLoop& loop, const Light& light)
+{
+    for (const ForwardShadowedLight& record : loop.shadowedLights)
+        if (record.light == &light && record.shadowMap != nullptr)
+            return &record;
+    return nullptr;
+}
+
+void ReleaseShadowMaps(ForwardShaderRenderLoop& loop, ForwardShadows& shadows)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    if (pool == nullptr)
+        return;
+    pool->ReleaseTempBuffer(shadows.mainMap);
+    shadows.mainMap = nullptr;
+    for (ForwardShadowedLight& record : loop.shadowedLights)
+    {
+        pool->ReleaseTempBuffer(record.shadowMap);
+        record.shadowMap = nullptr;
+    }
+}
+} // namespace
+
+RenderTexture* RenderForwardShadowMap(ForwardShaderRenderLoop& loop, ShadowCullData& state, Light& light,
+                                      Matrix4x4f& outMatrix, const Vector3f& boundsMin, const Vector3f& boundsMax,
+                                      bool soft, bool dualLightmaps)
+{
+    const ShadowSettings& settings = light.GetShadowSettings();
+    SetShadowKeywords(light.GetType(), settings.m_Type, false, soft);
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(loop.renderLoop->worldToCameraMatrix);
+    Matrix4x4f matrices[kMaxShadowCascades];
+    RenderTexture* map = RenderShadowMap(state, MinMaxAABB(boundsMin, boundsMax), false, light, matrices);
+    outMatrix = matrices[0];
+    if (GetDeviceCapabilities().hasScreenSpaceShadows && map != nullptr && light.GetType() == kLightDirectional)
+    {
+        SetShadowKeywords(kLightDirectional, settings.m_Type, false, soft);
+        SetCascadedShadowConstants(matrices, state.splitDistances, state.splitSpheres);
+        light.SetPropsToShader(1.0f);
+        map = CollectScreenSpaceShadows(loop, map, light, matrices, dualLightmaps);
+        if (map != nullptr && soft && settings.m_Type == 2)
+            map = BlurScreenShadowMap(map, loop.renderLoop->camera->GetFar(), settings.m_Softness,
+                                      settings.m_SoftnessFade);
+    }
+    else
+        SetNoShadowKeywords();
+    return map;
+}
+
+namespace
+{
+// Renders the list's maps before anything of it is drawn; a light whose map
+// fails draws unshadowed.
+void RenderForwardShadowMaps(ForwardShaderRenderLoop& loop, Light* mainShadowLight, const ShadowCullData& cullData,
+                             ForwardShadows& shadows)
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const float shadowDistance = quality != nullptr ? quality->GetCurrentShadowDistance() : 0.0f;
+    shadows.soft = GetDeviceCapabilities().hasSoftShadows && quality != nullptr &&
+                   quality->GetCurrent().shadows >= 2 && shadowDistance > 0.0f;
+    shadows.any = mainShadowLight != nullptr || !loop.shadowedLights.empty();
+    if (!shadows.any)
+        return;
+    ShadowCullData state = cullData;
+    if (mainShadowLight != nullptr)
+    {
+        const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+        GrowByMargin(loop.receiverMin, loop.receiverMax);
+        shadows.mainMap = RenderForwardShadowMap(loop, state, *mainShadowLight, shadows.mainMatrix, loop.receiverMin,
+                                                 loop.receiverMax, shadows.soft,
+                                                 lightmaps != nullptr && lightmaps->UseDualLightmapsInForward());
+        shadows.mainLight = shadows.mainMap != nullptr ? mainShadowLight : nullptr;
+    }
+    for (ForwardShadowedLight& record : loop.shadowedLights)
+    {
+        GrowByMargin(record.boundsMin, record.boundsMax);
+        record.shadowMap = RenderForwardShadowMap(loop, state, *record.light, record.worldToShadow, record.boundsMin,
+                                                  record.boundsMax, shadows.soft, false);
+    }
+    // The maps took the target: the camera's goes back.
+    loop.renderLoop->camera->SetupRender(Camera::kRenderFlagSetRenderTarget);
+    SetNoShadowKeywords();
+}
+
 void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& entry, const ObjectLightBlock& block,
-                      int pass, int subShader, const int scissor[4], bool scissorWasOn)
+                      int pass, int subShader, const int scissor[4], bool scissorWasOn, bool receivesShadows,
+                      const ForwardShadows& shadows)
 {
     RenderLoop& renderLoop = *loop.renderLoop;
     GfxDevice& device = GetGfxDevice();
@@ -367,12 +530,23 @@ void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& ent
         const bool directional = light.GetType() == kLightDirectional;
         if (!directional)
             SetLightScissorRect(light.GetScreenRect(), renderLoop.renderRect, false, device);
+        const ShadowSettings& settings = light.GetShadowSettings();
+        const ForwardShadowedLight* shadowed =
+            receivesShadows && settings.m_Type != 0 ? FindShadowedLight(loop, light) : nullptr;
+        if (shadowed != nullptr)
+        {
+            SetupShadowReceiver(*renderLoop.camera, *shadowed->shadowMap, shadowed->worldToShadow, false,
+                                settings.m_Strength);
+            SetShadowKeywords(light.GetType(), settings.m_Type, directional, shadows.soft);
+        }
         const ChannelAssigns* channels = SetPassWithShader(*entry.material, pass, *entry.shader, subShader);
         if (channels != nullptr)
         {
             SetupObjectMatrix(node.worldMatrix, node.transformType);
             node.renderer->Render(entry.subsetIndex, *channels);
         }
+        if (shadowed != nullptr)
+            SetNoShadowKeywords();
         if (!directional)
             ApplyLightScissor(scissorWasOn, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
     }
@@ -382,17 +556,18 @@ void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& ent
 void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const ShadowCullData& cullData,
                                                bool sRGBWrite)
 {
-    (void)cullData;
     RenderLoop& loop = *renderLoop;
     GfxDevice& device = GetGfxDevice();
     PassSubmitter submitter(loop, batchRenderer, customNames);
+    SetNoShadowKeywords();
     const bool scissorWasOn = device.IsScissorEnabled();
     int scissor[4] = {0, 0, 0, 0};
     device.GetScissorRect(scissor);
     const RenderSettings* renderSettings = GetRenderSettingsPtr();
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
-    // Shadow maps wait for shadow support: no main shadow light, no records.
-    const bool anyShadows = mainShadowLight != nullptr || !shadowedLights.empty();
+    ForwardShadows shadows;
+    RenderForwardShadowMaps(*this, mainShadowLight, cullData, shadows);
+    const bool anyShadows = shadows.any;
 
     device.SetViewMatrix(loop.worldToCameraMatrix);
     ForwardBatchKey previous;
@@ -417,8 +592,12 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
                                      IsInShadowRange(loop.shadowCullData, node.worldAABB);
         const ForwardBatchKey key = MakeKey(entry, object, record.data, &block, receivesShadows);
         const bool staticBatched = entry.staticBatchIndex != 0;
+        // A caster drawn into this frame's map may not share a batch (it is
+        // drawn apart from its receivers).
         const bool startsBatch = (!staticBatched && (record.data & kForwardPassMulti) != 0) ||
-                                 lightMode == Prismoda::kLightModeForwardAdd || !KeysMatch(key, previous);
+                                 lightMode == Prismoda::kLightModeForwardAdd ||
+                                 (!staticBatched && shadows.mainMap != nullptr && renderer.GetCastShadows()) ||
+                                 !KeysMatch(key, previous);
         submitter.ContinueOrStartBatch(!startsBatch, key, previous);
 
         if (entry.shader != lastShaderObject)
@@ -431,7 +610,8 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
 
         if (lightMode == Prismoda::kLightModeForwardAdd)
         {
-            DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn);
+            DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
+                             shadows);
             submitter.RestoreCustomProperties();
             continue;
         }
@@ -445,6 +625,13 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
                 device.SetWorldMatrix(Matrix4x4f());
                 SetupForwardBaseLights(block);
                 SetupLightmaps(lightmaps, entry.lightmapIndex, key.common.lightmapTilingOffset, false);
+                if (receivesShadows && shadows.mainLight != nullptr && block.mainLight == shadows.mainLight)
+                {
+                    const ShadowSettings& settings = shadows.mainLight->GetShadowSettings();
+                    SetupShadowReceiver(*loop.camera, *shadows.mainMap, shadows.mainMatrix, false,
+                                        settings.m_Strength);
+                    SetShadowKeywords(shadows.mainLight->GetType(), settings.m_Type, true, shadows.soft);
+                }
                 channels = submitter.SetPass(entry, key.common);
                 break;
             case Prismoda::kLightModeVertex:
@@ -465,10 +652,14 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             }
         }
         submitter.Add(entry, channels, custom);
+        if (lightMode == Prismoda::kLightModeForwardBase)
+            SetNoShadowKeywords();
     }
 
     submitter.Flush();
+    SetNoShadowKeywords();
     ApplyLightScissor(scissorWasOn, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
+    ReleaseShadowMaps(*this, shadows);
     submitter.DrawRemainingRenderables();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.worldToCameraMatrix);
@@ -480,6 +671,8 @@ void SetupShadowReceiver(const Camera& camera, const RenderTexture& shadowMap, c
 {
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     values.SetMatrixParam(kShaderMatWorldToShadow, worldToShadow);
+    if (Prismoda::PropertySheet* globals = Prismoda::GetGlobalPropertySheet())
+        globals->SetTexture(FastPropertyName("_ShadowMapTexture"), const_cast<RenderTexture*>(&shadowMap));
     Vector4f fade, centerAndType;
     CalculateShadowFadeParams(camera, strength, fade, centerAndType);
     int index = 0;

@@ -100,3 +100,9 @@ RenderTexture* CollectScreenSpaceShadows(ForwardShaderRenderLoop& loop, RenderTe
                                          const Matrix4x4f worldToShadow[4], bool dualLightmaps);
 void SetupShadowReceiver(const Camera& camera, const RenderTexture& shadowMap, const Matrix4x4f& worldToShadow,
                          bool zeroFade, float strength);
+// One light's shadow map for the list (or, where the device collects them,
+// its screen-space shadows), or null; outMatrix takes the first cascade's
+// world-to-shadow matrix.
+RenderTexture* RenderForwardShadowMap(ForwardShaderRenderLoop& loop, ShadowCullData& state, Light& light,
+                                      Matrix4x4f& outMatrix, const Vector3f& boundsMin, const Vector3f& boundsMax,
+                                      bool soft, bool dualLightmaps);

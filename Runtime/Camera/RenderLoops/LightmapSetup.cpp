@@ -31,7 +31,6 @@ const RenderLoopKeywords& Keywords()
     return gKeywords;
 }
 
-const float kNotFadingLODFade = 0.999f;
 const int kSoftVegetationOption = 1;
 
 void BindBuiltinTexture(const char* name, TextureID texture)

@@ -24,6 +24,7 @@ bool SetupLightmapRecords(const LightmapTextureIDs* records, int recordCount, in
                           const Vector4f& tilingOffset, bool setMatrix);
 // The device's per-object vector becomes (0, 0, fade, inverse scale);
 // "ENABLE_LOD_FADE" is on unless the fade is exactly the not-fading 0.999.
+const float kNotFadingLODFade = 0.999f;
 void SetupLODFade(GfxDevice& device, float lodFade, float inverseScale);
 
 bool IsSoftVegetationEnabled();

@@ -99,7 +99,7 @@ void TheDemoSunLightsTheFirstLevel()
     Check(main != nullptr && main->GetGameObjectPtr() != nullptr &&
               std::string(main->GetGameObject().GetName()) == "Demo Light",
           "the demo light is the main light");
-    Check(main->GetType() == kLightDirectional && main->GetShadowSettings().m_Type == 0, "a sun without shadows");
+    Check(main->GetType() == kLightDirectional && main->GetShadowSettings().m_Type == 1, "a sun with hard shadows");
     PlayerLoop();
 
     Check(ShutdownPlayer(true, true), "shutdown");

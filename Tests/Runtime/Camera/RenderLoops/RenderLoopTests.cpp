@@ -1,7 +1,8 @@
 // The render-loop driver and the forward loop on a recording batch renderer:
 // the queues, pass choice, order, batching, camera renderables at their
 // queues, the pre-pass message, renderer values for one draw only, and the
-// screen-space shadow collection without a screen texture.
+// screen-space shadow collection without a screen texture, and the sun's
+// shadow map drawn before its receivers and returned after them.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,7 +18,11 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/Rotation.h"
+#include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -452,5 +457,65 @@ TEST_F(RenderLoopTest, ShadowCollectionWithoutAScreenTextureReleasesTheMapAndRet
     const Matrix4x4f matrices[4];
     EXPECT_EQ(CollectScreenSpaceShadows(*loop->forwardLoop, map, light, matrices, false), nullptr);
     EXPECT_EQ(pool.GetInUseCount(), inUse - 1);
+    CleanupRenderBufferManager();
+}
+
+// ---- The shadow branch ------------------------------------------------------------------------------
+namespace
+{
+// A device that draws depth textures, as the OpenGL ES 2.0 device does with
+// the depth-texture extension.
+void EnableShadowCapabilities()
+{
+    DeviceCapabilities& caps = GetDeviceCapabilities();
+    caps.hasRenderTargets = true;
+    caps.shaderCaps = 30;
+    caps.hasNativeDepthTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    caps.npot = 1;
+    caps.videoMemoryMB = 256.0f;
+    caps.maxRenderTextureSize = 2048;
+    caps.maxCubeMapSize = 2048;
+}
+} // namespace
+
+TEST_F(RenderLoopTest, TheSunsMapIsDrawnBeforeItsReceiversAndGoesBackToThePool)
+{
+    InitRenderBufferManager();
+    Quality().shadows = 1;
+    Quality().shadowDistance = 50.0f;
+    GameObject& sunObject = CreateGameObject("sun", "Light", nullptr);
+    GetTransform(sunObject)->SetRotation(EulerToQuaternion(Vector3f(1.2f, 0.0f, 0.0f)));
+    Light& sun = *static_cast<Light*>(FindComponentOfClass(sunObject, Light::kClassID));
+    sun.SetType(kLightDirectional);
+    sun.GetWritableShadowSettings().m_Type = 1;
+    sun.Precalc();
+    const char passes[] =
+        "Pass { Tags { \"LightMode\" = \"ForwardBase\" } } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } }";
+    Material& material = MakeMaterial(Shader("Lit", "", passes), "m");
+    DrawRecorder& renderer = MakeRenderer("r", Vector3f(0, 0, 5), {&material});
+    VisibleNodes nodes;
+    nodes.push_back(NodeOf(renderer));
+    const int inUse = GetRenderBufferManager().GetInUseCount();
+    const std::vector<std::string> unshadowed{"pass Lit 0 0", "draw r"};
+
+    EXPECT_EQ(Draw(nodes), unshadowed) << "no shadows without depth textures";
+
+    EnableShadowCapabilities();
+    ASSERT_TRUE(IsShadowSupported());
+    // The caster draw into the map comes first; the receiver then draws with
+    // the map bound and the shadow keywords on.
+    EXPECT_EQ(Draw(nodes), (std::vector<std::string>{"draw r", "pass Lit 0 0", "draw r"}));
+    EXPECT_EQ(GetRenderBufferManager().GetInUseCount(), inUse);
+    EXPECT_TRUE(GetEnabledShaderKeywords().IsEnabled(GetShadowKeywordIndex(kShadowKeywordOff)));
+    EXPECT_FALSE(GetEnabledShaderKeywords().IsEnabled(GetShadowKeywordIndex(kShadowKeywordScreen)));
+    EXPECT_FALSE(CompareApproximately(device.GetBuiltinParamValues().GetMatrixParam(kShaderMatWorldToShadow),
+                                      Matrix4x4f()))
+        << "the receiver read the sun's world-to-shadow matrix";
+
+    // A renderer that receives no shadows leaves the sun without a map.
+    renderer.SetReceiveShadows(false);
+    EXPECT_EQ(Draw(nodes), unshadowed);
+    EXPECT_EQ(GetRenderBufferManager().GetInUseCount(), inUse);
     CleanupRenderBufferManager();
 }
