@@ -21,6 +21,20 @@ namespace OvanaEngine
     {
     }
 
+    // On a script's OnRenderImage: the camera runs the filter after the
+    // opaque objects and the skybox, before the transparent ones.
+    [AttributeUsage(AttributeTargets.Method)]
+    public sealed class ImageEffectOpaque : Attribute
+    {
+    }
+
+    // On a script's OnRenderImage: the filter writes a low-dynamic-range
+    // image, so the rest of a high-dynamic-range chain works in LDR.
+    [AttributeUsage(AttributeTargets.Method)]
+    public sealed class ImageEffectTransformsToLDR : Attribute
+    {
+    }
+
     // The components a script needs on its game object; the engine adds them
     // with the script.
     [AttributeUsage(AttributeTargets.Class, AllowMultiple = true)]

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -88,17 +89,26 @@ RenderTexture* gFilterSource = nullptr;
 RenderTexture* gFilterDestination = nullptr;
 } // namespace
 
+namespace
+{
+bool gUnusableTexturesLogged = false;
+}
+
 bool CanUseImageFilterTextures()
 {
     if (TexturesUsable())
         return true;
-    static bool logged = false;
-    if (!logged)
+    if (!gUnusableTexturesLogged)
     {
-        logged = true;
+        gUnusableTexturesLogged = true;
         ErrorString("can't use image filters (npot-RT are not supported or RT are disabled completely)");
     }
     return false;
+}
+
+void ForgetImageFilterMessageLogged()
+{
+    gUnusableTexturesLogged = false;
 }
 
 void ImageFilters::Prepare(bool intermediate, bool hdr)
@@ -277,12 +287,18 @@ void DoRenderImageFilters(RenderLoop& loop, RenderTexture* target, bool opaqueOn
 // ---- Blits ------------------------------------------------------------------------------------------
 namespace
 {
+// Made by the first blit that finds the shader and kept from then on; a blit
+// before the shader can be found leaves it to the next one. Held by instance
+// ID: a material destroyed since is made again rather than drawn with.
+PPtr<Material> gBlitCopyMaterial;
+
 Material* BlitCopyMaterial()
 {
-    static Material* material = [] () -> Material* {
-        Shader* shader = FindCameraShader("Hidden/BlitCopy");
-        return shader != nullptr ? Material::CreateMaterial(*shader, 13) : nullptr;
-    }();
+    if (Material* material = gBlitCopyMaterial.Resolve())
+        return material;
+    Shader* shader = FindCameraShader("Hidden/BlitCopy");
+    Material* material = shader != nullptr ? Material::CreateMaterial(*shader, 13) : nullptr;
+    gBlitCopyMaterial = PPtr<Material>(material);
     return material;
 }
 

@@ -69,3 +69,5 @@ private:
 // Whether render textures of any size can be drawn into; logs the reason
 // once per run when not.
 bool CanUseImageFilterTextures();
+// Lets the reason be logged again: for tests that check the once-only message more than once in a process.
+void ForgetImageFilterMessageLogged();

@@ -19,6 +19,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
@@ -63,11 +64,12 @@ void RenderImageCallback(Behaviour& component, Object* source, Object* destinati
     static_cast<MonoBehaviour&>(component).RenderImage(source, destination);
 }
 
-// Attribute classes of the engine image; one the image does not declare is carried by no method.
-bool MethodHasEngineAttribute(const MethodHandle& method, const char* attributeName)
+// The attribute classes are those of the common table, found once when the
+// assemblies load; one the engine image does not declare is carried by no method.
+bool MethodHasEngineAttribute(const MethodHandle& method, CommonScriptingPosition attributePosition)
 {
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoClass* attribute = manager != nullptr ? manager->GetEngineClass(attributeName, true) : nullptr;
+    const CommonScriptingClasses* common = CommonClasses();
+    MonoClass* attribute = common != nullptr ? common->Class(attributePosition) : nullptr;
     if (attribute == nullptr)
         return false;
     MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method.method);
@@ -344,8 +346,8 @@ void MonoBehaviour::AddToManager()
         if (Component* found = FindCamera())
         {
             const ImageFilter filter = {this, &RenderImageCallback,
-                                        MethodHasEngineAttribute(*renderImage, "ImageEffectTransformsToLDR"),
-                                        MethodHasEngineAttribute(*renderImage, "ImageEffectOpaque")};
+                                        MethodHasEngineAttribute(*renderImage, kCommonImageEffectTransformsToLDR),
+                                        MethodHasEngineAttribute(*renderImage, kCommonImageEffectOpaque)};
             camera.addImageFilter(*found, filter);
         }
     }

@@ -52,6 +52,8 @@ enum CommonScriptingPosition : int
     kCommonSetupCoroutineInvokeMember = 61,
     kCommonSetupCoroutineInvokeStatic = 62,
     kCommonAsyncOperation = 83,
+    kCommonImageEffectOpaque = 87,
+    kCommonImageEffectTransformsToLDR = 91,
     kCommonSingleArray = 103,
     kCommonScriptingClassCount = 109,
 };

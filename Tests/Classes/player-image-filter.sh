@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# A script image filter in the player: the demo's first level, without its
-# GUI (drawn after the cameras, so never filtered), once plain and once with
-# an "OnRenderImage" behaviour on the main camera that inverts the frame
-# through Graphics.Blit. Frame 3 of the filtered run is the exact inverse
-# of the plain one in every colour channel, with alpha kept, on the ES 2.0
-# device (through the filter's program) and on the ES 1.1 device (through
-# its texture stages), with one and with four llvmpipe threads; neither the
-# filter nor the ES 2.0 driver reports an error.
+# Script image filters in the player: the demo's first level, without its
+# GUI (drawn after the cameras, so never filtered), once plain, once with an
+# "OnRenderImage" behaviour on the main camera that inverts the frame
+# through Graphics.Blit, and once with the same filter marked
+# "ImageEffectOpaque". Frame 3 of the filtered run is the exact inverse of
+# the plain one in every colour channel, with alpha kept. In the after-opaque
+# run the opaque objects and the background are inverted and the additive
+# glass cube and the light's halo are added over the inverted image
+# afterwards: where they show, the pixel is brighter than the inverse, by
+# twice the light they add (even where nothing clips), and nowhere darker.
+# Both hold on the ES 2.0 device (through the filter's program) and on the
+# ES 1.1 device (through its texture stages), with one and with four
+# llvmpipe threads; neither the filters nor the ES 2.0 driver reports an
+# error.
 # Usage: player-image-filter.sh <ovana-player> <ovana-databuilder> <demo Data folder> <ImageFilterScripts.dll>
 set -u
 player=$1
@@ -50,10 +56,12 @@ capture() {
 
 folder plain --without-gui
 folder inverted --without-gui --camera-script ImageFilterScripts.dll InvertImage
+folder opaque --without-gui --camera-script ImageFilterScripts.dll InvertOpaqueImage
 for run in "gles2 1" "gles2 4" "gles1 1" "gles1 4"; do
   set -- $run
   capture plain "$1" "$2"
   capture inverted "$1" "$2"
+  capture opaque "$1" "$2"
   python3 - "$here" "$work/plain-$1-threads$2/frames/frame-00003.png" \
     "$work/inverted-$1-threads$2/frames/frame-00003.png" <<'PY' || fail "$1, $2 threads: pixels"
 import sys
@@ -77,7 +85,45 @@ if wrong:
 shades = set(bytes(plain[y][x:x + 4]) for y in range(0, height, 8) for x in range(0, width * 4, 32))
 assert len(shades) > 3, len(shades)
 PY
+  python3 - "$here" "$work/plain-$1-threads$2/frames/frame-00003.png" \
+    "$work/opaque-$1-threads$2/frames/frame-00003.png" <<'PY' || fail "$1, $2 threads: after-opaque pixels"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, plain = read_rgba(sys.argv[2])
+filtered_width, filtered_height, opaque = read_rgba(sys.argv[3])
+assert (filtered_width, filtered_height) == (width, height), (filtered_width, filtered_height)
+# Plain: a + d; after-opaque: (255 - a) + d, where a is the opaque image and
+# d the light the transparent objects add (each sum clipped at 255). A
+# filter run after the whole camera would give 255 - (a + d) everywhere.
+inverse = added = wrong = 0
+for y in range(height):
+    p, q = plain[y], opaque[y]
+    for x in range(0, width * 4, 4):
+        inverted = [255 - c for c in p[x:x + 3]]
+        shown = list(q[x:x + 3])
+        if q[x + 3] != p[x + 3]:
+            bad = True
+        elif shown == inverted:
+            inverse += 1
+            continue
+        else:
+            bad = any(s < i or (s != i and s < 255 and c < 255 and (s + c - 255) % 2)
+                      for s, i, c in zip(shown, inverted, p[x:x + 3]))
+        if bad:
+            if wrong < 5:
+                print("pixel", x // 4, y, "plain", tuple(p[x:x + 4]), "after-opaque", tuple(q[x:x + 4]))
+            wrong += 1
+        else:
+            added += 1
+if wrong:
+    print("%d of %d pixels are neither the inverse nor the inverse with light added" % (wrong, width * height))
+    sys.exit(1)
+# Most of the frame is opaque and inverted; the glass cube covers a good part of the rest.
+assert inverse > width * height // 2, inverse
+assert added > width * height // 50, added
+PY
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "ok   image filter"
+echo "ok   image filters"

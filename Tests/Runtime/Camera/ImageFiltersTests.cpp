@@ -1,16 +1,20 @@
 // Image filters: order by component index, removal, the chain's textures
 // (the camera's first texture, the second after the opaque chain, an HDR
-// chain turning to LDR), the blit's pass check and flip, and the message
-// about unusable render textures.
+// chain turning to LDR), the blit's pass check and flip, its copy material
+// made once the copy shader can be found, and the message about unusable
+// render textures.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Asset/Shader.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 #include "Tests/TestSupport/LogCapture.h"
 
@@ -184,7 +188,9 @@ TEST_F(ImageFiltersTest, BlitChecksThePassAndFlipsUpsideDownSources)
         EXPECT_EQ(quads, c.quads) << "pass " << c.pass;
         EXPECT_EQ(log.Count("Invalid pass number for Graphics.Blit"), c.quads == 0 ? 1 : 0) << "pass " << c.pass;
         if (c.quads > 0)
+        {
             EXPECT_EQ(flipped.GetImmediateData().GetCurrent().texCoords[0][1], c.lastV) << "pass " << c.pass;
+        }
     }
     GetRenderBufferManager().ReleaseTempBuffer(source);
     SetGfxDevice(&device);
@@ -192,6 +198,8 @@ TEST_F(ImageFiltersTest, BlitChecksThePassAndFlipsUpsideDownSources)
 
 TEST_F(ImageFiltersTest, WithoutNonPowerOfTwoRenderTexturesTheMessageComesOnce)
 {
+    // Once per process run: another run of this test in the process starts afresh.
+    ForgetImageFilterMessageLogged();
     GetDeviceCapabilities().hasNPOTRenderTextures = false;
     filters.AddImageFilter(Filter(1));
     LogCapture log;
@@ -202,4 +210,61 @@ TEST_F(ImageFiltersTest, WithoutNonPowerOfTwoRenderTexturesTheMessageComesOnce)
     EXPECT_TRUE(Steps().empty()) << "no chain runs: the camera draws straight into its target";
     EXPECT_FALSE(CanUseImageFilterTextures());
     EXPECT_EQ(log.Count("can't use image filters (npot-RT are not supported or RT are disabled completely)"), 1);
+}
+
+namespace
+{
+// Finds the copy shader by name, as the shaders area does, once it is there.
+class CopyShaderServices : public CameraRenderingServices
+{
+public:
+    Shader* FindShaderByName(const char* name) override
+    {
+        return std::string(name) == "Hidden/BlitCopy" ? copyShader : nullptr;
+    }
+    Shader* copyShader = nullptr;
+};
+
+struct InstalledServices
+{
+    explicit InstalledServices(RenderingServices& services) : previous(GetRenderingServices())
+    {
+        SetRenderingServices(&services);
+    }
+    ~InstalledServices() { SetRenderingServices(&previous); }
+    RenderingServices& previous;
+};
+
+int MaterialCount()
+{
+    std::vector<Object*> materials;
+    Object::FindObjectsOfType(kMaterialClassID, &materials);
+    return int(materials.size());
+}
+} // namespace
+
+TEST_F(ImageFiltersTest, ACopyBeforeTheCopyShaderIsThereLeavesTheMaterialToALaterCopy)
+{
+    CopyShaderServices services;
+    InstalledServices installed(services);
+    RenderTexture* source = GetRenderBufferManager().GetTempBuffer(32, 32, 0, 0);
+    ASSERT_NE(source, nullptr);
+    // (quads drawn, messages about the missing shader) of one copy.
+    using Copy = std::pair<int, int>;
+    auto copy = [&] {
+        device.calls.clear();
+        LogCapture log;
+        ImageFilters::Blit(source, nullptr);
+        Copy result(0, log.Count("Hidden/BlitCopy shader not found: nothing is copied"));
+        for (const std::string& call : device.calls)
+            result.first += call.rfind("ImmediateEnd", 0) == 0 ? 1 : 0;
+        return result;
+    };
+    EXPECT_EQ(copy(), Copy(0, 1)) << "no shader yet: nothing is drawn";
+    services.copyShader = static_cast<Shader*>(&MakeShader("Shader \"Hidden/BlitCopy\" { SubShader { Pass { } } }"));
+    EXPECT_EQ(copy(), Copy(1, 0)) << "the shader found later makes the material";
+    const int materials = MaterialCount();
+    EXPECT_EQ(copy(), Copy(1, 0));
+    EXPECT_EQ(MaterialCount(), materials) << "the material is kept, not made again";
+    GetRenderBufferManager().ReleaseTempBuffer(source);
 }

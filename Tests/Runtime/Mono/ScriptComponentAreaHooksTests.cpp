@@ -8,7 +8,9 @@
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
@@ -168,7 +170,7 @@ TEST_F(ScriptComponentAreaHooksTest, AComponentOnACameraAddsItsImageFilterAndThe
     EXPECT_EQ(gAreas.cameras[0], camera);
     const ImageFilter filter = gAreas.filters[0];
     EXPECT_EQ(filter.component, &behaviour);
-    // The engine image declares neither attribute.
+    // Its method carries neither filter attribute.
     EXPECT_FALSE(filter.transformsToLDR);
     EXPECT_FALSE(filter.afterOpaque);
     Journal();
@@ -183,6 +185,43 @@ TEST_F(ScriptComponentAreaHooksTest, AComponentOnACameraAddsItsImageFilterAndThe
     EXPECT_EQ(gAreas.cameras[1], camera);
     EXPECT_EQ(gAreas.filters[1].component, &behaviour);
     EXPECT_EQ(gAreas.filters[1].renderImage, filter.renderImage);
+}
+
+TEST_F(ScriptComponentAreaHooksTest, TheAttributesOnOnRenderImageMakeAnAfterOpaqueOrToLDRFilter)
+{
+    InstallAll();
+    MonoManager& manager = GetTestMonoManager();
+    // Found by name in the engine image when the assemblies loaded.
+    EXPECT_EQ(manager.GetCommonClasses().Class(kCommonImageEffectOpaque), manager.GetEngineClass("ImageEffectOpaque"));
+    EXPECT_EQ(manager.GetCommonClasses().Class(kCommonImageEffectTransformsToLDR),
+              manager.GetEngineClass("ImageEffectTransformsToLDR"));
+    ASSERT_NE(manager.GetCommonClasses().Class(kCommonImageEffectOpaque), nullptr);
+    ASSERT_NE(manager.GetCommonClasses().Class(kCommonImageEffectTransformsToLDR), nullptr);
+    struct Case
+    {
+        const char* script;
+        bool afterOpaque, transformsToLDR;
+    } const cases[] = {{"OpaqueFilter", true, false},
+                       {"ToLDRFilter", false, true},
+                       {"OpaqueToLDRFilter", true, true},
+                       {"MarkedElsewhereFilter", false, false}};
+    for (const Case& c : cases)
+    {
+        gAreas = AreaLog();
+        MonoBehaviour& behaviour = AddBehaviour(c.script, false);
+        Component* camera = static_cast<Component*>(
+            CreateObjectFromClassID(kCameraClassID, 0, kMemBaseObject, kCreateAndRegister));
+        camera->Reset();
+        GameObjectOf(behaviour).AddComponentInternal(camera);
+        GameObjectOf(behaviour).Activate();
+        ASSERT_EQ(gAreas.filters.size(), 1u) << c.script;
+        EXPECT_EQ(gAreas.filters[0].component, &behaviour) << c.script;
+        EXPECT_EQ(gAreas.filters[0].afterOpaque, c.afterOpaque) << c.script;
+        EXPECT_EQ(gAreas.filters[0].transformsToLDR, c.transformsToLDR) << c.script;
+        Journal();
+        gAreas.filters[0].renderImage(behaviour, nullptr, nullptr);
+        EXPECT_EQ(Journal(), c.script) << "the marked method is the one the camera calls";
+    }
 }
 
 TEST_F(ScriptComponentAreaHooksTest, AFilledGUIRecordRunsOnGUIBetweenTheStatesOfTheComponent)

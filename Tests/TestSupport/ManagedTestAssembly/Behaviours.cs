@@ -73,6 +73,33 @@ namespace OvanaTests
         void OnAudioFilterRead(float[] data, int channels) { Journal.Add("OnAudioFilterRead"); }
     }
 
+    // Image filters whose OnRenderImage carries the engine's filter attributes.
+    public class OpaqueFilter : MonoBehaviour
+    {
+        [ImageEffectOpaque]
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { Journal.Add("OpaqueFilter"); }
+    }
+
+    public class ToLDRFilter : MonoBehaviour
+    {
+        [ImageEffectTransformsToLDR]
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { Journal.Add("ToLDRFilter"); }
+    }
+
+    public class OpaqueToLDRFilter : MonoBehaviour
+    {
+        [ImageEffectOpaque, ImageEffectTransformsToLDR]
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { Journal.Add("OpaqueToLDRFilter"); }
+    }
+
+    // The attributes on another method of the class do not mark the filter.
+    public class MarkedElsewhereFilter : MonoBehaviour
+    {
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { Journal.Add("MarkedElsewhereFilter"); }
+        [ImageEffectOpaque, ImageEffectTransformsToLDR]
+        void Update() { }
+    }
+
     // Its Update switches off the game object of the next one.
     public class Deactivator : MonoBehaviour
     {
