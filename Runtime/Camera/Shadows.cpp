@@ -226,22 +226,35 @@ const float kBlurOffsets[8][2] = {{-0.957152f, -0.387798f}, {-0.799006f, 0.95336
                                   {0.599230f, -0.881100f},  {-0.288248f, -0.855525f}, {0.038728f, 0.890072f},
                                   {0.954100f, -0.130284f},  {-0.455428f, 0.317178f}};
 
-Material* MakeBlurMaterial(const char* shaderName)
+// The shader is kept beside its material: the camera area only sees shaders
+// through its rendering services, so it never casts a material's shader back.
+struct BlurMaterial
 {
-    Shader* shader = FindCameraShader(shaderName);
-    return shader != nullptr ? Material::CreateMaterial(*shader, 13) : nullptr;
+    const Shader* shader = nullptr;
+    Material* material = nullptr;
+};
+
+BlurMaterial MakeBlurMaterial(const char* shaderName)
+{
+    BlurMaterial blur;
+    if (Shader* shader = FindCameraShader(shaderName))
+    {
+        blur.shader = shader;
+        blur.material = Material::CreateMaterial(*shader, 13);
+    }
+    return blur;
 }
 
 // Made on first use and kept for the process.
-Material* PlainBlurMaterial()
+const BlurMaterial& PlainBlurMaterial()
 {
-    static Material* material = MakeBlurMaterial("Hidden/Shadow-ScreenBlur");
-    return material;
+    static const BlurMaterial blur = MakeBlurMaterial("Hidden/Shadow-ScreenBlur");
+    return blur;
 }
-Material* RotatedBlurMaterial()
+const BlurMaterial& RotatedBlurMaterial()
 {
-    static Material* material = MakeBlurMaterial("Hidden/Shadow-ScreenBlurRotated");
-    return material;
+    static const BlurMaterial blur = MakeBlurMaterial("Hidden/Shadow-ScreenBlurRotated");
+    return blur;
 }
 } // namespace
 
@@ -264,12 +277,12 @@ RenderTexture* BlurScreenShadowMap(RenderTexture* source, float farPlane, float 
         globals->SetVector(FastPropertyName("ovana_ShadowBlurParams"), CalculateShadowBlurParams(farPlane, softnessFade));
     source->SetFilterMode(0);
 
-    Material* material = RotatedBlurMaterial();
-    const Shader* rotatedShader = material != nullptr ? static_cast<const Shader*>(material->GetShader()) : nullptr;
-    if (rotatedShader != nullptr && IsCameraShaderSupported(*rotatedShader))
+    const BlurMaterial& rotated = RotatedBlurMaterial();
+    Material* material = rotated.material;
+    if (material != nullptr && IsCameraShaderSupported(*rotated.shader))
         softness *= 0.8f;
     else
-        material = PlainBlurMaterial();
+        material = PlainBlurMaterial().material;
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
     // Without a blur material or a texture to blur into, binding nothing
     // would blur over the back buffer: the shadows stay hard instead.
