@@ -13,7 +13,8 @@ const unsigned kCorruptedFileMode = 0x11;
 }
 
 CachedBlockReader::CachedBlockReader()
-    : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Cache(nullptr), m_Block(-1), m_CacheSize(0),
+    : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Cache(nullptr), m_Block(-1),
+      m_BlockIsHeldElsewhere(false), m_CacheSize(0),
       m_FileLength(0), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false), m_ResourceImageRequested(false),
       m_ActiveResourceImage(nullptr)
 {
@@ -46,9 +47,10 @@ void CachedBlockReader::LockBlock(int block)
 
 void CachedBlockReader::UnlockBlock()
 {
-    if (m_Block != -1 && m_Cache != nullptr)
+    if (m_Block != -1 && m_Cache != nullptr && !m_BlockIsHeldElsewhere)
         m_Cache->UnlockCacheBlock(m_Block);
     m_Block = -1;
+    m_BlockIsHeldElsewhere = false;
 }
 
 void CachedBlockReader::SetPosition(size_t position)
@@ -203,13 +205,6 @@ void CachedBlockReader::Skip(size_t size)
         SetPosition(GetPosition() + size);
 }
 
-size_t CachedBlockReader::End()
-{
-    const size_t position = GetPosition();
-    CheckBounds(position, 0);
-    UnlockBlock();
-    return position;
-}
 
 void CachedBlockReader::SetActiveResourceImage(int slot)
 {

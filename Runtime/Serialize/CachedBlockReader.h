@@ -14,6 +14,18 @@
 #include "Runtime/Serialize/CacheReaderBase.h"
 #include "Runtime/Serialize/ResourceImage.h"
 
+// A block that someone other than the reader keeps locked, with the cache's
+// figures the reader would otherwise ask for.
+struct HeldCacheBlock
+{
+    int block = -1;
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    size_t start = 0;
+    size_t cacheSize = 0;
+    size_t fileLength = 0;
+};
+
 class CachedBlockReader
 {
 public:
@@ -25,6 +37,30 @@ public:
     // ---- Set-up ----
     // Reading is allowed in [position, position + size) only.
     void InitRead(CacheReaderBase& cache, size_t position, size_t size);
+    // InitRead for a position inside `held`, which its holder keeps locked for
+    // the whole read: the reader reads in it without locking or unlocking it,
+    // and locks only the blocks it moves on to.
+    // Inline: it starts the read of every object of a file.
+    void InitReadInHeldBlock(CacheReaderBase& cache, const HeldCacheBlock& held, size_t position, size_t size)
+    {
+        if (m_Block != -1)
+            UnlockBlock();
+        m_Cache = &cache;
+        m_CacheSize = held.cacheSize;
+        m_FileLength = held.fileLength;
+        m_RangeStart = position;
+        m_RangeEnd = position + size;
+        m_Block = held.block;
+        m_BlockIsHeldElsewhere = true;
+        m_BlockBegin = held.begin;
+        m_BlockEnd = held.end;
+        if (m_RangeEnd - held.start < static_cast<size_t>(m_BlockEnd - m_BlockBegin))
+            m_BlockEnd = m_BlockBegin + (m_RangeEnd - held.start);
+        // SetPosition's check: only the file's end can be short of a start
+        // inside the range.
+        if (position <= m_FileLength ? !m_OutOfBounds : CheckBounds(position, 0))
+            m_Cursor = m_BlockBegin + (position - held.start);
+    }
     void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
 
     // ---- Fast path ----
@@ -45,7 +81,16 @@ public:
     void Skip(size_t size);
     void Align() { m_Cursor = m_BlockBegin + ((m_Cursor - m_BlockBegin + 3) & ~static_cast<ptrdiff_t>(3)); }
     // Releases the block; returns the absolute position reached.
-    size_t End();
+    size_t End()
+    {
+        const size_t position = GetPosition();
+        // What CheckBounds would find, asked inline: it reports only then.
+        if (!m_OutOfBounds && (position > m_FileLength || position > m_RangeEnd || m_RangeStart > position))
+            CheckBounds(position, 0);
+        if (m_Block != -1)
+            UnlockBlock();
+        return position;
+    }
     void Finish() {}
 
     size_t GetPosition() const
@@ -88,6 +133,8 @@ private:
     uint8_t* m_BlockEnd;
     CacheReaderBase* m_Cache;
     int m_Block;
+    // The block at m_Block is the holder's, not ours to unlock.
+    bool m_BlockIsHeldElsewhere;
     size_t m_CacheSize;
     // The cache's length, taken once per object read: a cache's data does not
     // change while it is read.
