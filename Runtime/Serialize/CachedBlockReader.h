@@ -64,19 +64,41 @@ public:
     void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
 
     // ---- Fast path ----
+    // The slow path is marked unlikely and cold, so the compiler keeps the
+    // cursor in a register along the fast one and reloads it only after a
+    // slow read, instead of reading it back from memory for every value.
     inline void Read(void* destination, size_t size)
     {
-        if (BlockAddress(m_Cursor) + size > BlockAddress(m_BlockEnd))
+        uint8_t* const cursor = m_Cursor;
+        if (__builtin_expect(BlockAddress(cursor) + size > BlockAddress(m_BlockEnd), 0))
             ReadSlow(destination, size);
         else
         {
-            std::memcpy(destination, m_Cursor, size);
-            m_Cursor += size;
+            std::memcpy(destination, cursor, size);
+            m_Cursor = cursor + size;
+        }
+    }
+
+    // Read for one value of a field's type. The fast path stores it as T: a
+    // byte copy straight into the field could, as far as the compiler knows,
+    // overwrite the cursor, which it would then reload for the next field.
+    template <class T>
+    inline void ReadValue(T& value)
+    {
+        uint8_t* const cursor = m_Cursor;
+        if (__builtin_expect(BlockAddress(cursor) + sizeof(T) > BlockAddress(m_BlockEnd), 0))
+            ReadSlow(&value, sizeof(T));
+        else
+        {
+            T read;
+            std::memcpy(&read, cursor, sizeof(T));
+            value = read;
+            m_Cursor = cursor + sizeof(T);
         }
     }
 
     // ---- Slow path and bulk reads ----
-    void ReadSlow(void* destination, size_t size);
+    __attribute__((cold)) void ReadSlow(void* destination, size_t size);
     void ReadDirect(void* destination, size_t size);
     void Skip(size_t size);
     void Align() { m_Cursor = m_BlockBegin + ((m_Cursor - m_BlockBegin + 3) & ~static_cast<ptrdiff_t>(3)); }
