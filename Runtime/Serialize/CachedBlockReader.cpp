@@ -12,16 +12,6 @@ const char* const kCorruptedBelow = "The file '%s' is corrupted! Remove it and l
 const unsigned kCorruptedFileMode = 0x11;
 }
 
-CachedBlockReader::CachedBlockReader()
-    : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Cache(nullptr), m_Block(-1),
-      m_BlockIsHeldElsewhere(false), m_CacheSize(0),
-      m_FileLength(0), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false), m_ResourceImageRequested(false),
-      m_ActiveResourceImage(nullptr)
-{
-}
-
-CachedBlockReader::~CachedBlockReader() { UnlockBlock(); }
-
 void CachedBlockReader::InitRead(CacheReaderBase& cache, size_t position, size_t size)
 {
     UnlockBlock();

@@ -29,8 +29,14 @@ struct HeldCacheBlock
 class CachedBlockReader
 {
 public:
-    CachedBlockReader();
-    ~CachedBlockReader();
+    // Inline: every object read makes one and drops it.
+    CachedBlockReader()
+        : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Cache(nullptr), m_Block(-1),
+          m_BlockIsHeldElsewhere(false), m_CacheSize(0), m_FileLength(0), m_RangeStart(0), m_RangeEnd(0),
+          m_OutOfBounds(false), m_ResourceImageRequested(false), m_ActiveResourceImage(nullptr)
+    {
+    }
+    ~CachedBlockReader() { ReleaseBlock(); }
     CachedBlockReader(const CachedBlockReader&) = delete;
     CachedBlockReader& operator=(const CachedBlockReader&) = delete;
 
@@ -43,8 +49,7 @@ public:
     // Inline: it starts the read of every object of a file.
     void InitReadInHeldBlock(CacheReaderBase& cache, const HeldCacheBlock& held, size_t position, size_t size)
     {
-        if (m_Block != -1)
-            UnlockBlock();
+        ReleaseBlock();
         m_Cache = &cache;
         m_CacheSize = held.cacheSize;
         m_FileLength = held.fileLength;
@@ -109,8 +114,7 @@ public:
         // What CheckBounds would find, asked inline: it reports only then.
         if (!m_OutOfBounds && (position > m_FileLength || position > m_RangeEnd || m_RangeStart > position))
             CheckBounds(position, 0);
-        if (m_Block != -1)
-            UnlockBlock();
+        ReleaseBlock();
         return position;
     }
     void Finish() {}
@@ -146,6 +150,19 @@ private:
     void MoveTo(size_t position);
     void LockBlock(int block);
     void UnlockBlock();
+    // UnlockBlock, with the calls for no block or a held one left out.
+    void ReleaseBlock()
+    {
+        if (m_Block == -1)
+            return;
+        if (m_BlockIsHeldElsewhere)
+        {
+            m_Block = -1;
+            m_BlockIsHeldElsewhere = false;
+        }
+        else
+            UnlockBlock();
+    }
     bool CheckBounds(size_t position, size_t size);
     void ReportOutOfBounds(long long reached, long long limit, bool below);
     void ReportMissingResourceImage();

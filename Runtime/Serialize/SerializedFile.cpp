@@ -398,10 +398,8 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
         target.SetHideFlags(target.GetHideFlags() | kBuiltinResourcesHideFlags);
 }
 
-bool SerializedFile::HoldBlockAt(size_t position)
+bool SerializedFile::MoveHeldBlockTo(size_t position)
 {
-    if (m_HeldBlock.block >= 0 && position >= m_HeldBlock.start && position - m_HeldBlock.start < m_HeldBlock.cacheSize)
-        return true;
     if (m_ReadsUnderWay != 0 || !m_ReadCache)
         return false;
     ReleaseHeldBlock();

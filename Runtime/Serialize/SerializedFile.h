@@ -90,7 +90,13 @@ private:
     std::vector<ObjectTableEntry>::const_iterator Find(int32_t pathID) const;
     // Whether `position` lies in the held block, moving the hold there when
     // no read is under way.
-    bool HoldBlockAt(size_t position);
+    bool HoldBlockAt(size_t position)
+    {
+        if (m_HeldBlock.block >= 0 && position >= m_HeldBlock.start && position - m_HeldBlock.start < m_HeldBlock.cacheSize)
+            return true;
+        return MoveHeldBlockTo(position);
+    }
+    bool MoveHeldBlockTo(size_t position);
     void ReleaseHeldBlock();
 
     uint32_t m_BaseOffset;
