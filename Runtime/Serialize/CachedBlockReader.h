@@ -69,7 +69,7 @@ public:
     void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
 
     // ---- Fast path ----
-    // The slow path is marked unlikely and cold, so the compiler keeps the
+    // The slow path is marked unlikely, so the compiler keeps the
     // cursor in a register along the fast one and reloads it only after a
     // slow read, instead of reading it back from memory for every value.
     inline void Read(void* destination, size_t size)
@@ -103,7 +103,7 @@ public:
     }
 
     // ---- Slow path and bulk reads ----
-    __attribute__((cold)) void ReadSlow(void* destination, size_t size);
+    void ReadSlow(void* destination, size_t size);
     void ReadDirect(void* destination, size_t size);
     void Skip(size_t size);
     void Align() { m_Cursor = m_BlockBegin + ((m_Cursor - m_BlockBegin + 3) & ~static_cast<ptrdiff_t>(3)); }
