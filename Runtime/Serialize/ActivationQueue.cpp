@@ -2,16 +2,9 @@
 
 #include <new>
 
-#include "Runtime/BaseClasses/InstanceIDMap.h"
-
 ActivationQueue::ActivationQueue()
     : m_Pool(false, "Remapper pool", sizeof(Node), kPoolBubbleSize), m_Head(nullptr), m_Tail(nullptr), m_Size(0)
 {
-    // Instance IDs are even: the map's reserved keys never collide with one.
-    m_Index.set_empty_key(kInstanceIDMapEmptyKey);
-    m_Index.set_deleted_key(kInstanceIDMapDeletedKey);
-    // Emptied and refilled by every load: keep the table instead of shrinking it.
-    m_Index.min_load_factor(0.0f);
 }
 
 ActivationQueue::~ActivationQueue()
@@ -28,14 +21,14 @@ ActivationEntry& ActivationQueue::Append(int32_t instanceID)
         m_Head = node;
     m_Tail = node;
     ++m_Size;
-    m_Index[instanceID] = node;
+    m_Index.Set(instanceID, node);
     return node->entry;
 }
 
 ActivationEntry* ActivationQueue::Find(int32_t instanceID)
 {
-    const Index::iterator found = m_Index.find(instanceID);
-    return found != m_Index.end() ? &found->second->entry : nullptr;
+    Node* found = m_Index.Find(instanceID);
+    return found != nullptr ? &found->entry : nullptr;
 }
 
 void ActivationQueue::Remove(ActivationEntry& entry)
@@ -44,9 +37,7 @@ void ActivationQueue::Remove(ActivationEntry& entry)
     (node->previous ? node->previous->next : m_Head) = node->next;
     (node->next ? node->next->previous : m_Tail) = node->previous;
     --m_Size;
-    const Index::iterator found = m_Index.find(entry.instanceID);
-    if (found != m_Index.end() && found->second == node)
-        m_Index.erase(found);
+    m_Index.EraseIfMapsTo(entry.instanceID, node);
     m_Pool.Deallocate(node);
 }
 
@@ -67,5 +58,5 @@ void ActivationQueue::ForgetNodes()
     m_Head = nullptr;
     m_Tail = nullptr;
     m_Size = 0;
-    m_Index.clear_no_resize();
+    m_Index.Clear();
 }

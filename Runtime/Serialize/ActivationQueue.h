@@ -11,10 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <sparsehash/dense_hash_map>
-
 #include "Runtime/Allocator/MemoryPool.h"
-#include "Runtime/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Serialize/ActivationIndex.h"
 
 class Object;
 
@@ -57,7 +55,7 @@ public:
     // callers check Find first.
     ActivationEntry& Append(int32_t instanceID);
     ActivationEntry* Find(int32_t instanceID);
-    bool Contains(int32_t instanceID) const { return m_Index.find(instanceID) != m_Index.end(); }
+    bool Contains(int32_t instanceID) const { return m_Index.Find(instanceID) != nullptr; }
     // Null when empty.
     ActivationEntry* Front() { return m_Head ? &m_Head->entry : nullptr; }
     // The node goes back to the pool; the entry must be queued.
@@ -88,7 +86,7 @@ public:
     // Every node goes back to the pool.
     void Clear();
     // Room in the index for this many more entries without a rehash on the way.
-    void ReserveMore(size_t count) { m_Index.resize(m_Size + count); }
+    void ReserveMore(size_t count) { m_Index.Reserve(m_Size + count); }
 
     bool IsEmpty() const { return m_Head == nullptr; }
     size_t Size() const { return m_Size; }
@@ -116,11 +114,9 @@ private:
         }
     }
 
-    using Index = google::dense_hash_map<int32_t, Node*, InstanceIDHash>;
-
     MemoryPool m_Pool;
     Node* m_Head;
     Node* m_Tail;
     size_t m_Size;
-    Index m_Index;
+    ActivationIndex<Node> m_Index;
 };

@@ -12,15 +12,6 @@ const char* const kCorruptedBelow = "The file '%s' is corrupted! Remove it and l
 const unsigned kCorruptedFileMode = 0x11;
 }
 
-CachedBlockReader::CachedBlockReader()
-    : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Cache(nullptr), m_Block(-1), m_CacheSize(0),
-      m_FileLength(0), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(false), m_ResourceImageRequested(false),
-      m_ActiveResourceImage(nullptr)
-{
-}
-
-CachedBlockReader::~CachedBlockReader() { UnlockBlock(); }
-
 void CachedBlockReader::InitRead(CacheReaderBase& cache, size_t position, size_t size)
 {
     UnlockBlock();
@@ -46,9 +37,10 @@ void CachedBlockReader::LockBlock(int block)
 
 void CachedBlockReader::UnlockBlock()
 {
-    if (m_Block != -1 && m_Cache != nullptr)
+    if (m_Block != -1 && m_Cache != nullptr && !m_BlockIsHeldElsewhere)
         m_Cache->UnlockCacheBlock(m_Block);
     m_Block = -1;
+    m_BlockIsHeldElsewhere = false;
 }
 
 void CachedBlockReader::SetPosition(size_t position)
@@ -203,13 +195,6 @@ void CachedBlockReader::Skip(size_t size)
         SetPosition(GetPosition() + size);
 }
 
-size_t CachedBlockReader::End()
-{
-    const size_t position = GetPosition();
-    CheckBounds(position, 0);
-    UnlockBlock();
-    return position;
-}
 
 void CachedBlockReader::SetActiveResourceImage(int slot)
 {

@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Threads/LightMutex.h"
 #include "Runtime/Threads/Mutex.h"
 
 class LoadedObjectQueue;
@@ -196,7 +197,8 @@ protected:
     std::vector<int32_t> m_ActiveFiles;
     std::set<std::string> m_StreamLoadedPaths;
     Mutex m_FileMutex;
-    Mutex m_ActivationMutex;
+    // Taken once per object a load reads: a light lock.
+    RecursiveLightMutex m_ActivationMutex;
     Mutex m_StreamPathsMutex;
     ActivationQueue m_ActivationQueue;
     // Read by ReadObject since the current threaded load began.

@@ -99,7 +99,7 @@ double PersistentManager::ReadIntegrationClock()
 
 void PersistentManager::SetAllowIntegrationWithTimeout(bool allow)
 {
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     m_AllowIntegrationWithTimeout.store(allow);
 }
 
@@ -107,7 +107,7 @@ Object* PersistentManager::ThreadReadObject(SerializedFile& file, int32_t pathID
 {
     ActivationEntry* entry;
     {
-        MutexAutoLock lock(m_ActivationMutex);
+        RecursiveLightMutexAutoLock lock(m_ActivationMutex);
         entry = &m_ActivationQueue.Append(instanceID);
     }
     return ThreadReadIntoEntry(file, pathID, *entry, persistent);
@@ -134,7 +134,7 @@ Object* PersistentManager::ThreadReadIntoEntry(SerializedFile& file, int32_t pat
 
 ActivationEntry* PersistentManager::QueueUnlessReadOnDemand(int32_t instanceID)
 {
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     if (!m_OnDemandIDs.empty() && m_OnDemandIDs.count(instanceID) != 0)
         return nullptr;
     return &m_ActivationQueue.Append(instanceID);
@@ -145,7 +145,7 @@ ActivationEntry* PersistentManager::QueueUnlessReadOnDemand(int32_t instanceID)
 // an object is always seen in one place or the other, and never read twice.
 void PersistentManager::ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int32_t count)
 {
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     for (int32_t i = 0; i < count && !m_ActivationQueue.IsEmpty(); ++i)
     {
         if (instanceIDs[i] != 0 && m_ActivationQueue.Contains(instanceIDs[i]))
@@ -158,7 +158,7 @@ void PersistentManager::ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int
 
 bool PersistentManager::IsTakenCareOf(int32_t instanceID)
 {
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     return m_OnDemandIDs.count(instanceID) != 0 || m_ActivationQueue.Contains(instanceID) ||
            Object::IDToPointerThreadSafe(instanceID) != nullptr;
 }
@@ -174,7 +174,7 @@ Object* PersistentManager::TakeCompletedEntry(ActivationEntry& entry)
 
 void PersistentManager::DeleteQueuedObjects()
 {
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     LockObjectCreation();
     m_ActivationQueue.ForEach([](ActivationEntry& entry) {
         if (entry.object != nullptr)
@@ -249,7 +249,7 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
     // of its own, which waits for the file mutex.
     ZeroRepeatedIDs(instanceIDs, count);
     {
-        MutexAutoLock lock(m_ActivationMutex);
+        RecursiveLightMutexAutoLock lock(m_ActivationMutex);
         m_ActivationQueue.ReserveMore(static_cast<size_t>(count));
     }
     {
@@ -266,7 +266,7 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
     }
 
     {
-        MutexAutoLock lock(m_ActivationMutex);
+        RecursiveLightMutexAutoLock lock(m_ActivationMutex);
         m_OnDemandIDs.clear();
     }
     if (reserveIDs)
@@ -298,7 +298,7 @@ void PersistentManager::LoadObjectListThreaded(const int32_t* instanceIDs, int32
         StepProgress(progress);
     }
 
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     m_OnDemandIDs.clear();
 }
 
@@ -306,7 +306,7 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
 {
     MutexAutoLock fileLock(m_FileMutex);
     {
-        MutexAutoLock lock(m_ActivationMutex);
+        RecursiveLightMutexAutoLock lock(m_ActivationMutex);
         if (ActivationEntry* entry = m_ActivationQueue.Find(instanceID))
             return entry->object;
         // Integrated since the caller looked in the map.
@@ -321,7 +321,7 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
     if (file == nullptr)
         return nullptr;
     {
-        MutexAutoLock lock(m_ActivationMutex);
+        RecursiveLightMutexAutoLock lock(m_ActivationMutex);
         m_OnDemandIDs.insert(instanceID);
     }
     const bool persistent = !m_Remapper->IsInReservedBlock(instanceID);
@@ -335,7 +335,7 @@ void PersistentManager::WaitForIntegration()
     for (;;)
     {
         {
-            MutexAutoLock lock(m_ActivationMutex);
+            RecursiveLightMutexAutoLock lock(m_ActivationMutex);
             if (m_ActivationQueue.IsEmpty())
                 break;
         }
@@ -420,7 +420,7 @@ void PersistentManager::CopyActivationListToQueue(LoadedObjectQueue& queue)
 {
     // The file mutex keeps every entry completed: each loading-thread read holds it.
     MutexAutoLock fileLock(m_FileMutex);
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     queue.Reserve(m_ActivationQueue.Size());
     m_ActivationQueue.TakeAll([&queue](ActivationEntry& entry) {
         if (entry.object != nullptr)
@@ -473,7 +473,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
 // ---- Queries ------------------------------------------------------------------------------------
 bool PersistentManager::HasPendingIntegration()
 {
-    MutexAutoLock lock(m_ActivationMutex);
+    RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     return !m_ActivationQueue.IsEmpty();
 }
 
@@ -481,7 +481,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 {
     MutexAutoLock fileLock(m_FileMutex);
     {
-        MutexAutoLock lock(m_ActivationMutex);
+        RecursiveLightMutexAutoLock lock(m_ActivationMutex);
         if (m_ActivationQueue.Contains(instanceID) || m_OnDemandIDs.count(instanceID) != 0)
             return true;
     }

@@ -128,13 +128,17 @@ SerializedFile::SerializedFile()
 {
 }
 
-SerializedFile::~SerializedFile() = default;
+SerializedFile::~SerializedFile()
+{
+    ReleaseHeldBlock();
+}
 
 bool SerializedFile::InitializeReadFromFile(const std::string& path, const ResourceImageGroup& resourceImages,
                                             int cacheBlockSize, int maximumCachedBlocks, uint32_t options,
                                             uint32_t baseOffset)
 {
     m_BaseOffset = baseOffset;
+    ReleaseHeldBlock();
     m_ReadCache.reset(new FileCacherRead(path, cacheBlockSize, maximumCachedBlocks));
     m_PathName = m_ReadCache->GetPathName();
     m_ResourceImageGroup = resourceImages;
@@ -145,6 +149,7 @@ bool SerializedFile::InitializeReadFromMemoryBlocks(const std::vector<uint8_t*>&
                                                     uint32_t baseOffset, uint32_t options, const std::string& pathName)
 {
     m_BaseOffset = baseOffset;
+    ReleaseHeldBlock();
     m_ReadCache.reset(new MemoryCacherReadBlocks(blocks, totalSize, kSerializedFileMemoryBlockSize));
     m_PathName = pathName;
     m_MemoryBacked = true;
@@ -365,10 +370,15 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
                            (mode == kCreateDeferRegistration ? static_cast<uint32_t>(kThreadedObjectLoad) : 0u);
     StreamReadTransfer transfer(flags);
     const size_t start = size_t(m_BaseOffset) + entry.byteStart;
-    transfer.SetCacheReader(*m_ReadCache, start, entry.byteSize);
+    if (HoldBlockAt(start))
+        transfer.GetCachedReader().InitReadInHeldBlock(*m_ReadCache, m_HeldBlock, start, entry.byteSize);
+    else
+        transfer.SetCacheReader(*m_ReadCache, start, entry.byteSize);
     transfer.SetResourceImageGroup(m_ResourceImageGroup);
+    ++m_ReadsUnderWay;
     target.VirtualRedirectTransfer(transfer);
     const size_t bytesRead = transfer.End() - start;
+    --m_ReadsUnderWay;
     if (bytesRead != entry.byteSize)
     {
         if (entry.classID == kMonoBehaviourClassID)
@@ -386,6 +396,36 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
 
     if (m_Options & kSerializedFileBuiltinResourcesOption)
         target.SetHideFlags(target.GetHideFlags() | kBuiltinResourcesHideFlags);
+}
+
+bool SerializedFile::MoveHeldBlockTo(size_t position)
+{
+    if (m_ReadsUnderWay != 0 || !m_ReadCache)
+        return false;
+    ReleaseHeldBlock();
+    const int cacheSize = m_ReadCache->GetCacheSize();
+    if (cacheSize <= 0)
+        return false;
+    HeldCacheBlock held;
+    held.cacheSize = static_cast<size_t>(cacheSize);
+    held.block = static_cast<int>(position / held.cacheSize);
+    held.start = held.cacheSize * static_cast<size_t>(held.block);
+    held.fileLength = m_ReadCache->GetFileLength();
+    m_ReadCache->LockCacheBlock(held.block, &held.begin, &held.end);
+    if (held.begin == nullptr)
+    {
+        m_ReadCache->UnlockCacheBlock(held.block);
+        return false;
+    }
+    m_HeldBlock = held;
+    return true;
+}
+
+void SerializedFile::ReleaseHeldBlock()
+{
+    if (m_HeldBlock.block >= 0 && m_ReadCache)
+        m_ReadCache->UnlockCacheBlock(m_HeldBlock.block);
+    m_HeldBlock = HeldCacheBlock();
 }
 
 // ---- Table queries ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/DynamicBlockVector.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/ResourceImage.h"
@@ -87,6 +88,16 @@ private:
     bool ReadMetadata(uint32_t version, uint32_t dataOffset, const uint8_t* metadata, size_t metadataSize,
                       uint32_t dataEnd);
     std::vector<ObjectTableEntry>::const_iterator Find(int32_t pathID) const;
+    // Whether `position` lies in the held block, moving the hold there when
+    // no read is under way.
+    bool HoldBlockAt(size_t position)
+    {
+        if (m_HeldBlock.block >= 0 && position >= m_HeldBlock.start && position - m_HeldBlock.start < m_HeldBlock.cacheSize)
+            return true;
+        return MoveHeldBlockTo(position);
+    }
+    bool MoveHeldBlockTo(size_t position);
+    void ReleaseHeldBlock();
 
     uint32_t m_BaseOffset;
     std::vector<ObjectTableEntry> m_Objects;
@@ -97,6 +108,12 @@ private:
     int32_t m_TargetPlatform;
     dynamic_block_vector<ExternalReference, 1024> m_Externals;
     std::unique_ptr<CacheReaderBase> m_ReadCache;
+    // The block the last object read started in stays locked between reads,
+    // so neighbouring objects are read without locking and unlocking it each.
+    // It moves only while no read is under way: a read may start another
+    // (an object read on demand), which must not take the block from under it.
+    HeldCacheBlock m_HeldBlock;
+    int m_ReadsUnderWay = 0;
     ResourceImageGroup m_ResourceImageGroup;
     std::string m_PathName;
     // Where the last lookup ended: a file's objects are mostly read in table

@@ -43,7 +43,7 @@ public:
             value = byte != 0;
         }
         else
-            m_Cache.Read(&value, sizeof(T));
+            m_Cache.ReadValue(value);
     }
     void ReadDirect(void* destination, size_t size) { m_Cache.ReadDirect(destination, size); }
 

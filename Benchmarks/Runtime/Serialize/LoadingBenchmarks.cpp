@@ -211,12 +211,11 @@ double TimeLoadThreadedThenIntegrateAll(const std::string& fileName, int objectC
 }
 
 // The floor: the same objects made in memory, each produced with its instance
-// ID registered, given the same fields and awoken; destroyed afterwards, untimed.
-double TimeMakeSameObjectsInMemory(int objectCount)
+// ID registered, given the same fields and awoken; destroyed afterwards,
+// untimed. The timed part is a function of its own, so an instruction profile
+// can count it apart.
+__attribute__((noinline)) void MakeSameObjectsInMemory(std::vector<BenchmarkAsset*>& made, int objectCount)
 {
-    std::vector<BenchmarkAsset*> made;
-    made.reserve(objectCount);
-    const double start = Now();
     for (int i = 0; i < objectCount; ++i)
         made.push_back(static_cast<BenchmarkAsset*>(
             CreateObjectFromClassID(BenchmarkAsset::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
@@ -227,6 +226,14 @@ double TimeMakeSameObjectsInMemory(int objectCount)
     }
     for (BenchmarkAsset* asset : made)
         asset->FinishLoad(3);
+}
+
+double TimeMakeSameObjectsInMemory(int objectCount)
+{
+    std::vector<BenchmarkAsset*> made;
+    made.reserve(objectCount);
+    const double start = Now();
+    MakeSameObjectsInMemory(made, objectCount);
     const double elapsed = Nanoseconds(start);
     LockObjectCreation();
     for (BenchmarkAsset* asset : made)

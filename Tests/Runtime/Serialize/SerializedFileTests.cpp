@@ -446,3 +446,47 @@ TEST(SerializedFileObjects, AbsentAndDestroyedObjectsAreNotRead)
     EXPECT_EQ(nullptr, absent.object);
     EXPECT_EQ(nullptr, destroyed.object);
 }
+
+// Objects of many sizes over blocks smaller than most of them, read in every
+// kind of order: each read starts in the block the file keeps between reads,
+// or moves it, and reads on into blocks of its own.
+TEST(SerializedFileObjects, ReadsInAnyOrderAcrossSmallBlocksGiveEachObjectItsBytes)
+{
+    const int kObjects = 40;
+    SerializedFileWriter writer;
+    for (int32_t pathID = 1; pathID <= kObjects; ++pathID)
+        writer.AddObject(pathID, FixtureAsset::kClassID,
+                         FixtureAssetBytes(pathID * 10, std::string((pathID * 37) % 150, char('a' + pathID % 26))));
+    const std::string path = WriteFixtureFile("small-blocks", writer.WriteToBytes());
+
+    std::vector<int32_t> forward;
+    for (int32_t pathID = 1; pathID <= kObjects; ++pathID)
+        forward.push_back(pathID);
+    const std::vector<int32_t> backward(forward.rbegin(), forward.rend());
+    std::vector<int32_t> strided;
+    for (int32_t start = 1; start <= 7; ++start)
+        for (int32_t pathID = start; pathID <= kObjects; pathID += 7)
+            strided.push_back(pathID);
+    const std::vector<int32_t> repeated = {3, 3, 1, 40, 40, 2, 39};
+
+    const std::vector<const std::vector<int32_t>*> orders = {&forward, &backward, &strided, &repeated};
+    for (const std::vector<int32_t>* order : orders)
+    {
+        for (int blockSize : {64, 200, 7168})
+        {
+            SerializedFile file;
+            ASSERT_TRUE(file.InitializeReadFromFile(path, ResourceImageGroup(), blockSize, 2, 0));
+            LogCapture log;
+            for (int32_t pathID : *order)
+            {
+                ScopedObjectPtr read;
+                file.ReadObject(pathID, 0, kCreateAndRegister, true, nullptr, &read.object);
+                ASSERT_NE(nullptr, read.object);
+                const FixtureAsset& asset = *static_cast<FixtureAsset*>(read.object);
+                EXPECT_EQ(pathID * 10, asset.m_Value) << pathID << " with blocks of " << blockSize;
+                EXPECT_EQ(std::string((pathID * 37) % 150, char('a' + pathID % 26)), asset.m_Name) << pathID;
+            }
+            EXPECT_TRUE(log.Messages().empty());
+        }
+    }
+}

@@ -63,6 +63,55 @@ TEST(LightMutex, ExcludesConcurrentIncrements)
     EXPECT_EQ(counter, 60000);
 }
 
+// The same contract as Mutex: the holder may lock again, other threads wait
+// (or fail to try) until every hold is released.
+TEST(RecursiveLightMutex, IsRecursiveForItsHolderOnly)
+{
+    RecursiveLightMutex mutex;
+    mutex.Lock();
+    EXPECT_TRUE(mutex.TryLock());
+    mutex.Lock();
+    std::thread([&] { EXPECT_FALSE(mutex.TryLock()); }).join();
+    mutex.Unlock();
+    mutex.Unlock();
+    std::thread([&] { EXPECT_FALSE(mutex.TryLock()); }).join(); // still held once
+    mutex.Unlock();
+    std::thread([&] {
+        EXPECT_TRUE(mutex.TryLock());
+        EXPECT_TRUE(mutex.TryLock());
+        mutex.Unlock();
+        mutex.Unlock();
+    }).join();
+    EXPECT_TRUE(mutex.TryLock());
+    mutex.Unlock();
+}
+
+TEST(RecursiveLightMutex, ExcludesConcurrentIncrementsWhileNested)
+{
+    RecursiveLightMutex mutex;
+    int counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            RecursiveLightMutexAutoLock outer(mutex);
+            const int before = counter;
+            {
+                RecursiveLightMutexAutoLock inner(mutex);
+                ++counter;
+            }
+            // Leaving the inner hold must not let another thread in.
+            EXPECT_EQ(before + 1, counter);
+            if (i % 3 == 0 && mutex.TryLock())
+                mutex.Unlock();
+        }
+    };
+    std::thread a(work), b(work), c(work);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(counter, 60000);
+}
+
 TEST(AtomicOps, ReturnNewValuesAndCompareExchange)
 {
     volatile int value = 5;
