@@ -7,6 +7,7 @@
 #include <GLES2/gl2ext.h>
 
 
+#include "PlatformDependent/Linux/LoadedModules.h"
 #include "Runtime/Shaders/VertexBuffers/GLExtensions.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -74,6 +75,8 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, Con
         ErrorString("EGL: the screen has no pixels");
         return kNoContext;
     }
+    // The first EGL call loads the vendor library, the display's set-up its driver.
+    const std::vector<std::string> modulesBefore = LoadedModulePaths();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display = getPlatformDisplay != nullptr
@@ -84,6 +87,7 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, Con
         ErrorString("EGL: no surfaceless display");
         return kNoContext;
     }
+    KeepModulesLoadedSince(modulesBefore);
     m_Display = display;
     eglBindAPI(EGL_OPENGL_ES_API);
 

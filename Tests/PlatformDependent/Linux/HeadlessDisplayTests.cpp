@@ -2,10 +2,13 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "PlatformDependent/Linux/LoadedModules.h"
 
 namespace
 {
@@ -56,6 +59,21 @@ TEST(HeadlessDisplay, DestroyEndsTheContextAndCreateMayRunAgain)
     EXPECT_EQ(display.GetWidth(), 0);
     ASSERT_EQ(display.CreateContext(4, 4, GfxDisplay::kRequestGLES20OrGLES11), GfxDisplay::kContextGLES20);
     EXPECT_TRUE(display.MakeCurrent());
+}
+
+// The driver's process-lifetime state lives on only while the driver is
+// mapped; a display that unloaded it on teardown would orphan that state.
+TEST(HeadlessDisplay, DestroyLeavesTheLibrariesTheDisplayLoadedMapped)
+{
+    HeadlessDisplay display;
+    ASSERT_EQ(display.CreateContext(8, 8, GfxDisplay::kRequestGLES20OrGLES11), GfxDisplay::kContextGLES20);
+    const std::vector<std::string> withContext = LoadedModulePaths();
+    display.Destroy();
+    const std::vector<std::string> afterDestroy = LoadedModulePaths();
+    std::vector<std::string> unloaded;
+    std::set_difference(withContext.begin(), withContext.end(), afterDestroy.begin(), afterDestroy.end(),
+                        std::back_inserter(unloaded));
+    EXPECT_TRUE(unloaded.empty()) << "unloaded: " << unloaded.front();
 }
 
 // The ES 1.1 fallback is only a fallback: where ES 2.0 can be made, it is

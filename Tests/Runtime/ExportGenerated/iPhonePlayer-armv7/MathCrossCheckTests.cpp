@@ -49,6 +49,9 @@ float FromBits(uint32_t b)
 }
 int32_t H(float f) { return static_cast<int32_t>(BitsOf(f)); }
 float Int(int32_t i) { return FromBits(static_cast<uint32_t>(i)); }
+// The scripts' hashes shift negative bit patterns left, which wraps in the
+// managed language but is undefined for a signed value here.
+int32_t ShiftLeft(int32_t i, int n) { return static_cast<int32_t>(static_cast<uint32_t>(i) << n); }
 float Bool(bool b) { return Int(b ? 1 : 0); }
 
 Vector2f V2(const float* a) { return Vector2f(a[0], a[1]); }
@@ -127,7 +130,7 @@ bool Approximately(float a, float b)
 {
     return Abs(S(D(b) - a)) < Max(S(D(1e-06f) * Max(Abs(a), Abs(b))), 9.403955e-38f);
 }
-int32_t Hash4(float x, float y, float z, float w) { return H(x) ^ (H(y) << 2) ^ (H(z) >> 2) ^ (H(w) >> 1); }
+int32_t Hash4(float x, float y, float z, float w) { return H(x) ^ ShiftLeft(H(y), 2) ^ (H(z) >> 2) ^ (H(w) >> 1); }
 float RowTimesColumn(const float* l, const float* r, int row, int column)
 {
     return S(D(l[row]) * r[column * 4] + D(l[row + 4]) * r[column * 4 + 1] + D(l[row + 8]) * r[column * 4 + 2] +
@@ -188,7 +191,7 @@ const Reference kReferences[] = {
          const Vector2f d = V2(a) - V2(a + 2);
          r[0] = Bool(S(D(d.x) * d.x + D(d.y) * d.y) < 9.99999944e-11f);
      }},
-    {"Vector2.hash", 2, 1, kDoubleFormula, [](const float* a, float* r) { r[0] = Int(H(a[0]) ^ (H(a[1]) << 2)); }},
+    {"Vector2.hash", 2, 1, kDoubleFormula, [](const float* a, float* r) { r[0] = Int(H(a[0]) ^ ShiftLeft(H(a[1]), 2)); }},
     {"Vector3.+", 6, 3, kEngineMath, [](const float* a, float* r) { Put(r, V3(a) + V3(a + 3)); }},
     {"Vector3.-", 6, 3, kEngineMath, [](const float* a, float* r) { Put(r, V3(a) - V3(a + 3)); }},
     {"Vector3.*", 4, 3, kEngineMath, [](const float* a, float* r) { Put(r, V3(a) * a[3]); }},
@@ -218,7 +221,7 @@ const Reference kReferences[] = {
      }},
     {"Vector3.!=", 6, 1, kDoubleFormula,
      [](const float* a, float* r) { r[0] = Bool(DotD(V3(a) - V3(a + 3), V3(a) - V3(a + 3)) >= 9.99999944e-11f); }},
-    {"Vector3.hash", 3, 1, kDoubleFormula, [](const float* a, float* r) { r[0] = Int(H(a[0]) ^ (H(a[1]) << 2) ^ (H(a[2]) >> 2)); }},
+    {"Vector3.hash", 3, 1, kDoubleFormula, [](const float* a, float* r) { r[0] = Int(H(a[0]) ^ ShiftLeft(H(a[1]), 2) ^ (H(a[2]) >> 2)); }},
     {"Vector3.Slerp", 7, 3, kEngineMath, [](const float* a, float* r) { Put(r, ScriptVector3Slerp(V3(a), V3(a + 3), a[6])); }},
     {"Vector3.RotateTowards", 8, 3, kEngineMath,
      [](const float* a, float* r) { Put(r, Vector3RotateTowards(V3(a), V3(a + 3), a[6], a[7])); }},
@@ -325,7 +328,7 @@ const Reference kReferences[] = {
          int32_t h[4];
          for (int k = 0; k < 4; ++k)
              h[k] = Hash4(m[k * 4], m[k * 4 + 1], m[k * 4 + 2], m[k * 4 + 3]);
-         r[0] = Int(h[0] ^ (h[1] << 2) ^ (h[2] >> 2) ^ (h[3] >> 1));
+         r[0] = Int(h[0] ^ ShiftLeft(h[1], 2) ^ (h[2] >> 2) ^ (h[3] >> 1));
      }},
     // Colours
     {"Color.+", 8, 4, kEngineMath, [](const float* a, float* r) { Put(r, C(a) + C(a + 4)); }},
@@ -360,7 +363,7 @@ const Reference kReferences[] = {
     {"Rect.center", 4, 2, kDoubleFormula,
      [](const float* a, float* r) { Put(r, Vector2f(S(a[0] + D(a[2]) / 2.0), S(a[1] + D(a[3]) / 2.0))); }},
     {"Rect.hash", 4, 1, kDoubleFormula,
-     [](const float* a, float* r) { r[0] = Int(H(a[0]) ^ (H(a[2]) << 2) ^ (H(a[1]) >> 2) ^ (H(a[3]) >> 1)); }},
+     [](const float* a, float* r) { r[0] = Int(H(a[0]) ^ ShiftLeft(H(a[2]), 2) ^ (H(a[1]) >> 2) ^ (H(a[3]) >> 1)); }},
     // The script's own rule, not the engine box's: Min and Max pick b unless a
     // is strictly beyond it, and the centre is formed from the new extents.
     {"Bounds.Encapsulate", 9, 6, kDoubleFormula,

@@ -77,7 +77,9 @@ TEST_F(RenderTextureGLESTest, DepthRenderbufferStorage)
                                            ", 8, 4)"});
         device->DestroyRenderSurface(depth);
     }
-    EXPECT_EQ(device->CreateRenderDepthSurface(0, 8, 4, 0, 0) != nullptr, true);
+    RenderSurfaceBase* noDepth = device->CreateRenderDepthSurface(0, 8, 4, 0, 0);
+    EXPECT_NE(noDepth, nullptr);
+    device->DestroyRenderSurface(noDepth);
 }
 
 TEST_F(RenderTextureGLESTest, UnsupportedFormatsAndNoRenderTargetsGiveNoSurface)
