@@ -11,7 +11,7 @@
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 
-void StartCameraBenchmarkClasses()
+void StartCameraBenchmarkClasses(std::initializer_list<ClassEntryFunction> extra)
 {
     static bool started = false;
     if (started)
@@ -21,6 +21,7 @@ void StartCameraBenchmarkClasses()
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
     entries.push_back(&RegisterClass_Transform);
+    entries.insert(entries.end(), extra.begin(), extra.end());
     entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
     entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
     entries.push_back(&RegisterClass_BenchUnitBoxRenderer);

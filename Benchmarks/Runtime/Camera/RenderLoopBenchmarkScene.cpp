@@ -1,5 +1,6 @@
 #include "Benchmarks/Runtime/Camera/RenderLoopBenchmarkScene.h"
 
+#include "Benchmarks/Runtime/Camera/CameraBenchmarkClasses.h"
 #include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -40,21 +41,8 @@ void StartRenderLoopBenchmarkClasses()
     if (started)
         return;
     started = true;
-    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
-    std::vector<ClassEntryFunction> entries(kBaseClassesEntries, kBaseClassesEntries + kBaseClassesEntryCount);
-    entries.push_back(&RegisterClass_Transform);
-    entries.push_back(&RegisterClass_QualitySettings);
-    entries.push_back(&RegisterClass_TextAsset);
-    entries.push_back(&RegisterClass_Shader);
-    entries.push_back(&RegisterClass_ScriptMapper);
-    entries.insert(entries.end(), kFiltersEntries, kFiltersEntries + kFiltersEntryCount);
-    entries.insert(entries.end(), kCameraEntries, kCameraEntries + kCameraEntryCount);
-    entries.push_back(&RegisterClass_BenchUnitBoxRenderer);
-    RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
-    InitializeObjectModel();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-    kCameraModule.install();
+    StartCameraBenchmarkClasses(
+        {&RegisterClass_QualitySettings, &RegisterClass_TextAsset, &RegisterClass_Shader, &RegisterClass_ScriptMapper});
     // The box renderers are no mesh renderers: their groups draw one by one,
     // not through the mesh renderers' batching.
     SetBatchRendererHooks(nullptr);
