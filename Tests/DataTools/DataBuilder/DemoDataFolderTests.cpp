@@ -263,7 +263,9 @@ TEST(DemoDataFolder, TheMaterialsReadBackOnTheirShadersWithAColourAndATexture)
         ASSERT_NE(material, nullptr) << row.name;
         loaded.insert(material);
         if (row.pathID != 0)
+        {
             EXPECT_EQ(materialPathID, row.pathID);
+        }
         EXPECT_STREQ(material->GetName(), row.name);
         Shader* shader = DynamicCast<Shader>(PPtr<Object>(material->GetShaderReference().GetInstanceID()).Resolve());
         ASSERT_NE(shader, nullptr) << row.name;
