@@ -46,9 +46,7 @@ void InstanceIDMap::Erase(int32_t instanceID)
 {
     if (instanceID == kInstanceIDMapEmptyKey || instanceID == kInstanceIDMapDeletedKey)
         return;
-    const size_t erased = m_Map.erase(instanceID);
-    m_ErasedSinceRebuild += erased;
-    if (erased != 0)
+    if (m_Map.erase(instanceID) != 0)
         CountErasure();
 }
 
@@ -60,9 +58,10 @@ void InstanceIDMap::ReserveMore(size_t count)
     // unless the table would otherwise fill up on the way, as markers count
     // towards its load.
     const size_t buckets = m_Map.bucket_count();
-    const bool worthTheWalk = m_ErasedSinceRebuild * kMarkerShareForRebuild >= buckets;
-    const bool wouldFill = double(m_Map.size() + m_ErasedSinceRebuild + count) > double(buckets) * m_Map.max_load_factor();
-    if (count > 0 && m_ErasedSinceRebuild >= count && (worthTheWalk || wouldFill))
+    const size_t markers = ErasedMarkerCount();
+    const bool worthTheWalk = markers * kMarkerShareForRebuild >= buckets;
+    const bool wouldFill = double(m_Map.size() + markers + count) > double(buckets) * m_Map.max_load_factor();
+    if (count > 0 && markers >= count && (worthTheWalk || wouldFill))
         DropErasedMarkers();
     m_Map.resize(m_Map.size() + count);
 }
@@ -82,7 +81,6 @@ void InstanceIDMap::DropErasedMarkers()
     m_Map.clear_no_resize();
     for (const Entry& entry : live)
         m_Map.insert(Map::value_type(entry.instanceID, entry.object));
-    m_ErasedSinceRebuild = 0;
 }
 
 InstanceIDMap* GetInstanceIDMap()
