@@ -74,6 +74,13 @@ void InstanceIDMap::DropErasedMarkers()
         int32_t instanceID;
         Object* object;
     };
+    // With nothing live (a level unloaded into an otherwise empty world) the
+    // table only needs emptying: no walk to find entries to keep.
+    if (m_Map.empty())
+    {
+        m_Map.clear_no_resize();
+        return;
+    }
     dynamic_array<Entry> live(kMemDefaultTemp);
     live.reserve(m_Map.size());
     for (const Map::value_type& entry : m_Map)

@@ -18,13 +18,19 @@ ActivationEntry* ActivationQueue::Append(int32_t instanceID)
     if (block == nullptr)
         return nullptr;
     Node* node = new (block) Node{m_Tail, nullptr, ActivationEntry{instanceID, 0, nullptr, false}};
+    // An entry the index cannot find would be read again and never be
+    // integrated: without room in the index the entry is refused too.
+    if (!m_Index.Set(instanceID, node))
+    {
+        m_Pool.Deallocate(block);
+        return nullptr;
+    }
     if (m_Tail != nullptr)
         m_Tail->next = node;
     else
         m_Head = node;
     m_Tail = node;
     ++m_Size;
-    m_Index.Set(instanceID, node);
     return &node->entry;
 }
 

@@ -55,7 +55,7 @@ public:
     // The new entry {instanceID, null, false}, at the back. Its address stays
     // valid until the entry is removed. An instance ID is queued at most once:
     // callers check Find first. Null, with the queue unchanged, when the pool
-    // has no node left (it has reported the failure).
+    // has no node left (it has reported the failure) or the index no room.
     ActivationEntry* Append(int32_t instanceID);
     ActivationEntry* Find(int32_t instanceID);
     bool Contains(int32_t instanceID) const { return m_Index.Find(instanceID) != nullptr; }

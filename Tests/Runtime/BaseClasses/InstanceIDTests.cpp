@@ -171,6 +171,11 @@ TEST(InstanceIDMap, MarkersCountedAreTheOnesLeftNotTheErasures)
     EXPECT_EQ(map.ErasedMarkerCount(), 0u);
     EXPECT_EQ(map.Size(), 0u);
     EXPECT_EQ(map.BucketCount(), InstanceIDMap::kInitialBuckets);
+    // The emptied table takes entries again and holds nothing erased.
+    EXPECT_TRUE(map.Insert(4, objectFor(4)));
+    EXPECT_EQ(map.Find(4), objectFor(4));
+    EXPECT_EQ(map.Find(2), nullptr);
+    EXPECT_EQ(map.Find(2 + 1000000), nullptr);
 }
 
 TEST(InstanceIDMap, KeepsFirstEntryAndRefusesReservedKeysAndNull)
