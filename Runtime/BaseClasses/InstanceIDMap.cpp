@@ -46,9 +46,7 @@ void InstanceIDMap::Erase(int32_t instanceID)
 {
     if (instanceID == kInstanceIDMapEmptyKey || instanceID == kInstanceIDMapDeletedKey)
         return;
-    const size_t erased = m_Map.erase(instanceID);
-    m_ErasedSinceRebuild += erased;
-    if (erased != 0)
+    if (m_Map.erase(instanceID) != 0)
         CountErasure();
 }
 
@@ -60,9 +58,10 @@ void InstanceIDMap::ReserveMore(size_t count)
     // unless the table would otherwise fill up on the way, as markers count
     // towards its load.
     const size_t buckets = m_Map.bucket_count();
-    const bool worthTheWalk = m_ErasedSinceRebuild * kMarkerShareForRebuild >= buckets;
-    const bool wouldFill = double(m_Map.size() + m_ErasedSinceRebuild + count) > double(buckets) * m_Map.max_load_factor();
-    if (count > 0 && m_ErasedSinceRebuild >= count && (worthTheWalk || wouldFill))
+    const size_t markers = ErasedMarkerCount();
+    const bool worthTheWalk = markers * kMarkerShareForRebuild >= buckets;
+    const bool wouldFill = double(m_Map.size() + markers + count) > double(buckets) * m_Map.max_load_factor();
+    if (count > 0 && markers >= count && (worthTheWalk || wouldFill))
         DropErasedMarkers();
     m_Map.resize(m_Map.size() + count);
 }
@@ -75,6 +74,13 @@ void InstanceIDMap::DropErasedMarkers()
         int32_t instanceID;
         Object* object;
     };
+    // With nothing live (a level unloaded into an otherwise empty world) the
+    // table only needs emptying: no walk to find entries to keep.
+    if (m_Map.empty())
+    {
+        m_Map.clear_no_resize();
+        return;
+    }
     dynamic_array<Entry> live(kMemDefaultTemp);
     live.reserve(m_Map.size());
     for (const Map::value_type& entry : m_Map)
@@ -82,7 +88,6 @@ void InstanceIDMap::DropErasedMarkers()
     m_Map.clear_no_resize();
     for (const Entry& entry : live)
         m_Map.insert(Map::value_type(entry.instanceID, entry.object));
-    m_ErasedSinceRebuild = 0;
 }
 
 InstanceIDMap* GetInstanceIDMap()

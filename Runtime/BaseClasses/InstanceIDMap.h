@@ -66,6 +66,14 @@ public:
     void ReserveMore(size_t count);
     size_t Size() const { return m_Map.size(); }
     size_t BucketCount() const { return m_Map.bucket_count(); }
+    // Buckets still marked erased. The table's own count: an insert that
+    // lands on a marker takes it back, and a rehash of the table's own drops
+    // them all, so erasures alone would overstate it whenever IDs come back.
+    size_t ErasedMarkerCount() const
+    {
+        const_iterator end = m_Map.end();
+        return end.ht->nonempty_bucket_count() - m_Map.size();
+    }
     const_iterator begin() const { return m_Map.begin(); }
     const_iterator end() const { return m_Map.end(); }
 
@@ -73,8 +81,6 @@ private:
     void DropErasedMarkers();
 
     Map m_Map;
-    // Erased entries since the table last dropped its markers.
-    size_t m_ErasedSinceRebuild = 0;
 };
 
 // Raised by every entry erased from the map and by the map's destruction:

@@ -2,8 +2,8 @@
 
 #include <new>
 
-ActivationQueue::ActivationQueue()
-    : m_Pool(false, "Remapper pool", sizeof(Node), kPoolBubbleSize), m_Head(nullptr), m_Tail(nullptr), m_Size(0)
+ActivationQueue::ActivationQueue(size_t poolBubbleSize)
+    : m_Pool(false, "Remapper pool", sizeof(Node), poolBubbleSize), m_Head(nullptr), m_Tail(nullptr), m_Size(0)
 {
 }
 
@@ -12,17 +12,26 @@ ActivationQueue::~ActivationQueue()
     Clear();
 }
 
-ActivationEntry& ActivationQueue::Append(int32_t instanceID)
+ActivationEntry* ActivationQueue::Append(int32_t instanceID)
 {
-    Node* node = new (m_Pool.Allocate()) Node{m_Tail, nullptr, ActivationEntry{instanceID, 0, nullptr, false}};
+    void* block = m_Pool.Allocate();
+    if (block == nullptr)
+        return nullptr;
+    Node* node = new (block) Node{m_Tail, nullptr, ActivationEntry{instanceID, 0, nullptr, false}};
+    // An entry the index cannot find would be read again and never be
+    // integrated: without room in the index the entry is refused too.
+    if (!m_Index.Set(instanceID, node))
+    {
+        m_Pool.Deallocate(block);
+        return nullptr;
+    }
     if (m_Tail != nullptr)
         m_Tail->next = node;
     else
         m_Head = node;
     m_Tail = node;
     ++m_Size;
-    m_Index.Set(instanceID, node);
-    return node->entry;
+    return &node->entry;
 }
 
 ActivationEntry* ActivationQueue::Find(int32_t instanceID)

@@ -45,15 +45,18 @@ public:
     };
     static constexpr size_t kPoolBubbleSize = 16384;
 
-    ActivationQueue();
+    // The bubble size is the pool's; a test gives one too small for a node
+    // to see the queue refuse entries.
+    explicit ActivationQueue(size_t poolBubbleSize = kPoolBubbleSize);
     ~ActivationQueue();
     ActivationQueue(const ActivationQueue&) = delete;
     ActivationQueue& operator=(const ActivationQueue&) = delete;
 
     // The new entry {instanceID, null, false}, at the back. Its address stays
     // valid until the entry is removed. An instance ID is queued at most once:
-    // callers check Find first.
-    ActivationEntry& Append(int32_t instanceID);
+    // callers check Find first. Null, with the queue unchanged, when the pool
+    // has no node left (it has reported the failure) or the index no room.
+    ActivationEntry* Append(int32_t instanceID);
     ActivationEntry* Find(int32_t instanceID);
     bool Contains(int32_t instanceID) const { return m_Index.Find(instanceID) != nullptr; }
     // Null when empty.

@@ -175,7 +175,8 @@ private:
     // The read into an entry already queued, then its completion.
     Object* ThreadReadIntoEntry(SerializedFile& file, int32_t pathID, ActivationEntry& entry, bool persistent);
     // The new entry, unless the ID was read on demand during this load
-    // (null then), under one hold of the activation mutex.
+    // or no queue node is left (null then), under one hold of the activation
+    // mutex.
     ActivationEntry* QueueUnlessReadOnDemand(int32_t instanceID);
     // Sets to 0 every ID that is queued or live.
     void ClearIDsOfQueuedAndLiveObjects(int32_t* instanceIDs, int32_t count);

@@ -108,9 +108,11 @@ Object* PersistentManager::ThreadReadObject(SerializedFile& file, int32_t pathID
     ActivationEntry* entry;
     {
         RecursiveLightMutexAutoLock lock(m_ActivationMutex);
-        entry = &m_ActivationQueue.Append(instanceID);
+        entry = m_ActivationQueue.Append(instanceID);
     }
-    return ThreadReadIntoEntry(file, pathID, *entry, persistent);
+    // Without a queue node the object could never be integrated: it is not
+    // read, and its reference resolves to null.
+    return entry != nullptr ? ThreadReadIntoEntry(file, pathID, *entry, persistent) : nullptr;
 }
 
 Object* PersistentManager::ThreadReadIntoEntry(SerializedFile& file, int32_t pathID, ActivationEntry& entry,
@@ -137,7 +139,7 @@ ActivationEntry* PersistentManager::QueueUnlessReadOnDemand(int32_t instanceID)
     RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     if (!m_OnDemandIDs.empty() && m_OnDemandIDs.count(instanceID) != 0)
         return nullptr;
-    return &m_ActivationQueue.Append(instanceID);
+    return m_ActivationQueue.Append(instanceID);
 }
 
 // Queued and live are asked under one hold of the activation mutex: the main
@@ -174,6 +176,12 @@ Object* PersistentManager::TakeCompletedEntry(ActivationEntry& entry)
 
 void PersistentManager::DeleteQueuedObjects()
 {
+    // The documented order, file then activation then the instance-ID map:
+    // an object's destructor may take the file mutex (a persistent object
+    // leaves its file), and holding it first makes that a re-entry rather
+    // than a wait behind a loading thread that holds it and wants the
+    // activation mutex.
+    MutexAutoLock fileLock(m_FileMutex);
     RecursiveLightMutexAutoLock lock(m_ActivationMutex);
     LockObjectCreation();
     m_ActivationQueue.ForEach([](ActivationEntry& entry) {

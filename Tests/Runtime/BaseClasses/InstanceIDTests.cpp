@@ -132,6 +132,52 @@ TEST(InstanceIDMap, ReloadsOfAnySizeKeepEntriesAndTheTableSize)
     }
 }
 
+// The markers counted are the ones left: an ID that comes back takes its
+// marker again, so a level reloaded over and over never piles up enough of
+// them to be worth a walk over the table, while as many distinct erasures do.
+TEST(InstanceIDMap, MarkersCountedAreTheOnesLeftNotTheErasures)
+{
+    auto objectFor = [](int32_t id) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(16 * (id + 1000000))); };
+    const int32_t level = 10000;
+    InstanceIDMap map;
+    for (int round = 0; round < 8; ++round)
+    {
+        // Too few to be worth the walk: they stay for the same IDs to take.
+        map.ReserveMore(level);
+        EXPECT_EQ(map.ErasedMarkerCount(), round == 0 ? 0u : static_cast<size_t>(level)) << round;
+        for (int32_t i = 1; i <= level; ++i)
+            ASSERT_TRUE(map.Insert(2 * i, objectFor(2 * i))) << round;
+        EXPECT_EQ(map.ErasedMarkerCount(), 0u) << round;
+        for (int32_t i = 1; i <= level; ++i)
+            map.Erase(2 * i);
+        map.Erase(3); // never there: no marker
+        EXPECT_EQ(map.ErasedMarkerCount(), static_cast<size_t>(level)) << round;
+    }
+    // The same count of new IDs each time: the markers add up until a quarter
+    // of the table is marked, and then go before the next level comes in.
+    size_t expected = level;
+    for (int32_t round = 1; expected * InstanceIDMap::kMarkerShareForRebuild < map.BucketCount(); ++round)
+    {
+        map.ReserveMore(level);
+        EXPECT_EQ(map.ErasedMarkerCount(), expected) << round;
+        for (int32_t i = 1; i <= level; ++i)
+            ASSERT_TRUE(map.Insert(2 * i + 1000000 * round, objectFor(i))) << round;
+        for (int32_t i = 1; i <= level; ++i)
+            map.Erase(2 * i + 1000000 * round);
+        expected = map.ErasedMarkerCount();
+        ASSERT_GT(expected, static_cast<size_t>(level)) << round;
+    }
+    map.ReserveMore(level);
+    EXPECT_EQ(map.ErasedMarkerCount(), 0u);
+    EXPECT_EQ(map.Size(), 0u);
+    EXPECT_EQ(map.BucketCount(), InstanceIDMap::kInitialBuckets);
+    // The emptied table takes entries again and holds nothing erased.
+    EXPECT_TRUE(map.Insert(4, objectFor(4)));
+    EXPECT_EQ(map.Find(4), objectFor(4));
+    EXPECT_EQ(map.Find(2), nullptr);
+    EXPECT_EQ(map.Find(2 + 1000000), nullptr);
+}
+
 TEST(InstanceIDMap, KeepsFirstEntryAndRefusesReservedKeysAndNull)
 {
     InstanceIDMap map;

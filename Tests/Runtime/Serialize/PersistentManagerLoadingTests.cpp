@@ -102,6 +102,22 @@ TEST(ActivationQueueTest, NodesComeFromOneFixedSizePool)
     EXPECT_EQ(bubbles, queue.GetPool().GetBubbleCount());
 }
 
+// A pool that yields no node: the queue refuses the entry and stays as it was.
+TEST(ActivationQueueTest, NoNodeFromThePoolQueuesNothing)
+{
+    ActivationQueue queue(1);
+    LogCapture log;
+    EXPECT_EQ(nullptr, queue.Append(6));
+    EXPECT_EQ(1, log.Count("out of memory!"));
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_EQ(0u, queue.Size());
+    EXPECT_FALSE(queue.Contains(6));
+    EXPECT_EQ(nullptr, queue.Front());
+    int visited = 0;
+    queue.ForEach([&visited](ActivationEntry&) { ++visited; });
+    EXPECT_EQ(0, visited);
+}
+
 // ---- Load progress ---------------------------------------------------------------------------------
 TEST(LoadProgressTest, StepsTowardsTheMaximumAndStopsThere)
 {
