@@ -64,6 +64,21 @@ void AttachDemoComponent(GameObject& gameObject, Component& component)
     component.SetGameObjectInternal(&gameObject);
 }
 
+GameObject* AddDemoGameObject(DemoDataBuild& build, const std::string& fileName, const char* name,
+                              Transform*& transform, int32_t firstPathID)
+{
+    GameObject* gameObject = build.Create<GameObject>();
+    transform = build.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return nullptr;
+    gameObject->SetName(name);
+    gameObject->SetSelfActiveInternal(true);
+    AttachDemoComponent(*gameObject, *transform);
+    build.GetFiles().AddObject(fileName, *gameObject, firstPathID);
+    build.GetFiles().AddObject(fileName, *transform, firstPathID != 0 ? firstPathID + 1 : 0);
+    return gameObject;
+}
+
 namespace
 {
 // The levels of the build: level 0 is the scene stored in "mainData" after
@@ -111,16 +126,8 @@ ResourceManager* gDemoResources = nullptr;
 GameObject* AddLevelScene(DemoDataBuild& build, const std::string& fileName, const char* rootName,
                           int32_t firstPathID)
 {
-    GameObject* gameObject = build.Create<GameObject>();
-    Transform* transform = build.Create<Transform>();
-    if (gameObject == nullptr || transform == nullptr)
-        return nullptr;
-    gameObject->SetName(rootName);
-    gameObject->SetSelfActiveInternal(true);
-    AttachDemoComponent(*gameObject, *transform);
-    build.GetFiles().AddObject(fileName, *gameObject, firstPathID);
-    build.GetFiles().AddObject(fileName, *transform, firstPathID + 1);
-    return gameObject;
+    Transform* transform = nullptr;
+    return AddDemoGameObject(build, fileName, rootName, transform, firstPathID);
 }
 
 // The script assets, stored in "mainData" and listed by the script manager.

@@ -12,6 +12,7 @@
 
 class Component;
 class GameObject;
+class Transform;
 class Object;
 
 // The objects made for one build; they are destroyed with it.
@@ -53,6 +54,12 @@ extern const int kDemoDataFileCount;
 // Links a component to its game object without messages: the demo scene is
 // only written, never run, while it is built.
 void AttachDemoComponent(GameObject& gameObject, Component& component);
+
+// An active game object named name with its transform, both placed in
+// fileName (from firstPathID on when it is not 0, else at the next IDs).
+// Null when either cannot be made.
+GameObject* AddDemoGameObject(DemoDataBuild& build, const std::string& fileName, const char* name,
+                              Transform*& transform, int32_t firstPathID = 0);
 
 // What a variant of the demo changes, for tests that compare two runs of
 // the player: a script component on the main camera, of a class in an

@@ -28,28 +28,15 @@ Object* FindNamed(int classID, const char* name)
     return nullptr;
 }
 
-void Attach(GameObject& gameObject, Component& component)
-{
-    gameObject.GetComponentContainerInternal().push_back(
-        GameObject::ComponentPair{component.GetClassIDVirtual(), DeferredObjectPtr<Component>(&component)});
-    component.SetGameObjectInternal(&gameObject);
-}
-
 // An active game object with its transform at position, turned by euler degrees.
 GameObject* AddPlaced(DemoDataBuild& build, const std::string& file, const char* name, const Vector3f& position,
                       const Vector3f& euler, Transform*& transform)
 {
-    GameObject* gameObject = build.Create<GameObject>();
-    transform = build.Create<Transform>();
-    if (gameObject == nullptr || transform == nullptr)
+    GameObject* gameObject = AddDemoGameObject(build, file, name, transform);
+    if (gameObject == nullptr)
         return nullptr;
-    gameObject->SetName(name);
-    gameObject->SetSelfActiveInternal(true);
     transform->SetLocalPositionWithoutNotification(position);
     transform->SetLocalRotationWithoutNotification(EulerToQuaternion(euler * (kPI / 180.0f)));
-    Attach(*gameObject, *transform);
-    build.AddObject(file, *gameObject);
-    build.AddObject(file, *transform);
     return gameObject;
 }
 
@@ -65,8 +52,8 @@ void AddCube(DemoDataBuild& build, const std::string& file, const char* name, co
     filter->SetSharedMesh(PPtr<Mesh>(&mesh));
     renderer->SetMaterialCount(1);
     renderer->SetMaterial(PPtr<Material>(&material), 0);
-    Attach(*gameObject, *filter);
-    Attach(*gameObject, *renderer);
+    AttachDemoComponent(*gameObject, *filter);
+    AttachDemoComponent(*gameObject, *renderer);
     build.AddObject(file, *filter);
     build.AddObject(file, *renderer);
 }
@@ -96,6 +83,6 @@ void AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile)
     light->SetType(kLightPoint);
     light->SetRange(8.0f);
     light->SetRenderMode(1);
-    Attach(*gameObject, *light);
+    AttachDemoComponent(*gameObject, *light);
     build.AddObject(levelFile, *light);
 }

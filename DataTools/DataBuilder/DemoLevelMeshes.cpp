@@ -91,26 +91,13 @@ struct MeshObject
     MeshRenderer* renderer;
 };
 
-GameObject* AddGameObject(DemoDataBuild& build, const std::string& fileName, const char* name, Transform*& transform)
-{
-    GameObject* gameObject = build.Create<GameObject>();
-    transform = build.Create<Transform>();
-    if (gameObject == nullptr || transform == nullptr)
-        return nullptr;
-    gameObject->SetName(name);
-    gameObject->SetSelfActiveInternal(true);
-    AttachDemoComponent(*gameObject, *transform);
-    build.AddObject(fileName, *gameObject);
-    build.AddObject(fileName, *transform);
-    return gameObject;
-}
 
 // A game object with a mesh filter of mesh and a mesh renderer of material.
 MeshObject AddMeshObject(DemoDataBuild& build, const std::string& fileName, const char* name, Mesh* mesh,
                          Material* material)
 {
     MeshObject made = {nullptr, nullptr, nullptr};
-    GameObject* gameObject = AddGameObject(build, fileName, name, made.transform);
+    GameObject* gameObject = AddDemoGameObject(build, fileName, name, made.transform);
     MeshFilter* filter = build.Create<MeshFilter>();
     MeshRenderer* renderer = build.Create<MeshRenderer>();
     if (gameObject == nullptr || filter == nullptr || renderer == nullptr || mesh == nullptr)
@@ -144,7 +131,7 @@ void AddDemoLevelMeshes(DemoDataBuild& build, const std::string& fileName)
     // Static batching: both renderers draw their own submesh of the combined
     // mesh, placed by the batch root (the combined vertices are in its space).
     Transform* batchRoot = nullptr;
-    AddGameObject(build, fileName, "Demo Static Batch Root", batchRoot);
+    AddDemoGameObject(build, fileName, "Demo Static Batch Root", batchRoot);
     Mesh* combined = AddCombinedCubes(build, fileName, *cube);
     const char* const staticNames[] = {"Demo Static Cube 0", "Demo Static Cube 1"};
     for (std::uint32_t i = 0; i < 2; ++i)
