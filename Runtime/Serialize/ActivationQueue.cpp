@@ -3,7 +3,8 @@
 #include <new>
 
 ActivationQueue::ActivationQueue(size_t poolBubbleSize)
-    : m_Pool(false, "Remapper pool", sizeof(Node), poolBubbleSize), m_Head(nullptr), m_Tail(nullptr), m_Size(0)
+    : m_Pool(false, "Remapper pool", sizeof(Node), poolBubbleSize), m_Head(nullptr), m_Tail(nullptr), m_Size(0),
+      m_FirstUnindexed(nullptr)
 {
 }
 
@@ -18,31 +19,48 @@ ActivationEntry* ActivationQueue::Append(int32_t instanceID)
     if (block == nullptr)
         return nullptr;
     Node* node = new (block) Node{m_Tail, nullptr, ActivationEntry{instanceID, 0, nullptr, false}};
-    // An entry the index cannot find would be read again and never be
-    // integrated: without room in the index the entry is refused too.
-    if (!m_Index.Set(instanceID, node))
-    {
-        m_Pool.Deallocate(block);
-        return nullptr;
-    }
     if (m_Tail != nullptr)
         m_Tail->next = node;
     else
         m_Head = node;
     m_Tail = node;
+    if (m_FirstUnindexed == nullptr)
+        m_FirstUnindexed = node;
     ++m_Size;
     return &node->entry;
 }
 
+void ActivationQueue::IndexAppendedNodes()
+{
+    if (m_FirstUnindexed == nullptr || !m_Index.Reserve(m_Size))
+        return;
+    for (; m_FirstUnindexed != nullptr; m_FirstUnindexed = m_FirstUnindexed->next)
+    {
+        if (!m_Index.Set(m_FirstUnindexed->entry.instanceID, m_FirstUnindexed))
+            return;
+    }
+}
+
 ActivationEntry* ActivationQueue::Find(int32_t instanceID)
 {
-    Node* found = m_Index.Find(instanceID);
-    return found != nullptr ? &found->entry : nullptr;
+    IndexAppendedNodes();
+    if (Node* found = m_Index.Find(instanceID))
+        return &found->entry;
+    // Entries the index had no room for: an entry not found would be read
+    // again and never be integrated.
+    for (Node* node = m_FirstUnindexed; node != nullptr; node = node->next)
+    {
+        if (node->entry.instanceID == instanceID)
+            return &node->entry;
+    }
+    return nullptr;
 }
 
 void ActivationQueue::Remove(ActivationEntry& entry)
 {
     Node* node = reinterpret_cast<Node*>(reinterpret_cast<char*>(&entry) - offsetof(Node, entry));
+    if (node == m_FirstUnindexed)
+        m_FirstUnindexed = node->next;
     (node->previous ? node->previous->next : m_Head) = node->next;
     (node->next ? node->next->previous : m_Tail) = node->previous;
     --m_Size;
@@ -68,4 +86,5 @@ void ActivationQueue::ForgetNodes()
     m_Tail = nullptr;
     m_Size = 0;
     m_Index.Clear();
+    m_FirstUnindexed = nullptr;
 }

@@ -2,8 +2,12 @@
 // ActivationQueue: the objects read on the loading thread, first in first
 // out, waiting for the main thread to register and awake them. Nodes come from
 // a fixed-size pool; an index by instance ID answers "is it queued?" in
-// constant time, so a file whose objects refer to each other loads in linear
-// time. Not locked: the persistent manager guards it with its activation mutex.
+// amortized constant time, so a file whose objects refer to each other loads
+// in linear time. The index takes in the entries appended since it was last
+// asked only when it is asked again: a whole file read and integrated with
+// nobody asking in between, the common load, never builds it. Not locked: the
+// persistent manager guards it with its activation mutex (lookups change the
+// index too).
 //
 // Sections: the entry; the queue.
 
@@ -55,10 +59,10 @@ public:
     // The new entry {instanceID, null, false}, at the back. Its address stays
     // valid until the entry is removed. An instance ID is queued at most once:
     // callers check Find first. Null, with the queue unchanged, when the pool
-    // has no node left (it has reported the failure) or the index no room.
+    // has no node left (it has reported the failure).
     ActivationEntry* Append(int32_t instanceID);
     ActivationEntry* Find(int32_t instanceID);
-    bool Contains(int32_t instanceID) const { return m_Index.Find(instanceID) != nullptr; }
+    bool Contains(int32_t instanceID) { return Find(instanceID) != nullptr; }
     // Null when empty.
     ActivationEntry* Front() { return m_Head ? &m_Head->entry : nullptr; }
     // The node goes back to the pool; the entry must be queued.
@@ -88,8 +92,6 @@ public:
     }
     // Every node goes back to the pool.
     void Clear();
-    // Room in the index for this many more entries without a rehash on the way.
-    void ReserveMore(size_t count) { m_Index.Reserve(m_Size + count); }
 
     bool IsEmpty() const { return m_Head == nullptr; }
     size_t Size() const { return m_Size; }
@@ -99,6 +101,10 @@ private:
     static constexpr int kFetchAhead = 8;
     // Empties the list and the index; the nodes are already back in the pool.
     void ForgetNodes();
+    // Puts the entries appended since the last lookup into the index, which
+    // first makes room for the whole queue. Where the index cannot grow (no
+    // memory) the rest stay out, and lookups search them one by one.
+    void IndexAppendedNodes();
     template <bool kFetchObjects, class Visit>
     void WalkNodes(Visit visit)
     {
@@ -122,4 +128,6 @@ private:
     Node* m_Tail;
     size_t m_Size;
     ActivationIndex<Node> m_Index;
+    // The first node the index does not hold; every later node is out too.
+    Node* m_FirstUnindexed;
 };

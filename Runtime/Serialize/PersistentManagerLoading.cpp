@@ -257,10 +257,6 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const int3
     // of its own, which waits for the file mutex.
     ZeroRepeatedIDs(instanceIDs, count);
     {
-        RecursiveLightMutexAutoLock lock(m_ActivationMutex);
-        m_ActivationQueue.ReserveMore(static_cast<size_t>(count));
-    }
-    {
         ActiveFileScope active(*this, fileIndex);
         for (int32_t i = 0; i < count; ++i)
         {

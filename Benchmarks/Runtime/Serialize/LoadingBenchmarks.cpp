@@ -4,6 +4,7 @@
 // 10^6 objects; and within a per-frame budget while the loading thread waits.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -260,7 +261,10 @@ void BM_LoadThreadedThenIntegrateAll(benchmark::State& state)
         manager.reset();
         state.ResumeTiming();
     }
-    const int rounds = objectCount >= 1000000 ? 3 : 7;
+    // Enough rounds that each side makes about a million objects: a round of
+    // a small file lasts a couple of milliseconds, where one preemption or a
+    // busy neighbour moves its figure by a third.
+    const int rounds = std::max(objectCount >= 1000000 ? 3 : 7, 1000000 / objectCount);
     std::vector<double> ours;
     std::vector<double> reference;
     for (int round = 0; round < rounds; ++round)
