@@ -86,6 +86,41 @@ TEST(ActivationQueueTest, FirstInFirstOutWithLookupByInstanceID)
     EXPECT_EQ(0u, queue.Size());
 }
 
+// Entries appended between lookups, removed before any lookup saw them, or
+// taken all at once: every lookup still answers for exactly what is queued.
+TEST(ActivationQueueTest, LookupsSeeEveryEntryHoweverAppendsAndRemovalsInterleave)
+{
+    ActivationQueue queue;
+    for (int32_t id = 2; id <= 20; id += 2)
+        queue.Append(id);
+    // Removed before the index has seen any entry: the front, then one inside.
+    queue.Remove(*queue.Front());
+    std::vector<ActivationEntry*> inside;
+    queue.ForEach([&inside](ActivationEntry& entry) {
+        if (entry.instanceID == 10)
+            inside.push_back(&entry);
+    });
+    ASSERT_EQ(1u, inside.size());
+    queue.Remove(*inside[0]);
+    for (int32_t id = 2; id <= 20; id += 2)
+        EXPECT_EQ(id != 2 && id != 10, queue.Contains(id)) << id;
+    // Appended after a lookup, then removed through a lookup.
+    for (int32_t id = 22; id <= 30; id += 2)
+        queue.Append(id);
+    queue.Remove(*queue.Find(24));
+    for (int32_t id = 22; id <= 30; id += 2)
+        EXPECT_EQ(id != 24, queue.Contains(id)) << id;
+    EXPECT_EQ(12u, queue.Size());
+
+    int taken = 0;
+    queue.TakeAll([&taken](ActivationEntry&) { ++taken; });
+    EXPECT_EQ(12, taken);
+    EXPECT_FALSE(queue.Contains(4));
+    queue.Append(4);
+    EXPECT_EQ(4, queue.Find(4)->instanceID);
+    EXPECT_FALSE(queue.Contains(6));
+}
+
 TEST(ActivationQueueTest, NodesComeFromOneFixedSizePool)
 {
     ActivationQueue queue;
