@@ -279,29 +279,36 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint32_t dataOffset, const u
     // Every record's bytes are there: CountFits checked them all at once.
     for (int32_t i = 0; i < objectCount; ++i)
     {
-        ObjectTableEntry entry;
+        int32_t pathID;
         if (longPathIDs)
         {
             const uint32_t first = cursor.template ReadChecked<uint32_t>();
             const uint32_t second = cursor.template ReadChecked<uint32_t>();
             // The low half is the first word in a little-endian file.
-            entry.pathID = static_cast<int32_t>(kSwap ? second : first);
+            pathID = static_cast<int32_t>(kSwap ? second : first);
         }
         else
-            entry.pathID = cursor.template ReadChecked<int32_t>();
+            pathID = cursor.template ReadChecked<int32_t>();
         const uint64_t start = uint64_t(cursor.template ReadChecked<uint32_t>()) + dataOffset;
-        entry.byteSize = cursor.template ReadChecked<uint32_t>();
-        entry.typeID = cursor.template ReadChecked<int32_t>();
-        entry.classID = static_cast<int16_t>(cursor.template ReadChecked<uint16_t>());
-        entry.destroyed = cursor.template ReadChecked<uint16_t>();
-        if (start > 0x7FFFFFFFu || entry.byteSize > 0x7FFFFFFFu || start + entry.byteSize > dataEnd)
+        const uint32_t byteSize = cursor.template ReadChecked<uint32_t>();
+        const int32_t typeID = cursor.template ReadChecked<int32_t>();
+        const uint16_t classID = cursor.template ReadChecked<uint16_t>();
+        const uint16_t destroyed = cursor.template ReadChecked<uint16_t>();
+        if (start > 0x7FFFFFFFu || byteSize > 0x7FFFFFFFu || start + byteSize > dataEnd)
             return false;
         // Lookups are binary searches: records out of order (or repeated) would
         // hide objects, so such a table is damage.
-        if (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID)
+        if (!m_Objects.empty() && pathID <= m_Objects.back().pathID)
             return false;
+        // Each field is stored straight into the table: a record put together
+        // on the stack is read back whole, which waits for its narrow stores.
+        ObjectTableEntry& entry = m_Objects.emplace_back();
+        entry.pathID = pathID;
         entry.byteStart = static_cast<uint32_t>(start);
-        m_Objects.push_back(entry);
+        entry.byteSize = byteSize;
+        entry.typeID = typeID;
+        entry.classID = static_cast<int16_t>(classID);
+        entry.destroyed = destroyed;
     }
 
     if (!m_Objects.empty() && typeTreeCount == 0 && (m_Options & kSerializedFileBuiltinResourcesOption) == 0 &&
