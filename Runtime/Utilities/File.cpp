@@ -1,6 +1,9 @@
 #include "Runtime/Utilities/File.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -224,12 +227,15 @@ long MeasureStream(FILE* stream)
 
 std::size_t GetFileLength(const std::string& path)
 {
-    FILE* stream = OpenStream(path, kReadPermission);
-    if (stream == nullptr)
+    // Asked of the open file, not measured through a stream: seeking a stream
+    // to its end reads the file's last block, and every load asks this first.
+    const int descriptor = open(PathToAbsolutePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return 0;
-    const long length = MeasureStream(stream);
-    fclose(stream);
-    return length > 0 ? static_cast<std::size_t>(length) : 0;
+    struct stat status;
+    const bool known = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    close(descriptor);
+    return known && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
 }
 
 bool ReadFilePrefix(const std::string& path, void* buffer, std::size_t length)

@@ -180,6 +180,8 @@ TEST_F(FileTest, WholeFileOperations)
     ASSERT_TRUE(WriteFileBytes(bytes, sizeof(bytes), Path("bin")));
     EXPECT_EQ(GetFileLength(Path("bin")), 5u);
     EXPECT_EQ(GetFileLength(Path("none")), 0u);
+    EXPECT_EQ(GetFileLength(m_Root), 0u); // a folder is no file
+    EXPECT_EQ(GetFileLength("bin"), 5u);  // relative to the data folder
 
     char prefix[4] = {};
     EXPECT_TRUE(ReadFilePrefix(Path("bin"), prefix, 3));
