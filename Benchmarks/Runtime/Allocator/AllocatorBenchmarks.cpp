@@ -3,9 +3,12 @@
 // platform heap (Benchmarks/Support/ReferenceComparison.h).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "Benchmarks/Support/ReferenceComparison.h"
+#include "Runtime/Allocator/LiveBlockBitmap.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/MemoryPool.h"
@@ -58,10 +61,29 @@ void DefaultAllocatorBatch(benchmark::State& state)
 }
 BENCHMARK(DefaultAllocatorBatch);
 
-// One pair while another block keeps the bitmap's nodes alive.
+// The live-block bitmap's leaves span 1024 granules of 16 bytes.
+constexpr int kLeafAddressShift = 4 + LiveBlockBitmap::kBitsPerLevel;
+
+// One pair while another block keeps the bitmap's nodes alive: the keeper
+// shares a leaf with the block the pair gets back each time (the one a pair
+// takes now, which its release puts back first in line). A keeper made first
+// lands wherever the heap has room, which after other benchmarks is often
+// another leaf, and then the pair's own leaf is made and freed every time.
 void DefaultAllocatorPair(benchmark::State& state)
 {
-    void* keeper = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
+    void* paired = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
+    const uintptr_t pairedLeaf = reinterpret_cast<uintptr_t>(paired) >> kLeafAddressShift;
+    std::vector<void*> others;
+    void* keeper = nullptr;
+    for (int tries = 0; tries < 4096 && keeper == nullptr; ++tries)
+    {
+        void* candidate = MallocWithLabel(64, 16, kMemDefault, 0, "bench", 1);
+        if ((reinterpret_cast<uintptr_t>(candidate) >> kLeafAddressShift) == pairedLeaf)
+            keeper = candidate;
+        else
+            others.push_back(candidate);
+    }
+    FreeWithLabel(paired, kMemDefault);
     benchmark_support::CompareWithReference(
         state,
         [] {
@@ -71,6 +93,8 @@ void DefaultAllocatorPair(benchmark::State& state)
         },
         [] { MallocFreePair(64); });
     FreeWithLabel(keeper, kMemDefault);
+    for (void* other : others)
+        FreeWithLabel(other, kMemDefault);
 }
 BENCHMARK(DefaultAllocatorPair);
 
