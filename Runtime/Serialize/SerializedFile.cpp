@@ -343,6 +343,35 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint32_t dataOffset, const u
 }
 
 // ---- Objects -------------------------------------------------------------------------------
+namespace
+{
+// The reports of a failed object read, out of line: their strings and
+// formatting would otherwise weigh on the entry and exit of every read.
+[[gnu::cold]] [[gnu::noinline]] void ReportBigEndianObject(int32_t pathID, const std::string& pathName)
+{
+    ErrorString(Format("Could not read object %d of file '%s': its data is big-endian, which this platform can "
+                       "not read.",
+                       pathID, pathName.c_str()));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void ReportUnproducedClass(int classID)
+{
+    ErrorString(std::string("Could not produce class with ID ") + IntToText(classID));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void ReportMismatchedRead(int classID, size_t bytesRead, size_t byteSize)
+{
+    if (classID == kMonoBehaviourClassID)
+        ErrorString(Format("A script behaviour has a different serialization layout when loading. (Read %d bytes but "
+                           "expected %d bytes)\nDid you #ifdef OVANA_EDITOR a section of your serialized properties "
+                           "in any of your scripts?",
+                           static_cast<int>(bytesRead), static_cast<int>(byteSize)));
+    else
+        ErrorString(Format("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
+                           ClassIDToString(classID).c_str(), static_cast<int>(bytesRead), static_cast<int>(byteSize)));
+}
+}
+
 void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreationMode mode, bool isPersistent,
                                 bool* unread, Object** object)
 {
@@ -355,9 +384,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
     // garbage, so it is not made at all.
     if (m_ByteSwapped)
     {
-        ErrorString(Format("Could not read object %d of file '%s': its data is big-endian, which this platform can "
-                           "not read.",
-                           pathID, m_PathName.c_str()));
+        ReportBigEndianObject(pathID, m_PathName);
         return;
     }
 
@@ -366,7 +393,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
         *object = CreateObjectFromClassID(entry.classID, instanceID, kMemBaseObject, mode);
         if (*object == nullptr)
         {
-            ErrorString(std::string("Could not produce class with ID ") + IntToText(entry.classID));
+            ReportUnproducedClass(entry.classID);
             return;
         }
     }
@@ -387,17 +414,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
     const size_t bytesRead = transfer.End() - start;
     --m_ReadsUnderWay;
     if (bytesRead != entry.byteSize)
-    {
-        if (entry.classID == kMonoBehaviourClassID)
-            ErrorString(Format("A script behaviour has a different serialization layout when loading. (Read %d bytes but "
-                               "expected %d bytes)\nDid you #ifdef OVANA_EDITOR a section of your serialized properties "
-                               "in any of your scripts?",
-                               static_cast<int>(bytesRead), static_cast<int>(entry.byteSize)));
-        else
-            ErrorString(Format("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
-                               ClassIDToString(entry.classID).c_str(), static_cast<int>(bytesRead),
-                               static_cast<int>(entry.byteSize)));
-    }
+        ReportMismatchedRead(entry.classID, bytesRead, entry.byteSize);
     if (unread)
         *unread = false;
 
