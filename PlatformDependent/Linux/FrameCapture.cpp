@@ -70,7 +70,7 @@ bool FrameCapture::FramePresented(GfxDisplay& display)
     const std::string path = PathForFrame(m_Frame);
     if (image.GetImageData() == nullptr ||
         !display.ReadPixels(0, 0, image.GetWidth(), image.GetHeight(), image.GetImageData()) ||
-        !ConvertImageToPNGFile(image, path))
+        !ConvertFrameToPNGFile(image, path))
     {
         ErrorString(("Cannot write the captured frame '" + path + "'").c_str());
         ++m_Failed;

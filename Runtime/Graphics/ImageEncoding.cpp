@@ -67,3 +67,17 @@ bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path)
     std::vector<std::uint8_t> encoded;
     return ConvertImageToPNGBuffer(image, encoded) && WriteFileBytes(encoded.data(), encoded.size(), path);
 }
+
+bool ConvertFrameToPNGFile(ImageReference& frame, const std::string& path)
+{
+    if (frame.GetFormat() == kTexFormatRGBA32)
+    {
+        for (int y = 0; y < frame.GetHeight(); ++y)
+        {
+            std::uint8_t* row = frame.GetRowPtr(y);
+            for (int x = 0; x < frame.GetWidth(); ++x)
+                row[x * 4 + 3] = 255;
+        }
+    }
+    return ConvertImageToPNGFile(frame, path);
+}

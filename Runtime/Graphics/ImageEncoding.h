@@ -13,3 +13,8 @@ class ImageReference;
 bool ConvertImageToPNGBuffer(const ImageReference& image, std::vector<std::uint8_t>& out);
 // The same, then writes the bytes to path. False when either step fails.
 bool ConvertImageToPNGFile(const ImageReference& image, const std::string& path);
+
+// A frame read back from the screen, written as the screen shows it: the
+// framebuffer's alpha is what blending left behind, not transparency, so an
+// RGBA 32 frame gets alpha 255 everywhere first (its RGB is unchanged).
+bool ConvertFrameToPNGFile(ImageReference& frame, const std::string& path);

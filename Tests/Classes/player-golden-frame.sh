@@ -2,7 +2,7 @@
 # The demo's first level drawn by the player on the ES 2.0 and on the ES 1.1
 # device: frame 3 matches its golden PNG by decoded pixels with one and with
 # four llvmpipe threads, the corner shows the main camera's background, the
-# cubes' faces take several shades, and no run raises a GL error.
+# cubes' faces take several shades, the frame is opaque, and no run raises a GL error.
 # With OVANA_REWRITE_GOLDENS set the frame is written over the golden.
 # Usage: player-golden-frame.sh <ovana-player> <demo Data folder>
 set -u
@@ -58,6 +58,10 @@ if one != golden:
     print("frame 3 differs from the golden in %d pixels" % differing)
     ok = False
 width, height, rows = one
+translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
+if translucent:
+    print("%d pixels of frame 3 are not opaque" % translucent)
+    ok = False
 corner = tuple(rows[0][0:3])
 if corner != (49, 77, 121):
     print("corner pixel", corner)

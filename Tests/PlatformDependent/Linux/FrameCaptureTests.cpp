@@ -3,15 +3,18 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "Runtime/GfxDevice/GfxDisplay.h"
+#include "Tests/TestSupport/GoldenImage.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
 
 namespace
 {
-// A 4 x 2 surface of one colour; reading back can be made to fail.
+// A 4 x 2 surface of one colour (or of the pixels it is given); reading back
+// can be made to fail.
 class SolidDisplay : public GfxDisplay
 {
 public:
@@ -22,7 +25,7 @@ public:
     bool ReadPixels(int, int, int width, int height, std::uint8_t* rgba32) override
     {
         for (int i = 0; i < width * height; ++i)
-            std::memcpy(rgba32 + 4 * i, "\x33\x66\x99\xff", 4);
+            std::memcpy(rgba32 + 4 * i, pixels.empty() ? "\x33\x66\x99\xff" : &pixels[4 * i], 4);
         return readable;
     }
     int GetWidth() const override { return 4; }
@@ -32,7 +35,9 @@ public:
     void Destroy() override {}
 
     bool readable = true;
+    std::vector<char> pixels;
 };
+
 
 bool Exists(const std::string& path)
 {
@@ -87,6 +92,40 @@ TEST(FrameCapture, RefusesAFolderItCannotMakeAndReportsAFailedReadBack)
     EXPECT_FALSE(Exists(capture.PathForFrame(1)));
     EXPECT_EQ(capture.GetFailedCount(), 1);
     EXPECT_EQ(capture.GetWrittenCount(), 0);
+}
+
+// The framebuffer's alpha is what blending left (the demo's sky leaves 5):
+// a viewer would show such a frame washed out, so the file is opaque and its
+// colours are exactly the ones read back.
+TEST(FrameCapture, WritesAnOpaqueFrameWithTheColoursReadBack)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("frame-capture"));
+    FrameCapture capture;
+    std::string error;
+    ASSERT_TRUE(capture.Open(folder.Path(), 1, -1, error)) << error;
+    SolidDisplay display;
+    const unsigned char alphas[] = {0, 5, 128, 254, 255, 1, 77, 200};
+    for (int i = 0; i < 8; ++i)
+    {
+        const unsigned char pixel[4] = {std::uint8_t(i * 30), std::uint8_t(255 - i), std::uint8_t(i * 7), alphas[i]};
+        display.pixels.insert(display.pixels.end(), pixel, pixel + 4);
+    }
+    ASSERT_TRUE(capture.FramePresented(display));
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> written = DecodePNGFile(capture.PathForFrame(1), width, height);
+    ASSERT_EQ(written.size(), 32u);
+    // Read back bottom row first; the file has the top row first.
+    for (int y = 0; y < 2; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            const std::uint8_t* filed = &written[((1 - y) * 4 + x) * 4];
+            const char* read = &display.pixels[(y * 4 + x) * 4];
+            EXPECT_EQ(std::memcmp(filed, read, 3), 0) << "pixel " << x << ", " << y;
+            EXPECT_EQ(filed[3], 255) << "pixel " << x << ", " << y;
+        }
+    }
 }
 
 // The engine's file layer resolves relative paths against the data folder; a
