@@ -1,6 +1,7 @@
 // Sections: the build; the files and their objects; writing.
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -109,6 +110,8 @@ MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // The variant being written; the plain demo outside WriteDemoDataFolder.
 DemoDataVariant gVariant;
+// The first file's script manager, which later files' variant scripts join.
+MonoManager* gScriptManager = nullptr;
 
 // The first level's shared textures double as its lightmaps; each level's
 // settings name two pairs of them. The first level's settings are written
@@ -200,25 +203,53 @@ GameObject* AddMainCamera(DemoDataBuild& build, const std::string& fileName)
     return gameObject;
 }
 
-// The variant's script on the main camera, with its script asset listed by
-// the script manager like the demo's own.
-void AddCameraScript(DemoDataBuild& build, const std::string& fileName, MonoManager& manager, GameObject* camera)
+// A variant's script asset, listed by the script manager like the demo's own.
+MonoScript* AddVariantScriptAsset(DemoDataBuild& build, const std::string& fileName, const std::string& image,
+                                  const std::string& className)
+{
+    MonoScript* script = build.Create<MonoScript>();
+    if (script == nullptr || gScriptManager == nullptr)
+        return nullptr;
+    script->Init(className.c_str(), "", image.c_str());
+    script->SetName(className.c_str());
+    gScriptManager->GetScripts().insert(PPtr<MonoScript>(script));
+    build.GetFiles().AddObject(fileName, *script);
+    return script;
+}
+
+// An enabled script component of the script on the game object.
+void AddVariantBehaviour(DemoDataBuild& build, const std::string& fileName, MonoScript* script,
+                         GameObject* gameObject)
+{
+    MonoBehaviour* behaviour = build.Create<MonoBehaviour>();
+    if (script == nullptr || gameObject == nullptr || behaviour == nullptr)
+        return;
+    behaviour->SetScriptReferenceInternal(PPtr<MonoScript>(script));
+    behaviour->SetEnabled(true);
+    AttachDemoComponent(*gameObject, *behaviour);
+    build.GetFiles().AddObject(fileName, *behaviour);
+    BindDemoBehaviour(*behaviour);
+}
+
+// The variant's script on the main camera.
+void AddCameraScript(DemoDataBuild& build, const std::string& fileName, GameObject* camera)
 {
     if (gVariant.cameraScriptClass.empty() || camera == nullptr)
         return;
-    MonoScript* script = build.Create<MonoScript>();
-    MonoBehaviour* behaviour = build.Create<MonoBehaviour>();
-    if (script == nullptr || behaviour == nullptr)
+    AddVariantBehaviour(
+        build, fileName,
+        AddVariantScriptAsset(build, fileName, gVariant.cameraScriptImage, gVariant.cameraScriptClass), camera);
+}
+
+// The variant's script on a cube the camera sees and on one it never sees.
+void AddRendererScripts(DemoDataBuild& build, const std::string& fileName, GameObject* visible)
+{
+    if (gVariant.rendererScriptClass.empty())
         return;
-    script->Init(gVariant.cameraScriptClass.c_str(), "", gVariant.cameraScriptImage.c_str());
-    script->SetName(gVariant.cameraScriptClass.c_str());
-    manager.GetScripts().insert(PPtr<MonoScript>(script));
-    build.GetFiles().AddObject(fileName, *script);
-    behaviour->SetScriptReferenceInternal(PPtr<MonoScript>(script));
-    behaviour->SetEnabled(true);
-    AttachDemoComponent(*camera, *behaviour);
-    build.GetFiles().AddObject(fileName, *behaviour);
-    BindDemoBehaviour(*behaviour);
+    MonoScript* script =
+        AddVariantScriptAsset(build, fileName, gVariant.rendererScriptImage, gVariant.rendererScriptClass);
+    AddVariantBehaviour(build, fileName, script, visible);
+    AddVariantBehaviour(build, fileName, script, AddDemoCubeOutOfView(build, fileName));
 }
 
 // The first level's render settings (their reset values), its halo manager
@@ -272,8 +303,12 @@ void FillManagerDefaults(Object& manager)
     if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
     {
         mono->GetAssemblyNames() = {"OvanaEngine.dll", "OvanaEditor.dll", kDemoScriptAssembly};
-        if (!gVariant.cameraScriptImage.empty())
-            mono->GetAssemblyNames().push_back(gVariant.cameraScriptImage);
+        for (const std::string* image : {&gVariant.cameraScriptImage, &gVariant.rendererScriptImage})
+        {
+            std::vector<std::string>& names = mono->GetAssemblyNames();
+            if (!image->empty() && std::find(names.begin(), names.end(), *image) == names.end())
+                names.push_back(*image);
+        }
     }
 }
 
@@ -331,7 +366,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
             FillManagerDefaults(*manager);
             build.GetFiles().AddObject(fileName, *manager, slot + 1);
             if (MonoManager* mono = DynamicCast<MonoManager>(manager))
-                scriptManager = mono;
+                scriptManager = gScriptManager = mono;
             if (ResourceManager* resources = DynamicCast<ResourceManager>(manager))
                 AddDemoResource(build, fileName, *resources);
             // The files after this one list their shaders in it.
@@ -352,7 +387,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     AddDemoBehaviour(build, fileName, root, kDisabledDemoScript, false);
     if (!gVariant.withoutGUI)
         AddDemoBehaviour(build, fileName, root, kDemoGUIScript, true);
-    AddCameraScript(build, fileName, *scriptManager, camera);
+    AddCameraScript(build, fileName, camera);
     Transform* anchor = AddDemoAnchor(build, fileName);
     if (demo != nullptr)
         SetDemoBehaviourFields(*demo, anchor);
@@ -451,7 +486,8 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     const std::vector<Shader*> shaders = AddBuiltinShaders(build, fileName);
     AddBuiltinMaterials(build, fileName, shaders.empty() ? nullptr : shaders.front());
     AddBuiltinGUISkin(build, fileName);
-    AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
+    GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
+    AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
 }
 }
 
@@ -481,6 +517,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataVariant& varia
     gDemoLightmapTextures[0] = gDemoLightmapTextures[1] = nullptr;
     gFirstLevelLightmaps = nullptr;
     gDemoResources = nullptr;
+    gScriptManager = nullptr;
     SetDemoShaderRegistry(nullptr);
     DemoDataBuild build;
     AddDemoDataFiles(build);
@@ -488,5 +525,6 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataVariant& varia
     ForgetDemoScriptImages();
     SetDemoShaderRegistry(nullptr);
     gVariant = DemoDataVariant();
+    gScriptManager = nullptr;
     return written;
 }

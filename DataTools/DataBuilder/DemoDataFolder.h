@@ -63,11 +63,14 @@ GameObject* AddDemoGameObject(DemoDataBuild& build, const std::string& fileName,
 
 // What a variant of the demo changes, for tests that compare two runs of
 // the player: a script component on the main camera, of a class in an
-// extra script image of the "Managed" folder, and the GUI behaviour left out.
+// extra script image of the "Managed" folder; one on a visible and on an
+// out-of-view renderer of the first level; and the GUI behaviour left out.
 struct DemoDataVariant
 {
     std::string cameraScriptImage;
     std::string cameraScriptClass;
+    std::string rendererScriptImage;
+    std::string rendererScriptClass;
     bool withoutGUI = false;
 };
 

@@ -40,15 +40,15 @@ GameObject* AddPlaced(DemoDataBuild& build, const std::string& file, const char*
     return gameObject;
 }
 
-void AddCube(DemoDataBuild& build, const std::string& file, const char* name, const Vector3f& position, Mesh& mesh,
-             Material& material)
+GameObject* AddCube(DemoDataBuild& build, const std::string& file, const char* name, const Vector3f& position,
+                    Mesh& mesh, Material& material)
 {
     Transform* transform = nullptr;
     GameObject* gameObject = AddPlaced(build, file, name, position, Vector3f(25.0f, 40.0f, 0.0f), transform);
     MeshFilter* filter = build.Create<MeshFilter>();
     MeshRenderer* renderer = build.Create<MeshRenderer>();
     if (gameObject == nullptr || filter == nullptr || renderer == nullptr)
-        return;
+        return nullptr;
     filter->SetSharedMesh(PPtr<Mesh>(&mesh));
     renderer->SetMaterialCount(1);
     renderer->SetMaterial(PPtr<Material>(&material), 0);
@@ -56,10 +56,20 @@ void AddCube(DemoDataBuild& build, const std::string& file, const char* name, co
     AttachDemoComponent(*gameObject, *renderer);
     build.AddObject(file, *filter);
     build.AddObject(file, *renderer);
+    return gameObject;
 }
 } // namespace
 
-void AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile)
+GameObject* AddDemoCubeOutOfView(DemoDataBuild& build, const std::string& levelFile)
+{
+    Mesh* cube = static_cast<Mesh*>(FindNamed(Mesh::kClassID, "Cube.fbx"));
+    Material* diffuse = static_cast<Material*>(FindNamed(Material::kClassID, "Default-Diffuse.mat"));
+    if (cube == nullptr || diffuse == nullptr)
+        return nullptr;
+    return AddCube(build, levelFile, "Demo Cube Behind", Vector3f(0.0f, 1.0f, -20.0f), *cube, *diffuse);
+}
+
+GameObject* AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile)
 {
     Mesh* cube = static_cast<Mesh*>(FindNamed(Mesh::kClassID, "Cube.fbx"));
     Material* diffuse = static_cast<Material*>(FindNamed(Material::kClassID, "Default-Diffuse.mat"));
@@ -67,9 +77,9 @@ void AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile)
     if (cube == nullptr || diffuse == nullptr || glass == nullptr)
     {
         ErrorString("The demo level's cubes need the built-in cube, the default diffuse and the additive material");
-        return;
+        return nullptr;
     }
-    AddCube(build, levelFile, "Demo Cube Left", Vector3f(-1.4f, 1.3f, 5.0f), *cube, *diffuse);
+    GameObject* left = AddCube(build, levelFile, "Demo Cube Left", Vector3f(-1.4f, 1.3f, 5.0f), *cube, *diffuse);
     AddCube(build, levelFile, "Demo Cube Right", Vector3f(1.4f, 1.3f, 5.0f), *cube, *diffuse);
     AddCube(build, levelFile, "Demo Cube Glass", Vector3f(0.0f, 1.0f, 4.0f), *cube, *glass);
 
@@ -79,10 +89,11 @@ void AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile)
         AddPlaced(build, levelFile, "Demo Point Light", Vector3f(0.0f, 2.5f, 3.5f), Vector3f(0, 0, 0), transform);
     Light* light = build.Create<Light>();
     if (gameObject == nullptr || light == nullptr)
-        return;
+        return left;
     light->SetType(kLightPoint);
     light->SetRange(8.0f);
     light->SetRenderMode(1);
     AttachDemoComponent(*gameObject, *light);
     build.AddObject(levelFile, *light);
+    return left;
 }

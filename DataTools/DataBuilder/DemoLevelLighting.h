@@ -6,6 +6,11 @@
 #include <string>
 
 class DemoDataBuild;
+class GameObject;
 
-// levelFile: the first level's file, which the objects join.
-void AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile);
+// levelFile: the first level's file, which the objects join. Returns the
+// left diffuse cube's game object (null when the cubes could not be made).
+GameObject* AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile);
+// A diffuse cube behind the main camera, which no frame shows: for variants
+// that watch what the cull reports.
+GameObject* AddDemoCubeOutOfView(DemoDataBuild& build, const std::string& levelFile);

@@ -17,7 +17,8 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
-// [--camera-script <image> <class>] [--without-gui] <output folder>; false
+// [--camera-script <image> <class>] [--renderer-script <image> <class>]
+// [--without-gui] <output folder>; false
 // on anything else.
 bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string& folder)
 {
@@ -28,6 +29,11 @@ bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string
         {
             variant.cameraScriptImage = argv[++i];
             variant.cameraScriptClass = argv[++i];
+        }
+        else if (argument == "--renderer-script" && i + 2 < argc)
+        {
+            variant.rendererScriptImage = argv[++i];
+            variant.rendererScriptClass = argv[++i];
         }
         else if (argument == "--without-gui")
             variant.withoutGUI = true;
@@ -47,7 +53,8 @@ int main(int argc, char** argv)
     std::string folder;
     if (!ParseArguments(argc, argv, variant, folder))
     {
-        PrintfConsole("usage: %s [--camera-script <script image> <class>] [--without-gui] <output folder>\n",
+        PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
+                      "[--without-gui] <output folder>\n",
                       argc > 0 ? argv[0] : "ovana-databuilder");
         return 2;
     }

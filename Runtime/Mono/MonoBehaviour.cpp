@@ -281,12 +281,16 @@ void MonoBehaviour::FinishLoad(int mode)
     if (!IsInstanceBound() && m_Script.GetInstanceID() != 0 && m_ScriptType == kScriptTypeNotInitialized &&
         IsManagedRuntimeRunning())
         RebuildScriptInstance();
+    // The script's messages join the game object's mask before anything of it
+    // runs, so a renderer beside it asks for OnWillRenderObject from the start.
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr)
+        gameObject->UpdateSupportedMessages();
     if (!IsInstanceBound())
     {
         Super::FinishLoad(mode);
         return;
     }
-    GameObject* gameObject = GetGameObjectPtr();
     if ((mode & 1) == 0 && GetMethod(kOnValidate) != nullptr &&
         (m_ScriptType != kScriptTypeMonoBehaviourDerived || gameObject != nullptr))
     {
@@ -306,6 +310,34 @@ void MonoBehaviour::FinishLoad(int mode)
     if (m_ScriptType == kScriptTypeScriptableObjectDerived && !CallMethod(GetMethod(kOnEnable)))
         return;
     Super::FinishLoad(mode);
+}
+
+namespace
+{
+// The messages a game object's other components ask for only when some
+// component handles them (a renderer's render-object callback, the physics'
+// stay and contact reports, the animator's root motion and IK).
+const struct
+{
+    const MessageIdentifier* message;
+    std::uint32_t bit;
+} kSupportedMessageBits[] = {
+    {&kOnCollisionStay, 1},       {&kOnCollisionEnter, 2}, {&kOnCollisionExit, 2},
+    {&kOnWillRenderObject, 16},   {&kOnAnimatorMove, 64},  {&kOnAnimatorIK, 128},
+};
+} // namespace
+
+uint32_t MonoBehaviour::GetSupportedMessages()
+{
+    if (!IsInstanceBound())
+        return 0;
+    uint32_t mask = 0;
+    for (const auto& entry : kSupportedMessageBits)
+    {
+        if (GetMethod(kScriptMethodCount + entry.message->messageID) != nullptr)
+            mask |= entry.bit;
+    }
+    return mask;
 }
 
 void MonoBehaviour::AddToManager()

@@ -43,6 +43,7 @@ public:
     void FixedUpdate() override;
     void AddToManager() override;
     void RemoveFromManager() override;
+    uint32_t GetSupportedMessages() override;
 
     // Binding.
     void SetScript(const PPtr<MonoScript>& script, MonoObject* instance = nullptr);
