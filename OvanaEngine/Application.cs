@@ -390,7 +390,7 @@ namespace OvanaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void ReplyToUserAuthorizationRequest(bool reply, bool remember);
 
-        internal static void ReplyToUserAuthorizationRequest(bool reply)
+        public static void ReplyToUserAuthorizationRequest(bool reply)
         {
             ReplyToUserAuthorizationRequest(reply, false);
         }
@@ -398,7 +398,7 @@ namespace OvanaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int GetUserAuthorizationRequestMode_Internal();
 
-        internal static int userAuthorizationRequestMode
+        public static int userAuthorizationRequestMode
         {
             get { return GetUserAuthorizationRequestMode_Internal(); }
         }

@@ -1,3 +1,4 @@
+using System;
 using System.Runtime.CompilerServices;
 
 namespace OvanaEngine
@@ -6,6 +7,19 @@ namespace OvanaEngine
     public sealed class AssetBundle : Object
     {
         AssetBundle()
+        {
+        }
+    }
+
+    // The background load of one asset of a bundle; the engine fills its
+    // fields when it makes one.
+    public sealed class AssetBundleRequest : AsyncOperation
+    {
+        internal AssetBundle m_AssetBundle;
+        internal string m_Path;
+        internal Type m_Type;
+
+        public AssetBundleRequest()
         {
         }
     }

@@ -77,6 +77,16 @@ namespace OvanaEngine
             set;
         }
 
+        // Set while a script's text field has keyboard focus; the GUI clears
+        // it before every repaint pass.
+        public static extern bool textFieldInput
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         internal static extern bool mouseUsed
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

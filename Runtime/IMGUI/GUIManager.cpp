@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/IMGUI/GUIWindowHooks.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"
 
 namespace
@@ -218,6 +219,8 @@ void GUIManager::LayoutPass(GUIFrameState& state, NativeGUIEvent& event)
 
 void GUIManager::RepaintPass(GUIFrameState& state, NativeGUIEvent& event)
 {
+    // A text field that still has focus sets it again while it is drawn.
+    GetApplicationShell().SetTextFieldInput(false);
     state.mouseUsed = 0;
     m_MouseUsed = false;
     BeginWindows(event);

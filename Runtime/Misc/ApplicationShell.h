@@ -92,7 +92,10 @@ public:
     virtual bool GetMousePosition(float& x, float& y) = 0;
     virtual bool GetScreenSize(int& width, int& height) = 0;
     virtual void SetCursorInsideWindow(bool inside) = 0;
+    // The text-field-input flag: set by scripts while a text field has
+    // keyboard focus, cleared by the GUI before every repaint pass.
     virtual bool TextFieldHasInput() = 0;
+    virtual void SetTextFieldInput(bool input) = 0;
     virtual bool GUIUsedLastMouseEvent() = 0;
     // The managed SendMouseEvents.DoSendMouseEvents(guiUsedEvent, 1).
     virtual void SendMouseEvents(int guiUsedEvent, int second) = 0;
@@ -157,12 +160,15 @@ public:
     bool GetMousePosition(float&, float&) override { return false; }
     bool GetScreenSize(int&, int&) override { return false; }
     void SetCursorInsideWindow(bool) override {}
-    bool TextFieldHasInput() override { return false; }
+    // Kept here until an input manager holds it.
+    bool TextFieldHasInput() override { return m_TextFieldInput; }
+    void SetTextFieldInput(bool input) override { m_TextFieldInput = input; }
     bool GUIUsedLastMouseEvent() override { return false; }
     void SendMouseEvents(int, int) override {}
 
 private:
     bool m_QuitRequested = false;
+    bool m_TextFieldInput = false;
     std::string m_CopyBuffer;
 };
 

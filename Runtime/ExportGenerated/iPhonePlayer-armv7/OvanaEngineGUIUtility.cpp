@@ -67,6 +67,13 @@ MonoBoolean GUIUtility_get_mouseUsed()
     return state != nullptr && state->mouseUsed != 0;
 }
 
+MonoBoolean GUIUtility_get_textFieldInput() { return GetApplicationShell().TextFieldHasInput(); }
+
+void GUIUtility_set_textFieldInput(uint32_t input)
+{
+    GetApplicationShell().SetTextFieldInput(ScriptingBooleanWordToBool(input));
+}
+
 void GUIUtility_set_mouseUsed(uint32_t used)
 {
     if (GUIFrameState* state = GetGUIStatePtr())
@@ -158,6 +165,8 @@ const InternalCallEntry kGUIUtilityCalls[] = {
     {"OvanaEngine.GUIUtility::set_keyboardControl", InternalCall(&SetStateField<&F::keyboardControl>)},
     {"OvanaEngine.GUIUtility::get_mouseUsed", InternalCall(&GUIUtility_get_mouseUsed)},
     {"OvanaEngine.GUIUtility::set_mouseUsed", InternalCall(&GUIUtility_set_mouseUsed)},
+    {"OvanaEngine.GUIUtility::get_textFieldInput", InternalCall(&GUIUtility_get_textFieldInput)},
+    {"OvanaEngine.GUIUtility::set_textFieldInput", InternalCall(&GUIUtility_set_textFieldInput)},
     {"OvanaEngine.GUIUtility::Internal_GetGUIDepth", InternalCall(&GetStateField<&F::onGUIDepth>)},
     {"OvanaEngine.GUIUtility::SetDidGUIWindowsEatLastEvent", InternalCall(&GUIUtility_SetDidGUIWindowsEatLastEvent)},
     {"OvanaEngine.GUIUtility::Internal_LoadSkin", InternalCall(&GUIUtility_Internal_LoadSkin)},

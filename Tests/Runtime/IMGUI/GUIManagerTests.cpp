@@ -10,6 +10,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/IMGUI/GUIWindowHooks.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 namespace
@@ -126,6 +127,36 @@ TEST_F(GUIManagerTest, WithoutOnGUIBehavioursADispatchOnlyClearsMouseUsed)
     EXPECT_TRUE(GUIFullCallLog().empty());
     EXPECT_FALSE(gui.manager().GetMouseUsed());
     EXPECT_EQ(gui.manager().GetSavedKeyboardState().keyboardControl, 17);
+}
+
+// A text field sets the flag while it is drawn with focus; one that lost
+// focus leaves it clear after the next repaint, and input events leave it alone.
+TEST_F(GUIManagerTest, TheTextFieldInputFlagIsClearedBeforeEveryRepaintPass)
+{
+    NullApplicationShell shell;
+    SetApplicationShell(&shell);
+    bool focused = true;
+    bool seenInRepaint = true;
+    RecordingGUIBehaviour field("Field");
+    field.body = [&](GUIFrameState& state) {
+        if (state.GetEvent().type == kGUIRepaint)
+            seenInRepaint = shell.TextFieldHasInput();
+        if (focused)
+            shell.SetTextFieldInput(true);
+    };
+    gui.Add(field);
+    shell.SetTextFieldInput(true);
+    gui.manager().Repaint();
+    EXPECT_FALSE(seenInRepaint);
+    EXPECT_TRUE(shell.TextFieldHasInput());
+
+    focused = false;
+    gui.manager().QueueEvent(MakeGUIEvent(kGUIMouseDown));
+    gui.manager().SendQueuedEvents();
+    EXPECT_TRUE(shell.TextFieldHasInput());
+    gui.manager().Repaint();
+    EXPECT_FALSE(shell.TextFieldHasInput());
+    SetApplicationShell(nullptr);
 }
 
 // ---- Order --------------------------------------------------------------------------------------------
