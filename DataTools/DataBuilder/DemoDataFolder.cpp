@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/BuiltinGUISkin.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoLevelLighting.h"
+#include "DataTools/DataBuilder/DemoSky.h"
 #include "DataTools/DataBuilder/DemoLevelMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoLevelSkinned.h"
@@ -118,6 +119,9 @@ MonoManager* gScriptManager = nullptr;
 // before the textures exist, so their pairs are filled when the textures are.
 Texture2D* gDemoLightmapTextures[2] = {};
 LightmapSettings* gFirstLevelLightmaps = nullptr;
+
+// The first level's render settings, which name the sky made with the shared assets.
+RenderSettings* gFirstLevelRenderSettings = nullptr;
 
 // The main file's resources also list the shared assets' compressed mesh, so
 // that scripts can load it by path; it is made after them.
@@ -258,7 +262,10 @@ void AddRendererScripts(DemoDataBuild& build, const std::string& fileName, GameO
 void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName)
 {
     if (RenderSettings* settings = build.Create<RenderSettings>())
+    {
+        gFirstLevelRenderSettings = settings;
         build.AddObject(fileName, *settings);
+    }
     if (HaloManager* halos = build.Create<HaloManager>())
         build.AddObject(fileName, *halos);
     GameObject* gameObject = build.Create<GameObject>();
@@ -424,21 +431,6 @@ std::vector<std::uint8_t> DemoPicture(int width, int height)
     return pixels;
 }
 
-Texture2D* AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width,
-                          int height, int format, const std::vector<std::uint8_t>& pixels)
-{
-    Texture2D* texture = build.Create<Texture2D>();
-    if (texture == nullptr || !texture->InitTexture(width, height, format, 0, 1) ||
-        std::size_t(texture->GetCompleteImageSize()) != pixels.size())
-    {
-        ErrorString(std::string("The demo texture '") + name + "' could not be made");
-        return nullptr;
-    }
-    texture->SetName(name);
-    std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
-    build.AddObject(fileName, *texture);
-    return texture;
-}
 
 // A sphere stored quantised at level 2: the load decodes it.
 void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
@@ -472,6 +464,8 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
                    EncodePVRTCRGB4(picture.data(), 32, 32));
     AddDemoCompressedMesh(build, fileName);
     const std::vector<Shader*> shaders = AddDemoShaders(build, fileName);
+    AddDemoSky(build, fileName, &gFirstLevelRenderSettings, 1);
+    gFirstLevelRenderSettings = nullptr;
     if (shaders.size() == std::size_t(kDemoMaterialShaderCount))
         AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
     // The first level's objects that draw with the materials join its file now.
@@ -489,6 +483,22 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
 }
+}
+
+Texture2D* AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width,
+                          int height, int format, const std::vector<std::uint8_t>& pixels)
+{
+    Texture2D* texture = build.Create<Texture2D>();
+    if (texture == nullptr || !texture->InitTexture(width, height, format, 0, 1) ||
+        std::size_t(texture->GetCompleteImageSize()) != pixels.size())
+    {
+        ErrorString(std::string("The demo texture '") + name + "' could not be made");
+        return nullptr;
+    }
+    texture->SetName(name);
+    std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
+    build.AddObject(fileName, *texture);
+    return texture;
 }
 
 const DemoDataFile kDemoDataFiles[] = {
@@ -518,6 +528,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataVariant& varia
     gFirstLevelLightmaps = nullptr;
     gDemoResources = nullptr;
     gScriptManager = nullptr;
+    gFirstLevelRenderSettings = nullptr;
     SetDemoShaderRegistry(nullptr);
     DemoDataBuild build;
     AddDemoDataFiles(build);

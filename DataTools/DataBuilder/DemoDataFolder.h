@@ -5,6 +5,7 @@
 // add a file, add a row to kDemoDataFiles (file names as the player opens
 // them: "mainData", "level%d", "sharedassets%d.assets").
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ void AttachDemoComponent(GameObject& gameObject, Component& component);
 // Null when either cannot be made.
 GameObject* AddDemoGameObject(DemoDataBuild& build, const std::string& fileName, const char* name,
                               Transform*& transform, int32_t firstPathID = 0);
+
+// A texture of the format made from pixels (the bottom row first), named
+// and placed in fileName; null (with a message) when it cannot be made.
+class Texture2D;
+Texture2D* AddDemoTexture(DemoDataBuild& build, const std::string& fileName, const char* name, int width,
+                          int height, int format, const std::vector<std::uint8_t>& pixels);
 
 // What a variant of the demo changes, for tests that compare two runs of
 // the player: a script component on the main camera, of a class in an

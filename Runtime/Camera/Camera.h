@@ -73,8 +73,8 @@ public:
     virtual int GetPassCount() = 0;
     virtual const ChannelAssigns& SetPass(int pass) = 0;
 };
-// The render settings' skybox material, resolved; none is installed until
-// materials exist, so no camera has a skybox.
+// The render settings' skybox material, resolved; the camera module installs
+// it (RenderSettingsSkybox.h), and without it no camera has a skybox.
 using SkyboxMaterialFunction = SkyboxMaterial* (*)();
 void SetSkyboxMaterialFunction(SkyboxMaterialFunction function);
 

@@ -16,6 +16,7 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RenderSettingsSkybox.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -145,6 +146,7 @@ void InstallCamera()
     SetCameraScriptHooks(&kCameraScriptHooks);
     SetBatchRendererHooks(&kBatchRendererHooks);
     SetRenderManagerQuery(&gRenderManagerQuery);
+    SetSkyboxMaterialFunction(&GetRenderSettingsSkybox);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
     SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
     SetPlayerLoopHook(kHookSceneBeginFrame, &SceneBeginFrame);
@@ -159,6 +161,7 @@ void UninstallCamera()
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);
     SetRenderManagerQuery(nullptr);
+    SetSkyboxMaterialFunction(nullptr);
     SetPlayerLoopHook(kHookSceneBeginFrame, nullptr);
     SetRenderingServices(&GetFiltersRenderingServices());
 }

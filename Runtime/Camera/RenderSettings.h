@@ -59,6 +59,7 @@ public:
     float GetFlareStrength() const { return m_FlareStrength; }
     void SetFlareStrength(float strength) { m_FlareStrength = strength; }
     Material* GetSkyboxMaterial() const;
+    void SetSkyboxMaterial(const PPtr<Material>& material) { m_SkyboxMaterial = material; }
 
 private:
     bool m_Fog;

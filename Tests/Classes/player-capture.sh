@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player on the OpenGL ES 2.0 and the OpenGL ES 1.1 device: its log names
 # the device, the renderer and the version, --capture writes every n-th frame
-# as a PNG of the screen's size with the main camera's background in its
+# as an opaque PNG of the screen's size with the sky in its
 # top corners, and a folder it cannot make ends the player with 1 and a message.
 # Usage: player-capture.sh <ovana-player> <demo Data folder>
 set -u
@@ -41,9 +41,11 @@ from png_pixels import read_rgba
 width, height, rows = read_rgba(sys.argv[2])
 assert (width, height) == (640, 480), (width, height)
 # The level's meshes fill the middle and the ground the bottom (the
-# golden-frame test checks them); the top corners show the background.
+# golden-frame test checks them); the top corners show the sky overhead,
+# opaque, between the deep blue and the horizon's haze.
 for x in (0, width - 1):
-    assert tuple(rows[0][x * 4:x * 4 + 4]) == (49, 77, 121, 5), (x, rows[0][x * 4:x * 4 + 4])
+    pixel = tuple(rows[0][x * 4:x * 4 + 4])
+    assert pixel[3] == 255 and 52 <= pixel[0] <= 176 and 96 <= pixel[1] <= 204 and 184 <= pixel[2] <= 232, (x, pixel)
 PY
 }
 

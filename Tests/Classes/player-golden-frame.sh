@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo's first level drawn by the player on the ES 2.0 and on the ES 1.1
 # device: frame 3 matches its golden PNG by decoded pixels with one and with
-# four llvmpipe threads, the corner shows the main camera's background, the
+# four llvmpipe threads, the sky shows above the horizon, the
 # cubes' faces take several shades, the frame is opaque, and no run raises a GL error.
 # With OVANA_REWRITE_GOLDENS set the frame is written over the golden.
 # Usage: player-golden-frame.sh <ovana-player> <demo Data folder>
@@ -62,9 +62,19 @@ translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
 if translucent:
     print("%d pixels of frame 3 are not opaque" % translucent)
     ok = False
-corner = tuple(rows[0][0:3])
-if corner != (49, 77, 121):
-    print("corner pixel", corner)
+# The sky above the horizon: the material's gradient from the haze at the
+# horizon (176, 204, 232) to the deep blue overhead (52, 96, 184), paler
+# further down (the sky textures of the data builder's demo sky).
+horizon, zenith = (176, 204, 232), (52, 96, 184)
+def sky_pixel(x, y):
+    return tuple(rows[y][x * 4:x * 4 + 3])
+for x, y in [(620, 2), (630, 60), (600, 150), (20, 160), (100, 190), (560, 200)]:
+    pixel = sky_pixel(x, y)
+    if any(not min(h, z) <= p <= max(h, z) for p, h, z in zip(pixel, horizon, zenith)):
+        print("pixel", (x, y), pixel, "is not the sky's")
+        ok = False
+if not sky_pixel(620, 2)[0] < sky_pixel(600, 150)[0] < sky_pixel(560, 200)[0]:
+    print("the sky does not pale towards the horizon")
     ok = False
 background = rows[0][0:4]
 shades = set(rows[y][x * 4:x * 4 + 4] for y in range(0, height, 4) for x in range(0, width, 4))

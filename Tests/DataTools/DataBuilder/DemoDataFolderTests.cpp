@@ -131,8 +131,9 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     std::vector<int32_t> pathIDs;
     file->ListLoadableObjects(pathIDs);
     manager.Unlock();
-    // Three textures, the sphere, the demo's four shaders, then its three materials.
-    ASSERT_EQ(pathIDs.size(), 11u);
+    // Three textures, the sphere, the demo's four shaders, the sky (its
+    // shader, three face textures and material), then the three materials.
+    ASSERT_EQ(pathIDs.size(), 16u);
     for (std::size_t i = 0; i < 3; ++i)
     {
         const auto& texture = expected[i];
