@@ -280,6 +280,9 @@ void AddRenderSettingsAndLight(DemoDataBuild& build, const std::string& fileName
     // change nothing of its light.
     transform->SetLocalPositionWithoutNotification(Vector3f(4.0f, 3.0f, 12.0f));
     light->SetType(kLightDirectional);
+    // A pale afternoon sun at under half strength, so the point light's pool shows beside it.
+    light->SetColor(ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f));
+    light->SetIntensity(0.45f);
     light->SetDrawHalo(true);
     // Hard shadows at a little over half strength, so the shaded ground still shows its texture.
     ShadowSettings& shadows = light->GetWritableShadowSettings();

@@ -91,6 +91,8 @@ GameObject* AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelF
     if (gameObject == nullptr || light == nullptr)
         return left;
     light->SetType(kLightPoint);
+    // A warm lamp, so what it lights stands apart from the sun's pale light.
+    light->SetColor(ColorRGBAf(1.0f, 0.62f, 0.3f, 1.0f));
     light->SetRange(8.0f);
     light->SetRenderMode(1);
     AttachDemoComponent(*gameObject, *light);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo's first level drawn by the player on the ES 2.0 and on the ES 1.1
 # device: frame 3 matches its golden PNG by decoded pixels with one and with
-# four llvmpipe threads, the sky shows above the horizon, the
+# four llvmpipe threads, the sky shows above the horizon, the faces the lamp
+# lights fade with the distance from it, the
 # cubes' faces take several shades, the frame is opaque, and no run raises a GL error.
 # With OVANA_REWRITE_GOLDENS set the frame is written over the golden.
 # Usage: player-golden-frame.sh <ovana-player> <demo Data folder>
@@ -76,6 +77,16 @@ for x, y in [(620, 2), (630, 60), (600, 150), (20, 160), (100, 190), (560, 200)]
 if not sky_pixel(620, 2)[0] < sky_pixel(600, 150)[0] < sky_pixel(560, 200)[0]:
     print("the sky does not pale towards the horizon")
     ok = False
+# The lamp above the diffuse cubes: on the left cube's face towards it the
+# light fades going down, away from the lamp (the sun lights the flat face
+# evenly, so the change is the lamp's falloff).
+def brightness(x, y):
+    return sum(rows[y][x * 4:x * 4 + 3])
+for x, top, bottom in [(222, 70, 130), (430, 94, 130)]:
+    line = [brightness(x, y) for y in range(top, bottom + 1, 6)]
+    if any(b > a for a, b in zip(line, line[1:])) or line[0] - line[-1] < 8:
+        print("the lit face at x %d does not fade away from the lamp:" % x, line)
+        ok = False
 background = rows[0][0:4]
 shades = set(rows[y][x * 4:x * 4 + 4] for y in range(0, height, 4) for x in range(0, width, 4))
 shades.discard(background)

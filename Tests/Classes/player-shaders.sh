@@ -44,7 +44,7 @@ def patch(name, old, new):
     assert data.count(old) == 1 and len(old) == len(new), (name, old, data.count(old))
     open(path, "wb").write(data.replace(old, new))
 patch("sharedassets0.assets", b"combine texture * primary\n", b"cumbine texture * primary\n")
-patch("ovana default resources", b"xlv_LIGHT = 0.25", b"xlv_LIGHX = 0.25")
+patch("ovana default resources", b"xlv_LIGHT = max(ambient", b"xlv_LIGHX = max(ambient")
 PY
 run broken "$work/broken/Data" gles2
 grep -qx "Unsupported: Demo/Particles Additive" "$work/broken.log" || fail "broken: the misspelt shader is not reported"
