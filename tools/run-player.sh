@@ -3,10 +3,13 @@
 # build folder), then runs the player headless on it. Extra arguments go to the
 # player (see `ovana-player --help`); without --frames it runs 300 frames, and
 # without --capture it writes every 60th frame into build/run/frames.
+# With OVANA_SKIP_BUILD set it runs what is built (the tests run it so).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/install-deps.sh"
-"$root/tools/build.sh"
+if [ -z "${OVANA_SKIP_BUILD:-}" ]; then
+  "$root/tools/install-deps.sh"
+  "$root/tools/build.sh"
+fi
 build=${OVANA_BUILD_DIR:-$root/build}
 out=${OVANA_RUN_DIR:-$build/run}
 mkdir -p "$out"

@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/BuiltinGUISkin.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoLevelLighting.h"
+#include "DataTools/DataBuilder/DemoLevelScenery.h"
 #include "DataTools/DataBuilder/DemoSky.h"
 #include "DataTools/DataBuilder/DemoLevelMeshes.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
@@ -36,6 +37,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The build ---------------------------------------------------------------------------
@@ -120,8 +122,10 @@ MonoManager* gScriptManager = nullptr;
 Texture2D* gDemoLightmapTextures[2] = {};
 LightmapSettings* gFirstLevelLightmaps = nullptr;
 
-// The first level's render settings, which name the sky made with the shared assets.
+// The first level's render settings, which name the sky made with the shared
+// assets; the later levels' settings name it too.
 RenderSettings* gFirstLevelRenderSettings = nullptr;
+Material* gDemoSky = nullptr;
 
 // The main file's resources also list the shared assets' compressed mesh, so
 // that scripts can load it by path; it is made after them.
@@ -467,7 +471,9 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
                    EncodePVRTCRGB4(picture.data(), 32, 32));
     AddDemoCompressedMesh(build, fileName);
     const std::vector<Shader*> shaders = AddDemoShaders(build, fileName);
-    AddDemoSky(build, fileName, &gFirstLevelRenderSettings, 1);
+    gDemoSky = AddDemoSky(build, fileName);
+    if (gFirstLevelRenderSettings != nullptr && gDemoSky != nullptr)
+        gFirstLevelRenderSettings->SetSkyboxMaterial(PPtr<Material>(gDemoSky));
     gFirstLevelRenderSettings = nullptr;
     if (shaders.size() == std::size_t(kDemoMaterialShaderCount))
         AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
@@ -485,6 +491,8 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinGUISkin(build, fileName);
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
+    AddDemoLevelScenery(build, kDemoDataFiles[2].fileName, 1, gDemoSky);
+    AddDemoLevelScenery(build, kDemoDataFiles[3].fileName, 2, gDemoSky);
 }
 }
 
@@ -532,6 +540,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataVariant& varia
     gDemoResources = nullptr;
     gScriptManager = nullptr;
     gFirstLevelRenderSettings = nullptr;
+    gDemoSky = nullptr;
     SetDemoShaderRegistry(nullptr);
     DemoDataBuild build;
     AddDemoDataFiles(build);

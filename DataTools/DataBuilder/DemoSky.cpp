@@ -4,7 +4,6 @@
 
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Shaders/Asset/Shader.h"
@@ -61,7 +60,7 @@ Texture2D* AddFaceTexture(DemoDataBuild& build, const std::string& fileName, con
 }
 } // namespace
 
-bool AddDemoSky(DemoDataBuild& build, const std::string& fileName, RenderSettings* const* settings, int count)
+Material* AddDemoSky(DemoDataBuild& build, const std::string& fileName)
 {
     Shader* shader = AddShaderFromSource(build, fileName, "Demo-Skybox.prismoda", 0);
     Texture2D* side = AddFaceTexture(build, fileName, "DemoSkySide", SidePixels());
@@ -71,7 +70,7 @@ bool AddDemoSky(DemoDataBuild& build, const std::string& fileName, RenderSetting
     if (shader == nullptr || side == nullptr || up == nullptr || down == nullptr || material == nullptr)
     {
         ErrorString("The demo sky could not be made");
-        return false;
+        return nullptr;
     }
     material->SetName("DemoSky");
     material->SetShaderReference(shader->GetInstanceID());
@@ -90,10 +89,5 @@ bool AddDemoSky(DemoDataBuild& build, const std::string& fileName, RenderSetting
         saved.texEnvs[FastPropertyName(face.name)] = entry;
     }
     build.AddObject(fileName, *material);
-    for (int i = 0; i < count; ++i)
-    {
-        if (settings[i] != nullptr)
-            settings[i]->SetSkyboxMaterial(PPtr<Material>(material));
-    }
-    return true;
+    return material;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 class DemoDataBuild;
-class RenderSettings;
+class Material;
 
 // The colours of the sky's textures (RGB), as the frames show them through
 // the material's white tint.
@@ -16,6 +16,6 @@ extern const std::uint8_t kDemoSkyHorizon[3];
 extern const std::uint8_t kDemoSkyZenith[3];
 extern const std::uint8_t kDemoSkyGround[3];
 
-// Makes the sky in fileName and names it in each render settings given
-// (null entries are skipped). False (with a message) when it cannot be made.
-bool AddDemoSky(DemoDataBuild& build, const std::string& fileName, RenderSettings* const* settings, int count);
+// Makes the sky in fileName; its material, or null (with a message) when it
+// cannot be made.
+Material* AddDemoSky(DemoDataBuild& build, const std::string& fileName);
