@@ -169,6 +169,32 @@ TEST_F(ScriptComponentTest, MessagesReachScriptMethodsAndDisabledOnesOnlyWithout
     EXPECT_EQ(Journal(), "OnLevelWasLoaded 3");
 }
 
+// The bits of the messages a script handles reach its game object's mask as
+// it loads, so a renderer or body beside it asks for them.
+TEST_F(ScriptComponentTest, ABehaviourReportsTheAskedForMessagesItsScriptHandles)
+{
+    const struct
+    {
+        const char* className;
+        uint32_t mask;
+    } cases[] = {
+        {"LifeCycle", 16},     // OnWillRenderObject
+        {"ContactReports", 2}, // OnCollisionEnter
+        {"StayReports", 3},    // OnCollisionStay, OnCollisionExit
+        {"AnimatorHooks", 192},
+        {"Counter", 0},
+    };
+    for (const auto& c : cases)
+    {
+        MonoBehaviour& behaviour = AddBehaviour(c.className);
+        EXPECT_EQ(behaviour.GetSupportedMessages(), c.mask) << c.className;
+        EXPECT_EQ(GameObjectOf(behaviour).GetSupportedMessages() & 0xd3u, c.mask) << c.className;
+        behaviour.ReleaseScriptInstance();
+        EXPECT_EQ(behaviour.GetSupportedMessages(), 0u) << c.className;
+    }
+    Journal();
+}
+
 TEST_F(ScriptComponentTest, AManagedMessageArgumentMustBeOfTheMethodsEngineParameterClass)
 {
     MonoBehaviour& behaviour = AddBehaviour("ComponentHit");

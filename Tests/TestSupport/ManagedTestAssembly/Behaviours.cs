@@ -46,6 +46,25 @@ namespace OvanaTests
         void TakesTwo(int a, int b) { Journal.Add("two"); }
     }
 
+    // Scripts that handle the messages other components send only when asked:
+    // contact and stay reports, root motion and IK.
+    public class ContactReports : MonoBehaviour
+    {
+        void OnCollisionEnter() { Journal.Add("OnCollisionEnter"); }
+    }
+
+    public class StayReports : MonoBehaviour
+    {
+        void OnCollisionStay() { Journal.Add("OnCollisionStay"); }
+        void OnCollisionExit() { Journal.Add("OnCollisionExit"); }
+    }
+
+    public class AnimatorHooks : MonoBehaviour
+    {
+        void OnAnimatorMove() { Journal.Add("OnAnimatorMove"); }
+        void OnAnimatorIK(int layer) { Journal.Add("OnAnimatorIK " + layer); }
+    }
+
     // Its message method takes an engine class where the message carries any managed object.
     public class ComponentHit : MonoBehaviour
     {
