@@ -4,12 +4,11 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderingServices.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Texture/Texture.h"
-#include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialShaderHost.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -44,11 +43,17 @@ std::string WhatIsMissing(const Material& material)
         if (PPtr<Texture>(entry.second.texture.GetInstanceID()).Resolve() == nullptr)
             return std::string("its texture '") + entry.first.GetName() + "' is missing";
     }
-    const Shader* shader = PPtr<Shader>(material.GetShaderReference().GetInstanceID()).Resolve();
+    // Through the shader host: the camera area sees shaders as objects only.
+    MaterialShaderHost& host = GetMaterialShaderHost();
+    const int32_t shaderID = material.GetShaderReference().GetInstanceID();
+    Object* shader = host.IsResolvable(shaderID) ? host.ResolveShader(shaderID) : nullptr;
     if (shader == nullptr)
         return "its shader is missing";
-    if (!IsCameraShaderSupported(*shader))
-        return "its shader '" + shader->GetShaderName() + "' is not supported";
+    // A shader with nothing this device can draw runs as the default shader.
+    Object* fallback = host.ResolveShader(0);
+    const Prismoda::IntShader* runtime = host.GetRuntimeShader(*shader);
+    if (runtime == nullptr || (fallback != nullptr && runtime == host.GetRuntimeShader(*fallback)))
+        return std::string("its shader '") + shader->GetName() + "' is not supported";
     return std::string();
 }
 } // namespace
