@@ -5,6 +5,10 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Camera/CameraRegistration.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
@@ -20,6 +24,7 @@
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadRegistration.h"
 #include "Runtime/Mono/MonoModule.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginRegistration.h"
@@ -35,6 +40,8 @@ const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
     &kMonoModule,        &kShadersModule,
+    // The script bindings, one library per area, above the areas and the host.
+    &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
@@ -94,14 +101,37 @@ int GetPlayerModuleCount()
 void InstallPlayerModules()
 {
     for (const EngineModule* module : kModules)
+    {
         if (module->install != nullptr)
             module->install();
+        // Registered when the runtime starts (after the install).
+        AddInternalCallFamilies(module->internalCallFamilies, module->internalCallFamilyCount);
+    }
 }
 
 void UninstallPlayerModules()
 {
     for (int i = kModuleCount - 1; i >= 0; --i)
         if (kModules[i]->uninstall != nullptr)
+            kModules[i]->uninstall();
+}
+
+void InstallPlayerScriptBindings()
+{
+    for (const EngineModule* module : kModules)
+    {
+        if (module->internalCallFamilyCount == 0)
+            continue;
+        if (module->install != nullptr)
+            module->install();
+        AddInternalCallFamilies(module->internalCallFamilies, module->internalCallFamilyCount);
+    }
+}
+
+void UninstallPlayerScriptBindings()
+{
+    for (int i = kModuleCount - 1; i >= 0; --i)
+        if (kModules[i]->internalCallFamilyCount > 0 && kModules[i]->uninstall != nullptr)
             kModules[i]->uninstall();
 }
 

@@ -15,6 +15,11 @@ int GetPlayerModuleCount();
 // In table order; uninstall in reverse.
 void InstallPlayerModules();
 void UninstallPlayerModules();
+// Only the modules that carry internal-call families (the script bindings):
+// installed, and their families handed to the runtime before it starts; for
+// the tools and tests that start the runtime without the player's other modules.
+void InstallPlayerScriptBindings();
+void UninstallPlayerScriptBindings();
 
 // One log line per service, "Service <name>: real" or "...: Null".
 void ReportPlayerServices();

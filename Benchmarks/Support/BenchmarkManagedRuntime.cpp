@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Classes/ClassRegistration.h"
 
 MonoManager* StartBenchmarkManagedRuntime(const BenchmarkManagedRuntimeOptions& options)
 {
@@ -24,6 +25,7 @@ MonoManager* StartBenchmarkManagedRuntime(const BenchmarkManagedRuntimeOptions& 
     SetConsoleStream(fopen("/dev/null", "w"));
     if (!options.internalCalls.empty())
         AddInternalCalls(options.internalCalls.data(), static_cast<int>(options.internalCalls.size()));
+    InstallPlayerScriptBindings();
     InitializeMono({std::string(OVANA_TEST_DATA_FOLDER) + "/Managed"}, "");
     if (options.directCalls)
         SetManagedImagesRegisteredForDirectCalls(true);

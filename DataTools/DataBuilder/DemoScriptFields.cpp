@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -32,6 +33,7 @@ bool StartDemoScriptRuntime(const std::string& dataFolder)
     }
     SetDataFolder(dataFolder);
     SetScriptingHost(&GetMonoScriptingHost());
+    InstallPlayerScriptBindings();
     if (!InitializeMono({managed}, managed))
     {
         SetScriptingHost(nullptr);

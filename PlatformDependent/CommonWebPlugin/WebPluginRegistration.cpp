@@ -5,7 +5,7 @@
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/OvanaWebStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamFileOpener.h"
-#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace

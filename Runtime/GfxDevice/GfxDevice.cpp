@@ -2,11 +2,29 @@
 // render targets; texture IDs; statistics; helpers; the process-wide device.
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
+#include "Runtime/Filters/Mesh/MeshSkinning.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 #include "Runtime/Utilities/PlatformClock.h"
 #include "Runtime/Threads/AtomicOps.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/LogAssert.h"
+
+// ---- Skinning job state ------------------------------------------------------------------
+struct GfxDevice::SkinJobs
+{
+    // A queued skinning job: the device's own copy of the record, and the
+    // buffer whose stream 0 it mapped for the destination (or null).
+    struct ActiveSkin
+    {
+        SkinMeshInfo info;
+        VBO* vbo;
+    };
+    // Reserved up front so the records the workers read never move.
+    dynamic_array<ActiveSkin> active{kMemDynamicArray};
+    int group = -1;
+    int expected = 0;
+};
 
 // ---- Construction ------------------------------------------------------------------------
 GfxDeviceStats::GfxDeviceStats() : config{64, 64, 4, 4, 4, 0, kDynamicBatchingVertexLimit, 0}
@@ -14,7 +32,7 @@ GfxDeviceStats::GfxDeviceStats() : config{64, 64, 4, 4, 4, 0, kDynamicBatchingVe
     ResetCounters();
 }
 
-GfxDevice::GfxDevice()
+GfxDevice::GfxDevice() : m_SkinJobs(new SkinJobs)
 {
     for (TextureUnitRecord*& units : m_TextureUnitArrays)
         units = m_TextureUnits;
@@ -123,19 +141,19 @@ GpuProgram* GfxDevice::CreateGpuProgram(Prismoda::SubProgram* owner, const std::
 void GfxDevice::BeginSkinning(int count)
 {
     // Jobs of a batch nobody ended may still be running on their records.
-    if (m_SkinJobGroup >= 0 || !m_ActiveSkins.empty())
+    if (m_SkinJobs->group >= 0 || !m_SkinJobs->active.empty())
         EndSkinning();
-    m_ActiveSkins.reserve(count > 0 ? count : 0);
-    m_SkinJobsExpected = count > 0 ? count : 0;
+    m_SkinJobs->active.reserve(count > 0 ? count : 0);
+    m_SkinJobs->expected = count > 0 ? count : 0;
     JobScheduler* scheduler = GetJobScheduler();
     // Without a scheduler or a free group the jobs run at once on this thread.
-    m_SkinJobGroup = scheduler != nullptr && count > 0 ? scheduler->BeginGroup(count) : -1;
+    m_SkinJobs->group = scheduler != nullptr && count > 0 ? scheduler->BeginGroup(count) : -1;
 }
 
 bool GfxDevice::SkinOnGPU(const SkinMeshInfo& info, VBO* vbo)
 {
-    ActiveSkin job = {info, vbo};
-    if (int(m_ActiveSkins.size()) >= m_SkinJobsExpected)
+    SkinJobs::ActiveSkin job = {info, vbo};
+    if (int(m_SkinJobs->active.size()) >= m_SkinJobs->expected)
     {
         // Another record would move the ones the workers are reading.
         ErrorString("More skinning jobs than BeginSkinning counted; the job is dropped");
@@ -152,28 +170,28 @@ bool GfxDevice::SkinOnGPU(const SkinMeshInfo& info, VBO* vbo)
         }
         job.info.outVertices = stream.buffer;
     }
-    m_ActiveSkins.push_back(job);
-    SkinMeshInfo* queued = &m_ActiveSkins.back().info;
+    m_SkinJobs->active.push_back(job);
+    SkinMeshInfo* queued = &m_SkinJobs->active.back().info;
     JobScheduler* scheduler = GetJobScheduler();
-    if (m_SkinJobGroup < 0 || scheduler == nullptr || !scheduler->SubmitJob(m_SkinJobGroup, &SkinMeshJob, queued, nullptr))
+    if (m_SkinJobs->group < 0 || scheduler == nullptr || !scheduler->SubmitJob(m_SkinJobs->group, &SkinMeshJob, queued, nullptr))
         SkinMeshJob(queued);
     return true;
 }
 
 int GfxDevice::EndSkinning()
 {
-    if (m_SkinJobGroup >= 0)
+    if (m_SkinJobs->group >= 0)
         if (JobScheduler* scheduler = GetJobScheduler())
-            scheduler->WaitForGroup(m_SkinJobGroup);
-    m_SkinJobGroup = -1;
-    for (ActiveSkin& job : m_ActiveSkins)
+            scheduler->WaitForGroup(m_SkinJobs->group);
+    m_SkinJobs->group = -1;
+    for (SkinJobs::ActiveSkin& job : m_SkinJobs->active)
     {
         if (job.vbo != nullptr)
             job.vbo->UnmapVertexStream(0);
         job.info.Release();
     }
-    m_ActiveSkins.clear();
-    m_SkinJobsExpected = 0;
+    m_SkinJobs->active.clear();
+    m_SkinJobs->expected = 0;
     return 0;
 }
 

@@ -12,20 +12,22 @@
 // read-back, statistics, resources); the process-wide device.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/Filters/Mesh/MeshSkinning.h"
 #include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "External/prismoda/Library/PropertyReferences.h"
 #include "Runtime/Utilities/LinkedList.h"
-#include "Runtime/Utilities/dynamic_array.h"
 
 class ChannelAssigns;
+// The skinning record (Runtime/Filters/Mesh/MeshSkinning.h): only the device's
+// own source needs its layout.
+struct SkinMeshInfo;
 namespace Prismoda
 {
 class ShaderErrors;
@@ -365,18 +367,10 @@ protected:
     ListNode<VBO> m_VBOList;
 
 private:
-    // A queued skinning job: the device's own copy of the record, and the
-    // buffer whose stream 0 it mapped for the destination (or null).
-    struct ActiveSkin
-    {
-        SkinMeshInfo info;
-        VBO* vbo;
-    };
-    // The skinning jobs between BeginSkinning and EndSkinning; reserved up
-    // front so the records the workers read never move.
-    dynamic_array<ActiveSkin> m_ActiveSkins{kMemDynamicArray};
-    int m_SkinJobGroup = -1;
-    int m_SkinJobsExpected = 0;
+    // The skinning jobs between BeginSkinning and EndSkinning (GfxDevice.cpp),
+    // made with the device.
+    struct SkinJobs;
+    std::unique_ptr<SkinJobs> m_SkinJobs;
 };
 
 // Triangles per index count of each topology; 0 for a value outside the list.

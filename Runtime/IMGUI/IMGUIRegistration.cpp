@@ -10,7 +10,7 @@
 #include "Runtime/IMGUI/GUIScreenQueries.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
-#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopHooks.h"
 
 namespace
 {

@@ -20,7 +20,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ThreadedLoading.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"

@@ -41,13 +41,11 @@ struct FrameContext
 FrameContext gFrame;
 
 // ---- Hooks -----------------------------------------------------------------------
-PlayerLoopHookFunction gHooks[kPlayerLoopHookCount] = {};
 PlayerLoopStepObserver gObserver = nullptr;
 
 inline void RunHook(PlayerLoopHook hook)
 {
-    if (PlayerLoopHookFunction function = gHooks[hook])
-        function();
+    RunPlayerLoopHook(hook);
 }
 
 inline void Observe(int step, int substep)
@@ -398,24 +396,7 @@ void StepRender()
 }
 } // namespace
 
-// ---- Hooks, observer and queries ------------------------------------------------------------
-void SetPlayerLoopHook(PlayerLoopHook hook, PlayerLoopHookFunction function)
-{
-    if (hook >= 0 && hook < kPlayerLoopHookCount)
-        gHooks[hook] = function;
-}
-
-void RunPlayerLoopHook(PlayerLoopHook hook)
-{
-    RunHook(hook);
-}
-
-void ClearPlayerLoopHooks()
-{
-    for (PlayerLoopHookFunction& hook : gHooks)
-        hook = nullptr;
-}
-
+// ---- Observer and queries ------------------------------------------------------------
 void SetPlayerLoopStepObserver(PlayerLoopStepObserver observer)
 {
     gObserver = observer;

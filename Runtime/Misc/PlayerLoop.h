@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Misc/PlayerLoopHooks.h"
+
 // ---- Frame statistics ----------------------------------------------------------------
 // Sums of raw clock ticks (PlatformClock.h) over one frame; zeroed at every present.
 struct FrameStats
@@ -36,48 +38,7 @@ struct PlayerLoopStepID
     int substep;
 };
 
-// What subsystems above this layer install; each is called from its step.
-enum PlayerLoopHook
-{
-    kHookUpdateWebStreams,          // 6
-    kHookUpdatePreloading,          // 7
-    kHookSceneBeginFrame,           // 8
-    kHookRenderTexturePool,         // 9
-    kHookTextMeshCache,             // 10
-    kHookInputProcess,              // 11
-    kHookAudioFixedUpdate,          // 14.2
-    kHookAnimatorFixedPass1,        // 14.4
-    kHookAnimationUpdate,           // 14.5 and 22
-    kHookAnimatorFixedPass2,        // 14.7
-    kHookGUIDispatchInput,          // 17
-    kHookNavigationUpdate,          // 19
-    kHookAnimatorPass1,             // 22
-    kHookAnimatorPass2,             // 22
-    kHookParticlesBegin,            // 24
-    kHookAudioUpdate,               // 27
-    kHookLegacyParticles,           // 28
-    kHookParticlesEnd,              // 30
-    kHookRendererUpdate,            // 31
-    kHookSkinnedMeshes,             // 32
-    kHookShellMessages,             // 33
-    kHookPlayingTextures,           // 34
-    kHookRenderCameras,             // 35.1
-    kHookGUIRepaint,                // 35.1
-    kHookSceneEndFrame,             // 36
-    kHookScreenManagerUpdate,       // 37
-    kHookInputEndFrame,             // 38
-    kHookResetInputAxes,            // 40
-    kHookGameCenterCallbacks,       // 42
-    kPlayerLoopHookCount
-};
-
-using PlayerLoopHookFunction = void (*)();
-// Null removes the hook.
-void SetPlayerLoopHook(PlayerLoopHook hook, PlayerLoopHookFunction function);
-// Runs one hook outside its step (a level load brings the new scene's
-// particles and renderers up to date before its first frame).
-void RunPlayerLoopHook(PlayerLoopHook hook);
-void ClearPlayerLoopHooks();
+// The hooks the steps run are in the loop's hook table (PlayerLoopHooks.h).
 
 // Seen before every step and sub-step that runs (tests, profiling).
 using PlayerLoopStepObserver = void (*)(PlayerLoopStepID step);

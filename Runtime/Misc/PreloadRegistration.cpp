@@ -2,7 +2,7 @@
 
 #include "Runtime/Misc/LevelLoader.h"
 #include "Runtime/Misc/LoadOperations.h"
-#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/PreloadManager.h"
 

@@ -4,23 +4,48 @@
 #include <array>
 
 #include "Runtime/Mono/ScriptFieldWalker.h"
-#include "Runtime/Mono/ScriptGUIValueTransfers.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 // ---- Wrapped native values -----------------------------------------------------------------------
 namespace
 {
-// Curves, gradients, rect offsets and GUI styles add their rows here as
-// their classes arrive; a class without a row is skipped.
-const std::array<const ScriptWrappedNativeTransfer*, 2> kScriptWrappedNativeTransfers{&kScriptRectOffsetTransfer,
-                                                                                      &kScriptGUIStyleTransfer};
+// The bindings of curves, gradients, rect offsets and GUI styles add their
+// rows from their module's install; a class without a row is skipped.
+const size_t kMaxScriptWrappedNativeTransfers = 8;
+std::array<const ScriptWrappedNativeTransfer*, kMaxScriptWrappedNativeTransfers> gScriptWrappedNativeTransfers{};
+}
+
+bool AddScriptWrappedNativeTransfer(const ScriptWrappedNativeTransfer* row)
+{
+    if (row == nullptr)
+        return false;
+    for (const ScriptWrappedNativeTransfer*& slot : gScriptWrappedNativeTransfers)
+        if (slot == row)
+            return true;
+    for (const ScriptWrappedNativeTransfer*& slot : gScriptWrappedNativeTransfers)
+    {
+        if (slot == nullptr)
+        {
+            slot = row;
+            return true;
+        }
+    }
+    ErrorString("Script serialization: no room for another wrapped native value row");
+    return false;
+}
+
+void RemoveScriptWrappedNativeTransfer(const ScriptWrappedNativeTransfer* row)
+{
+    for (const ScriptWrappedNativeTransfer*& slot : gScriptWrappedNativeTransfers)
+        if (slot == row)
+            slot = nullptr;
 }
 
 const ScriptWrappedNativeTransfer* FindScriptWrappedNativeTransfer(int commonPosition)
 {
-    for (const ScriptWrappedNativeTransfer* row : kScriptWrappedNativeTransfers)
-        if (row->commonPosition == commonPosition)
+    for (const ScriptWrappedNativeTransfer* row : gScriptWrappedNativeTransfers)
+        if (row != nullptr && row->commonPosition == commonPosition)
             return row;
     return nullptr;
 }

@@ -41,7 +41,12 @@ struct ScriptWrappedNativeTransfer
     void (*typeTree)(const char* name, uint32_t metaFlags, TypeTreeTransfer& transfer);
 };
 
-// The row of the class at the common position; null when it has none yet.
+// The rows are added by the bindings of the value's area (its module's
+// install) and removed by its uninstall; a row added twice is kept once. False
+// (and an error) when the table is full.
+bool AddScriptWrappedNativeTransfer(const ScriptWrappedNativeTransfer* row);
+void RemoveScriptWrappedNativeTransfer(const ScriptWrappedNativeTransfer* row);
+// The row of the class at the common position; null when it has none.
 const ScriptWrappedNativeTransfer* FindScriptWrappedNativeTransfer(int commonPosition);
 
 // ---- The walkers ------------------------------------------------------------------------------------

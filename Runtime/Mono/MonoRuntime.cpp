@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
@@ -80,7 +79,6 @@ bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::
     mono_legacy::UnhandledExceptionPolicySet(0);
 
     gState = RuntimeState::kRunning;
-    RegisterAllInternalCalls();
     for (const auto& table : gInternalCallTables)
         RegisterInternalCalls(table.first, table.second);
     return true;
@@ -110,6 +108,21 @@ void AddInternalCalls(const InternalCallEntry* entries, int count)
     gInternalCallTables.emplace_back(entries, count);
     if (gState == RuntimeState::kRunning)
         RegisterInternalCalls(entries, count);
+}
+
+void AddInternalCallFamilies(const InternalCallFamily* const* families, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const InternalCallFamily* family = families[i];
+        if (family == nullptr)
+            continue;
+        bool added = false;
+        for (const auto& table : gInternalCallTables)
+            added = added || table.first == family->entries;
+        if (!added)
+            AddInternalCalls(family->entries, family->count);
+    }
 }
 
 // ---- Compiled code ---------------------------------------------------------------------------

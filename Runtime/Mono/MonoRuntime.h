@@ -13,9 +13,9 @@
 // ---- Start-up and shutdown ---------------------------------------------------------------
 // Prints each assembly folder, points the runtime at the installed class
 // library, puts the folders on the assembly search path, creates the root
-// domain "Ovana Root Domain" and registers the internal calls of the script
-// interface (RegisterAllInternalCalls) and those added by AddInternalCalls. False when the
-// root domain cannot be made. Once per process.
+// domain "Ovana Root Domain" and registers the internal calls added before
+// (AddInternalCalls, AddInternalCallFamilies). False when the root domain
+// cannot be made. Once per process.
 bool InitializeMono(const std::vector<std::string>& assemblyFolders, const std::string& configFolder);
 // Once, after the engine is cleaned up; the runtime cannot be started again.
 void CleanupMono();
@@ -31,6 +31,18 @@ struct InternalCallEntry
 // A table of calls outside the script interface (tests' own images), kept
 // (not copied) for InitializeMono; registered at once when the runtime runs.
 void AddInternalCalls(const InternalCallEntry* entries, int count);
+
+// One binding family: the calls of one script class. Each area's bindings
+// library defines its families and lists them in its module record
+// (EngineModule.h); the app shell hands them here.
+struct InternalCallFamily
+{
+    const char* name; // "Namespace.Class"
+    const InternalCallEntry* entries;
+    int count;
+};
+// As AddInternalCalls, family by family; a family added before is not added again.
+void AddInternalCallFamilies(const InternalCallFamily* const* families, int count);
 
 // ---- Compiled code ---------------------------------------------------------------------------
 // The app shell marks the managed images as ready for direct calls; until

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/IMGUI/TextUtil.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -79,25 +78,6 @@ MonoString* CreateScriptingStringWithLength(const char* utf8, int byteCount)
 MonoString* CreateScriptingStringFromUTF16(const uint16_t* utf16)
 {
     return OrEmpty(mono_string_from_utf16(const_cast<mono_unichar2*>(reinterpret_cast<const mono_unichar2*>(utf16))));
-}
-
-MonoString* UTF16StringToScriptingString(const UTF16String& text)
-{
-    if (text.length <= 0 || text.text == nullptr)
-        return nullptr;
-    std::vector<uint16_t> terminated(text.text, text.text + text.length);
-    terminated.push_back(0);
-    return CreateScriptingStringFromUTF16(terminated.data());
-}
-
-void AssignScriptingStringNoCopy(UTF16String& text, MonoString* string)
-{
-    if (string == nullptr)
-    {
-        text.AssignNoCopy(nullptr, 0);
-        return;
-    }
-    text.AssignNoCopy(reinterpret_cast<const uint16_t*>(mono_string_chars(string)), mono_string_length(string));
 }
 
 bool IsASCII(const uint16_t* units, int count)

@@ -14,14 +14,6 @@ MonoString* CreateScriptingString(const std::string& utf8);
 MonoString* CreateScriptingStringWithLength(const char* utf8, int byteCount);
 MonoString* CreateScriptingStringFromUTF16(const uint16_t* utf16);
 
-// The GUI's text. Null (no managed string) for an empty text; the managed
-// string ends before a code unit 0.
-class UTF16String;
-MonoString* UTF16StringToScriptingString(const UTF16String& text);
-// Borrows the string's characters for the current internal call only (the
-// runtime moves strings); null or empty gives the empty text.
-void AssignScriptingStringNoCopy(UTF16String& text, MonoString* string);
-
 // Null gives "".
 std::string ScriptingStringToUTF8(MonoString* string);
 // The allocation-free path of ScriptingStringToUTF8: strings of at most 256

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/BoneInfluence.h"
 #include "Runtime/Input/InputState.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"

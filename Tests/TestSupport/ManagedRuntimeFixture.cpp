@@ -23,6 +23,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Classes/ClassRegistration.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
@@ -140,6 +141,7 @@ void StartRuntime()
         abort();
     WriteManagedFolder(managed);
     SetDataFolder(data);
+    InstallPlayerScriptBindings();
     if (!InitializeMono({managed}, managed))
         abort();
     SetManagedImagesRegisteredForDirectCalls(true);
@@ -152,6 +154,7 @@ void StopRuntime()
         DestroyEngineObject(manager);
     SetScriptingHost(nullptr);
     CleanupMono();
+    UninstallPlayerScriptBindings();
     Bundle().Remove();
 }
 }

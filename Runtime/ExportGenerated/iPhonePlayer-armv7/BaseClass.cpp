@@ -6,7 +6,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ManagedAsyncOperation.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/LoadOperations.h"

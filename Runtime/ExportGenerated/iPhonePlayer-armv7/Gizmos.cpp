@@ -2,7 +2,7 @@
 // gizmos, so every call is accepted and ignored, and the colour reads white
 // whatever was set.
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Math/Color.h"
 
 namespace

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Utilities/LogAssert.h"
 

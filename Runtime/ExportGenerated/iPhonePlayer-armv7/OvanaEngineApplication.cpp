@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ManagedAsyncOperation.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/AsyncOperation.h"

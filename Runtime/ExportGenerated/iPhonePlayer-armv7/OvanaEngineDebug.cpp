@@ -3,7 +3,7 @@
 
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/OvanaEngineDebug.h"
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Runtime/Utilities/LogAssert.h"

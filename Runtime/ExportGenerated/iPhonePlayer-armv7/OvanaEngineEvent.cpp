@@ -5,7 +5,7 @@
 //
 // Sections: records; life; fields; the GUI's current event.
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/NativeGUIEvent.h"
 #include "Runtime/Mono/MonoIncludes.h"

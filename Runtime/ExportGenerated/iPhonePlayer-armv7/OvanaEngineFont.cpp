@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"

@@ -1,6 +1,6 @@
 // The internal calls of the script classes GL (immediate-mode drawing with
 // saved matrices) and Screen (size and density).
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/MatrixStack.h"
 #include "Runtime/Graphics/ScreenManager.h"

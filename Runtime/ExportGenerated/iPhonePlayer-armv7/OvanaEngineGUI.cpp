@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUIContent.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUIText.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleMaterials.h"

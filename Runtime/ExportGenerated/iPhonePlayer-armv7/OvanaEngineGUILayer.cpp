@@ -1,6 +1,6 @@
 // The internal call of the script class GUILayer: the hit test.
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"

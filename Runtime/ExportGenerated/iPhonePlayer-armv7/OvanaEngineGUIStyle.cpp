@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUIContent.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/IMGUI/GUIManager.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUISkin.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUIContent.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
@@ -149,4 +149,9 @@ const InternalCallFamily kGUIWindowInternalCalls = MakeInternalCallFamily("Ovana
 void InstallGUIWindowScriptCalls()
 {
     SetGUIWindowScriptCalls(&kWindowScriptCalls);
+}
+
+void UninstallGUIWindowScriptCalls()
+{
+    SetGUIWindowScriptCalls(nullptr);
 }

@@ -11,7 +11,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Filters/CreatePrimitive.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"

@@ -12,7 +12,7 @@
 
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Mono/MonoIncludes.h"

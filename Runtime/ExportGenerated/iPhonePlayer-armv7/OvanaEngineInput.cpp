@@ -4,7 +4,7 @@
 //
 // Sections: keys; mouse; axes and text; touches; the table.
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Input/InputState.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scripting/ScriptingConversions.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "Runtime/Camera/RenderLoops/LightmapSetup.h"
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Mono/MonoIncludes.h"

@@ -1,7 +1,7 @@
 // The random family (OvanaEngine.Random, all static): draws from the
 // process's generator.
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Math/Rand.h"
 
 namespace

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Mono/MonoIncludes.h"

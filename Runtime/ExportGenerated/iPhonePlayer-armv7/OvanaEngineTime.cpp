@@ -2,7 +2,7 @@
 // time manager. Before the managers exist every read is 0 and the scale is
 // not kept.
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Input/TimeManager.h"
 
 namespace

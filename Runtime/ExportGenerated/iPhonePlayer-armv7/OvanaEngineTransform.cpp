@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Mono/MonoIncludes.h"

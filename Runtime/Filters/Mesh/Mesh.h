@@ -13,6 +13,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Filters/Mesh/BoneInfluence.h"
 #include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
@@ -59,33 +60,6 @@ struct SubMesh
         TRANSFER(vertexCount);
         TRANSFER(localAABB);
     }
-};
-
-struct BoneInfluence
-{
-    float weight[4] = {};
-    std::int32_t boneIndex[4] = {};
-
-    static const char* GetTypeString() { return "BoneInfluence"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer("weight[0]", weight[0]);
-        transfer.Transfer("weight[1]", weight[1]);
-        transfer.Transfer("weight[2]", weight[2]);
-        transfer.Transfer("weight[3]", weight[3]);
-        transfer.Transfer("boneIndex[0]", boneIndex[0]);
-        transfer.Transfer("boneIndex[1]", boneIndex[1]);
-        transfer.Transfer("boneIndex[2]", boneIndex[2]);
-        transfer.Transfer("boneIndex[3]", boneIndex[3]);
-    }
-};
-
-// The first two influences with their weights renormalised to sum 1.
-struct BoneInfluence2
-{
-    float weight[2];
-    std::int32_t boneIndex[2];
 };
 
 // A one-frame renderer drawing a mesh: told when the mesh changes or goes away.

@@ -39,37 +39,19 @@ struct TextureCombinersGLES : TextureCombinersHandle
 // ---- Construction and reset -------------------------------------------------------------------
 void DeviceStateGLES::Reset()
 {
-    depthFunc = depthWrite = blendEnabled = -1;
-    blendSrc = blendDst = blendSrcAlpha = blendDstAlpha = -1;
-    alphaFunc = -1;
-    alphaRef = -1.0f;
-    cullMode = -1;
-    mirrored = userBackface = false;
-    normalization = scissorEnabled = lightingEnabled = -1;
-    SetFloat4(matDiffuse, -1.0f);
-    SetFloat4(matAmbient, -1.0f);
-    SetFloat4(matSpecular, -1.0f);
-    SetFloat4(matEmission, -1.0f);
-    SetFloat4(ambient, -1.0f);
-    matShininess = -1.0f;
-    colorMaterial = -1;
-    polygonOffsetFactor = polygonOffsetUnits = -1000.0f;
-    colorMask = -1;
+    ResetCache();
+    mirrored = false;
+    normalization = lightingEnabled = -1;
     SetFloat4(color, -1.0f);
     for (TextureUnitStateGLES& unit : units)
         unit = TextureUnitStateGLES();
-    activeUnit = -1;
-    texGenPositionMask = texGenNormalMask = 0;
     for (LightStateGLES& light : lights)
         light = LightStateGLES();
-    std::fill(viewport, viewport + 4, 0);
-    std::fill(scissorRect, scissorRect + 4, 0);
     lastCombiners = nullptr;
     lastCombinerProps = nullptr;
     currentBlend = nullptr;
     currentDepth = nullptr;
     currentStencil = nullptr;
-    currentStencilRef = -1;
     currentRaster = nullptr;
     viewMatrix.SetIdentity();
     worldMatrix.SetIdentity();
@@ -142,32 +124,7 @@ void GfxDeviceGLES::Clear(std::uint32_t flags, const float color[4], float depth
     LearnMainFramebuffer();
     if (!ActiveSurfaceHasColor())
         flags &= ~std::uint32_t(kGfxClearColor);
-    GLbitfield mask = 0;
-    if (flags & kGfxClearColor)
-    {
-        if (m_State.colorMask != 15)
-        {
-            GLES().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_State.colorMask = 15;
-            m_State.currentBlend = nullptr;
-        }
-        GLES().ClearColor(color[0], color[1], color[2], color[3]);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & kGfxClearDepth)
-    {
-        GLES().DepthMask(GL_TRUE);
-        m_State.depthWrite = 1;
-        m_State.currentDepth = nullptr;
-        GLES().ClearDepthf(depth);
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & kGfxClearStencil)
-    {
-        GLES().ClearStencil(stencil);
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
-    GLES().Clear(mask);
+    GLESState::Clear(GLES(), m_State, flags, color, depth, stencil);
 }
 
 // ---- Render states -------------------------------------------------------------------------------------
@@ -193,16 +150,7 @@ DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthState& state)
 DeviceStencilState* GfxDeviceGLES::CreateStencilState(const GfxStencilState& state)
 {
     return m_StencilStates.Intern(state, [](DeviceStencilStateGLES& record) {
-        const GfxStencilState& s = record.sourceState;
-        record.funcFront = GLenum(TranslateGLEnum(GLES11Tables::kCompareFunction, s.stencilFuncFront));
-        record.funcBack = GLenum(TranslateGLEnum(GLES11Tables::kCompareFunction, s.stencilFuncBack));
-        const int front[3] = {s.stencilFailOpFront, s.stencilZFailOpFront, s.stencilPassOpFront};
-        const int back[3] = {s.stencilFailOpBack, s.stencilZFailOpBack, s.stencilPassOpBack};
-        for (int i = 0; i < 3; ++i)
-        {
-            record.opsFront[i] = GLenum(TranslateGLEnum(GLES11Tables::kStencilOp, front[i]));
-            record.opsBack[i] = GLenum(TranslateGLEnum(GLES11Tables::kStencilOp, back[i]));
-        }
+        GLESState::FillStencilRecord(record, GLES11Tables::kCompareFunction, GLES11Tables::kStencilOp);
     });
 }
 
@@ -221,13 +169,7 @@ void GfxDeviceGLES::SetBlendState(const DeviceBlendState* handle, float alphaRef
         return;
     const GfxBlendState& s = state->sourceState;
 
-    const int mask = ActiveSurfaceHasColor() ? (s.renderTargetWriteMask & 15) : 0;
-    if (mask != m_State.colorMask)
-    {
-        const ColorWriteMask bits = DecodeColorWriteMask(mask);
-        GLES().ColorMask(bits.red, bits.green, bits.blue, bits.alpha);
-        m_State.colorMask = mask;
-    }
+    GLESState::ApplyColorMask(GLES(), m_State, ActiveSurfaceHasColor() ? (s.renderTargetWriteMask & 15) : 0);
 
     bool blending = !IsBlendingDisabled(s);
     if (blending && IsUnsupportedES11DestinationFactor(s.dstBlend))
@@ -240,32 +182,10 @@ void GfxDeviceGLES::SetBlendState(const DeviceBlendState* handle, float alphaRef
         WarningString("Blend mode not supported by OpenGLES! Check source factor");
         blending = false;
     }
-    if (!blending)
-    {
-        if (m_State.blendEnabled != 0)
-        {
-            GLES().Disable(GL_BLEND);
-            m_State.blendEnabled = 0;
-        }
-    }
-    else
-    {
-        if (int(state->src) != m_State.blendSrc || int(state->dst) != m_State.blendDst ||
-            int(state->srcAlpha) != m_State.blendSrcAlpha || int(state->dstAlpha) != m_State.blendDstAlpha)
-        {
-            // ES 1.1 blends alpha with the colour factors; the alpha ones are only remembered.
-            GLES().BlendFunc(state->src, state->dst);
-            m_State.blendSrc = int(state->src);
-            m_State.blendDst = int(state->dst);
-            m_State.blendSrcAlpha = int(state->srcAlpha);
-            m_State.blendDstAlpha = int(state->dstAlpha);
-        }
-        if (m_State.blendEnabled != 1)
-        {
-            GLES().Enable(GL_BLEND);
-            m_State.blendEnabled = 1;
-        }
-    }
+    // ES 1.1 blends alpha with the colour factors; the alpha ones are only remembered.
+    if (blending && GLESState::TakeBlendFactors(m_State, *state))
+        GLES().BlendFunc(state->src, state->dst);
+    GLESState::ApplyBlendEnabled(GLES(), m_State, blending);
 
     int alphaTest = s.alphaTest;
     if (GetDeviceCapabilities().isPowerVR && alphaTest == kFuncGreater && alphaRef <= 0.01f)
@@ -293,23 +213,8 @@ void GfxDeviceGLES::SetDepthState(const DeviceDepthState* handle)
     if (state == nullptr)
         return;
     const GfxDepthState& s = state->sourceState;
-    if (s.depthFunc != m_State.depthFunc)
-    {
-        if (s.depthFunc == kFuncDisabled)
-            GLES().Disable(GL_DEPTH_TEST);
-        else
-        {
-            GLES().DepthFunc(state->func);
-            GLES().Enable(GL_DEPTH_TEST);
-        }
-        m_State.depthFunc = s.depthFunc;
-    }
-    const int write = s.depthWrite ? 1 : 0;
-    if (write != m_State.depthWrite)
-    {
-        GLES().DepthMask(write ? GL_TRUE : GL_FALSE);
-        m_State.depthWrite = write;
-    }
+    GLESState::ApplyDepthTest(GLES(), m_State, s.depthFunc, s.depthFunc != kFuncDisabled, state->func);
+    GLESState::ApplyDepthWrite(GLES(), m_State, s.depthWrite ? 1 : 0);
 }
 
 void GfxDeviceGLES::SetStencilState(const DeviceStencilState* handle, int stencilRef)
@@ -321,10 +226,7 @@ void GfxDeviceGLES::SetStencilState(const DeviceStencilState* handle, int stenci
     if (state == nullptr)
         return;
     const GfxStencilState& s = state->sourceState;
-    if (s.stencilEnable)
-        GLES().Enable(GL_STENCIL_TEST);
-    else
-        GLES().Disable(GL_STENCIL_TEST);
+    GLESState::ApplyStencilEnabled(GLES(), s.stencilEnable);
     GLES().StencilFunc(state->funcFront, stencilRef, s.readMask);
     GLES().StencilOp(state->opsFront[0], state->opsFront[1], state->opsFront[2]);
     GLES().StencilMask(s.writeMask);
@@ -339,34 +241,12 @@ void GfxDeviceGLES::SetRasterState(const DeviceRasterState* handle)
     m_State.currentRaster = state;
     if (state == nullptr)
         return;
-    const GfxRasterState& s = state->sourceState;
-    if (s.cullMode != m_State.cullMode)
-    {
-        if (s.cullMode == kCullOff)
-            GLES().Disable(GL_CULL_FACE);
-        else
-        {
-            GLES().CullFace(s.cullMode == kCullFront ? GL_FRONT : GL_BACK);
-            GLES().Enable(GL_CULL_FACE);
-        }
-        m_State.cullMode = s.cullMode;
-    }
-    const float factor = s.slopeDepthBias;
-    const float units = float(s.depthBias);
-    if (factor == m_State.polygonOffsetFactor && units == m_State.polygonOffsetUnits)
-        return;
-    GLES().PolygonOffset(factor, units);
-    if (factor == 0.0f && units == 0.0f)
-        GLES().Disable(GL_POLYGON_OFFSET_FILL);
-    else
-        GLES().Enable(GL_POLYGON_OFFSET_FILL);
-    m_State.polygonOffsetFactor = factor;
-    m_State.polygonOffsetUnits = units;
+    GLESState::ApplyRaster(GLES(), m_State, state->sourceState);
 }
 
 void GfxDeviceGLES::ApplyFrontFace()
 {
-    GLES().FrontFace(m_State.mirrored == m_State.userBackface ? GL_CW : GL_CCW);
+    GLESState::ApplyFrontFace(GLES(), m_State.mirrored, m_State.userBackface);
 }
 
 void GfxDeviceGLES::SetUserBackfaceMode(bool enable)
@@ -510,33 +390,17 @@ void GfxDeviceGLES::SetColor(const float color[4])
 
 void GfxDeviceGLES::SetViewport(int x, int y, int width, int height)
 {
-    const int values[4] = {x, y, width, height};
-    std::memcpy(m_State.viewport, values, sizeof(values));
-    GLES().Viewport(x, y, width, height);
+    GLESState::SetViewport(GLES(), m_State, x, y, width, height);
 }
 
 void GfxDeviceGLES::GetViewport(int* outValues) const { std::memcpy(outValues, m_State.viewport, sizeof(m_State.viewport)); }
 
 void GfxDeviceGLES::SetScissorRect(int x, int y, int width, int height)
 {
-    if (m_State.scissorEnabled != 1)
-    {
-        GLES().Enable(GL_SCISSOR_TEST);
-        m_State.scissorEnabled = 1;
-    }
-    const int values[4] = {x, y, width, height};
-    std::memcpy(m_State.scissorRect, values, sizeof(values));
-    GLES().Scissor(x, y, width, height);
+    GLESState::SetScissorRect(GLES(), m_State, x, y, width, height);
 }
 
-void GfxDeviceGLES::DisableScissor()
-{
-    if (m_State.scissorEnabled != 0)
-    {
-        GLES().Disable(GL_SCISSOR_TEST);
-        m_State.scissorEnabled = 0;
-    }
-}
+void GfxDeviceGLES::DisableScissor() { GLESState::DisableScissor(GLES(), m_State); }
 
 void GfxDeviceGLES::GetScissorRect(int values[4]) const { std::memcpy(values, m_State.scissorRect, sizeof(m_State.scissorRect)); }
 

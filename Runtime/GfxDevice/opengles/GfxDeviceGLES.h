@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/RenderStateInterning.h"
 #include "Runtime/GfxDevice/opengles/ClientArraysGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Runtime/GfxDevice/GLESStateCache.h"
 
 class GfxDisplay;
 
@@ -66,38 +67,20 @@ const int kMaxLightsGLES = 8;
 const int kImmediateFlushGLES = 252;
 const int kImmediateQuadsGLES = 256;
 
-struct DeviceStateGLES
+// The shared cache (GLESStateCache.h) and what only ES 1.1 keeps.
+struct DeviceStateGLES : GLESStateCache
 {
-    int depthFunc = -1;
-    int depthWrite = -1;
-    int blendEnabled = -1;
-    int blendSrc = -1, blendDst = -1, blendSrcAlpha = -1, blendDstAlpha = -1;
-    int alphaFunc = -1;
-    float alphaRef = -1.0f;
-    int cullMode = -1;
-    bool mirrored = false, userBackface = false;
+    bool mirrored = false;
     int normalization = -1;
-    int scissorEnabled = -1;
     int lightingEnabled = -1;
-    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmission[4];
-    float ambient[4];
-    float matShininess = -1.0f;
-    int colorMaterial = -1;
-    float polygonOffsetFactor = -1000.0f, polygonOffsetUnits = -1000.0f;
-    int colorMask = -1;
     float color[4];
     TextureUnitStateGLES units[kMaxTexUnitsGLES];
-    int activeUnit = -1;
-    std::uint32_t texGenPositionMask = 0, texGenNormalMask = 0;
     LightStateGLES lights[kMaxLightsGLES];
-    int viewport[4] = {0, 0, 0, 0};
-    int scissorRect[4] = {0, 0, 0, 0};
     const TextureCombinersHandle* lastCombiners = nullptr;
     const Prismoda::PropertySheet* lastCombinerProps = nullptr;
     const DeviceBlendStateGLES* currentBlend = nullptr;
     const DeviceDepthStateGLES* currentDepth = nullptr;
     const DeviceStencilStateGLES* currentStencil = nullptr;
-    int currentStencilRef = -1;
     const DeviceRasterStateGLES* currentRaster = nullptr;
     Matrix4x4f viewMatrix, worldMatrix, projectionMatrix;
 

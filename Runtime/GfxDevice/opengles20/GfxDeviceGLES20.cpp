@@ -37,39 +37,21 @@ void SetFloat4(float* out, float value) { out[0] = out[1] = out[2] = out[3] = va
 // ---- Construction and reset -------------------------------------------------------------------
 void DeviceStateGLES20::Reset()
 {
-    depthFunc = depthWrite = blendEnabled = -1;
-    blendSrc = blendDst = blendSrcAlpha = blendDstAlpha = -1;
+    ResetCache();
     blendOp = blendOpAlpha = -1;
-    alphaFunc = -1;
-    alphaRef = -1.0f;
-    cullMode = -1;
-    invertWinding = userBackface = false;
+    invertWinding = false;
     normalizationMode = -1;
-    scissorEnabled = -1;
     lightingEnabled = separateSpecular = false;
-    SetFloat4(matDiffuse, -1.0f);
-    SetFloat4(matAmbient, -1.0f);
-    SetFloat4(matSpecular, -1.0f);
-    SetFloat4(matEmission, -1.0f);
-    SetFloat4(ambient, -1.0f);
-    matShininess = -1.0f;
-    colorMaterial = -1;
-    polygonOffsetFactor = polygonOffsetUnits = -1000.0f;
-    colorMask = -1;
     SetFloat4(ffColor, -1.0f);
     for (TextureUnitStateGLES20& unit : units)
         unit = TextureUnitStateGLES20();
     unitCount = 0;
-    activeUnit = -1;
-    texGenPositionMask = texGenNormalMask = 0;
     lightCount = 0;
     std::fill(lightTypes, lightTypes + 8, 1);
     worldMatrix.SetIdentity();
     projectionMatrix.SetIdentity();
     matrixDirty = 7;
     hasVertexColor = true;
-    std::fill(viewport, viewport + 4, 0);
-    std::fill(scissorRect, scissorRect + 4, 0);
     currentProgram = nullptr;
     currentProperties = nullptr;
     usedProgram = -1;
@@ -78,7 +60,6 @@ void DeviceStateGLES20::Reset()
     currentBlend = nullptr;
     currentDepth = nullptr;
     currentStencil = nullptr;
-    currentStencilRef = -1;
     currentRaster = nullptr;
 }
 
@@ -142,32 +123,7 @@ void GfxDeviceGLES20::Clear(std::uint32_t flags, const float color[4], float dep
     RecordDefaultFramebufferGLES20();
     if (!ActiveSurfaceHasColorGLES20())
         flags &= ~std::uint32_t(kGfxClearColor);
-    GLbitfield mask = 0;
-    if (flags & kGfxClearColor)
-    {
-        if (m_State.colorMask != 15)
-        {
-            GLES20().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_State.colorMask = 15;
-            m_State.currentBlend = nullptr;
-        }
-        GLES20().ClearColor(color[0], color[1], color[2], color[3]);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & kGfxClearDepth)
-    {
-        GLES20().DepthMask(GL_TRUE);
-        m_State.depthWrite = 1;
-        m_State.currentDepth = nullptr;
-        GLES20().ClearDepthf(depth);
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & kGfxClearStencil)
-    {
-        GLES20().ClearStencil(stencil);
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
-    GLES20().Clear(mask);
+    GLESState::Clear(GLES20(), m_State, flags, color, depth, stencil);
 }
 
 // ---- Render states -------------------------------------------------------------------------------------
@@ -198,16 +154,7 @@ DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state)
 DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& state)
 {
     return m_StencilStates.Intern(state, [](DeviceStencilStateGLES20& record) {
-        const GfxStencilState& s = record.sourceState;
-        record.funcFront = GLenum(TranslateGLEnum(GLES20Tables::kCompareFunction, s.stencilFuncFront));
-        record.funcBack = GLenum(TranslateGLEnum(GLES20Tables::kCompareFunction, s.stencilFuncBack));
-        const int front[3] = {s.stencilFailOpFront, s.stencilZFailOpFront, s.stencilPassOpFront};
-        const int back[3] = {s.stencilFailOpBack, s.stencilZFailOpBack, s.stencilPassOpBack};
-        for (int i = 0; i < 3; ++i)
-        {
-            record.opsFront[i] = GLenum(TranslateGLEnum(GLES20Tables::kStencilOp, front[i]));
-            record.opsBack[i] = GLenum(TranslateGLEnum(GLES20Tables::kStencilOp, back[i]));
-        }
+        GLESState::FillStencilRecord(record, GLES20Tables::kCompareFunction, GLES20Tables::kStencilOp);
     });
 }
 
@@ -237,32 +184,12 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* handle, float alphaR
         if (m_Display.NeedsMSAAResolveInto(m_State.spareFramebuffer))
             mask = 15;
     }
-    if (mask != m_State.colorMask)
-    {
-        const ColorWriteMask bits = DecodeColorWriteMask(mask);
-        GLES20().ColorMask(bits.red, bits.green, bits.blue, bits.alpha);
-        m_State.colorMask = mask;
-    }
+    GLESState::ApplyColorMask(GLES20(), m_State, mask);
 
-    if (state->blendingOff)
+    if (!state->blendingOff)
     {
-        if (m_State.blendEnabled != 0)
-        {
-            GLES20().Disable(GL_BLEND);
-            m_State.blendEnabled = 0;
-        }
-    }
-    else
-    {
-        if (int(state->src) != m_State.blendSrc || int(state->dst) != m_State.blendDst ||
-            int(state->srcAlpha) != m_State.blendSrcAlpha || int(state->dstAlpha) != m_State.blendDstAlpha)
-        {
+        if (GLESState::TakeBlendFactors(m_State, *state))
             GLES20().BlendFuncSeparate(state->src, state->dst, state->srcAlpha, state->dstAlpha);
-            m_State.blendSrc = int(state->src);
-            m_State.blendDst = int(state->dst);
-            m_State.blendSrcAlpha = int(state->srcAlpha);
-            m_State.blendDstAlpha = int(state->dstAlpha);
-        }
         if (int(state->op) != m_State.blendOp || int(state->opAlpha) != m_State.blendOpAlpha)
         {
             const auto isMinMax = [](GLenum op) { return op == GL_MIN_EXT || op == GL_MAX_EXT; };
@@ -273,12 +200,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* handle, float alphaR
                 m_State.blendOpAlpha = int(state->opAlpha);
             }
         }
-        if (m_State.blendEnabled != 1)
-        {
-            GLES20().Enable(GL_BLEND);
-            m_State.blendEnabled = 1;
-        }
     }
+    GLESState::ApplyBlendEnabled(GLES20(), m_State, !state->blendingOff);
 
     int alphaFunc = state->alphaFunc;
     if (caps.isPowerVROrAdreno && alphaFunc == kFuncGreater && alphaRef <= 0.01f)
@@ -295,22 +218,8 @@ void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* handle)
     m_State.currentDepth = state;
     if (state == nullptr)
         return;
-    if (int(state->func) != m_State.depthFunc)
-    {
-        if (state->func == GL_NEVER)
-            GLES20().Disable(GL_DEPTH_TEST);
-        else
-        {
-            GLES20().DepthFunc(state->func);
-            GLES20().Enable(GL_DEPTH_TEST);
-        }
-        m_State.depthFunc = int(state->func);
-    }
-    if (state->write != m_State.depthWrite)
-    {
-        GLES20().DepthMask(state->write ? GL_TRUE : GL_FALSE);
-        m_State.depthWrite = state->write;
-    }
+    GLESState::ApplyDepthTest(GLES20(), m_State, int(state->func), state->func != GL_NEVER, state->func);
+    GLESState::ApplyDepthWrite(GLES20(), m_State, state->write);
 }
 
 void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* handle, int stencilRef)
@@ -322,10 +231,7 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* handle, int sten
     if (state == nullptr)
         return;
     const GfxStencilState& s = state->sourceState;
-    if (s.stencilEnable)
-        GLES20().Enable(GL_STENCIL_TEST);
-    else
-        GLES20().Disable(GL_STENCIL_TEST);
+    GLESState::ApplyStencilEnabled(GLES20(), s.stencilEnable);
     if (GetDeviceCapabilities().hasTwoSidedStencil)
     {
         GLES20().StencilFuncSeparate(GL_FRONT, state->funcFront, stencilRef, s.readMask);
@@ -348,34 +254,12 @@ void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* handle)
     m_State.currentRaster = state;
     if (state == nullptr)
         return;
-    const GfxRasterState& s = state->sourceState;
-    if (s.cullMode != m_State.cullMode)
-    {
-        if (s.cullMode == kCullOff)
-            GLES20().Disable(GL_CULL_FACE);
-        else
-        {
-            GLES20().CullFace(s.cullMode == kCullFront ? GL_FRONT : GL_BACK);
-            GLES20().Enable(GL_CULL_FACE);
-        }
-        m_State.cullMode = s.cullMode;
-    }
-    const float factor = s.slopeDepthBias;
-    const float units = float(s.depthBias);
-    if (factor == m_State.polygonOffsetFactor && units == m_State.polygonOffsetUnits)
-        return;
-    GLES20().PolygonOffset(factor, units);
-    if (factor == 0.0f && units == 0.0f)
-        GLES20().Disable(GL_POLYGON_OFFSET_FILL);
-    else
-        GLES20().Enable(GL_POLYGON_OFFSET_FILL);
-    m_State.polygonOffsetFactor = factor;
-    m_State.polygonOffsetUnits = units;
+    GLESState::ApplyRaster(GLES20(), m_State, state->sourceState);
 }
 
 void GfxDeviceGLES20::ApplyFrontFace()
 {
-    GLES20().FrontFace(m_State.invertWinding == m_State.userBackface ? GL_CW : GL_CCW);
+    GLESState::ApplyFrontFace(GLES20(), m_State.invertWinding, m_State.userBackface);
 }
 
 void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
@@ -469,33 +353,17 @@ void GfxDeviceGLES20::SetColor(const float color[4])
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
 {
-    const int values[4] = {x, y, width, height};
-    std::memcpy(m_State.viewport, values, sizeof(values));
-    GLES20().Viewport(x, y, width, height);
+    GLESState::SetViewport(GLES20(), m_State, x, y, width, height);
 }
 
 void GfxDeviceGLES20::GetViewport(int* outValues) const { std::memcpy(outValues, m_State.viewport, sizeof(m_State.viewport)); }
 
 void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
 {
-    if (m_State.scissorEnabled != 1)
-    {
-        GLES20().Enable(GL_SCISSOR_TEST);
-        m_State.scissorEnabled = 1;
-    }
-    const int values[4] = {x, y, width, height};
-    std::memcpy(m_State.scissorRect, values, sizeof(values));
-    GLES20().Scissor(x, y, width, height);
+    GLESState::SetScissorRect(GLES20(), m_State, x, y, width, height);
 }
 
-void GfxDeviceGLES20::DisableScissor()
-{
-    if (m_State.scissorEnabled != 0)
-    {
-        GLES20().Disable(GL_SCISSOR_TEST);
-        m_State.scissorEnabled = 0;
-    }
-}
+void GfxDeviceGLES20::DisableScissor() { GLESState::DisableScissor(GLES20(), m_State); }
 
 void GfxDeviceGLES20::GetScissorRect(int values[4]) const { std::memcpy(values, m_State.scissorRect, sizeof(m_State.scissorRect)); }
 

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/RenderStateInterning.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
+#include "Runtime/GfxDevice/GLESStateCache.h"
 
 class GfxDisplay;
 class GlslGpuProgramGLES20;
@@ -60,32 +61,17 @@ const int kImmediateQuadCount = 2048;
 // The quads the index buffer holds (12288 bytes).
 const int kImmediateBufferQuads = 1024;
 
-struct DeviceStateGLES20
+// The shared cache (GLESStateCache.h) and what only ES 2.0 keeps.
+struct DeviceStateGLES20 : GLESStateCache
 {
     GLuint spareFramebuffer = 0;
-    int depthFunc = -1;
-    int depthWrite = -1;
-    int blendEnabled = -1;
-    int blendSrc = -1, blendDst = -1, blendSrcAlpha = -1, blendDstAlpha = -1;
     int blendOp = -1, blendOpAlpha = -1;
-    int alphaFunc = -1;
-    float alphaRef = -1.0f;
-    int cullMode = -1;
-    bool invertWinding = false, userBackface = false;
+    bool invertWinding = false;
     int normalizationMode = -1;
-    int scissorEnabled = -1;
     bool lightingEnabled = false, separateSpecular = false;
-    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmission[4];
-    float ambient[4];
-    float matShininess = -1.0f;
-    int colorMaterial = -1;
-    float polygonOffsetFactor = -1000.0f, polygonOffsetUnits = -1000.0f;
-    int colorMask = -1;
     float ffColor[4];
     TextureUnitStateGLES20 units[kMaxTextureUnitsGLES20];
     int unitCount = 0;
-    int activeUnit = -1;
-    std::uint32_t texGenPositionMask = 0, texGenNormalMask = 0;
     int lightCount = 0;
     int lightTypes[8];
     Matrix4x4f worldMatrix;
@@ -93,8 +79,6 @@ struct DeviceStateGLES20
     Matrix4x4f worldViewMatrix;
     std::uint32_t matrixDirty = 7;
     bool hasVertexColor = true;
-    int viewport[4] = {0, 0, 0, 0};
-    int scissorRect[4] = {0, 0, 0, 0};
     Prismoda::SubProgram* currentProgram = nullptr;
     const Prismoda::PropertySheet* currentProperties = nullptr;
     GLint usedProgram = -1;
@@ -104,7 +88,6 @@ struct DeviceStateGLES20
     const DeviceBlendStateGLES20* currentBlend = nullptr;
     const DeviceDepthStateGLES20* currentDepth = nullptr;
     const DeviceStencilStateGLES20* currentStencil = nullptr;
-    int currentStencilRef = -1;
     const DeviceRasterStateGLES20* currentRaster = nullptr;
 
     // The values the reset gives; what it keeps (spare framebuffer, intern

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Filters/Mesh/MeshSkinning.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/TestSupport/LogCapture.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScriptComponentFixture.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptGUIValueTransfers.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
@@ -235,4 +236,30 @@ TEST_F(ScriptGUIValueTest, AHugeStyleCountReadsAsAnEmptyArray)
     LogCapture log;
     Read(target, bytes);
     EXPECT_EQ(CallText(target, "Describe").substr(0, 1), "0");
+}
+
+// The GUI's bindings module installs its two rows; rows added twice are kept
+// once; past the table's room the add fails with an error and the rows
+// already in place still answer.
+TEST(ScriptWrappedNativeTransferTable, ARowAddedTwiceIsKeptOnceAndAFullTableSaysSo)
+{
+    EXPECT_EQ(FindScriptWrappedNativeTransfer(kScriptRectOffsetTransfer.commonPosition), &kScriptRectOffsetTransfer);
+    ScriptWrappedNativeTransfer rows[8] = {};
+    for (int i = 0; i < 8; ++i)
+        rows[i].commonPosition = 1000 + i;
+    ASSERT_TRUE(AddScriptWrappedNativeTransfer(&rows[0]));
+    ASSERT_TRUE(AddScriptWrappedNativeTransfer(&rows[0]));
+    EXPECT_FALSE(AddScriptWrappedNativeTransfer(nullptr));
+    int added = 1;
+    LogCapture log;
+    while (added < 8 && AddScriptWrappedNativeTransfer(&rows[added]))
+        ++added;
+    EXPECT_LT(added, 8);
+    EXPECT_TRUE(log.Contains("no room for another wrapped native value row"));
+    for (int i = 0; i < added; ++i)
+        EXPECT_EQ(FindScriptWrappedNativeTransfer(1000 + i), &rows[i]);
+    for (ScriptWrappedNativeTransfer& row : rows)
+        RemoveScriptWrappedNativeTransfer(&row);
+    EXPECT_EQ(FindScriptWrappedNativeTransfer(1000), nullptr);
+    EXPECT_NE(FindScriptWrappedNativeTransfer(kScriptGUIStyleTransfer.commonPosition), nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "BindingCalls.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUIText.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/TextUtil.h"

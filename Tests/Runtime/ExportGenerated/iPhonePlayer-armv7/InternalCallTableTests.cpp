@@ -1,12 +1,14 @@
-// The internal-call tables against the engine image: every method the image
-// declares as implemented by the runtime is bound, and nothing is bound that
-// the image does not declare.
+// The internal-call tables of the player's bindings modules against the engine
+// image: every method the image declares as implemented by the runtime is
+// bound, and nothing is bound that the image does not declare.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
+#include "Classes/ClassRegistration.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
@@ -47,15 +49,24 @@ std::set<std::string> DeclaredInternalCalls(MonoImage* image)
     return names;
 }
 
+// Every family every module of the player carries.
+std::vector<const InternalCallFamily*> PlayerInternalCallFamilies()
+{
+    std::vector<const InternalCallFamily*> families;
+    const EngineModule* const* modules = GetPlayerModules();
+    for (int i = 0; i < GetPlayerModuleCount(); ++i)
+        families.insert(families.end(), modules[i]->internalCallFamilies,
+                        modules[i]->internalCallFamilies + modules[i]->internalCallFamilyCount);
+    return families;
+}
+
 std::multiset<std::string> BoundInternalCalls()
 {
     std::multiset<std::string> names;
-    int count = 0;
-    const InternalCallFamily* const* families = GetInternalCallFamilies(count);
-    for (int i = 0; i < count; ++i)
+    for (const InternalCallFamily* family : PlayerInternalCallFamilies())
     {
-        for (int entry = 0; entry < families[i]->count; ++entry)
-            names.insert(families[i]->entries[entry].name);
+        for (int entry = 0; entry < family->count; ++entry)
+            names.insert(family->entries[entry].name);
     }
     return names;
 }
@@ -76,16 +87,17 @@ TEST(InternalCallTables, EveryDeclaredCallIsBoundAndNothingElse)
 
 TEST(InternalCallTables, EachFamilyBindsOnlyItsOwnClass)
 {
-    int count = 0;
-    const InternalCallFamily* const* families = GetInternalCallFamilies(count);
-    for (int i = 0; i < count; ++i)
+    const std::vector<const InternalCallFamily*> families = PlayerInternalCallFamilies();
+    ASSERT_FALSE(families.empty());
+    for (const InternalCallFamily* family : families)
     {
-        const std::string prefix = std::string(families[i]->name) + "::";
-        for (int entry = 0; entry < families[i]->count; ++entry)
+        ASSERT_NE(family, nullptr);
+        const std::string prefix = std::string(family->name) + "::";
+        for (int entry = 0; entry < family->count; ++entry)
         {
-            EXPECT_EQ(std::string(families[i]->entries[entry].name).compare(0, prefix.size(), prefix), 0)
-                << families[i]->entries[entry].name << " in the family of " << families[i]->name;
-            EXPECT_NE(families[i]->entries[entry].function, nullptr) << families[i]->entries[entry].name;
+            EXPECT_EQ(std::string(family->entries[entry].name).compare(0, prefix.size(), prefix), 0)
+                << family->entries[entry].name << " in the family of " << family->name;
+            EXPECT_NE(family->entries[entry].function, nullptr) << family->entries[entry].name;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/ScriptGUIValueTransfers.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptGUIValueTransfers.h"
 
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -51,3 +51,15 @@ const ScriptWrappedNativeTransfer kScriptRectOffsetTransfer = {kRectOffsetCommon
 const ScriptWrappedNativeTransfer kScriptGUIStyleTransfer = {kGUIStyleCommonPosition, &WriteValue<GUIStyle>,
                                                              &ReadValue<GUIStyle>, &RemapValue<GUIStyle>,
                                                              &DescribeValue<GUIStyle>};
+
+void InstallScriptGUIValueTransfers()
+{
+    AddScriptWrappedNativeTransfer(&kScriptRectOffsetTransfer);
+    AddScriptWrappedNativeTransfer(&kScriptGUIStyleTransfer);
+}
+
+void UninstallScriptGUIValueTransfers()
+{
+    RemoveScriptWrappedNativeTransfer(&kScriptGUIStyleTransfer);
+    RemoveScriptWrappedNativeTransfer(&kScriptRectOffsetTransfer);
+}
