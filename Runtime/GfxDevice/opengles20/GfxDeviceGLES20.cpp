@@ -142,6 +142,9 @@ void GfxDeviceGLES20::Clear(std::uint32_t flags, const float color[4], float dep
     RecordDefaultFramebufferGLES20();
     if (!ActiveSurfaceHasColorGLES20())
         flags &= ~std::uint32_t(kGfxClearColor);
+    // Clearing half of a packed depth-stencil surface is a masked clear.
+    if ((flags & kGfxClearDepth) && ActiveDepthSurfaceHasStencilGLES20())
+        flags |= kGfxClearStencil;
     GLbitfield mask = 0;
     if (flags & kGfxClearColor)
     {
