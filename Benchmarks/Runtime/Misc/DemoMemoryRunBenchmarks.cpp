@@ -4,7 +4,10 @@
 // out) and the managed heap (its size and the bytes in use, by the runtime's
 // own counters). Growth is taken from the first sample past 40 s to the last
 // within the next 150 s ("window_s"): "rss_growth_mb" should be under 1, or
-// be accounted for by "engine_growth_mb" and "managed_heap_growth_mb".
+// be accounted for by "engine_growth_mb" and "managed_heap_growth_mb". A full
+// collection before the first frame and after the last tells garbage the
+// collector has not yet reached from objects still alive: the managed bytes in
+// use after each ("managed_live_before_mb", "managed_live_after_mb").
 #include <benchmark/benchmark.h>
 
 #include <mono/metadata/mono-gc.h>
@@ -72,6 +75,8 @@ void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
     DemoPlayerSession session;
     if (!session.Start(state, OVANA_DEMO_DATA_FOLDER))
         return;
+    mono_gc_collect(mono_gc_max_generation());
+    const double liveBefore = double(mono_gc_get_used_size()) / (1024.0 * 1024.0);
     std::vector<MemorySample> samples;
     for (auto _ : state)
     {
@@ -92,6 +97,8 @@ void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
     size_t last = first;
     while (last + 1 < samples.size() && samples[last + 1].seconds <= samples[first].seconds + kWindowSeconds)
         ++last;
+    mono_gc_collect(mono_gc_max_generation());
+    const double liveAfter = double(mono_gc_get_used_size()) / (1024.0 * 1024.0);
     const MemorySample& from = samples[first];
     const MemorySample& to = samples[last];
     state.counters["seconds"] = samples.back().seconds;
@@ -104,6 +111,8 @@ void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
     state.counters["managed_heap_growth_mb"] = to.managedHeapMB - from.managedHeapMB;
     state.counters["managed_used_from_mb"] = from.managedUsedMB;
     state.counters["managed_used_to_mb"] = to.managedUsedMB;
+    state.counters["managed_live_before_mb"] = liveBefore;
+    state.counters["managed_live_after_mb"] = liveAfter;
 }
 BENCHMARK(BM_DemoLevelMemoryOver20000Frames)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 } // namespace
