@@ -420,7 +420,9 @@ const size_t kPrefetchEntryAhead = 12;
 const size_t kPrefetchNodeAhead = 8;
 const size_t kPrefetchRendererAhead = 4;
 
-void PrefetchPassObjects(const ForwardShaderRenderLoop& loop, size_t passNumber)
+// Inlined on purpose: a call to a function that only prefetches counts as a
+// call without effects and is dropped whole.
+__attribute__((always_inline)) inline void PrefetchPassObjects(const ForwardShaderRenderLoop& loop, size_t passNumber)
 {
     const dynamic_array<ForwardPassRecord>& passes = loop.passes;
     const RenderObjectDataContainer& queue = *loop.queue;
