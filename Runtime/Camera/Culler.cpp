@@ -13,6 +13,9 @@ namespace
 {
 int gRenderNesting = 0;
 
+// Nodes between asking for a renderer's transform information and reading it.
+const size_t kTransformPrefetchAhead = 8;
+
 std::set<Culler*>& GetCullers()
 {
     static std::set<Culler*> cullers;
@@ -100,8 +103,19 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
     if (scene != nullptr && scene->HasPendingRemovals())
         DropRemovedNodes();
 
-    for (VisibleNode& node : output)
+    // The renderers lie wherever they were made: in a large scene each one's
+    // transform information is a cache miss, so ask for it a few nodes ahead.
+    const size_t visibleCount = output.size();
+    for (size_t i = 0; i < visibleCount; ++i)
     {
+        if (i + kTransformPrefetchAhead < visibleCount)
+        {
+            const char* ahead = reinterpret_cast<const char*>(output[i + kTransformPrefetchAhead].renderer);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        VisibleNode& node = output[i];
         BaseRenderer& renderer = *node.renderer;
         // Refreshes dirty transform information first.
         node.worldAABB = renderer.GetWorldAABB();

@@ -60,7 +60,8 @@ Renderer* AsRenderer(BaseRenderer* renderer)
 // ---- Construction ---------------------------------------------------------------------------
 OvanaScene::OvanaScene()
     : m_PendingRemovals(kMemDynamicArray), m_Nodes(kMemDynamicArray), m_Bounds(kMemDynamicArray),
-      m_Visibility(kMemDynamicArray), m_DirtyBounds(kMemDynamicArray), m_OcclusionQuery(nullptr),
+      m_Visibility(kMemDynamicArray), m_DirtyBounds(kMemDynamicArray), m_CullIndexBytes(kMemDynamicArray),
+      m_OcclusionQuery(nullptr),
       m_GateStateBits(nullptr), m_GateStates(nullptr), m_OcclusionData(nullptr), m_QueryFlags(1), m_LockCount(0),
       m_OcclusionSetupPending(false)
 {
@@ -217,7 +218,17 @@ void OvanaScene::Cull(CullingParameters& parameters, NodeCallback callback, void
 void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback, void* context)
 {
     const int nodeCount = GetNodeCount();
-    CullIndexBuffer indices(CULL_STACK_BLOCK(nodeCount), GetCullIndexBufferSize(nodeCount));
+    const int indexBytes = GetCullIndexBufferSize(nodeCount);
+    void* block = CULL_STACK_BLOCK(nodeCount);
+    const bool keptBlock = block == nullptr && !m_CullIndexBytesInUse;
+    if (keptBlock)
+    {
+        if (m_CullIndexBytes.size() < size_t(indexBytes))
+            m_CullIndexBytes.resize_uninitialized(size_t(indexBytes));
+        block = m_CullIndexBytes.data();
+        m_CullIndexBytesInUse = true;
+    }
+    CullIndexBuffer indices(block, indexBytes);
     UpdateDirtyBounds();
 
     int count = 0;
@@ -243,6 +254,8 @@ void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback,
     }
     for (int k = 0; k < kept; ++k)
         m_Visibility[listed[k]] |= kSeenThisFrame;
+    if (keptBlock)
+        m_CullIndexBytesInUse = false;
 }
 
 int OvanaScene::CollectOcclusionVisible(CullingParameters& parameters, int32_t* listed, int32_t* objects)

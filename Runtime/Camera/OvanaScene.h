@@ -118,6 +118,11 @@ private:
     dynamic_array<AABB> m_Bounds;
     dynamic_array<uint8_t> m_Visibility;
     dynamic_array<SceneHandle> m_DirtyBounds;
+    // A scene too large for the stack block culls into these bytes, kept at
+    // the largest size it needed so that a frame makes no heap call; the flag
+    // sends a cull nested in another to temporary memory instead.
+    dynamic_array<uint8_t> m_CullIndexBytes;
+    bool m_CullIndexBytesInUse = false;
     List<SceneVisibilityListener> m_Listeners;
     OcclusionQuery* m_OcclusionQuery;
     uint8_t* m_GateStateBits;

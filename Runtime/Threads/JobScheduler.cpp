@@ -1,8 +1,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 
-#include <thread>
-
 #include "Runtime/Threads/AtomicOps.h"
+#include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // Sections: construction; reserving a group; submitting; workers; waiting; the global instance.
@@ -230,17 +229,13 @@ void JobScheduler::WaitForGroup(JobGroupID group)
 namespace
 {
 JobScheduler* g_JobScheduler = nullptr;
-
-int GetProcessorCount()
-{
-    const unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : static_cast<int>(count);
-}
 } // namespace
 
+// The thread that waits on a group runs its jobs too: one worker per other
+// core the process may run on.
 void CreateJobScheduler()
 {
-    CreateJobScheduler(GetProcessorCount() - 1);
+    CreateJobScheduler(GetProcessorCountForProcess() - 1);
 }
 
 void CreateJobScheduler(int workerCount)

@@ -72,7 +72,8 @@ private:
     volatile int m_ActiveGroup = 0;
 };
 
-// The one scheduler: min(processor count - 1, 128) workers and 4 job groups.
+// The one scheduler: min(cores the process may run on - 1, 128) workers and 4
+// job groups.
 void CreateJobScheduler();
 // With the given number of workers (0: every job runs on the submitting thread).
 void CreateJobScheduler(int workerCount);

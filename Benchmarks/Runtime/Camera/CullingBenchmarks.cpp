@@ -1,10 +1,12 @@
-// One camera culling 10^4 renderers, half of them in view, against a bare
-// IntersectAABBPlaneBounds loop over the same bounds in the same run (the
-// "ratio" counter), and 1 to 4 cameras a frame with the heap calls per
-// frame (the "allocations_per_frame" counter, 0 when culling allocates
-// nothing).
+// One camera culling 10^3, 10^4 and 10^5 renderers, half of them in view,
+// against a bare IntersectAABBPlaneBounds loop over the same bounds in the
+// same run (the "ratio" counter; "ours_ns" and "reference_ns" per renderer),
+// with the heap calls per cull ("allocations_per_frame", 0 when culling
+// allocates nothing); and 1 to 4 cameras a frame over the scene the culls
+// left (10^5 renderers, or 10^4 alone) with the heap calls per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Benchmarks/Runtime/Camera/UnitBoxRenderer.h"
@@ -26,16 +28,17 @@
 namespace
 {
 const int kRendererCount = 10000;
+int gSceneRenderers = 0;
 
-// Renderers on a grid; every second one lies outside the view box.
-void StartScene()
+// Renderers on a grid; every second one lies outside the view box. The scene
+// only grows, so the sizes are benchmarked smallest first.
+bool GrowScene(int rendererCount)
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    StartCameraBenchmarkClasses();
-    for (int i = 0; i < kRendererCount; ++i)
+    if (gSceneRenderers == 0)
+        StartCameraBenchmarkClasses();
+    if (gSceneRenderers > rendererCount)
+        return false;
+    for (int i = gSceneRenderers; i < rendererCount; ++i)
     {
         GameObject& gameObject = *static_cast<GameObject*>(
             CreateObjectFromClassID(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
@@ -52,8 +55,12 @@ void StartScene()
         transform.SetPosition(Vector3f(x, 0.0f, (i % 2) == 0 ? z : -z - 10.0f));
         gameObject.Activate();
     }
+    gSceneRenderers = rendererCount;
     Renderer::UpdateAllDirtyRenderers();
+    return true;
 }
+
+void StartScene() { GrowScene(std::max(gSceneRenderers, kRendererCount)); }
 
 // Sees z from -5 on: the renderers with a positive z.
 CullingParameters ViewParameters()
@@ -64,7 +71,7 @@ CullingParameters ViewParameters()
     parameters.planes[kPlaneBottom] = Plane(0.0f, 1.0f, 0.0f, 100.0f);
     parameters.planes[kPlaneTop] = Plane(0.0f, -1.0f, 0.0f, 100.0f);
     parameters.planes[kPlaneNear] = Plane(0.0f, 0.0f, 1.0f, 5.0f);
-    parameters.planes[kPlaneFar] = Plane(0.0f, 0.0f, -1.0f, 1000.0f);
+    parameters.planes[kPlaneFar] = Plane(0.0f, 0.0f, -1.0f, 5000.0f);
     parameters.cullingMask = ~0u;
     parameters.fieldOfView = 60.0f;
     return parameters;
@@ -72,24 +79,34 @@ CullingParameters ViewParameters()
 
 void BM_CullOneCameraAgainstBarePlaneTests(benchmark::State& state)
 {
-    StartScene();
+    const int rendererCount = static_cast<int>(state.range(0));
+    if (!GrowScene(rendererCount))
+    {
+        state.SkipWithError("the scene is already larger");
+        return;
+    }
     OvanaScene& scene = *GetOvanaScene();
     std::vector<AABB> bounds;
     for (int i = 0; i < scene.GetNodeCount(); ++i)
         bounds.push_back(scene.GetRendererAABB(i));
     VisibleNodes visible;
     Culler culler;
-    visible.reserve(kRendererCount);
-    std::vector<int> inView(kRendererCount);
+    visible.reserve(rendererCount);
+    std::vector<int> inView(rendererCount);
     const CullingParameters view = ViewParameters();
+    const auto cull = [&] {
+        CullingParameters parameters = view;
+        visible.clear();
+        culler.Cull(parameters, nullptr, visible);
+        benchmark::DoNotOptimize(visible.data());
+    };
+    cull();
+    const std::uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
+    cull();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(GetMemoryManager().GetHeapAllocationCallCount() - before);
     benchmark_support::CompareWithReference(
-        state,
-        [&] {
-            CullingParameters parameters = view;
-            visible.clear();
-            culler.Cull(parameters, nullptr, visible);
-            benchmark::DoNotOptimize(visible.data());
-        },
+        state, cull,
         [&] {
             int count = 0;
             for (const AABB& box : bounds)
@@ -97,10 +114,11 @@ void BM_CullOneCameraAgainstBarePlaneTests(benchmark::State& state)
                     inView[count++] = 1;
             benchmark::DoNotOptimize(inView.data());
             benchmark::DoNotOptimize(count);
-        });
+        },
+        double(rendererCount));
     state.counters["visible"] = static_cast<double>(visible.size());
 }
-BENCHMARK(BM_CullOneCameraAgainstBarePlaneTests)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CullOneCameraAgainstBarePlaneTests)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A frame of N cameras: the frame start, each camera's cull and end step.
 void BM_FrameOfCameras(benchmark::State& state)
@@ -111,7 +129,7 @@ void BM_FrameOfCameras(benchmark::State& state)
     std::vector<VisibleNodes> outputs(cameraCount);
     std::vector<Culler> cullers(cameraCount);
     for (VisibleNodes& output : outputs)
-        output.reserve(kRendererCount);
+        output.reserve(scene.GetNodeCount());
     const CullingParameters view = ViewParameters();
     const auto frame = [&] {
         scene.NotifyInvisible();

@@ -1,10 +1,10 @@
-// The forward loop's CPU cost per draw over 10^3 and 10^4 visible objects
+// The forward loop's CPU cost per draw over 10^3, 10^4 and 10^5 visible objects
 // sharing two materials (filing the queues, light and pass selection, sort,
 // state and batch submission) on the null device, against the batch
 // renderer's own per-draw cost (Add then Flush of one renderer) in the same
 // run ("ratio"), and the heap calls of a frame once the loop's storage has
 // grown ("allocations_per_frame", 0 when nothing is allocated). And a sun's
-// shadow-caster culling over the same 10^4 renderers ("casters_per_ms")
+// shadow-caster culling over the same 10^5 renderers ("casters_per_ms")
 // against one plane-set test per renderer's bounds ("ratio").
 #include <benchmark/benchmark.h>
 
@@ -52,7 +52,7 @@ DrawScene& Scene()
     SetGfxDevice(&scene.device);
     scene.camera = &MakeBenchCamera(Vector3f(0.0f, 0.0f, -50.0f));
     scene.materials = MakeBenchMaterials(kBaseShader, 2);
-    scene.renderers = MakeBenchBoxes(10000, scene.materials);
+    scene.renderers = MakeBenchBoxes(100000, scene.materials);
     return scene;
 }
 
@@ -81,7 +81,7 @@ void BM_ForwardLoopPerDraw(benchmark::State& state)
         static_cast<double>(GetMemoryManager().GetHeapAllocationCallCount() - before);
     benchmark_support::CompareWithReference(state, frame, reference, count, 9);
 }
-BENCHMARK(BM_ForwardLoopPerDraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForwardLoopPerDraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ShadowCasterCulling(benchmark::State& state)
 {

@@ -411,6 +411,47 @@ ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord
     return key;
 }
 
+// ---- Prefetching --------------------------------------------------------------------------------------
+// Sorted passes visit their objects in no order of memory, and in a large
+// scene each visit is a chain of cache misses: the queue entry, its visible
+// node, the renderer. Each link is asked for a few passes before it is read,
+// once the link before it has had time to arrive.
+const size_t kPrefetchEntryAhead = 12;
+const size_t kPrefetchNodeAhead = 8;
+const size_t kPrefetchRendererAhead = 4;
+
+// Inlined on purpose: a call to a function that only prefetches counts as a
+// call without effects and is dropped whole.
+__attribute__((always_inline)) inline void PrefetchPassObjects(const ForwardShaderRenderLoop& loop, size_t passNumber)
+{
+    const dynamic_array<ForwardPassRecord>& passes = loop.passes;
+    const RenderObjectDataContainer& queue = *loop.queue;
+    const size_t passCount = passes.size();
+    if (passNumber + kPrefetchEntryAhead < passCount)
+    {
+        const uint32_t index = passes[passNumber + kPrefetchEntryAhead].objectIndex;
+        __builtin_prefetch(&queue[index]);
+        __builtin_prefetch(&loop.objects[index]);
+    }
+    if (passNumber + kPrefetchNodeAhead < passCount)
+    {
+        const uint32_t index = passes[passNumber + kPrefetchNodeAhead].objectIndex;
+        const char* node = reinterpret_cast<const char*>(queue[index].visibleNode);
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + 64);
+        __builtin_prefetch(node + 128);
+        __builtin_prefetch(loop.lightBlock.GetData() + loop.objects[index].lightBlockOffset);
+    }
+    if (passNumber + kPrefetchRendererAhead < passCount)
+    {
+        const char* renderer = reinterpret_cast<const char*>(
+            queue[passes[passNumber + kPrefetchRendererAhead].objectIndex].visibleNode->renderer);
+        __builtin_prefetch(renderer);
+        __builtin_prefetch(renderer + 64);
+        __builtin_prefetch(renderer + 128);
+    }
+}
+
 // ---- Shadow maps -----------------------------------------------------------------------------------
 // The maps of one list: the main light's and each shadowed additive light's.
 struct ForwardShadows
@@ -575,8 +616,11 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     const Prismoda::IntShader* lastShader = nullptr;
     device.SetSRGBWrite(sRGBWrite);
 
-    for (const ForwardPassRecord& record : passes)
+    const size_t passCount = passes.size();
+    for (size_t passNumber = 0; passNumber < passCount; ++passNumber)
     {
+        PrefetchPassObjects(*this, passNumber);
+        const ForwardPassRecord& record = passes[passNumber];
         const RenderObjectData& entry = (*queue)[record.objectIndex];
         const ForwardObjectRecord& object = objects[record.objectIndex];
         const ObjectLightBlock& block =

@@ -123,6 +123,9 @@ void GfxDeviceGLES20::Clear(std::uint32_t flags, const float color[4], float dep
     RecordDefaultFramebufferGLES20();
     if (!ActiveSurfaceHasColorGLES20())
         flags &= ~std::uint32_t(kGfxClearColor);
+    // Clearing half of a packed depth-stencil surface is a masked clear.
+    if ((flags & kGfxClearDepth) && ActiveDepthSurfaceHasStencilGLES20())
+        flags |= kGfxClearStencil;
     GLESState::Clear(GLES20(), m_State, flags, color, depth, stencil);
 }
 

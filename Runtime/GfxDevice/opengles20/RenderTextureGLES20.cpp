@@ -17,15 +17,24 @@
 // ---- Module state --------------------------------------------------------------------------------
 namespace
 {
+struct FramebufferEntry
+{
+    GLuint name = 0;
+    // Whether a packed surface's stencil half is attached to it.
+    bool stencilAttached = false;
+};
+
 struct RenderTextureState
 {
     RenderSurfaceGLES20* activeColor = nullptr;
     RenderSurfaceGLES20* activeDepth = nullptr;
     int activeCubeFace = -1;
     // (width, height) → framebuffer object, one per size for the context's life.
-    std::map<std::pair<int, int>, GLuint> framebufferCache;
+    std::map<std::pair<int, int>, FramebufferEntry> framebufferCache;
     GLint defaultFramebuffer = -1;
     bool incompleteReported = false;
+    // The entry of the framebuffer object last bound by AttachSurfaces.
+    FramebufferEntry* boundFramebuffer = nullptr;
 };
 
 RenderTextureState gState;
@@ -64,16 +73,22 @@ struct DepthStorage
     GLenum renderbufferFormat;
     GLenum textureFormat;
     GLenum textureType;
+    bool hasStencil;
 };
 
+// 24-bit depth is stored as depth alone wherever the device offers it: a
+// packed depth-stencil surface cleared through its depth half alone makes the
+// driver keep every texel's stencil byte, a masked clear instead of a whole
+// one. Where packed storage is the only 24-bit one, its stencil half is
+// attached too and cleared with the depth (see AttachSurfaces).
 DepthStorage GetDepthStorage(int depthFormat)
 {
     const DeviceCapabilities& caps = GetDeviceCapabilities();
-    if (depthFormat == 2 && caps.hasPackedDepthStencil)
-        return {GL_DEPTH24_STENCIL8_OES, GL_DEPTH_STENCIL_OES, GL_UNSIGNED_INT_24_8_OES};
     if (depthFormat == 2 && caps.hasDepth24GLES20)
-        return {GL_DEPTH_COMPONENT24_OES, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
-    return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+        return {GL_DEPTH_COMPONENT24_OES, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false};
+    if (depthFormat == 2 && caps.hasPackedDepthStencil)
+        return {GL_DEPTH24_STENCIL8_OES, GL_DEPTH_STENCIL_OES, GL_UNSIGNED_INT_24_8_OES, true};
+    return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false};
 }
 
 GLuint NewRenderbuffer(GLenum storage, int width, int height)
@@ -148,6 +163,7 @@ RenderSurfaceGLES20* CreateRenderDepthSurfaceGLES20(TextureID texture, int width
     surface->format = depthFormat;
     surface->colorSurface = false;
     const DepthStorage storage = GetDepthStorage(depthFormat);
+    surface->hasStencil = storage.hasStencil;
     if (texture != 0)
     {
         BindOnUnit0(texture, kTexDim2D);
@@ -171,19 +187,27 @@ void SetDefaultFramebufferGLES20(GLint framebuffer) { gState.defaultFramebuffer 
 
 GLint GetDefaultFramebufferGLES20() { return gState.defaultFramebuffer; }
 
-GLuint GetFramebufferForSizeGLES20(int width, int height)
+namespace
+{
+FramebufferEntry& FramebufferForSize(int width, int height)
 {
     const std::pair<int, int> size(width, height);
     auto found = gState.framebufferCache.find(size);
     if (found != gState.framebufferCache.end())
         return found->second;
-    GLuint name = 0;
-    GLES20().GenFramebuffers(1, &name);
-    gState.framebufferCache.emplace(size, name);
-    return name;
+    FramebufferEntry entry;
+    GLES20().GenFramebuffers(1, &entry.name);
+    return gState.framebufferCache.emplace(size, entry).first->second;
 }
+} // namespace
 
-void ClearFramebufferCacheGLES20() { gState.framebufferCache.clear(); }
+GLuint GetFramebufferForSizeGLES20(int width, int height) { return FramebufferForSize(width, height).name; }
+
+void ClearFramebufferCacheGLES20()
+{
+    gState.framebufferCache.clear();
+    gState.boundFramebuffer = nullptr;
+}
 
 void ResetRenderTextureStateGLES20() { gState = RenderTextureState(); }
 
@@ -228,9 +252,19 @@ RenderSurfaceGLES20* GetActiveDepthSurfaceGLES20() { return gState.activeDepth; 
 
 namespace
 {
+void AttachDepth(GLenum attachment, TextureID texture, GLuint renderbuffer)
+{
+    if (texture != 0)
+        GLES20().FramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, GLuint(texture), 0);
+    else
+        GLES20().FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderbuffer);
+}
+
 void AttachSurfaces(RenderSurfaceGLES20& color, RenderSurfaceGLES20& depth, int cubeFace)
 {
-    GLES20().BindFramebuffer(GL_FRAMEBUFFER, GetFramebufferForSizeGLES20(color.width, color.height));
+    FramebufferEntry& framebuffer = FramebufferForSize(color.width, color.height);
+    gState.boundFramebuffer = &framebuffer;
+    GLES20().BindFramebuffer(GL_FRAMEBUFFER, framebuffer.name);
     if (!IsDepthRTFormat(color.format) && color.textureID != 0)
     {
         // A cube surface bound without a face (as a screen copy restores it) draws into its first face.
@@ -241,10 +275,13 @@ void AttachSurfaces(RenderSurfaceGLES20& color, RenderSurfaceGLES20& depth, int 
     }
     else if (color.renderbuffer != 0)
         GLES20().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.renderbuffer);
-    if (depth.textureID != 0)
-        GLES20().FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, GLuint(depth.textureID), 0);
-    else
-        GLES20().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.renderbuffer);
+    AttachDepth(GL_DEPTH_ATTACHMENT, depth.textureID, depth.renderbuffer);
+    // A packed surface's stencil half goes with it, so that clearing the depth
+    // clears the whole surface; a surface without one lets go of the last one's.
+    if (depth.hasStencil || framebuffer.stencilAttached)
+        AttachDepth(GL_STENCIL_ATTACHMENT, depth.hasStencil ? depth.textureID : TextureID(0),
+                    depth.hasStencil ? depth.renderbuffer : 0);
+    framebuffer.stencilAttached = depth.hasStencil;
 
     DiscardFramebufferGLES20(color.discard, depth.discard, &depth);
     color.discard = false;
@@ -266,6 +303,11 @@ void BindMainFramebuffer()
     {
         GLES20().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         GLES20().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        if (gState.boundFramebuffer != nullptr && gState.boundFramebuffer->stencilAttached)
+        {
+            GLES20().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+            gState.boundFramebuffer->stencilAttached = false;
+        }
     }
     GLES20().BindFramebuffer(GL_FRAMEBUFFER, GLuint(gState.defaultFramebuffer));
 }
@@ -394,6 +436,11 @@ int GetRenderTextureFormatFromFramebufferGLES20()
 int GetCurrentRenderTextureFormatGLES20()
 {
     return gState.activeColor != nullptr ? gState.activeColor->format : GetRenderTextureFormatFromFramebufferGLES20();
+}
+
+bool ActiveDepthSurfaceHasStencilGLES20()
+{
+    return gState.activeColor != nullptr && gState.activeDepth != nullptr && gState.activeDepth->hasStencil;
 }
 
 bool ActiveSurfaceHasColorGLES20()

@@ -18,6 +18,8 @@ struct RenderSurfaceGLES20 : RenderSurfaceBase
     // Set by DiscardContentsGLES20, cleared each time the surface is bound.
     bool discard = false;
     GLuint renderbuffer = 0;
+    // Depth surfaces in packed depth-stencil storage: bound with their stencil half.
+    bool hasStencil = false;
     // Colour surfaces: kRenderSurfaceMipMaps when the texture has a mip chain.
     std::uint32_t flags = 0;
 };
@@ -54,6 +56,9 @@ int GetCurrentRenderTextureFormatGLES20();
 int GetRenderTextureFormatFromFramebufferGLES20();
 // False only while a depth-format colour surface is bound.
 bool ActiveSurfaceHasColorGLES20();
+// Whether the bound render texture's depth has a stencil half, which a clear
+// of its depth clears too.
+bool ActiveDepthSurfaceHasStencilGLES20();
 
 // The main framebuffer's name: learned from GL_FRAMEBUFFER_BINDING while
 // unknown (-1); the shell sets it when it (re)creates the main framebuffer.

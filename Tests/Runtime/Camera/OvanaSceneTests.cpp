@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CameraTestEnvironment.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/LogCapture.h"
 
@@ -252,6 +253,62 @@ TEST_F(SceneRegistry, TheIndexBufferComesFromTheStackBelow2000Bytes)
             DestroyObjectChecked(&renderer->GetGameObject());
         Scene().ResetVisibility();
     }
+}
+
+// Past the stack block the indices live in memory the scene keeps, so a
+// repeated cull makes no heap call; a cull started inside another's callback
+// cannot share it and still sees every node.
+struct NestedCullCounts
+{
+    CullingParameters parameters;
+    int outer = 0, inner = 0;
+    bool nest = false;
+};
+
+bool CountInnerNode(void* context, const SceneNode&, const AABB&, SceneHandle)
+{
+    ++static_cast<NestedCullCounts*>(context)->inner;
+    return true;
+}
+
+bool CountOuterNode(void* context, const SceneNode&, const AABB&, SceneHandle)
+{
+    NestedCullCounts& counts = *static_cast<NestedCullCounts*>(context);
+    if (counts.nest && counts.outer == 0)
+    {
+        CullingParameters nested = counts.parameters;
+        GetOvanaScene()->Cull(nested, &CountInnerNode, &counts, nullptr);
+    }
+    ++counts.outer;
+    return true;
+}
+
+TEST_F(SceneRegistry, ALargeSceneCullsWithoutAHeapCallAndANestedCullStillSeesEveryNode)
+{
+    const int count = 2000;
+    std::vector<BoxRenderer*> renderers;
+    for (int i = 0; i < count; ++i)
+        renderers.push_back(&MakeRenderer("R", Vector3f(i % 2 == 0 ? 0.0f : 50.0f, 0.0f, 0.0f)));
+    ASSERT_FALSE(IsCullIndexBufferOnStack(Scene().GetNodeCount()));
+    NestedCullCounts counts;
+    const auto cull = [&](bool nest) {
+        counts = NestedCullCounts();
+        counts.nest = nest;
+        counts.parameters = BoxParameters();
+        CullingParameters parameters = BoxParameters();
+        Scene().Cull(parameters, &CountOuterNode, &counts, nullptr);
+        Scene().ResetVisibility();
+    };
+    cull(false);
+    const std::uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
+    cull(false);
+    EXPECT_EQ(GetMemoryManager().GetHeapAllocationCallCount() - before, 0u);
+    EXPECT_EQ(counts.outer, count / 2);
+    cull(true);
+    EXPECT_EQ(counts.outer, count / 2);
+    EXPECT_EQ(counts.inner, count / 2);
+    for (BoxRenderer* renderer : renderers)
+        DestroyObjectChecked(&renderer->GetGameObject());
 }
 
 TEST_F(SceneRegistry, RecursiveCullingWithTheSameCameraIsRefused)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -211,11 +212,34 @@ TEST(JobScheduler, GlobalInstanceHasOneWorkerPerSpareProcessor)
     EXPECT_EQ(GetJobScheduler(), nullptr);
     CreateJobScheduler();
     ASSERT_NE(GetJobScheduler(), nullptr);
-    const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t cores;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(cores), &cores), 0);
+    const int cpus = CPU_COUNT(&cores);
     EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), std::max(0, std::min(cpus - 1, 128)));
     EXPECT_EQ(GetJobScheduler()->GetGroupCount(), 4);
     for (int i = 0; i < GetJobScheduler()->GetWorkerCount(); ++i)
         EXPECT_STREQ(GetJobScheduler()->GetWorker(i).GetName(), "OvanaWorker");
     DestroyJobScheduler();
     EXPECT_EQ(GetJobScheduler(), nullptr);
+}
+
+// Narrowed to two of its cores (as taskset does), the process gets one worker:
+// more would take turns with the waiting thread on the same two cores.
+TEST(JobScheduler, GlobalInstanceCountsOnlyTheCoresTheProcessMayRunOn)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    if (CPU_COUNT(&all) < 3)
+        GTEST_SKIP() << "needs three cores to narrow";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int core = 0; core < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++core)
+        if (CPU_ISSET(core, &all))
+            CPU_SET(core, &two);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+    CreateJobScheduler();
+    const int workers = GetJobScheduler()->GetWorkerCount();
+    DestroyJobScheduler();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(workers, 1);
 }

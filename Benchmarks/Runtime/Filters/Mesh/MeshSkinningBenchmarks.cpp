@@ -3,7 +3,7 @@
 //   job group on the workers, against memcpy of the same bytes (source,
 //   influences, destination), by the wall clock (target: at most 1.5);
 // - each of the nine kernels per vertex on one thread against memcpy of its bytes;
-// - the job group on 1 worker against N workers (wall clock; "ratio" is N / 1);
+// - the job group on 1, 2 and 4 workers against 1 worker (wall clock);
 // - heap allocation calls inside the jobs ("allocations", must be 0).
 #include <benchmark/benchmark.h>
 
@@ -87,12 +87,12 @@ struct SkinData
     }
 
     // As the frame's pass hands them over: kJobs records in one job group.
-    void SkinAsJobGroup(GfxDevice& device)
+    void SkinAsJobGroup(GfxDevice& device, int jobs = kJobs)
     {
-        device.BeginSkinning(kJobs);
-        const int share = kVertices / kJobs;
-        for (int j = 0; j < kJobs; ++j)
-            device.SkinOnGPU(Record(j * share, j == kJobs - 1 ? kVertices - j * share : share, true), nullptr);
+        device.BeginSkinning(jobs);
+        const int share = kVertices / jobs;
+        for (int j = 0; j < jobs; ++j)
+            device.SkinOnGPU(Record(j * share, j == jobs - 1 ? kVertices - j * share : share, true), nullptr);
         device.EndSkinning();
         benchmark::DoNotOptimize(destination.data());
     }
@@ -144,33 +144,49 @@ void BM_SkinKernelPerVertex(benchmark::State& state)
 }
 BENCHMARK(BM_SkinKernelPerVertex)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
-// One worker against the machine's workers on the same job group.
-void BM_SkinJobGroupOneAgainstManyWorkers(benchmark::State& state)
+// The job group on 1, 2 and 4 workers against 1 worker, by the wall clock.
+// The waiting thread runs jobs too, so N workers are N + 1 threads; the group
+// is cut into 60 jobs so that 2 to 6 threads share them evenly. "speedup" is
+// one worker's time over N workers'; "per_added_worker" is the speedup each
+// worker past the first adds, as a share of what the first gave (1 = linear).
+// Run it pinned to N free cores (taskset) to see the scaling the cores allow.
+void BM_SkinJobGroupWorkerScaling(benchmark::State& state)
 {
+    const int workers = int(state.range(0));
+    const int jobs = 60;
     NullGfxDevice device;
     SkinData data(2, 2);
-    auto skin = [&] { data.SkinAsJobGroup(device); };
-    auto timeWith = [&](int workers) {
-        CreateJobScheduler(workers);
+    auto skin = [&] { data.SkinAsJobGroup(device, jobs); };
+    auto timeWith = [&](int count) {
+        CreateJobScheduler(count);
+        skin();
         std::vector<double> rounds;
         for (int round = 0; round < 9; ++round)
             rounds.push_back(benchmark_support::NanosecondsPerCall(3, skin, CLOCK_MONOTONIC));
         DestroyJobScheduler();
         return benchmark_support::Median(rounds) / kVertices;
     };
+    CreateJobScheduler(workers);
     for (auto _ : state)
         skin();
-    CreateJobScheduler();
-    const int machineWorkers = GetJobScheduler()->GetWorkerCount();
     DestroyJobScheduler();
-    const double one = timeWith(1);
-    const double all = timeWith(machineWorkers);
-    state.counters["one_worker_ns"] = one;
-    state.counters["many_workers_ns"] = all;
-    state.counters["workers"] = machineWorkers;
-    state.counters["ratio"] = all / one;
+    // Alternating, so that a burst of load elsewhere on the machine spoils both sides alike.
+    std::vector<double> one, many;
+    for (int round = 0; round < 3; ++round)
+    {
+        one.push_back(timeWith(1));
+        many.push_back(timeWith(workers));
+    }
+    const double oneNs = benchmark_support::Median(one);
+    const double manyNs = benchmark_support::Median(many);
+    const double speedup = oneNs / manyNs;
+    state.counters["one_worker_ns"] = oneNs;
+    state.counters["workers_ns"] = manyNs;
+    state.counters["speedup"] = speedup;
+    if (workers > 1)
+        state.counters["per_added_worker"] = (speedup - 1.0) / double(workers - 1);
 }
-BENCHMARK(BM_SkinJobGroupOneAgainstManyWorkers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SkinJobGroupWorkerScaling)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Heap calls made while jobs run: the job body alone, on this thread.
 void BM_SkinJobAllocations(benchmark::State& state)

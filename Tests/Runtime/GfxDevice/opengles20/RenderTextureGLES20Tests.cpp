@@ -91,7 +91,9 @@ TEST_F(GLES20RenderTextureTest, DepthStorageFollowsTheFormatAndCapabilities)
         GLenum storage;
     };
     const DepthCase cases[] = {
-        {" GL_OES_packed_depth_stencil GL_OES_depth24", 2, GL_DEPTH24_STENCIL8_OES},
+        // Depth alone wherever the device has 24 bits that way.
+        {" GL_OES_packed_depth_stencil GL_OES_depth24", 2, GL_DEPTH_COMPONENT24_OES},
+        {" GL_OES_packed_depth_stencil", 2, GL_DEPTH24_STENCIL8_OES},
         {" GL_OES_depth24", 2, GL_DEPTH_COMPONENT24_OES},
         {"", 2, GL_DEPTH_COMPONENT16},
         {" GL_OES_packed_depth_stencil", 1, GL_DEPTH_COMPONENT16},
@@ -121,6 +123,69 @@ TEST_F(GLES20RenderTextureTest, DepthStorageFollowsTheFormatAndCapabilities)
     EXPECT_EQ(gl.Count("glGenRenderbuffers("), 0);
     device->DestroyRenderSurface(texture);
     device->DestroyRenderSurface(none);
+}
+
+// A depth clear must clear the whole surface: a packed one's stencil half is
+// attached beside its depth and cleared with it; the next surface of that size
+// without one, and the return to the screen, let it go.
+TEST_F(GLES20RenderTextureTest, APackedDepthSurfaceIsBoundAndClearedWithItsStencilHalf)
+{
+    struct PackedCase
+    {
+        const char* extensions;
+        TextureID texture;
+        bool stencil;
+    };
+    const PackedCase cases[] = {{" GL_OES_packed_depth_stencil", 0, true},
+                                {" GL_OES_packed_depth_stencil", 9, true},
+                                {" GL_OES_packed_depth_stencil GL_OES_depth24", 0, false},
+                                {" GL_OES_packed_depth_stencil GL_OES_depth24", 9, false}};
+    const std::string attachStencil = "(" + Text(GL_FRAMEBUFFER) + ", " + Text(GL_STENCIL_ATTACHMENT) + ", ";
+    const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (const PackedCase& c : cases)
+    {
+        const std::string label = std::string(c.extensions) + (c.texture != 0 ? " texture" : " renderbuffer");
+        gl.extensions = std::string("GL_OES_depth_texture") + c.extensions;
+        gl.integers[GL_FRAMEBUFFER_BINDING] = kMainFramebuffer;
+        MakeDevice();
+        RenderSurfaceBase* color = Color(c.texture != 0 ? 0 : 1, 32, 32, c.texture != 0 ? kRTFormatDepth : kRTFormatARGB32);
+        RenderSurfaceBase* depth = Depth(c.texture, 32, 32);
+        RenderSurfaceBase* plainColor = Color(2, 32, 32);
+        RenderSurfaceBase* plainDepth = Depth(0, 32, 32, 1);
+        gl.ClearCalls();
+        Bind(color, depth);
+        const std::string stencilTarget =
+            c.texture != 0 ? "glFramebufferTexture2D" + attachStencil + Text(GL_TEXTURE_2D) + ", 9, 0)"
+                           : "glFramebufferRenderbuffer" + attachStencil + Text(GL_RENDERBUFFER) + ", ";
+        EXPECT_EQ(gl.Count(c.texture != 0 ? stencilTarget : stencilTarget.substr(0, stencilTarget.size() - 2)),
+                  c.stencil ? 1 : 0)
+            << label;
+        device->Clear(kGfxClearDepth, black, 1.0f, 0);
+        const GLbitfield mask = c.stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_DEPTH_BUFFER_BIT;
+        EXPECT_EQ(gl.Calls("glClear("), std::vector<std::string>{"glClear(" + std::to_string(mask) + ")"}) << label;
+
+        // The same framebuffer object with a surface that has no stencil half.
+        gl.ClearCalls();
+        Bind(plainColor, plainDepth);
+        const std::string detach = "glFramebufferRenderbuffer" + attachStencil + Text(GL_RENDERBUFFER) + ", 0)";
+        const std::string detachTexture = "glFramebufferTexture2D" + attachStencil + Text(GL_TEXTURE_2D) + ", 0, 0)";
+        EXPECT_EQ(gl.Count(detach) + gl.Count(detachTexture), c.stencil ? 1 : 0) << label;
+        device->Clear(kGfxClearDepth, black, 1.0f, 0);
+        EXPECT_EQ(gl.Calls("glClear("), std::vector<std::string>{"glClear(" + std::to_string(GL_DEPTH_BUFFER_BIT) + ")"})
+            << label;
+
+        // Back to the screen from the packed surface.
+        Bind(color, depth);
+        gl.integers[GL_FRAMEBUFFER_BINDING] = GLint(GetFramebufferForSizeGLES20(32, 32));
+        gl.ClearCalls();
+        Bind(nullptr, nullptr);
+        EXPECT_EQ(gl.Count(detach), c.stencil ? 1 : 0) << label;
+        device->Clear(kGfxClearDepth, black, 1.0f, 0);
+        EXPECT_EQ(gl.Calls("glClear("), std::vector<std::string>{"glClear(" + std::to_string(GL_DEPTH_BUFFER_BIT) + ")"})
+            << label;
+        for (RenderSurfaceBase* surface : {color, depth, plainColor, plainDepth})
+            device->DestroyRenderSurface(surface);
+    }
 }
 
 TEST_F(GLES20RenderTextureTest, AMipMappedSurfaceWarnsAndRebuildsItsChainWhenLeft)

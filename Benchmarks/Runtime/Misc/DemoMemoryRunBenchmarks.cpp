@@ -1,0 +1,118 @@
+// 20,000 frames of the demo's first level as the player runs them (see
+// DemoPlayerSession.h), with the resident memory sampled against its owners:
+// the engine's allocators (live bytes, the threads' temporary stacks left
+// out) and the managed heap (its size and the bytes in use, by the runtime's
+// own counters). Growth is taken from the first sample past 40 s to the last
+// within the next 150 s ("window_s"): "rss_growth_mb" should be under 1, or
+// be accounted for by "engine_growth_mb" and "managed_heap_growth_mb". A full
+// collection before the first frame and after the last tells garbage the
+// collector has not yet reached from objects still alive: the managed bytes in
+// use after each ("managed_live_before_mb", "managed_live_after_mb").
+#include <benchmark/benchmark.h>
+
+#include <mono/metadata/mono-gc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
+
+namespace
+{
+const int kFrames = 20000;
+const int kFramesPerSample = 250;
+const double kSettleSeconds = 40.0;
+const double kWindowSeconds = 150.0;
+
+struct MemorySample
+{
+    double seconds;
+    double residentMB;
+    double engineMB;
+    double managedHeapMB;
+    double managedUsedMB;
+};
+
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return 0.0;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
+}
+
+double EngineLiveMB()
+{
+    MemoryManager& memory = GetMemoryManager();
+    double bytes = 0.0;
+    for (int i = 0; i < memory.GetAllocatorCount(); ++i)
+        if (memory.GetAllocatorAt(i) != &memory.GetTempAllocator())
+            bytes += double(memory.GetAllocatorAt(i)->GetAllocatedMemorySize());
+    return bytes / (1024.0 * 1024.0);
+}
+
+double Now()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+MemorySample Sample(double start)
+{
+    return {Now() - start, ResidentMB(), EngineLiveMB(), double(mono_gc_get_heap_size()) / (1024.0 * 1024.0),
+            double(mono_gc_get_used_size()) / (1024.0 * 1024.0)};
+}
+
+void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
+{
+    DemoPlayerSession session;
+    if (!session.Start(state, OVANA_DEMO_DATA_FOLDER))
+        return;
+    mono_gc_collect(mono_gc_max_generation());
+    const double liveBefore = double(mono_gc_get_used_size()) / (1024.0 * 1024.0);
+    std::vector<MemorySample> samples;
+    for (auto _ : state)
+    {
+        const double start = Now();
+        samples.push_back(Sample(start));
+        for (int frame = 1; frame <= kFrames; ++frame)
+        {
+            DemoPlayerSession::Frame();
+            if (frame % kFramesPerSample == 0)
+                samples.push_back(Sample(start));
+        }
+    }
+    // A run shorter than the settling time is judged over its second half.
+    const double settle = std::min(kSettleSeconds, samples.back().seconds / 2.0);
+    size_t first = 0;
+    while (first + 1 < samples.size() && samples[first].seconds < settle)
+        ++first;
+    size_t last = first;
+    while (last + 1 < samples.size() && samples[last + 1].seconds <= samples[first].seconds + kWindowSeconds)
+        ++last;
+    mono_gc_collect(mono_gc_max_generation());
+    const double liveAfter = double(mono_gc_get_used_size()) / (1024.0 * 1024.0);
+    const MemorySample& from = samples[first];
+    const MemorySample& to = samples[last];
+    state.counters["seconds"] = samples.back().seconds;
+    state.counters["window_from_s"] = from.seconds;
+    state.counters["window_s"] = to.seconds - from.seconds;
+    state.counters["rss_start_mb"] = samples.front().residentMB;
+    state.counters["rss_from_mb"] = from.residentMB;
+    state.counters["rss_growth_mb"] = to.residentMB - from.residentMB;
+    state.counters["engine_growth_mb"] = to.engineMB - from.engineMB;
+    state.counters["managed_heap_growth_mb"] = to.managedHeapMB - from.managedHeapMB;
+    state.counters["managed_used_from_mb"] = from.managedUsedMB;
+    state.counters["managed_used_to_mb"] = to.managedUsedMB;
+    state.counters["managed_live_before_mb"] = liveBefore;
+    state.counters["managed_live_after_mb"] = liveAfter;
+}
+BENCHMARK(BM_DemoLevelMemoryOver20000Frames)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+} // namespace
