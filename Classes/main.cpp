@@ -19,6 +19,7 @@
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/DataFolderCheck.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -70,6 +72,9 @@ bool StartPlayer()
 {
     const std::string contentsFolder = GetPlatformFolders().bundle;
     const std::string dataFolder = GetApplicationDataPath();
+    // Before anything reads the folder: a refused file changes nothing.
+    if (!CheckDataFolderBeforeStart(dataFolder))
+        return false;
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InstallModules();
     if (!InitializeMono({dataFolder + "/Managed"}, dataFolder + "/Managed"))
@@ -224,6 +229,10 @@ int main(int argc, char** argv)
         const int frames = RunFrames(options);
         PrintfConsole("Ran %d frames.\n", frames);
         ShutdownPlayer(true, true);
+        // A preferences file found damaged is replaced by a good one; a run
+        // that was refused never gets here, so it changes no file.
+        if (GetStandardUserDefaults().NeedsWriting())
+            GetStandardUserDefaults().Synchronize();
         PrintfConsole("Player shut down.\n");
     }
     else
