@@ -56,9 +56,14 @@ def parse_arguments():
     parser.add_argument("--frames", type=int, default=30, help="frames each run plays")
     parser.add_argument("--timeout", type=float, default=10.0, help="seconds a run may take")
     parser.add_argument("--jobs", type=int, default=2, help="runs at a time")
+    parser.add_argument("--manifest-writer", help="the data builder: rewrite each copy's manifest after the "
+                        "damage, so that the checks behind the manifest's are reached")
+    parser.add_argument("--require-play", action="store_true", help="every run must end with exit 0")
     arguments = parser.parse_args()
     # The runs start in folders of their own.
     arguments.player = os.path.abspath(arguments.player)
+    if arguments.manifest_writer:
+        arguments.manifest_writer = os.path.abspath(arguments.manifest_writer)
     return arguments
 
 
@@ -137,6 +142,9 @@ def run_one(arguments, damage, work):
     data = os.path.join(folder, "Data")
     shutil.copytree(arguments.data, data)
     DAMAGES[kind][1](os.path.join(data, name), *parameters)
+    if arguments.manifest_writer:
+        subprocess.run([arguments.manifest_writer, "--write-manifest", data], stdout=subprocess.DEVNULL,
+                       check=True)
     environment = dict(os.environ)
     environment.update(SANITIZER_ENVIRONMENT)
     # Each run's preferences stay in its own folder.
@@ -154,6 +162,8 @@ def run_one(arguments, damage, work):
     cores = [entry for entry in os.listdir(folder) if entry.startswith("core")]
     shutil.rmtree(folder, ignore_errors=True)
     problem = judge(status, output, name)
+    if problem is None and arguments.require_play and status != 0:
+        problem = "exit %d where the run must play" % status
     if problem is None and cores:
         problem = "left a core file"
     return status, problem
