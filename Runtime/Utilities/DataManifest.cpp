@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include <xxhash.h>
+#include <cerrno>
 
-#include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/FolderOperations.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
 
 const char kDataManifestFileName[] = "DataManifest";
 
@@ -156,6 +158,47 @@ bool ParseDataManifest(const std::string& text, std::vector<DataManifestEntry>& 
 }
 
 // ---- Checking a folder ---------------------------------------------------------------------
+namespace
+{
+// One open, one status and the reads: the check's own cost beside the hash
+// is what a plain read of the file costs. A file of another length is not
+// read at all (one grown huge would otherwise be read whole).
+DataFileProblem ReadListedFile(const std::string& path, uint64_t expectedLength, std::string& bytes,
+                               uint64_t& actualLength)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ENOTDIR ? DataFileProblem::kMissing : DataFileProblem::kUnreadable;
+    DataFileProblem problem = DataFileProblem::kNone;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        problem = DataFileProblem::kUnreadable;
+    else if (static_cast<uint64_t>(status.st_size) != expectedLength)
+    {
+        problem = DataFileProblem::kLength;
+        actualLength = static_cast<uint64_t>(status.st_size);
+    }
+    else
+    {
+        bytes.resize(static_cast<size_t>(expectedLength));
+        size_t done = 0;
+        while (done < bytes.size())
+        {
+            const ssize_t count = read(descriptor, &bytes[done], bytes.size() - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += static_cast<size_t>(count);
+        }
+        if (done != bytes.size())
+            problem = DataFileProblem::kUnreadable;
+    }
+    close(descriptor);
+    return problem;
+}
+} // namespace
+
 void CheckDataFilesAgainstManifest(const std::string& folder, const std::vector<DataManifestEntry>& entries,
                                    std::vector<DataFileCheck>& mismatches)
 {
@@ -163,21 +206,9 @@ void CheckDataFilesAgainstManifest(const std::string& folder, const std::vector<
     std::string bytes;
     for (const DataManifestEntry& entry : entries)
     {
-        const std::string path = folder + "/" + entry.path;
         DataFileCheck check{&entry, DataFileProblem::kNone, 0};
-        if (IsDirectoryCreated(path))
-            check.problem = DataFileProblem::kUnreadable;
-        else if (!IsFileCreated(path))
-            check.problem = DataFileProblem::kMissing;
-        else if (GetFileLength(path) != entry.length)
-        {
-            // Measured before reading: a file grown huge is not read whole.
-            check.problem = DataFileProblem::kLength;
-            check.actualLength = GetFileLength(path);
-        }
-        else if (!ReadFileToString(bytes, path) || bytes.size() != entry.length)
-            check.problem = DataFileProblem::kUnreadable;
-        else if (HashDataContent(bytes.data(), bytes.size()) != entry.hash)
+        check.problem = ReadListedFile(folder + "/" + entry.path, entry.length, bytes, check.actualLength);
+        if (check.problem == DataFileProblem::kNone && HashDataContent(bytes.data(), bytes.size()) != entry.hash)
             check.problem = DataFileProblem::kContent;
         if (check.problem != DataFileProblem::kNone)
             mismatches.push_back(check);
