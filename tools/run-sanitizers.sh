@@ -145,9 +145,11 @@ run_hostile() {
   configure "$build" address
   cmake --build "$build" -j "$jobs" --target ovana-player ovana_demo_data
   echo "== address and undefined-behaviour sanitizers: the player on hostile data"
+  # Two runs a processor: a run spends most of its time waiting for its
+  # frames and its loading thread.
   if ! python3 "$root/tools/flip-bits.py" --player "$build/Classes/ovana-player" --data "$build/Data" \
       --files all --kinds flip run truncate --count "${OVANA_HOSTILE_COUNT:-50}" \
-      --seed "${OVANA_HOSTILE_SEED:-1}" --frames "${OVANA_HOSTILE_FRAMES:-10}" --timeout 30 --jobs "$jobs"; then
+      --seed "${OVANA_HOSTILE_SEED:-1}" --frames "${OVANA_HOSTILE_FRAMES:-10}" --timeout 30 --jobs $((jobs * 2)); then
     status=1
   fi
   for kind in random folder large empty; do
