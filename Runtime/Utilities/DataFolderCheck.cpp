@@ -1,11 +1,13 @@
 #include "Runtime/Utilities/DataFolderCheck.h"
 
+#include <set>
 #include <vector>
 
 #include "Runtime/Utilities/DataManifest.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
 {
@@ -55,6 +57,29 @@ bool CheckDataFolderBeforeStart(const std::string& dataFolder)
         WarningString("The Data folder's manifest (" + std::string(kDataManifestFileName) + ") is damaged: " + error +
                       "; its files are not checked for damage");
         return true;
+    }
+
+    // A managed image the manifest does not list is as unchecked as a
+    // damaged one.
+    std::set<std::string> listed;
+    for (const DataManifestEntry& entry : entries)
+        listed.insert(entry.path);
+    for (const RefusedFiles& files : kRefusedFiles)
+    {
+        std::set<std::string> present;
+        const std::string folder(files.prefix);
+        ListFolder(dataFolder + "/" + folder.substr(0, folder.size() - 1), present);
+        for (const std::string& path : present)
+        {
+            const std::string relative = folder + LastPathComponent(path);
+            // A folder of such a name is no image; the runtime's loader
+            // passes it over.
+            if (RefusesStart(relative) && listed.count(relative) == 0 && IsFileCreated(path))
+            {
+                PrintfConsole("%s is not listed in the Data folder's manifest\n", relative.c_str());
+                return false;
+            }
+        }
     }
 
     std::vector<DataFileCheck> mismatches;

@@ -7,8 +7,9 @@
 // the runtime's own checks of an image abort the process on some damage
 // instead of failing, so a damaged image must never reach it. The serialized
 // files have readers that refuse damage themselves, so a mismatch among them
-// is a warning and those readers carry on. A folder without a manifest plays,
-// with a warning.
+// is a warning and those readers carry on. A managed image or symbol file
+// the manifest does not list refuses the start too. A folder without a
+// manifest plays, with a warning.
 
 #include <string>
 

@@ -6,6 +6,7 @@
 # in a warning and the run plays; a folder without a manifest plays with one
 # warning; a folder changed on purpose plays once the builder rewrites its
 # manifest. A damaged preferences file is replaced by a good one at the end.
+# An image the manifest does not list is refused as well.
 # Usage: player-data-manifest.sh <ovana-player> <ovana-databuilder> <demo Data folder>
 set -u
 player=$1
@@ -68,6 +69,8 @@ refused "flipped symbol file" Managed/DemoScripts.dll.mdb \
   "is damaged: its content does not match the Data folder's manifest" flip_middle
 refused "missing script image" Managed/DemoScripts.dll "is missing: the Data folder's manifest lists it" rm -f
 refused "folder in place of the engine image" Managed/OvanaEngine.dll "cannot be read as a file" into_folder
+add_image() { cp "$demo/Managed/DemoScripts.dll" "$1"; }
+refused "image the manifest does not list" Managed/Extra.dll "is not listed in the Data folder's manifest" add_image
 
 # plays <name> <data> <text>: exit 0, the text in the output once.
 plays() {

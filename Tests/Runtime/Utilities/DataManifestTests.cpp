@@ -168,6 +168,22 @@ TEST_F(DataFolderCheckTest, OnlyManagedImagesAndTheirSymbolsRefuseTheStart)
     }
 }
 
+TEST_F(DataFolderCheckTest, AManagedImageTheManifestDoesNotListRefusesTheStart)
+{
+    ASSERT_TRUE(CreateDirectory(Path("Managed")));
+    WriteText("Managed/Game.dll", "image");
+    WriteText("Managed/notes.txt", "not an image");
+    WriteText("DataManifest", Format({EntryFor("Managed/Game.dll", "image")}));
+    {
+        LogCapture log;
+        EXPECT_TRUE(CheckDataFolderBeforeStart(m_Root)) << log.Console();
+    }
+    WriteText("Managed/Extra.dll.mdb", "symbols");
+    LogCapture log;
+    EXPECT_FALSE(CheckDataFolderBeforeStart(m_Root));
+    EXPECT_EQ(log.Console(), "Managed/Extra.dll.mdb is not listed in the Data folder's manifest\n");
+}
+
 TEST_F(DataFolderCheckTest, AMissingOrDamagedManifestWarnsOnceAndStarts)
 {
     {
