@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include <execinfo.h>
 #include <semaphore.h>
 #include <signal.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include "Runtime/Utilities/LogAssert.h"
@@ -32,15 +34,46 @@ struct StuckStacks
     FrameWatchdog::ManagedStackCapture captureManagedStack = nullptr;
     void* nativeFrames[kNativeFrameCapacity];
     int nativeFrameCount = 0;
+    void* chainFrames[kNativeFrameCapacity];
+    int chainFrameCount = 0;
     char managedText[kManagedTextCapacity];
     size_t managedTextLength = 0;
+    uintptr_t stackLow = 0; // the main thread's stack
+    uintptr_t stackHigh = 0;
     sem_t captured;
 };
 StuckStacks gStacks;
 
+// The unwinder stops at the first frame of compiled managed code, which has
+// no unwind tables; the frame-pointer chain from the interrupted registers
+// goes on through it (the managed code keeps frame pointers) to the native
+// call that entered it, as long as each link stays inside the main thread's
+// stack. Native code without frame pointers ends the chain.
+int WalkFramePointers(void* context, void** frames, int capacity)
+{
+    const ucontext_t* interrupted = static_cast<const ucontext_t*>(context);
+    uintptr_t frame = static_cast<uintptr_t>(interrupted->uc_mcontext.gregs[REG_RBP]);
+    int count = 0;
+    if (count < capacity)
+        frames[count++] = reinterpret_cast<void*>(interrupted->uc_mcontext.gregs[REG_RIP]);
+    while (count < capacity && frame >= gStacks.stackLow && frame + 2 * sizeof(uintptr_t) <= gStacks.stackHigh &&
+           frame % sizeof(uintptr_t) == 0)
+    {
+        const uintptr_t* link = reinterpret_cast<const uintptr_t*>(frame);
+        if (link[1] == 0)
+            break;
+        frames[count++] = reinterpret_cast<void*>(link[1]);
+        if (link[0] <= frame)
+            break;
+        frame = link[0];
+    }
+    return count;
+}
+
 void OnStackSignal(int, siginfo_t*, void* context)
 {
     gStacks.nativeFrameCount = backtrace(gStacks.nativeFrames, kNativeFrameCapacity);
+    gStacks.chainFrameCount = WalkFramePointers(context, gStacks.chainFrames, kNativeFrameCapacity);
     if (gStacks.captureManagedStack != nullptr)
         gStacks.managedTextLength = gStacks.captureManagedStack(context, gStacks.managedText, kManagedTextCapacity - 1);
     gStacks.managedText[gStacks.managedTextLength] = '\0';
@@ -55,11 +88,33 @@ long long NowNanoseconds()
 }
 } // namespace
 
+static void PrintFrames(void* const* frames, int count)
+{
+    if (count <= 0)
+        return;
+    char** symbols = backtrace_symbols(frames, count);
+    for (int i = 0; i < count; ++i)
+        PrintfConsole("  %s\n", symbols != nullptr ? symbols[i] : "?");
+    free(symbols);
+}
+
 // ---- The watch ---------------------------------------------------------------------------------
 FrameWatchdog::FrameWatchdog(double stallSeconds, ManagedStackCapture captureManagedStack)
     : m_StallSeconds(stallSeconds), m_MainThread(pthread_self()), m_LastBeatNanoseconds(NowNanoseconds())
 {
     gStacks.captureManagedStack = captureManagedStack;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0)
+    {
+        void* low = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attributes, &low, &size) == 0)
+        {
+            gStacks.stackLow = reinterpret_cast<uintptr_t>(low);
+            gStacks.stackHigh = gStacks.stackLow + size;
+        }
+        pthread_attr_destroy(&attributes);
+    }
     sem_init(&gStacks.captured, 0, 0);
     // The first backtrace loads the unwinder, which a signal handler must not do.
     void* warm[1];
@@ -118,11 +173,9 @@ void FrameWatchdog::ReportStall(int frame)
     {
         PrintfConsole("Managed stack:\n%s", gStacks.managedTextLength > 0 ? gStacks.managedText : "  (no managed frames)\n");
         PrintfConsole("Native stack:\n");
-        char** symbols = backtrace_symbols(gStacks.nativeFrames, gStacks.nativeFrameCount);
-        // Frame 0 is the signal handler itself.
-        for (int i = 1; i < gStacks.nativeFrameCount; ++i)
-            PrintfConsole("  %s\n", symbols != nullptr ? symbols[i] : "?");
-        free(symbols);
+        PrintFrames(gStacks.nativeFrames + 1, gStacks.nativeFrameCount - 1); // frame 0 is the handler
+        PrintfConsole("Native frames by frame pointer, through the managed code:\n");
+        PrintFrames(gStacks.chainFrames, gStacks.chainFrameCount);
     }
     if (FILE* console = GetConsoleStream())
         fflush(console);

@@ -26,7 +26,8 @@ output=$("$player" --data "$data" --frames 30 --stall-seconds 2 2>&1) || status=
 [ "$status" -eq 3 ] || fail "exit status $status (wanted 3)"
 grep -qE "^Frame [0-9]+ has not finished within 2 seconds: the run is ended. The stuck call:$" <<<"$output" ||
   fail "the stall is not reported"
-for text in "Managed stack:" "  at StallInStart.Start (+" "Native stack:"; do
+# The native frames reach the player's own call into the managed code.
+for text in "Managed stack:" "  at StallInStart.Start (+" "Native stack:" "ovana-player("; do
   grep -qF -- "$text" <<<"$output" || fail "missing [$text]"
 done
 grep -qF "Ran " <<<"$output" && fail "the stalled run reports its frames"
