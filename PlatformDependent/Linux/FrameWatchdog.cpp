@@ -51,6 +51,12 @@ StuckStacks gStacks;
 // stack. Native code without frame pointers ends the chain.
 int WalkFramePointers(void* context, void** frames, int capacity)
 {
+#if !defined(__x86_64__)
+    (void)context;
+    (void)frames;
+    (void)capacity;
+    return 0;
+#else
     const ucontext_t* interrupted = static_cast<const ucontext_t*>(context);
     uintptr_t frame = static_cast<uintptr_t>(interrupted->uc_mcontext.gregs[REG_RBP]);
     int count = 0;
@@ -68,6 +74,7 @@ int WalkFramePointers(void* context, void** frames, int capacity)
         frame = link[0];
     }
     return count;
+#endif
 }
 
 void OnStackSignal(int, siginfo_t*, void* context)

@@ -1,8 +1,8 @@
 using OvanaEngine;
 
-// A behaviour for the player's debug-symbol tests: its first Update throws
-// from a method of its own, so the trace has a frame with a line number
-// when the symbols are read.
+// A behaviour for the player's debug-symbol tests: its first Update throws,
+// so the trace has a frame of this file, with a line number when the
+// symbols are read.
 public class ThrowInUpdate : MonoBehaviour
 {
     bool thrown;
