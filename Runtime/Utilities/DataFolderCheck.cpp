@@ -64,10 +64,12 @@ bool CheckDataFolderBeforeStart(const std::string& dataFolder)
     std::set<std::string> listed;
     for (const DataManifestEntry& entry : entries)
         listed.insert(entry.path);
+    std::set<std::string> folders;
     for (const RefusedFiles& files : kRefusedFiles)
+        folders.insert(files.prefix);
+    for (const std::string& folder : folders)
     {
         std::set<std::string> present;
-        const std::string folder(files.prefix);
         ListFolder(dataFolder + "/" + folder.substr(0, folder.size() - 1), present);
         for (const std::string& path : present)
         {
