@@ -4,6 +4,7 @@
 // Sections: the shell's player services; start-up; frames; entry.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,11 +15,13 @@
 #include "PlatformDependent/Linux/CreateGfxDevice.h"
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/FrameWatchdog.h"
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
@@ -26,9 +29,11 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Mono/ManagedStackCapture.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/DataFolderCheck.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -70,6 +75,9 @@ bool StartPlayer()
 {
     const std::string contentsFolder = GetPlatformFolders().bundle;
     const std::string dataFolder = GetApplicationDataPath();
+    // Before anything reads the folder: a refused file changes nothing.
+    if (!CheckDataFolderBeforeStart(dataFolder))
+        return false;
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InstallModules();
     if (!InitializeMono({dataFolder + "/Managed"}, dataFolder + "/Managed"))
@@ -113,6 +121,7 @@ struct FrameRun
     int frameCount;
     int framesRun;
     LevelSequence* levels;
+    FrameWatchdog* watchdog;
 };
 
 // Until cameras clear the screen, the shell does, so every frame starts from
@@ -136,19 +145,21 @@ bool RunOneFrame(void* user)
     if (run.levels != nullptr)
         run.levels->Update();
     ++run.framesRun;
+    if (run.watchdog != nullptr)
+        run.watchdog->FrameFinished();
     if (IsQuitRequested())
         return false;
     const bool countReached = run.frameCount >= 0 && run.framesRun >= run.frameCount;
     return !countReached || (run.levels != nullptr && !run.levels->IsFinished());
 }
 
-int RunFrames(const PlayerOptions& options)
+int RunFrames(const PlayerOptions& options, FrameWatchdog* watchdog)
 {
     FrameDriver driver(options.realTime);
     driver.SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(GetTargetFrameRate()));
     gFrameDriver = &driver;
     LevelSequence levels;
-    FrameRun run{options.frameCount, 0, options.loadLevels ? &levels : nullptr};
+    FrameRun run{options.frameCount, 0, options.loadLevels ? &levels : nullptr, watchdog};
     const int frames = driver.Run(run.levels != nullptr && options.frameCount != 0 ? -1 : options.frameCount, &RunOneFrame, &run);
     gFrameDriver = nullptr;
     return frames;
@@ -172,6 +183,12 @@ int main(int argc, char** argv)
     {
         fputs(PlayerOptionsUsage(), stdout);
         return 0;
+    }
+    if (options.stallSeconds < 1)
+    {
+        fprintf(stderr, "ovana-player: --stall-seconds needs a whole number of seconds of at least 1\n%s",
+                PlayerOptionsUsage());
+        return 1;
     }
     ShellGfxDeviceKind deviceKind = kShellDeviceGLES20OrGLES11;
     if (!ParseShellGfxDeviceName(options.gfxDevice, deviceKind))
@@ -218,12 +235,24 @@ int main(int argc, char** argv)
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     PrintfConsole("Player started.\n");
 
+    // A bounded (headless) run must end: a frame stuck in a call, the start's
+    // first level load included, ends it with its stacks.
+    std::unique_ptr<FrameWatchdog> watchdog;
+    if (options.frameCount >= 0)
+        watchdog.reset(new FrameWatchdog(options.stallSeconds, &CaptureManagedStackInSignalHandler));
+
     int status = 0;
     if (StartPlayer())
     {
-        const int frames = RunFrames(options);
+        if (watchdog)
+            watchdog->FrameFinished();
+        const int frames = RunFrames(options, watchdog.get());
         PrintfConsole("Ran %d frames.\n", frames);
         ShutdownPlayer(true, true);
+        // A preferences file found damaged is replaced by a good one; a run
+        // that was refused never gets here, so it changes no file.
+        if (GetStandardUserDefaults().NeedsWriting())
+            GetStandardUserDefaults().Synchronize();
         PrintfConsole("Player shut down.\n");
     }
     else
@@ -235,6 +264,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "ovana-player: %d captured frames could not be written\n", gFrameCapture.GetFailedCount());
         status = 1;
     }
+    watchdog.reset();
     SetGfxDevice(nullptr);
     DestroyShellGfxDevice();
     UninstallModules();

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build ccache pkg-config g++
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsparsehash-dev zlib1g-dev lzma-dev libssl-dev
+  libsparsehash-dev zlib1g-dev lzma-dev libssl-dev libxxhash-dev
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   libegl-dev libgles-dev
   libmono-2.0-dev libmono-corlib4.5-cil mono-mcs

@@ -13,6 +13,14 @@
 # - flips (the player of build-asan/): tools/flip-bits.py, $OVANA_FLIP_COUNT
 #   single-bit flips (default 1000) of the demo's mainData and of its first
 #   level file each, from the seed $OVANA_FLIP_SEED (default 1), 30 frames a run.
+# - hostile (the player of build-asan/): every file of the demo Data folder,
+#   its managed images included, damaged $OVANA_HOSTILE_COUNT times (default
+#   50) by flips, byte runs and truncation from the seed $OVANA_HOSTILE_SEED
+#   (default 1), the manifest left as it is, $OVANA_HOSTILE_FRAMES frames a
+#   run (default 10): each run ends within 30 s with exit 0, or exit 1 naming
+#   the file; then the player with its preferences file replaced by random
+#   bytes, a folder, a 50 MB file and an empty file must play and leave a
+#   good file.
 # $OVANA_SANITIZERS picks the parts (default "address thread flips"); the builds
 # use $OVANA_BUILD_JOBS jobs (default: the processor count). Fails on any
 # sanitizer report or failed test.
@@ -105,12 +113,57 @@ run_flips() {
   fi
 }
 
+# run_preferences <kind>: the ASan player on the demo folder with a damaged
+# preferences file; it must play and leave a good file.
+run_preferences() {
+  local build=$1 kind=$2 home
+  home=$(mktemp -d)
+  local file="$home/ovana/Library/Preferences/UserDefaults"
+  mkdir -p "$(dirname "$file")"
+  case $kind in
+    random) head -c 4096 /dev/urandom >"$file" ;;
+    folder) mkdir "$file" ;;
+    large) head -c 50000000 /dev/urandom >"$file" ;;
+    empty) : >"$file" ;;
+  esac
+  local output ended=0
+  output=$(XDG_DATA_HOME="$home" ASAN_OPTIONS=exitcode=86:detect_leaks=0 timeout 30 \
+    "$build/Classes/ovana-player" --data "$build/Data" --frames 10 2>&1) || ended=$?
+  if [ "$ended" -eq 0 ] && [ -f "$file" ] && [ "$(head -n 1 "$file")" = "OvanaUserDefaults 1" ] &&
+     ! grep -qE "ERROR: AddressSanitizer|runtime error:" <<<"$output"; then
+    echo "ok   $kind preferences file"
+  else
+    echo "FAIL $kind preferences file: exit $ended"
+    tail -n 20 <<<"$output"
+    status=1
+  fi
+  rm -rf "$home"
+}
+
+run_hostile() {
+  local build=${OVANA_ASAN_BUILD_DIR:-$root/build-asan}
+  configure "$build" address
+  cmake --build "$build" -j "$jobs" --target ovana-player ovana_demo_data
+  echo "== address and undefined-behaviour sanitizers: the player on hostile data"
+  # Two runs a processor: a run spends most of its time waiting for its
+  # frames and its loading thread.
+  if ! python3 "$root/tools/flip-bits.py" --player "$build/Classes/ovana-player" --data "$build/Data" \
+      --files all --kinds flip run truncate --count "${OVANA_HOSTILE_COUNT:-50}" \
+      --seed "${OVANA_HOSTILE_SEED:-1}" --frames "${OVANA_HOSTILE_FRAMES:-10}" --timeout 30 --jobs $((jobs * 2)); then
+    status=1
+  fi
+  for kind in random folder large empty; do
+    run_preferences "$build" "$kind"
+  done
+}
+
 for part in $parts; do
   case "$part" in
     address) run_address ;;
     thread) run_thread ;;
     flips) run_flips ;;
-    *) echo "unknown sanitizer part '$part' (address, thread, flips)"; exit 2 ;;
+    hostile) run_hostile ;;
+    *) echo "unknown sanitizer part '$part' (address, thread, flips, hostile)"; exit 2 ;;
   esac
 done
 exit $status

@@ -1,10 +1,13 @@
 // ovana-databuilder [options] <output folder>: writes the demo "Data" folder,
-// or a variant of it for tests.
+// or a variant of it for tests, with its manifest; or, with --write-manifest,
+// only the manifest of a folder changed on purpose.
 #include <string>
 
 #include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/Utilities/DataManifest.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "DataTools/DataBuilder/DataManifestWriter.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 
@@ -18,14 +21,19 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] <output folder>; false
+// [--without-gui] <output folder>, or --write-manifest <folder>; false
 // on anything else.
-bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string& folder)
+bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string& folder, bool& manifestOnly)
 {
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
-        if (argument == "--camera-script" && i + 2 < argc)
+        if (argument == "--write-manifest" && i + 1 < argc && folder.empty())
+        {
+            manifestOnly = true;
+            folder = argv[++i];
+        }
+        else if (argument == "--camera-script" && i + 2 < argc)
         {
             variant.cameraScriptImage = argv[++i];
             variant.cameraScriptClass = argv[++i];
@@ -42,7 +50,19 @@ bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string
         else
             return false;
     }
-    return !folder.empty();
+    return !folder.empty() && !(manifestOnly && argc != 3);
+}
+
+int WriteManifestOf(const std::string& folder)
+{
+    std::string error;
+    if (!WriteDataManifest(folder, error))
+    {
+        PrintfConsole("ovana-databuilder: %s\n", error.c_str());
+        return 1;
+    }
+    PrintfConsole("wrote %s/%s\n", folder.c_str(), kDataManifestFileName);
+    return 0;
 }
 } // namespace
 
@@ -51,13 +71,17 @@ int main(int argc, char** argv)
     SetLogMainThreadToCurrent();
     DemoDataVariant variant;
     std::string folder;
-    if (!ParseArguments(argc, argv, variant, folder))
+    bool manifestOnly = false;
+    if (!ParseArguments(argc, argv, variant, folder, manifestOnly))
     {
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] <output folder>\n",
-                      argc > 0 ? argv[0] : "ovana-databuilder");
+                      "[--without-gui] <output folder>\n"
+                      "       %s --write-manifest <Data folder>\n",
+                      argc > 0 ? argv[0] : "ovana-databuilder", argc > 0 ? argv[0] : "ovana-databuilder");
         return 2;
     }
+    if (manifestOnly)
+        return WriteManifestOf(folder);
     // Every class of the player, so the files hold what the player reads.
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
@@ -68,5 +92,6 @@ int main(int argc, char** argv)
         return 1;
     for (int i = 0; i < kDemoDataFileCount; ++i)
         PrintfConsole("wrote %s/%s\n", folder.c_str(), kDemoDataFiles[i].fileName);
-    return 0;
+    // Last, so it covers every file the folder now holds.
+    return WriteManifestOf(folder);
 }

@@ -38,6 +38,7 @@ const OptionRecord kOptions[] = {
     {"--load-levels", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::loadLevels},
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
     {"--input", OptionKind::Text, &PlayerOptions::inputFile, nullptr, nullptr},
+    {"--stall-seconds", OptionKind::Integer, nullptr, &PlayerOptions::stallSeconds, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -55,6 +56,8 @@ const char* PlayerOptionsUsage()
            "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
            "                       the run goes on past --frames until the queued loads have finished\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
+           "  --stall-seconds N    with --frames, end the run with exit status 3 and the stuck call's\n"
+           "                       stacks when a frame has not finished within N seconds (default 30)\n"
            "  --input FILE         play the scripted input in FILE, one step a line, each before the\n"
            "                       loop of its frame (frames count from 1 and never go back):\n"
            "                         <frame> mouse-down <x> <y>   press at x, y (GUI pixels from the top left)\n"

@@ -16,6 +16,7 @@ struct PlayerOptions
     bool loadLevels = false;     // after the first level, load every further level in order
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible
     std::string inputFile;       // empty: no scripted input (ScriptedInputFile.h)
+    int stallSeconds = 30;       // with a frame count: a frame this long ends the run (FrameWatchdog.h)
     bool showHelp = false;
 };
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
@@ -99,6 +101,7 @@ UserDefaults::UserDefaults(const std::string& filePath) : m_FilePath(filePath) {
 
 void UserDefaults::SetInt(const std::string& key, std::int32_t value)
 {
+    m_NeedsWriting = true;
     Value& stored = m_Values[key];
     stored = Value();
     stored.kind = kIntegerValue;
@@ -107,6 +110,7 @@ void UserDefaults::SetInt(const std::string& key, std::int32_t value)
 
 void UserDefaults::SetFloat(const std::string& key, float value)
 {
+    m_NeedsWriting = true;
     Value& stored = m_Values[key];
     stored = Value();
     stored.kind = kFloatValue;
@@ -115,6 +119,7 @@ void UserDefaults::SetFloat(const std::string& key, float value)
 
 void UserDefaults::SetString(const std::string& key, const std::string& value)
 {
+    m_NeedsWriting = true;
     Value& stored = m_Values[key];
     stored = Value();
     stored.kind = kStringValue;
@@ -123,11 +128,13 @@ void UserDefaults::SetString(const std::string& key, const std::string& value)
 
 void UserDefaults::DeleteKey(const std::string& key)
 {
+    m_NeedsWriting = true;
     m_Values.erase(key);
 }
 
 void UserDefaults::DeleteAll()
 {
+    m_NeedsWriting = true;
     m_Values.clear();
 }
 
@@ -167,14 +174,24 @@ std::string UserDefaults::GetString(const std::string& key, const std::string& d
 bool UserDefaults::Load()
 {
     m_Values.clear();
+    m_NeedsWriting = false;
+    if (!m_FilePath.empty() && IsDirectoryCreated(m_FilePath))
+    {
+        ErrorString("The user defaults file " + m_FilePath + " is a folder; it is ignored.");
+        m_NeedsWriting = true;
+        return true;
+    }
     if (m_FilePath.empty() || !IsFileCreated(m_FilePath))
         return true;
     std::string contents;
     if (!ReadFileToString(contents, m_FilePath))
     {
+        m_NeedsWriting = true;
         ErrorString("Could not read the user defaults from " + m_FilePath);
         return false;
     }
+    // An empty file lacks even the header line.
+    m_NeedsWriting = contents.empty();
 
     size_t lineStart = 0;
     int lineNumber = 0;
@@ -192,6 +209,7 @@ bool UserDefaults::Load()
             if (line != kFileHeader)
             {
                 ErrorString("The user defaults file " + m_FilePath + " is not a user defaults file; it is ignored.");
+                m_NeedsWriting = true;
                 return true;
             }
             continue;
@@ -231,6 +249,7 @@ bool UserDefaults::Load()
         else
             ++damagedLines;
     }
+    m_NeedsWriting = m_NeedsWriting || damagedLines > 0;
     if (damagedLines > 0)
         ErrorString("The user defaults file " + m_FilePath + " has " + std::to_string(damagedLines) +
                     " damaged entries; they were skipped.");
@@ -267,7 +286,13 @@ bool UserDefaults::Synchronize()
     }
 
     const std::string folder = PathWithoutLastComponent(m_FilePath);
-    const std::string temporary = m_FilePath + ".tmp";
+    // One temporary name per process: two players ending at once must not
+    // write into one temporary file.
+    const std::string temporary = m_FilePath + ".tmp" + std::to_string(getpid());
+    // An empty folder where the file belongs holds nothing to lose; a folder
+    // with anything in it is left alone and the write fails.
+    if (IsDirectoryCreated(m_FilePath))
+        rmdir(m_FilePath.c_str());
     if ((!folder.empty() && !CreateDirectoryTree(folder)) ||
         !WriteFileBytes(contents.data(), contents.size(), temporary) ||
         std::rename(temporary.c_str(), m_FilePath.c_str()) != 0)
@@ -276,6 +301,7 @@ bool UserDefaults::Synchronize()
         ErrorString("Could not write the user defaults to " + m_FilePath);
         return false;
     }
+    m_NeedsWriting = false;
     return true;
 }
 

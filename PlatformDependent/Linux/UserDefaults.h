@@ -33,6 +33,9 @@ public:
     // half a file. False (with a message) when it could not be written.
     bool Synchronize();
     const std::string& GetFilePath() const { return m_FilePath; }
+    // True once a value changed, or when the file loaded was damaged, not a
+    // file or unreadable: writing the store then leaves a good file.
+    bool NeedsWriting() const { return m_NeedsWriting; }
 
     void SetInt(const std::string& key, std::int32_t value);
     void SetFloat(const std::string& key, float value);
@@ -59,6 +62,7 @@ private:
 
     std::string m_FilePath;
     std::map<std::string, Value> m_Values;
+    bool m_NeedsWriting = false;
 };
 
 // <library folder>/Preferences/UserDefaults; "" when there is no per-user folder.

@@ -8,6 +8,7 @@
 
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ManagedImageBounds.h"
+#include "Runtime/Mono/ManagedSymbolFileBounds.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -35,6 +36,36 @@ const char* const kEngineNamespaces[] = {"OvanaEngine", "OvanaEditor", "OvanaEdi
 mono_bool PlatformAssemblyCallback(const char* path)
 {
     return IsPlatformAssembly(path);
+}
+
+bool IsFileOrFolder(const std::string& path)
+{
+    return IsFileCreated(path) || IsDirectoryCreated(path);
+}
+
+std::string PathWithoutDllEnding(const std::string& path)
+{
+    const std::string ending = ".dll";
+    if (path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+        return path.substr(0, path.size() - ending.size());
+    return path + ".image";
+}
+
+// The debug symbols beside an image ("<image>.mdb") when they can be used.
+// They are debug information: symbols that cannot be read or are damaged are
+// ignored with a warning, and the traces go without line numbers.
+bool ReadUsableSymbols(const std::string& imagePath, std::string& symbols)
+{
+    const std::string symbolPath = imagePath + ".mdb";
+    if (!IsFileOrFolder(symbolPath))
+        return false;
+    std::string reason = "it cannot be read";
+    if (!IsDirectoryCreated(symbolPath) && ReadFileToString(symbols, symbolPath) &&
+        ManagedSymbolFileFitsItsBytes(reinterpret_cast<const unsigned char*>(symbols.data()), symbols.size(), reason))
+        return true;
+    WarningString("The debug symbols " + symbolPath + " are ignored (" + reason +
+                  "): exception traces of its image have no line numbers");
+    return false;
 }
 
 // A log entry that also counts as an error of the assembly load.
@@ -105,19 +136,26 @@ void MonoManager::LoadAssemblies(const AssemblyMask& mask)
         std::string bytes;
         if (!ReadFileToString(bytes, absolutePath))
             continue;
+        // The runtime opens "<image name>.mdb" by itself when the assembly
+        // loads, unchecked: an image whose symbols cannot be used is named
+        // without its ending, so that no symbol file is found beside it.
+        std::string symbols;
+        const bool symbolsUsable = ReadUsableSymbols(absolutePath, symbols);
+        const std::string imageName =
+            symbolsUsable || !IsFileOrFolder(absolutePath + ".mdb") ? absolutePath : PathWithoutDllEnding(absolutePath);
         MonoImageOpenStatus status = MONO_IMAGE_OK;
         MonoImage* image = nullptr;
         if (IsManagedRuntimeRunning() &&
             ManagedImageFitsItsBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
             image = mono_image_open_from_data_with_name(&bytes[0], static_cast<uint32_t>(bytes.size()), true,
-                                                        &status, false, absolutePath.c_str());
+                                                        &status, false, imageName.c_str());
         if (image == nullptr)
         {
             PrintfConsole("Failed loading assembly %s\n", relativePath.c_str());
             continue;
         }
         PrintfConsole("Loading %s into Ovana Child Domain\n", absolutePath.c_str());
-        MonoAssembly* assembly = mono_assembly_load_from_full(image, absolutePath.c_str(), &status, false);
+        MonoAssembly* assembly = mono_assembly_load_from_full(image, imageName.c_str(), &status, false);
         if (assembly == nullptr)
         {
             PrintfConsole("Failed loading assembly '%s'\n", relativePath.c_str());
@@ -125,15 +163,13 @@ void MonoManager::LoadAssemblies(const AssemblyMask& mask)
             continue;
         }
         assemblyImages[i] = mono_assembly_get_image(assembly);
-        LoadSymbols(assemblyImages[i], absolutePath);
+        if (symbolsUsable)
+            LoadSymbols(assemblyImages[i], std::move(symbols));
     }
 }
 
-void MonoManager::LoadSymbols(MonoImage* image, const std::string& imagePath)
+void MonoManager::LoadSymbols(MonoImage* image, std::string&& symbols)
 {
-    std::string symbols;
-    if (!ReadFileToString(symbols, imagePath + ".mdb") || symbols.empty())
-        return;
     // The runtime reads the symbols in place for as long as the image lives.
     m_SymbolFiles.push_back(std::move(symbols));
     std::string& kept = m_SymbolFiles.back();

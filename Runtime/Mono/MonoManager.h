@@ -76,8 +76,8 @@ public:
 private:
     void LoadAssemblies(const AssemblyMask& mask);
     void ForgetAssemblies();
-    // The debug symbols beside an image ("<image>.mdb"), when there are any.
-    void LoadSymbols(MonoImage* image, const std::string& imagePath);
+    // Hands checked debug symbols to the runtime, which keeps reading them.
+    void LoadSymbols(MonoImage* image, std::string&& symbols);
 
     std::vector<MonoImage*> assemblyImages;
     std::vector<std::string> m_AssemblyNames;

@@ -2,11 +2,13 @@
 # The player executable's managed runtime: the demo folder loads the engine's
 # script interface image into the runtime; an empty, truncated or random
 # image in "Managed" is refused with the two failure lines, and the player
-# still runs its frames and exits 0.
-# Usage: player-managed-runtime.sh <ovana-player> <demo Data folder>
+# still runs its frames and exits 0. (Each damaged copy gets a manifest
+# rewritten to match it, so these checks below the manifest's are reached.)
+# Usage: player-managed-runtime.sh <ovana-player> <demo Data folder> <ovana-databuilder>
 set -u
 player=$1
 demo=$2
+builder=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export MONO_DEBUG=no-gdb-backtrace
@@ -17,6 +19,9 @@ expect() {
   local name=$1 status=$2 data=$3
   shift 3
   local output actual=0 missing=""
+  if [ "$data" != "$demo" ]; then
+    "$builder" --write-manifest "$data" >/dev/null || missing="$missing [the manifest could not be rewritten]"
+  fi
   output=$("$player" --data "$data" --frames 3 2>&1) || actual=$?
   for text in "$@"; do
     grep -qF -- "$text" <<<"$output" || missing="$missing [$text]"

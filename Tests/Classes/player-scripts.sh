@@ -9,10 +9,11 @@
 # wait, the second level's behaviour with --load-levels, and a data folder
 # without the script image; exit 0 each time.
 # The fields the data builder stored are logged at Start.
-# Usage: player-scripts.sh <ovana-player> <demo Data folder>
+# Usage: player-scripts.sh <ovana-player> <demo Data folder> <ovana-databuilder>
 set -u
 player=$1
 demo=$2
+builder=$3
 export MONO_DEBUG=no-gdb-backtrace
 failures=0
 # The player's preferences live under a per-user folder of the test's own.
@@ -159,6 +160,7 @@ done
 # once and the player runs its frames.
 cp -r "$demo" "$work/Data"
 rm -f "$work/Data/Managed/DemoScripts.dll" "$work/Data/Managed/DemoScripts.dll.mdb"
+"$builder" --write-manifest "$work/Data" >/dev/null || fail "the manifest could not be rewritten"
 status=0
 output=$("$player" --data "$work/Data" --frames 3 2>&1) || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status without the script image"

@@ -4,10 +4,11 @@
 # fixed-function sub-shaders stand in (no shader is unsupported on either);
 # a copy of the folder with a broken shader source and a broken program shows
 # that both are caught.
-# Usage: player-shaders.sh <ovana-player> <demo Data folder>
+# Usage: player-shaders.sh <ovana-player> <demo Data folder> <ovana-databuilder>
 set -u
 player=$1
 demo=$2
+builder=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -46,6 +47,8 @@ def patch(name, old, new):
 patch("sharedassets0.assets", b"combine texture * primary\n", b"cumbine texture * primary\n")
 patch("ovana default resources", b"xlv_LIGHT = max(ambient", b"xlv_LIGHX = max(ambient")
 PY
+# Changed on purpose: the manifest is rewritten to match.
+"$builder" --write-manifest "$work/broken/Data" >/dev/null || fail "rewriting the broken copy's manifest"
 run broken "$work/broken/Data" gles2
 grep -qx "Unsupported: Demo/Particles Additive" "$work/broken.log" || fail "broken: the misspelt shader is not reported"
 program_failures "$work/broken.log" >/dev/null || fail "broken: the misspelt program is not reported"

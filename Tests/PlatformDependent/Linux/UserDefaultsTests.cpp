@@ -128,6 +128,55 @@ TEST_F(UserDefaultsTest, AFileOfAnotherKindIsIgnored)
     EXPECT_EQ(log.Messages().size(), 1u);
 }
 
+// A file found damaged is marked for writing, so the end of a run leaves a
+// good one; a good or missing file is left as it is.
+TEST_F(UserDefaultsTest, OnlyADamagedFileNeedsWriting)
+{
+    const struct
+    {
+        const char* name;
+        const char* contents; // null: no file; "/": a folder in its place
+        bool needsWriting;
+    } cases[] = {
+        {"missing", nullptr, false},
+        {"good", "OvanaUserDefaults 1\ni a 1\n", false},
+        {"empty", "", true},
+        {"another kind", "\x7f\x45LF random", true},
+        {"damaged entry", "OvanaUserDefaults 1\ni a one\n", true},
+        {"folder", "/", true},
+    };
+    for (const auto& c : cases)
+    {
+        DeleteFileOrDirectory(m_Path);
+        if (c.contents != nullptr && std::string(c.contents) == "/")
+            ASSERT_TRUE(CreateDirectoryTree(m_Path));
+        else if (c.contents != nullptr)
+            WriteFile(c.contents);
+        UserDefaults defaults(m_Path);
+        LogCapture log;
+        EXPECT_TRUE(defaults.Load()) << c.name;
+        EXPECT_EQ(defaults.NeedsWriting(), c.needsWriting) << c.name;
+        if (!c.needsWriting)
+            continue;
+        ASSERT_TRUE(defaults.Synchronize()) << c.name;
+        EXPECT_FALSE(defaults.NeedsWriting()) << c.name;
+        std::string written;
+        ASSERT_TRUE(ReadFileToString(written, m_Path)) << c.name;
+        EXPECT_EQ(written.substr(0, written.find('\n')), "OvanaUserDefaults 1") << c.name;
+    }
+}
+
+TEST_F(UserDefaultsTest, AFolderWithFilesInPlaceOfTheFileIsLeftAlone)
+{
+    ASSERT_TRUE(CreateDirectoryTree(m_Path));
+    ASSERT_TRUE(WriteFileBytes("x", 1, AppendPathName(m_Path, "kept")));
+    UserDefaults defaults(m_Path);
+    defaults.SetInt("a", 1);
+    LogCapture log;
+    EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_TRUE(IsFileCreated(AppendPathName(m_Path, "kept")));
+}
+
 TEST_F(UserDefaultsTest, AnUnwritableFolderIsReported)
 {
     WriteFile("OvanaUserDefaults 1\n");
