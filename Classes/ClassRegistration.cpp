@@ -11,7 +11,16 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/GfxDevice/CursorSource.h"
+#include "Runtime/GfxDevice/GUIRepaint.h"
+#include "Runtime/GfxDevice/GUITextureDrawing.h"
+#include "Runtime/GfxDevice/LightmapServices.h"
+#include "Runtime/GfxDevice/MovieTextureServices.h"
+#include "Runtime/GfxDevice/RendererServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
@@ -64,7 +73,16 @@ bool IsRealGfxDevice()
 // Every service behind an interface with a Null implementation.
 const ServiceRow kServices[] = {
     {"scripting host", &IsScriptingHostInstalled},
-    {"rendering", &IsRenderingServicesInstalled},
+    {"shader runtime", &IsShaderRuntimeInstalled},
+    {"textures", &IsTextureServicesInstalled},
+    {"movie textures", &IsMovieTextureServicesInstalled},
+    {"renderers", &IsRendererServicesInstalled},
+    {"LOD and scene registry", &IsSceneRegistryServicesInstalled},
+    {"capture", &IsCaptureServicesInstalled},
+    {"GUI textures", &IsGUITextureDrawingInstalled},
+    {"cursor", &IsCursorSourceInstalled},
+    {"lightmaps", &IsLightmapServicesInstalled},
+    {"GUI repaint", &IsGUIRepaintInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},
     {"graphics device", &IsRealGfxDevice},

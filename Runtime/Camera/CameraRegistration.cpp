@@ -4,7 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCaptureServices.h"
-#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/HaloManager.h"
@@ -17,7 +17,6 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
-#include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
@@ -38,8 +37,6 @@ const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0])
 
 namespace
 {
-CameraRenderingServices gRenderingServices;
-
 // What render textures read of the render manager.
 class CameraRenderManagerQuery : public RenderManagerQuery
 {
@@ -141,7 +138,9 @@ const BatchRendererHooks kBatchRendererHooks = {&MeshRenderer::RenderMultiple, n
 
 void InstallCamera()
 {
-    SetRenderingServices(&gRenderingServices);
+    SetSceneRegistryServices(&GetCameraSceneRegistryServices());
+    SetCaptureServices(&GetCameraCaptureServices());
+    SetGUITextureDrawing(&GetCameraGUITextureDrawing());
     SetCameraScriptHooks(&kCameraScriptHooks);
     SetBatchRendererHooks(&kBatchRendererHooks);
     SetRenderManagerQuery(&gRenderManagerQuery);
@@ -160,25 +159,10 @@ void UninstallCamera()
     SetPlayerLoopHook(kHookRenderCameras, nullptr);
     SetRenderManagerQuery(nullptr);
     SetPlayerLoopHook(kHookSceneBeginFrame, nullptr);
-    SetRenderingServices(&GetFiltersRenderingServices());
+    SetGUITextureDrawing(nullptr);
+    SetCaptureServices(nullptr);
+    SetSceneRegistryServices(nullptr);
 }
 } // namespace
-
-CameraRenderingServices& GetCameraRenderingServices()
-{
-    return gRenderingServices;
-}
-
-Shader* FindCameraShader(const char* name)
-{
-    auto* services = dynamic_cast<CameraRenderingServices*>(&GetRenderingServices());
-    return services != nullptr ? services->FindShaderByName(name) : nullptr;
-}
-
-bool IsCameraShaderSupported(const Shader& shader)
-{
-    auto* services = dynamic_cast<CameraRenderingServices*>(&GetRenderingServices());
-    return services != nullptr && services->IsShaderSupported(shader);
-}
 
 const EngineModule kCameraModule = {"Camera", kCameraEntries, kCameraEntryCount, &InstallCamera, &UninstallCamera};

@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/GfxDevice/GUIRepaint.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextMeshCache.h"
@@ -25,6 +26,15 @@ void RepaintGUI()
     if (GUIManager* manager = GetGUIManagerPtr())
         manager->Repaint();
 }
+
+// The same repaint, for a super-size capture's tiles.
+class ManagerGUIRepaint : public GUIRepaint
+{
+public:
+    void RepaintGUI() override { ::RepaintGUI(); }
+};
+
+ManagerGUIRepaint gGUIRepaint;
 
 // ---- The script component's GUI hooks --------------------------------------------------------
 void AddGUIScript(ListNode<Behaviour>& node)
@@ -117,6 +127,7 @@ void InstallIMGUI()
     SetGUIScreenQueries(&kScreenQueries);
     SetPlayerLoopHook(kHookGUIDispatchInput, &SendQueuedGUIEvents);
     SetPlayerLoopHook(kHookGUIRepaint, &RepaintGUI);
+    SetGUIRepaint(&gGUIRepaint);
     SetPlayerLoopHook(kHookTextMeshCache, &TextMeshGenerator2::GarbageCollect);
     SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
     SetGUIScriptHooks(&kGUIScriptHooks);
@@ -127,6 +138,7 @@ void UninstallIMGUI()
 {
     UninstallGUIWindows();
     SetGUIScreenQueries(nullptr);
+    SetGUIRepaint(nullptr);
     SetGUIScriptHooks(nullptr);
     SetTextMeshCacheFlush(nullptr);
     SetPlayerLoopHook(kHookTextMeshCache, nullptr);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
-# Null, so a service nobody installs shows in the log.
+# Null, so a service nobody installs shows in the log. Movies and the
+# pointer's cursor state have no provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -9,7 +10,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected="Service scripting host: real
-Service rendering: real
+Service shader runtime: real
+Service textures: real
+Service movie textures: Null
+Service renderers: real
+Service LOD and scene registry: real
+Service capture: real
+Service GUI textures: real
+Service cursor: Null
+Service lightmaps: real
+Service GUI repaint: real
 Service application shell: real
 Service level loader: real
 Service graphics device: real"

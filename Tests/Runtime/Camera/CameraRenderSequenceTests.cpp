@@ -13,7 +13,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -461,7 +461,7 @@ TEST_F(CameraSequence, ACameraDestroyedByItsOwnMessagesIsNotUsedAgain)
 // ---- Screen capture ---------------------------------------------------------------------------------------
 TEST_F(CameraSequence, AScreenCaptureSeesTheRealCameras)
 {
-    RenderingServices& services = GetRenderingServices();
+    CaptureServices& services = GetCaptureServices();
     EXPECT_EQ(services.GetWindowRect(), Rectf(0.0f, 0.0f, 64.0f, 32.0f));
     Camera& first = MakeCamera("First");
     Camera& second = MakeCamera("Second");

@@ -163,7 +163,7 @@ void FiltersFixture::SetUp()
     m_LiveBefore.insert(live.begin(), live.end());
     TestLog().clear();
     rendering.scene = &scene;
-    SetRenderingServices(&rendering);
+    SetSceneRegistryServices(&rendering);
 }
 
 void FiltersFixture::TearDown()
@@ -183,7 +183,7 @@ void FiltersFixture::TearDown()
         DestroyEngineObject(object);
     // Whatever a test left queued goes with it.
     Renderer::UpdateAllDirtyRenderers();
-    SetRenderingServices(nullptr);
+    SetSceneRegistryServices(nullptr);
     GetBuiltinResourceManager().Clear();
     BuiltinObjects().clear();
     BuiltinIDs().clear();
