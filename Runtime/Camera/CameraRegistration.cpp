@@ -130,19 +130,40 @@ void RemoveCameraImageFilter(Component& camera, Behaviour& component, RenderImag
     static_cast<Camera&>(camera).RemoveImageFilter(ImageFilter{&component, renderImage, false, false});
 }
 
-const CameraScriptHooks kCameraScriptHooks = {&AddCameraImageFilter, &RemoveCameraImageFilter,
-                                              &AddOnRenderObjectCallback};
+class ManagerCameraScriptServices : public CameraScriptServices
+{
+public:
+    void AddImageFilter(Component& camera, const ImageFilter& filter) override { AddCameraImageFilter(camera, filter); }
+    void RemoveImageFilter(Component& camera, Behaviour& component, RenderImageFunction renderImage) override
+    {
+        RemoveCameraImageFilter(camera, component, renderImage);
+    }
+    void AddRenderObject(ListNode<Behaviour>& node) override { AddOnRenderObjectCallback(node); }
+};
 
-// The render loops' batches of mesh renderers; particle systems join when they exist.
-const BatchRendererHooks kBatchRendererHooks = {&MeshRenderer::RenderMultiple, nullptr, nullptr};
+ManagerCameraScriptServices gCameraScriptServices;
+
+// The render loops' groups of mesh renderers; particle systems install their
+// own entry when they exist.
+class MeshBatchGroupRenderer : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer&) override { return true; }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
+    {
+        MeshRenderer::RenderMultiple(instances, count, channels);
+    }
+};
+
+MeshBatchGroupRenderer gMeshBatchGroups;
 
 void InstallCamera()
 {
     SetSceneRegistryServices(&GetCameraSceneRegistryServices());
     SetCaptureServices(&GetCameraCaptureServices());
     SetGUITextureDrawing(&GetCameraGUITextureDrawing());
-    SetCameraScriptHooks(&kCameraScriptHooks);
-    SetBatchRendererHooks(&kBatchRendererHooks);
+    SetCameraScriptServices(&gCameraScriptServices);
+    SetBatchGroupRenderer(kRendererMesh, &gMeshBatchGroups);
     SetRenderManagerQuery(&gRenderManagerQuery);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
     SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
@@ -152,8 +173,8 @@ void InstallCamera()
 
 void UninstallCamera()
 {
-    SetCameraScriptHooks(nullptr);
-    SetBatchRendererHooks(nullptr);
+    SetCameraScriptServices(nullptr);
+    SetBatchGroupRenderer(kRendererMesh, nullptr);
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);

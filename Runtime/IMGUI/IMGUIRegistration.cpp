@@ -36,68 +36,56 @@ public:
 
 ManagerGUIRepaint gGUIRepaint;
 
-// ---- The script component's GUI hooks --------------------------------------------------------
-void AddGUIScript(ListNode<Behaviour>& node)
+// ---- The script component's GUI services -----------------------------------------------------
+class ManagerGUIScriptServices : public GUIScriptServices
 {
-    if (GUIManager* manager = GetGUIManagerPtr())
-        manager->AddGUIScript(node);
-}
-
-void RemoveGUIScript(ListNode<Behaviour>& node)
-{
-    if (GUIManager* manager = GetGUIManagerPtr())
-        manager->RemoveGUIScript(node);
-    else
-        node.RemoveFromList();
-}
-
-ObjectGUIState* CreateObjectGUIState()
-{
-    return new ObjectGUIState();
-}
-
-void DestroyObjectGUIState(ObjectGUIState* state)
-{
-    delete state;
-}
-
-void BeginOnGUI(ObjectGUIState& objectState)
-{
-    if (GUIFrameState* state = GetGUIStatePtr())
+public:
+    void AddGUIScript(ListNode<Behaviour>& node) override
     {
-        state->clipState.BeginOnGUI(state->GetEvent());
-        state->BeginOnGUI(objectState);
+        if (GUIManager* manager = GetGUIManagerPtr())
+            manager->AddGUIScript(node);
     }
-}
-
-void EndOnGUI()
-{
-    if (GUIFrameState* state = GetGUIStatePtr())
+    void RemoveGUIScript(ListNode<Behaviour>& node) override
     {
-        state->EndOnGUI();
-        state->clipState.EndOnGUI(state->GetEvent());
+        if (GUIManager* manager = GetGUIManagerPtr())
+            manager->RemoveGUIScript(node);
+        else
+            node.RemoveFromList();
     }
-}
-
-void EndOnGUIThroughException()
-{
-    if (GUIFrameState* state = GetGUIStatePtr())
+    ObjectGUIState* CreateObjectGUIState() override { return new ObjectGUIState(); }
+    void DestroyObjectGUIState(ObjectGUIState* state) override { delete state; }
+    void BeginOnGUI(ObjectGUIState& objectState) override
     {
-        state->clipState.EndThroughException();
-        state->EndOnGUI();
+        if (GUIFrameState* state = GetGUIStatePtr())
+        {
+            state->clipState.BeginOnGUI(state->GetEvent());
+            state->BeginOnGUI(objectState);
+        }
     }
-}
-
-int CurrentEventType()
-{
-    GUIFrameState* state = GetGUIStatePtr();
-    return state != nullptr ? state->GetEvent().type : int(kGUIIgnore);
-}
-
-const GUIScriptHooks kGUIScriptHooks = {
-    &AddGUIScript, &CreateObjectGUIState, &DestroyObjectGUIState, &BeginOnGUI,
-    &EndOnGUI,     &EndOnGUIThroughException, &CurrentEventType,     &RemoveGUIScript,
+    void EndOnGUI() override
+    {
+        if (GUIFrameState* state = GetGUIStatePtr())
+        {
+            state->EndOnGUI();
+            state->clipState.EndOnGUI(state->GetEvent());
+        }
+    }
+    void EndOnGUIThroughException() override
+    {
+        if (GUIFrameState* state = GetGUIStatePtr())
+        {
+            state->clipState.EndThroughException();
+            state->EndOnGUI();
+        }
+    }
+    int CurrentEventType() override
+    {
+        GUIFrameState* state = GetGUIStatePtr();
+        return state != nullptr ? state->GetEvent().type : int(kGUIIgnore);
+    }
 };
+
+ManagerGUIScriptServices gGUIScriptServices;
 }
 
 // ---- The cameras' screen utilities for the clip stack ----------------------------------------
@@ -130,7 +118,7 @@ void InstallIMGUI()
     SetGUIRepaint(&gGUIRepaint);
     SetPlayerLoopHook(kHookTextMeshCache, &TextMeshGenerator2::GarbageCollect);
     SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
-    SetGUIScriptHooks(&kGUIScriptHooks);
+    SetGUIScriptServices(&gGUIScriptServices);
     InstallGUIWindows();
 }
 
@@ -139,7 +127,7 @@ void UninstallIMGUI()
     UninstallGUIWindows();
     SetGUIScreenQueries(nullptr);
     SetGUIRepaint(nullptr);
-    SetGUIScriptHooks(nullptr);
+    SetGUIScriptServices(nullptr);
     SetTextMeshCacheFlush(nullptr);
     SetPlayerLoopHook(kHookTextMeshCache, nullptr);
     SetPlayerLoopHook(kHookGUIRepaint, nullptr);
