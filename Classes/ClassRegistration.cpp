@@ -21,6 +21,13 @@
 #include "Runtime/GfxDevice/SceneRegistryServices.h"
 #include "Runtime/GfxDevice/ShaderRuntime.h"
 #include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
+#include "Runtime/Filters/Mesh/PhysicsCookingKit.h"
+#include "Runtime/Graphics/Texture/RenderManagerQuery.h"
+#include "Runtime/Input/InputSource.h"
+#include "Runtime/Shaders/MaterialShaderHost.h"
+#include "PlatformDependent/CommonWebPlugin/WebStreamFileOpener.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
@@ -83,6 +90,16 @@ const ServiceRow kServices[] = {
     {"cursor", &IsCursorSourceInstalled},
     {"lightmaps", &IsLightmapServicesInstalled},
     {"GUI repaint", &IsGUIRepaintInstalled},
+    {"camera scripts", &IsCameraScriptServicesInstalled},
+    {"GUI scripts", &IsGUIScriptServicesInstalled},
+    {"audio scripts", &IsAudioScriptServicesInstalled},
+    {"mesh batches", [] { return IsBatchGroupRendererInstalled(kRendererMesh); }},
+    {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
+    {"render manager query", &IsRenderManagerQueryInstalled},
+    {"material shaders", &IsMaterialShaderHostInstalled},
+    {"physics cooking", [] { return GetPhysicsSDK() != nullptr; }},
+    {"web stream files", [] { return GetWebStreamFileOpener() != nullptr; }},
+    {"touch input", &IsInputSourceInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},
     {"graphics device", &IsRealGfxDevice},

@@ -166,7 +166,6 @@ void InstallCamera()
     SetBatchGroupRenderer(kRendererMesh, &gMeshBatchGroups);
     SetRenderManagerQuery(&gRenderManagerQuery);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
-    SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
     SetPlayerLoopHook(kHookSceneBeginFrame, &SceneBeginFrame);
     SetPlayerLoopHook(kHookSceneEndFrame, &SceneEndFrame);
 }
@@ -176,7 +175,6 @@ void UninstallCamera()
     SetCameraScriptServices(nullptr);
     SetBatchGroupRenderer(kRendererMesh, nullptr);
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
-    SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);
     SetRenderManagerQuery(nullptr);
     SetPlayerLoopHook(kHookSceneBeginFrame, nullptr);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
-# Null, so a service nobody installs shows in the log. Movies and the
-# pointer's cursor state have no provider in this player yet.
+# Null, so a service nobody installs shows in the log. Movies, the pointer's
+# cursor state, the audio, particles, physics and a touch screen have no
+# provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -20,6 +21,16 @@ Service GUI textures: real
 Service cursor: Null
 Service lightmaps: real
 Service GUI repaint: real
+Service camera scripts: real
+Service GUI scripts: real
+Service audio scripts: Null
+Service mesh batches: real
+Service particle batches: Null
+Service render manager query: real
+Service material shaders: real
+Service physics cooking: Null
+Service web stream files: real
+Service touch input: Null
 Service application shell: real
 Service level loader: real
 Service graphics device: real"
