@@ -23,6 +23,7 @@
 #include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
+#include "Runtime/Filters/CreatePrimitive.h"
 #include "Runtime/Filters/Mesh/PhysicsCookingKit.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
 #include "Runtime/Input/InputSource.h"
@@ -97,8 +98,9 @@ const ServiceRow kServices[] = {
     {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
     {"render manager query", &IsRenderManagerQueryInstalled},
     {"material shaders", &IsMaterialShaderHostInstalled},
-    {"physics cooking", [] { return GetPhysicsSDK() != nullptr; }},
-    {"web stream files", [] { return GetWebStreamFileOpener() != nullptr; }},
+    {"physics cooking", &IsPhysicsSDKInstalled},
+    {"primitive colliders", &IsPrimitiveCollidersInstalled},
+    {"web stream files", &IsWebStreamFileOpenerInstalled},
     {"touch input", &IsInputSourceInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},

@@ -29,6 +29,7 @@ Service particle batches: Null
 Service render manager query: real
 Service material shaders: real
 Service physics cooking: Null
+Service primitive colliders: Null
 Service web stream files: real
 Service touch input: Null
 Service application shell: real
