@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Filters/Misc/FontRegistration.h"
@@ -97,6 +98,7 @@ const ServiceRow kServices[] = {
     {"mesh batches", [] { return IsBatchGroupRendererInstalled(kRendererMesh); }},
     {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
     {"render manager query", &IsRenderManagerQueryInstalled},
+    {"skybox material", &IsSkyboxMaterialSourceInstalled},
     {"material shaders", &IsMaterialShaderHostInstalled},
     {"physics cooking", &IsPhysicsSDKInstalled},
     {"primitive colliders", &IsPrimitiveCollidersInstalled},

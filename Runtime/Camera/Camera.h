@@ -73,8 +73,28 @@ public:
     virtual int GetPassCount() = 0;
     virtual const ChannelAssigns& SetPass(int pass) = 0;
 };
-// The render settings' skybox material, resolved; none is installed until
-// materials exist, so no camera has a skybox.
+// Where the cameras get the render settings' skybox material, resolved.
+// Until one is installed the NullSkyboxMaterialSource answers: no camera has
+// a skybox.
+class SkyboxMaterialSource
+{
+public:
+    virtual ~SkyboxMaterialSource() = default;
+    // Null when the scene has no skybox material.
+    virtual SkyboxMaterial* GetSkyboxMaterial() = 0;
+};
+
+class NullSkyboxMaterialSource : public SkyboxMaterialSource
+{
+public:
+    SkyboxMaterial* GetSkyboxMaterial() override { return nullptr; }
+};
+
+// The caller keeps ownership; null puts the NullSkyboxMaterialSource back.
+void SetSkyboxMaterialSource(SkyboxMaterialSource* source);
+SkyboxMaterialSource& GetSkyboxMaterialSource();
+bool IsSkyboxMaterialSourceInstalled();
+// The same installer for a source that is a single function; null uninstalls.
 using SkyboxMaterialFunction = SkyboxMaterial* (*)();
 void SetSkyboxMaterialFunction(SkyboxMaterialFunction function);
 

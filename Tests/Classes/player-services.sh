@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics and a touch screen have no
-# provider in this player yet.
+# cursor state, the audio, particles, the skybox material, physics and a touch
+# screen have no provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -27,6 +27,7 @@ Service audio scripts: Null
 Service mesh batches: real
 Service particle batches: Null
 Service render manager query: real
+Service skybox material: Null
 Service material shaders: real
 Service physics cooking: Null
 Service primitive colliders: Null

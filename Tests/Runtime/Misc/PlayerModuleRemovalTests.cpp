@@ -37,11 +37,11 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// audio's script filters, the particles' groups, physics (cooking and the
-// primitives' colliders) or a touch screen.
-const std::set<std::string> kAlwaysNull = {"movie textures",      "cursor",      "audio scripts",  "particle batches",
-                                           "physics cooking",     "primitive colliders", "touch input",
-                                           "graphics device"};
+// audio's script filters, the particles' groups, the skybox material, physics
+// (cooking and the primitives' colliders) or a touch screen.
+const std::set<std::string> kAlwaysNull = {
+    "movie textures",  "cursor",        "audio scripts",   "particle batches", "skybox material",
+    "physics cooking", "primitive colliders", "touch input", "graphics device"};
 
 const int kFrames = 3;
 
