@@ -99,6 +99,7 @@ const ServiceRow kServices[] = {
     {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
     {"render manager query", &IsRenderManagerQueryInstalled},
     {"skybox material", &IsSkyboxMaterialSourceInstalled},
+    {"depth texture shaders", &IsDepthTextureShadersInstalled},
     {"material shaders", &IsMaterialShaderHostInstalled},
     {"physics cooking", &IsPhysicsSDKInstalled},
     {"primitive colliders", &IsPrimitiveCollidersInstalled},

@@ -101,14 +101,28 @@ void SetSkyboxMaterialFunction(SkyboxMaterialFunction function);
 // What the depth-texture passes need of the shaders: a supported shader by
 // name (null when there is none, and the pass is skipped), and drawing the
 // visible nodes with it in place of their own shaders, by the tag. The
-// shader area installs it (DepthTextureShaderHooks.h).
+// shader area installs it (DepthTextureShaderHooks.h); until then the
+// NullDepthTextureShaders finds none, so no depth texture is drawn.
 class Shader;
-struct DepthTextureShaders
+class DepthTextureShaders
 {
-    Shader* (*find)(const char* name);
-    void (*renderReplacement)(Camera& camera, Shader& shader, const char* tag, VisibleNodes& nodes);
+public:
+    virtual ~DepthTextureShaders() = default;
+    virtual Shader* FindShader(const char* name) = 0;
+    virtual void RenderReplacement(Camera& camera, Shader& shader, const char* tag, VisibleNodes& nodes) = 0;
 };
-void SetDepthTextureShaders(const DepthTextureShaders* shaders);
+
+class NullDepthTextureShaders : public DepthTextureShaders
+{
+public:
+    Shader* FindShader(const char*) override { return nullptr; }
+    void RenderReplacement(Camera&, Shader&, const char*, VisibleNodes&) override {}
+};
+
+// The caller keeps ownership; null puts the NullDepthTextureShaders back.
+void SetDepthTextureShaders(DepthTextureShaders* shaders);
+DepthTextureShaders& GetDepthTextureShaders();
+bool IsDepthTextureShadersInstalled();
 // Looks "SOFTPARTICLES_ON" up once, at class initialisation, so no frame
 // builds the keyword map.
 void InitializeDepthTextureKeywords();

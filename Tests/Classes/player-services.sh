@@ -28,6 +28,7 @@ Service mesh batches: real
 Service particle batches: Null
 Service render manager query: real
 Service skybox material: Null
+Service depth texture shaders: real
 Service material shaders: real
 Service physics cooking: Null
 Service primitive colliders: Null

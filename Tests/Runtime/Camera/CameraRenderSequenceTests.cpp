@@ -270,19 +270,22 @@ std::vector<DepthPass>& DepthPasses()
     return passes;
 }
 
-// Any non-null pointer stands for the found shader; the named one is missing.
-Shader* FindDepthShader(const char* name)
+class RecordingDepthShaders : public DepthTextureShaders
 {
-    static char found;
-    return std::string(name) == "Hidden/Camera-DepthNormalTexture" ? nullptr : reinterpret_cast<Shader*>(&found);
-}
+public:
+    // Any non-null pointer stands for the found shader; the named one is missing.
+    Shader* FindShader(const char* name) override
+    {
+        static char found;
+        return std::string(name) == "Hidden/Camera-DepthNormalTexture" ? nullptr : reinterpret_cast<Shader*>(&found);
+    }
+    void RenderReplacement(Camera& camera, Shader&, const char* tag, VisibleNodes&) override
+    {
+        DepthPasses().push_back(DepthPass{"found", tag, camera.GetDepthTexture()});
+    }
+};
 
-void RecordDepthPass(Camera& camera, Shader&, const char* tag, VisibleNodes&)
-{
-    DepthPasses().push_back(DepthPass{"found", tag, camera.GetDepthTexture()});
-}
-
-const DepthTextureShaders kDepthShaders = {&FindDepthShader, &RecordDepthPass};
+RecordingDepthShaders gDepthShaders;
 
 TEST_F(CameraSequence, DepthTexturesComeFromThePoolAndGoBackAfterTheRender)
 {
@@ -294,7 +297,7 @@ TEST_F(CameraSequence, DepthTexturesComeFromThePoolAndGoBackAfterTheRender)
     InitRenderBufferManager();
     Prismoda::PropertySheet globals;
     Prismoda::SetGlobalPropertySheet(&globals);
-    SetDepthTextureShaders(&kDepthShaders);
+    SetDepthTextureShaders(&gDepthShaders);
     Camera& camera = MakeCamera("Camera");
     DepthPasses().clear();
 

@@ -106,7 +106,7 @@ const Removal kRemovals[] = {
     {"WebPlugin", "web stream files;"},
     {"IMGUI", "GUI repaint;GUI scripts;"},
     {"Mono", "scripting host;"},
-    {"Shaders", "material shaders;shader runtime;"},
+    {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
 };
 } // namespace
 
