@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistration.h"
@@ -105,6 +106,7 @@ const ServiceRow kServices[] = {
     {"primitive colliders", &IsPrimitiveCollidersInstalled},
     {"web stream files", &IsWebStreamFileOpenerInstalled},
     {"touch input", &IsInputSourceInstalled},
+    {"game object hierarchy", &IsGameObjectHierarchyInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},
     {"graphics device", &IsRealGfxDevice},

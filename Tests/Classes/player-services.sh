@@ -34,6 +34,7 @@ Service physics cooking: Null
 Service primitive colliders: Null
 Service web stream files: real
 Service touch input: Null
+Service game object hierarchy: real
 Service application shell: real
 Service level loader: real
 Service graphics device: real"
