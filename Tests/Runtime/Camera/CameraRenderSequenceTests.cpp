@@ -14,6 +14,7 @@
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -496,6 +497,23 @@ TEST_F(CameraSequence, AScreenCaptureSeesTheRealCameras)
     const int32_t gone = second.GetInstanceID();
     DestroyObjectChecked(&second);
     EXPECT_EQ(services.ResolveCamera(gone), nullptr);
+}
+
+// A quality level that changes anti-aliasing or vertical sync asks for the
+// current resolution again, so the window's surface is rebuilt.
+TEST_F(CameraSequence, ASurfaceRebuildRequestsTheCurrentResolutionAgain)
+{
+    ASSERT_EQ(GetScreenManagerPtr(), nullptr);
+    CaptureServices& services = GetCaptureServices();
+    services.RequestSurfaceRebuild(); // no screen manager: nothing to ask
+    InitScreenManager(nullptr);
+    ScreenManager& screen = GetScreenManager();
+    ASSERT_FALSE(screen.HasPendingResolution());
+    services.RequestSurfaceRebuild();
+    EXPECT_TRUE(screen.HasPendingResolution());
+    EXPECT_EQ(screen.GetRequestedWidth(), screen.GetWidth());
+    EXPECT_EQ(screen.GetRequestedHeight(), screen.GetHeight());
+    ReleaseScreenManager();
 }
 
 TEST_F(CameraSequence, ATargetTextureDestroyedAfterTheRenderIsNotReached)
