@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
@@ -15,7 +17,24 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/GfxDevice/CursorSource.h"
+#include "Runtime/GfxDevice/GUIRepaint.h"
+#include "Runtime/GfxDevice/GUITextureDrawing.h"
+#include "Runtime/GfxDevice/LightmapServices.h"
+#include "Runtime/GfxDevice/MovieTextureServices.h"
+#include "Runtime/GfxDevice/RendererServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
+#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
+#include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
+#include "Runtime/Filters/CreatePrimitive.h"
+#include "Runtime/Filters/Mesh/PhysicsCookingKit.h"
+#include "Runtime/Graphics/Texture/RenderManagerQuery.h"
+#include "Runtime/Input/InputSource.h"
+#include "Runtime/Shaders/MaterialShaderHost.h"
+#include "PlatformDependent/CommonWebPlugin/WebStreamFileOpener.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
@@ -71,7 +90,30 @@ bool IsRealGfxDevice()
 // Every service behind an interface with a Null implementation.
 const ServiceRow kServices[] = {
     {"scripting host", &IsScriptingHostInstalled},
-    {"rendering", &IsRenderingServicesInstalled},
+    {"shader runtime", &IsShaderRuntimeInstalled},
+    {"textures", &IsTextureServicesInstalled},
+    {"movie textures", &IsMovieTextureServicesInstalled},
+    {"renderers", &IsRendererServicesInstalled},
+    {"LOD and scene registry", &IsSceneRegistryServicesInstalled},
+    {"capture", &IsCaptureServicesInstalled},
+    {"GUI textures", &IsGUITextureDrawingInstalled},
+    {"cursor", &IsCursorSourceInstalled},
+    {"lightmaps", &IsLightmapServicesInstalled},
+    {"GUI repaint", &IsGUIRepaintInstalled},
+    {"camera scripts", &IsCameraScriptServicesInstalled},
+    {"GUI scripts", &IsGUIScriptServicesInstalled},
+    {"audio scripts", &IsAudioScriptServicesInstalled},
+    {"mesh batches", [] { return IsBatchGroupRendererInstalled(kRendererMesh); }},
+    {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
+    {"render manager query", &IsRenderManagerQueryInstalled},
+    {"skybox material", &IsSkyboxMaterialSourceInstalled},
+    {"depth texture shaders", &IsDepthTextureShadersInstalled},
+    {"material shaders", &IsMaterialShaderHostInstalled},
+    {"physics cooking", &IsPhysicsSDKInstalled},
+    {"primitive colliders", &IsPrimitiveCollidersInstalled},
+    {"web stream files", &IsWebStreamFileOpenerInstalled},
+    {"touch input", &IsInputSourceInstalled},
+    {"game object hierarchy", &IsGameObjectHierarchyInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},
     {"graphics device", &IsRealGfxDevice},

@@ -11,7 +11,7 @@
 
 #include "Classes/ClassRegistration.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/RendererServices.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/LevelLoader.h"
 #include "Runtime/Misc/LoadOperations.h"
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PlayerLoadGlobalManagers(error, kMainData);
     if (error.empty())
     {
-        GetRenderingServices().CreateSharedHiddenTransform();
+        GetRendererServices().CreateSharedHiddenTransform();
         PlayerLoadFirstLevel();
         for (int frame = 0; frame < kFrames; ++frame)
             PlayerLoop();

@@ -107,6 +107,17 @@ std::vector<uint8_t*> CopyIntoBlocks(const uint8_t* data, size_t size)
 }
 }
 
+// The mesh renderers' groups, as the cameras' module draws them.
+class MeshBatchGroups : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer&) override { return true; }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
+    {
+        MeshRenderer::RenderMultiple(instances, count, channels);
+    }
+};
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetConsoleStream(std::fopen("/dev/null", "w"));
@@ -125,8 +136,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetManagerPtrInContext(kRenderManager, manager);
     // What renderers without a transform of their own are placed by.
     CreateIdentityTransform();
-    static const BatchRendererHooks hooks = {&MeshRenderer::RenderMultiple, nullptr, nullptr};
-    SetBatchRendererHooks(&hooks);
+    static MeshBatchGroups meshGroups;
+    SetBatchGroupRenderer(kRendererMesh, &meshGroups);
     return 0;
 }
 

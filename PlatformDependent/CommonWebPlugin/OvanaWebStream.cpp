@@ -10,6 +10,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebStreamFileOpener.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 using namespace WebPluginPlatform;
 
@@ -31,11 +32,12 @@ LiveStreams& GetLiveStreams()
     return live;
 }
 
-WebStreamFileOpener* g_FileOpener = nullptr;
+ServiceSlot<WebStreamFileOpener, NullWebStreamFileOpener> g_FileOpener;
 } // namespace
 
-void SetWebStreamFileOpener(WebStreamFileOpener* opener) { g_FileOpener = opener; }
-WebStreamFileOpener* GetWebStreamFileOpener() { return g_FileOpener; }
+void SetWebStreamFileOpener(WebStreamFileOpener* opener) { g_FileOpener.Set(opener); }
+WebStreamFileOpener& GetWebStreamFileOpener() { return g_FileOpener.Get(); }
+bool IsWebStreamFileOpenerInstalled() { return g_FileOpener.IsInstalled(); }
 
 int OvanaWebStream::GetLiveStreamCount()
 {
@@ -318,9 +320,10 @@ void OvanaWebStream::Update()
     {
         if (!m_FileStream->ReadDirectoryFromBlocks(true))
             return;
-        WebStreamFileOpener* opener = GetWebStreamFileOpener();
-        if (m_LoadIntoPersistentManager.load() && opener != nullptr)
+        // Without an opener the files are only listed.
+        if (m_LoadIntoPersistentManager.load() && IsWebStreamFileOpenerInstalled())
         {
+            WebStreamFileOpener* opener = &GetWebStreamFileOpener();
             opener->Lock();
             {
                 MutexLock entryLock(m_FileStream->GetEntryMutex());

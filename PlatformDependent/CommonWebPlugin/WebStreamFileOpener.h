@@ -18,5 +18,21 @@ public:
                                           std::uint32_t end) = 0;
 };
 
+// Without the web plugin's module: no file is open and none is loaded.
+class NullWebStreamFileOpener : public WebStreamFileOpener
+{
+public:
+    void Lock() override {}
+    void Unlock() override {}
+    bool IsFileOpen(const std::string&) override { return false; }
+    bool LoadFileFromMemoryBlocks(const std::string&, std::uint8_t**, std::uint32_t, std::uint32_t) override
+    {
+        return false;
+    }
+};
+
+// The caller keeps ownership; null puts the NullWebStreamFileOpener back.
 void SetWebStreamFileOpener(WebStreamFileOpener* opener);
-WebStreamFileOpener* GetWebStreamFileOpener();
+// The installed opener, else the NullWebStreamFileOpener.
+WebStreamFileOpener& GetWebStreamFileOpener();
+bool IsWebStreamFileOpenerInstalled();

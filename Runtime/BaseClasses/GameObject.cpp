@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/TextUtilities.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 IMPLEMENT_OBJECT_CLASS(GameObject, kConcreteClass)
 IMPLEMENT_OBJECT_CLASS(Component, kConcreteClass)
@@ -22,23 +23,21 @@ enum : int
     kActivationAwakeMode = 8,
 };
 
-GameObjectHierarchyHooks gHierarchyHooks = {nullptr, nullptr, nullptr};
+ServiceSlot<GameObjectHierarchy, NullGameObjectHierarchy> gHierarchy;
 
 GameObject* HierarchyParent(const GameObject& gameObject)
 {
-    return gHierarchyHooks.parent ? gHierarchyHooks.parent(gameObject) : nullptr;
+    return gHierarchy.Get().GetParent(gameObject);
 }
 
 int HierarchyChildCount(const GameObject& gameObject)
 {
-    return gHierarchyHooks.childCount ? gHierarchyHooks.childCount(gameObject) : 0;
+    return gHierarchy.Get().GetChildCount(gameObject);
 }
 }
 
-void SetGameObjectHierarchyHooks(const GameObjectHierarchyHooks* hooks)
-{
-    gHierarchyHooks = hooks ? *hooks : GameObjectHierarchyHooks{nullptr, nullptr, nullptr};
-}
+void SetGameObjectHierarchy(GameObjectHierarchy* hierarchy) { gHierarchy.Set(hierarchy); }
+bool IsGameObjectHierarchyInstalled() { return gHierarchy.IsInstalled(); }
 
 List<GameObject>& GetActiveTaggedGameObjects()
 {
@@ -124,7 +123,7 @@ void GameObject::SetSelfActiveRecursively(bool state)
 {
     for (int i = 0; i < HierarchyChildCount(*this); ++i)
     {
-        if (GameObject* child = gHierarchyHooks.child(*this, i))
+        if (GameObject* child = gHierarchy.Get().GetChild(*this, i))
             child->SetSelfActiveRecursively(state);
     }
     m_IsActive = state;
@@ -176,7 +175,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(int operation, LoadedObjectQue
     // the leaves first.
     for (int i = 0; i < HierarchyChildCount(*this); ++i)
     {
-        if (GameObject* child = gHierarchyHooks.child(*this, i))
+        if (GameObject* child = gHierarchy.Get().GetChild(*this, i))
             child->ActivateAwakeRecursivelyInternal(operation, queue);
     }
 

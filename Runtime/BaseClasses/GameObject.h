@@ -185,18 +185,31 @@ T* FindComponent(const GameObject& gameObject)
 
 void SendComponentMessage(GameObject& gameObject, const MessageIdentifier& message, MessageData& data);
 
-// ---- Hierarchy hooks ----------------------------------------------------------------------
+// ---- The hierarchy ------------------------------------------------------------------------
 // The transform hierarchy lives above this layer; it installs these so that
 // activation can reach parents and children. Without them every game object
 // is a root with no children.
-struct GameObjectHierarchyHooks
+class GameObjectHierarchy
 {
-    GameObject* (*parent)(const GameObject& gameObject);
-    int (*childCount)(const GameObject& gameObject);
-    GameObject* (*child)(const GameObject& gameObject, int index);
+public:
+    virtual ~GameObjectHierarchy() = default;
+    virtual GameObject* GetParent(const GameObject& gameObject) = 0;
+    virtual int GetChildCount(const GameObject& gameObject) = 0;
+    // index below GetChildCount.
+    virtual GameObject* GetChild(const GameObject& gameObject, int index) = 0;
 };
-// The hooks are copied; null removes them.
-void SetGameObjectHierarchyHooks(const GameObjectHierarchyHooks* hooks);
+
+class NullGameObjectHierarchy : public GameObjectHierarchy
+{
+public:
+    GameObject* GetParent(const GameObject&) override { return nullptr; }
+    int GetChildCount(const GameObject&) override { return 0; }
+    GameObject* GetChild(const GameObject&, int) override { return nullptr; }
+};
+
+// The caller keeps ownership; null puts the NullGameObjectHierarchy back.
+void SetGameObjectHierarchy(GameObjectHierarchy* hierarchy);
+bool IsGameObjectHierarchyInstalled();
 
 // ---- Active game-object lists ------------------------------------------------------------------
 // Every game object that is active in the hierarchy and awake is in exactly one

@@ -73,22 +73,56 @@ public:
     virtual int GetPassCount() = 0;
     virtual const ChannelAssigns& SetPass(int pass) = 0;
 };
-// The render settings' skybox material, resolved; the camera module installs
-// it (RenderSettingsSkybox.h), and without it no camera has a skybox.
+// Where the cameras get the render settings' skybox material, resolved.
+// Until one is installed the NullSkyboxMaterialSource answers: no camera has
+// a skybox.
+class SkyboxMaterialSource
+{
+public:
+    virtual ~SkyboxMaterialSource() = default;
+    // Null when the scene has no skybox material.
+    virtual SkyboxMaterial* GetSkyboxMaterial() = 0;
+};
+
+class NullSkyboxMaterialSource : public SkyboxMaterialSource
+{
+public:
+    SkyboxMaterial* GetSkyboxMaterial() override { return nullptr; }
+};
+
+// The caller keeps ownership; null puts the NullSkyboxMaterialSource back.
+void SetSkyboxMaterialSource(SkyboxMaterialSource* source);
+SkyboxMaterialSource& GetSkyboxMaterialSource();
+bool IsSkyboxMaterialSourceInstalled();
+// The same installer for a source that is a single function; null uninstalls.
 using SkyboxMaterialFunction = SkyboxMaterial* (*)();
 void SetSkyboxMaterialFunction(SkyboxMaterialFunction function);
 
 // What the depth-texture passes need of the shaders: a supported shader by
 // name (null when there is none, and the pass is skipped), and drawing the
 // visible nodes with it in place of their own shaders, by the tag. The
-// shader area installs it (DepthTextureShaderHooks.h).
+// shader area installs it (DepthTextureShaderHooks.h); until then the
+// NullDepthTextureShaders finds none, so no depth texture is drawn.
 class Shader;
-struct DepthTextureShaders
+class DepthTextureShaders
 {
-    Shader* (*find)(const char* name);
-    void (*renderReplacement)(Camera& camera, Shader& shader, const char* tag, VisibleNodes& nodes);
+public:
+    virtual ~DepthTextureShaders() = default;
+    virtual Shader* FindShader(const char* name) = 0;
+    virtual void RenderReplacement(Camera& camera, Shader& shader, const char* tag, VisibleNodes& nodes) = 0;
 };
-void SetDepthTextureShaders(const DepthTextureShaders* shaders);
+
+class NullDepthTextureShaders : public DepthTextureShaders
+{
+public:
+    Shader* FindShader(const char*) override { return nullptr; }
+    void RenderReplacement(Camera&, Shader&, const char*, VisibleNodes&) override {}
+};
+
+// The caller keeps ownership; null puts the NullDepthTextureShaders back.
+void SetDepthTextureShaders(DepthTextureShaders* shaders);
+DepthTextureShaders& GetDepthTextureShaders();
+bool IsDepthTextureShadersInstalled();
 // Looks "SOFTPARTICLES_ON" up once, at class initialisation, so no frame
 // builds the keyword map.
 void InitializeDepthTextureKeywords();

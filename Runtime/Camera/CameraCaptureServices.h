@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
 
 // The render manager's window rectangle (empty without a render manager).
 Rectf GetCaptureWindowRect();

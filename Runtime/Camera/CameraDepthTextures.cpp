@@ -9,12 +9,13 @@
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 #include "External/prismoda/Library/PropertySheet.h"
 
 // ---- The shaders' hooks ----------------------------------------------------------------------
 namespace
 {
-const DepthTextureShaders* gDepthShaders = nullptr;
+ServiceSlot<DepthTextureShaders, NullDepthTextureShaders> gDepthShaders;
 int gSoftParticlesKeyword = -1;
 
 // The device shader level of OpenGL ES 2.0, the least that draws depth passes.
@@ -29,10 +30,9 @@ bool IsOpenGLESRenderer(int renderer)
 }
 } // namespace
 
-void SetDepthTextureShaders(const DepthTextureShaders* shaders)
-{
-    gDepthShaders = shaders;
-}
+void SetDepthTextureShaders(DepthTextureShaders* shaders) { gDepthShaders.Set(shaders); }
+DepthTextureShaders& GetDepthTextureShaders() { return gDepthShaders.Get(); }
+bool IsDepthTextureShadersInstalled() { return gDepthShaders.IsInstalled(); }
 
 void InitializeDepthTextureKeywords()
 {
@@ -67,9 +67,10 @@ void Camera::RenderDepthTextures()
 void Camera::RenderDepthTexture(RenderTexture*& slot, int format, const char* shaderName, const ColorRGBAf& clearColor,
                                 const char* textureName)
 {
-    // Without the shader (or the replacement drawing) the texture is skipped.
-    Shader* shader = gDepthShaders != nullptr && gDepthShaders->find != nullptr ? gDepthShaders->find(shaderName) : nullptr;
-    if (shader == nullptr || gDepthShaders->renderReplacement == nullptr)
+    // Without the shader the texture is skipped.
+    DepthTextureShaders& shaders = gDepthShaders.Get();
+    Shader* shader = shaders.FindShader(shaderName);
+    if (shader == nullptr)
         return;
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
     if (pool == nullptr)
@@ -87,7 +88,7 @@ void Camera::RenderDepthTexture(RenderTexture*& slot, int format, const char* sh
     device.Clear(kGfxClearAll, rgba, 1.0f, 0);
     SetupRender(0);
     SetRenderNesting(true);
-    gDepthShaders->renderReplacement(*this, *shader, "RenderType", m_VisibleNodes);
+    shaders.RenderReplacement(*this, *shader, "RenderType", m_VisibleNodes);
     SetRenderNesting(false);
     device.SetNormalizationBackface(0, false);
     if (Prismoda::PropertySheet* globals = Prismoda::GetGlobalPropertySheet())

@@ -4,7 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCaptureServices.h"
-#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/HaloManager.h"
@@ -18,7 +18,6 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderSettingsSkybox.h"
 #include "Runtime/Camera/SceneSettings.h"
-#include "Runtime/Filters/FiltersRenderingServices.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
@@ -39,8 +38,6 @@ const int kCameraEntryCount = sizeof(kCameraEntries) / sizeof(kCameraEntries[0])
 
 namespace
 {
-CameraRenderingServices gRenderingServices;
-
 // What render textures read of the render manager.
 class CameraRenderManagerQuery : public RenderManagerQuery
 {
@@ -134,54 +131,60 @@ void RemoveCameraImageFilter(Component& camera, Behaviour& component, RenderImag
     static_cast<Camera&>(camera).RemoveImageFilter(ImageFilter{&component, renderImage, false, false});
 }
 
-const CameraScriptHooks kCameraScriptHooks = {&AddCameraImageFilter, &RemoveCameraImageFilter,
-                                              &AddOnRenderObjectCallback};
+class ManagerCameraScriptServices : public CameraScriptServices
+{
+public:
+    void AddImageFilter(Component& camera, const ImageFilter& filter) override { AddCameraImageFilter(camera, filter); }
+    void RemoveImageFilter(Component& camera, Behaviour& component, RenderImageFunction renderImage) override
+    {
+        RemoveCameraImageFilter(camera, component, renderImage);
+    }
+    void AddRenderObject(ListNode<Behaviour>& node) override { AddOnRenderObjectCallback(node); }
+};
 
-// The render loops' batches of mesh renderers; particle systems join when they exist.
-const BatchRendererHooks kBatchRendererHooks = {&MeshRenderer::RenderMultiple, nullptr, nullptr};
+ManagerCameraScriptServices gCameraScriptServices;
+
+// The render loops' groups of mesh renderers; particle systems install their
+// own entry when they exist.
+class MeshBatchGroupRenderer : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer&) override { return true; }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
+    {
+        MeshRenderer::RenderMultiple(instances, count, channels);
+    }
+};
+
+MeshBatchGroupRenderer gMeshBatchGroups;
 
 void InstallCamera()
 {
-    SetRenderingServices(&gRenderingServices);
-    SetCameraScriptHooks(&kCameraScriptHooks);
-    SetBatchRendererHooks(&kBatchRendererHooks);
+    SetSceneRegistryServices(&GetCameraSceneRegistryServices());
+    SetCaptureServices(&GetCameraCaptureServices());
+    SetGUITextureDrawing(&GetCameraGUITextureDrawing());
+    SetCameraScriptServices(&gCameraScriptServices);
+    SetBatchGroupRenderer(kRendererMesh, &gMeshBatchGroups);
     SetRenderManagerQuery(&gRenderManagerQuery);
     SetSkyboxMaterialFunction(&GetRenderSettingsSkybox);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
-    SetPlayerLoopHook(kHookRendererUpdate, &UpdateAllRenderers);
     SetPlayerLoopHook(kHookSceneBeginFrame, &SceneBeginFrame);
     SetPlayerLoopHook(kHookSceneEndFrame, &SceneEndFrame);
 }
 
 void UninstallCamera()
 {
-    SetCameraScriptHooks(nullptr);
-    SetBatchRendererHooks(nullptr);
+    SetCameraScriptServices(nullptr);
+    SetBatchGroupRenderer(kRendererMesh, nullptr);
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
-    SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);
     SetRenderManagerQuery(nullptr);
     SetSkyboxMaterialFunction(nullptr);
     SetPlayerLoopHook(kHookSceneBeginFrame, nullptr);
-    SetRenderingServices(&GetFiltersRenderingServices());
+    SetGUITextureDrawing(nullptr);
+    SetCaptureServices(nullptr);
+    SetSceneRegistryServices(nullptr);
 }
 } // namespace
-
-CameraRenderingServices& GetCameraRenderingServices()
-{
-    return gRenderingServices;
-}
-
-Shader* FindCameraShader(const char* name)
-{
-    auto* services = dynamic_cast<CameraRenderingServices*>(&GetRenderingServices());
-    return services != nullptr ? services->FindShaderByName(name) : nullptr;
-}
-
-bool IsCameraShaderSupported(const Shader& shader)
-{
-    auto* services = dynamic_cast<CameraRenderingServices*>(&GetRenderingServices());
-    return services != nullptr && services->IsShaderSupported(shader);
-}
 
 const EngineModule kCameraModule = {"Camera", kCameraEntries, kCameraEntryCount, &InstallCamera, &UninstallCamera};

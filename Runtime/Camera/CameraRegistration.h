@@ -10,7 +10,6 @@ extern const int kCameraEntryCount;
 // The area's module: SceneSettings (which makes the scene registry),
 // LODGroup (which makes the LOD manager), RenderSettings (which makes the
 // light manager, and the built-in textures with the graphics) and Light; the registry's frame steps in the
-// loop's steps 8 and 36; and, as the rendering services (over the filters'
-// own), the registry, the LOD answers for renderers and quality levels, and
-// the flush of culling results before a level replaces the scene.
+// loop's steps 8 and 36; and the scene registry's, the capture's and the GUI
+// textures' services (CameraServices.h).
 extern const EngineModule kCameraModule;

@@ -9,21 +9,35 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Shaders/VertexBuffers/VBO.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 // ---- The material ------------------------------------------------------------------------------
 namespace
 {
-SkyboxMaterialFunction gSkyboxMaterial = nullptr;
-}
+ServiceSlot<SkyboxMaterialSource, NullSkyboxMaterialSource> gSkyboxSource;
+
+class FunctionSkyboxMaterialSource : public SkyboxMaterialSource
+{
+public:
+    SkyboxMaterial* GetSkyboxMaterial() override { return function(); }
+    SkyboxMaterialFunction function = nullptr;
+};
+FunctionSkyboxMaterialSource gFunctionSource;
+} // namespace
+
+void SetSkyboxMaterialSource(SkyboxMaterialSource* source) { gSkyboxSource.Set(source); }
+SkyboxMaterialSource& GetSkyboxMaterialSource() { return gSkyboxSource.Get(); }
+bool IsSkyboxMaterialSourceInstalled() { return gSkyboxSource.IsInstalled(); }
 
 void SetSkyboxMaterialFunction(SkyboxMaterialFunction function)
 {
-    gSkyboxMaterial = function;
+    gFunctionSource.function = function;
+    SetSkyboxMaterialSource(function != nullptr ? &gFunctionSource : nullptr);
 }
 
 SkyboxMaterial* Camera::GetSkyboxMaterial() const
 {
-    return gSkyboxMaterial != nullptr ? gSkyboxMaterial() : nullptr;
+    return gSkyboxSource.Get().GetSkyboxMaterial();
 }
 
 void Camera::RenderSkybox()

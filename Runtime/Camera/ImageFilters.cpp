@@ -14,7 +14,7 @@
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -296,7 +296,7 @@ Material* BlitCopyMaterial()
 {
     if (Material* material = gBlitCopyMaterial.Resolve())
         return material;
-    Shader* shader = FindCameraShader("Hidden/BlitCopy");
+    Shader* shader = GetShaderRuntime().FindShaderByName("Hidden/BlitCopy");
     Material* material = shader != nullptr ? Material::CreateMaterial(*shader, 13) : nullptr;
     gBlitCopyMaterial = PPtr<Material>(material);
     return material;

@@ -249,18 +249,3 @@ RenderManager& GetRenderManager()
 {
     return *GetRenderManagerPtr();
 }
-
-// ---- Renderer update -----------------------------------------------------------------------------------
-namespace
-{
-SyncJobsFunction gSyncJobs = nullptr;
-}
-
-void SetSyncJobsFunction(SyncJobsFunction function) { gSyncJobs = function; }
-
-void UpdateAllRenderers()
-{
-    if (gSyncJobs != nullptr)
-        gSyncJobs();
-    Renderer::UpdateAllDirtyRenderers();
-}

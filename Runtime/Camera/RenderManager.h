@@ -107,10 +107,3 @@ void RenderManager::Transfer(TransferFunction& transfer)
 RenderManager* GetRenderManagerPtr();
 RenderManager& GetRenderManager();
 
-// ---- Renderer update ------------------------------------------------------------------------------
-// Waits for the particle systems' running jobs (through the installed
-// function; none until particle systems exist), then updates every renderer
-// whose transform changed.
-using SyncJobsFunction = void (*)();
-void SetSyncJobsFunction(SyncJobsFunction function);
-void UpdateAllRenderers();

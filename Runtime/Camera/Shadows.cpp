@@ -13,7 +13,7 @@
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/BuiltinShaderParams.h"
@@ -227,7 +227,7 @@ const float kBlurOffsets[8][2] = {{-0.957152f, -0.387798f}, {-0.799006f, 0.95336
                                   {0.954100f, -0.130284f},  {-0.455428f, 0.317178f}};
 
 // The shader is kept beside its material: the camera area only sees shaders
-// through its rendering services, so it never casts a material's shader back.
+// through the shader runtime (ShaderRuntime.h), so it never casts a material's shader back.
 struct BlurMaterial
 {
     const Shader* shader = nullptr;
@@ -237,7 +237,7 @@ struct BlurMaterial
 BlurMaterial MakeBlurMaterial(const char* shaderName)
 {
     BlurMaterial blur;
-    if (Shader* shader = FindCameraShader(shaderName))
+    if (Shader* shader = GetShaderRuntime().FindShaderByName(shaderName))
     {
         blur.shader = shader;
         blur.material = Material::CreateMaterial(*shader, 13);
@@ -279,7 +279,7 @@ RenderTexture* BlurScreenShadowMap(RenderTexture* source, float farPlane, float 
 
     const BlurMaterial& rotated = RotatedBlurMaterial();
     Material* material = rotated.material;
-    if (material != nullptr && IsCameraShaderSupported(*rotated.shader))
+    if (material != nullptr && GetShaderRuntime().IsShaderSupported(*rotated.shader))
         softness *= 0.8f;
     else
         material = PlainBlurMaterial().material;

@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 // ---- The shapes ----------------------------------------------------------------------------
 namespace
@@ -40,7 +41,7 @@ const int32_t kPrimitiveShapeCount = sizeof(kPrimitiveShapes) / sizeof(kPrimitiv
 const float kPrimitiveCapsuleHeight = 2.0f;
 const char* const kDefaultMaterialName = "Default-Diffuse.mat";
 
-CapsuleColliderHeightSetter gSetCapsuleColliderHeight = nullptr;
+ServiceSlot<PrimitiveColliders, NullPrimitiveColliders> gColliders;
 }
 
 // ---- Creation ------------------------------------------------------------------------------
@@ -61,8 +62,8 @@ GameObject* CreatePrimitive(int32_t kind)
     if (shape.colliderFix == kCapsuleHeightTwo)
     {
         Component* capsule = FindComponentOfClass(gameObject, kCapsuleColliderClassID);
-        if (capsule != nullptr && gSetCapsuleColliderHeight != nullptr)
-            gSetCapsuleColliderHeight(*capsule, kPrimitiveCapsuleHeight);
+        if (capsule != nullptr)
+            gColliders.Get().SetCapsuleColliderHeight(*capsule, kPrimitiveCapsuleHeight);
     }
     else if (shape.colliderFix == kResetAndAwakeCollider)
     {
@@ -79,8 +80,7 @@ GameObject* CreatePrimitive(int32_t kind)
     return &gameObject;
 }
 
-// ---- Physics hook ---------------------------------------------------------------------------
-void SetCapsuleColliderHeightSetter(CapsuleColliderHeightSetter setter)
-{
-    gSetCapsuleColliderHeight = setter;
-}
+// ---- The colliders' installer -------------------------------------------------------------------
+void SetPrimitiveColliders(PrimitiveColliders* colliders) { gColliders.Set(colliders); }
+PrimitiveColliders& GetPrimitiveColliders() { return gColliders.Get(); }
+bool IsPrimitiveCollidersInstalled() { return gColliders.IsInstalled(); }

@@ -20,7 +20,23 @@ enum PrimitiveType : int32_t
 // Null for a kind outside 0..4, and then nothing is created.
 GameObject* CreatePrimitive(int32_t kind);
 
-// The physics area owns the colliders; it installs how a capsule collider's
-// height is set. Without it a capsule keeps its default height.
-using CapsuleColliderHeightSetter = void (*)(Component& capsuleCollider, float height);
-void SetCapsuleColliderHeightSetter(CapsuleColliderHeightSetter setter);
+// ---- What the primitives ask of the colliders' area ----------------------------------------
+// The physics area owns the colliders and installs these; until then the
+// NullPrimitiveColliders answers: a capsule keeps its default height.
+class PrimitiveColliders
+{
+public:
+    virtual ~PrimitiveColliders() = default;
+    virtual void SetCapsuleColliderHeight(Component& capsuleCollider, float height) = 0;
+};
+
+class NullPrimitiveColliders : public PrimitiveColliders
+{
+public:
+    void SetCapsuleColliderHeight(Component&, float) override {}
+};
+
+// The caller keeps ownership; null puts the NullPrimitiveColliders back.
+void SetPrimitiveColliders(PrimitiveColliders* colliders);
+PrimitiveColliders& GetPrimitiveColliders();
+bool IsPrimitiveCollidersInstalled();

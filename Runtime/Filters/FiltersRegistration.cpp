@@ -6,7 +6,8 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
-#include "Runtime/Filters/FiltersRenderingServices.h"
+#include "Runtime/Filters/FiltersServices.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
@@ -23,8 +24,6 @@ const int kFiltersEntryCount = sizeof(kFiltersEntries) / sizeof(kFiltersEntries[
 
 namespace
 {
-RendererRenderingServices gRenderingServices;
-
 void CollectPooledRenderTextures()
 {
     if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
@@ -33,7 +32,9 @@ void CollectPooledRenderTextures()
 
 void InstallFilters()
 {
-    SetRenderingServices(&gRenderingServices);
+    SetTextureServices(&GetFiltersTextureServices());
+    SetRendererServices(&GetFiltersRendererServices());
+    SetLightmapServices(&GetFiltersLightmapServices());
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderTexturePool, &CollectPooledRenderTextures);
     SetPlayerLoopHook(kHookSkinnedMeshes, &UpdateAllSkinnedMeshesMainPass);
@@ -44,13 +45,10 @@ void UninstallFilters()
     SetPlayerLoopHook(kHookRendererUpdate, nullptr);
     SetPlayerLoopHook(kHookRenderTexturePool, nullptr);
     SetPlayerLoopHook(kHookSkinnedMeshes, nullptr);
-    SetRenderingServices(nullptr);
+    SetLightmapServices(nullptr);
+    SetRendererServices(nullptr);
+    SetTextureServices(nullptr);
 }
 } // namespace
-
-RendererRenderingServices& GetFiltersRenderingServices()
-{
-    return gRenderingServices;
-}
 
 const EngineModule kFiltersModule = {"Filters", kFiltersEntries, kFiltersEntryCount, &InstallFilters, &UninstallFilters};

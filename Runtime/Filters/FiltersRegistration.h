@@ -8,7 +8,6 @@
 extern const ClassEntryFunction kFiltersEntries[];
 extern const int kFiltersEntryCount;
 // The area's module: its classes (with the texture classes); the renderers'
-// update in the loop's step 31, the skinning pass in step 32 and, as the rendering services, the shared
-// hidden transform and the textures' operations (every other rendering
-// operation stays Null until the render engine lands).
+// update in the loop's step 31, the skinning pass in step 32, and the
+// textures', renderers' and lightmaps' services (FiltersServices.h).
 extern const EngineModule kFiltersModule;

@@ -10,7 +10,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -65,7 +65,7 @@ Renderer::~Renderer()
     m_Events = nullptr;
     if (m_LODGroup != nullptr)
     {
-        GetRenderingServices().RemoveFromCachedRenderers(*m_LODGroup, *this);
+        GetSceneRegistryServices().RemoveFromCachedRenderers(*m_LODGroup, *this);
         m_LODGroup = nullptr;
     }
     MaterialArray().swap(m_Materials);
@@ -187,7 +187,7 @@ void Renderer::UpdateSceneRecord()
     node.lodGroupIndex = 0;
     node.lodMask = 0;
     if (m_LODGroup != nullptr)
-        GetRenderingServices().GetLODMaskForRenderer(*m_LODGroup, *this, node.lodGroupIndex, node.lodMask);
+        GetSceneRegistryServices().GetLODMaskForRenderer(*m_LODGroup, *this, node.lodGroupIndex, node.lodMask);
 }
 
 void Renderer::SetEnabled(bool enabled)
@@ -490,5 +490,5 @@ void Renderer::SetSharedMaterials(const PPtr<Material>* materials, int count)
 // ---- The scene registry -----------------------------------------------------------------------------------
 RendererScene* GetScene()
 {
-    return GetRenderingServices().GetScene();
+    return GetSceneRegistryServices().GetScene();
 }

@@ -2,7 +2,7 @@
 // What renderers need of the cameras' side: their record in the scene
 // registry that culling walks. The registry itself (OvanaScene) belongs to
 // the cameras, an area above this one, and is handed out through the
-// rendering services (RenderingServices.h); without it a renderer simply
+// cameras' scene registry (SceneRegistryServices.h); without it a renderer simply
 // stays unregistered.
 //
 // Sections: records; the renderers' view of the registry.
@@ -59,6 +59,6 @@ public:
     virtual void AppendDirtyHandle(SceneHandle handle) = 0;
 };
 
-// The one registry of the process (the rendering services' GetScene), or
+// The one registry of the process (the scene registry services' GetScene), or
 // null before the cameras set it up.
 RendererScene* GetScene();

@@ -1,48 +1,37 @@
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 
 #include "Runtime/Utilities/HookRecordSlot.h"
+#include "Runtime/Utilities/LinkedList.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 namespace
 {
-HookRecordSlot<CameraScriptHooks> gCamera;
-HookRecordSlot<GUIScriptHooks> gGUI;
-HookRecordSlot<AudioScriptHooks> gAudio;
+ServiceSlot<CameraScriptServices, NullCameraScriptServices> gCamera;
+ServiceSlot<GUIScriptServices, NullGUIScriptServices> gGUI;
+ServiceSlot<AudioScriptServices, NullAudioScriptServices> gAudio;
 HookRecordSlot<ScriptComponentCallbacks> gCallbacks;
 }
 
-void SetCameraScriptHooks(const CameraScriptHooks* hooks)
+void NullGUIScriptServices::RemoveGUIScript(ListNode<Behaviour>& node)
 {
-    gCamera.Set(hooks);
+    node.RemoveFromList();
 }
 
-void SetGUIScriptHooks(const GUIScriptHooks* hooks)
-{
-    gGUI.Set(hooks);
-}
+void SetCameraScriptServices(CameraScriptServices* services) { gCamera.Set(services); }
+CameraScriptServices& GetCameraScriptServices() { return gCamera.Get(); }
+bool IsCameraScriptServicesInstalled() { return gCamera.IsInstalled(); }
 
-void SetAudioScriptHooks(const AudioScriptHooks* hooks)
-{
-    gAudio.Set(hooks);
-}
+void SetGUIScriptServices(GUIScriptServices* services) { gGUI.Set(services); }
+GUIScriptServices& GetGUIScriptServices() { return gGUI.Get(); }
+bool IsGUIScriptServicesInstalled() { return gGUI.IsInstalled(); }
+
+void SetAudioScriptServices(AudioScriptServices* services) { gAudio.Set(services); }
+AudioScriptServices& GetAudioScriptServices() { return gAudio.Get(); }
+bool IsAudioScriptServicesInstalled() { return gAudio.IsInstalled(); }
 
 void SetScriptComponentCallbacks(const ScriptComponentCallbacks* callbacks)
 {
     gCallbacks.Set(callbacks);
-}
-
-const CameraScriptHooks& GetCameraScriptHooks()
-{
-    return gCamera.Get();
-}
-
-const GUIScriptHooks& GetGUIScriptHooks()
-{
-    return gGUI.Get();
-}
-
-const AudioScriptHooks& GetAudioScriptHooks()
-{
-    return gAudio.Get();
 }
 
 const ScriptComponentCallbacks& GetScriptComponentCallbacks()

@@ -1,10 +1,13 @@
 #pragma once
 // What a script component (MonoBehaviour, above this layer) asks of the
 // cameras and render manager, the immediate-mode GUI and the audio, and what
-// those areas call on a listed script component. The areas fill their record
-// when they start; until then a record is empty (idle): the script component
-// calls nothing of it, so its image-filter, render-object and GUI callbacks
-// and its audio filter are never reached.
+// those areas call on a listed script component. Each area installs its
+// services from its module; until then its Null answers (idle): the script
+// component's image-filter, render-object and GUI callbacks and its audio
+// filter are never reached. The script host installs the callbacks record.
+//
+// Sections: the image filters; the cameras; the GUI; the audio; the
+// callbacks on a script component; the installers.
 
 template <class T>
 class ListNode;
@@ -15,6 +18,7 @@ class Object;
 class ObjectGUIState;
 class AudioCustomFilter;
 
+// ---- The image filters ------------------------------------------------------------------------
 // A camera's call into a script's image filter: its source and destination
 // render textures (null for the back buffer).
 using RenderImageFunction = void (*)(Behaviour& component, Object* source, Object* destination);
@@ -27,46 +31,87 @@ struct ImageFilter
     bool afterOpaque;
 };
 
-// Cameras and the render manager.
-struct CameraScriptHooks
+// ---- Cameras and the render manager ----------------------------------------------------------
+class CameraScriptServices
 {
-    void (*addImageFilter)(Component& camera, const ImageFilter& filter);
+public:
+    virtual ~CameraScriptServices() = default;
+    virtual void AddImageFilter(Component& camera, const ImageFilter& filter) = 0;
     // Every filter of the component with that callback.
-    void (*removeImageFilter)(Component& camera, Behaviour& component, RenderImageFunction renderImage);
+    virtual void RemoveImageFilter(Component& camera, Behaviour& component, RenderImageFunction renderImage) = 0;
     // Appends the component's node to the render manager's render-object list.
-    void (*addRenderObject)(ListNode<Behaviour>& node);
+    virtual void AddRenderObject(ListNode<Behaviour>& node) = 0;
 };
 
-// The immediate-mode GUI.
-struct GUIScriptHooks
+class NullCameraScriptServices : public CameraScriptServices
 {
+public:
+    void AddImageFilter(Component&, const ImageFilter&) override {}
+    void RemoveImageFilter(Component&, Behaviour&, RenderImageFunction) override {}
+    void AddRenderObject(ListNode<Behaviour>&) override {}
+};
+
+// ---- The immediate-mode GUI -------------------------------------------------------------------
+class GUIScriptServices
+{
+public:
+    virtual ~GUIScriptServices() = default;
     // Appends the component's node to the GUI manager's script list.
-    void (*addGUIScript)(ListNode<Behaviour>& node);
-    ObjectGUIState* (*createObjectGUIState)();
-    void (*destroyObjectGUIState)(ObjectGUIState* state);
+    virtual void AddGUIScript(ListNode<Behaviour>& node) = 0;
+    virtual ObjectGUIState* CreateObjectGUIState() = 0;
+    virtual void DestroyObjectGUIState(ObjectGUIState* state) = 0;
     // The clip state's and then the frame state's begin, for this component's state.
-    void (*beginOnGUI)(ObjectGUIState& state);
+    virtual void BeginOnGUI(ObjectGUIState& state) = 0;
     // The frame state's and then the clip state's end.
-    void (*endOnGUI)();
+    virtual void EndOnGUI() = 0;
     // The clip state's end through the exception path, then the frame state's end.
-    void (*endOnGUIThroughException)();
+    virtual void EndOnGUIThroughException() = 0;
     // 12: the current event was used.
-    int (*currentEventType)();
+    virtual int CurrentEventType() = 0;
     // Takes the component's node off the script list, and out of the event
     // being dispatched: an OnGUI may destroy another component mid-event.
-    void (*removeGUIScript)(ListNode<Behaviour>& node);
+    virtual void RemoveGUIScript(ListNode<Behaviour>& node) = 0;
 };
 
-// The audio's script filters ("OnAudioFilterRead").
-struct AudioScriptHooks
+// Without the GUI no OnGUI runs (the script component asks whether the GUI
+// is installed before it starts one); a node only leaves its list.
+class NullGUIScriptServices : public GUIScriptServices
 {
-    AudioCustomFilter* (*createFilter)(Behaviour& component);
-    void (*destroyFilter)(AudioCustomFilter* filter);
-    void* (*getOrCreateDSP)(AudioCustomFilter& filter);
-    void* (*getDSP)(AudioCustomFilter& filter);
-    void (*setDSPBypass)(void* dsp, bool bypass);
+public:
+    void AddGUIScript(ListNode<Behaviour>&) override {}
+    ObjectGUIState* CreateObjectGUIState() override { return nullptr; }
+    void DestroyObjectGUIState(ObjectGUIState*) override {}
+    void BeginOnGUI(ObjectGUIState&) override {}
+    void EndOnGUI() override {}
+    void EndOnGUIThroughException() override {}
+    int CurrentEventType() override { return 0; }
+    void RemoveGUIScript(ListNode<Behaviour>& node) override;
 };
 
+// ---- The audio's script filters ("OnAudioFilterRead") ----------------------------------------
+class AudioScriptServices
+{
+public:
+    virtual ~AudioScriptServices() = default;
+    // Null when the audio makes no filter.
+    virtual AudioCustomFilter* CreateFilter(Behaviour& component) = 0;
+    virtual void DestroyFilter(AudioCustomFilter* filter) = 0;
+    virtual void* GetOrCreateDSP(AudioCustomFilter& filter) = 0;
+    virtual void* GetDSP(AudioCustomFilter& filter) = 0;
+    virtual void SetDSPBypass(void* dsp, bool bypass) = 0;
+};
+
+class NullAudioScriptServices : public AudioScriptServices
+{
+public:
+    AudioCustomFilter* CreateFilter(Behaviour&) override { return nullptr; }
+    void DestroyFilter(AudioCustomFilter*) override {}
+    void* GetOrCreateDSP(AudioCustomFilter&) override { return nullptr; }
+    void* GetDSP(AudioCustomFilter&) override { return nullptr; }
+    void SetDSPBypass(void*, bool) override {}
+};
+
+// ---- The callbacks on a script component -------------------------------------------------------
 // What the areas call on a listed script component; the script host fills it.
 struct ScriptComponentCallbacks
 {
@@ -77,13 +122,18 @@ struct ScriptComponentCallbacks
     ObjectGUIState* (*getObjectGUIState)(Behaviour& component);
 };
 
-// Null empties a record again. The records are read on the main thread.
-void SetCameraScriptHooks(const CameraScriptHooks* hooks);
-void SetGUIScriptHooks(const GUIScriptHooks* hooks);
-void SetAudioScriptHooks(const AudioScriptHooks* hooks);
+// ---- The installers ----------------------------------------------------------------------------
+// The caller keeps ownership; null puts the Null back. Read on the main thread.
+void SetCameraScriptServices(CameraScriptServices* services);
+CameraScriptServices& GetCameraScriptServices();
+bool IsCameraScriptServicesInstalled();
+void SetGUIScriptServices(GUIScriptServices* services);
+GUIScriptServices& GetGUIScriptServices();
+bool IsGUIScriptServicesInstalled();
+void SetAudioScriptServices(AudioScriptServices* services);
+AudioScriptServices& GetAudioScriptServices();
+bool IsAudioScriptServicesInstalled();
+
+// Null empties the record again; every member is null while it is empty.
 void SetScriptComponentCallbacks(const ScriptComponentCallbacks* callbacks);
-// Every member is null while a record is empty.
-const CameraScriptHooks& GetCameraScriptHooks();
-const GUIScriptHooks& GetGUIScriptHooks();
-const AudioScriptHooks& GetAudioScriptHooks();
 const ScriptComponentCallbacks& GetScriptComponentCallbacks();

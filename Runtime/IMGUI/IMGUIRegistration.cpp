@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/GfxDevice/GUIRepaint.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextMeshCache.h"
@@ -26,68 +27,65 @@ void RepaintGUI()
         manager->Repaint();
 }
 
-// ---- The script component's GUI hooks --------------------------------------------------------
-void AddGUIScript(ListNode<Behaviour>& node)
+// The same repaint, for a super-size capture's tiles.
+class ManagerGUIRepaint : public GUIRepaint
 {
-    if (GUIManager* manager = GetGUIManagerPtr())
-        manager->AddGUIScript(node);
-}
-
-void RemoveGUIScript(ListNode<Behaviour>& node)
-{
-    if (GUIManager* manager = GetGUIManagerPtr())
-        manager->RemoveGUIScript(node);
-    else
-        node.RemoveFromList();
-}
-
-ObjectGUIState* CreateObjectGUIState()
-{
-    return new ObjectGUIState();
-}
-
-void DestroyObjectGUIState(ObjectGUIState* state)
-{
-    delete state;
-}
-
-void BeginOnGUI(ObjectGUIState& objectState)
-{
-    if (GUIFrameState* state = GetGUIStatePtr())
-    {
-        state->clipState.BeginOnGUI(state->GetEvent());
-        state->BeginOnGUI(objectState);
-    }
-}
-
-void EndOnGUI()
-{
-    if (GUIFrameState* state = GetGUIStatePtr())
-    {
-        state->EndOnGUI();
-        state->clipState.EndOnGUI(state->GetEvent());
-    }
-}
-
-void EndOnGUIThroughException()
-{
-    if (GUIFrameState* state = GetGUIStatePtr())
-    {
-        state->clipState.EndThroughException();
-        state->EndOnGUI();
-    }
-}
-
-int CurrentEventType()
-{
-    GUIFrameState* state = GetGUIStatePtr();
-    return state != nullptr ? state->GetEvent().type : int(kGUIIgnore);
-}
-
-const GUIScriptHooks kGUIScriptHooks = {
-    &AddGUIScript, &CreateObjectGUIState, &DestroyObjectGUIState, &BeginOnGUI,
-    &EndOnGUI,     &EndOnGUIThroughException, &CurrentEventType,     &RemoveGUIScript,
+public:
+    void RepaintGUI() override { ::RepaintGUI(); }
 };
+
+ManagerGUIRepaint gGUIRepaint;
+
+// ---- The script component's GUI services -----------------------------------------------------
+class ManagerGUIScriptServices : public GUIScriptServices
+{
+public:
+    void AddGUIScript(ListNode<Behaviour>& node) override
+    {
+        if (GUIManager* manager = GetGUIManagerPtr())
+            manager->AddGUIScript(node);
+    }
+    void RemoveGUIScript(ListNode<Behaviour>& node) override
+    {
+        if (GUIManager* manager = GetGUIManagerPtr())
+            manager->RemoveGUIScript(node);
+        else
+            node.RemoveFromList();
+    }
+    ObjectGUIState* CreateObjectGUIState() override { return new ObjectGUIState(); }
+    void DestroyObjectGUIState(ObjectGUIState* state) override { delete state; }
+    void BeginOnGUI(ObjectGUIState& objectState) override
+    {
+        if (GUIFrameState* state = GetGUIStatePtr())
+        {
+            state->clipState.BeginOnGUI(state->GetEvent());
+            state->BeginOnGUI(objectState);
+        }
+    }
+    void EndOnGUI() override
+    {
+        if (GUIFrameState* state = GetGUIStatePtr())
+        {
+            state->EndOnGUI();
+            state->clipState.EndOnGUI(state->GetEvent());
+        }
+    }
+    void EndOnGUIThroughException() override
+    {
+        if (GUIFrameState* state = GetGUIStatePtr())
+        {
+            state->clipState.EndThroughException();
+            state->EndOnGUI();
+        }
+    }
+    int CurrentEventType() override
+    {
+        GUIFrameState* state = GetGUIStatePtr();
+        return state != nullptr ? state->GetEvent().type : int(kGUIIgnore);
+    }
+};
+
+ManagerGUIScriptServices gGUIScriptServices;
 }
 
 // ---- The cameras' screen utilities for the clip stack ----------------------------------------
@@ -117,9 +115,10 @@ void InstallIMGUI()
     SetGUIScreenQueries(&kScreenQueries);
     SetPlayerLoopHook(kHookGUIDispatchInput, &SendQueuedGUIEvents);
     SetPlayerLoopHook(kHookGUIRepaint, &RepaintGUI);
+    SetGUIRepaint(&gGUIRepaint);
     SetPlayerLoopHook(kHookTextMeshCache, &TextMeshGenerator2::GarbageCollect);
     SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
-    SetGUIScriptHooks(&kGUIScriptHooks);
+    SetGUIScriptServices(&gGUIScriptServices);
     InstallGUIWindows();
 }
 
@@ -127,7 +126,8 @@ void UninstallIMGUI()
 {
     UninstallGUIWindows();
     SetGUIScreenQueries(nullptr);
-    SetGUIScriptHooks(nullptr);
+    SetGUIRepaint(nullptr);
+    SetGUIScriptServices(nullptr);
     SetTextMeshCacheFlush(nullptr);
     SetPlayerLoopHook(kHookTextMeshCache, nullptr);
     SetPlayerLoopHook(kHookGUIRepaint, nullptr);

@@ -149,28 +149,37 @@ void CopyTileIntoResult(const Image& tile, int tileX, int tileY, int superSize, 
     }
 }
 
+// The neighbours a super-size capture draws through, each answered by its
+// Null while its area is not installed.
+struct SuperSizeServices
+{
+    CaptureServices& cameras;
+    TextureServices& textures;
+    GUIRepaint& gui;
+};
+
 // Sharpens the textures and sets anisotropy as they would be at the larger size.
 class SuperSizeSetup
 {
 public:
-    SuperSizeSetup(RenderingServices& services, int superSize) : m_Services(services)
+    SuperSizeSetup(const SuperSizeServices& services, int superSize) : m_Services(services)
     {
         dynamic_array<std::int32_t> ids(kMemDefaultTemp);
-        services.GetOnScreenCameras(ids);
+        services.cameras.GetOnScreenCameras(ids);
         m_Cameras.reserve(ids.size());
         for (std::int32_t id : ids)
         {
-            if (SuperSizeCamera* camera = services.ResolveCamera(id))
+            if (SuperSizeCamera* camera = services.cameras.ResolveCamera(id))
                 m_Cameras.push_back(RememberedCamera{id, camera->GetNormalizedViewportRect()});
         }
 
         ids.clear();
-        services.FindTextures(ids);
+        services.textures.FindTextures(ids);
         m_Textures.reserve(ids.size());
         const float biasChange = 1.0f + std::log2(static_cast<float>(superSize));
         for (std::int32_t id : ids)
         {
-            SuperSizeTexture* texture = services.ResolveTexture(id);
+            SuperSizeTexture* texture = services.textures.ResolveTexture(id);
             if (texture == nullptr)
                 continue;
             m_Textures.push_back(RememberedTexture{id, texture->GetMipBias()});
@@ -179,16 +188,16 @@ public:
             texture->ApplySettings();
         }
 
-        services.GetAnisoLimits(m_AnisoMinimum, m_AnisoMaximum);
-        services.SetAnisoLimits(16, 16);
+        services.textures.GetAnisoLimits(m_AnisoMinimum, m_AnisoMaximum);
+        services.textures.SetAnisoLimits(16, 16);
     }
 
     ~SuperSizeSetup()
     {
-        m_Services.SetAnisoLimits(m_AnisoMinimum, m_AnisoMaximum);
+        m_Services.textures.SetAnisoLimits(m_AnisoMinimum, m_AnisoMaximum);
         for (const RememberedTexture& remembered : m_Textures)
         {
-            if (SuperSizeTexture* texture = m_Services.ResolveTexture(remembered.instanceID))
+            if (SuperSizeTexture* texture = m_Services.textures.ResolveTexture(remembered.instanceID))
             {
                 texture->SetMipBias(remembered.mipBias);
                 texture->ApplySettings();
@@ -196,7 +205,7 @@ public:
         }
         for (const RememberedCamera& remembered : m_Cameras)
         {
-            if (SuperSizeCamera* camera = m_Services.ResolveCamera(remembered.instanceID))
+            if (SuperSizeCamera* camera = m_Services.cameras.ResolveCamera(remembered.instanceID))
             {
                 camera->SetNormalizedViewportRect(remembered.viewport);
                 camera->ResetToImplicitProjection();
@@ -211,7 +220,7 @@ public:
     {
         for (const RememberedCamera& remembered : m_Cameras)
         {
-            SuperSizeCamera* camera = m_Services.ResolveCamera(remembered.instanceID);
+            SuperSizeCamera* camera = m_Services.cameras.ResolveCamera(remembered.instanceID);
             if (camera == nullptr)
                 continue;
             camera->ResetToImplicitProjection();
@@ -222,7 +231,7 @@ public:
     }
 
 private:
-    RenderingServices& m_Services;
+    const SuperSizeServices& m_Services;
     dynamic_array<RememberedCamera> m_Cameras{kMemDefaultTemp};
     dynamic_array<RememberedTexture> m_Textures{kMemDefaultTemp};
     int m_AnisoMinimum = 0;
@@ -231,7 +240,7 @@ private:
 
 // A tile the device cannot read fails the whole capture: an image with stale
 // tiles woven in is worse than none.
-bool RenderAndCaptureTiles(RenderingServices& services, const WindowRect& window, int superSize, Image& tile,
+bool RenderAndCaptureTiles(const SuperSizeServices& services, const WindowRect& window, int superSize, Image& tile,
                            Image& result)
 {
     SuperSizeSetup setup(services, superSize);
@@ -242,8 +251,8 @@ bool RenderAndCaptureTiles(RenderingServices& services, const WindowRect& window
             const float dx = static_cast<float>(x) / static_cast<float>(superSize) - 0.5f;
             const float dy = static_cast<float>(y) / static_cast<float>(superSize) - 0.5f;
             setup.ShiftCameras(dx, dy);
-            services.RenderCameras();
-            services.RepaintGUI();
+            services.cameras.RenderCameras();
+            services.gui.RepaintGUI();
             if (!GetGfxDevice().CaptureScreenshot(window.x, window.y, window.width, window.height, tile.GetImageData()))
                 return false;
             CopyTileIntoResult(tile, x, y, superSize, result);
@@ -252,7 +261,7 @@ bool RenderAndCaptureTiles(RenderingServices& services, const WindowRect& window
     return true;
 }
 
-Image* CaptureSuperSize(RenderingServices& services, const WindowRect& window, int superSize)
+Image* CaptureSuperSize(const SuperSizeServices& services, const WindowRect& window, int superSize)
 {
     Image* result = NewCaptureImage(window.width * superSize, window.height * superSize);
     if (result == nullptr)
@@ -314,13 +323,13 @@ void UpdateCaptureScreenshot()
         return;
 
     Image* image = nullptr;
-    RenderingServices& rendering = GetRenderingServices();
-    const Rectf rect = rendering.GetWindowRect();
+    const SuperSizeServices services = {GetCaptureServices(), GetTextureServices(), GetGUIRepaint()};
+    const Rectf rect = services.cameras.GetWindowRect();
     if (IsGfxDevice() && rect.width > 0.0f && rect.height > 0.0f)
     {
         const WindowRect window = {static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
                                    static_cast<int>(rect.height)};
-        image = gRequest.superSize < 2 ? CaptureSingle(window) : CaptureSuperSize(rendering, window, gRequest.superSize);
+        image = gRequest.superSize < 2 ? CaptureSingle(window) : CaptureSuperSize(services, window, gRequest.superSize);
     }
 
     if (image == nullptr)

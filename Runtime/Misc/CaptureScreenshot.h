@@ -10,15 +10,18 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/GfxDevice/GUIRepaint.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // ---- What a super-size capture needs of its neighbours -------------------------------
 // The render manager, cameras, textures, texture settings and GUI, reached
-// through the rendering services (RenderingServices.h); without them every
-// capture fails.
+// through the cameras' capture services (CaptureServices.h), the textures'
+// (TextureServices.h) and the GUI's repaint (GUIRepaint.h); without the
+// cameras' every capture fails.
 
 // ---- The request ---------------------------------------------------------------------
 const int kMaxScreenshotSuperSize = 16;

@@ -12,7 +12,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/RendererServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -61,7 +64,7 @@ bool InitializeEngineNoGraphics()
     // and the built-in tags and layers.
     InitializeObjectModel();
 
-    GetRenderingServices().CreateRenderTexturePool();
+    GetTextureServices().CreateRenderTexturePool();
     GetApplicationShell().CreateScreenManager();
     GetApplicationShell().CreateGUIManager();
 
@@ -85,11 +88,11 @@ bool InitializeEngineGraphics()
         return true;
     PrintfConsole("Initialize engine version: %s\n", kSerializedFileEngineVersion);
     CreateJobScheduler();
-    GetRenderingServices().InitializeShaders();
+    GetShaderRuntime().InitializeShaders();
     CallClassGraphicsInitializeFunctions();
     BuildMessageHandlerTable();
     RegisterBuiltinResources(&BuiltinResourceInstanceID);
-    GetRenderingServices().CreateDefaultShader();
+    GetShaderRuntime().CreateDefaultShader();
     gEngineGraphicsInitialized = true;
     return true;
 }
@@ -280,15 +283,15 @@ void CleanupEngine()
 {
     if (IsGfxDevice())
         GetGfxDevice().FinishRendering();
-    GetRenderingServices().DeleteTextMeshes();
+    FlushTextMeshCache();
     DestroyWorld();
 
     std::vector<MessageForwarder> noClasses;
     GetMessageHandler().Initialize(noClasses);
     CleanupAllClasses();
 
-    GetRenderingServices().DeleteShaderRuntime();
-    GetRenderingServices().DeleteRenderTexturePool();
+    GetShaderRuntime().DeleteShaderRuntime();
+    GetTextureServices().DeleteRenderTexturePool();
     GetApplicationShell().DeleteGUIManager();
     DestroyJobScheduler();
     CleanupCursors();
@@ -337,7 +340,7 @@ void DestroyWorld()
     DestroySceneGameObjects(true);
     DestroySceneGameObjects(false);
 
-    GetRenderingServices().DestroySharedHiddenTransform();
+    GetRendererServices().DestroySharedHiddenTransform();
     // The managers leave their files before the object-creation lock is
     // taken: detaching takes the file mutex, which comes first in the lock order.
     if (PersistentManager* persistent = GetPersistentManagerPtr())
@@ -346,9 +349,10 @@ void DestroyWorld()
                 persistent->UnpersistObject(manager->GetInstanceID(), 0);
 
     LockObjectCreation();
-    GetRenderingServices().DeleteTextMeshes();
-    GetRenderingServices().DestroyPooledRenderTextures();
-    GetRenderingServices().ResetShaderState();
+    FlushTextMeshCache();
+    GetShaderRuntime().ForgetGrabTextures();
+    GetTextureServices().DestroyPooledRenderTextures();
+    GetShaderRuntime().ResetShaderState();
 
     DeleteObjectsOtherThanManagers(true);
     DeleteObjectsOtherThanManagers(false);
@@ -364,7 +368,7 @@ void DestroyWorld()
     }
     ForEachLiveObject(Object::kClassID, [](Object& object) { DeleteObjectInternal(&object); });
 
-    GetRenderingServices().DropMaterialShaderCaches();
+    GetShaderRuntime().DropMaterialShaderCaches();
     WaitForScreenshotWriter();
     UnlockObjectCreation();
     GetMemoryManager().ThreadCleanup();

@@ -19,7 +19,7 @@ void SetNativeClassList(const ClassEntryFunction* entries, int count);
 
 // ---- Subsystem services ------------------------------------------------------------------
 // Start-up and clean-up work of subsystems above this layer goes through the
-// rendering services (RenderingServices.h) and the app shell
+// render areas' services (ShaderRuntime.h, TextureServices.h, RendererServices.h) and the app shell
 // (ApplicationShell.h); an uninstalled one does nothing.
 
 // ---- Start-up ---------------------------------------------------------------------------------

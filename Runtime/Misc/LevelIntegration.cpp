@@ -12,7 +12,10 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/MovieTextureServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
@@ -91,7 +94,7 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, LoadedObjectQ
 {
     GetApplicationShell().HideOnScreenKeyboard();
     const std::vector<int32_t> marked = MarkSparedObjectsDontSave(CollectObjectsToSpare());
-    GetRenderingServices().StopPlayingTextures();
+    GetMovieTextureServices().StopPlayingTextures();
     DestroyPreviousScene();
     ClearTemporaryDontSave(marked);
 
@@ -127,7 +130,7 @@ bool IsHierarchyRoot(GameObject& gameObject)
 
 void DestroyPreviousScene()
 {
-    GetRenderingServices().ReleaseCullingResults();
+    GetSceneRegistryServices().ReleaseCullingResults();
 
     std::vector<Object*> gameObjects;
     Object::FindObjectsOfType(GameObject::kClassID, &gameObjects);
@@ -178,9 +181,8 @@ void CompleteLevelLoad(const std::string& levelPath, LoadedObjectQueue& queue)
     CloseLevelFileAndAwake(levelPath, queue);
     GarbageCollectSharedAssets();
 
-    RenderingServices& rendering = GetRenderingServices();
-    rendering.DeleteTextMeshes();
-    rendering.ReleaseRenderTextureSurfaces();
+    FlushTextMeshCache();
+    GetTextureServices().ReleaseRenderTextureSurfaces();
     if (IsGfxDevice())
         GetGfxDevice().InvalidateState();
     CollectManagedHeap();

@@ -13,8 +13,9 @@
 class LoadedObjectQueue;
 
 // ---- Services -----------------------------------------------------------------------------------
-// A load reaches the app shell (ApplicationShell.h), the rendering services
-// (RenderingServices.h), the scripting host (ScriptingHost.h), the graphics
+// A load reaches the app shell (ApplicationShell.h), the render areas'
+// services (TextureServices.h, SceneRegistryServices.h, LightmapServices.h,
+// MovieTextureServices.h), the scripting host (ScriptingHost.h), the graphics
 // device and the player loop's particle and renderer hooks.
 
 // ---- The load modes and their steps -------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/LightmapServices.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LevelIntegration.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -30,7 +30,7 @@ Object* FindLoadedLightmapSettings(LoadedObjectQueue& queue)
     return nullptr;
 }
 
-void ShiftLightmapIndices(RenderingServices& rendering, LoadedObjectQueue& queue, int shift)
+void ShiftLightmapIndices(LightmapServices& rendering, LoadedObjectQueue& queue, int shift)
 {
     const int objects = LoadedObjectQueue::kGameObjectAndComponentQueue;
     for (size_t i = 0; i < queue.GetQueueSize(objects); ++i)
@@ -65,7 +65,7 @@ void MergeLightmapsOfAdditiveLevel(LoadedObjectQueue& queue)
     Object* loaded = FindLoadedLightmapSettings(queue);
     if (loaded == nullptr)
         return;
-    RenderingServices& rendering = GetRenderingServices();
+    LightmapServices& rendering = GetLightmapServices();
     Object* current = GetManagerFromSlot(kLightmapSettings);
     if (rendering.GetLightmapCount(*loaded) == 0 || current == nullptr)
     {

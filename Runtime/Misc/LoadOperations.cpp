@@ -6,7 +6,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelIntegration.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -137,7 +137,7 @@ void PreloadLevelOperation::IntegrateMainThread()
 {
     if (m_LevelPath.empty())
         return;
-    GetRenderingServices().UploadPreparedTextures();
+    GetTextureServices().UploadPreparedTextures();
     // The file has said what is wrong with it; the running scene stays
     // rather than giving way to an empty one.
     if (m_LevelFileUnreadable)

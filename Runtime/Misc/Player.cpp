@@ -4,7 +4,8 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/MovieTextureServices.h"
+#include "Runtime/GfxDevice/RendererServices.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -97,7 +98,7 @@ bool PlayerInitEngineGraphics()
         PrintfConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    GetRenderingServices().CreateSharedHiddenTransform();
+    GetRendererServices().CreateSharedHiddenTransform();
     return true;
 }
 
@@ -138,7 +139,7 @@ bool NotifyPlayerQuit(bool forceQuit)
     if (!forceQuit && !IsQuitRequested())
         return false;
 
-    GetRenderingServices().SuspendTextures();
+    GetMovieTextureServices().SuspendTextures();
     if (GameManager* network = GetManagerFromSlot(kNetworkManager))
         network->NetworkShutdown();
     if (GameManager* masterServer = GetManagerFromSlot(kMasterServerInterface))

@@ -15,8 +15,8 @@ class Object;
 
 // ---- Services ---------------------------------------------------------------------------
 // The player reaches the app shell (ApplicationShell.h), the level loader
-// (LevelLoader.h), the scripting host (ScriptingHost.h) and the rendering
-// services (RenderingServices.h) through their installers.
+// (LevelLoader.h), the scripting host (ScriptingHost.h) and the render
+// areas' services (RendererServices.h, MovieTextureServices.h) through their installers.
 
 // ---- Start-up and shutdown ----------------------------------------------------------------
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);

@@ -4,7 +4,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 
 #include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Misc/ThreadedLoading.h"
 
 // ---- The operation base -------------------------------------------------------------------
@@ -164,7 +164,7 @@ void PreloadManager::UpdateStep()
         }
     }
 
-    GetRenderingServices().UploadPreparedTextures();
+    GetTextureServices().UploadPreparedTextures();
 
     GetThreadedLoading().IntegrateLoadedObjects(GetIntegrationBudgetSeconds(m_Thread.GetPriority()));
 

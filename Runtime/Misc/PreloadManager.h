@@ -57,8 +57,8 @@ private:
 
 // ---- Budgets ----------------------------------------------------------------------------------
 // The loading thread attaches to the scripting host's managed domain
-// (ScriptingHost.h); prepared textures are uploaded through the rendering
-// services (RenderingServices.h).
+// (ScriptingHost.h); prepared textures are uploaded through the textures'
+// services (TextureServices.h).
 // The per-frame integration budget for a thread priority.
 float GetIntegrationBudgetSeconds(int threadPriority);
 

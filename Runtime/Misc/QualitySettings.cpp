@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -158,20 +160,21 @@ void QualitySettings::FinishLoad(int mode)
 
 void QualitySettings::ApplySettings(int previous, bool applyScreenChanges)
 {
-    RenderingServices& rendering = GetRenderingServices();
+    TextureServices& textures = GetTextureServices();
+    SceneRegistryServices& scene = GetSceneRegistryServices();
     const QualitySetting& level = GetCurrent();
-    rendering.SetAnisotropicMode(level.anisotropicTextures);
-    rendering.SetMasterTextureLimit(level.textureQuality);
-    if (rendering.HasLODManager())
+    textures.SetAnisotropicMode(level.anisotropicTextures);
+    textures.SetMasterTextureLimit(level.textureQuality);
+    if (scene.HasLODManager())
     {
-        rendering.SetLODBias(level.lodBias);
-        rendering.SetMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
+        scene.SetLODBias(level.lodBias);
+        scene.SetMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
     }
     if (applyScreenChanges && previous >= 0 && previous < GetLevelCount())
     {
         const QualitySetting& before = m_QualitySettings[previous];
         if (before.antiAliasing != level.antiAliasing || before.vSyncCount != level.vSyncCount)
-            rendering.RequestSurfaceRebuild();
+            GetCaptureServices().RequestSurfaceRebuild();
     }
 }
 

@@ -52,8 +52,9 @@ enum QualityLevel
 std::vector<QualitySetting> MakeDefaultQualityLevels();
 
 // ---- The subsystems a level is pushed into ---------------------------------------
-// The parts of a level that rendering caches are pushed into the rendering
-// services (RenderingServices.h) by QualitySettings::ApplySettings.
+// The parts of a level that rendering caches are pushed into the textures'
+// services (TextureServices.h), the cameras' scene registry
+// (SceneRegistryServices.h) and their window (CaptureServices.h) by QualitySettings::ApplySettings.
 
 // The user preference that chooses the level at load time, read through the
 // app shell's preference store (ApplicationShell.h); without one the stored

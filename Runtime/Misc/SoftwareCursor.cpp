@@ -3,7 +3,9 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CursorSource.h"
+#include "Runtime/GfxDevice/GUITextureDrawing.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Serialize/StoredValueTypes.h"
 
 namespace
@@ -81,15 +83,17 @@ void DrawSoftwareCursor()
     Object* texture = GetCursorTexture();
     if (texture == nullptr || !IsGfxDevice())
         return;
-    RenderingServices& rendering = GetRenderingServices();
-    if (!rendering.IsCursorVisible())
+    CursorSource& cursor = GetCursorSource();
+    if (!cursor.IsCursorVisible())
         return;
 
+    TextureServices& textures = GetTextureServices();
+    GUITextureDrawing& drawing = GetGUITextureDrawing();
     SavedDeviceMatrices saved(GetGfxDevice());
-    rendering.SetupScreenSpaceDrawing();
-    const Rectf rect = CalculateCursorRect(rendering.GetMousePosition(), GetCursorState().currentCursor.hotspot,
-                                           rendering.GetTextureWidth(*texture), rendering.GetTextureHeight(*texture));
-    rendering.DrawGUITextureSimple(rect, *texture, ColorRGBA8(kCursorTint), nullptr);
+    drawing.SetupScreenSpaceDrawing();
+    const Rectf rect = CalculateCursorRect(cursor.GetMousePosition(), GetCursorState().currentCursor.hotspot,
+                                           textures.GetTextureWidth(*texture), textures.GetTextureHeight(*texture));
+    drawing.DrawGUITextureSimple(rect, *texture, ColorRGBA8(kCursorTint), nullptr);
 }
 
 void CleanupCursors()

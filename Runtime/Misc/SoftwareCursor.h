@@ -24,8 +24,9 @@ struct CursorState
 };
 
 // What drawing the cursor needs of the screen manager, the input manager, the
-// texture and the GUI drawing comes from the rendering services
-// (RenderingServices.h); without them nothing is drawn.
+// texture and the GUI drawing comes from the pointer's owner (CursorSource.h),
+// the textures (TextureServices.h) and the cameras' GUI textures
+// (GUITextureDrawing.h); without them nothing is drawn.
 
 // Created empty on first use.
 CursorState& GetCursorState();

@@ -102,11 +102,9 @@ MonoBehaviour::~MonoBehaviour()
     StopAllCoroutines(*this);
     UnlockObjectCreation();
     if (m_GUIState != nullptr)
-        if (auto destroy = GetGUIScriptHooks().destroyObjectGUIState)
-            destroy(m_GUIState);
+        GetGUIScriptServices().DestroyObjectGUIState(m_GUIState);
     if (m_AudioCustomFilter != nullptr)
-        if (auto destroy = GetAudioScriptHooks().destroyFilter)
-            destroy(m_AudioCustomFilter);
+        GetAudioScriptServices().DestroyFilter(m_AudioCustomFilter);
     UnlinkListNodes();
     // Records of stopped coroutines are no longer in the list; the head goes.
     while (!ListNode<Coroutine>::IsEmpty(m_Coroutines))
@@ -355,11 +353,9 @@ void MonoBehaviour::AddToManager()
     if (GetMethod(kLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     if (GetMethod(kOnRenderObject) != nullptr)
-        if (auto add = GetCameraScriptHooks().addRenderObject)
-            add(m_RenderObjectNode);
+        GetCameraScriptServices().AddRenderObject(m_RenderObjectNode);
     if (GetMethod(kOnGUI) != nullptr)
-        if (auto add = GetGUIScriptHooks().addGUIScript)
-            add(m_GUINode);
+        GetGUIScriptServices().AddGUIScript(m_GUINode);
     if (!m_AwakeCalled)
     {
         m_AwakeCalled = true;
@@ -372,15 +368,14 @@ void MonoBehaviour::AddToManager()
             return;
     }
     const MethodHandle* renderImage = GetMethod(kOnRenderImage);
-    const CameraScriptHooks& camera = GetCameraScriptHooks();
-    if (renderImage != nullptr && camera.addImageFilter != nullptr)
+    if (renderImage != nullptr && IsCameraScriptServicesInstalled())
     {
         if (Component* found = FindCamera())
         {
             const ImageFilter filter = {this, &RenderImageCallback,
                                         MethodHasEngineAttribute(*renderImage, kCommonImageEffectTransformsToLDR),
                                         MethodHasEngineAttribute(*renderImage, kCommonImageEffectOpaque)};
-            camera.addImageFilter(*found, filter);
+            GetCameraScriptServices().AddImageFilter(*found, filter);
         }
     }
     GetOrCreateAudioCustomFilter();
@@ -395,33 +390,28 @@ Component* MonoBehaviour::FindCamera() const
 
 void MonoBehaviour::SetAudioFilterBypass(bool bypass)
 {
-    const AudioScriptHooks& audio = GetAudioScriptHooks();
     void* dsp = GetAudioCustomFilterDSP();
-    if (dsp != nullptr && audio.setDSPBypass != nullptr)
-        audio.setDSPBypass(dsp, bypass);
+    if (dsp != nullptr)
+        GetAudioScriptServices().SetDSPBypass(dsp, bypass);
 }
 
 void* MonoBehaviour::GetAudioCustomFilterDSP() const
 {
-    auto getDSP = GetAudioScriptHooks().getDSP;
-    return m_AudioCustomFilter != nullptr && getDSP != nullptr ? getDSP(*m_AudioCustomFilter) : nullptr;
+    return m_AudioCustomFilter != nullptr ? GetAudioScriptServices().GetDSP(*m_AudioCustomFilter) : nullptr;
 }
 
 void* MonoBehaviour::GetOrCreateAudioCustomFilter()
 {
-    const AudioScriptHooks& audio = GetAudioScriptHooks();
-    if (audio.createFilter == nullptr || audio.getOrCreateDSP == nullptr)
-        return nullptr;
+    AudioScriptServices& audio = GetAudioScriptServices();
     if (m_AudioCustomFilter == nullptr && GetMethod(kOnAudioFilterRead) != nullptr && IsGameObjectActive())
-        m_AudioCustomFilter = audio.createFilter(*this);
-    return m_AudioCustomFilter != nullptr ? audio.getOrCreateDSP(*m_AudioCustomFilter) : nullptr;
+        m_AudioCustomFilter = audio.CreateFilter(*this);
+    return m_AudioCustomFilter != nullptr ? audio.GetOrCreateDSP(*m_AudioCustomFilter) : nullptr;
 }
 
 ObjectGUIState* MonoBehaviour::GetObjectGUIState()
 {
     if (m_GUIState == nullptr)
-        if (auto create = GetGUIScriptHooks().createObjectGUIState)
-            m_GUIState = create();
+        m_GUIState = GetGUIScriptServices().CreateObjectGUIState();
     return m_GUIState;
 }
 
@@ -430,10 +420,7 @@ void MonoBehaviour::UnlinkListNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
-    if (auto remove = GetGUIScriptHooks().removeGUIScript)
-        remove(m_GUINode);
-    else
-        m_GUINode.RemoveFromList();
+    GetGUIScriptServices().RemoveGUIScript(m_GUINode);
     m_RenderObjectNode.RemoveFromList();
 }
 
@@ -453,10 +440,9 @@ void MonoBehaviour::RemoveFromManager()
     UnlinkListNodes();
     if (!IsInstanceBound())
         return;
-    auto removeImageFilter = GetCameraScriptHooks().removeImageFilter;
-    if (GetMethod(kOnRenderImage) != nullptr && removeImageFilter != nullptr)
+    if (GetMethod(kOnRenderImage) != nullptr && IsCameraScriptServicesInstalled())
         if (Component* camera = FindCamera())
-            removeImageFilter(*camera, *this, &RenderImageCallback);
+            GetCameraScriptServices().RemoveImageFilter(*camera, *this, &RenderImageCallback);
     if (m_AwakeCalled && !CallOnDisable())
         return;
     if (GetMethod(kCoroutineStart) != nullptr || GetMethod(kCoroutineMain) != nullptr)
@@ -558,8 +544,7 @@ MonoObject* CallGUIUtility(const char* name, void** arguments, int count, MonoEx
 
 bool MonoBehaviour::DoGUI(int layout, int skin)
 {
-    const GUIScriptHooks& gui = GetGUIScriptHooks();
-    if (gui.beginOnGUI == nullptr || !IsInstanceBound() || GetMethod(kOnGUI) == nullptr)
+    if (!IsGUIScriptServicesInstalled() || !IsInstanceBound() || GetMethod(kOnGUI) == nullptr)
         return false;
     if (!CallStart())
         return false;
@@ -569,7 +554,8 @@ bool MonoBehaviour::DoGUI(int layout, int skin)
     if (method == nullptr || state == nullptr || instance == nullptr)
         return false;
     const int32_t instanceID = GetInstanceID();
-    gui.beginOnGUI(*state);
+    GUIScriptServices& gui = GetGUIScriptServices();
+    gui.BeginOnGUI(*state);
     MonoException* exception = nullptr;
     int32_t skinArgument = skin;
     int32_t idArgument = instanceID;
@@ -583,17 +569,15 @@ bool MonoBehaviour::DoGUI(int layout, int skin)
         void* end[1] = {&layoutArgument};
         CallGUIUtility("EndGUI", end, 1, &exception);
     }
-    auto eventUsed = [&gui] { return gui.currentEventType != nullptr && gui.currentEventType() == kUsedEventType; };
+    auto eventUsed = [&gui] { return gui.CurrentEventType() == kUsedEventType; };
     if (exception == nullptr)
     {
-        if (gui.endOnGUI != nullptr)
-            gui.endOnGUI();
+        gui.EndOnGUI();
         return eventUsed();
     }
     void* fromException[1] = {exception};
     MonoObject* handled = CallGUIUtility("EndGUIFromException", fromException, 1, nullptr);
-    if (gui.endOnGUIThroughException != nullptr)
-        gui.endOnGUIThroughException();
+    gui.EndOnGUIThroughException();
     if (handled != nullptr && *static_cast<MonoBoolean*>(mono_object_unbox(handled)) != 0)
         return eventUsed();
     LogScriptingException(reinterpret_cast<MonoObject*>(exception), instanceID, "");

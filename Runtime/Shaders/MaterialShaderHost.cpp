@@ -1,17 +1,12 @@
 #include "Runtime/Shaders/MaterialShaderHost.h"
 
+#include "Runtime/Utilities/ServiceSlot.h"
+
 namespace
 {
-NullMaterialShaderHost gNullHost;
-MaterialShaderHost* gHost = &gNullHost;
+ServiceSlot<MaterialShaderHost, NullMaterialShaderHost> gHost;
 } // namespace
 
-void SetMaterialShaderHost(MaterialShaderHost* host)
-{
-    gHost = host != nullptr ? host : &gNullHost;
-}
-
-MaterialShaderHost& GetMaterialShaderHost()
-{
-    return *gHost;
-}
+void SetMaterialShaderHost(MaterialShaderHost* host) { gHost.Set(host); }
+MaterialShaderHost& GetMaterialShaderHost() { return gHost.Get(); }
+bool IsMaterialShaderHostInstalled() { return gHost.IsInstalled(); }

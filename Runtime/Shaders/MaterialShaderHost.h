@@ -97,3 +97,4 @@ public:
 // The caller keeps ownership; null puts the Null answers back.
 void SetMaterialShaderHost(MaterialShaderHost* host);
 MaterialShaderHost& GetMaterialShaderHost();
+bool IsMaterialShaderHostInstalled();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
-# Null, so a service nobody installs shows in the log.
+# Null, so a service nobody installs shows in the log. Movies, the pointer's
+# cursor state, the audio, particles, the skybox material, physics and a touch
+# screen have no provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -9,7 +11,30 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 expected="Service scripting host: real
-Service rendering: real
+Service shader runtime: real
+Service textures: real
+Service movie textures: Null
+Service renderers: real
+Service LOD and scene registry: real
+Service capture: real
+Service GUI textures: real
+Service cursor: Null
+Service lightmaps: real
+Service GUI repaint: real
+Service camera scripts: real
+Service GUI scripts: real
+Service audio scripts: Null
+Service mesh batches: real
+Service particle batches: Null
+Service render manager query: real
+Service skybox material: Null
+Service depth texture shaders: real
+Service material shaders: real
+Service physics cooking: Null
+Service primitive colliders: Null
+Service web stream files: real
+Service touch input: Null
+Service game object hierarchy: real
 Service application shell: real
 Service level loader: real
 Service graphics device: real"

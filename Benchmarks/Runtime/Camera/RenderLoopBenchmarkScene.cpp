@@ -45,7 +45,7 @@ void StartRenderLoopBenchmarkClasses()
         {&RegisterClass_QualitySettings, &RegisterClass_TextAsset, &RegisterClass_Shader, &RegisterClass_ScriptMapper});
     // The box renderers are no mesh renderers: their groups draw one by one,
     // not through the mesh renderers' batching.
-    SetBatchRendererHooks(nullptr);
+    SetBatchGroupRenderer(kRendererMesh, nullptr);
     SetMaterialShaderHost(&GetShaderMaterialHost());
 }
 

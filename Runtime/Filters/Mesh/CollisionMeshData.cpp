@@ -4,14 +4,16 @@
 #include "Runtime/Geometry/Destripify.h"
 #include "Runtime/Geometry/VertexWelding.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 namespace
 {
-PhysicsCookingKit* gPhysicsSDK = nullptr;
+ServiceSlot<PhysicsCookingKit, NullPhysicsCookingKit> gPhysicsSDK;
 } // namespace
 
-PhysicsCookingKit* GetPhysicsSDK() { return gPhysicsSDK; }
-void SetPhysicsSDK(PhysicsCookingKit* kit) { gPhysicsSDK = kit; }
+void SetPhysicsSDK(PhysicsCookingKit* kit) { gPhysicsSDK.Set(kit); }
+PhysicsCookingKit& GetPhysicsSDK() { return gPhysicsSDK.Get(); }
+bool IsPhysicsSDKInstalled() { return gPhysicsSDK.IsInstalled(); }
 
 bool CollisionMeshData::ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& positions,
                                              dynamic_array<std::uint16_t>& indices)
@@ -59,10 +61,10 @@ bool CollisionMeshData::ExtractCollisionData(const Mesh& mesh, dynamic_array<Vec
 bool CollisionMeshData::CookToStream(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags,
                                      MemoryStream& stream)
 {
-    PhysicsCookingKit* kit = GetPhysicsSDK();
+    PhysicsCookingKit& kit = GetPhysicsSDK();
     dynamic_array<Vector3f> positions;
     dynamic_array<std::uint16_t> indices;
-    if (kit == nullptr || !ExtractCollisionData(mesh, positions, indices))
+    if (!IsPhysicsSDKInstalled() || !ExtractCollisionData(mesh, positions, indices))
         return false;
     if (transformFlags != 0)
         TransformDirections(matrix, positions.data(), positions.data(), positions.size());
@@ -77,7 +79,7 @@ bool CollisionMeshData::CookToStream(const Mesh& mesh, bool convex, const Matrix
         desc.points = positions.data();
         desc.pointStrideBytes = sizeof(Vector3f);
         desc.flags = kKitConvexComputeHull;
-        return kit->CookConvexMesh(desc, stream);
+        return kit.CookConvexMesh(desc, stream);
     }
     KitTriangleMeshDesc desc;
     desc.numVertices = std::uint32_t(positions.size());
@@ -87,7 +89,7 @@ bool CollisionMeshData::CookToStream(const Mesh& mesh, bool convex, const Matrix
     desc.points = positions.data();
     desc.triangles = indices.data();
     desc.flags = kKitMesh16BitIndices | ((transformFlags & 4) != 0 ? kKitMeshFlipNormals : 0);
-    return kit->CookTriangleMesh(desc, stream);
+    return kit.CookTriangleMesh(desc, stream);
 }
 
 KitMesh* CollisionMeshData::CreateNxMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags)
@@ -95,7 +97,7 @@ KitMesh* CollisionMeshData::CreateNxMesh(const Mesh& mesh, bool convex, const Ma
     MemoryStream stream;
     if (!CookToStream(mesh, convex, matrix, transformFlags, stream))
         return nullptr;
-    PhysicsCookingKit& kit = *GetPhysicsSDK();
+    PhysicsCookingKit& kit = GetPhysicsSDK();
     return convex ? kit.CreateConvexMesh(stream) : kit.CreateTriangleMesh(stream);
 }
 
@@ -116,7 +118,7 @@ void CollisionMeshData::SetDirty()
 void CollisionMeshData::CookThreaded(const Mesh& mesh, int usageFlags)
 {
     // Without a kit nothing is cooked (and no stream kept).
-    if (GetPhysicsSDK() == nullptr)
+    if (!IsPhysicsSDKInstalled())
         return;
     if ((usageFlags & 4) != 0)
     {
@@ -134,31 +136,28 @@ void CollisionMeshData::FinishLoad(int mode)
 {
     if (HasStreams() && (mode & 1) == 0)
         m_Dirty = true;
-    PhysicsCookingKit* kit = GetPhysicsSDK();
-    if ((mode & 2) == 0 || kit == nullptr)
+    if ((mode & 2) == 0 || !IsPhysicsSDKInstalled())
         return;
+    PhysicsCookingKit& kit = GetPhysicsSDK();
     if (m_TriangleStream != nullptr)
     {
-        m_Triangle = kit->CreateTriangleMesh(*m_TriangleStream);
+        m_Triangle = kit.CreateTriangleMesh(*m_TriangleStream);
         m_TriangleStream.reset();
     }
     if (m_ConvexStream != nullptr)
     {
-        m_Convex = kit->CreateConvexMesh(*m_ConvexStream);
+        m_Convex = kit.CreateConvexMesh(*m_ConvexStream);
         m_ConvexStream.reset();
     }
 }
 
 void CollisionMeshData::Cleanup()
 {
-    PhysicsCookingKit* kit = GetPhysicsSDK();
-    if (kit != nullptr)
-    {
-        if (m_Triangle != nullptr)
-            kit->ReleaseTriangleMesh(*m_Triangle);
-        if (m_Convex != nullptr)
-            kit->ReleaseConvexMesh(*m_Convex);
-    }
+    PhysicsCookingKit& kit = GetPhysicsSDK();
+    if (m_Triangle != nullptr)
+        kit.ReleaseTriangleMesh(*m_Triangle);
+    if (m_Convex != nullptr)
+        kit.ReleaseConvexMesh(*m_Convex);
     m_Triangle = nullptr;
     m_Convex = nullptr;
     m_TriangleStream.reset();

@@ -59,6 +59,20 @@ public:
     virtual void ReleaseConvexMesh(KitMesh& mesh) = 0;
 };
 
-// The installed kit, or null.
-PhysicsCookingKit* GetPhysicsSDK();
+// The player without physics: nothing is cooked, made or released.
+class NullPhysicsCookingKit : public PhysicsCookingKit
+{
+public:
+    bool CookConvexMesh(const KitConvexMeshDesc&, MemoryStream&) override { return false; }
+    bool CookTriangleMesh(const KitTriangleMeshDesc&, MemoryStream&) override { return false; }
+    KitMesh* CreateConvexMesh(MemoryStream&) override { return nullptr; }
+    KitMesh* CreateTriangleMesh(MemoryStream&) override { return nullptr; }
+    void ReleaseTriangleMesh(KitMesh&) override {}
+    void ReleaseConvexMesh(KitMesh&) override {}
+};
+
+// The caller keeps ownership; null puts the NullPhysicsCookingKit back.
 void SetPhysicsSDK(PhysicsCookingKit* kit);
+// The installed kit, else the NullPhysicsCookingKit.
+PhysicsCookingKit& GetPhysicsSDK();
+bool IsPhysicsSDKInstalled();

@@ -2,24 +2,63 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 namespace
 {
-const BatchRendererHooks kNoHooks = {nullptr, nullptr, nullptr};
-const BatchRendererHooks* gHooks = &kNoHooks;
-
-const int kParticleRenderModeMesh = 4;
-
 void RenderOne(const BatchInstance& instance, const ChannelAssigns& channels)
 {
     GetGfxDevice().SetWorldMatrixAndType(instance.xform, instance.xformType);
     instance.renderer->Render(instance.subsetIndex, channels);
 }
+
+// The kinds drawn in groups, each with its entry's slot.
+struct BatchedKind
+{
+    RendererType kind;
+    ServiceSlot<BatchGroupRenderer, NullBatchGroupRenderer> slot;
+};
+BatchedKind gBatchedKinds[] = {{kRendererMesh, {}}, {kRendererParticleSystem, {}}};
+
+BatchedKind* FindBatchedKind(RendererType kind)
+{
+    for (BatchedKind& batched : gBatchedKinds)
+        if (batched.kind == kind)
+            return &batched;
+    return nullptr;
+}
 } // namespace
 
-void SetBatchRendererHooks(const BatchRendererHooks* hooks) { gHooks = hooks != nullptr ? hooks : &kNoHooks; }
+void NullBatchGroupRenderer::RenderMultiple(const BatchInstance* instances, size_t count,
+                                            const ChannelAssigns& channels)
+{
+    for (size_t i = 0; i < count; ++i)
+        RenderOne(instances[i], channels);
+}
 
-const BatchRendererHooks& GetBatchRendererHooks() { return *gHooks; }
+bool IsBatchedRendererKind(RendererType kind)
+{
+    return FindBatchedKind(kind) != nullptr;
+}
+
+void SetBatchGroupRenderer(RendererType kind, BatchGroupRenderer* renderer)
+{
+    if (BatchedKind* batched = FindBatchedKind(kind))
+        batched->slot.Set(renderer);
+}
+
+BatchGroupRenderer& GetBatchGroupRenderer(RendererType kind)
+{
+    static NullBatchGroupRenderer unbatched;
+    BatchedKind* batched = FindBatchedKind(kind);
+    return batched != nullptr ? batched->slot.Get() : unbatched;
+}
+
+bool IsBatchGroupRendererInstalled(RendererType kind)
+{
+    BatchedKind* batched = FindBatchedKind(kind);
+    return batched != nullptr && batched->slot.IsInstalled();
+}
 
 BatchRenderer::BatchRenderer() : m_BatchInstances(kMemDynamicArray) { m_BatchInstances.reserve(128); }
 
@@ -35,11 +74,8 @@ void BatchRenderer::Add(BaseRenderer* renderer, int subsetIndex, const ChannelAs
     }
 
     const GfxDevice& device = GetGfxDevice();
-    const BatchRendererHooks& hooks = *gHooks;
-    const bool kindBatches =
-        type == kRendererMesh ||
-        (type == kRendererParticleSystem &&
-         (hooks.getParticleRenderMode == nullptr || hooks.getParticleRenderMode(*renderer) != kParticleRenderModeMesh));
+    const RendererType kind = RendererType(type);
+    const bool kindBatches = IsBatchedRendererKind(kind) && GetBatchGroupRenderer(kind).JoinsGroups(*renderer);
     const bool batchable = channels != nullptr && !device.IsPositionRequiredForTexGen() &&
                            !device.IsNormalRequiredForTexGen() &&
                            (channels->GetTargetMap() & (1u << kVertexCompVertex)) != 0 && kindBatches;
@@ -61,15 +97,7 @@ void BatchRenderer::Flush()
         RenderOne(m_BatchInstances[0], *m_ActivePass);
     else if (count > 1)
     {
-        const BatchRendererHooks& hooks = *gHooks;
-        auto renderMultiple = m_ActiveType == kRendererParticleSystem ? hooks.renderMultipleParticles
-                              : m_ActiveType == kRendererMesh         ? hooks.renderMultipleMeshes
-                                                                      : nullptr;
-        if (renderMultiple != nullptr)
-            renderMultiple(m_BatchInstances.data(), count, *m_ActivePass);
-        else
-            for (const BatchInstance& instance : m_BatchInstances)
-                RenderOne(instance, *m_ActivePass);
+        GetBatchGroupRenderer(RendererType(m_ActiveType)).RenderMultiple(m_BatchInstances.data(), count, *m_ActivePass);
     }
     m_BatchInstances.clear();
     m_ActivePass = nullptr;

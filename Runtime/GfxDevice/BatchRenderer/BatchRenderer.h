@@ -7,7 +7,7 @@
 // on the render loop's stack for one pass over the visible objects; the loop
 // calls Flush at the end.
 //
-// Sections: records; group drawing hooks; the batch renderer.
+// Sections: records; group drawing, one entry per renderer kind; the batch renderer.
 
 #include <cstddef>
 
@@ -21,21 +21,35 @@ class ChannelAssigns;
 // ---- Records -------------------------------------------------------------------------------------
 // BatchInstance lives beside the renderer interface (Runtime/Filters/BatchInstance.h).
 
-// ---- Group drawing hooks --------------------------------------------------------------------------
-// Filled by the areas that own the renderer kinds (meshes, particle
-// systems). A group of a kind without its hook is drawn one instance at a time.
-struct BatchRendererHooks
+// ---- Group drawing, one entry per renderer kind ---------------------------------------------
+// Installed by the area that owns the kind (meshes, particle systems), one
+// entry each. A kind whose entry is not installed has the Null one: every
+// renderer joins a group and a group is drawn one instance at a time.
+class BatchGroupRenderer
 {
+public:
+    virtual ~BatchGroupRenderer() = default;
+    // False keeps the renderer out of every group (mesh particles, render mode 4).
+    virtual bool JoinsGroups(const BaseRenderer& renderer) = 0;
     // MeshRenderer::RenderMultiple and ParticleSystemRenderer::RenderMultiple.
-    void (*renderMultipleMeshes)(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);
-    void (*renderMultipleParticles)(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);
-    // A particle renderer's render mode; mode 4 (mesh particles) is never batched.
-    int (*getParticleRenderMode)(const BaseRenderer& renderer);
+    virtual void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) = 0;
 };
 
-// The caller keeps the table alive; null puts back the empty one.
-void SetBatchRendererHooks(const BatchRendererHooks* hooks);
-const BatchRendererHooks& GetBatchRendererHooks();
+class NullBatchGroupRenderer : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer&) override { return true; }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override;
+};
+
+// The kinds that are drawn in groups: kRendererMesh and kRendererParticleSystem.
+bool IsBatchedRendererKind(RendererType kind);
+// The caller keeps ownership; null puts the Null entry back. A kind that is
+// not drawn in groups takes no entry.
+void SetBatchGroupRenderer(RendererType kind, BatchGroupRenderer* renderer);
+// The kind's installed entry, else the Null one.
+BatchGroupRenderer& GetBatchGroupRenderer(RendererType kind);
+bool IsBatchGroupRendererInstalled(RendererType kind);
 
 // ---- The batch renderer ------------------------------------------------------------------------------
 class BatchRenderer

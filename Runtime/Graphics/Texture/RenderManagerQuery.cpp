@@ -9,3 +9,4 @@ ServiceSlot<RenderManagerQuery, NullRenderManagerQuery> gQuery;
 
 void SetRenderManagerQuery(RenderManagerQuery* query) { gQuery.Set(query); }
 RenderManagerQuery& GetRenderManagerQuery() { return gQuery.Get(); }
+bool IsRenderManagerQueryInstalled() { return gQuery.IsInstalled(); }

@@ -57,3 +57,4 @@ public:
 // The caller keeps ownership; null puts the Null answers back.
 void SetRenderManagerQuery(RenderManagerQuery* query);
 RenderManagerQuery& GetRenderManagerQuery();
+bool IsRenderManagerQueryInstalled();

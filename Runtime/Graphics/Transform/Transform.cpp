@@ -13,26 +13,34 @@
 // ---- Class and hierarchy hooks ---------------------------------------------------------------
 namespace
 {
-GameObject* ParentGameObject(const GameObject& gameObject)
+class TransformHierarchy : public GameObjectHierarchy
+{
+public:
+    GameObject* GetParent(const GameObject& gameObject) override;
+    int GetChildCount(const GameObject& gameObject) override;
+    GameObject* GetChild(const GameObject& gameObject, int index) override;
+};
+
+GameObject* TransformHierarchy::GetParent(const GameObject& gameObject)
 {
     Transform* transform = GetTransform(gameObject);
     Transform* parent = transform ? transform->GetParent() : nullptr;
     return parent ? parent->GetGameObjectPtr() : nullptr;
 }
 
-int ChildCount(const GameObject& gameObject)
+int TransformHierarchy::GetChildCount(const GameObject& gameObject)
 {
     Transform* transform = GetTransform(gameObject);
     return transform ? transform->GetChildrenCount() : 0;
 }
 
-GameObject* ChildGameObject(const GameObject& gameObject, int index)
+GameObject* TransformHierarchy::GetChild(const GameObject& gameObject, int index)
 {
     Transform* child = GetTransform(gameObject)->GetChildPtr(index);
     return child ? child->GetGameObjectPtr() : nullptr;
 }
 
-const GameObjectHierarchyHooks kTransformHierarchyHooks = {&ParentGameObject, &ChildCount, &ChildGameObject};
+TransformHierarchy gTransformHierarchy;
 }
 
 Object* Transform::Produce(MemoryLabel label, ObjectCreationMode mode)
@@ -44,7 +52,7 @@ Object* Transform::Produce(MemoryLabel label, ObjectCreationMode mode)
 void Transform::RegisterNativeClassStatic()
 {
     RegisterNativeClassOf<Transform, kConcreteClass>();
-    SetGameObjectHierarchyHooks(&kTransformHierarchyHooks);
+    SetGameObjectHierarchy(&gTransformHierarchy);
 }
 
 void RegisterNativeClass_Transform()

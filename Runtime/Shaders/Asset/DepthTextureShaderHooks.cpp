@@ -7,23 +7,26 @@
 
 namespace
 {
-// An unsupported shader counts as missing, so its pass is skipped.
-Shader* FindSupportedShader(const char* name)
+class AssetDepthTextureShaders : public DepthTextureShaders
 {
-    const ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
-    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
-}
+public:
+    // An unsupported shader counts as missing, so its pass is skipped.
+    Shader* FindShader(const char* name) override
+    {
+        const ScriptMapper* mapper = GetScriptMapperPtr();
+        Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+        return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+    }
+    void RenderReplacement(Camera&, Shader& shader, const char* tag, VisibleNodes& nodes) override
+    {
+        RenderSceneShaderReplacement(nodes, shader, tag);
+    }
+};
 
-void RenderWithReplacement(Camera&, Shader& shader, const char* tag, VisibleNodes& nodes)
-{
-    RenderSceneShaderReplacement(nodes, shader, tag);
-}
-
-const DepthTextureShaders kHooks = {&FindSupportedShader, &RenderWithReplacement};
+AssetDepthTextureShaders gDepthTextureShaders;
 } // namespace
 
-const DepthTextureShaders& GetDepthTextureShaderHooks()
+DepthTextureShaders& GetDepthTextureShaderHooks()
 {
-    return kHooks;
+    return gDepthTextureShaders;
 }

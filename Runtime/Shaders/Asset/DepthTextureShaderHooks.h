@@ -3,6 +3,6 @@
 // by name in the build's shader map, counted as missing when unsupported,
 // and the render loops' replacement drawing with it.
 
-struct DepthTextureShaders;
+class DepthTextureShaders;
 
-const DepthTextureShaders& GetDepthTextureShaderHooks();
+DepthTextureShaders& GetDepthTextureShaderHooks();

@@ -5,7 +5,7 @@
 #include "External/prismoda/Library/Runtime/GrabTextures.h"
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/Asset/DepthTextureShaderHooks.h"
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
@@ -19,7 +19,7 @@ const int kShadersEntryCount = sizeof(kShadersEntries) / sizeof(kShadersEntries[
 
 namespace
 {
-class ShaderRenderingServices : public CameraRenderingServices
+class AssetShaderRuntime : public ShaderRuntime
 {
 public:
     void InitializeShaders() override { Prismoda::InitializePrismoda(); }
@@ -39,20 +39,18 @@ public:
         for (Object* material : materials)
             static_cast<Material*>(material)->ReleaseProperties();
     }
-    // The grab passes' textures go with the pool's; they are not returned.
-    void DestroyPooledRenderTextures() override
-    {
-        Prismoda::ForgetGrabTextures();
-        CameraRenderingServices::DestroyPooledRenderTextures();
-    }
+    void ForgetGrabTextures() override { Prismoda::ForgetGrabTextures(); }
+    // The shader system keeps no state of a world beyond the materials'
+    // sheets and the grab textures, which go through their own operations.
+    void ResetShaderState() override {}
 };
 
-ShaderRenderingServices gRenderingServices;
+AssetShaderRuntime gShaderRuntime;
 
 void InstallShaders()
 {
     RegisterWindZoneListExitHandler();
-    SetRenderingServices(&gRenderingServices);
+    SetShaderRuntime(&gShaderRuntime);
     SetGfxResourceReloadHandler(kGfxReloadShaders, &ReloadAllShaders);
     SetMaterialShaderHost(&GetShaderMaterialHost());
     SetDepthTextureShaders(&GetDepthTextureShaderHooks());
@@ -63,7 +61,7 @@ void UninstallShaders()
     SetDepthTextureShaders(nullptr);
     SetMaterialShaderHost(nullptr);
     SetGfxResourceReloadHandler(kGfxReloadShaders, nullptr);
-    SetRenderingServices(&GetCameraRenderingServices());
+    SetShaderRuntime(nullptr);
 }
 } // namespace
 

@@ -36,18 +36,26 @@ GameObject* FakeChild(const GameObject& gameObject, int index)
     return gHierarchy->children[&gameObject][index];
 }
 
+class FakeHierarchyServices : public GameObjectHierarchy
+{
+public:
+    GameObject* GetParent(const GameObject& gameObject) override { return FakeParent(gameObject); }
+    int GetChildCount(const GameObject& gameObject) override { return FakeChildCount(gameObject); }
+    GameObject* GetChild(const GameObject& gameObject, int index) override { return FakeChild(gameObject, index); }
+};
+FakeHierarchyServices gFakeHierarchy;
+
 class GameObjectState : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         gHierarchy = &hierarchy;
-        const GameObjectHierarchyHooks hooks = {&FakeParent, &FakeChildCount, &FakeChild};
-        SetGameObjectHierarchyHooks(&hooks);
+        SetGameObjectHierarchy(&gFakeHierarchy);
     }
     void TearDown() override
     {
-        SetGameObjectHierarchyHooks(nullptr);
+        SetGameObjectHierarchy(nullptr);
         gHierarchy = nullptr;
         for (auto it = components.rbegin(); it != components.rend(); ++it)
             DestroyEngineObject(*it);

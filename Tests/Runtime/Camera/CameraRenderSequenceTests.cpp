@@ -13,7 +13,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderBufferManager.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -270,19 +271,22 @@ std::vector<DepthPass>& DepthPasses()
     return passes;
 }
 
-// Any non-null pointer stands for the found shader; the named one is missing.
-Shader* FindDepthShader(const char* name)
+class RecordingDepthShaders : public DepthTextureShaders
 {
-    static char found;
-    return std::string(name) == "Hidden/Camera-DepthNormalTexture" ? nullptr : reinterpret_cast<Shader*>(&found);
-}
+public:
+    // Any non-null pointer stands for the found shader; the named one is missing.
+    Shader* FindShader(const char* name) override
+    {
+        static char found;
+        return std::string(name) == "Hidden/Camera-DepthNormalTexture" ? nullptr : reinterpret_cast<Shader*>(&found);
+    }
+    void RenderReplacement(Camera& camera, Shader&, const char* tag, VisibleNodes&) override
+    {
+        DepthPasses().push_back(DepthPass{"found", tag, camera.GetDepthTexture()});
+    }
+};
 
-void RecordDepthPass(Camera& camera, Shader&, const char* tag, VisibleNodes&)
-{
-    DepthPasses().push_back(DepthPass{"found", tag, camera.GetDepthTexture()});
-}
-
-const DepthTextureShaders kDepthShaders = {&FindDepthShader, &RecordDepthPass};
+RecordingDepthShaders gDepthShaders;
 
 TEST_F(CameraSequence, DepthTexturesComeFromThePoolAndGoBackAfterTheRender)
 {
@@ -294,7 +298,7 @@ TEST_F(CameraSequence, DepthTexturesComeFromThePoolAndGoBackAfterTheRender)
     InitRenderBufferManager();
     Prismoda::PropertySheet globals;
     Prismoda::SetGlobalPropertySheet(&globals);
-    SetDepthTextureShaders(&kDepthShaders);
+    SetDepthTextureShaders(&gDepthShaders);
     Camera& camera = MakeCamera("Camera");
     DepthPasses().clear();
 
@@ -461,7 +465,7 @@ TEST_F(CameraSequence, ACameraDestroyedByItsOwnMessagesIsNotUsedAgain)
 // ---- Screen capture ---------------------------------------------------------------------------------------
 TEST_F(CameraSequence, AScreenCaptureSeesTheRealCameras)
 {
-    RenderingServices& services = GetRenderingServices();
+    CaptureServices& services = GetCaptureServices();
     EXPECT_EQ(services.GetWindowRect(), Rectf(0.0f, 0.0f, 64.0f, 32.0f));
     Camera& first = MakeCamera("First");
     Camera& second = MakeCamera("Second");
@@ -493,6 +497,23 @@ TEST_F(CameraSequence, AScreenCaptureSeesTheRealCameras)
     const int32_t gone = second.GetInstanceID();
     DestroyObjectChecked(&second);
     EXPECT_EQ(services.ResolveCamera(gone), nullptr);
+}
+
+// A quality level that changes anti-aliasing or vertical sync asks for the
+// current resolution again, so the window's surface is rebuilt.
+TEST_F(CameraSequence, ASurfaceRebuildRequestsTheCurrentResolutionAgain)
+{
+    ASSERT_EQ(GetScreenManagerPtr(), nullptr);
+    CaptureServices& services = GetCaptureServices();
+    services.RequestSurfaceRebuild(); // no screen manager: nothing to ask
+    InitScreenManager(nullptr);
+    ScreenManager& screen = GetScreenManager();
+    ASSERT_FALSE(screen.HasPendingResolution());
+    services.RequestSurfaceRebuild();
+    EXPECT_TRUE(screen.HasPendingResolution());
+    EXPECT_EQ(screen.GetRequestedWidth(), screen.GetWidth());
+    EXPECT_EQ(screen.GetRequestedHeight(), screen.GetHeight());
+    ReleaseScreenManager();
 }
 
 TEST_F(CameraSequence, ATargetTextureDestroyedAfterTheRenderIsNotReached)

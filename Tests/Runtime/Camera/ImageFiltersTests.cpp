@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Camera/CameraRenderingServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
@@ -215,7 +215,7 @@ TEST_F(ImageFiltersTest, WithoutNonPowerOfTwoRenderTexturesTheMessageComesOnce)
 namespace
 {
 // Finds the copy shader by name, as the shaders area does, once it is there.
-class CopyShaderServices : public CameraRenderingServices
+class CopyShaderServices : public NullShaderRuntime
 {
 public:
     Shader* FindShaderByName(const char* name) override
@@ -227,12 +227,13 @@ public:
 
 struct InstalledServices
 {
-    explicit InstalledServices(RenderingServices& services) : previous(GetRenderingServices())
+    explicit InstalledServices(ShaderRuntime& runtime)
+        : previous(IsShaderRuntimeInstalled() ? &GetShaderRuntime() : nullptr)
     {
-        SetRenderingServices(&services);
+        SetShaderRuntime(&runtime);
     }
-    ~InstalledServices() { SetRenderingServices(&previous); }
-    RenderingServices& previous;
+    ~InstalledServices() { SetShaderRuntime(previous); }
+    ShaderRuntime* previous;
 };
 
 int MaterialCount()

@@ -3,7 +3,7 @@
 // what loaded groups with too many levels keep.
 #include "CameraTestEnvironment.h"
 #include "Runtime/Camera/LODGroup.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -95,9 +95,9 @@ TEST_F(LODGroups, LevelsSwitchWhereTheScreenHeightFallsBelowEachLevel)
     }
 }
 
-TEST_F(LODGroups, TheQualityLevelsPushBiasAndMaximumLevelThroughTheRenderingServices)
+TEST_F(LODGroups, TheQualityLevelsPushBiasAndMaximumLevelThroughTheSceneRegistry)
 {
-    RenderingServices& rendering = GetRenderingServices();
+    SceneRegistryServices& rendering = GetSceneRegistryServices();
     ASSERT_TRUE(rendering.HasLODManager());
     rendering.SetLODBias(2.0f);
     rendering.SetMaximumLODLevel(-3);

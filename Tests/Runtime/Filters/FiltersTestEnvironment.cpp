@@ -65,11 +65,16 @@ void RecordVisibilityMessage(Object* receiver, int messageID, MessageData&)
                         static_cast<Component*>(receiver)->GetName());
 }
 
-void SetCapsuleHeight(Component& capsule, float height)
+class RecordingColliders : public PrimitiveColliders
 {
-    static_cast<TestCollider&>(capsule).height = height;
-    TestLog().push_back("capsule height " + std::to_string(height));
-}
+public:
+    void SetCapsuleColliderHeight(Component& capsule, float height) override
+    {
+        static_cast<TestCollider&>(capsule).height = height;
+        TestLog().push_back("capsule height " + std::to_string(height));
+    }
+};
+RecordingColliders gRecordingColliders;
 
 void StartObjectModel()
 {
@@ -90,7 +95,7 @@ void StartObjectModel()
     RegisterMessageCallback(kVisibilityRecorderID, kOnDidModifyMeshBounds, &RecordVisibilityMessage,
                             kNoMessageParameter);
     BuildMessageHandlerTable();
-    SetCapsuleColliderHeightSetter(&SetCapsuleHeight);
+    SetPrimitiveColliders(&gRecordingColliders);
 }
 
 const ::testing::Environment* const gEnvironment = AddTestEnvironment(EnvironmentStart::kEveryRun, &StartObjectModel);
@@ -163,7 +168,7 @@ void FiltersFixture::SetUp()
     m_LiveBefore.insert(live.begin(), live.end());
     TestLog().clear();
     rendering.scene = &scene;
-    SetRenderingServices(&rendering);
+    SetSceneRegistryServices(&rendering);
 }
 
 void FiltersFixture::TearDown()
@@ -183,7 +188,7 @@ void FiltersFixture::TearDown()
         DestroyEngineObject(object);
     // Whatever a test left queued goes with it.
     Renderer::UpdateAllDirtyRenderers();
-    SetRenderingServices(nullptr);
+    SetSceneRegistryServices(nullptr);
     GetBuiltinResourceManager().Clear();
     BuiltinObjects().clear();
     BuiltinIDs().clear();

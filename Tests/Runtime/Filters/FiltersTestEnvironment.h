@@ -18,7 +18,7 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/RendererScene.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
 
 // ---- Recorded events ------------------------------------------------------------------------
 std::vector<std::string>& TestLog();
@@ -96,7 +96,7 @@ public:
 
 // The cameras' side as renderers reach it: the recording scene (null while a
 // test takes it away) and the LOD group answers a test sets.
-class FiltersRenderingServices : public NullRenderingServices
+class RecordingSceneRegistry : public NullSceneRegistryServices
 {
 public:
     RendererScene* GetScene() override { return scene; }
@@ -136,7 +136,7 @@ protected:
     static int CountLiveObjects();
 
     RecordingScene scene;
-    FiltersRenderingServices rendering;
+    RecordingSceneRegistry rendering;
 
 private:
     std::set<Object*> m_LiveBefore;

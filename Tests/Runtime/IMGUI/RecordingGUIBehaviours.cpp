@@ -26,8 +26,8 @@ void Log(const std::string& name, int type)
 bool CallOnGUI(Behaviour& behaviour, int, int)
 {
     RecordingGUIBehaviour& recording = Recording(behaviour);
-    const GUIScriptHooks& hooks = GetGUIScriptHooks();
-    hooks.beginOnGUI(recording.state);
+    GUIScriptServices& hooks = GetGUIScriptServices();
+    hooks.BeginOnGUI(recording.state);
     GUIFrameState& state = GetGUIState();
     NativeGUIEvent& event = state.GetEvent();
     Log(recording.name, event.type);
@@ -36,8 +36,8 @@ bool CallOnGUI(Behaviour& behaviour, int, int)
         recording.body(state);
     if (recording.usesInput && (event.type == kGUIMouseDown || event.type == kGUIKeyDown))
         event.type = kGUIUsed;
-    hooks.endOnGUI();
-    return hooks.currentEventType() == kGUIUsed;
+    hooks.EndOnGUI();
+    return hooks.CurrentEventType() == kGUIUsed;
 }
 
 bool UsesLayout(Behaviour& behaviour)

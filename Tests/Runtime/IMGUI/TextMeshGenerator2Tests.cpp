@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/TextMeshCache.h"
 #include "Runtime/GfxDevice/TextMeshCache.h"
 #include "Runtime/IMGUI/TextMeshGenerator2.h"
 #include "Tests/Runtime/Filters/Misc/FontTestEnvironment.h"
@@ -235,10 +235,10 @@ TEST_F(TextLayout, AFlushEmptiesTheCacheAndDestroysTheMeshes)
 TEST_F(TextLayout, DeletingTheTextMeshesOfALevelFlushesTheInstalledCache)
 {
     Layout("level text");
-    GetRenderingServices().DeleteTextMeshes();
+    FlushTextMeshCache();
     EXPECT_EQ(TextMeshGenerator2::GetCachedCount(), 1); // no cache installed
     SetTextMeshCacheFlush(&TextMeshGenerator2::Flush);
-    GetRenderingServices().DeleteTextMeshes();
+    FlushTextMeshCache();
     SetTextMeshCacheFlush(nullptr);
     EXPECT_EQ(TextMeshGenerator2::GetCachedCount(), 0);
 }

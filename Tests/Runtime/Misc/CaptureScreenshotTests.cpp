@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/GfxDevice/GUIRepaint.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/FolderOperations.h"
@@ -92,7 +94,7 @@ public:
     std::vector<float> applied;
 };
 
-class FakeRenderSide : public NullRenderingServices
+class FakeRenderSide : public NullCaptureServices, public NullTextureServices, public NullGUIRepaint
 {
 public:
     Rectf GetWindowRect() override { return window; }
@@ -171,6 +173,15 @@ bool ReadPNG(const std::string& path, DecodedPNG& out)
     return png_image_finish_read(&header, nullptr, out.rgb.data(), 0, nullptr) != 0;
 }
 
+// The fake answers for the cameras, the textures and the GUI at once; null
+// puts every Null back.
+void InstallRenderSide(FakeRenderSide* side)
+{
+    SetCaptureServices(side);
+    SetTextureServices(side);
+    SetGUIRepaint(side);
+}
+
 class ScreenshotTest : public TemporaryFolderTest
 {
 protected:
@@ -182,13 +193,13 @@ protected:
         folders.documents = Path("Documents");
         SetPlatformFolders(folders);
         SetGfxDevice(&m_Device);
-        SetRenderingServices(&m_RenderSide);
+        InstallRenderSide(&m_RenderSide);
     }
     void TearDown() override
     {
         WaitForScreenshotWriter();
         // A failed test may leave a request behind for the next one.
-        SetRenderingServices(nullptr);
+        InstallRenderSide(nullptr);
         if (IsScreenshotQueued())
         {
             LogCapture quiet;
@@ -302,7 +313,7 @@ TEST_F(ScreenshotTest, AnEmptyWindowOrNoRenderSideFailsTheCapture)
     m_RenderSide.window = Rectf(0, 0, 0, 320);
     QueueScreenshot("empty.png", 0);
     UpdateCaptureScreenshot();
-    SetRenderingServices(nullptr);
+    InstallRenderSide(nullptr);
     QueueScreenshot("none.png", 0);
     UpdateCaptureScreenshot();
     EXPECT_EQ(log.Count("Failed to capture screen shot"), 2);

@@ -3,7 +3,7 @@
 #include "PreloadTestEnvironment.h"
 #include "Runtime/BaseClasses/NullScriptingHost.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/GfxDevice/LightmapServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LevelIntegration.h"
@@ -55,7 +55,7 @@ protected:
 
 // Lightmap services over the LightmapSettings and MeshRenderer doubles; the
 // fixture puts the Null ones back.
-class LightmapRendering : public NullRenderingServices
+class LightmapRendering : public NullLightmapServices
 {
 public:
     int GetLightmapsMode(Object& settings) override { return static_cast<LightmapSettings&>(settings).lightmapsMode; }
@@ -94,7 +94,7 @@ TerrainScripting gTerrainScripting;
 
 void InstallLightmapServices()
 {
-    SetRenderingServices(&gLightmapRendering);
+    SetLightmapServices(&gLightmapRendering);
     SetScriptingHost(&gTerrainScripting);
 }
 } // namespace

@@ -24,7 +24,8 @@
 #include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/GfxDevice/RendererServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
@@ -132,7 +133,7 @@ void StartUpTo(const std::string& folder, bool expectNoGraphics, bool expectGrap
 
 // The renderers' services, counting the objects still alive when the
 // material caches are dropped (the clean-up's last step).
-class CountingRenderingServices : public NullRenderingServices
+class CountingRenderServices : public NullRendererServices, public NullShaderRuntime
 {
 public:
     void DestroySharedHiddenTransform() override { DestroyIdentityTransform(); }
@@ -189,9 +190,12 @@ void DemoFolderStartsRunsAndCleansUp()
     Check(GetPlayerFrameCounter() == 5, "five frames");
     Check(GetScreenManager().GetWidth() == 320 && GetScreenManager().GetHeight() == 240, "request applied in a frame");
 
-    CountingRenderingServices counting;
-    SetRenderingServices(&counting);
+    CountingRenderServices counting;
+    SetRendererServices(&counting);
+    SetShaderRuntime(&counting);
     Check(ShutdownPlayer(true, true), "shutdown");
+    SetShaderRuntime(nullptr);
+    SetRendererServices(nullptr);
     Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
     Check(GetPersistentManagerPtr() == nullptr, "persistent manager deleted");
     Check(GetScreenManagerPtr() == nullptr, "screen manager deleted");

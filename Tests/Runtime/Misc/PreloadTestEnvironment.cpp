@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/LightmapServices.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/EngineInitialization.h"
@@ -372,7 +372,7 @@ void PreloadFixture::SetUp()
 
 void PreloadFixture::TearDown()
 {
-    SetRenderingServices(nullptr);
+    SetLightmapServices(nullptr);
     SetScriptingHost(nullptr);
     for (int k = 0; k < kLevelRandomGeneratorCount; ++k)
         SetLevelRandomGenerator(k, nullptr);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/GfxDevice/CaptureServices.h"
+#include "Runtime/GfxDevice/SceneRegistryServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "SettingsTestEnvironment.h"
@@ -13,11 +15,21 @@
 namespace
 {
 // A recording stand-in for the texture, LOD and screen subsystems.
-class RecordingReceiver : public NullRenderingServices
+class RecordingReceiver : public NullTextureServices, public NullSceneRegistryServices, public NullCaptureServices
 {
 public:
-    RecordingReceiver() { SetRenderingServices(this); }
-    ~RecordingReceiver() override { SetRenderingServices(nullptr); }
+    RecordingReceiver()
+    {
+        SetTextureServices(this);
+        SetSceneRegistryServices(this);
+        SetCaptureServices(this);
+    }
+    ~RecordingReceiver() override
+    {
+        SetCaptureServices(nullptr);
+        SetSceneRegistryServices(nullptr);
+        SetTextureServices(nullptr);
+    }
 
     void SetAnisotropicMode(int mode) override { anisotropic = mode; }
     void SetMasterTextureLimit(int limit) override { textureLimit = limit; }

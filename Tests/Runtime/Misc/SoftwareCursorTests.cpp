@@ -4,7 +4,9 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/NullRenderingServices.h"
+#include "Runtime/GfxDevice/CursorSource.h"
+#include "Runtime/GfxDevice/GUITextureDrawing.h"
+#include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Misc/SoftwareCursor.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 #include "Tests/TestSupport/TestEnvironment.h"
@@ -41,7 +43,7 @@ struct DrawCall
 };
 
 // Pixel-space set-up replaces the device projection; the draw records it.
-class RecordingCursorServices : public NullRenderingServices
+class RecordingCursorServices : public NullCursorSource, public NullTextureServices, public NullGUITextureDrawing
 {
 public:
     bool IsCursorVisible() override { return visible; }
@@ -71,14 +73,18 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        SetRenderingServices(&m_Services);
+        SetCursorSource(&m_Services);
+        SetTextureServices(&m_Services);
+        SetGUITextureDrawing(&m_Services);
         m_Texture = CreateObjectFromClassID(kTexture2DClass, 0, kMemBaseObject, kCreateAndRegister);
     }
     void TearDown() override
     {
         CleanupCursors();
         DestroyEngineObject(m_Texture);
-        SetRenderingServices(nullptr);
+        SetGUITextureDrawing(nullptr);
+        SetTextureServices(nullptr);
+        SetCursorSource(nullptr);
         SetGfxDevice(nullptr);
     }
 

@@ -1,6 +1,6 @@
 // The script component's calls to the cameras, the render manager, the GUI
-// and the audio: nothing while their hook records are empty; the right
-// component and script method once an area fills its record.
+// and the audio: nothing while their areas leave their Nulls in place; the
+// right component and script method once an area installs its services.
 
 #include <vector>
 
@@ -40,48 +40,77 @@ void ChangeOnGUIDepth(int change)
 AudioCustomFilter* const kFilter = reinterpret_cast<AudioCustomFilter*>(0x2000);
 void* const kDSP = reinterpret_cast<void*>(0x3000);
 
-const CameraScriptHooks kCameraHooks = {
-    [](Component& camera, const ImageFilter& filter) {
+class RecordingCameraServices : public CameraScriptServices
+{
+public:
+    void AddImageFilter(Component& camera, const ImageFilter& filter) override
+    {
         gAreas.cameras.push_back(&camera);
         gAreas.filters.push_back(filter);
         gAreas.calls.push_back("addImageFilter");
-    },
-    [](Component& camera, Behaviour& component, RenderImageFunction renderImage) {
+    }
+    void RemoveImageFilter(Component& camera, Behaviour& component, RenderImageFunction renderImage) override
+    {
         gAreas.cameras.push_back(&camera);
         gAreas.filters.push_back({&component, renderImage, false, false});
         gAreas.calls.push_back("removeImageFilter");
-    },
-    [](ListNode<Behaviour>& node) { gAreas.renderObjectNodes.push_back(&node); },
+    }
+    void AddRenderObject(ListNode<Behaviour>& node) override { gAreas.renderObjectNodes.push_back(&node); }
 };
 
-const GUIScriptHooks kGUIHooks = {
-    [](ListNode<Behaviour>& node) { gAreas.guiNodes.push_back(&node); },
-    []() { gAreas.calls.push_back("createGUIState"); return kGUIState; },
-    [](ObjectGUIState* state) { gAreas.calls.push_back(state == kGUIState ? "destroyGUIState" : "destroy other"); },
-    // Like the real hooks, inside OnGUI the frame state's OnGUI depth is raised (the script GUI checks it).
-    [](ObjectGUIState& state) {
+class RecordingGUIServices : public GUIScriptServices
+{
+public:
+    void AddGUIScript(ListNode<Behaviour>& node) override { gAreas.guiNodes.push_back(&node); }
+    ObjectGUIState* CreateObjectGUIState() override
+    {
+        gAreas.calls.push_back("createGUIState");
+        return kGUIState;
+    }
+    void DestroyObjectGUIState(ObjectGUIState* state) override
+    {
+        gAreas.calls.push_back(state == kGUIState ? "destroyGUIState" : "destroy other");
+    }
+    // Like the real services, inside OnGUI the frame state's OnGUI depth is raised (the script GUI checks it).
+    void BeginOnGUI(ObjectGUIState& state) override
+    {
         gAreas.calls.push_back(&state == kGUIState ? "beginOnGUI" : "begin other");
         ChangeOnGUIDepth(1);
-    },
-    []() {
+    }
+    void EndOnGUI() override
+    {
         gAreas.calls.push_back("endOnGUI");
         ChangeOnGUIDepth(-1);
-    },
-    []() {
+    }
+    void EndOnGUIThroughException() override
+    {
         gAreas.calls.push_back("endOnGUIThroughException");
         ChangeOnGUIDepth(-1);
-    },
-    []() { return gAreas.eventType; },
-    [](ListNode<Behaviour>& node) { node.RemoveFromList(); },
+    }
+    int CurrentEventType() override { return gAreas.eventType; }
+    void RemoveGUIScript(ListNode<Behaviour>& node) override { node.RemoveFromList(); }
 };
 
-const AudioScriptHooks kAudioHooks = {
-    [](Behaviour& owner) { gAreas.filterOwners.push_back(&owner); return kFilter; },
-    [](AudioCustomFilter* filter) { gAreas.calls.push_back(filter == kFilter ? "destroyFilter" : "destroy other"); },
-    [](AudioCustomFilter& filter) { return &filter == kFilter ? kDSP : nullptr; },
-    [](AudioCustomFilter& filter) { return &filter == kFilter ? kDSP : nullptr; },
-    [](void* dsp, bool bypass) { gAreas.bypasses.emplace_back(dsp, bypass); },
+class RecordingAudioServices : public AudioScriptServices
+{
+public:
+    AudioCustomFilter* CreateFilter(Behaviour& owner) override
+    {
+        gAreas.filterOwners.push_back(&owner);
+        return kFilter;
+    }
+    void DestroyFilter(AudioCustomFilter* filter) override
+    {
+        gAreas.calls.push_back(filter == kFilter ? "destroyFilter" : "destroy other");
+    }
+    void* GetOrCreateDSP(AudioCustomFilter& filter) override { return &filter == kFilter ? kDSP : nullptr; }
+    void* GetDSP(AudioCustomFilter& filter) override { return &filter == kFilter ? kDSP : nullptr; }
+    void SetDSPBypass(void* dsp, bool bypass) override { gAreas.bypasses.emplace_back(dsp, bypass); }
 };
+
+RecordingCameraServices gCameraServices;
+RecordingGUIServices gGUIServices;
+RecordingAudioServices gAudioServices;
 
 class ScriptComponentAreaHooksTest : public ScriptComponentTest
 {
@@ -94,16 +123,16 @@ protected:
     void TearDown() override
     {
         ScriptComponentTest::TearDown();
-        SetCameraScriptHooks(nullptr);
-        SetGUIScriptHooks(nullptr);
-        SetAudioScriptHooks(nullptr);
+        SetCameraScriptServices(nullptr);
+        SetGUIScriptServices(nullptr);
+        SetAudioScriptServices(nullptr);
         SetThrowInGUI(false);
     }
     static void InstallAll()
     {
-        SetCameraScriptHooks(&kCameraHooks);
-        SetGUIScriptHooks(&kGUIHooks);
-        SetAudioScriptHooks(&kAudioHooks);
+        SetCameraScriptServices(&gCameraServices);
+        SetGUIScriptServices(&gGUIServices);
+        SetAudioScriptServices(&gAudioServices);
     }
     static void SetThrowInGUI(bool value)
     {

@@ -50,7 +50,17 @@ void RecordGroup(const BatchInstance* instances, size_t count, const ChannelAssi
     RenderLoopLog().push_back(line);
 }
 
-const BatchRendererHooks kRecordingHooks = {&RecordGroup, &RecordGroup, nullptr};
+class RecordingGroups : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer&) override { return true; }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
+    {
+        RecordGroup(instances, count, channels);
+    }
+};
+
+RecordingGroups gRecordingGroups;
 
 // The real host, with every pass set logged as "pass <shader> <sub-shader> <pass>".
 class LoggingShaderHost : public MaterialShaderHost
@@ -145,7 +155,8 @@ void RenderLoopFixture::SetUp()
     device.SetRendererType(kGfxRendererOpenGLES20);
     SetGfxDevice(&device);
     SetMaterialShaderHost(&gHost);
-    SetBatchRendererHooks(&kRecordingHooks);
+    SetBatchGroupRenderer(kRendererMesh, &gRecordingGroups);
+    SetBatchGroupRenderer(kRendererParticleSystem, &gRecordingGroups);
     SetActiveColorSpace(kGammaColorSpace);
     quality = static_cast<QualitySettings*>(
         CreateObjectFromClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateAndRegister));
@@ -173,7 +184,8 @@ void RenderLoopFixture::TearDown()
         DestroyEngineObject(object);
     liveBefore.clear();
     Renderer::UpdateAllDirtyRenderers();
-    SetBatchRendererHooks(nullptr);
+    SetBatchGroupRenderer(kRendererMesh, nullptr);
+    SetBatchGroupRenderer(kRendererParticleSystem, nullptr);
     SetMaterialShaderHost(nullptr);
     SetGfxDevice(nullptr);
     GetDeviceCapabilities() = savedCaps;

@@ -71,17 +71,17 @@ TEST_F(ReplacementTest, TheCamerasDepthPassesFindSupportedShadersByNameAndDrawBy
     unparsed.Reset();
     mapper.AddShader(static_cast<Shader*>(replacement), "Hidden/Camera-DepthTexture");
     mapper.AddShader(&unparsed, "Hidden/Camera-DepthNormalTexture");
-    const DepthTextureShaders& hooks = GetDepthTextureShaderHooks();
+    DepthTextureShaders& hooks = GetDepthTextureShaderHooks();
 
-    EXPECT_EQ(hooks.find("Hidden/Camera-DepthTexture"), nullptr) << "no shader map installed";
+    EXPECT_EQ(hooks.FindShader("Hidden/Camera-DepthTexture"), nullptr) << "no shader map installed";
     SetManagerPtrInContext(kScriptMapper, &mapper);
-    Shader* depth = hooks.find("Hidden/Camera-DepthTexture");
+    Shader* depth = hooks.FindShader("Hidden/Camera-DepthTexture");
     EXPECT_EQ(depth, replacement);
-    EXPECT_EQ(hooks.find("Hidden/Camera-DepthNormalTexture"), nullptr) << "not supported";
-    EXPECT_EQ(hooks.find("Hidden/Missing"), nullptr);
+    EXPECT_EQ(hooks.FindShader("Hidden/Camera-DepthNormalTexture"), nullptr) << "not supported";
+    EXPECT_EQ(hooks.FindShader("Hidden/Missing"), nullptr);
     if (depth != nullptr)
     {
-        hooks.renderReplacement(*camera, *depth, "RenderType", nodes);
+        hooks.RenderReplacement(*camera, *depth, "RenderType", nodes);
         EXPECT_EQ(RenderLoopLog(),
                   (std::vector<std::string>{"pass Swap 0 0", "draw glass", "pass Swap 1 0", "draw nearSolid",
                                             "pass Swap 1 1", "draw nearSolid", "pass Swap 1 0", "draw farSolid",

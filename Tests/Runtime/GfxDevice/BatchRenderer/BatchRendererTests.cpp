@@ -43,11 +43,38 @@ void RecordGroup(const char* kind, const BatchInstance* instances, size_t count)
     gEvents.push_back(event);
 }
 
-const BatchRendererHooks kHooks = {
-    [](const BatchInstance* instances, size_t count, const ChannelAssigns&) { RecordGroup("meshes", instances, count); },
-    [](const BatchInstance* instances, size_t count, const ChannelAssigns&) { RecordGroup("particles", instances, count); },
-    [](const BaseRenderer& renderer) { return static_cast<const RecordingRenderer&>(renderer).renderMode; },
+class RecordingMeshGroups : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer&) override { return true; }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns&) override
+    {
+        RecordGroup("meshes", instances, count);
+    }
 };
+
+// Mesh particles (render mode 4) stay out of the groups.
+class RecordingParticleGroups : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer& renderer) override
+    {
+        return static_cast<const RecordingRenderer&>(renderer).renderMode != 4;
+    }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns&) override
+    {
+        RecordGroup("particles", instances, count);
+    }
+};
+
+RecordingMeshGroups gMeshGroups;
+RecordingParticleGroups gParticleGroups;
+
+void InstallRecordingGroups(bool installed)
+{
+    SetBatchGroupRenderer(kRendererMesh, installed ? &gMeshGroups : nullptr);
+    SetBatchGroupRenderer(kRendererParticleSystem, installed ? &gParticleGroups : nullptr);
+}
 
 // A device whose texture generation may need positions.
 class TexGenDevice : public NullGfxDevice
@@ -64,14 +91,14 @@ protected:
     {
         gEvents.clear();
         SetGfxDevice(&device);
-        SetBatchRendererHooks(&kHooks);
+        InstallRecordingGroups(true);
         pass.Bind(kShaderChannelVertex, kVertexCompVertex);
         otherPass.Bind(kShaderChannelVertex, kVertexCompVertex);
         noPositions.Bind(kShaderChannelColor, kVertexCompColor);
     }
     void TearDown() override
     {
-        SetBatchRendererHooks(nullptr);
+        InstallRecordingGroups(false);
         SetGfxDevice(nullptr);
     }
     void Add(RecordingRenderer& renderer, const ChannelAssigns& channels, int subset = 0)
@@ -160,7 +187,7 @@ TEST_F(BatchRendererTest, WithTexGenOnEveryInstanceIsDrawnAtOnce)
 
 TEST_F(BatchRendererTest, AGroupOfAKindWithoutItsHookIsDrawnOneByOne)
 {
-    SetBatchRendererHooks(nullptr);
+    InstallRecordingGroups(false);
     Add(meshA, pass);
     Add(meshB, pass);
     batch.Flush();

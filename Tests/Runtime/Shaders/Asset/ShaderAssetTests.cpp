@@ -14,8 +14,7 @@
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Camera/CameraRenderingServices.h"
-#include "Runtime/GfxDevice/RenderingServices.h"
+#include "Runtime/GfxDevice/ShaderRuntime.h"
 #include "Tests/Runtime/Shaders/Asset/DefaultShaderReset.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
@@ -186,14 +185,14 @@ TEST_F(ShaderAssetTest, PassesOutsideTheRuntimeShaderApplyNothing)
 
 // The module's services: graphics start-up makes the default object, the
 // device's shader reload builds every shader again, and uninstalling puts
-// the cameras' services back.
+// the Null shader runtime back.
 TEST_F(ShaderAssetTest, TheModuleWiresStartUpAndTheDevicesShaderReload)
 {
     ScopedObject object(kShaderClassID);
     ASSERT_TRUE(object.as<Shader>().SetScript(kPlain, false));
     kShadersModule.install();
-    GetRenderingServices().InitializeShaders();
-    GetRenderingServices().CreateDefaultShader();
+    GetShaderRuntime().InitializeShaders();
+    GetShaderRuntime().CreateDefaultShader();
     EXPECT_EQ(Shader::GetDefault()->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
     // The text changes without a parse; only a rebuild shows the new name.
     object.as<Shader>().SetScriptText("Shader \"Reloaded\" { SubShader { Pass { } } }");
@@ -201,11 +200,10 @@ TEST_F(ShaderAssetTest, TheModuleWiresStartUpAndTheDevicesShaderReload)
     EXPECT_EQ(object.as<Shader>().GetShaderName(), "Reloaded");
     EXPECT_TRUE(object.as<Shader>().IsSupported());
     kShadersModule.uninstall();
-    EXPECT_EQ(&GetRenderingServices(), &GetCameraRenderingServices());
+    EXPECT_FALSE(IsShaderRuntimeInstalled());
     object.as<Shader>().SetScriptText(kPlain);
     ReloadGfxResources(device, kGfxReloadShaders);
     EXPECT_EQ(object.as<Shader>().GetShaderName(), "Reloaded") << "no rebuild without the module";
-    SetRenderingServices(nullptr);
 }
 
 // Last in the file: the clean-up takes the shader system's globals with it.
