@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, the skybox material, physics and a touch
+# cursor state, the audio, particles, physics and a touch
 # screen have no provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
@@ -27,7 +27,7 @@ Service audio scripts: Null
 Service mesh batches: real
 Service particle batches: Null
 Service render manager query: real
-Service skybox material: Null
+Service skybox material: real
 Service depth texture shaders: real
 Service material shaders: real
 Service physics cooking: Null

@@ -37,10 +37,10 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// audio's script filters, the particles' groups, the skybox material, physics
+// audio's script filters, the particles' groups, physics
 // (cooking and the primitives' colliders) or a touch screen.
 const std::set<std::string> kAlwaysNull = {
-    "movie textures",  "cursor",        "audio scripts",   "particle batches", "skybox material",
+    "movie textures",  "cursor",        "audio scripts",   "particle batches",
     "physics cooking", "primitive colliders", "touch input", "graphics device"};
 
 const int kFrames = 3;
@@ -101,12 +101,16 @@ const Removal kRemovals[] = {
     {"Filters", "lightmaps;renderers;textures;"},
     {"Fonts", ""},
     {"Camera",
-     "GUI textures;LOD and scene registry;camera scripts;capture;mesh batches;render manager query;"},
+     "GUI textures;LOD and scene registry;camera scripts;capture;mesh batches;render manager query;skybox material;"},
     {"Preload", "level loader;"},
     {"WebPlugin", "web stream files;"},
     {"IMGUI", "GUI repaint;GUI scripts;"},
     {"Mono", "scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
+    {"ObjectBindings", ""},
+    {"FontBindings", ""},
+    {"RenderBindings", ""},
+    {"GUIBindings", ""},
 };
 } // namespace
 
