@@ -6,7 +6,7 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams,
-#   the player), each
+#   the player; the finaliser tests of the script components), each
 #   $OVANA_TSAN_REPEAT times (default 20), then the player on the demo Data
 #   folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as tools/run-player.sh
 #   runs it;
@@ -55,6 +55,10 @@ threaded_tests=(
   Tests/Runtime/Misc/PlayerTests
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
 )
+# Test executables run for some of their tests: the executable and its filter.
+filtered_threaded_tests=(
+  "Tests/Runtime/Mono/ScriptComponentTests CoroutineTest.AFinalizedHandleReleasesItsRecordOnTheMainThread:FinaliserRace*"
+)
 
 # Runs one command; a sanitizer report (exit code 66, or a warning in the
 # log) or a failure marks the part failed and shows the log's end.
@@ -76,6 +80,7 @@ run_thread() {
   configure "$build" thread
   local targets=(ovana-player ovana_demo_data)
   for test in "${threaded_tests[@]}"; do targets+=("$(basename "$test")"); done
+  for entry in "${filtered_threaded_tests[@]}"; do targets+=("$(basename "${entry%% *}")"); done
   cmake --build "$build" -j "$jobs" --target "${targets[@]}"
   echo "== thread sanitizer: threaded tests x$repeat, player x$player_runs"
   local logs="$build/sanitizer-logs"
@@ -86,6 +91,13 @@ run_thread() {
     name=$(basename "$test")
     run_checked "$name x$repeat" "$logs/$name.log" \
       bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2"' _ "$build/$test" "$repeat"
+  done
+  for entry in "${filtered_threaded_tests[@]}"; do
+    local test=${entry%% *} filter=${entry#* } name
+    name=$(basename "$test")
+    run_checked "$name ($filter) x$repeat" "$logs/$name.log" \
+      bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2" --gtest_filter="$3"' _ \
+      "$build/$test" "$repeat" "$filter"
   done
   for run in $(seq 1 "$player_runs"); do
     run_checked "player demo run $run" "$logs/player-$run.log" \
