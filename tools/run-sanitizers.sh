@@ -85,7 +85,10 @@ run_thread() {
   echo "== thread sanitizer: threaded tests x$repeat, player x$player_runs"
   local logs="$build/sanitizer-logs"
   mkdir -p "$logs"
-  export TSAN_OPTIONS="exitcode=66 second_deadlock_stack=1 suppressions=$root/Tests/TestSupport/thread-sanitizer.supp"
+  # The libraries built without the sanitizer: their own accesses are left
+  # out, their locks still order ours (Tests/TestSupport/thread-sanitizer.supp).
+  TSAN_OPTIONS="exitcode=66 second_deadlock_stack=1 $(cat "$root/Tests/TestSupport/thread-sanitizer.options")"
+  export TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$root/Tests/TestSupport/thread-sanitizer.supp"
   for test in "${threaded_tests[@]}"; do
     local name
     name=$(basename "$test")

@@ -1,4 +1,4 @@
-// The thread sanitizer's suppressions hide what the runtime and the graphics
+// The thread sanitizer's settings leave out what the runtime and the graphics
 // driver do among themselves, never a race in our code: a race planted in
 // native code that the runtime calls on its finaliser thread is reported.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -82,8 +83,13 @@ TEST(FinaliserRace, ARaceInOurCodeOnTheFinaliserThreadIsReported)
         GTEST_SKIP() << "needs the thread sanitizer";
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string command = std::string(kPlantVariable) + "=1 TSAN_OPTIONS='exitcode=66 suppressions=" +
-                                OVANA_THREAD_SANITIZER_SUPPRESSIONS + "' '" + self +
+    std::ifstream optionsFile(OVANA_THREAD_SANITIZER_OPTIONS);
+    std::string options, option;
+    while (optionsFile >> option)
+        options += option + " ";
+    ASSERT_FALSE(options.empty());
+    const std::string command = std::string(kPlantVariable) + "=1 TSAN_OPTIONS='exitcode=66 " + options +
+                                "suppressions=" + OVANA_THREAD_SANITIZER_SUPPRESSIONS + "' '" + self +
                                 "' --gtest_filter=FinaliserRaceTest.PlantedRace 2>&1";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
