@@ -273,15 +273,21 @@ TEST_F(DestroyObjectTest, ChildBeingActivatedSurvivesAsARoot)
 TEST_F(DestroyObjectTest, AComponentListedTwiceIsDestroyedOnce)
 {
     // Damaged data can list one component twice; the game object's
-    // destruction must not destroy it a second time.
-    GameObject& hero = MakeGameObject("Hero");
-    Component& light = Add(hero, kLightID);
-    hero.GetComponentContainerInternal().push_back(hero.GetComponentContainerInternal().back());
-    const int32_t heroID = hero.GetInstanceID();
-    const int32_t lightID = light.GetInstanceID();
-    DestroyObjectChecked(&hero, false);
-    EXPECT_FALSE(IsAlive(heroID));
-    EXPECT_FALSE(IsAlive(lightID));
+    // destruction or unloading must not delete it a second time.
+    for (bool unload : {false, true})
+    {
+        GameObject& hero = MakeGameObject("Hero");
+        Component& light = Add(hero, kLightID);
+        hero.GetComponentContainerInternal().push_back(hero.GetComponentContainerInternal().back());
+        const int32_t heroID = hero.GetInstanceID();
+        const int32_t lightID = light.GetInstanceID();
+        if (unload)
+            UnloadGameObjectAndComponents(hero);
+        else
+            DestroyObjectChecked(&hero, false);
+        EXPECT_FALSE(IsAlive(heroID)) << unload;
+        EXPECT_FALSE(IsAlive(lightID)) << unload;
+    }
 }
 
 // A damaged file's component list can name an object of another class, or
