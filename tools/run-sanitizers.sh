@@ -6,7 +6,7 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams,
-#   the player), each
+#   the player; the finaliser tests of the script components), each
 #   $OVANA_TSAN_REPEAT times (default 20), then the player on the demo Data
 #   folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as tools/run-player.sh
 #   runs it;
@@ -63,6 +63,10 @@ threaded_tests=(
   Tests/Runtime/Misc/PlayerTests
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
 )
+# Test executables run for some of their tests: the executable and its filter.
+filtered_threaded_tests=(
+  "Tests/Runtime/Mono/ScriptComponentTests CoroutineTest.AFinalizedHandleReleasesItsRecordOnTheMainThread:FinaliserRace*"
+)
 
 # Runs one command; a sanitizer report (exit code 66, or a warning in the
 # log) or a failure marks the part failed and shows the log's end.
@@ -84,16 +88,27 @@ run_thread() {
   configure "$build" thread
   local targets=(ovana-player ovana_demo_data)
   for test in "${threaded_tests[@]}"; do targets+=("$(basename "$test")"); done
+  for entry in "${filtered_threaded_tests[@]}"; do targets+=("$(basename "${entry%% *}")"); done
   cmake --build "$build" -j "$jobs" --target "${targets[@]}"
   echo "== thread sanitizer: threaded tests x$repeat, player x$player_runs"
   local logs="$build/sanitizer-logs"
   mkdir -p "$logs"
-  export TSAN_OPTIONS="exitcode=66 second_deadlock_stack=1 suppressions=$root/Tests/TestSupport/thread-sanitizer.supp"
+  # The libraries built without the sanitizer: their own accesses are left
+  # out, their locks still order ours (Tests/TestSupport/thread-sanitizer.supp).
+  TSAN_OPTIONS="exitcode=66 second_deadlock_stack=1 $(cat "$root/Tests/TestSupport/thread-sanitizer.options")"
+  export TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$root/Tests/TestSupport/thread-sanitizer.supp"
   for test in "${threaded_tests[@]}"; do
     local name
     name=$(basename "$test")
     run_checked "$name x$repeat" "$logs/$name.log" \
       bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2"' _ "$build/$test" "$repeat"
+  done
+  for entry in "${filtered_threaded_tests[@]}"; do
+    local test=${entry%% *} filter=${entry#* } name
+    name=$(basename "$test")
+    run_checked "$name ($filter) x$repeat" "$logs/$name.log" \
+      bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2" --gtest_filter="$3"' _ \
+      "$build/$test" "$repeat" "$filter"
   done
   for run in $(seq 1 "$player_runs"); do
     run_checked "player demo run $run" "$logs/player-$run.log" \

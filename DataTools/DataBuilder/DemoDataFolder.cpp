@@ -544,6 +544,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataVariant& varia
     SetDemoShaderRegistry(nullptr);
     DemoDataBuild build;
     AddDemoDataFiles(build);
+    if (variant.changeObjects != nullptr)
+        variant.changeObjects(build);
     const bool written = build.GetFiles().WriteAll(folder);
     ForgetDemoScriptImages();
     SetDemoShaderRegistry(nullptr);

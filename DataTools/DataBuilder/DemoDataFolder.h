@@ -37,6 +37,8 @@ public:
     int32_t AddObject(const std::string& fileName, Object& object) { return m_Files.AddObject(fileName, object); }
 
     ObjectFileSet& GetFiles() { return m_Files; }
+    // Every object made, in the order made.
+    const std::vector<Object*>& GetObjects() const { return m_Objects; }
 
 private:
     ObjectFileSet m_Files;
@@ -79,6 +81,9 @@ struct DemoDataVariant
     std::string rendererScriptImage;
     std::string rendererScriptClass;
     bool withoutGUI = false;
+    // Changes the built objects before they are written: damaged data for
+    // the tests and fuzz seeds of the player's checks.
+    void (*changeObjects)(DemoDataBuild& build) = nullptr;
 };
 
 // Fills a build from the table.

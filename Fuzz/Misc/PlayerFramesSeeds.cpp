@@ -1,13 +1,31 @@
-// Writes the seed for PlayerFramesFuzzer into the folder given: the demo
-// data folder's "mainData" (its other files are removed: the fuzzer plays
-// mainData alone).
+// Writes the seeds for PlayerFramesFuzzer into the folder given: the demo
+// data folder's "mainData" (the fuzzer plays mainData alone), and copies of
+// it whose loaded references name objects of another class than the one the
+// reference is used as.
 #include <cstdio>
 #include <string>
 
 #include "Classes/ClassRegistration.h"
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
-#include "Runtime/Utilities/LogAssert.h"
+#include "DataTools/DataBuilder/DemoDamagedReferences.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/Utilities/FolderOperations.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+bool WriteMainData(const std::string& seedFolder, const std::string& seedName, const DemoDataVariant& variant)
+{
+    const std::string folder = AppendPathName(seedFolder, "build-" + seedName);
+    if (!WriteDemoDataFolder(folder, variant))
+        return false;
+    const bool moved = std::rename(AppendPathName(folder, "mainData").c_str(),
+                                   AppendPathName(seedFolder, "seed-" + seedName).c_str()) == 0;
+    DeleteFileOrDirectory(folder);
+    return moved;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,13 +38,15 @@ int main(int argc, char** argv)
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
     CallClassInitializeFunctions();
-    if (!WriteDemoDataFolder(argv[1]))
+    if (!WriteMainData(argv[1], "demo", DemoDataVariant()))
         return 1;
-    for (int i = 0; i < kDemoDataFileCount; ++i)
+    for (int i = 0; i < kDemoDamagedReferencesCount; ++i)
     {
-        const std::string name = kDemoDataFiles[i].fileName;
-        if (name != "mainData")
-            std::remove((std::string(argv[1]) + "/" + name).c_str());
+        const DemoDamagedReferences& seed = kDemoDamagedReferences[i];
+        DemoDataVariant variant;
+        variant.changeObjects = seed.changeObjects;
+        if (!WriteMainData(argv[1], seed.name, variant))
+            return 1;
     }
     return 0;
 }

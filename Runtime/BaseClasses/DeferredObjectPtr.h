@@ -10,6 +10,8 @@ class Object;
 // Resolves an unresolved word in place; see PPtr.h for the class check.
 Object* ResolveDeferredObjectWord(uintptr_t& word, int classID);
 int32_t GetDeferredObjectInstanceID(uintptr_t word);
+// Whether the word names the object, without resolving it.
+bool DeferredObjectWordNames(uintptr_t word, const Object& object);
 
 template <class T>
 class DeferredObjectPtr
@@ -27,6 +29,8 @@ public:
     uintptr_t GetWord() const { return m_Word; }
     // Does not resolve.
     int32_t GetInstanceID() const { return GetDeferredObjectInstanceID(m_Word); }
+    // Neither resolves (so never loads) nor reads the object the word holds.
+    bool Names(const Object& object) const { return DeferredObjectWordNames(m_Word, object); }
 
     T* Get() const
     {

@@ -275,6 +275,13 @@ int32_t GetDeferredObjectInstanceID(uintptr_t word)
     return reinterpret_cast<Object*>(word)->GetInstanceID();
 }
 
+bool DeferredObjectWordNames(uintptr_t word, const Object& object)
+{
+    if (word & 1u)
+        return GetDeferredObjectInstanceID(word) == object.GetInstanceID();
+    return word == reinterpret_cast<uintptr_t>(&object);
+}
+
 Object* ResolveDeferredObjectWord(uintptr_t& word, int classID)
 {
     if (word < 2)

@@ -23,10 +23,26 @@ bool IsResolvedTo(int32_t instanceID, const Object* object)
     return Object::IDToPointer(instanceID) == object;
 }
 
+// A damaged child list may name a transform whose parent is another: that
+// one belongs to the other hierarchy and goes with it.
 GameObject* ChildGameObject(Transform& transform, int index)
 {
     Transform* child = transform.GetChildPtr(index);
-    return child != nullptr ? child->GetGameObjectPtr() : nullptr;
+    if (child == nullptr || !child->GetParentReferenceInternal().Names(transform))
+        return nullptr;
+    return child->GetGameObjectPtr();
+}
+
+// What a game object's list entry names is destroyed with it only when it is
+// a component of that game object: a damaged list may name an object of
+// another class (another game object, the game object itself, an asset) or
+// another game object's component, whose own list would then dangle.
+Component* OwnComponent(const GameObject& gameObject, Object* listed)
+{
+    Component* component = DynamicCast<Component>(listed);
+    if (component == nullptr || !component->GetGameObjectReferenceInternal().Names(gameObject))
+        return nullptr;
+    return component;
 }
 }
 
@@ -183,7 +199,7 @@ void DestroyGameObjectAndComponents(GameObject& gameObject)
         components.push_back(entry.component.GetInstanceID());
     for (int32_t id : components)
     {
-        if (Object* component = Object::IDToPointer(id))
+        if (Component* component = OwnComponent(gameObject, Object::IDToPointer(id)))
             DestroyEngineObject(component);
     }
     DestroyEngineObject(&gameObject);
@@ -242,13 +258,14 @@ void DestroyObjectChecked(Object* object, bool forceComponentRemoval)
 void UnloadGameObjectAndComponents(GameObject& gameObject)
 {
     LockObjectCreation();
-    GameObject::Container& components = gameObject.GetComponentContainerInternal();
-    for (GameObject::ComponentPair& entry : components)
+    // Listed by instance ID and looked up, never resolved: unloading must not
+    // load, and a component listed twice is deleted once.
+    dynamic_array<int32_t> components(kMemDefaultTemp);
+    for (const GameObject::ComponentPair& entry : gameObject.GetComponentContainerInternal())
+        components.push_back(entry.component.GetInstanceID());
+    for (int32_t id : components)
     {
-        // An unresolved entry is only looked up: unloading must not load.
-        Object* component = entry.component.IsUnresolved() ? Object::IDToPointer(entry.component.GetInstanceID())
-                                                           : entry.component.Get();
-        if (component != nullptr)
+        if (Component* component = OwnComponent(gameObject, Object::IDToPointer(id)))
             DeleteObjectInternal(component);
     }
     DeleteObjectInternal(&gameObject);

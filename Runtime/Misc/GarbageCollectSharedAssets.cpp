@@ -172,7 +172,7 @@ void Sweep(const std::vector<int32_t>& gameObjects)
 {
     for (int32_t instanceID : gameObjects)
     {
-        GameObject* gameObject = static_cast<GameObject*>(Object::IDToPointer(instanceID));
+        GameObject* gameObject = DynamicCast<GameObject>(Object::IDToPointer(instanceID));
         if (gameObject != nullptr && !HasMark(*gameObject, kFinished))
             UnloadGameObjectAndComponents(*gameObject);
     }

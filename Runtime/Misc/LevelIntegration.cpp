@@ -144,7 +144,7 @@ void DestroyPreviousScene()
     // whose root is spared).
     for (int32_t instanceID : sceneObjects)
     {
-        GameObject* gameObject = static_cast<GameObject*>(Object::IDToPointer(instanceID));
+        GameObject* gameObject = DynamicCast<GameObject>(Object::IDToPointer(instanceID));
         if (gameObject != nullptr && IsHierarchyRoot(*gameObject))
             DestroyObjectChecked(gameObject);
     }

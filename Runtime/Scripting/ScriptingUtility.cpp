@@ -65,7 +65,9 @@ struct ComponentMatcher
             return ComponentClassMatches(componentClassID, classID);
         if (componentClassID != kMonoBehaviourClassID)
             return false;
-        MonoObject* instance = static_cast<MonoBehaviour&>(gameObject.GetComponentAtIndex(index)).GetInstance();
+        // The listed class comes from the file: the object itself decides.
+        MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(gameObject.GetComponentPtrAtIndex(index));
+        MonoObject* instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
         return instance != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(instance), scriptClass);
     }
 };
@@ -261,7 +263,8 @@ MonoObject* GetComponentByTypeName(GameObject& gameObject, const char* name)
     {
         if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
             continue;
-        MonoObject* instance = static_cast<MonoBehaviour&>(gameObject.GetComponentAtIndex(i)).GetInstance();
+        MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(gameObject.GetComponentPtrAtIndex(i));
+        MonoObject* instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
         if (instance != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(instance), scriptClass))
             return instance;
     }
@@ -279,9 +282,10 @@ bool SendMessageToScripts(GameObject& gameObject, const char* name, MonoObject* 
     {
         if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID)
             continue;
-        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(gameObject.GetComponentAtIndex(i));
-        if (behaviour.GetInstance() == nullptr)
+        MonoBehaviour* listed = DynamicCast<MonoBehaviour>(gameObject.GetComponentPtrAtIndex(i));
+        if (listed == nullptr || listed->GetInstance() == nullptr)
             continue;
+        MonoBehaviour& behaviour = *listed;
         const MethodHandle* method = behaviour.FindMethod(name);
         if (method == nullptr)
             continue;

@@ -273,15 +273,101 @@ TEST_F(DestroyObjectTest, ChildBeingActivatedSurvivesAsARoot)
 TEST_F(DestroyObjectTest, AComponentListedTwiceIsDestroyedOnce)
 {
     // Damaged data can list one component twice; the game object's
-    // destruction must not destroy it a second time.
-    GameObject& hero = MakeGameObject("Hero");
-    Component& light = Add(hero, kLightID);
-    hero.GetComponentContainerInternal().push_back(hero.GetComponentContainerInternal().back());
-    const int32_t heroID = hero.GetInstanceID();
-    const int32_t lightID = light.GetInstanceID();
-    DestroyObjectChecked(&hero, false);
+    // destruction or unloading must not delete it a second time.
+    for (bool unload : {false, true})
+    {
+        GameObject& hero = MakeGameObject("Hero");
+        Component& light = Add(hero, kLightID);
+        hero.GetComponentContainerInternal().push_back(hero.GetComponentContainerInternal().back());
+        const int32_t heroID = hero.GetInstanceID();
+        const int32_t lightID = light.GetInstanceID();
+        if (unload)
+            UnloadGameObjectAndComponents(hero);
+        else
+            DestroyObjectChecked(&hero, false);
+        EXPECT_FALSE(IsAlive(heroID)) << unload;
+        EXPECT_FALSE(IsAlive(lightID)) << unload;
+    }
+}
+
+// A damaged file's component list can name an object of another class, or
+// another game object's component, in place of a component of its own. The
+// game object's destruction and its unloading take only its own components;
+// what the entry names stays whole, and so does the list that owns it.
+TEST_F(DestroyObjectTest, AListEntryNamingWhatIsNotItsOwnComponentIsLeftAlone)
+{
+    enum Named
+    {
+        kAnotherGameObject,
+        kItself,
+        kAnotherGameObjectsComponent,
+        kAnAsset,
+    };
+    const struct
+    {
+        const char* what;
+        Named named;
+        int listedClassID;
+    } cases[] = {
+        {"another game object", kAnotherGameObject, kTransformID},
+        {"the game object itself", kItself, kLightID},
+        {"another game object's component", kAnotherGameObjectsComponent, kTransformID},
+        {"an asset", kAnAsset, kMeshFilterID},
+    };
+    for (bool unload : {false, true})
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (unload ? ", unloaded" : ", destroyed"));
+            Transform& hero = MakeTransform("Hero");
+            Component& light = Add(hero.GetGameObject(), kLightID);
+            Transform& bystander = MakeTransform("Bystander");
+            Object* asset = CreateObjectFromClassID(kMaterialID, 0, kMemBaseObject, kCreateAndRegister);
+            Object* named = c.named == kAnotherGameObject            ? bystander.GetGameObjectPtr()
+                            : c.named == kItself                     ? hero.GetGameObjectPtr()
+                            : c.named == kAnotherGameObjectsComponent ? static_cast<Object*>(&bystander)
+                                                                     : asset;
+            // As a file gives it: the listed class and an unresolved ID.
+            GameObject::ComponentPair entry;
+            entry.classID = c.listedClassID;
+            entry.component.SetInstanceIDUnresolved(named->GetInstanceID());
+            hero.GetGameObject().GetComponentContainerInternal().push_back(entry);
+            const int32_t heroIDs[] = {hero.GetGameObject().GetInstanceID(), hero.GetInstanceID(),
+                                       light.GetInstanceID()};
+            const int32_t assetID = asset->GetInstanceID();
+
+            if (unload)
+                UnloadGameObjectAndComponents(hero.GetGameObject());
+            else
+                DestroyObjectChecked(hero.GetGameObjectPtr(), false);
+            for (int32_t id : heroIDs)
+                EXPECT_FALSE(IsAlive(id));
+            ASSERT_TRUE(IsAlive(bystander.GetInstanceID()));
+            ASSERT_TRUE(IsAlive(bystander.GetGameObject().GetInstanceID()));
+            EXPECT_EQ(GetTransform(bystander.GetGameObject()), &bystander);
+            EXPECT_EQ(bystander.GetGameObjectPtr(), &bystander.GetGameObject());
+            EXPECT_TRUE(IsAlive(assetID));
+            DestroyObjectChecked(bystander.GetGameObjectPtr(), false);
+            DestroyObjectChecked(Object::IDToPointer(assetID), false);
+        }
+    }
+}
+
+// A child list can name a transform whose parent is another: it goes with
+// its own hierarchy, not with the one that lists it.
+TEST_F(DestroyObjectTest, AChildListedByAnotherParentStaysWithItsOwn)
+{
+    Transform& hero = MakeTransform("Hero");
+    Transform& parent = MakeTransform("Parent");
+    Transform& child = MakeTransform("Child", &parent);
+    hero.GetChildrenInternal().push_back(DeferredObjectPtr<Transform>(&child));
+    const int32_t heroID = hero.GetGameObject().GetInstanceID();
+    DestroyObjectChecked(hero.GetGameObjectPtr(), false);
     EXPECT_FALSE(IsAlive(heroID));
-    EXPECT_FALSE(IsAlive(lightID));
+    ASSERT_TRUE(IsAlive(child.GetGameObject().GetInstanceID()));
+    ASSERT_EQ(parent.GetChildrenCount(), 1);
+    EXPECT_EQ(parent.GetChildPtr(0), &child);
+    EXPECT_EQ(child.GetParent(), &parent);
 }
 
 // ---- Other objects --------------------------------------------------------------------------------

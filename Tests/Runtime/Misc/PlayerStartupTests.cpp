@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Texture/LightmapSettings.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RendererServices.h"
@@ -36,6 +38,7 @@
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/Runtime/Serialize/SerializeTestHelpers.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "DataTools/DataBuilder/DemoDamagedReferences.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
@@ -297,6 +300,46 @@ void MissingMainData()
     ExitScenario(0);
 }
 
+// The demo with a reference that names an object of another class: the load
+// repairs it, the frames run, and the clean-up leaves no object behind (nor
+// destroys one twice, or one under an owner it does not have).
+void DamagedReferencesAreRepairedAndCleanedUp(const DemoDamagedReferences& damage, const char* repair)
+{
+    const std::string folder = MakeDataFolder("ovana-startup");
+    WriteInSubprocess(PlayerClassList(), folder, [&damage](const std::string& out) {
+        DemoDataVariant variant;
+        variant.changeObjects = damage.changeObjects;
+        return WriteDemoDataFolder(out, variant);
+    });
+    LogCapture log;
+    StartedEngine engine;
+    StartUpTo(folder, true, true, engine);
+    alarm(10);
+    PlayerLoadFirstLevel();
+    for (int frame = 0; frame < 3; ++frame)
+        PlayerLoop();
+    alarm(0);
+    Check(log.Count(repair) == 1, std::string("the repair is reported: ") + repair + "\n" + log.Console());
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfType(GameObject::kClassID, &gameObjects);
+    for (const char* name : {"Main Scene Root", "Main Camera"})
+    {
+        GameObject* found = nullptr;
+        for (Object* object : gameObjects)
+            if (std::string(object->GetName()) == name)
+                found = static_cast<GameObject*>(object);
+        Transform* transform = found != nullptr ? GetTransform(*found) : nullptr;
+        Check(transform != nullptr && transform->GetGameObjectPtr() == found,
+              std::string(name) + " is loaded with a transform of its own");
+    }
+    CountingRenderingServices counting;
+    SetRenderingServices(&counting);
+    Check(ShutdownPlayer(true, true), "shutdown");
+    Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
+    SetGfxDevice(nullptr);
+    ExitScenario(0);
+}
+
 // ---- Tests ------------------------------------------------------------------------------------------------
 class PlayerStartup : public ::testing::Test
 {
@@ -360,5 +403,23 @@ TEST_F(PlayerStartup, AGlobalManagerOfTheWrongClassFailsTheLoad)
 TEST_F(PlayerStartup, NoMainDataFailsBeforeTheEngineStarts)
 {
     EXPECT_EXIT(MissingMainData(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerStartup, AReferenceNamingAnObjectOfAnotherClassIsRepairedAndCleanedUp)
+{
+    // The line each damage's repair logs, by the damage's name.
+    const std::map<std::string, const char*> repairs = {
+        {"component-list-names-a-game-object", "Failed to load component (Transform)! Removing it!"},
+        {"component-list-names-its-game-object", "Failed to load component (Camera)! Removing it!"},
+        {"hierarchy-names-game-objects", "CheckConsistency: Transform child can't be loaded"},
+    };
+    ASSERT_EQ(int(repairs.size()), kDemoDamagedReferencesCount);
+    for (int i = 0; i < kDemoDamagedReferencesCount; ++i)
+    {
+        const DemoDamagedReferences& damage = kDemoDamagedReferences[i];
+        EXPECT_EXIT(DamagedReferencesAreRepairedAndCleanedUp(damage, repairs.at(damage.name)),
+                    ::testing::ExitedWithCode(0), "")
+            << damage.name;
+    }
 }
 } // namespace

@@ -16,6 +16,17 @@
 
 namespace
 {
+// System.GC.WaitForPendingFinalizers: returns once the finaliser thread has
+// run every queued finaliser.
+void WaitForPendingFinalizers()
+{
+    static MonoMethod* const wait = mono_class_get_method_from_name(
+        mono_class_from_name(mono_get_corlib(), "System", "GC"), "WaitForPendingFinalizers", 0);
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(wait, nullptr, nullptr, &thrown);
+    EXPECT_EQ(thrown, nullptr);
+}
+
 class CoroutineTest : public ScriptComponentTest
 {
 protected:
@@ -197,11 +208,16 @@ TEST_F(CoroutineTest, AFinalizedHandleReleasesItsRecordOnTheMainThread)
     RunFrame();
     EXPECT_EQ(Journal(), "kept:start kept:end");
     // Finished, the record waits for its handle's finaliser, which runs on
-    // the runtime's finaliser thread and only queues it.
+    // the runtime's finaliser thread and only queues it. Each collection
+    // starts with that thread idle: one that stops the world while the
+    // thread is busy (with the finalisers of earlier tests, say) can wait
+    // for ever under the thread sanitizer, which holds back the stop signal
+    // of a thread waiting for a lock.
     for (int attempt = 0; attempt < 400 && mono_gchandle_get_target(watch) != nullptr; ++attempt)
     {
+        WaitForPendingFinalizers();
         mono_gc_collect(mono_gc_max_generation());
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForPendingFinalizers();
     }
     EXPECT_EQ(mono_gchandle_get_target(watch), nullptr);
     mono_gchandle_free(watch);

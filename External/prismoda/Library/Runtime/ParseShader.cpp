@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "External/prismoda/Library/ParseState.h"
 #include "External/prismoda/Library/PropertySheet.h"
 #include "External/prismoda/Library/RunParser.h"
 #include "External/prismoda/Library/Runtime/IntShader.h"
@@ -104,7 +105,8 @@ void ConvertParsedState(const ParserState& parsed, ShaderState& state, PropertyL
     state.depthState = device.CreateDepthState(depth);
     GfxRasterState raster;
     raster.cullMode = parsed.cull;
-    raster.depthBias = int(parsed.offsetUnits);
+    // The units are any number the text holds; out of range they clamp.
+    raster.depthBias = TruncateToInt(parsed.offsetUnits);
     raster.slopeDepthBias = parsed.offsetFactor;
     state.rasterState = device.CreateRasterState(raster);
 

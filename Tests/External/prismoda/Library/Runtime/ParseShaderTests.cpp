@@ -317,4 +317,32 @@ TEST_F(ParseShaderTest, TheDefaultPropertySheetHoldsTheDeclaredProperties)
     EXPECT_EQ(std::count(referenced.begin(), referenced.end(), FastPropertyName("_Color")), 1);
     EXPECT_NE(subShader.channels & (1u << kShaderChannelTexCoord0), 0u);
 }
+// The depth bias units are an integer of the device; the text may hold any
+// number, which truncates toward zero and saturates at the int range.
+TEST_F(ParseShaderTest, OffsetUnitsBeyondTheIntRangeClamp)
+{
+    const struct
+    {
+        const char* offset;
+        int depthBias;
+        float slope;
+    } cases[] = {
+        {"Offset 0, 3000000000", 2147483647, 0.0f},
+        {"Offset 0, -3000000000", -2147483647 - 1, 0.0f},
+        {"Offset 0, 2147483520", 2147483520, 0.0f}, // the largest float below the limit stays
+        {"Offset -1, 99999999999999999999999999999999999999999999999", 2147483647, -1.0f},
+        {"Offset 1.5, -2.9", -2, 1.5f},
+        {"Offset 0, 0.99", 0, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<IntShader> shader(Build(std::string("Shader \"T\" { SubShader { Pass { ") + c.offset + " } } }"));
+        ASSERT_NE(shader, nullptr) << c.offset;
+        EXPECT_TRUE(errors.GetErrors().empty()) << c.offset;
+        const DeviceRasterState* raster = shader->GetSubShader(0).GetPass(0)->state.rasterState;
+        ASSERT_NE(raster, nullptr) << c.offset;
+        EXPECT_EQ(raster->sourceState.depthBias, c.depthBias) << c.offset;
+        EXPECT_EQ(raster->sourceState.slopeDepthBias, c.slope) << c.offset;
+    }
+}
 } // namespace
