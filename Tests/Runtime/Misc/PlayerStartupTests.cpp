@@ -332,9 +332,12 @@ void DamagedReferencesAreRepairedAndCleanedUp(const DemoDamagedReferences& damag
         Check(transform != nullptr && transform->GetGameObjectPtr() == found,
               std::string(name) + " is loaded with a transform of its own");
     }
-    CountingRenderingServices counting;
-    SetRenderingServices(&counting);
+    CountingRenderServices counting;
+    SetRendererServices(&counting);
+    SetShaderRuntime(&counting);
     Check(ShutdownPlayer(true, true), "shutdown");
+    SetShaderRuntime(nullptr);
+    SetRendererServices(nullptr);
     Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
     SetGfxDevice(nullptr);
     ExitScenario(0);
