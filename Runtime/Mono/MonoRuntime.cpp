@@ -5,6 +5,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/InternalCallFamilies.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -97,6 +98,7 @@ void CleanupMono()
     mono_legacy::ThreadSuspendAllOtherThreads();
     mono_jit_cleanup(mono_get_root_domain());
     gState = RuntimeState::kShutDown;
+    DeleteCoroutinesOfUnfinalizedHandles();
 }
 
 bool IsManagedRuntimeRunning()
