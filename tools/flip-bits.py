@@ -28,10 +28,10 @@ import tempfile
 # A sanitizer report gets an exit code of its own, apart from the player's 1.
 SANITIZER_EXIT_CODE = 86
 SANITIZER_ENVIRONMENT = {
-    # Leaks are the fuzzers' and the sanitized suite's to find. (Never the slow
-    # unwinder, fast_unwind_on_malloc=0: it deadlocks inside the unwinder's own
-    # lock once run-time code registers its frames.)
-    "ASAN_OPTIONS": "exitcode=%d:detect_leaks=0" % SANITIZER_EXIT_CODE,
+    # Leaks count: a damaged file must not leave what was read of it behind.
+    # (Never the slow unwinder, fast_unwind_on_malloc=0: it deadlocks inside
+    # the unwinder's own lock once run-time code registers its frames.)
+    "ASAN_OPTIONS": "exitcode=%d:detect_leaks=1" % SANITIZER_EXIT_CODE,
     "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1:exitcode=%d" % SANITIZER_EXIT_CODE,
     "TSAN_OPTIONS": "exitcode=%d" % SANITIZER_EXIT_CODE,
     "MONO_DEBUG": "no-gdb-backtrace",

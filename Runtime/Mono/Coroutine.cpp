@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -190,6 +191,17 @@ void Run(Coroutine& first)
     }
 }
 
+// Finished records that only their managed handle still holds. The handle's
+// finalizer frees each; those the runtime never finalizes (handles alive when
+// it stops) are freed when it has stopped.
+std::unordered_set<Coroutine*>& HeldByHandleOnly()
+{
+    static std::unordered_set<Coroutine*> records;
+    return records;
+}
+// Set once the runtime has stopped: no handle is finalized after that.
+bool gHandlesOutlived = false;
+
 void DeleteRecord(Coroutine* coroutine)
 {
     if (coroutine->enumeratorHandle != 0)
@@ -369,8 +381,10 @@ void ReleaseCoroutine(void* data)
         if (coroutine->enumeratorHandle != 0)
             ScriptingGCHandleFree(coroutine->enumeratorHandle);
         coroutine->enumeratorHandle = 0;
-        if (!coroutine->referencedByScript)
+        if (!coroutine->referencedByScript || gHandlesOutlived)
             delete coroutine;
+        else
+            HeldByHandleOnly().insert(coroutine);
         coroutine = waiter;
     }
 }
@@ -392,6 +406,7 @@ void ReleaseFromManagedWrapperNow(Coroutine* coroutine)
             ErrorString("coroutine->m_Node.is_attached()");
             coroutine->node.RemoveFromList();
         }
+        HeldByHandleOnly().erase(coroutine);
         DeleteRecord(coroutine);
         return;
     }
@@ -419,4 +434,14 @@ int ProcessReleasedCoroutines()
     for (Coroutine* coroutine : released)
         ReleaseFromManagedWrapperNow(coroutine);
     return static_cast<int>(released.size());
+}
+
+void DeleteCoroutinesOfUnfinalizedHandles()
+{
+    ProcessReleasedCoroutines();
+    gHandlesOutlived = true;
+    std::unordered_set<Coroutine*> records;
+    records.swap(HeldByHandleOnly());
+    for (Coroutine* coroutine : records)
+        DeleteRecord(coroutine);
 }

@@ -67,3 +67,6 @@ void ReleaseCoroutine(void* coroutine);
 void ReleaseCoroutineFromManagedWrapper(Coroutine* coroutine);
 // The number of handles released.
 int ProcessReleasedCoroutines();
+// Once the runtime has stopped: frees the records whose handles it never
+// finalized, and every record released from then on at once.
+void DeleteCoroutinesOfUnfinalizedHandles();

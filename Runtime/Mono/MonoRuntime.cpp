@@ -4,6 +4,7 @@
 
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -95,6 +96,7 @@ void CleanupMono()
     mono_legacy::ThreadSuspendAllOtherThreads();
     mono_jit_cleanup(mono_get_root_domain());
     gState = RuntimeState::kShutDown;
+    DeleteCoroutinesOfUnfinalizedHandles();
 }
 
 bool IsManagedRuntimeRunning()

@@ -91,11 +91,11 @@ public:
     // sheet): new texture environments, companions resolved in the copy.
     PropertySheet(const PropertySheet& source);
     PropertySheet& operator=(const PropertySheet&) = delete;
-    // Each texture environment leaves its texture's users and is destroyed.
-    // Inline so the class has no key function: its type information is
-    // emitted wherever it is needed, also in the value half's library, which
-    // sanitizer builds check casts against.
-    ~PropertySheet() override { DeleteTextureEnvironments(); }
+    // Each texture environment leaves its texture's users and is destroyed,
+    // through the texture half's deleter. Defined in the value half: the
+    // class's vtable and type information live in this library, and a
+    // release a compiler devirtualizes anywhere reaches nothing above it.
+    ~PropertySheet() override;
 
     // -- Values.
     void SetFloat(FastPropertyName name, float value) { m_Floats[name] = value; }
@@ -160,7 +160,6 @@ private:
     // Points the triple's missing companions at their vectors.
     void UpdateTextureCompanions(FastPropertyName name, TextureProperty& property);
     TextureProperty& InsertTextureProperty(FastPropertyName name, TexEnv* environment);
-    void DeleteTextureEnvironments();
     // The texture half of SetTexture and SetTextureWithPlacement.
     TextureProperty& AssignTexture(FastPropertyName name, Texture* texture, int line);
     void UpdateScaleOffset(TextureProperty& property);
@@ -172,6 +171,11 @@ private:
     Textures m_Textures;
     ColorNames m_ColorNames;
     Material* m_OwnerMaterial = nullptr;
+    // Destroys one texture environment. The texture half makes every
+    // environment the sheet owns and sets this with the first of them; a
+    // sheet without textures never needs it.
+    using TexEnvDeleter = void (*)(TexEnv* environment);
+    TexEnvDeleter m_DeleteTexEnv = nullptr;
 };
 
 // ---- The global sheet ----------------------------------------------------------------------

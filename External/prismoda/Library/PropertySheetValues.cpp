@@ -1,9 +1,10 @@
 // The value half of the property sheet: float, vector and matrix storage,
 // the render-time float, vector and matrix lookups, and the global sheet.
-// Nothing here touches the sheet's texture environments, so the graphics
+// Nothing here reaches into the sheet's texture environments (the
+// destructor hands them to the texture half's deleter), so the graphics
 // device can resolve pass operands without the texture half.
 //
-// Sections: dimension names; storage; lookups; the global sheet.
+// Sections: dimension names; construction; storage; lookups; the global sheet.
 #include "External/prismoda/Library/PropertySheet.h"
 
 #include <algorithm>
@@ -49,6 +50,17 @@ const char* GetTextureDimensionName(int dimension)
     if (dimension < 0 || dimension >= kPropertyTexDimCount)
         return "unknown";
     return kDimensionNames[dimension];
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+PropertySheet::PropertySheet() = default;
+
+PropertySheet::~PropertySheet()
+{
+    if (m_DeleteTexEnv == nullptr)
+        return;
+    for (Textures::value_type& entry : m_Textures)
+        m_DeleteTexEnv(entry.second.texEnv);
 }
 
 // ---- Storage --------------------------------------------------------------------------------

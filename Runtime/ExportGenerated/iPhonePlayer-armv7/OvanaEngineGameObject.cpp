@@ -506,19 +506,6 @@ const InternalCallEntry kComponentCalls[] = {
     {"OvanaEngine.Component::SendMessageUpwards", InternalCall(&Component_SendMessageUpwards)},
 };
 
-// Class IDs of the shortcuts whose classes have no name in ClassIDs.h.
-enum : int
-{
-    kLightShortcutClassID = 108,
-    kHingeJointShortcutClassID = 59,
-    kConstantForceShortcutClassID = 75,
-    kGUITextureShortcutClassID = 131,
-    kGUITextShortcutClassID = 132,
-    kGUIElementShortcutClassID = 133,
-    kNetworkViewShortcutClassID = 148,
-    kParticleSystemShortcutClassID = 198,
-};
-
 const InternalCallEntry kGameObjectCalls[] = {
     {"OvanaEngine.GameObject::Internal_CreateGameObject", InternalCall(&GameObject_Internal_CreateGameObject)},
     {"OvanaEngine.GameObject::CreatePrimitive", InternalCall(&GameObject_CreatePrimitive)},
@@ -541,7 +528,7 @@ const InternalCallEntry kGameObjectCalls[] = {
     {"OvanaEngine.GameObject::set_isStatic", InternalCall(&GameObject_set_isStatic)},
     {"OvanaEngine.GameObject::get_transform", InternalCall(&GameObjectShortcut<kTransformClassID, kExactClass>)},
     {"OvanaEngine.GameObject::get_camera", InternalCall(&GameObjectShortcut<kCameraClassID, kExactClass>)},
-    {"OvanaEngine.GameObject::get_light", InternalCall(&GameObjectShortcut<kLightShortcutClassID, kExactClass>)},
+    {"OvanaEngine.GameObject::get_light", InternalCall(&GameObjectShortcut<kLightClassID, kExactClass>)},
     {"OvanaEngine.GameObject::get_animation", InternalCall(&GameObjectShortcut<kAnimationClassID, kExactClass>)},
     {"OvanaEngine.GameObject::get_renderer", InternalCall(&GameObjectShortcut<kRendererClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::get_audio", InternalCall(&GameObjectShortcut<kAudioSourceClassID, kClassOrDerived>)},
@@ -550,18 +537,18 @@ const InternalCallEntry kGameObjectCalls[] = {
     {"OvanaEngine.GameObject::get_particleEmitter",
      InternalCall(&GameObjectShortcut<kParticleEmitterClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::get_particleSystem",
-     InternalCall(&GameObjectShortcut<kParticleSystemShortcutClassID, kClassOrDerived>)},
+     InternalCall(&GameObjectShortcut<kParticleSystemClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::get_constantForce",
-     InternalCall(&GameObjectShortcut<kConstantForceShortcutClassID, kClassOrDerived>)},
+     InternalCall(&GameObjectShortcut<kConstantForceClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::get_hingeJoint",
-     InternalCall(&GameObjectShortcut<kHingeJointShortcutClassID, kClassOrDerived>)},
+     InternalCall(&GameObjectShortcut<kHingeJointClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::get_networkView",
-     InternalCall(&GameObjectShortcut<kNetworkViewShortcutClassID, kClassOrDerived>)},
+     InternalCall(&GameObjectShortcut<kNetworkViewClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::get_guiElement",
-     InternalCall(&GameObjectShortcut<kGUIElementShortcutClassID, kClassOrDerived>)},
-    {"OvanaEngine.GameObject::get_guiText", InternalCall(&GameObjectShortcut<kGUITextShortcutClassID, kClassOrDerived>)},
+     InternalCall(&GameObjectShortcut<kGUIElementClassID, kClassOrDerived>)},
+    {"OvanaEngine.GameObject::get_guiText", InternalCall(&GameObjectShortcut<kGUITextClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::get_guiTexture",
-     InternalCall(&GameObjectShortcut<kGUITextureShortcutClassID, kClassOrDerived>)},
+     InternalCall(&GameObjectShortcut<kGUITextureClassID, kClassOrDerived>)},
     {"OvanaEngine.GameObject::GetComponent", InternalCall(&GameObject_GetComponent)},
     {"OvanaEngine.GameObject::GetComponentByName", InternalCall(&GameObject_GetComponentByName)},
     {"OvanaEngine.GameObject::GetComponentsInternal", InternalCall(&GameObject_GetComponentsInternal)},

@@ -109,12 +109,20 @@ void CountGraphics()
 }
 }
 
+// Repeatable in one process: the counts start again, and the record is
+// emptied afterwards (that overwrite is reported, inside the capture), so
+// the next run's registration is not a second one.
 TEST(ClassRegistry, InitializeFunctionsRunPerRecord)
 {
+    gInitializeCalls = 0;
+    gGraphicsCalls = 0;
+    LogCapture log;
     // 219 is free in this program.
     RegisterInitializeClass(219, nullptr, &CountInitialize, &CountGraphics, nullptr);
+    EXPECT_FALSE(log.Contains("ClassID: 219 is already registered"));
     CallClassInitializeFunctions();
     CallClassGraphicsInitializeFunctions();
+    RegisterInitializeClass(219, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(gInitializeCalls, 1);
     EXPECT_EQ(gGraphicsCalls, 1);
     EXPECT_EQ(ClassIDToRTTI(219), nullptr);

@@ -225,3 +225,19 @@ TEST_F(CoroutineTest, AFinalizedHandleReleasesItsRecordOnTheMainThread)
     EXPECT_EQ(Start(Call("Nothing", {Text("after")})), nullptr);
     EXPECT_EQ(Journal(), "after:ran");
 }
+
+// A handle alive when the runtime stops is never finalized: the runtime's
+// shutdown frees the finished record it holds (the sanitized suite's leak
+// check at exit is what sees a record left behind).
+TEST_F(CoroutineTest, AHandleAliveAtShutdownHoldsAFinishedRecord)
+{
+    Coroutine* running = YieldOnce(nullptr, "outlives");
+    ASSERT_NE(running, nullptr);
+    // Kept past the runtime's end on purpose.
+    mono_gchandle_new(CreateManagedCoroutine(running), false);
+    RunFrame();
+    EXPECT_EQ(Journal(), "outlives:start outlives:end");
+    EXPECT_TRUE(running->done);
+    EXPECT_TRUE(running->referencedByScript);
+    EXPECT_EQ(running->refCount, 0);
+}

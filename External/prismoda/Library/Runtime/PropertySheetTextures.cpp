@@ -1,5 +1,5 @@
-// The texture half of the property sheet: construction, copying and
-// destruction (the sheet owns its texture environments), texture properties
+// The texture half of the property sheet: copying and the deleter of the
+// texture environments the sheet owns, texture properties
 // with their "_ST" and "_TexelSize" companions, the texture setters, and the
 // texture-environment lookups.
 //
@@ -45,11 +45,11 @@ Vector4f* CompanionVector(PropertySheet::Vectors& vectors, FastPropertyName text
         return &GetActiveBuiltinParamValues().GetWritableVectorParam(BuiltinShaderVectorParam(companion.BuiltinIndex()));
     return &vectors.insert(PropertySheet::Vectors::value_type(companion, initial)).first->second;
 }
+
+void DeleteTexEnv(TexEnv* environment) { delete environment; }
 } // namespace
 
 // ---- Construction ---------------------------------------------------------------------------------
-PropertySheet::PropertySheet() = default;
-
 PropertySheet::PropertySheet(const PropertySheet& source)
     : ThreadSharedObject(), m_Floats(source.m_Floats), m_Vectors(source.m_Vectors), m_Matrices(source.m_Matrices),
       m_FloatPool(source.m_FloatPool), m_ColorNames(source.m_ColorNames)
@@ -64,12 +64,6 @@ PropertySheet::PropertySheet(const PropertySheet& source)
     }
 }
 
-void PropertySheet::DeleteTextureEnvironments()
-{
-    for (Textures::value_type& entry : m_Textures)
-        delete entry.second.texEnv;
-}
-
 // ---- Texture properties ----------------------------------------------------------------------------------
 void PropertySheet::UpdateTextureCompanions(FastPropertyName name, TextureProperty& property)
 {
@@ -82,6 +76,7 @@ void PropertySheet::UpdateTextureCompanions(FastPropertyName name, TextureProper
 PropertySheet::TextureProperty& PropertySheet::InsertTextureProperty(FastPropertyName name, TexEnv* environment)
 {
     environment->SetOwnerSheet(this);
+    m_DeleteTexEnv = &DeleteTexEnv;
     TextureProperty& property = m_Textures[name];
     delete property.texEnv;
     property = TextureProperty();
