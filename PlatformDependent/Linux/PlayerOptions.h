@@ -16,6 +16,9 @@ struct PlayerOptions
     bool loadLevels = false;     // after the first level, load every further level in order
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible
     std::string inputFile;       // empty: no scripted input (ScriptedInputFile.h)
+    std::string machine;         // empty: uname's machine (SystemInformation.h)
+    std::string systemVersion;   // empty: "6.0"
+    std::string contentScale;    // empty: 1
     bool showHelp = false;
 };
 
