@@ -5,7 +5,7 @@
 # exit 0 and no later Update; resign-active pauses (no Update until
 # become-active) and a lone become-active changes nothing; steps play while
 # paused; the terminate step and SIGTERM shut down with "OnApplicationQuit";
-# the paced run at the demo's rate; the machine's DPI, the language from the
+# the paced run at the demo's rate, with and without a display link; the machine's DPI, the language from the
 # locale, bad shell options refused by name; messages queued to scripts.
 # Usage: player-app-shell.sh <ovana-player> <ovana-databuilder> <demo Data folder> <AppShellScripts.dll>
 set -u
@@ -116,6 +116,13 @@ run '' --frames 30 --real-time
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 0 ] || fail "paced: exit $status"
 [ "$elapsed_ms" -ge 950 ] || fail "paced: 30 frames took $elapsed_ms ms, under 29/30 s"
+
+# Below system 3.1 there is no display link: frames are paced at 1/30 s.
+start=$(date +%s%N)
+run '' --frames 16 --real-time --system-version 3.0
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+[ "$status" -eq 0 ] || fail "paced without a display link: exit $status"
+[ "$elapsed_ms" -ge 480 ] || fail "paced without a display link: 16 frames took $elapsed_ms ms, under 15/30 s"
 
 # ---- System information ----
 for machine in "iPad2,5 167" "iPad2,4 130" "iPhone5,1 160"; do
