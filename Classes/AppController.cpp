@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/SendMessageQueue.h"
+#include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/CreateGfxDevice.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
@@ -15,7 +16,6 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "PlatformDependent/Linux/ApplicationFolders.h"
 
 // Sections: shell state; the shell's entry points; start-up; frames; the life cycle.
 
@@ -44,7 +44,7 @@ const VersionFlagRow kVersionFlags[] = {
     {"6.0", &SystemVersionFlags::osAtLeast60},
 };
 
-const int kDisplayRefreshRate = 60;
+const int kDisplayRefreshRate = FrameDriver::kDisplayRefreshRate;
 } // namespace
 
 SystemVersionFlags SystemVersionFlagsFor(const std::string& systemVersion)
@@ -82,11 +82,8 @@ int GetClampedTargetFrameRate()
 
 void UpdateDisplayLinkFrameInterval(int targetFrameRate)
 {
-    if (gDisplayLink == nullptr)
-        return;
-    const int rate = targetFrameRate < 1 ? kDisplayRefreshRate : targetFrameRate;
-    const int interval = kDisplayRefreshRate / rate;
-    gDisplayLink->SetFrameInterval(interval < 1 ? 1 : interval);
+    if (gDisplayLink != nullptr)
+        gDisplayLink->SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(targetFrameRate));
 }
 
 int StartFrameInterval()
