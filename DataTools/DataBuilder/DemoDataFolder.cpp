@@ -275,6 +275,10 @@ void FillManagerDefaults(Object& manager)
         if (!gVariant.cameraScriptImage.empty())
             mono->GetAssemblyNames().push_back(gVariant.cameraScriptImage);
     }
+    std::string unused;
+    for (const ManagerFieldSetting& setting : gVariant.managerSettings)
+        if (setting.className == manager.GetClassName())
+            ApplyManagerFieldSetting(manager, setting, unused);
 }
 
 // The text asset the demo's script loads by path (stored under the path in

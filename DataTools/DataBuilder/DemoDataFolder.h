@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "DataTools/DataBuilder/ManagerFieldSettings.h"
+#include <vector>
+
 #include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 class Component;
@@ -69,6 +72,9 @@ struct DemoDataVariant
     std::string cameraScriptImage;
     std::string cameraScriptClass;
     bool withoutGUI = false;
+    // Written over the managers' defaults; checked before the build
+    // (CheckManagerFieldSettings).
+    std::vector<ManagerFieldSetting> managerSettings;
 };
 
 // Fills a build from the table.

@@ -6,7 +6,8 @@
 # become-active) and a lone become-active changes nothing; steps play while
 # paused; the terminate step and SIGTERM shut down with "OnApplicationQuit";
 # the paced run at the demo's rate, with and without a display link; the machine's DPI, the language from the
-# locale, bad shell options refused by name; messages queued to scripts.
+# locale, bad shell options refused by name; a manager field the builder
+# sets (and bad settings refused by name); messages queued to scripts.
 # Usage: player-app-shell.sh <ovana-player> <ovana-databuilder> <demo Data folder> <AppShellScripts.dll>
 set -u
 player=$1
@@ -143,6 +144,24 @@ for bad in "--machine bad/name" "--content-scale 0" "--content-scale nan" "--sys
   status=0
   output=$("$player" --data "$work/Data" --frames 2 "$1" "$2" 2>&1) || status=$?
   [ "$status" -eq 1 ] && has "option '$1' refuses '$2'" || fail "$bad is not refused by name"
+done
+
+# ---- Manager fields set by the builder ----
+run '' --frames 2
+has "screen 640x480" || fail "the default screen is not 640x480"
+mkdir -p "$work/set/Data/Managed"
+cp "$work"/Data/Managed/*.dll "$work/set/Data/Managed/"
+"$builder" --camera-script AppShellScripts.dll AppShellProbe --set PlayerSettings.defaultScreenWidth=320 \
+  "$work/set/Data" >"$work/builder-set.txt" 2>&1 || fail "the builder refuses a good --set"
+status=0
+output=$("$player" --data "$work/set/Data" --frames 2 2>&1) || status=$?
+has "screen 320x480" || fail "the set screen width is not played"
+for bad in "PlayerSettings.defaultScreenWidth=wide|'wide' is not a value of type SInt32" \
+           "PlayerSettings.nothing=1|PlayerSettings.nothing: no such field" \
+           "Camera.depth=1|Camera is not a global manager" "width=3|'width=3' is not Class.field=value"; do
+  status=0
+  output=$("$builder" --set "${bad%%|*}" "$work/bad/Data" 2>&1) || status=$?
+  [ "$status" -ne 0 ] && has "${bad#*|}" && [ ! -e "$work/bad/Data/mainData" ] || fail "--set ${bad%%|*} is not refused by name"
 done
 
 # ---- Messages ----

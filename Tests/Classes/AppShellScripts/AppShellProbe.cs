@@ -10,7 +10,8 @@ public class AppShellProbe : MonoBehaviour
     void Start()
     {
         Debug.Log("AppShellProbe: dpi " + Screen.dpi + ", language " + Application.systemLanguage +
-                  ", phoneLanguage '" + PlayerPrefs.GetString("phoneLanguage", "none") + "'");
+                  ", phoneLanguage '" + PlayerPrefs.GetString("phoneLanguage", "none") + "', screen " +
+                  Screen.width + "x" + Screen.height);
     }
 
     void Update()
