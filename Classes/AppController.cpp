@@ -9,6 +9,8 @@
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/Player.h"
@@ -45,7 +47,24 @@ const VersionFlagRow kVersionFlags[] = {
 };
 
 const int kDisplayRefreshRate = FrameDriver::kDisplayRefreshRate;
+
+const int kRequestedOrientations[] = {1, 2, 4, 3, 5};
 } // namespace
+
+int RequestedOrientationFor(int defaultScreenOrientation)
+{
+    const int count = static_cast<int>(sizeof(kRequestedOrientations) / sizeof(kRequestedOrientations[0]));
+    return defaultScreenOrientation >= 0 && defaultScreenOrientation < count
+               ? kRequestedOrientations[defaultScreenOrientation]
+               : 0;
+}
+
+int EnabledOrientationsFor(bool portrait, bool portraitUpsideDown, bool landscapeRight, bool landscapeLeft)
+{
+    return (portrait ? ScreenManager::kPortraitBit : 0) | (portraitUpsideDown ? ScreenManager::kPortraitUpsideDownBit : 0) |
+           (landscapeRight ? ScreenManager::kLandscapeRightBit : 0) |
+           (landscapeLeft ? ScreenManager::kLandscapeLeftBit : 0);
+}
 
 SystemVersionFlags SystemVersionFlagsFor(const std::string& systemVersion)
 {
@@ -116,8 +135,19 @@ bool AppController::StartOvana()
         PrintfConsole("   engine intialization failed\n");
         return false;
     }
-    // The enabled and requested orientations stay the screen manager's own:
-    // the headless screen does not rotate.
+    // The orientations the player settings allow and ask for; the headless
+    // screen keeps them without rotating.
+    ScreenManager* screen = GetScreenManagerPtr();
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (screen != nullptr && settings != nullptr)
+    {
+        const int enabled = EnabledOrientationsFor(
+            settings->allowedAutorotateToPortrait, settings->allowedAutorotateToPortraitUpsideDown,
+            settings->allowedAutorotateToLandscapeRight, settings->allowedAutorotateToLandscapeLeft);
+        screen->SetOrientationEnabled(0xF & ~enabled, false);
+        screen->SetOrientationEnabled(enabled, true);
+        screen->SetScreenOrientation(RequestedOrientationFor(settings->defaultScreenOrientation));
+    }
     if (!InitializeGfxDevice(&CreateGfxDevice))
     {
         PrintfConsole("   gfx device intialization failed\n");

@@ -26,6 +26,13 @@ struct SystemVersionFlags
 // Each flag whose version the system version is not below (numbers compared, not text).
 SystemVersionFlags SystemVersionFlagsFor(const std::string& systemVersion);
 
+// The screen's requested orientation for the player settings'
+// "defaultScreenOrientation": 0 portrait (1), 1 upside down (2), 2 landscape
+// right (4), 3 landscape left (3), 4 automatic rotation (5), else 0.
+int RequestedOrientationFor(int defaultScreenOrientation);
+// The enabled-orientation mask of the four "allowedAutorotateTo..." flags.
+int EnabledOrientationsFor(bool portrait, bool portraitUpsideDown, bool landscapeRight, bool landscapeLeft);
+
 // ---- The shell's entry points ------------------------------------------------------------------------
 // Pause state 2 or 0, then the preferences written out.
 void SetApplicationPaused(bool pause);

@@ -1,6 +1,7 @@
 // The app controller: the system-version flags by number, the display link's
 // interval at start-up and after a rate change (also through the app shell
-// module's shell), and the life cycle's pause and preference writes.
+// module's shell), the orientations from the player settings, and the life
+// cycle's pause and preference writes.
 #include <gtest/gtest.h>
 
 #include "Classes/AppController.h"
@@ -28,6 +29,23 @@ TEST(AppController, SystemVersionFlagsCompareByNumber)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(set[i], i < c.flagsSet) << c.version << " flag " << i;
     }
+}
+
+TEST(AppController, ThePlayerSettingsGiveTheOrientations)
+{
+    struct Case
+    {
+        int stored;
+        int requested;
+    };
+    const Case cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}, {5, 0}, {-1, 0}, {1000, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RequestedOrientationFor(c.stored), c.requested) << c.stored;
+    EXPECT_EQ(EnabledOrientationsFor(true, false, false, false), 1);
+    EXPECT_EQ(EnabledOrientationsFor(false, true, false, false), 2);
+    EXPECT_EQ(EnabledOrientationsFor(false, false, true, false), 8);
+    EXPECT_EQ(EnabledOrientationsFor(false, false, false, true), 4);
+    EXPECT_EQ(EnabledOrientationsFor(true, true, true, true), 15);
 }
 
 class FrameRate : public ::testing::Test
