@@ -71,14 +71,24 @@ void LinuxApplicationShell::SetCursorInsideWindow(bool inside)
         screen->SetCursorInsideWindow(inside);
 }
 
+bool SynchronizePlayerPrefs()
+{
+    return GetStandardUserDefaults().Synchronize();
+}
+
+int PlayerPrefsGetNumber(const std::string& key, int defaultValue)
+{
+    return GetStandardUserDefaults().GetInt(PlayerPrefsKey(key), defaultValue);
+}
+
 void LinuxApplicationShell::WritePlayerPreferences()
 {
-    GetStandardUserDefaults().Synchronize();
+    SynchronizePlayerPrefs();
 }
 
 bool LinuxApplicationShell::ReadPreferenceNumber(const char* key, int defaultValue, int& value)
 {
-    value = GetStandardUserDefaults().GetInt(PlayerPrefsKey(key != nullptr ? key : ""), defaultValue);
+    value = PlayerPrefsGetNumber(key != nullptr ? key : "", defaultValue);
     return true;
 }
 

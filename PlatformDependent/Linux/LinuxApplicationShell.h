@@ -12,6 +12,11 @@
 
 #include "Runtime/Misc/ApplicationShell.h"
 
+// The user defaults written out; false (with a message) when they could not be.
+bool SynchronizePlayerPrefs();
+// The integer stored under the key ('@' read as '_'); anything else gives the default.
+int PlayerPrefsGetNumber(const std::string& key, int defaultValue);
+
 class LinuxApplicationShell : public NullApplicationShell
 {
 public:
