@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <cerrno>
 
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
@@ -269,8 +271,16 @@ TEST(SystemInformation, ExcludeFromBackupMarksTheFileOrReportsTheFailure)
     const std::string path = folder.Path() + "/cached";
     std::ofstream(path) << "x";
     // Some file systems (tmpfs without user attributes) refuse the attribute: the result says so.
-    const int result = ExcludeFromBackup(path);
-    EXPECT_TRUE(result == 0 || result == -1);
+    if (ExcludeFromBackup(path) == 0)
+    {
+        unsigned char value[4] = {};
+        EXPECT_EQ(getxattr(path.c_str(), "user.ovana.exclude-from-backup", value, sizeof(value)), 1);
+        EXPECT_EQ(value[0], 1);
+    }
+    else
+    {
+        EXPECT_TRUE(errno == ENOTSUP || errno == EPERM) << errno;
+    }
     EXPECT_EQ(ExcludeFromBackup(folder.Path() + "/missing"), -1);
 }
 } // namespace
