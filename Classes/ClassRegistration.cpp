@@ -1,5 +1,7 @@
 #include "Classes/ClassRegistration.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -45,8 +47,56 @@
 #include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginRegistration.h"
+
+// The entry functions of the built classes the class order names.
+DECLARE_CLASS_ENTRY(GameObject)
+DECLARE_CLASS_ENTRY(Component)
+DECLARE_CLASS_ENTRY(LevelGameManager)
+DECLARE_CLASS_ENTRY(Transform)
+DECLARE_CLASS_ENTRY(Behaviour)
+DECLARE_CLASS_ENTRY(GameManager)
+DECLARE_CLASS_ENTRY(EditorExtension)
+DECLARE_CLASS_ENTRY(Camera)
+DECLARE_CLASS_ENTRY(Material)
+DECLARE_CLASS_ENTRY(MeshRenderer)
+DECLARE_CLASS_ENTRY(Renderer)
+DECLARE_CLASS_ENTRY(Texture)
+DECLARE_CLASS_ENTRY(Texture2D)
+DECLARE_CLASS_ENTRY(SceneSettings)
+DECLARE_CLASS_ENTRY(MeshFilter)
+DECLARE_CLASS_ENTRY(Mesh)
+DECLARE_CLASS_ENTRY(Shader)
+DECLARE_CLASS_ENTRY(TextAsset)
+DECLARE_CLASS_ENTRY(Cubemap)
+DECLARE_CLASS_ENTRY(GUILayer)
+DECLARE_CLASS_ENTRY(RenderSettings)
+DECLARE_CLASS_ENTRY(Light)
+DECLARE_CLASS_ENTRY(MonoBehaviour)
+DECLARE_CLASS_ENTRY(MonoScript)
+DECLARE_CLASS_ENTRY(Projector)
+DECLARE_CLASS_ENTRY(FlareLayer)
+DECLARE_CLASS_ENTRY(HaloManager)
+DECLARE_CLASS_ENTRY(Font)
+DECLARE_CLASS_ENTRY(NamedObject)
+DECLARE_CLASS_ENTRY(SkinnedMeshRenderer)
+DECLARE_CLASS_ENTRY(LightmapSettings)
+DECLARE_CLASS_ENTRY(PreloadData)
+DECLARE_CLASS_ENTRY(LODGroup)
+DECLARE_CLASS_ENTRY(RenderTexture)
+DECLARE_CLASS_ENTRY(TimeManager)
+DECLARE_CLASS_ENTRY(RenderManager)
+DECLARE_CLASS_ENTRY(QualitySettings)
+DECLARE_CLASS_ENTRY(NotificationManager)
+DECLARE_CLASS_ENTRY(TagManager)
+DECLARE_CLASS_ENTRY(ScriptMapper)
+DECLARE_CLASS_ENTRY(DelayedCallManager)
+DECLARE_CLASS_ENTRY(MonoManager)
+DECLARE_CLASS_ENTRY(PlayerSettings)
+DECLARE_CLASS_ENTRY(BuildSettings)
+DECLARE_CLASS_ENTRY(ResourceManager)
 
 namespace
 {
@@ -64,15 +114,95 @@ const EngineModule* const kModules[] = {
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
+// The order the class registry is handed the classes in: the engine's class
+// list, with the classes not built yet left out. A built class missing here
+// (the managers' base GlobalGameManager) is handed over after these.
+const ClassEntryFunction kClassOrder[] = {
+    &RegisterClass_GameObject, &RegisterClass_Component, &RegisterClass_LevelGameManager, &RegisterClass_Transform,
+    &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
+    &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
+    &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
+    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
+    &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
+    &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
+    &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
+    &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_RenderTexture, &RegisterClass_TimeManager,
+    &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
+    &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
+    &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
+    &RegisterClass_ResourceManager,
+};
+
 const std::vector<ClassEntryFunction>& AllEntries()
 {
     static const std::vector<ClassEntryFunction> entries = [] {
-        std::vector<ClassEntryFunction> all;
+        std::vector<ClassEntryFunction> built;
         for (const EngineModule* module : kModules)
-            all.insert(all.end(), module->classEntries, module->classEntries + module->classEntryCount);
-        return all;
+            built.insert(built.end(), module->classEntries, module->classEntries + module->classEntryCount);
+        std::vector<ClassEntryFunction> ordered;
+        for (ClassEntryFunction entry : kClassOrder)
+            if (std::find(built.begin(), built.end(), entry) != built.end())
+                ordered.push_back(entry);
+        for (ClassEntryFunction entry : built)
+            if (std::find(ordered.begin(), ordered.end(), entry) == ordered.end())
+                ordered.push_back(entry);
+        return ordered;
     }();
     return entries;
+}
+
+// The script interface's classes in the order the runtime is told of their
+// internal calls; the bindings libraries' families are bound in this order,
+// whichever module carries them (a family of a class missing here goes last).
+const char* const kScriptClassOrder[] = {
+    "OvanaEngine.AnimationState", "OvanaEngine.Animation", "OvanaEngine.AnimationCurve", "OvanaEngine.AnimationClip",
+    "OvanaEngine.AnimationEvent", "OvanaEngine.Animator", "OvanaEngine.AssetBundleCreateRequest",
+    "OvanaEngine.Resources", "OvanaEngine.ScriptableObject", "OvanaEngine.Coroutine", "OvanaEngine.PlayerPrefs",
+    "OvanaEngine.AudioSource", "OvanaEngine.AudioListener", "OvanaEngine.AudioClip", "OvanaEngine.LayerMask",
+    "OvanaEngine.SocialPlatforms.GameCenter.GcLeaderboard",
+    "OvanaEngine.SocialPlatforms.GameCenter.GameCenterPlatform", "OvanaEngine.GUILayer", "OvanaEngine.Font",
+    "OvanaEngine.GL", "OvanaEngine.RenderTexture", "OvanaEngine.Screen", "OvanaEngine.Graphics",
+    "OvanaEngine.ParticleEmitter", "OvanaEngine.Renderer", "OvanaEngine.Material", "OvanaEngine.SkinnedMeshRenderer",
+    "OvanaEngine.Mesh", "OvanaEngine.Texture2D", "OvanaEngine.Texture", "OvanaEngine.Gradient", "OvanaEngine.GUI",
+    "OvanaEngine.GUILayoutUtility", "OvanaEngine.GUIClip", "OvanaEngine.GUIUtility",
+    "OvanaEngine.TouchScreenKeyboard", "OvanaEngine.GUISettings", "OvanaEngine.GUIStyle", "OvanaEngine.RectOffset",
+    "OvanaEngine.GUIStyleState", "OvanaEngine.Event", "OvanaEngine.Gizmos", "OvanaEngine.iPhoneKeyboard",
+    "OvanaEngine.Matrix4x4", "OvanaEngine.Quaternion", "OvanaEngine.Vector3", "OvanaEngine.BoxCollider",
+    "OvanaEngine.Collider", "OvanaEngine.Rigidbody", "OvanaEngine.Physics", "OvanaEngine.TextAsset",
+    "OvanaEngine.OvanaLogWriter", "OvanaEngine.AsyncOperation", "OvanaEngine.Application", "OvanaEngine.Behaviour",
+    "OvanaEngine.Camera", "OvanaEngine.Debug", "OvanaEngine.MonoBehaviour", "OvanaEngine.Input",
+    "OvanaEngine.Object", "OvanaEngine.Component", "OvanaEngine.GameObject", "OvanaEngine.Transform",
+    "OvanaEngine.Time", "OvanaEngine.Random",
+};
+
+// Every module's families, class by class in the script interface's order.
+const std::vector<const InternalCallFamily*>& AllInternalCallFamilies()
+{
+    static const std::vector<const InternalCallFamily*> families = [] {
+        const int classCount = static_cast<int>(sizeof(kScriptClassOrder) / sizeof(kScriptClassOrder[0]));
+        auto positionOf = [classCount](const InternalCallFamily* family) {
+            for (int i = 0; i < classCount; ++i)
+                if (std::strcmp(family->name, kScriptClassOrder[i]) == 0)
+                    return i;
+            return classCount;
+        };
+        std::vector<const InternalCallFamily*> ordered;
+        for (const EngineModule* module : kModules)
+            for (int i = 0; i < module->internalCallFamilyCount; ++i)
+                if (module->internalCallFamilies[i] != nullptr)
+                    ordered.push_back(module->internalCallFamilies[i]);
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [&](const InternalCallFamily* a, const InternalCallFamily* b) { return positionOf(a) < positionOf(b); });
+        return ordered;
+    }();
+    return families;
+}
+
+void AddPlayerInternalCallFamilies()
+{
+    const std::vector<const InternalCallFamily*>& families = AllInternalCallFamilies();
+    // Registered when the runtime starts (after the installs).
+    AddInternalCallFamilies(families.data(), static_cast<int>(families.size()));
 }
 
 struct ServiceRow
@@ -140,15 +270,18 @@ int GetPlayerModuleCount()
     return kModuleCount;
 }
 
+const InternalCallFamily* const* GetPlayerInternalCallFamilies(int& count)
+{
+    count = static_cast<int>(AllInternalCallFamilies().size());
+    return AllInternalCallFamilies().data();
+}
+
 void InstallPlayerModules()
 {
     for (const EngineModule* module : kModules)
-    {
         if (module->install != nullptr)
             module->install();
-        // Registered when the runtime starts (after the install).
-        AddInternalCallFamilies(module->internalCallFamilies, module->internalCallFamilyCount);
-    }
+    AddPlayerInternalCallFamilies();
 }
 
 void UninstallPlayerModules()
@@ -166,8 +299,8 @@ void InstallPlayerScriptBindings()
             continue;
         if (module->install != nullptr)
             module->install();
-        AddInternalCallFamilies(module->internalCallFamilies, module->internalCallFamilyCount);
     }
+    AddPlayerInternalCallFamilies();
 }
 
 void UninstallPlayerScriptBindings()

@@ -12,6 +12,9 @@ int GetPlayerClassEntryCount();
 
 const EngineModule* const* GetPlayerModules();
 int GetPlayerModuleCount();
+// Every module's internal-call families, class by class in the script
+// interface's order: the order the runtime binds them in.
+const InternalCallFamily* const* GetPlayerInternalCallFamilies(int& count);
 // In table order; uninstall in reverse.
 void InstallPlayerModules();
 void UninstallPlayerModules();

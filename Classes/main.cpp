@@ -1,15 +1,20 @@
-// Process entry of the player: the app shell's start-up order, the frames,
-// and the shutdown.
+// Process entry of the player: the command line, the managed modules, then
+// the app controller's launch, frames and shutdown (AppController.h).
 //
-// Sections: the shell's player services; start-up; frames; entry.
+// Sections: the module table; start-up; frames; entry.
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Classes/AppController.h"
+#include "Classes/AppShellModule.h"
 #include "Classes/ClassRegistration.h"
+#include "Classes/RegisterMonoModules.h"
 #include "Classes/LevelSequence.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/CreateGfxDevice.h"
@@ -21,6 +26,7 @@
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -33,84 +39,56 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/CommandLine.h"
-#include "Runtime/Utilities/DataFolderCheck.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
-// ---- The shell's player services -------------------------------------------------------
-FrameDriver* gFrameDriver = nullptr;
-
-// The Linux shell's screen manager, plus the frame driver's rate.
-class PlayerApplicationShell : public LinuxApplicationShell
-{
-public:
-    void TargetFrameRateChanged(int framesPerSecond) override
-    {
-        if (gFrameDriver != nullptr)
-            gFrameDriver->SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(framesPerSecond));
-    }
-};
-
-PlayerApplicationShell gShell;
-
-// The shell first, then every engine module; taken down in reverse.
+// ---- The module table ---------------------------------------------------------------------------
+// The app shell's row first, then every engine module; taken down in reverse.
 void InstallModules()
 {
-    SetApplicationShell(&gShell);
+    kAppShellModule.install();
     InstallPlayerModules();
 }
 
 void UninstallModules()
 {
     UninstallPlayerModules();
-    SetApplicationShell(nullptr);
+    kAppShellModule.uninstall();
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
 FrameCapture gFrameCapture;
+AppController gController;
 
-// Each failure prints the shell's line; the caller ends the process with 1.
-bool StartPlayer()
+void GfxDeviceCreated()
 {
-    const std::string contentsFolder = GetPlatformFolders().bundle;
-    const std::string dataFolder = GetApplicationDataPath();
-    // Before anything reads the folder: a refused file changes nothing.
-    if (!CheckDataFolderBeforeStart(dataFolder))
-        return false;
-    SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
-    InstallModules();
-    if (!InitializeMono({dataFolder + "/Managed"}, dataFolder + "/Managed"))
-    {
-        PrintfConsole("   mono intialization failed\n");
-        return false;
-    }
-
-    if (!PlayerInitEngineNoGraphics(dataFolder, contentsFolder))
-    {
-        PrintfConsole("   engine intialization failed\n");
-        return false;
-    }
-    if (!InitializeGfxDevice(&CreateGfxDevice))
-    {
-        PrintfConsole("   gfx intialization failed\n");
-        return false;
-    }
     if (HeadlessDisplay* display = GetShellDisplay())
         display->SetBeforePresent([display] { gFrameCapture.FramePresented(*display); });
     ReportPlayerServices();
-    if (!PlayerInitEngineGraphics())
-    {
-        PrintfConsole("   gfx intialization failed\n");
-        return false;
-    }
-    PlayerLoadFirstLevel();
-    GetGfxDevice().BeginFrameStats();
-    return true;
+}
+
+// SIGTERM and SIGINT end the run as the platform's terminate would.
+volatile sig_atomic_t gTerminateSignal = 0;
+
+void OnTerminateSignal(int)
+{
+    gTerminateSignal = 1;
+}
+
+void InstallTerminateSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = &OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 // ---- Frames ------------------------------------------------------------------------------------
-// The --input steps, played between frames as the platform's input would be.
+// The --input steps, played at every display-link tick, paused or not, as the
+// platform's input and callbacks would arrive.
 ScriptedInput gScriptedInput;
 
 // A run that walks the levels goes on past its frame count until the queued
@@ -124,30 +102,19 @@ struct FrameRun
     FrameWatchdog* watchdog;
 };
 
-// Until cameras clear the screen, the shell does, so every frame starts from
-// the same colour.
-void ClearScreen()
-{
-    static const float kScreenColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};
-    if (IsGfxDevice())
-        GetGfxDevice().Clear(kGfxClearAll, kScreenColor, 1.0f, 0);
-}
-
-bool RunOneFrame(void* user)
+bool RunOneTick(void* user)
 {
     FrameRun& run = *static_cast<FrameRun*>(user);
-    if (GetPlayerPause() == kPlayerRunning)
-    {
-        gScriptedInput.PlayStepsDue(run.framesRun + 1);
-        ClearScreen();
-        PlayerLoop();
-    }
-    if (run.levels != nullptr)
+    gScriptedInput.PlayStepsDue(run.framesRun + 1);
+    if (gTerminateSignal != 0 && !gController.IsShutDown())
+        gController.ApplicationWillTerminate();
+    gController.Repaint();
+    if (run.levels != nullptr && !gController.IsShutDown())
         run.levels->Update();
     ++run.framesRun;
     if (run.watchdog != nullptr)
         run.watchdog->FrameFinished();
-    if (IsQuitRequested())
+    if (gController.IsShutDown())
         return false;
     const bool countReached = run.frameCount >= 0 && run.framesRun >= run.frameCount;
     return !countReached || (run.levels != nullptr && !run.levels->IsFinished());
@@ -156,12 +123,13 @@ bool RunOneFrame(void* user)
 int RunFrames(const PlayerOptions& options, FrameWatchdog* watchdog)
 {
     FrameDriver driver(options.realTime);
-    driver.SetFrameInterval(FrameDriver::FrameIntervalForFrameRate(GetTargetFrameRate()));
-    gFrameDriver = &driver;
+    gController.PrepareRunLoop(driver);
+    gScriptedInput.SetListener(&gController);
     LevelSequence levels;
     FrameRun run{options.frameCount, 0, options.loadLevels ? &levels : nullptr, watchdog};
-    const int frames = driver.Run(run.levels != nullptr && options.frameCount != 0 ? -1 : options.frameCount, &RunOneFrame, &run);
-    gFrameDriver = nullptr;
+    const int frames = driver.Run(run.levels != nullptr && options.frameCount != 0 ? -1 : options.frameCount, &RunOneTick, &run);
+    gScriptedInput.SetListener(nullptr);
+    SetDisplayLink(nullptr);
     return frames;
 }
 } // namespace
@@ -171,6 +139,9 @@ int main(int argc, char** argv)
 {
     SetLogMainThreadToCurrent();
     RecordCommandLine(argc, argv);
+    RegisterMonoModules();
+    std::printf("-> registered mono modules %p\n", static_cast<void*>(&gController));
+    std::fflush(stdout);
 
     PlayerOptions options;
     std::string error;
@@ -198,6 +169,12 @@ int main(int argc, char** argv)
         return 1;
     }
     SetShellGfxDeviceKind(deviceKind);
+    SystemInformationOverrides overrides;
+    overrides.machine = options.machine;
+    overrides.systemVersion = options.systemVersion;
+    if (!options.contentScale.empty())
+        ParseContentScale(options.contentScale, overrides.contentScale, error);
+    SetSystemInformationOverrides(overrides);
     if (!options.frameCaptureFolder.empty() &&
         !gFrameCapture.Open(options.frameCaptureFolder, options.captureEvery, options.frameCount, error))
     {
@@ -242,13 +219,18 @@ int main(int argc, char** argv)
         watchdog.reset(new FrameWatchdog(options.stallSeconds, &CaptureManagedStackInSignalHandler));
 
     int status = 0;
-    if (StartPlayer())
+    InstallTerminateSignals();
+    SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
+    InstallModules();
+    gController.SetGfxDeviceCreatedHook(&GfxDeviceCreated);
+    if (gController.ApplicationDidFinishLaunching())
     {
         if (watchdog)
             watchdog->FrameFinished();
         const int frames = RunFrames(options, watchdog.get());
         PrintfConsole("Ran %d frames.\n", frames);
-        ShutdownPlayer(true, true);
+        if (!gController.IsShutDown())
+            TerminateApplication();
         // A preferences file found damaged is replaced by a good one; a run
         // that was refused never gets here, so it changes no file.
         if (GetStandardUserDefaults().NeedsWriting())

@@ -324,6 +324,10 @@ void FillManagerDefaults(Object& manager)
                 names.push_back(*image);
         }
     }
+    std::string unused;
+    for (const ManagerFieldSetting& setting : gVariant.managerSettings)
+        if (setting.className == manager.GetClassName())
+            ApplyManagerFieldSetting(manager, setting, unused);
 }
 
 // The text asset the demo's script loads by path (stored under the path in

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "DataTools/DataBuilder/ManagerFieldSettings.h"
+#include <vector>
+
 #include "DataTools/SerializedFileWriter/ObjectFileSet.h"
 
 class Component;
@@ -84,6 +87,9 @@ struct DemoDataVariant
     // Changes the built objects before they are written: damaged data for
     // the tests and fuzz seeds of the player's checks.
     void (*changeObjects)(DemoDataBuild& build) = nullptr;
+    // Written over the managers' defaults; checked before the build
+    // (CheckManagerFieldSettings).
+    std::vector<ManagerFieldSetting> managerSettings;
 };
 
 // Fills a build from the table.

@@ -21,8 +21,8 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] <output folder>, or --write-manifest <folder>; false
-// on anything else.
+// [--without-gui] [--set Class.field=value]... <output folder>, or
+// --write-manifest <folder>; false on anything else.
 bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string& folder, bool& manifestOnly)
 {
     for (int i = 1; i < argc; ++i)
@@ -45,6 +45,17 @@ bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string
         }
         else if (argument == "--without-gui")
             variant.withoutGUI = true;
+        else if (argument == "--set" && i + 1 < argc)
+        {
+            ManagerFieldSetting setting;
+            std::string reason;
+            if (!ParseManagerFieldSetting(argv[++i], setting, reason))
+            {
+                PrintfConsole("--set: %s\n", reason.c_str());
+                return false;
+            }
+            variant.managerSettings.push_back(setting);
+        }
         else if (folder.empty() && argument.compare(0, 2, "--") != 0)
             folder = argument;
         else
@@ -75,7 +86,7 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, variant, folder, manifestOnly))
     {
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] <output folder>\n"
+                      "[--without-gui] [--set Class.field=value]... <output folder>\n"
                       "       %s --write-manifest <Data folder>\n",
                       argc > 0 ? argv[0] : "ovana-databuilder", argc > 0 ? argv[0] : "ovana-databuilder");
         return 2;
@@ -86,6 +97,12 @@ int main(int argc, char** argv)
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
     CallClassInitializeFunctions();
+    std::string refused;
+    if (!CheckManagerFieldSettings(variant.managerSettings, refused))
+    {
+        PrintfConsole("--set refused: %s\n", refused.c_str());
+        return 2;
+    }
     // The script images built into the folder give the demo behaviours their stored fields.
     StartDemoScriptRuntime(folder);
     if (!WriteDemoDataFolder(folder, variant))

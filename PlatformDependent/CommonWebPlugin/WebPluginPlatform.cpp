@@ -11,6 +11,7 @@
 #include <ctime>
 #include <set>
 
+#include "PlatformDependent/Linux/SystemInformation.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
@@ -173,5 +174,10 @@ void SetLibraryPath(const std::string& path)
     PlatformFolders folders = ::GetPlatformFolders();
     folders.library = path;
     ::SetPlatformFolders(folders);
+}
+
+void ExcludeFromBackup(const std::string& path)
+{
+    ::ExcludeFromBackup(path);
 }
 } // namespace WebPluginPlatform

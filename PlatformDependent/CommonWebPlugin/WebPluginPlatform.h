@@ -104,6 +104,7 @@ std::string MakeUUIDHexString();
 // The user's Library folder (the app shell sets it; empty until then).
 std::string GetLibraryPath();
 void SetLibraryPath(const std::string& path);
-// Linux has no device backup to opt out of.
-inline void ExcludeFromBackup(const std::string&) {}
+// Marks a cache file so that backups skip it (SystemInformation.h); a file
+// system without user attributes leaves it unmarked.
+void ExcludeFromBackup(const std::string& path);
 } // namespace WebPluginPlatform

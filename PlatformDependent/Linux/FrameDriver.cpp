@@ -45,12 +45,28 @@ void FrameDriver::WaitForNextTick()
         m_NextTick = now;
         return;
     }
+    SleepUntil(m_NextTick);
+}
+
+void FrameDriver::SleepUntil(uint64_t tick)
+{
     timespec until;
-    until.tv_sec = static_cast<time_t>(m_NextTick / kNanosecondsPerSecond);
-    until.tv_nsec = static_cast<long>(m_NextTick % kNanosecondsPerSecond);
+    until.tv_sec = static_cast<time_t>(tick / kNanosecondsPerSecond);
+    until.tv_nsec = static_cast<long>(tick % kNanosecondsPerSecond);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR)
     {
     }
+}
+
+void FrameDriver::WaitForNextRateFrame()
+{
+    const int rate = m_Rate();
+    const double elapsed = static_cast<double>(GetAbsoluteTime() - m_FrameStart) / kNanosecondsPerSecond;
+    double sleep = 1.0 / (rate < 1 ? 1 : rate) - elapsed;
+    if (sleep < -0.001)
+        sleep = 0.001;
+    if (sleep > 0.0)
+        SleepUntil(GetAbsoluteTime() + static_cast<uint64_t>(std::llround(sleep * kNanosecondsPerSecond)));
 }
 
 int FrameDriver::Run(int frameCount, FrameFunction frame, void* user)
@@ -58,7 +74,13 @@ int FrameDriver::Run(int frameCount, FrameFunction frame, void* user)
     int frames = 0;
     while (frameCount < 0 || frames < frameCount)
     {
-        if (m_Paced && frames > 0)
+        if (m_Paced && m_Rate != nullptr)
+        {
+            if (frames > 0)
+                WaitForNextRateFrame();
+            m_FrameStart = GetAbsoluteTime();
+        }
+        else if (m_Paced && frames > 0)
             WaitForNextTick();
         else if (m_Paced)
             m_NextTick = GetAbsoluteTime();

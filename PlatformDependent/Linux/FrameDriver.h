@@ -21,6 +21,13 @@ public:
     // Seconds between frames when paced.
     double GetFramePeriod() const;
 
+    // Without a display link (systems before 3.1) a frame starts 1/r after the
+    // previous one started, r asked of the function before every frame; a
+    // frame late by more than a millisecond is followed after one.
+    using FrameRateFunction = int (*)();
+    void SetRatePacing(FrameRateFunction rate) { m_Rate = rate; }
+    bool IsRatePaced() const { return m_Rate != nullptr; }
+
     // Runs frames until `frame` returns false or frameCount frames have run
     // (-1: no limit). Returns the number of frames run.
     using FrameFunction = bool (*)(void* user);
@@ -28,8 +35,12 @@ public:
 
 private:
     void WaitForNextTick();
+    void WaitForNextRateFrame();
+    static void SleepUntil(uint64_t tick);
 
     bool m_Paced;
     int m_FrameInterval;
     uint64_t m_NextTick;
+    FrameRateFunction m_Rate = nullptr;
+    uint64_t m_FrameStart = 0;
 };

@@ -2,6 +2,7 @@
 #include "PlatformDependent/Linux/StandInKeyboard.h"
 
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/IMGUI/GUIManager.h"
 
@@ -70,6 +71,27 @@ void LinuxApplicationShell::SetCursorInsideWindow(bool inside)
         screen->SetCursorInsideWindow(inside);
 }
 
+bool SynchronizePlayerPrefs()
+{
+    return GetStandardUserDefaults().Synchronize();
+}
+
+int PlayerPrefsGetNumber(const std::string& key, int defaultValue)
+{
+    return GetStandardUserDefaults().GetInt(PlayerPrefsKey(key), defaultValue);
+}
+
+void LinuxApplicationShell::WritePlayerPreferences()
+{
+    SynchronizePlayerPrefs();
+}
+
+bool LinuxApplicationShell::ReadPreferenceNumber(const char* key, int defaultValue, int& value)
+{
+    value = PlayerPrefsGetNumber(key != nullptr ? key : "", defaultValue);
+    return true;
+}
+
 bool LinuxApplicationShell::PlayerPrefsHasKey(const std::string& key)
 {
     return GetStandardUserDefaults().HasKey(PlayerPrefsKey(key));
@@ -101,4 +123,20 @@ std::string LinuxApplicationShell::GetKeyboardText(const OnScreenKeyboardRecord&
 bool LinuxApplicationShell::IsKeyboardDone()
 {
     return GetStandInKeyboard().done;
+}
+
+// ---- System information -------------------------------------------------------------------------------
+int LinuxApplicationShell::GetSystemLanguage()
+{
+    return GetSystemLanguageCode();
+}
+
+int LinuxApplicationShell::GetInternetReachability()
+{
+    return ::GetInternetReachability();
+}
+
+void LinuxApplicationShell::OpenURL(const std::string& url)
+{
+    ::OpenURL(url);
 }

@@ -6,9 +6,16 @@
 // keys from the user defaults. The GUI manager is made and destroyed with the
 // engine, and its last dispatch tells the loop whether the GUI took the mouse.
 // The on-screen keyboard is the one stand-in keyboard (StandInKeyboard.h).
+// Preferences are written out and read as numbers; the language and the
+// reachability are the system information services'.
 // What is not built yet (the input manager) stays the Null shell's.
 
 #include "Runtime/Misc/ApplicationShell.h"
+
+// The user defaults written out; false (with a message) when they could not be.
+bool SynchronizePlayerPrefs();
+// The integer stored under the key ('@' read as '_'); anything else gives the default.
+int PlayerPrefsGetNumber(const std::string& key, int defaultValue);
 
 class LinuxApplicationShell : public NullApplicationShell
 {
@@ -23,6 +30,10 @@ public:
     bool GetScreenSize(int& width, int& height) override;
     void SetCursorInsideWindow(bool inside) override;
 
+    // The user defaults written out (SynchronizePlayerPrefs).
+    void WritePlayerPreferences() override;
+    // Only an integer stored under the key is read; anything else gives the default.
+    bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) override;
     bool PlayerPrefsHasKey(const std::string& key) override;
     std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue) override;
 
@@ -30,4 +41,9 @@ public:
                         bool multiline, bool secure, bool alert, const std::string& placeholder) override;
     std::string GetKeyboardText(const OnScreenKeyboardRecord& record) override;
     bool IsKeyboardDone() override;
+
+    // The system information services (SystemInformation.h).
+    int GetSystemLanguage() override;
+    int GetInternetReachability() override;
+    void OpenURL(const std::string& url) override;
 };

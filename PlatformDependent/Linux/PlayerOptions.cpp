@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PlatformDependent/Linux/SystemInformation.h"
+
 namespace
 {
 bool ParseInt(const char* text, int& out)
@@ -39,6 +41,9 @@ const OptionRecord kOptions[] = {
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
     {"--input", OptionKind::Text, &PlayerOptions::inputFile, nullptr, nullptr},
     {"--stall-seconds", OptionKind::Integer, nullptr, &PlayerOptions::stallSeconds, nullptr},
+    {"--machine", OptionKind::Text, &PlayerOptions::machine, nullptr, nullptr},
+    {"--system-version", OptionKind::Text, &PlayerOptions::systemVersion, nullptr, nullptr},
+    {"--content-scale", OptionKind::Text, &PlayerOptions::contentScale, nullptr, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -66,6 +71,14 @@ const char* PlayerOptionsUsage()
            "                         <frame> keyboard-done        the on-screen keyboard is done\n"
            "                       blank lines and lines starting with '#' are skipped; a damaged file\n"
            "                       (or one over 1 MiB) ends the player with 1 before it starts\n"
+           "                         <frame> resign-active | become-active | enter-background |\n"
+           "                                 enter-foreground | memory-warning | terminate\n"
+           "                                                      the application's life-cycle callbacks\n"
+           "                         <frame> send-message <object> <method> [i:N|f:X|s:TEXT]\n"
+           "                                                      queue a message to a script (%XX in names)\n"
+           "  --machine NAME       the device's model identifier (default: the machine uname names)\n"
+           "  --system-version V   the system version the shell reports (default: 6.0)\n"
+           "  --content-scale S    the screen's scale, above 0 and at most 8 (default: 1)\n"
            "  --help               print this text\n";
 }
 
@@ -108,6 +121,23 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             error = std::string("option '") + arg + "' needs a whole number, got '" + value + "'";
             return false;
         }
+    }
+    std::string reason;
+    float scale = 1.0f;
+    if (!options.machine.empty() && !IsValidMachineName(options.machine, reason))
+    {
+        error = "option '--machine' refuses '" + options.machine + "': " + reason;
+        return false;
+    }
+    if (!options.systemVersion.empty() && !IsValidSystemVersion(options.systemVersion, reason))
+    {
+        error = "option '--system-version' refuses '" + options.systemVersion + "': " + reason;
+        return false;
+    }
+    if (!options.contentScale.empty() && !ParseContentScale(options.contentScale, scale, reason))
+    {
+        error = "option '--content-scale' refuses '" + options.contentScale + "': " + reason;
+        return false;
     }
     if (options.captureEvery < 0)
     {

@@ -17,6 +17,9 @@ struct PlayerOptions
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible
     std::string inputFile;       // empty: no scripted input (ScriptedInputFile.h)
     int stallSeconds = 30;       // with a frame count: a frame this long ends the run (FrameWatchdog.h)
+    std::string machine;         // empty: uname's machine (SystemInformation.h)
+    std::string systemVersion;   // empty: "6.0"
+    std::string contentScale;    // empty: 1
     bool showHelp = false;
 };
 

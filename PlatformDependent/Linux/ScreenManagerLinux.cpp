@@ -1,6 +1,12 @@
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 
+#include "PlatformDependent/Linux/SystemInformation.h"
 #include "Runtime/Misc/PlayerSettings.h"
+
+float ScreenManagerLinux::GetDPI() const
+{
+    return GetScreenDPI();
+}
 
 bool ScreenManagerLinux::SetResolutionImmediate(int width, int height, bool, int)
 {

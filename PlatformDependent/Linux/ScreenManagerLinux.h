@@ -11,6 +11,8 @@ public:
     // Any size is accepted: the headless surface is resized to it.
     bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate) override;
     ScreenResolution GetCurrentResolution() const override { return {GetWidth(), GetHeight(), kRefreshRate}; }
+    // The device's, from its machine name and content scale (SystemInformation.h).
+    float GetDPI() const override;
 
     // The surface's size when the shell makes it.
     void SetNativeResolution(int width, int height);

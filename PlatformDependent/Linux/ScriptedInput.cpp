@@ -25,7 +25,7 @@ void QueueGUIEvent(const NativeGUIEvent& event)
         manager->QueueEvent(event);
 }
 
-void PlayStep(const ScriptedInputStep& step)
+void PlayStep(const ScriptedInputStep& step, ScriptedInputListener* listener)
 {
     switch (step.kind)
     {
@@ -42,6 +42,14 @@ void PlayStep(const ScriptedInputStep& step)
     case ScriptedInputKind::KeyboardDone:
         GetStandInKeyboard().done = true;
         break;
+    case ScriptedInputKind::SendMessage:
+        if (listener != nullptr)
+            listener->SendMessageStep(step);
+        break;
+    default:
+        if (listener != nullptr)
+            listener->ApplicationEvent(step.kind);
+        break;
     }
 }
 } // namespace
@@ -49,5 +57,5 @@ void PlayStep(const ScriptedInputStep& step)
 void ScriptedInput::PlayStepsDue(int frame)
 {
     while (m_Next < m_Steps.size() && m_Steps[m_Next].frame <= frame)
-        PlayStep(m_Steps[m_Next++]);
+        PlayStep(m_Steps[m_Next++], m_Listener);
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,20 +86,126 @@ bool IsUTF8Text(const std::string& text)
 }
 
 // ---- Steps ---------------------------------------------------------------------------------------
+enum class StepOperands
+{
+    None,
+    Position,
+    Text,
+    Message,
+};
+
 struct StepRecord
 {
     const char* name;
     ScriptedInputKind kind;
-    bool hasPosition;
-    bool hasText;
+    StepOperands operands;
 };
 
 const StepRecord kSteps[] = {
-    {"mouse-down", ScriptedInputKind::MouseDown, true, false},
-    {"mouse-up", ScriptedInputKind::MouseUp, true, false},
-    {"keyboard-text", ScriptedInputKind::KeyboardText, false, true},
-    {"keyboard-done", ScriptedInputKind::KeyboardDone, false, false},
+    {"mouse-down", ScriptedInputKind::MouseDown, StepOperands::Position},
+    {"mouse-up", ScriptedInputKind::MouseUp, StepOperands::Position},
+    {"keyboard-text", ScriptedInputKind::KeyboardText, StepOperands::Text},
+    {"keyboard-done", ScriptedInputKind::KeyboardDone, StepOperands::None},
+    {"resign-active", ScriptedInputKind::ResignActive, StepOperands::None},
+    {"become-active", ScriptedInputKind::BecomeActive, StepOperands::None},
+    {"enter-background", ScriptedInputKind::EnterBackground, StepOperands::None},
+    {"enter-foreground", ScriptedInputKind::EnterForeground, StepOperands::None},
+    {"memory-warning", ScriptedInputKind::MemoryWarning, StepOperands::None},
+    {"terminate", ScriptedInputKind::Terminate, StepOperands::None},
+    {"send-message", ScriptedInputKind::SendMessage, StepOperands::Message},
 };
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A name word with %XX decoded; false for a broken escape, a NUL or text that is not UTF-8.
+bool DecodeName(const std::string& word, std::string& name)
+{
+    name.clear();
+    for (size_t i = 0; i < word.size(); ++i)
+    {
+        if (word[i] != '%')
+        {
+            name += word[i];
+            continue;
+        }
+        const int high = i + 2 < word.size() ? HexDigit(word[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(word[i + 2]) : -1;
+        if (low < 0)
+            return false;
+        name += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return IsUTF8Text(name);
+}
+
+bool ParseInteger(const std::string& text, int& out)
+{
+    if (text.empty() || text.size() > 11 || text.find_first_not_of("+-0123456789") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The object, the method and the optional argument of a send-message step.
+bool ParseMessage(const std::string& line, size_t& pos, ScriptedInputStep& step, std::string& reason)
+{
+    const std::string objectWord = NextWord(line, pos);
+    const std::string methodWord = NextWord(line, pos);
+    if (objectWord.empty() || methodWord.empty())
+    {
+        reason = "'send-message' needs an object and a method name";
+        return false;
+    }
+    if (!DecodeName(objectWord, step.objectName) || !DecodeName(methodWord, step.methodName))
+    {
+        reason = "a name of 'send-message' has a broken %XX escape or is not UTF-8 text";
+        return false;
+    }
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+    if (pos == line.size())
+        return true;
+    const std::string rest = line.substr(pos);
+    pos = line.size();
+    const std::string value = rest.size() >= 2 ? rest.substr(2) : std::string();
+    if (rest.compare(0, 2, "s:") == 0)
+    {
+        step.argument = ScriptedMessageArgument::Text;
+        step.text = value;
+        if (!IsUTF8Text(step.text))
+        {
+            reason = "the message's text is not UTF-8 text";
+            return false;
+        }
+        return true;
+    }
+    if (rest.compare(0, 2, "i:") == 0 && ParseInteger(value, step.integer))
+    {
+        step.argument = ScriptedMessageArgument::Integer;
+        return true;
+    }
+    if (rest.compare(0, 2, "f:") == 0 && ParseCoordinate(value, step.x))
+    {
+        step.argument = ScriptedMessageArgument::Float;
+        return true;
+    }
+    reason = "the message's argument '" + rest + "' is not i:<integer>, f:<finite number> or s:<text>";
+    return false;
+}
 
 const StepRecord* FindStep(const std::string& name)
 {
@@ -126,7 +233,9 @@ bool ParseStep(const std::string& line, ScriptedInputStep& step, std::string& re
         return false;
     }
     step.kind = record->kind;
-    if (record->hasText)
+    if (record->operands == StepOperands::Message)
+        return ParseMessage(line, pos, step, reason);
+    if (record->operands == StepOperands::Text)
     {
         // One separating space; the rest is the text, spaces included.
         step.text = pos < line.size() ? line.substr(pos + 1) : std::string();
@@ -137,7 +246,7 @@ bool ParseStep(const std::string& line, ScriptedInputStep& step, std::string& re
         }
         return true;
     }
-    if (record->hasPosition)
+    if (record->operands == StepOperands::Position)
     {
         const std::string xWord = NextWord(line, pos);
         const std::string yWord = NextWord(line, pos);

@@ -8,10 +8,18 @@
 //   <frame> mouse-up <x> <y>
 //   <frame> keyboard-text <text>
 //   <frame> keyboard-done
-// A step is played before the loop of its frame (counted from 1, as --frames
+//   <frame> resign-active | become-active | enter-background |
+//           enter-foreground | memory-warning | terminate
+//   <frame> send-message <object> <method> [i:<int>|f:<float>|s:<text>]
+// A step is played at the tick of its frame, before its loop, also while the
+// player is paused (counted from 1, as --frames
 // counts them); frames may repeat but never go back. Positions are in GUI
 // pixels, x to the right and y down from the screen's top-left corner. The
 // keyboard text is the rest of the line after one space (UTF-8, may be empty).
+// The life-cycle steps are the platform's application callbacks. A message's
+// object and method names are one word each, with %XX for a byte (a space is
+// %20); its argument is an integer, a finite float, or text that takes the
+// rest of the line.
 
 #include <string>
 #include <vector>
@@ -22,15 +30,36 @@ enum class ScriptedInputKind
     MouseUp,
     KeyboardText,
     KeyboardDone,
+    ResignActive,
+    BecomeActive,
+    EnterBackground,
+    EnterForeground,
+    MemoryWarning,
+    Terminate,
+    SendMessage,
+};
+
+// A message's argument, as the native-to-script queue carries it.
+enum class ScriptedMessageArgument
+{
+    None,
+    Integer,
+    Float,
+    Text,
 };
 
 struct ScriptedInputStep
 {
     int frame = 0;
     ScriptedInputKind kind = ScriptedInputKind::MouseDown;
-    float x = 0.0f;
+    float x = 0.0f; // a position's x, or a message's float argument
     float y = 0.0f;
-    std::string text;
+    std::string text; // the keyboard text, or a message's text argument
+    // send-message
+    std::string objectName;
+    std::string methodName;
+    ScriptedMessageArgument argument = ScriptedMessageArgument::None;
+    int integer = 0;
 };
 
 // Larger files are refused without being parsed.

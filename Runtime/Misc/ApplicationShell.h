@@ -82,6 +82,8 @@ public:
     virtual int GetInternetReachability() = 0;
     // The system's language, 0 to 39, or 40 when unknown.
     virtual int GetSystemLanguage() = 0;
+    // Hands a script's URL to the platform; text that is no URL is ignored.
+    virtual void OpenURL(const std::string& url) = 0;
 
     // -- Level loads.
     virtual void HideOnScreenKeyboard() = 0;
@@ -152,6 +154,7 @@ public:
 
     int GetInternetReachability() override { return 0; }
     int GetSystemLanguage() override { return kUnknownSystemLanguage; }
+    void OpenURL(const std::string&) override {}
     enum : int { kUnknownSystemLanguage = 40 };
 
     void HideOnScreenKeyboard() override {}

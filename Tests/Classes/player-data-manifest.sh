@@ -29,7 +29,8 @@ copy() {
 flip_byte() { printf '\x5a' | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 fingerprint() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 
-# refused <name> <file> <problem> <damage command...>: exit 1, one line after the start.
+# refused <name> <file> <problem> <damage command...>: exit 1, one line after the start
+# (besides the app controller's selector lines).
 refused() {
   local name=$1 file=$2 problem=$3
   shift 3
@@ -43,6 +44,8 @@ refused() {
   prefs_before=$(sha256sum <"$preferences")
   local output status=0
   output=$("$player" --data "$data" --frames 30 2>&1) || status=$?
+  # The app controller's selector lines ("-> ...") come before the refusal.
+  output=$(printf '%s\n' "$output" | grep -v '^-> ')
   local wanted
   wanted=$(printf 'Player started.\n%s %s' "$file" "$problem")
   if [ "$status" -ne 1 ] || [ "$output" != "$wanted" ]; then
@@ -115,7 +118,8 @@ for kind in random folder large empty; do
   esac
   status=0
   output=$("$player" --data "$demo" --frames 3 2>&1) || status=$?
-  if [ "$status" -ne 0 ] || [ ! -f "$preferences" ] || [ "$(cat "$preferences")" != "OvanaUserDefaults 1" ]; then
+  if [ "$status" -ne 0 ] || [ ! -f "$preferences" ] || [ "$(head -n 1 "$preferences")" != "OvanaUserDefaults 1" ] ||
+     grep -qv -e '^OvanaUserDefaults 1$' -e '^s phoneLanguage ' "$preferences"; then
     fail "$kind preferences: exit $status, file: $(head -c 100 "$preferences" 2>&1)"
   else
     echo "ok   $kind preferences"

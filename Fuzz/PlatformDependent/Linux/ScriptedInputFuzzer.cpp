@@ -1,6 +1,6 @@
 // Any bytes as a scripted input file: a refusal keeps no step and says why;
 // an acceptance holds frames from 1 that never go back, finite positions
-// and texts without NUL.
+// and texts and message names without NUL.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ScriptedInputStep& step : steps)
     {
         if (step.frame < previous || !std::isfinite(step.x) || !std::isfinite(step.y) ||
-            step.text.find('\0') != std::string::npos)
+            step.text.find('\0') != std::string::npos || step.objectName.find('\0') != std::string::npos ||
+            step.methodName.find('\0') != std::string::npos ||
+            (step.kind == ScriptedInputKind::SendMessage && (step.objectName.empty() || step.methodName.empty())))
             std::abort();
         previous = step.frame;
     }

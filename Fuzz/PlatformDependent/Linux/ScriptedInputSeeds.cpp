@@ -10,6 +10,9 @@ int main(int argc, char** argv)
         "# a press, then typing\n2 mouse-down 60 122\n3 mouse-up 60 122\n4 keyboard-text Hello\n6 keyboard-done\n",
         "1 mouse-down -4.5 1e2\r\n1 mouse-up 0 0\r\n\n   # comment\n1 keyboard-text  two  spaces \n",
         "7 keyboard-text \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n8 keyboard-text\n",
+        "10 resign-active\n10 enter-background\n20 enter-foreground\n20 become-active\n21 memory-warning\n30 terminate\n",
+        "2 send-message Main%20Camera Receive s: two  words \n2 send-message Main%20Camera Receive i:-7\n"
+        "3 send-message A%2fB On%C3%A9 f:2.5e1\n4 send-message Target Ping\n",
     };
     for (std::size_t i = 0; i < sizeof(seeds) / sizeof(seeds[0]); ++i)
     {

@@ -144,11 +144,12 @@ void Application_CaptureScreenshot(MonoString* fileName, int superSize)
     QueueScreenshot(ScriptingStringToUTF8(fileName), superSize);
 }
 
-// Nothing on this platform opens a browser: the request is logged.
+// The request is logged, then handed to the shell, which opens only a URL.
 void Application_OpenURL(MonoString* url)
 {
-    LogMessageString(Format("OpenURL: %s", ScriptingStringToUTF8(url).c_str()), 0, OVANA_SOURCE_FILE, kOpenURLLine,
-                     kLogModeLog);
+    const std::string text = ScriptingStringToUTF8(url);
+    LogMessageString(Format("OpenURL: %s", text.c_str()), 0, OVANA_SOURCE_FILE, kOpenURLLine, kLogModeLog);
+    GetApplicationShell().OpenURL(text);
 }
 
 // There is no hosting web page to call.

@@ -64,3 +64,35 @@ TEST(PlayerOptions, UsageSaysWhatMinusOneFramesDoes)
     EXPECT_NE(std::string(PlayerOptionsUsage()).find("-1 (the default) runs until the game quits"), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+TEST(PlayerOptions, ReadsTheShellsStandInsAndRefusesBadOnesByName)
+{
+    PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--machine", "iPad2,5", "--system-version", "3.1.3", "--content-scale", "2"}, options, error))
+        << error;
+    EXPECT_EQ(options.machine, "iPad2,5");
+    EXPECT_EQ(options.systemVersion, "3.1.3");
+    EXPECT_EQ(options.contentScale, "2");
+
+    struct Case
+    {
+        const char* option;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"--machine", "iPad 2"},        {"--machine", "a;rm"},           {"--system-version", "1..2"},
+        {"--system-version", ".5"},     {"--system-version", "6.0-beta"}, {"--content-scale", "0"},
+        {"--content-scale", "-1"},      {"--content-scale", "nan"},      {"--content-scale", "9"},
+        {"--content-scale", "2x"},
+    };
+    for (const Case& c : refused)
+    {
+        PlayerOptions bad;
+        EXPECT_FALSE(Parse({c.option, c.value}, bad, error)) << c.option << " " << c.value;
+        EXPECT_EQ(error.rfind(std::string("option '") + c.option + "' refuses '" + c.value + "': ", 0), 0u) << error;
+    }
+}
+} // namespace

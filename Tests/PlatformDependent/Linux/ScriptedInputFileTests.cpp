@@ -3,6 +3,7 @@
 // refused when missing, unreadable or too large.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -74,6 +75,22 @@ TEST(ScriptedInputFile, RefusesADamagedLineByNumberAndKeepsNoStep)
         {"1 keyboard-text \xF4\x90\x80\x80", "line 1: the keyboard text is not UTF-8 text"},
         {std::string("1 keyboard-text a\0b", 19), "line 1: the keyboard text is not UTF-8 text"},
         {"# presses\n5 mouse-down 1 2\n\n3 mouse-up 1 2", "line 4: frame 3 comes after frame 5"},
+        {"1 resign-active now", "line 1: unexpected 'now' after the step"},
+        {"1 terminate 0", "line 1: unexpected '0' after the step"},
+        {"1 send-message", "line 1: 'send-message' needs an object and a method name"},
+        {"1 send-message Camera", "line 1: 'send-message' needs an object and a method name"},
+        {"1 send-message Cam%2 Go", "line 1: a name of 'send-message' has a broken %XX escape or is not UTF-8 text"},
+        {"1 send-message Cam Go%zz", "line 1: a name of 'send-message' has a broken %XX escape or is not UTF-8 text"},
+        {"1 send-message Cam%00 Go", "line 1: a name of 'send-message' has a broken %XX escape or is not UTF-8 text"},
+        {"1 send-message Cam%C3 Go", "line 1: a name of 'send-message' has a broken %XX escape or is not UTF-8 text"},
+        {"1 send-message Cam Go 5", "line 1: the message's argument '5' is not i:<integer>, f:<finite number> or s:<text>"},
+        {"1 send-message Cam Go i:", "line 1: the message's argument 'i:' is not i:<integer>, f:<finite number> or s:<text>"},
+        {"1 send-message Cam Go i:2147483648",
+         "line 1: the message's argument 'i:2147483648' is not i:<integer>, f:<finite number> or s:<text>"},
+        {"1 send-message Cam Go i:3 4", "line 1: the message's argument 'i:3 4' is not i:<integer>, f:<finite number> or s:<text>"},
+        {"1 send-message Cam Go f:nan", "line 1: the message's argument 'f:nan' is not i:<integer>, f:<finite number> or s:<text>"},
+        {"1 send-message Cam Go f:1e99", "line 1: the message's argument 'f:1e99' is not i:<integer>, f:<finite number> or s:<text>"},
+        {"1 send-message Cam Go s:\xC3", "line 1: the message's text is not UTF-8 text"},
     };
     for (const Case& c : cases)
     {
@@ -83,6 +100,46 @@ TEST(ScriptedInputFile, RefusesADamagedLineByNumberAndKeepsNoStep)
         EXPECT_EQ(error, c.error) << c.contents;
         EXPECT_TRUE(steps.empty()) << c.contents;
     }
+}
+
+TEST(ScriptedInputFile, ReadsTheLifeCycleStepsAndMessages)
+{
+    const std::string contents = "1 resign-active\n"
+                                 "1 become-active\n"
+                                 "2 enter-background\n"
+                                 "2 enter-foreground\n"
+                                 "3 memory-warning\n"
+                                 "4 send-message Main%20Camera On%2fOff\n"
+                                 "4 send-message Cam Go i:-2147483648\n"
+                                 "4 send-message Cam Go f:-2.5e1\n"
+                                 "4 send-message Cam Go  s: two  words i:1 \n"
+                                 "4 send-message Cam Go s:\n"
+                                 "9 terminate\n";
+    std::vector<ScriptedInputStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScriptedInput(contents, steps, error)) << error;
+    const ScriptedInputKind kinds[] = {
+        ScriptedInputKind::ResignActive,    ScriptedInputKind::BecomeActive,  ScriptedInputKind::EnterBackground,
+        ScriptedInputKind::EnterForeground, ScriptedInputKind::MemoryWarning, ScriptedInputKind::SendMessage,
+        ScriptedInputKind::SendMessage,     ScriptedInputKind::SendMessage,   ScriptedInputKind::SendMessage,
+        ScriptedInputKind::SendMessage,     ScriptedInputKind::Terminate,
+    };
+    ASSERT_EQ(steps.size(), sizeof(kinds) / sizeof(kinds[0]));
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i].kind, kinds[i]) << i;
+    EXPECT_EQ(steps[5].objectName, "Main Camera");
+    EXPECT_EQ(steps[5].methodName, "On/Off");
+    EXPECT_EQ(steps[5].argument, ScriptedMessageArgument::None);
+    EXPECT_EQ(steps[6].argument, ScriptedMessageArgument::Integer);
+    EXPECT_EQ(steps[6].integer, INT32_MIN);
+    EXPECT_EQ(steps[7].argument, ScriptedMessageArgument::Float);
+    EXPECT_EQ(steps[7].x, -25.0f);
+    // The text is the rest of the line, spaces and what looks like another argument kept.
+    EXPECT_EQ(steps[8].argument, ScriptedMessageArgument::Text);
+    EXPECT_EQ(steps[8].text, " two  words i:1 ");
+    EXPECT_EQ(steps[9].argument, ScriptedMessageArgument::Text);
+    EXPECT_EQ(steps[9].text, "");
+    EXPECT_EQ(steps[10].frame, 9);
 }
 
 class ScriptedInputFileOnDisk : public ::testing::Test

@@ -83,3 +83,44 @@ TEST(ScriptedInputWithoutGUI, APressWithNoGUIManagerIsDropped)
     EXPECT_TRUE(input.IsFinished());
 }
 } // namespace
+
+namespace
+{
+// Records the shell's side of the steps, in the order they arrive.
+class RecordingListener : public ScriptedInputListener
+{
+public:
+    void ApplicationEvent(ScriptedInputKind kind) override { log += std::to_string(static_cast<int>(kind)) + " "; }
+    void SendMessageStep(const ScriptedInputStep& step) override
+    {
+        log += step.objectName + "." + step.methodName + " ";
+    }
+    std::string log;
+};
+
+TEST_F(ScriptedInputPlay, HandsLifeCycleStepsAndMessagesToTheListenerInFileOrder)
+{
+    ScriptedInput input = Parsed("1 resign-active\n"
+                                 "1 send-message A Go\n"
+                                 "3 keyboard-text x\n"
+                                 "3 become-active\n"
+                                 "5 terminate\n");
+    // Without a listener those steps are dropped; the typing still plays.
+    input.PlayStepsDue(1);
+    RecordingListener listener;
+    input.SetListener(&listener);
+    input.PlayStepsDue(4);
+    EXPECT_EQ(listener.log, std::to_string(static_cast<int>(ScriptedInputKind::BecomeActive)) + " ");
+    EXPECT_EQ(GetStandInKeyboard().text, "x");
+    listener.log.clear();
+    input.PlayStepsDue(5);
+    EXPECT_EQ(listener.log, std::to_string(static_cast<int>(ScriptedInputKind::Terminate)) + " ");
+    EXPECT_TRUE(input.IsFinished());
+
+    ScriptedInput ordered = Parsed("2 memory-warning\n2 send-message B Stop\n");
+    RecordingListener second;
+    ordered.SetListener(&second);
+    ordered.PlayStepsDue(2);
+    EXPECT_EQ(second.log, std::to_string(static_cast<int>(ScriptedInputKind::MemoryWarning)) + " B.Stop ");
+}
+} // namespace

@@ -1,0 +1,16 @@
+#include "Classes/RegisterMonoModules.h"
+
+namespace
+{
+bool gUseGyroscope = false;
+}
+
+bool IsGyroscopeUsed()
+{
+    return gUseGyroscope;
+}
+
+void RegisterMonoModules()
+{
+    gUseGyroscope = false;
+}
