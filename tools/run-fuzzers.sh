@@ -113,8 +113,9 @@ finish_one() {
   wait -n -p pid "${!running[@]}" || status=$?
   local name=${running[$pid]}
   unset "running[$pid]"
-  cat "$build/fuzz-corpus/$name/report"
-  [ "$status" -eq 0 ] || failed+=("$name")
+  local report=$build/fuzz-corpus/$name/report
+  cat "$report"
+  [ "$status" -eq 0 ] || failed+=("$name ($(tail -n 1 "$report" | sed 's/^== [^:]*: FAILED: //'))")
 }
 for name in "${names[@]}"; do
   while [ "${#running[@]}" -ge "$jobs" ]; do finish_one; done
@@ -124,7 +125,7 @@ done
 while [ "${#running[@]}" -gt 0 ]; do finish_one; done
 
 if [ "${#failed[@]}" -gt 0 ]; then
-  echo "fuzzers failed: ${failed[*]}"
+  echo "fuzzers FAILED: $(IFS=';'; echo "${failed[*]}")"
   exit 1
 fi
 echo "all ${#names[@]} fuzzers ran their counts"
