@@ -5,10 +5,11 @@
 # fixed number of inputs:
 # - $OVANA_FUZZ_LENGTH=quick (the CI's): each fuzzer's QUICK_RUNS count;
 # - $OVANA_FUZZ_LENGTH=full (the default, for runs by hand): its RUNS count,
-#   else 20000 inputs ($OVANA_FUZZ_RUNS), a fuzzer its CMake marks LONG (a
-#   reader that faces every data file) 40000 ($OVANA_LONG_FUZZ_RUNS), one it
-#   marks SLOW (it starts the engine for every input) 2000
-#   ($OVANA_SLOW_FUZZ_RUNS). The variables, when set, win over the counts.
+#   else 20000 inputs, a fuzzer its CMake marks LONG (a reader that faces
+#   every data file) 40000, one it marks SLOW (it starts the engine for every
+#   input) 2000; $OVANA_FUZZ_RUNS, $OVANA_LONG_FUZZ_RUNS and
+#   $OVANA_SLOW_FUZZ_RUNS, when set, win over these. Never fewer than the
+#   quick count.
 # The mutation seed is fixed ($OVANA_FUZZ_SEED, default 1), so a run walks the
 # same inputs on every machine. $OVANA_FUZZ_SECONDS (default 600 quick, 3600
 # full) caps one fuzzer's run so that a hang ends: a fuzzer the cap stops
@@ -33,20 +34,27 @@ OVANA_FUZZ_BUILD_DIR=$build "$root/tools/asan-build.sh" ovana_fuzzers
 
 fuzzers="$build/fuzzers"
 
-# The count of inputs for one fuzzer in this run's length.
+# The count of inputs for one fuzzer in this run's length. A full run never
+# tries fewer inputs than the quick one.
 run_count() {
-  local name=$1
+  local name=$1 quick full
+  quick=$(cat "$fuzzers/$name.quick-runs")
   if [ "$length" = quick ]; then
-    cat "$fuzzers/$name.quick-runs"
-  elif [ -f "$fuzzers/$name.slow" ]; then
-    echo "${OVANA_SLOW_FUZZ_RUNS:-2000}"
-  elif [ -f "$fuzzers/$name.long" ]; then
-    echo "${OVANA_LONG_FUZZ_RUNS:-40000}"
-  elif [ -n "${OVANA_FUZZ_RUNS:-}" ] || [ ! -f "$fuzzers/$name.runs" ]; then
-    echo "${OVANA_FUZZ_RUNS:-20000}"
-  else
-    cat "$fuzzers/$name.runs"
+    echo "$quick"
+    return
   fi
+  full=20000
+  [ ! -f "$fuzzers/$name.slow" ] || full=2000
+  [ ! -f "$fuzzers/$name.long" ] || full=40000
+  [ ! -f "$fuzzers/$name.runs" ] || full=$(cat "$fuzzers/$name.runs")
+  if [ -f "$fuzzers/$name.slow" ]; then
+    full=${OVANA_SLOW_FUZZ_RUNS:-$full}
+  elif [ -f "$fuzzers/$name.long" ]; then
+    full=${OVANA_LONG_FUZZ_RUNS:-$full}
+  else
+    full=${OVANA_FUZZ_RUNS:-$full}
+  fi
+  echo $((full > quick ? full : quick))
 }
 
 # Runs one fuzzer to its count; its report goes to <corpus>/report, and the
