@@ -21,6 +21,12 @@ elseif(OVANA_SANITIZE_KIND MATCHES "^(on|address|yes|true|1)$")
 elseif(NOT OVANA_SANITIZE_KIND MATCHES "^(off|no|false|0|)$")
   message(FATAL_ERROR "OVANA_SANITIZE must be OFF, ON, address or thread, not '${OVANA_SANITIZE}'")
 endif()
+# Sanitizer builds are for finding faults, not for speed: light optimisation
+# and line tables only (enough for a symbolized report) compile far faster.
+# These come after the build type's flags, so they win.
+if(NOT OVANA_SANITIZE_KIND MATCHES "^(off|no|false|0|)$")
+  list(APPEND OVANA_COMMON_FLAGS -O1 -g1)
+endif()
 
 add_library(ovana_settings INTERFACE)
 target_compile_options(ovana_settings INTERFACE ${OVANA_COMMON_FLAGS})
@@ -42,7 +48,70 @@ function(ovana_library name)
   endforeach()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ovana_settings ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY OVANA_LIBRARIES ${name})
 endfunction()
+
+# ovana_separate_units(<library> <files...>)
+# Files of <library> (given relative to the calling folder) that compile as
+# units of their own: their file-local names clash with another file's.
+function(ovana_separate_units library)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${library}
+    PROPERTIES OVANA_SEPARATE_UNIT ON)
+endfunction()
+
+# With OVANA_JUMBO_BUILD, each library's C++ files compile eight to one unit
+# (a generated file that includes them), in their listed order: the same
+# headers are compiled far less often. Files made by the build, and those
+# marked with ovana_separate_units, stay units of their own. Runs once every
+# area has added its files (deferred to the end of the top folder).
+set(OVANA_JUMBO_BATCH 8)
+function(ovana_make_jumbo_units)
+  get_property(libraries GLOBAL PROPERTY OVANA_LIBRARIES)
+  foreach(library ${libraries})
+    get_target_property(sources ${library} SOURCES)
+    get_target_property(folder ${library} SOURCE_DIR)
+    get_target_property(binary_folder ${library} BINARY_DIR)
+    set(kept)
+    set(batch)
+    set(batches 0)
+    foreach(source ${sources})
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+      get_source_file_property(separate ${path} TARGET_DIRECTORY ${library} OVANA_SEPARATE_UNIT)
+      get_source_file_property(generated ${path} TARGET_DIRECTORY ${library} GENERATED)
+      if(path MATCHES "\\.cpp$" AND NOT separate AND NOT generated)
+        list(APPEND batch ${path})
+      else()
+        list(APPEND kept ${source})
+      endif()
+      list(LENGTH batch size)
+      if(size EQUAL OVANA_JUMBO_BATCH)
+        ovana_write_jumbo_unit(unit ${binary_folder}/${library}_jumbo_${batches}.cpp ${batch})
+        list(APPEND kept ${unit})
+        math(EXPR batches "${batches} + 1")
+        set(batch)
+      endif()
+    endforeach()
+    if(batch)
+      ovana_write_jumbo_unit(unit ${binary_folder}/${library}_jumbo_${batches}.cpp ${batch})
+      list(APPEND kept ${unit})
+    endif()
+    set_property(TARGET ${library} PROPERTY SOURCES ${kept})
+  endforeach()
+endfunction()
+
+# Writes (when changed) one unit that includes the given files.
+function(ovana_write_jumbo_unit out_var unit)
+  set(text "// Made by the build: one unit of several files of a library.\n")
+  foreach(file ${ARGN})
+    string(APPEND text "#include \"${file}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+  set(${out_var} ${unit} PARENT_SCOPE)
+endfunction()
+
+if(OVANA_JUMBO_BUILD)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ovana_make_jumbo_units)
+endif()
 
 # ovana_test(<name> SOURCES <files...> [DEPS <targets...>])
 # One GoogleTest executable per test area, registered with CTest.
@@ -50,6 +119,7 @@ function(ovana_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ovana_settings ovana_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM ovana_test_support)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "MONO_DEBUG=no-gdb-backtrace" TIMEOUT 300)
 endfunction()

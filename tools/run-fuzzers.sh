@@ -1,84 +1,139 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer, every library instrumented for coverage except
-# the code of Fuzz/coverage-ignorelist.txt) in
-# build-fuzz/ (or $OVANA_FUZZ_BUILD_DIR) and runs each one briefly:
-# $OVANA_FUZZ_SECONDS seconds each (default 30; a fuzzer its CMake marks LONG,
-# $OVANA_LONG_FUZZ_SECONDS, default 60), seeded by its seed maker.
-# The mutation seed is fixed ($OVANA_FUZZ_SEED, default 1) so that a run
-# walks the same inputs each time: a slower machine only stops earlier.
-# $OVANA_FUZZ_RUNS (and $OVANA_LONG_FUZZ_RUNS) cap the number of inputs,
-# which makes a run the same on any machine. A fuzzer its CMake marks SLOW
-# (it starts the engine and runs frames for each input) has its own caps
-# ($OVANA_SLOW_FUZZ_SECONDS, default 60; $OVANA_SLOW_FUZZ_RUNS, default
-# $OVANA_FUZZ_RUNS).
-# Fails when a fuzzer finds a crash, a leak or a sanitizer report.
+# Builds the libFuzzer targets in the clang AddressSanitizer and
+# UndefinedBehaviorSanitizer build of tools/asan-build.sh (build-fuzz/, or
+# $OVANA_FUZZ_BUILD_DIR) and runs each one, seeded by its seed maker, for a
+# fixed number of inputs:
+# - $OVANA_FUZZ_LENGTH=quick (the CI's): each fuzzer's QUICK_RUNS count;
+# - $OVANA_FUZZ_LENGTH=full (the default, for runs by hand): its RUNS count,
+#   else 20000 inputs, a fuzzer its CMake marks LONG (a reader that faces
+#   every data file) 40000, one it marks SLOW (it starts the engine for every
+#   input) 2000; $OVANA_FUZZ_RUNS, $OVANA_LONG_FUZZ_RUNS and
+#   $OVANA_SLOW_FUZZ_RUNS, when set, win over these. Never fewer than the
+#   quick count.
+# The mutation seed is fixed ($OVANA_FUZZ_SEED, default 1), so a run walks the
+# same inputs on every machine. $OVANA_FUZZ_SECONDS (default 600 quick, 3600
+# full) caps one fuzzer's run so that a hang ends: a fuzzer the cap stops
+# before its count FAILS, since it did not walk all its inputs.
+# Up to $OVANA_FUZZ_JOBS fuzzers (default: the processor count) run at once.
+# $OVANA_FUZZERS (names, space-separated) picks some fuzzers; default all.
+# Fails when a fuzzer finds a crash, a leak or a sanitizer report, or stops
+# short of its count.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVANA_FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${OVANA_FUZZ_SECONDS:-30}
+length=${OVANA_FUZZ_LENGTH:-full}
+case "$length" in
+  quick) seconds=${OVANA_FUZZ_SECONDS:-600} ;;
+  full) seconds=${OVANA_FUZZ_SECONDS:-3600} ;;
+  *) echo "OVANA_FUZZ_LENGTH must be quick or full, not '$length'"; exit 2 ;;
+esac
+jobs=${OVANA_FUZZ_JOBS:-$(nproc)}
 
 "$root/tools/install-deps.sh"
-
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-flags="$flags -fsanitize-coverage-ignorelist=$root/Fuzz/coverage-ignorelist.txt"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DOVANA_BUILD_FUZZERS=ON -DOVANA_BUILD_TESTS=OFF -DOVANA_BUILD_BENCHMARKS=OFF
-fi
-cmake --build "$build" --target ovana_fuzzers -j "$(nproc)"
+OVANA_FUZZ_BUILD_DIR=$build "$root/tools/asan-build.sh" ovana_fuzzers
 
 fuzzers="$build/fuzzers"
-status=0
-count=0
-for fuzzer in "$fuzzers"/*; do
-  name=$(basename "$fuzzer")
-  case "$name" in *-seeds) continue ;; esac
-  [ -x "$fuzzer" ] || continue
-  seeds="$build/fuzz-corpus/$name/seeds"
-  corpus="$build/fuzz-corpus/$name/found"
-  artifacts="$build/fuzz-corpus/$name/artifacts/"
+
+# The count of inputs for one fuzzer in this run's length. A full run never
+# tries fewer inputs than the quick one.
+run_count() {
+  local name=$1 quick full
+  quick=$(cat "$fuzzers/$name.quick-runs")
+  if [ "$length" = quick ]; then
+    echo "$quick"
+    return
+  fi
+  full=20000
+  [ ! -f "$fuzzers/$name.slow" ] || full=2000
+  [ ! -f "$fuzzers/$name.long" ] || full=40000
+  [ ! -f "$fuzzers/$name.runs" ] || full=$(cat "$fuzzers/$name.runs")
+  if [ -f "$fuzzers/$name.slow" ]; then
+    full=${OVANA_SLOW_FUZZ_RUNS:-$full}
+  elif [ -f "$fuzzers/$name.long" ]; then
+    full=${OVANA_LONG_FUZZ_RUNS:-$full}
+  else
+    full=${OVANA_FUZZ_RUNS:-$full}
+  fi
+  echo $((full > quick ? full : quick))
+}
+
+# Runs one fuzzer to its count; its report goes to <corpus>/report, and the
+# exit status says whether it passed.
+run_one() {
+  local name=$1 fuzzer=$fuzzers/$1
+  local dir=$build/fuzz-corpus/$name
+  local seeds=$dir/seeds corpus=$dir/found artifacts=$dir/artifacts/
+  local log=$dir/fuzz.log report=$dir/report
+  local count start status=0
+  count=$(run_count "$name")
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus" "$artifacts"
+  : > "$report"
   if [ -x "$fuzzers/$name-seeds" ]; then
-    "$fuzzers/$name-seeds" "$seeds"
+    "$fuzzers/$name-seeds" "$seeds" >> "$report" 2>&1 || { echo "== $name: FAILED: its seed maker failed" >> "$report"; return 1; }
   fi
-  run_seconds=$seconds
-  run_limit=${OVANA_FUZZ_RUNS:--1}
-  if [ -z "${OVANA_FUZZ_RUNS:-}" ] && [ -f "$fuzzers/$name.runs" ]; then
-    run_limit=$(cat "$fuzzers/$name.runs")
-    run_seconds=${OVANA_COUNTED_FUZZ_SECONDS:-600}
-  fi
-  # A reader that faces every data file gets the longer run.
-  if [ -f "$fuzzers/$name.long" ]; then
-    run_seconds=${OVANA_LONG_FUZZ_SECONDS:-60}
-    run_limit=${OVANA_LONG_FUZZ_RUNS:-$run_limit}
-  fi
-  if [ -f "$fuzzers/$name.slow" ]; then
-    run_seconds=${OVANA_SLOW_FUZZ_SECONDS:-60}
-    run_limit=${OVANA_SLOW_FUZZ_RUNS:-$run_limit}
-  fi
-  echo "== $name: $run_limit runs, at most ${run_seconds}s"
+  start=$SECONDS
   # libFuzzer reports every new coverage point: keep that in a log and show
   # only the final statistics, or the log's end when something was found.
-  log="$build/fuzz-corpus/$name/fuzz.log"
-  if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -seed="${OVANA_FUZZ_SEED:-1}" -runs="$run_limit" -max_total_time="$run_seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -seed="${OVANA_FUZZ_SEED:-1}" -runs="$count" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$log" 2>&1; then
-    grep -E '^(stat::|Done )' "$log" || true
-    echo "== $name: passed"
+    local executed
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    grep -E '^stat::(number_of_executed_units|peak_rss_mb|new_units_added)' "$log" >> "$report" || true
+    if [ -z "$executed" ] || [ "$executed" -lt "$count" ]; then
+      echo "== $name: FAILED: its ${seconds}s cap stopped it after ${executed:-no} of $count inputs (log in $log)" >> "$report"
+      status=1
+    else
+      echo "== $name: passed, $executed of $count inputs in $((SECONDS - start))s" >> "$report"
+    fi
   else
-    tail -n 80 "$log"
-    echo "== $name: FAILED (inputs in $artifacts, log in $log)"
+    tail -n 80 "$log" >> "$report"
+    echo "== $name: FAILED: it found a fault (inputs in $artifacts, log in $log)" >> "$report"
     status=1
   fi
-  count=$((count + 1))
+  return $status
+}
+
+# The costly fuzzers (SLOW or LONG) start first, so that the short ones fill
+# the processors around them.
+costly=()
+cheap=()
+for fuzzer in "$fuzzers"/*; do
+  name=$(basename "$fuzzer")
+  case "$name" in *-seeds|*.*) continue ;; esac
+  [ -x "$fuzzer" ] || continue
+  if [ -n "${OVANA_FUZZERS:-}" ] && [[ " $OVANA_FUZZERS " != *" $name "* ]]; then continue; fi
+  if [ -f "$fuzzers/$name.slow" ] || [ -f "$fuzzers/$name.long" ]; then costly+=("$name"); else cheap+=("$name"); fi
 done
-if [ "$count" -eq 0 ]; then
+names=("${costly[@]}" "${cheap[@]}")
+if [ "${#names[@]}" -eq 0 ]; then
   echo "no fuzz targets found in $fuzzers"
   exit 1
 fi
-exit $status
+
+echo "== ${#names[@]} fuzzers, $length counts, $jobs at a time, each capped at ${seconds}s"
+# The fuzzers run side by side; each one's report is shown whole as it ends.
+declare -A running=()
+failed=()
+finish_one() {
+  local pid status=0
+  wait -n -p pid "${!running[@]}" || status=$?
+  local name=${running[$pid]}
+  unset "running[$pid]"
+  local report=$build/fuzz-corpus/$name/report
+  cat "$report"
+  [ "$status" -eq 0 ] || failed+=("$name ($(tail -n 1 "$report" | sed 's/^== [^:]*: FAILED: //'))")
+}
+for name in "${names[@]}"; do
+  while [ "${#running[@]}" -ge "$jobs" ]; do finish_one; done
+  run_one "$name" &
+  running[$!]=$name
+done
+while [ "${#running[@]}" -gt 0 ]; do finish_one; done
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "fuzzers FAILED: $(IFS=';'; echo "${failed[*]}")"
+  exit 1
+fi
+echo "all ${#names[@]} fuzzers ran their counts"

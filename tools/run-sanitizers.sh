@@ -10,10 +10,12 @@
 #   $OVANA_TSAN_REPEAT times (default 20), then the player on the demo Data
 #   folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as tools/run-player.sh
 #   runs it;
-# - flips (the player of build-asan/): tools/flip-bits.py, $OVANA_FLIP_COUNT
+# - flips (the player of the clang address-sanitizer build the fuzzers use,
+#   tools/asan-build.sh: build-fuzz/, or $OVANA_FUZZ_BUILD_DIR):
+#   tools/flip-bits.py, $OVANA_FLIP_COUNT
 #   single-bit flips (default 1000) of the demo's mainData and of its first
 #   level file each, from the seed $OVANA_FLIP_SEED (default 1), 30 frames a run.
-# - hostile (the player of build-asan/): every file of the demo Data folder,
+# - hostile (the player of the same build as flips): every file of the demo Data folder,
 #   its managed images included, damaged $OVANA_HOSTILE_COUNT times (default
 #   50) by flips, byte runs and truncation from the seed $OVANA_HOSTILE_SEED
 #   (default 1), the manifest left as it is, $OVANA_HOSTILE_FRAMES frames a
@@ -116,10 +118,15 @@ run_thread() {
   done
 }
 
+# The player and demo data of the one address-sanitizer build that the
+# fuzzers share, for every part that runs the player on damaged data.
+asan_player_build() {
+  OVANA_FUZZ_BUILD_DIR=$1 OVANA_BUILD_JOBS=$jobs "$root/tools/asan-build.sh" ovana-player ovana_demo_data
+}
+
 run_flips() {
-  local build=${OVANA_ASAN_BUILD_DIR:-$root/build-asan}
-  configure "$build" address
-  cmake --build "$build" -j "$jobs" --target ovana-player ovana_demo_data
+  local build=${OVANA_FUZZ_BUILD_DIR:-$root/build-fuzz}
+  asan_player_build "$build"
   echo "== address and undefined-behaviour sanitizers: the player on single-bit flips"
   if ! python3 "$root/tools/flip-bits.py" --player "$build/Classes/ovana-player" --data "$build/Data" \
       --files mainData level0 --count "${OVANA_FLIP_COUNT:-1000}" --seed "${OVANA_FLIP_SEED:-1}" \
@@ -156,9 +163,8 @@ run_preferences() {
 }
 
 run_hostile() {
-  local build=${OVANA_ASAN_BUILD_DIR:-$root/build-asan}
-  configure "$build" address
-  cmake --build "$build" -j "$jobs" --target ovana-player ovana_demo_data
+  local build=${OVANA_FUZZ_BUILD_DIR:-$root/build-fuzz}
+  asan_player_build "$build"
   echo "== address and undefined-behaviour sanitizers: the player on hostile data"
   # Two runs a processor: a run spends most of its time waiting for its
   # frames and its loading thread.
@@ -172,7 +178,9 @@ run_hostile() {
   done
 }
 
+failed=()
 for part in $parts; do
+  status=0
   case "$part" in
     address) run_address ;;
     thread) run_thread ;;
@@ -180,5 +188,9 @@ for part in $parts; do
     hostile) run_hostile ;;
     *) echo "unknown sanitizer part '$part' (address, thread, flips, hostile)"; exit 2 ;;
   esac
+  [ "$status" -eq 0 ] || failed+=("$part")
 done
-exit $status
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "sanitizer parts FAILED: ${failed[*]} (see the FAIL lines above)"
+  exit 1
+fi

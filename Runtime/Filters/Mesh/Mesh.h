@@ -39,6 +39,12 @@ enum MeshTopology
     kMeshPoints = 5,
 };
 
+// Whether a stored topology is one of the above (a file may hold any number).
+inline bool IsKnownTopology(std::int32_t topology)
+{
+    return topology >= kMeshTriangles && topology <= kMeshPoints;
+}
+
 struct SubMesh
 {
     std::uint32_t firstByte = 0; // always even

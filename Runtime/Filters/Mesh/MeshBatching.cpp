@@ -89,7 +89,8 @@ public:
     }
 
 private:
-    // False when the instance draws nothing (no mesh, buffer or submesh).
+    // False when the instance draws nothing (no mesh, buffer or submesh, or a
+    // submesh of no known topology).
     bool Begin(const BatchInstance& instance, RunStart& start)
     {
         MeshRenderer& renderer = RendererOf(instance);
@@ -98,7 +99,7 @@ private:
         if (start.vbo == nullptr)
             return false;
         start.subMesh = GetClampedSubMesh(*start.mesh, instance.subsetIndex);
-        if (start.subMesh == nullptr)
+        if (start.subMesh == nullptr || !IsKnownTopology(start.subMesh->topology))
             return false;
         start.staticBatchKey = renderer.GetStaticBatchIndex();
         start.transformType = instance.xformType;

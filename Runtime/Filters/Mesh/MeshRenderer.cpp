@@ -256,7 +256,9 @@ void DrawMesh(const ChannelAssigns& channels, Mesh& mesh, int subsetIndex)
 void DrawMeshRaw(VBO& vbo, const Mesh& mesh, const ChannelAssigns& channels, int subsetIndex)
 {
     const SubMesh* subMesh = GetClampedSubMesh(mesh, subsetIndex);
-    if (subMesh == nullptr)
+    // A topology from a damaged file is no primitive type at all: the
+    // sub-mesh draws nothing (converting the value would already be wrong).
+    if (subMesh == nullptr || !IsKnownTopology(subMesh->topology))
         return;
     vbo.DrawVBO(channels, subMesh->firstByte, subMesh->indexCount, GfxPrimitiveType(subMesh->topology),
                 subMesh->firstVertex, subMesh->vertexCount);

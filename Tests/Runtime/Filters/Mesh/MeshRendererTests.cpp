@@ -207,6 +207,31 @@ TEST_F(MeshRendererTest, AMeshWithoutSubmeshesDrawsNothingOnEveryPath)
     EXPECT_EQ(gDraws, Lines{});
 }
 
+// A damaged file can hold any number as a submesh's topology: such a submesh
+// reaches no draw and no batch on any path.
+TEST_F(MeshRendererTest, ASubmeshOfNoKnownTopologyDrawsNothingOnEveryPath)
+{
+    for (const int topology : {-1, 6, 33554432})
+    {
+        Mesh& mesh = SmallMesh(4, {6});
+        mesh.GetSubMeshes()[0].topology = topology;
+        MeshRenderer& first = MakeMeshRenderer(&mesh, "First");
+        MeshRenderer& second = MakeMeshRenderer(&mesh, "Second");
+
+        gDraws.clear();
+        first.Render(0, pass);
+        DrawMeshRaw(*mesh.GetSharedVBO(kPositionNormalUV), mesh, pass, 0);
+        EXPECT_EQ(gDraws, Lines{}) << topology;
+        RenderMultiple({Instance(first), Instance(second)}); // dynamic path
+        EXPECT_EQ(gDraws, Lines{}) << topology;
+        const std::uint32_t subsets[] = {0};
+        first.SetSubsetIndices(subsets, 1);
+        second.SetSubsetIndices(subsets, 1);
+        RenderMultiple({Instance(first), Instance(second)}); // static path
+        EXPECT_EQ(gDraws, Lines{}) << topology;
+    }
+}
+
 TEST_F(MeshRendererTest, ARendererWhoseMeshIsDeletedDrawsNothingUntilANewMeshIsSet)
 {
     Mesh& mesh = SmallMesh(4, {6});
