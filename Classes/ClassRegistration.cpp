@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Camera/CameraRegistration.h"
@@ -34,7 +35,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,        &kShadersModule,
+    &kMonoModule,        &kShadersModule,  &kAnimationModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
