@@ -221,7 +221,32 @@ template <class TransferFunction>
 void AnimationCurveT<T>::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
-    transfer.Transfer("m_Curve", m_Curve, 1);
+    // Keys are stored as they lie in memory (time, then each value, in
+    // slope and out slope component), so a stream read copies them whole.
+    static_assert(sizeof(KeyframeType) == sizeof(float) * (1 + 3 * CurveValueTraits<T>::kComponents),
+                  "a key is its stored floats");
+    bool keysRead = false;
+    if constexpr (TransferFunction::IsReading())
+    {
+        auto& reader = transfer.GetCachedReader();
+        if (!reader.HasActiveResourceImageRequest())
+        {
+            std::int32_t count = 0;
+            transfer.Transfer("size", count);
+            // A damaged count must never size the keys.
+            if (reader.CheckCountFits(count, sizeof(KeyframeType)))
+            {
+                m_Curve.resize_uninitialized(static_cast<size_t>(count));
+                if (count > 0)
+                    transfer.ReadDirect(m_Curve.data(), static_cast<size_t>(count) * sizeof(KeyframeType));
+            }
+            else
+                m_Curve.clear();
+            keysRead = true;
+        }
+    }
+    if (!keysRead)
+        transfer.Transfer("m_Curve", m_Curve, 1);
     transfer.Transfer("m_PreInfinity", m_PreInfinity, 1);
     transfer.Transfer("m_PostInfinity", m_PostInfinity, 1);
     if constexpr (TransferFunction::IsReading())

@@ -246,6 +246,31 @@ TEST_F(AnimationClipTransfer, AnImpossibleStoredSizeReportsTheFileCorrupted)
     }
 }
 
+TEST_F(AnimationClipTransfer, ADamagedKeyCountReadsNoKeys)
+{
+    AnimationClip& written = MakeClip("");
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0, 1));
+    curve.AddKey(Keyframe(1, 2));
+    written.SetCurve("", 23, PPtr<MonoScript>(), "m_Range", &curve);
+    std::vector<uint8_t> bytes = Bytes(written);
+    // Name, type, padded switch, four empty or counted vectors: the first float curve's key count.
+    const size_t keyCountOffset = 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
+    int32_t stored = 0;
+    std::memcpy(&stored, bytes.data() + keyCountOffset, 4);
+    ASSERT_EQ(stored, 2);
+    for (uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 3u})
+    {
+        PatchWord(bytes, keyCountOffset, count);
+        AnimationClip& read = MakeClip();
+        LogCapture log;
+        ReadInto(read, bytes);
+        EXPECT_TRUE(log.Contains("corrupted")) << count;
+        for (const FloatCurve& record : read.GetFloatCurves())
+            EXPECT_LE(record.curve.GetKeyCount(), 3) << count;
+    }
+}
+
 TEST_F(AnimationClipTransfer, TheFormerCompressionFieldNameIsRenamed)
 {
     const FieldRenameTable& renames = GetFieldRenames();
