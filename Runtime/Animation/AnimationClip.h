@@ -166,6 +166,8 @@ public:
     // The constant whether or not it holds curves (null until read or written).
     vektrum::animation::ClipMuscleConstant* GetMuscleClipConstant() const { return m_MuscleClip; }
     std::uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
+    // The arena the constant lives in, for builders that fill its arrays.
+    vektrum::memory::ChainedAllocator& GetMuscleClipAllocator() { return m_ClipAllocator; }
     // What the clip's arena holds, in usable bytes of its blocks.
     std::size_t GetMuscleClipReservedBytes() const { return m_ClipAllocator.GetReservedBytes(); }
     // A default constant in the clip's arena when it has none; its size is
