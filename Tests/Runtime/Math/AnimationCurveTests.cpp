@@ -70,7 +70,7 @@ TEST(AnimationCurve, EvaluateWithoutCacheAgreesWithEvaluate)
         {
             AnimationCurve curve = Curve(keys, pre, post);
             for (float t : times)
-                EXPECT_NEAR(curve.Evaluate(t), curve.EvaluateWithoutCache(t), 1e-5f)
+                EXPECT_NEAR(curve.Evaluate(t), curve.EvaluateWithoutCache(t), 1e-6f)
                     << "pre " << pre << " post " << post << " t " << t;
         }
     // The one difference: at the last key's time a repeating curve already
