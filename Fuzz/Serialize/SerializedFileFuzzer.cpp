@@ -23,7 +23,6 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/AnimationClipRange.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshFilter.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
@@ -240,7 +239,7 @@ void SampleAnimationClips(const std::vector<int32_t>& instanceIDs)
         const std::pair<float, float> range = clip.GetRange();
         AnimationClip* cut = static_cast<AnimationClip*>(
             CreateObjectFromClassID(AnimationClip::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        ExtractAnimationClipRange(clip, *cut, range.first, range.second, true);
+        AnimationClip::ExtractRange(clip, *cut, range.first, range.second, true);
         clip.EnsureQuaternionContinuity();
         DestroyEngineObject(cut);
     }

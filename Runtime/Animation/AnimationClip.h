@@ -141,6 +141,11 @@ public:
     void EnsureQuaternionContinuity();
     // (start, stop) over all curves and events; (0, 1) when there are none.
     std::pair<float, float> GetRange();
+    // Appends one cut curve to destination for every curve of source with
+    // keys in [start, stop] (swapped when reversed), optionally closed into a
+    // loop one frame after the end; events, rate, wrap mode and bounds stay.
+    static void ExtractRange(AnimationClip& source, AnimationClip& destination, float start, float stop,
+                             bool addLoopFrame);
 
     QuaternionCurves& GetRotationCurves() { return m_RotationCurves; }
     Vector3Curves& GetPositionCurves() { return m_PositionCurves; }

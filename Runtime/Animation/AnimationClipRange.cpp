@@ -1,8 +1,10 @@
-#include "Runtime/Animation/AnimationClipRange.h"
+// A time range of a clip as a clip of its own: every curve cut to the range
+// so that it starts at 0, optionally closed into a loop one frame after the
+// end. Events, sample rate, wrap mode and bounds stay with the source.
+#include "Runtime/Animation/AnimationClip.h"
 
 #include <utility>
 
-#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveUtility.h"
 
 namespace
@@ -38,8 +40,8 @@ void ExtractRecords(std::vector<Record>& source, std::vector<Record>& destinatio
 }
 } // namespace
 
-void ExtractAnimationClipRange(AnimationClip& source, AnimationClip& destination, float start, float stop,
-                               bool addLoopFrame)
+void AnimationClip::ExtractRange(AnimationClip& source, AnimationClip& destination, float start, float stop,
+                                 bool addLoopFrame)
 {
     if (start > stop)
         std::swap(start, stop);

@@ -1,7 +1,6 @@
 // Cutting a clip's curves to a time range, and closing a cut into a loop.
 #include "AnimationTestEnvironment.h"
 
-#include "Runtime/Animation/AnimationClipRange.h"
 #include "Runtime/Animation/AnimationCurveUtility.h"
 
 namespace
@@ -82,7 +81,7 @@ TEST_F(AnimationClipRange, TheDestinationGetsOneClampedRecordPerCurveWithKeysInR
     source.SetCurve("", 23, PPtr<MonoScript>(), "m_Intensity", &late);
     source.GetFloatCurves()[0].hash = 77;
     AnimationClip& destination = MakeClip("Cut");
-    ExtractAnimationClipRange(source, destination, 2.5f, 0.5f, false);
+    AnimationClip::ExtractRange(source, destination, 2.5f, 0.5f, false);
     ASSERT_EQ(destination.GetPositionCurves().size(), 1u);
     EXPECT_EQ(destination.GetPositionCurves()[0].path, "Hand");
     ASSERT_EQ(destination.GetFloatCurves().size(), 1u) << "a curve whose keys all lie after the range is dropped";
@@ -107,7 +106,7 @@ TEST_F(AnimationClipRange, ALoopFrameRepeatsTheFirstKeyOneFrameAfterTheEnd)
     rotation.AddKey(KeyframeT<Quaternionf>(0, Quaternionf(0, 0, 0, 1)));
     rotation.AddKey(KeyframeT<Quaternionf>(2, Quaternionf(0, 0.6f, 0, 0.8f)));
     AnimationClip& destination = MakeClip("Loop");
-    ExtractAnimationClipRange(source, destination, 1.0f, 3.0f, true);
+    AnimationClip::ExtractRange(source, destination, 1.0f, 3.0f, true);
     const AnimationCurve& looped = destination.GetFloatCurves()[0].curve;
     ASSERT_EQ(looped.GetKeyCount(), 4);
     EXPECT_NEAR(looped.GetKey(3).time, 2.0f + 1.0f / 30.0f, 1e-6f);
