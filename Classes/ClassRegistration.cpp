@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
@@ -70,6 +71,7 @@ DECLARE_CLASS_ENTRY(MeshFilter)
 DECLARE_CLASS_ENTRY(Mesh)
 DECLARE_CLASS_ENTRY(Shader)
 DECLARE_CLASS_ENTRY(TextAsset)
+DECLARE_CLASS_ENTRY(AnimationClip)
 DECLARE_CLASS_ENTRY(Cubemap)
 DECLARE_CLASS_ENTRY(GUILayer)
 DECLARE_CLASS_ENTRY(RenderSettings)
@@ -83,6 +85,7 @@ DECLARE_CLASS_ENTRY(Font)
 DECLARE_CLASS_ENTRY(NamedObject)
 DECLARE_CLASS_ENTRY(SkinnedMeshRenderer)
 DECLARE_CLASS_ENTRY(LightmapSettings)
+DECLARE_CLASS_ENTRY(Motion)
 DECLARE_CLASS_ENTRY(PreloadData)
 DECLARE_CLASS_ENTRY(LODGroup)
 DECLARE_CLASS_ENTRY(RenderTexture)
@@ -108,7 +111,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,        &kShadersModule,
+    &kMonoModule,        &kShadersModule,  &kAnimationModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
 };
@@ -122,11 +125,11 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
     &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
     &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
+    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_AnimationClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
-    &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_RenderTexture, &RegisterClass_TimeManager,
+    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_RenderTexture, &RegisterClass_TimeManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,

@@ -7,6 +7,7 @@
 
 #include "DataTools/DataBuilder/BuiltinGUISkin.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoAnimationClips.h"
 #include "DataTools/DataBuilder/DemoLevelLighting.h"
 #include "DataTools/DataBuilder/DemoLevelScenery.h"
 #include "DataTools/DataBuilder/DemoSky.h"
@@ -460,7 +461,8 @@ void AddDemoCompressedMesh(DemoDataBuild& build, const std::string& fileName)
 // The first level's shared assets: textures of a power-of-two and of another
 // size, and a PVRTC one; the level load reads them on the loading thread and
 // the upload queue brings them to the device. The first two are the levels'
-// lightmaps. Then a compressed mesh, the demo's shaders and its materials.
+// lightmaps. Then a compressed mesh, the demo's shaders and its materials,
+// and the demo's two animation clips.
 void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
 {
     gDemoLightmapTextures[0] =
@@ -483,6 +485,7 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
         AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
     // The first level's objects that draw with the materials join its file now.
     AddDemoLevelMeshes(build, kDemoDataFiles[0].fileName);
+    AddDemoAnimationClips(build, fileName);
 }
 
 // The built-in meshes, shaders and the default material (on the first, "Diffuse"),

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CompressedAnimationCurve form = RotationCurveForm::Read(data + 1, size - 1);
         RotationCurveForm::KeptRotationCurve curve;
         form.DecompressQuatCurve(curve);
-        for (const QuaternionKeyframe& key : curve.keys)
+        for (const KeyframeT<Quaternionf>& key : curve.keys)
         {
             std::uint32_t bits;
             std::memcpy(&bits, &key.value.w, sizeof(bits));

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
 
     // A rotation curve with separate out-slopes, for the mode that reads the bytes as its compressed form.
     RotationCurveForm::KeptRotationCurve curve;
-    QuaternionKeyframe key;
+    KeyframeT<Quaternionf> key;
     for (int i = 0; i < 3; ++i)
     {
         key.time = 0.5f * float(i);

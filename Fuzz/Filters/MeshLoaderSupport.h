@@ -113,12 +113,12 @@ inline CompressedAnimationCurve Read(const std::uint8_t* data, std::size_t size)
 class KeptRotationCurve : public RotationCurve
 {
 public:
-    std::vector<QuaternionKeyframe> keys;
+    std::vector<KeyframeT<Quaternionf>> keys;
     int modes[2] = {};
     std::string path;
     std::size_t GetKeyCount() const override { return keys.size(); }
-    const QuaternionKeyframe& GetKey(std::size_t index) const override { return keys[index]; }
-    void AssignKeys(const QuaternionKeyframe* first, std::size_t count) override { keys.assign(first, first + count); }
+    const KeyframeT<Quaternionf>& GetKey(std::size_t index) const override { return keys[index]; }
+    void AssignKeys(const KeyframeT<Quaternionf>* first, std::size_t count) override { keys.assign(first, first + count); }
     int GetPreInfinity() const override { return modes[0]; }
     int GetPostInfinity() const override { return modes[1]; }
     void SetPreInfinity(int mode) override { modes[0] = mode; }

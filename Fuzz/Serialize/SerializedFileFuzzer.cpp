@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Classes/ClassRegistration.h"
@@ -21,6 +22,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshFilter.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
@@ -222,6 +224,38 @@ void DrawMeshRenderers(const std::vector<int32_t>& instanceIDs)
     batch.Flush();
 }
 
+// The loaded clips' curves sampled across and beyond their range (damaged
+// keys may be NaN or infinite), their range taken and cut into a loop.
+void SampleAnimationClips(const std::vector<int32_t>& instanceIDs)
+{
+    const float times[] = {-1.0f, 0.0f, 0.37f, 1.0f, 2.5f, 1e30f, std::numeric_limits<float>::quiet_NaN()};
+    for (int32_t id : instanceIDs)
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object == nullptr || object->GetClassIDVirtual() != AnimationClip::kClassID)
+            continue;
+        AnimationClip& clip = *static_cast<AnimationClip*>(object);
+        for (float t : times)
+        {
+            for (QuaternionCurve& curve : clip.GetRotationCurves())
+                (void)curve.curve.EvaluateClamp(t);
+            for (Vector3Curve& curve : clip.GetPositionCurves())
+                (void)curve.curve.EvaluateClamp(t);
+            for (FloatCurve& curve : clip.GetFloatCurves())
+            {
+                (void)curve.curve.Evaluate(t);
+                (void)curve.curve.EvaluateWithoutCache(t);
+            }
+        }
+        const std::pair<float, float> range = clip.GetRange();
+        AnimationClip* cut = static_cast<AnimationClip*>(
+            CreateObjectFromClassID(AnimationClip::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        AnimationClip::ExtractRange(clip, *cut, range.first, range.second, true);
+        clip.EnsureQuaternionContinuity();
+        DestroyEngineObject(cut);
+    }
+}
+
 // Every loadable object read into the activation queue with a reserved block
 // of instance IDs, then registered and awoken together, as a level is.
 void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
@@ -251,6 +285,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         }
         DrawMeshRenderers(instanceIDs);
         SkinLoadedRenderers(instanceIDs);
+        SampleAnimationClips(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
     manager.UnloadFile(kFuzzPath);

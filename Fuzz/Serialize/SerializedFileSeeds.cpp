@@ -2,8 +2,9 @@
 // data folder's files, the same scene in the writer's other layouts, script
 // assets, render textures and a cube map, materials, a level of renderers for culling,
 // a level of mesh renderers (batched, scaled, past the submeshes, without submeshes),
-// and a level of cameras (one to draw and three that must not: a NaN near
-// plane, a zero field of view, a zero viewport) with the render manager.
+// a level of cameras (one to draw and three that must not: a NaN near
+// plane, a zero field of view, a zero viewport) with the render manager,
+// and animation clips.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -28,7 +29,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoAnimationClips.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 
@@ -364,6 +367,47 @@ bool WriteMaterialAssets(const std::string& folder)
     return files.WriteAll(folder);
 }
 
+// The demo's two clips (plain and compressed rotations) and one whose clip
+// constant fills its fixed arrays and holds curves, bindings and deltas.
+bool WriteClipAssets(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    AnimationClip* plain = build.Create<AnimationClip>();
+    AnimationClip* compressed = build.Create<AnimationClip>();
+    AnimationClip* muscle = build.Create<AnimationClip>();
+    if (!plain || !compressed || !muscle)
+        return false;
+    FillDemoAnimationClip(*plain);
+    FillDemoAnimationClip(*compressed);
+    compressed->SetCompressed(true);
+    FillDemoAnimationClip(*muscle);
+    vektrum::animation::ClipMuscleConstant* constant = muscle->EnsureMuscleClip();
+    if (constant == nullptr || constant->m_Clip.IsNull())
+        return false;
+    vektrum::memory::ChainedAllocator& arena = muscle->GetMuscleClipAllocator();
+    for (int i = 0; i < vektrum::human::kHumanDoFCount; ++i)
+        constant->m_DeltaPose.m_DoFArray[i] = 0.01f * float(i);
+    for (int i = 0; i < vektrum::animation::kClipIndexCount; i += 3)
+        constant->m_IndexArray[i] = i / 3;
+    constant->m_DeltaPose.m_GoalArray[2].m_WeightT = 1.0f;
+    vektrum::animation::Clip& clip = *constant->m_Clip;
+    clip.m_StreamedClip.data.Resize(&arena, 6);
+    clip.m_StreamedClip.curveCount = 2;
+    clip.m_DenseClip.m_SampleArray.Resize(&arena, 4);
+    clip.m_DenseClip.m_CurveCount = 2;
+    clip.m_DenseClip.m_FrameCount = 2;
+    clip.m_DenseClip.m_SampleRate = 30.0f;
+    clip.m_Binding->m_ValueArray.Resize(&arena, 4);
+    constant->m_ValueArrayDelta.Resize(&arena, 4);
+    constant->m_AdditionalCurveIndexArray.Resize(&arena, 2);
+    constant->m_LoopBlend = true;
+    files.AddObject("clips", *plain, 1);
+    files.AddObject("clips", *compressed, 2);
+    files.AddObject("clips", *muscle, 3);
+    return files.WriteAll(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -377,7 +421,7 @@ int main(int argc, char** argv)
     InitializeObjectModel();
     CallClassInitializeFunctions();
     bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
-              WriteMaterialAssets(argv[1]) &&
+              WriteMaterialAssets(argv[1]) && WriteClipAssets(argv[1]) &&
               WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteProjectorLevel(argv[1]) &&
               WriteMeshLevel(argv[1]) &&
               WriteCameraLevel(argv[1]);

@@ -262,6 +262,15 @@ public:
     // Type tree only.
     void SetVersion(int) {}
     void AddMetaFlag(uint32_t) {}
+
+    // One pointer the owner of a field sets around its transfer, for what
+    // the field's members need while they are transferred (the allocator a
+    // relocatable blob is built in).
+    void SetUserData(void* userData) { m_UserData = userData; }
+    void* GetUserData() const { return m_UserData; }
+
+private:
+    void* m_UserData = nullptr;
 };
 
 // ---- The declaration macros ---------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
@@ -28,6 +29,18 @@ struct StructTransfer<Vector4f>
     static std::string GetTypeString() { return "Vector4f"; }
     template <class TransferFunction>
     static void Transfer(Vector4f& data, TransferFunction& transfer)
+    {
+        TransferVector4Fields(transfer, data.x, data.y, data.z, data.w);
+    }
+};
+
+// "Quaternionf": x, y, z, w floats, flagged like the vectors.
+template <>
+struct StructTransfer<Quaternionf>
+{
+    static std::string GetTypeString() { return "Quaternionf"; }
+    template <class TransferFunction>
+    static void Transfer(Quaternionf& data, TransferFunction& transfer)
     {
         TransferVector4Fields(transfer, data.x, data.y, data.z, data.w);
     }

@@ -27,7 +27,7 @@ std::uint32_t TimeCode(float time, float origin)
     return code >= 4294967296.0f ? 0xFFFFFFFFu : std::uint32_t(code);
 }
 
-bool SlopesDiffer(const QuaternionKeyframe& key) { return key.inSlope != key.outSlope; }
+bool SlopesDiffer(const KeyframeT<Quaternionf>& key) { return key.inSlope != key.outSlope; }
 } // namespace
 
 void CompressedAnimationCurve::PackQuaternions(PackedQuatVector& vector, const Quaternionf* quaternions,
@@ -144,7 +144,7 @@ bool CompressedAnimationCurve::DecompressQuatCurve(RotationCurve& curve) const
     const bool sound = IsSound();
     // The values vector backs the key count with four bytes a key, so nothing below allocates more than the file holds.
     const std::size_t count = sound ? m_Times.m_NumItems : 0;
-    std::vector<QuaternionKeyframe> keys(count);
+    std::vector<KeyframeT<Quaternionf>> keys(count);
     if (sound)
     {
         std::vector<std::uint32_t> times(count);

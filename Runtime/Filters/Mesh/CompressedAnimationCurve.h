@@ -17,6 +17,16 @@ struct PackedQuatVector
 {
     std::uint32_t m_NumItems = 0;
     std::vector<std::uint8_t> m_Data;
+
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_NumItems);
+        TRANSFER(m_Data);
+        transfer.Align();
+        transfer.Align();
+    }
 };
 
 struct CompressedAnimationCurve
@@ -38,4 +48,16 @@ struct CompressedAnimationCurve
     bool DecompressQuatCurve(RotationCurve& curve) const;
     // The stored vectors agree with each other and hold the bytes their items need.
     bool IsSound() const;
+
+    static const char* GetTypeString() { return "CompressedAnimationCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Path);
+        TRANSFER(m_Times);
+        TRANSFER(m_Values);
+        TRANSFER(m_Slopes);
+        TRANSFER(m_PreInfinity);
+        TRANSFER(m_PostInfinity);
+    }
 };

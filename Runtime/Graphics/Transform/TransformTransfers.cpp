@@ -6,18 +6,6 @@
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
-// The rotation travels as "Quaternionf": x, y, z, w floats, flagged like the vectors.
-template <>
-struct StructTransfer<Quaternionf>
-{
-    static std::string GetTypeString() { return "Quaternionf"; }
-    template <class TransferFunction>
-    static void Transfer(Quaternionf& data, TransferFunction& transfer)
-    {
-        TransferVector4Fields(transfer, data.x, data.y, data.z, data.w);
-    }
-};
-
 namespace
 {
 // Meta flag of the local pose fields.

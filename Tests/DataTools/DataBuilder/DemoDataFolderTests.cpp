@@ -20,6 +20,9 @@
 #include "Tests/TestSupport/TemporaryFolder.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoAnimationClips.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -132,8 +135,9 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     file->ListLoadableObjects(pathIDs);
     manager.Unlock();
     // Three textures, the sphere, the demo's four shaders, the sky (its
-    // shader, three face textures and material), then the three materials.
-    ASSERT_EQ(pathIDs.size(), 16u);
+    // shader, three face textures and material), the three materials, then
+    // the two animation clips.
+    ASSERT_EQ(pathIDs.size(), 18u);
     for (std::size_t i = 0; i < 3; ++i)
     {
         const auto& texture = expected[i];
@@ -162,6 +166,64 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     EXPECT_EQ(mesh->GetIndexBuffer(), sphere.GetIndexBuffer());
     DestroyEngineObject(mesh);
     DestroyEngineObject(&sphere);
+}
+
+// Both demo clips load whole: the plain one writes back the bytes it was
+// read from, the compressed one brings its rotations back within the
+// packing's precision.
+TEST(DemoDataFolder, TheSharedAssetsHoldTheDemoClipsIntact)
+{
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("ClipData")));
+    PathNamePersistentManager manager(0, 2);
+    const std::string path = "ClipData/sharedassets0.assets";
+    manager.Lock();
+    SerializedFile* file = manager.GetSerializedFileForPath(path);
+    ASSERT_NE(nullptr, file);
+    std::vector<int32_t> pathIDs;
+    file->ListLoadableObjects(pathIDs);
+    manager.Unlock();
+    ASSERT_GE(pathIDs.size(), 2u);
+    AnimationClip& reference =
+        *static_cast<AnimationClip*>(CreateObjectFromClassID(AnimationClip::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    reference.SetName(kDemoClipName);
+    FillDemoAnimationClip(reference);
+    LogCapture log;
+    AnimationClip* clips[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        const int32_t instanceID = manager.PathAndLocalIDToInstanceID(path, pathIDs[pathIDs.size() - 2 + i]);
+        clips[i] = DynamicCast<AnimationClip>(PPtr<Object>(instanceID).Resolve());
+        ASSERT_NE(clips[i], nullptr) << i;
+        EXPECT_EQ(clips[i]->GetCompressed(), i == 1);
+        EXPECT_EQ(clips[i]->GetRange(), std::make_pair(0.0f, 2.0f));
+        EXPECT_EQ(clips[i]->GetSampleRate(), 30.0f);
+        EXPECT_EQ(clips[i]->GetWrapMode(), 2);
+        ASSERT_EQ(clips[i]->GetEvents().size(), 2u);
+        EXPECT_EQ(clips[i]->GetEvents()[1].data, "right");
+        ASSERT_EQ(clips[i]->GetRotationCurves().size(), 1u);
+        ASSERT_EQ(clips[i]->GetPositionCurves().size(), 1u);
+        ASSERT_EQ(clips[i]->GetFloatCurves().size(), 1u);
+        EXPECT_EQ(clips[i]->GetFloatCurves()[0].classID, 108);
+        EXPECT_EQ(clips[i]->GetMuscleClipSize(), reference.GetMuscleClipSize());
+        ASSERT_NE(clips[i]->GetMuscleClipConstant(), nullptr);
+        EXPECT_EQ(clips[i]->GetMuscleClipConstant()->m_StopTime, 1.0f);
+    }
+    EXPECT_STREQ(clips[0]->GetName(), kDemoClipName);
+    EXPECT_STREQ(clips[1]->GetName(), kDemoCompressedClipName);
+    ByteVector stored, rewritten;
+    ASSERT_TRUE(WriteObjectToVector(reference, stored));
+    ASSERT_TRUE(WriteObjectToVector(*clips[0], rewritten));
+    EXPECT_EQ(std::vector<uint8_t>(rewritten.begin(), rewritten.end()), std::vector<uint8_t>(stored.begin(), stored.end()));
+    const AnimationCurveT<Quaternionf>& exact = clips[0]->GetRotationCurves()[0].curve;
+    const AnimationCurveT<Quaternionf>& packed = clips[1]->GetRotationCurves()[0].curve;
+    ASSERT_EQ(packed.GetKeyCount(), exact.GetKeyCount());
+    for (int k = 0; k < exact.GetKeyCount(); ++k)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(packed.GetKey(k).value[c], exact.GetKey(k).value[c], 0.002f) << k << " " << c;
+    EXPECT_TRUE(log.Messages().empty());
+    DestroyEngineObject(clips[0]);
+    DestroyEngineObject(clips[1]);
+    DestroyEngineObject(&reference);
 }
 
 // The shader name registry in slot 4 lists the built-in shaders and the

@@ -107,6 +107,7 @@ const Removal kRemovals[] = {
     {"IMGUI", "GUI repaint;GUI scripts;"},
     {"Mono", "scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
+    {"Animation", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},
     {"RenderBindings", ""},

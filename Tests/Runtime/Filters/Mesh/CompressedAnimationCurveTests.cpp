@@ -17,15 +17,15 @@ namespace
 class RecordingRotationCurve : public RotationCurve
 {
 public:
-    std::vector<QuaternionKeyframe> keys;
+    std::vector<KeyframeT<Quaternionf>> keys;
     int preInfinity = 0;
     int postInfinity = 0;
     std::string path;
     std::vector<std::string> calls;
 
     std::size_t GetKeyCount() const override { return keys.size(); }
-    const QuaternionKeyframe& GetKey(std::size_t index) const override { return keys[index]; }
-    void AssignKeys(const QuaternionKeyframe* first, std::size_t count) override
+    const KeyframeT<Quaternionf>& GetKey(std::size_t index) const override { return keys[index]; }
+    void AssignKeys(const KeyframeT<Quaternionf>* first, std::size_t count) override
     {
         keys.assign(first, first + count);
         calls.push_back("keys");
@@ -47,9 +47,9 @@ public:
     void InvalidateCache() override { calls.push_back("invalidate"); }
 };
 
-QuaternionKeyframe Key(float time, Quaternionf value, Quaternionf inSlope, Quaternionf outSlope)
+KeyframeT<Quaternionf> Key(float time, Quaternionf value, Quaternionf inSlope, Quaternionf outSlope)
 {
-    QuaternionKeyframe key;
+    KeyframeT<Quaternionf> key;
     key.time = time;
     key.value = value;
     key.inSlope = inSlope;

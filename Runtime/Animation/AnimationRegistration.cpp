@@ -1,0 +1,9 @@
+#include "Runtime/Animation/AnimationRegistration.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Motion.h"
+
+const ClassEntryFunction kAnimationEntries[] = {&RegisterClass_Motion, &RegisterClass_AnimationClip};
+const int kAnimationEntryCount = sizeof(kAnimationEntries) / sizeof(kAnimationEntries[0]);
+
+const EngineModule kAnimationModule = {"Animation", kAnimationEntries, kAnimationEntryCount, nullptr, nullptr};
