@@ -69,6 +69,16 @@ void AttachDemoComponent(GameObject& gameObject, Component& component)
     component.SetGameObjectInternal(&gameObject);
 }
 
+Object* FindDemoObjectNamed(int classID, const char* name)
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(classID, &objects);
+    for (Object* object : objects)
+        if (std::strcmp(object->GetName(), name) == 0)
+            return object;
+    return nullptr;
+}
+
 GameObject* AddDemoGameObject(DemoDataBuild& build, const std::string& fileName, const char* name,
                               Transform*& transform, int32_t firstPathID)
 {

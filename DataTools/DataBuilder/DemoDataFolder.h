@@ -67,6 +67,9 @@ void AttachDemoComponent(GameObject& gameObject, Component& component);
 GameObject* AddDemoGameObject(DemoDataBuild& build, const std::string& fileName, const char* name,
                               Transform*& transform, int32_t firstPathID = 0);
 
+// An object of the class with the name made so far (of any file), or null.
+Object* FindDemoObjectNamed(int classID, const char* name);
+
 // A texture of the format made from pixels (the bottom row first), named
 // and placed in fileName; null (with a message) when it cannot be made.
 class Texture2D;

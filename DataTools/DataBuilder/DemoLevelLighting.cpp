@@ -17,17 +17,6 @@
 
 namespace
 {
-// Another file's object of the class with the name, or null.
-Object* FindNamed(int classID, const char* name)
-{
-    std::vector<Object*> objects;
-    Object::FindObjectsOfType(classID, &objects);
-    for (Object* object : objects)
-        if (std::strcmp(object->GetName(), name) == 0)
-            return object;
-    return nullptr;
-}
-
 // An active game object with its transform at position, turned by euler degrees.
 GameObject* AddPlaced(DemoDataBuild& build, const std::string& file, const char* name, const Vector3f& position,
                       const Vector3f& euler, Transform*& transform)
@@ -62,8 +51,8 @@ GameObject* AddCube(DemoDataBuild& build, const std::string& file, const char* n
 
 GameObject* AddDemoCubeOutOfView(DemoDataBuild& build, const std::string& levelFile)
 {
-    Mesh* cube = static_cast<Mesh*>(FindNamed(Mesh::kClassID, "Cube.fbx"));
-    Material* diffuse = static_cast<Material*>(FindNamed(Material::kClassID, "Default-Diffuse.mat"));
+    Mesh* cube = static_cast<Mesh*>(FindDemoObjectNamed(Mesh::kClassID, "Cube.fbx"));
+    Material* diffuse = static_cast<Material*>(FindDemoObjectNamed(Material::kClassID, "Default-Diffuse.mat"));
     if (cube == nullptr || diffuse == nullptr)
         return nullptr;
     return AddCube(build, levelFile, "Demo Cube Behind", Vector3f(0.0f, 1.0f, -20.0f), *cube, *diffuse);
@@ -71,9 +60,9 @@ GameObject* AddDemoCubeOutOfView(DemoDataBuild& build, const std::string& levelF
 
 GameObject* AddDemoLevelLighting(DemoDataBuild& build, const std::string& levelFile)
 {
-    Mesh* cube = static_cast<Mesh*>(FindNamed(Mesh::kClassID, "Cube.fbx"));
-    Material* diffuse = static_cast<Material*>(FindNamed(Material::kClassID, "Default-Diffuse.mat"));
-    Material* glass = static_cast<Material*>(FindNamed(Material::kClassID, "DemoParticlesAdditive"));
+    Mesh* cube = static_cast<Mesh*>(FindDemoObjectNamed(Mesh::kClassID, "Cube.fbx"));
+    Material* diffuse = static_cast<Material*>(FindDemoObjectNamed(Material::kClassID, "Default-Diffuse.mat"));
+    Material* glass = static_cast<Material*>(FindDemoObjectNamed(Material::kClassID, "DemoParticlesAdditive"));
     if (cube == nullptr || diffuse == nullptr || glass == nullptr)
     {
         ErrorString("The demo level's cubes need the built-in cube, the default diffuse and the additive material");

@@ -60,16 +60,6 @@ const LevelScenery kSceneries[] = {
       {"Tower Floor", {{0.0f, -0.6f, 4.0f}, {0.0f, 0.0f, 0.0f}}, 0.0f}}},
 };
 
-Object* FindNamed(int classID, const char* name)
-{
-    std::vector<Object*> objects;
-    Object::FindObjectsOfType(classID, &objects);
-    for (Object* object : objects)
-        if (std::strcmp(object->GetName(), name) == 0)
-            return object;
-    return nullptr;
-}
-
 GameObject* AddPlaced(DemoDataBuild& build, const std::string& file, const char* name, const Placement& placement,
                       const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
 {
@@ -128,8 +118,8 @@ void AddLight(DemoDataBuild& build, const std::string& file, const char* name, c
 
 void AddDemoLevelScenery(DemoDataBuild& build, const std::string& levelFile, int level, Material* sky)
 {
-    Mesh* cube = static_cast<Mesh*>(FindNamed(Mesh::kClassID, "Cube.fbx"));
-    Material* diffuse = static_cast<Material*>(FindNamed(Material::kClassID, "Default-Diffuse.mat"));
+    Mesh* cube = static_cast<Mesh*>(FindDemoObjectNamed(Mesh::kClassID, "Cube.fbx"));
+    Material* diffuse = static_cast<Material*>(FindDemoObjectNamed(Material::kClassID, "Default-Diffuse.mat"));
     const int count = int(sizeof(kSceneries) / sizeof(kSceneries[0]));
     if (cube == nullptr || diffuse == nullptr || level < 1 || level > count)
     {

@@ -144,6 +144,20 @@ public:
     int liveObjects = -1;
 };
 
+// Shuts the player down and checks that its clean-up left no engine object:
+// the count is taken when the shader caches are dropped, after every object
+// was deleted.
+void ShutdownLeavingNoLiveObject()
+{
+    CountingRenderServices counting;
+    SetRendererServices(&counting);
+    SetShaderRuntime(&counting);
+    Check(ShutdownPlayer(true, true), "shutdown");
+    SetShaderRuntime(nullptr);
+    SetRendererServices(nullptr);
+    Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
+}
+
 void DemoFolderStartsRunsAndCleansUp()
 {
     const std::string folder = MakeDataFolder("ovana-startup");
@@ -193,13 +207,7 @@ void DemoFolderStartsRunsAndCleansUp()
     Check(GetPlayerFrameCounter() == 5, "five frames");
     Check(GetScreenManager().GetWidth() == 320 && GetScreenManager().GetHeight() == 240, "request applied in a frame");
 
-    CountingRenderServices counting;
-    SetRendererServices(&counting);
-    SetShaderRuntime(&counting);
-    Check(ShutdownPlayer(true, true), "shutdown");
-    SetShaderRuntime(nullptr);
-    SetRendererServices(nullptr);
-    Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
+    ShutdownLeavingNoLiveObject();
     Check(GetPersistentManagerPtr() == nullptr, "persistent manager deleted");
     Check(GetScreenManagerPtr() == nullptr, "screen manager deleted");
     for (const CapturedLog& message : log.Messages())
@@ -332,13 +340,7 @@ void DamagedReferencesAreRepairedAndCleanedUp(const DemoDamagedReferences& damag
         Check(transform != nullptr && transform->GetGameObjectPtr() == found,
               std::string(name) + " is loaded with a transform of its own");
     }
-    CountingRenderServices counting;
-    SetRendererServices(&counting);
-    SetShaderRuntime(&counting);
-    Check(ShutdownPlayer(true, true), "shutdown");
-    SetShaderRuntime(nullptr);
-    SetRendererServices(nullptr);
-    Check(counting.liveObjects == 0, "no live object after clean-up: " + std::to_string(counting.liveObjects));
+    ShutdownLeavingNoLiveObject();
     SetGfxDevice(nullptr);
     ExitScenario(0);
 }
