@@ -96,6 +96,10 @@ void TermSource(j_decompress_ptr) {}
 // Decoder messages go nowhere: a failed decode is silent and the next one is tried.
 void QuietOutput(j_common_ptr) {}
 
+// 8192 x 8192 pixels: 192 MB decoded, and its coefficients.
+const std::uint64_t kLargestJPEGPixels = std::uint64_t(8192) * 8192;
+const long kLargestJPEGWorkingMemory = 1L << 30;
+
 bool ReadJPEG(jpeg_decompress_struct& info, jpeg_source_mgr& source, const std::uint8_t* data, std::size_t size,
               ImageDecodeTarget& target)
 {
@@ -108,6 +112,11 @@ bool ReadJPEG(jpeg_decompress_struct& info, jpeg_source_mgr& source, const std::
     source.bytes_in_buffer = size;
     info.src = &source;
     jpeg_read_header(&info, TRUE);
+    // A header's size is taken on trust by the library, which sets aside
+    // the whole image's coefficients for a progressive file: a few damaged
+    // bytes would ask for gigabytes. Larger images are refused.
+    if (std::uint64_t(info.image_width) * info.image_height > kLargestJPEGPixels)
+        return false;
     info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
     const int components = info.output_components;
@@ -156,6 +165,8 @@ bool DecodeJPEGImage(const std::uint8_t* data, std::size_t size, ImageDecodeTarg
         return false;
     }
     jpeg_create_decompress(&info);
+    // The library's own working memory is bounded too: past it, the decode fails.
+    info.mem->max_memory_to_use = kLargestJPEGWorkingMemory;
     const bool decoded = ReadJPEG(info, source, data, size, target);
     jpeg_destroy_decompress(&info);
     return decoded;

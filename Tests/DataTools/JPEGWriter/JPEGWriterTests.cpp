@@ -24,8 +24,8 @@ public:
 };
 
 // The first start-of-frame marker's second byte (0xC0 baseline, 0xC2
-// progressive) and its component count.
-void FindFrame(const std::vector<std::uint8_t>& file, int& marker, int& components)
+// progressive), its component count and, when asked, where it starts.
+void FindFrame(const std::vector<std::uint8_t>& file, int& marker, int& components, std::size_t* at = nullptr)
 {
     marker = components = -1;
     for (std::size_t i = 2; i + 9 < file.size();)
@@ -38,6 +38,8 @@ void FindFrame(const std::vector<std::uint8_t>& file, int& marker, int& componen
         {
             marker = code;
             components = file[i + 9];
+            if (at != nullptr)
+                *at = i;
             return;
         }
         i += 2 + length;
@@ -102,5 +104,47 @@ TEST(JPEGWriter, NoPictureIsRefused)
     std::vector<std::uint8_t> wide(3 * 70000);
     EXPECT_FALSE(WriteJPEG(JPEGLayout::kBaseline, 70000, 1, wide.data(), 75, file));
     EXPECT_TRUE(file.empty());
+}
+// A damaged frame header can declare any size; past 8192 x 8192 pixels the
+// decoder refuses the file before it sets memory aside or asks for an image.
+TEST(JPEGWriter, AFrameDeclaringTooManyPixelsIsRefusedBeforeAnyImageIsMade)
+{
+    class CountingTarget : public ImageDecodeTarget
+    {
+    public:
+        ImageReference PrepareDecodedImage(int, int, std::int32_t) override
+        {
+            ++asked;
+            return ImageReference();
+        }
+        int asked = 0;
+    };
+    const struct
+    {
+        JPEGLayout layout;
+        int width, height;
+    } cases[] = {
+        {JPEGLayout::kProgressive, 8193, 8192},
+        {JPEGLayout::kProgressive, 65535, 65535},
+        {JPEGLayout::kBaseline, 8192, 8193},
+        {JPEGLayout::kGreyscale, 65535, 2000},
+    };
+    for (const auto& c : cases)
+    {
+        const int components = c.layout == JPEGLayout::kGreyscale ? 1 : 3;
+        std::vector<std::uint8_t> pixels(16 * 16 * components, 128), file;
+        ASSERT_TRUE(WriteJPEG(c.layout, 16, 16, pixels.data(), 90, file));
+        int marker = 0, found = 0;
+        std::size_t at = 0;
+        FindFrame(file, marker, found, &at);
+        ASSERT_GE(marker, 0xC0);
+        file[at + 5] = std::uint8_t(c.height >> 8);
+        file[at + 6] = std::uint8_t(c.height);
+        file[at + 7] = std::uint8_t(c.width >> 8);
+        file[at + 8] = std::uint8_t(c.width);
+        CountingTarget target;
+        EXPECT_FALSE(DecodeJPEGImage(file.data(), file.size(), target)) << c.width << " x " << c.height;
+        EXPECT_EQ(target.asked, 0) << c.width << " x " << c.height;
+    }
 }
 } // namespace
