@@ -206,6 +206,9 @@ float ClampOrLow(float value, float low, float high)
 }
 
 float AtLeast(float value, float low) { return value >= low ? value : low; }
+
+// Low, medium, high and very high.
+const int kLastShadowResolution = 3;
 } // namespace
 
 void ShadowSettings::Clamp()
@@ -213,6 +216,10 @@ void ShadowSettings::Clamp()
     m_Bias = ClampOrLow(m_Bias, 0.0f, 10.0f);
     m_Softness = ClampOrLow(m_Softness, 1.0f, 8.0f);
     m_SoftnessFade = ClampOrLow(m_SoftnessFade, 0.1f, 5.0f);
+    // The map size is shifted by the resolution: a damaged value (only -1, the
+    // quality level's, and 0 to 3 are resolutions) takes the quality level's.
+    if (m_Resolution < -1 || m_Resolution > kLastShadowResolution)
+        m_Resolution = -1;
 }
 
 void Light::ClampSettings()
@@ -483,9 +490,9 @@ float Light::AttenuateApprox(float squaredDistance) const
 int Light::GetShadowResolution() const
 {
     if (m_Shadows.m_Resolution != -1)
-        return m_Shadows.m_Resolution;
+        return std::clamp(m_Shadows.m_Resolution, 0, kLastShadowResolution);
     QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr ? quality->GetCurrent().shadowResolution : 0;
+    return quality != nullptr ? std::clamp(quality->GetCurrent().shadowResolution, 0, kLastShadowResolution) : 0;
 }
 
 // ---- Free functions ---------------------------------------------------------------------------

@@ -88,6 +88,12 @@ TEST_F(Lights, LoadedSettingsAreClampedIntoRange)
          [](const Light& l) { return l.GetShadowSettings().m_Softness; }, 1.0f},
         {"softness fade 0.05", [](Light& l) { l.GetWritableShadowSettings().m_SoftnessFade = 0.05f; },
          [](const Light& l) { return l.GetShadowSettings().m_SoftnessFade; }, 0.1f},
+        {"resolution 1655111611", [](Light& l) { l.GetWritableShadowSettings().m_Resolution = 1655111611; },
+         [](const Light& l) { return float(l.GetShadowSettings().m_Resolution); }, -1.0f},
+        {"resolution -7", [](Light& l) { l.GetWritableShadowSettings().m_Resolution = -7; },
+         [](const Light& l) { return float(l.GetShadowSettings().m_Resolution); }, -1.0f},
+        {"resolution 3", [](Light& l) { l.GetWritableShadowSettings().m_Resolution = 3; },
+         [](const Light& l) { return float(l.GetShadowResolution()); }, 3.0f},
     };
     for (const Case& entry : cases)
     {
