@@ -6,10 +6,11 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams,
-#   the player; the finaliser tests of the script components), each
-#   $OVANA_TSAN_REPEAT times (default 20), then the player on the demo Data
-#   folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as tools/run-player.sh
-#   runs it;
+#   the player; the planted finaliser-thread race of the script components),
+#   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
+#   Data folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as
+#   tools/run-player.sh runs it; a command still running after
+#   $OVANA_SANITIZER_COMMAND_SECONDS seconds (default 900) is stopped and fails;
 # - flips (the player of the clang address-sanitizer build the fuzzers use,
 #   tools/asan-build.sh: build-fuzz/, or $OVANA_FUZZ_BUILD_DIR):
 #   tools/flip-bits.py, $OVANA_FLIP_COUNT
@@ -66,17 +67,30 @@ threaded_tests=(
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
 )
 # Test executables run for some of their tests: the executable and its filter.
+# (The finalised-coroutine test stays out: under this sanitizer a collection
+# can stop the world while the runtime's finaliser thread waits for one of the
+# runtime's own locks, and the sanitizer holds back that thread's stop signal,
+# so the process waits for ever.)
 filtered_threaded_tests=(
-  "Tests/Runtime/Mono/ScriptComponentTests CoroutineTest.AFinalizedHandleReleasesItsRecordOnTheMainThread:FinaliserRace*"
+  "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*"
 )
+
+# No command of this part may hang the run: past this many seconds it fails.
+command_seconds=${OVANA_SANITIZER_COMMAND_SECONDS:-900}
 
 # Runs one command; a sanitizer report (exit code 66, or a warning in the
 # log) or a failure marks the part failed and shows the log's end.
 run_checked() {
   local name=$1 log=$2
   shift 2
-  if "$@" >"$log" 2>&1 && ! grep -q "WARNING: ThreadSanitizer" "$log"; then
+  local ended=0
+  timeout --kill-after=10 "$command_seconds" "$@" >"$log" 2>&1 || ended=$?
+  if [ "$ended" -eq 0 ] && ! grep -q "WARNING: ThreadSanitizer" "$log"; then
     echo "ok   $name"
+  elif [ "$ended" -eq 124 ] || [ "$ended" -eq 137 ]; then
+    echo "FAIL $name: still running after ${command_seconds}s, stopped (log in $log)"
+    tail -n 20 "$log"
+    status=1
   else
     echo "FAIL $name (log in $log)"
     grep -m 5 -A 20 "WARNING: ThreadSanitizer" "$log" || tail -n 40 "$log"
