@@ -1,4 +1,5 @@
 #include "PlatformDependent/Linux/ScriptedInputFile.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 #include <cerrno>
 #include <cmath>
@@ -115,17 +116,6 @@ const StepRecord kSteps[] = {
     {"send-message", ScriptedInputKind::SendMessage, StepOperands::Message},
 };
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A name word with %XX decoded; false for a broken escape, a NUL or text that is not UTF-8.
 bool DecodeName(const std::string& word, std::string& name)
 {
@@ -137,8 +127,8 @@ bool DecodeName(const std::string& word, std::string& name)
             name += word[i];
             continue;
         }
-        const int high = i + 2 < word.size() ? HexDigit(word[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigit(word[i + 2]) : -1;
+        const int high = i + 2 < word.size() ? HexDigitValue(word[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(word[i + 2]) : -1;
         if (low < 0)
             return false;
         name += static_cast<char>(high * 16 + low);

@@ -12,6 +12,7 @@
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 // Sections: encoding; the store; the file; the process's store.
 
@@ -40,17 +41,6 @@ std::string Encode(const std::string& text)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool Decode(const std::string& text, std::string& out)
 {
     out.clear();
@@ -63,8 +53,8 @@ bool Decode(const std::string& text, std::string& out)
         }
         if (i + 2 >= text.size())
             return false;
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
+        const int high = HexDigitValue(text[i + 1]);
+        const int low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return false;
         out.push_back(static_cast<char>(high * 16 + low));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Runtime/IMGUI/TextUtil.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 // Sections: the tables; scanning; values and colours; balance; the format stack.
 
@@ -69,17 +70,6 @@ int LeadingInteger(const std::string& value) { return std::atoi(value.c_str()); 
 ColorRGBA8 FromPacked(std::uint32_t rgba)
 {
     return ColorRGBA8(std::uint8_t(rgba >> 24), std::uint8_t(rgba >> 16), std::uint8_t(rgba >> 8), std::uint8_t(rgba));
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool EqualsIgnoringCase(const std::string& value, const char* name)
@@ -272,7 +262,7 @@ ColorRGBA8 ParseRichTextColor(const std::string& value)
     std::uint8_t bytes[4] = {255, 255, 255, 255};
     for (size_t pair = 0; pair * 2 + 1 < digits.size(); ++pair)
     {
-        const int high = HexDigit(digits[1 + pair * 2]), low = HexDigit(digits[2 + pair * 2]);
+        const int high = HexDigitValue(digits[1 + pair * 2]), low = HexDigitValue(digits[2 + pair * 2]);
         // A pair that is not hexadecimal makes the whole value unknown: white.
         if (high < 0 || low < 0)
             return white;

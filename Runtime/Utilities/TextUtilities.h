@@ -42,5 +42,16 @@ std::string Concatenate(const char* a, const char* b);
 std::vector<std::string> Split(const char* text, std::size_t length, char separator);
 
 // ---- Hexadecimal ------------------------------------------------------------------------
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+inline int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 // Byte i from characters 2i (high nibble) and 2i+1; digits and 'a'..'f', unchecked.
 void DecodeHexBytes(const char* hex, std::size_t byteCount, std::uint8_t* out);
