@@ -6,7 +6,8 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams,
-#   the player; the planted finaliser-thread race of the script components),
+#   the player; the planted finaliser-thread race and the coroutines of the
+#   script components, under the runtime's hybrid suspend),
 #   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
 #   Data folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as
 #   tools/run-player.sh runs it; a command still running after
@@ -67,12 +68,15 @@ threaded_tests=(
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
 )
 # Test executables run for some of their tests: the executable and its filter.
-# (The finalised-coroutine test stays out: under this sanitizer a collection
-# can stop the world while the runtime's finaliser thread waits for one of the
-# runtime's own locks, and the sanitizer holds back that thread's stop signal,
-# so the process waits for ever.)
+# They run with the runtime's hybrid suspend: this sanitizer holds back an
+# asynchronous signal to a thread blocked on a lock, so the signal-driven stop
+# of a collection can wait for ever on the runtime's finaliser thread while it
+# waits for one of the runtime's own locks; under hybrid suspend a thread
+# waiting inside the runtime counts as stopped and no signal is needed. These
+# tests attach no thread that waits in native code, the case the player's
+# signal-driven default is for.
 filtered_threaded_tests=(
-  "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*"
+  "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.*"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.
@@ -123,7 +127,7 @@ run_thread() {
     local test=${entry%% *} filter=${entry#* } name
     name=$(basename "$test")
     run_checked "$name ($filter) x$repeat" "$logs/$name.log" \
-      bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2" --gtest_filter="$3"' _ \
+      env MONO_THREADS_SUSPEND=hybrid bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2" --gtest_filter="$3"' _ \
       "$build/$test" "$repeat" "$filter"
   done
   for run in $(seq 1 "$player_runs"); do
