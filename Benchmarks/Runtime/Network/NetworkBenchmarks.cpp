@@ -1,5 +1,5 @@
-// A download's body through its delegate and web-stream feeding, against
-// one plain copy of the same bytes; a 1000-host list reply taken by the
+// A download's body through its delegate and web-stream feeding (two copies:
+// into the body, into the stream), against one plain copy of the same bytes; a 1000-host list reply taken by the
 // master-server client, against reading its table alone.
 
 #include <benchmark/benchmark.h>
@@ -48,7 +48,10 @@ void FeedWebStreamOfTenMegabytes(benchmark::State& state)
     static CopyingStreams streams;
     SetDownloadWebStreams(&streams);
     const std::vector<std::uint8_t> body(kBodySize, 0x5a);
-    std::vector<std::uint8_t> copy(kBodySize);
+    // Written 64 bytes off the source's page offset: two buffers at the same
+    // offset copy several times slower (their addresses alias), which would
+    // make the floor no floor.
+    std::vector<std::uint8_t> copy(kBodySize + 64);
     URLResponse response;
     response.expectedContentLength = static_cast<std::int64_t>(kBodySize);
     auto ours = [&] {
@@ -62,7 +65,7 @@ void FeedWebStreamOfTenMegabytes(benchmark::State& state)
     };
     auto reference = [&] {
         for (std::size_t at = 0; at < kBodySize; at += kChunkSize)
-            std::memcpy(copy.data() + at, body.data() + at, kChunkSize);
+            std::memcpy(copy.data() + 64 + at, body.data() + at, kChunkSize);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     };
