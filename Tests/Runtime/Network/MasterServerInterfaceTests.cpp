@@ -329,6 +329,8 @@ TEST_F(MasterServerTest, OnThePeerOfAPlayerWithoutNetworkingAQueryReportsMinusTw
     EXPECT_EQ(absent->GetMasterServerAddress(), (NetworkAddress{0x7f000001u, kDefaultMasterServerPort}));
     absent->NetworkUpdate();
     DestroyEngineObject(absent);
+    // The fixture's client gives its peer back to the kit that made it.
+    SetNetworkingKit(&kit);
 }
 
 TEST_F(MasterServerTest, AnUnresolvableMasterServerIsReported)

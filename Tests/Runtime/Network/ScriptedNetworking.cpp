@@ -80,6 +80,12 @@ void ScriptedNetworkPeer::Queue(const NetworkAddress& sender, const std::vector<
 }
 
 // ---- The kit ----------------------------------------------------------------------------------
+ScriptedNetworkingKit::~ScriptedNetworkingKit()
+{
+    for (ScriptedNetworkPeer* peer : peers)
+        delete peer;
+}
+
 NetworkPeer* ScriptedNetworkingKit::CreatePeer()
 {
     peers.push_back(new ScriptedNetworkPeer());

@@ -68,6 +68,12 @@ private:
 class ScriptedNetworkingKit : public NetworkingKit
 {
 public:
+    ScriptedNetworkingKit() = default;
+    // Peers nobody gave back go with the kit.
+    ~ScriptedNetworkingKit() override;
+    ScriptedNetworkingKit(const ScriptedNetworkingKit&) = delete;
+    ScriptedNetworkingKit& operator=(const ScriptedNetworkingKit&) = delete;
+
     NetworkPeer* CreatePeer() override;
     void DestroyPeer(NetworkPeer* peer) override;
     bool LookupHostName(const std::string& hostName, std::uint32_t& binaryAddress) override;
