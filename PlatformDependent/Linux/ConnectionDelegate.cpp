@@ -126,7 +126,9 @@ void ConnectionDelegate::DidFailWithError(URLConnection&, const std::string& loc
 void ConnectionDelegate::DidSendBodyData(URLConnection&, std::int64_t, std::int64_t totalWritten,
                                          std::int64_t totalExpected)
 {
-    uploadProgress = static_cast<float>(totalWritten) / static_cast<float>(totalExpected);
+    // An upload of unknown size (or none) has no fraction to give.
+    if (totalExpected > 0)
+        uploadProgress = static_cast<float>(totalWritten) / static_cast<float>(totalExpected);
 }
 
 // ---- Credentials ------------------------------------------------------------------------------------------------

@@ -173,6 +173,8 @@ TEST_F(ConnectionTest, FailureTakesTheDescriptionAndUploadProgressIsAFraction)
 {
     connection().DeliverBodySent(50, 50, 200);
     EXPECT_FLOAT_EQ(delegate().uploadProgress, 0.25f);
+    connection().DeliverBodySent(10, 60, -1);
+    EXPECT_FLOAT_EQ(delegate().uploadProgress, 0.25f) << "an unknown size keeps the last fraction";
     connection().DeliverFailure("The network connection was lost.");
     EXPECT_STREQ(delegate().error, "The network connection was lost.");
     EXPECT_TRUE(www->IsDone());
