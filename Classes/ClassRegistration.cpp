@@ -47,6 +47,9 @@
 #include "Runtime/Misc/PreloadRegistration.h"
 #include "Runtime/Mono/MonoModule.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Network/DownloadWebStreams.h"
+#include "Runtime/Network/NetworkingKit.h"
+#include "Runtime/Network/NetworkRegistration.h"
 #include "Runtime/Shaders/Asset/ShadersRegistration.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -100,6 +103,7 @@ DECLARE_CLASS_ENTRY(MonoManager)
 DECLARE_CLASS_ENTRY(PlayerSettings)
 DECLARE_CLASS_ENTRY(BuildSettings)
 DECLARE_CLASS_ENTRY(ResourceManager)
+DECLARE_CLASS_ENTRY(MasterServerInterface)
 
 namespace
 {
@@ -109,7 +113,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 
 // One row per area, lowest first; a new area adds its row.
 const EngineModule* const kModules[] = {
-    &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,
+    &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,       &kNetworkModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
     &kMonoModule,        &kShadersModule,  &kAnimationModule,
     // The script bindings, one library per area, above the areas and the host.
@@ -133,7 +137,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
-    &RegisterClass_ResourceManager,
+    &RegisterClass_ResourceManager, &RegisterClass_MasterServerInterface,
 };
 
 const std::vector<ClassEntryFunction>& AllEntries()
@@ -245,6 +249,8 @@ const ServiceRow kServices[] = {
     {"physics cooking", &IsPhysicsSDKInstalled},
     {"primitive colliders", &IsPrimitiveCollidersInstalled},
     {"web stream files", &IsWebStreamFileOpenerInstalled},
+    {"web stream downloads", &IsDownloadWebStreamsInstalled},
+    {"networking kit", &IsNetworkingKitInstalled},
     {"touch input", &IsInputSourceInstalled},
     {"game object hierarchy", &IsGameObjectHierarchyInstalled},
     {"application shell", &IsApplicationShellInstalled},

@@ -37,6 +37,8 @@ public:
     void Retain();
     std::int32_t GetRefCount() const;
     void FeedDownloadData(const std::uint8_t* data, std::uint32_t size, bool isComplete);
+    // A download's priority for the stream's own thread.
+    void SetDecompressionThreadPriority(int level) { m_Thread.SetPriority(level); }
 
     // ---- The per-frame update --------------------------------------------------------
     static void UpdateAll();

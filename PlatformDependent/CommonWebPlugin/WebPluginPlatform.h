@@ -35,6 +35,7 @@ public:
 
     void Run(std::function<void()> body);
     bool IsQuitSignaled() const { return m_Thread.QuitRequested(); }
+    void SetPriority(int level) { m_Thread.SetPriority(level); }
     void WaitForExit(bool requestQuit = false);
 
 private:

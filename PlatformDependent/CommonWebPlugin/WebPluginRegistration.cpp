@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PlatformDependent/CommonWebPlugin/DownloadStreamProvider.h"
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/OvanaWebStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamFileOpener.h"
@@ -47,16 +48,19 @@ public:
 };
 
 PersistentManagerFileOpener gFileOpener;
+DownloadStreamProvider gDownloadStreams;
 
 void InstallWebPlugin()
 {
     SetWebStreamFileOpener(&gFileOpener);
+    SetDownloadWebStreams(&gDownloadStreams);
     SetPlayerLoopHook(kHookUpdateWebStreams, &OvanaWebStream::UpdateAll);
 }
 
 void UninstallWebPlugin()
 {
     SetPlayerLoopHook(kHookUpdateWebStreams, nullptr);
+    SetDownloadWebStreams(nullptr);
     SetWebStreamFileOpener(nullptr);
 }
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The web plugin's module record: the loop's step 6 advances every live web
-// stream, and the complete files of a memory stream open through the
-// persistent manager.
+// stream, the complete files of a memory stream open through the persistent
+// manager, and downloads feed their web streams through it.
 
 #include "Runtime/BaseClasses/EngineModule.h"
 

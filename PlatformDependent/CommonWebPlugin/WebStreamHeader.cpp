@@ -36,12 +36,27 @@ private:
     const std::uint8_t* m_Position;
     const std::uint8_t* m_End;
 };
+
+// Whether the bytes so far can still begin one of the two signatures (with
+// its NUL). Without this a body with no NUL would ask for more bytes for
+// ever, and be searched again whole with every chunk.
+bool CanStartSignature(const std::uint8_t* begin, const std::uint8_t* end)
+{
+    static const char* const kSignatures[] = {"OvanaWeb", "OvanaRaw"};
+    const std::size_t seen = static_cast<std::size_t>(end - begin) < 9 ? static_cast<std::size_t>(end - begin) : 9;
+    for (const char* signature : kSignatures)
+        if (std::memcmp(begin, signature, seen) == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int OvanaWebStream::ParseHeader(WebStreamHeader& out, const std::uint8_t* begin, const std::uint8_t* end)
 {
     if (begin == nullptr || end < begin)
         return kWebStreamHeaderNeedsMoreData;
+    if (!CanStartSignature(begin, end))
+        return kWebStreamHeaderInvalid;
     HeaderCursor cursor(begin, end);
 
     std::string signature;

@@ -1,5 +1,5 @@
 // Sections: the record; stepping; the yielded value; starting and stopping;
-// releasing; the managed handle.
+// releasing; the managed handle; waiting on a download.
 
 #include "Runtime/Mono/Coroutine.h"
 
@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/WWW.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -444,4 +445,53 @@ void DeleteCoroutinesOfUnfinalizedHandles()
     records.swap(HeldByHandleOnly());
     for (Coroutine* coroutine : records)
         DeleteRecord(coroutine);
+}
+
+// ---- Waiting on a download ---------------------------------------------------------------------------
+namespace
+{
+struct WWWWaitRecord
+{
+    WWW* download;
+    void (*continuation)(Object* owner, void* userData);
+    Object* owner;
+    void* userData;
+    void (*cleanup)(void* userData);
+};
+
+bool IsWaitRecord(void* userData, void* record)
+{
+    return userData == record;
+}
+
+void WaitForWWWDelayedCall(Object* owner, void* userData)
+{
+    WWWWaitRecord* record = static_cast<WWWWaitRecord*>(userData);
+    if (record->download != nullptr && !record->download->IsDone())
+        return;
+    record->continuation(owner, record->userData);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayedMatching(PPtr<Object>(owner), &WaitForWWWDelayedCall, &IsWaitRecord, record);
+}
+
+void WaitForWWWCleanup(void* userData)
+{
+    WWWWaitRecord* record = static_cast<WWWWaitRecord*>(userData);
+    if (record->download != nullptr)
+        record->download->Release();
+    if (record->cleanup != nullptr)
+        record->cleanup(record->userData);
+    delete record;
+}
+} // namespace
+
+void WaitForWWW(WWW* download, void (*continuation)(Object* owner, void* userData), Object* owner, void* userData,
+                void (*cleanup)(void* userData))
+{
+    WWWWaitRecord* record = new WWWWaitRecord{download, continuation, owner, userData, cleanup};
+    if (download != nullptr)
+        download->Retain();
+    // Every frame pass until cancelled, never in the frame it was made in.
+    CallDelayed(&WaitForWWWDelayedCall, PPtr<Object>(owner), 0.0f, record, -1.0f, &WaitForWWWCleanup,
+                kRunDynamicFrameRate | kWaitForNextFrame);
 }

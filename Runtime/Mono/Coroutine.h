@@ -5,7 +5,8 @@
 // whatever will resume it (a delayed call, a waiting coroutine, a background
 // operation) and by the managed OvanaEngine.Coroutine handed to scripts.
 //
-// Sections: the record; starting and stopping; resuming and releasing.
+// Sections: the record; starting and stopping; resuming and releasing;
+// waiting on a download.
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@
 
 class AsyncOperation;
 class MonoBehaviour;
+class WWW;
 class Object;
 struct MethodHandle;
 
@@ -70,3 +72,11 @@ int ProcessReleasedCoroutines();
 // Once the runtime has stopped: frees the records whose handles it never
 // finalized, and every record released from then on at once.
 void DeleteCoroutinesOfUnfinalizedHandles();
+
+// ---- Waiting on a download ---------------------------------------------------------------------------
+// A yield on a download: the continuation runs with the owner and the user
+// data in the first per-frame pass, from the next frame on, that finds the
+// download done (or has none); the wait holds a reference to the download
+// and runs cleanup(userData), when given, once it is over or cancelled.
+void WaitForWWW(WWW* download, void (*continuation)(Object* owner, void* userData), Object* owner, void* userData,
+                void (*cleanup)(void* userData));

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics and a touch
-# screen have no provider in this player yet.
+# cursor state, the audio, particles, physics, a touch
+# screen and a networking kit have no provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -33,6 +33,8 @@ Service material shaders: real
 Service physics cooking: Null
 Service primitive colliders: Null
 Service web stream files: real
+Service web stream downloads: real
+Service networking kit: Null
 Service touch input: Null
 Service game object hierarchy: real
 Service application shell: real

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/File.h"
@@ -112,6 +113,17 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
     // target the demo behaviour adds at run time and the GUI behaviour.
     EXPECT_EQ(mono->GetScripts().size(), 5u);
     DestroyEngineObject(mono);
+}
+
+TEST(DemoDataFolder, SlotSixteenHoldsTheMasterServerClient)
+{
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("NetworkData")));
+    PathNamePersistentManager manager(0, 2);
+    const int32_t instanceID = manager.PathAndLocalIDToInstanceID("NetworkData/mainData", kMasterServerInterface + 1);
+    Object* object = PPtr<Object>(instanceID).Resolve();
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(DynamicCast<MasterServerInterface>(object), nullptr) << object->GetClassName();
+    DestroyEngineObject(object);
 }
 
 TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)

@@ -80,6 +80,30 @@ TEST(WebStreamHeader, InvalidHeadersGiveTwo)
     }
 }
 
+TEST(WebStreamHeader, BytesThatCannotBeginASignatureAreRefusedAtOnce)
+{
+    struct Case
+    {
+        std::string bytes;
+        int expected;
+    };
+    const Case cases[] = {
+        {std::string(4000, 'O'), kWebStreamHeaderInvalid},
+        {"x", kWebStreamHeaderInvalid},
+        {"Ovana", kWebStreamHeaderNeedsMoreData},
+        {"OvanaR", kWebStreamHeaderNeedsMoreData},
+        {"OvanaRaw", kWebStreamHeaderNeedsMoreData},
+        {"OvanaRawX", kWebStreamHeaderInvalid},
+        {"", kWebStreamHeaderNeedsMoreData},
+    };
+    for (const Case& c : cases)
+    {
+        const Bytes bytes(c.bytes.begin(), c.bytes.end());
+        WebStreamHeader parsed;
+        EXPECT_EQ(Parse(bytes, bytes.size(), parsed), c.expected) << c.bytes.substr(0, 12);
+    }
+}
+
 TEST(WebStreamHeader, HeaderSizeBeyondTheBytesGivenNeedsMoreData)
 {
     WebContainerOptions options;

@@ -38,10 +38,10 @@ std::set<std::string> NullServices(const std::string& console)
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
 // audio's script filters, the particles' groups, physics
-// (cooking and the primitives' colliders) or a touch screen.
+// (cooking and the primitives' colliders), a touch screen or a networking kit.
 const std::set<std::string> kAlwaysNull = {
     "movie textures",  "cursor",        "audio scripts",   "particle batches",
-    "physics cooking", "primitive colliders", "touch input", "graphics device"};
+    "physics cooking", "primitive colliders", "touch input", "graphics device", "networking kit"};
 
 const int kFrames = 3;
 
@@ -97,13 +97,14 @@ const Removal kRemovals[] = {
     {"Input", ""},
     {"GameCode", ""},
     {"Misc", ""},
+    {"Network", ""},
     {"GfxDevice", ""},
     {"Filters", "lightmaps;renderers;textures;"},
     {"Fonts", ""},
     {"Camera",
      "GUI textures;LOD and scene registry;camera scripts;capture;mesh batches;render manager query;skybox material;"},
     {"Preload", "level loader;"},
-    {"WebPlugin", "web stream files;"},
+    {"WebPlugin", "web stream downloads;web stream files;"},
     {"IMGUI", "GUI repaint;GUI scripts;"},
     {"Mono", "scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
