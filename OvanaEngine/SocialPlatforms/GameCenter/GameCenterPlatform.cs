@@ -240,6 +240,14 @@ namespace OvanaEngine.SocialPlatforms.GameCenter
             s_AuthenticateCallback(result == 1);
         }
 
+        // The native service's answer to a friends load it refuses at once
+        // (no signed-in player): without it that request's callback would never run.
+        internal static void FriendsCallbackWrapper(int result)
+        {
+            if (s_FriendsCallback != null)
+                s_FriendsCallback(result == 1);
+        }
+
         internal static void ClearFriends(int size)
         {
             ResetToSize(ref s_friends, size);
