@@ -65,6 +65,7 @@ threaded_tests=(
   Tests/PlatformDependent/CommonWebPlugin/CommonWebPluginTests
   Tests/Runtime/Misc/PlayerTests
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
+  Tests/PlatformDependent/Linux/GameCenterTests
 )
 # Test executables run for some of their tests: the executable and its filter.
 # (The finalised-coroutine test stays out: under this sanitizer a collection
@@ -73,6 +74,7 @@ threaded_tests=(
 # so the process waits for ever.)
 filtered_threaded_tests=(
   "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*"
+  "Tests/PlatformDependent/Linux/SocialPlatformTests SocialKitThreads*:SocialPlatform.Finalised*"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.

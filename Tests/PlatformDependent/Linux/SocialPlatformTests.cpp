@@ -11,6 +11,9 @@
 #include "PlatformDependent/Linux/GameCenter.h"
 #include "PlatformDependent/Linux/GameCenterScriptBridge.h"
 #include "PlatformDependent/Linux/LocalGameServicesKit.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
@@ -173,6 +176,11 @@ TEST_F(SocialPlatform, FriendsWithoutSignInAnswerAtOnceAndZeroFriendsTriggerThro
 TEST_F(SocialPlatform, TheUserImageBeforeSignInIsANewPlaceholderEachTime)
 {
     EXPECT_EQ(Text("UserImageTwice"), "76x76, new each time True");
+    Texture2D* image = dynamic_cast<Texture2D*>(Object::IDToPointer(GetGameCenter().GetLocalPlayerImage()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_FALSE(image->HasMipMap());
+    EXPECT_EQ(image->GetDataHeight(), 76);
 }
 
 // ---- Entry points and records ------------------------------------------------------------------
