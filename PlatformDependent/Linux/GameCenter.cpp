@@ -347,6 +347,7 @@ void GameCenter::ReportAchievementProgress(const std::string& identifier, double
 void GameCenter::ReportCached(const std::string& identifier, double progress)
 {
     GameServicesAchievement report;
+    bool alreadyReported = false;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         PrintfConsole("Looking for %s, cache count is %d\n", identifier.c_str(),
@@ -354,13 +355,9 @@ void GameCenter::ReportCached(const std::string& identifier, double progress)
         auto found = m_AchievementCache.find(identifier);
         if (found != m_AchievementCache.end())
         {
-            if (found->second.percentComplete >= 100.0 || found->second.percentComplete >= progress)
-            {
-                PrintfConsole("Already reported %s\n", identifier.c_str());
-                m_Queue.QueueWithValue(kProgressCallback, 0);
-                return;
-            }
-            found->second.percentComplete = progress;
+            alreadyReported = found->second.percentComplete >= 100.0 || found->second.percentComplete >= progress;
+            if (!alreadyReported)
+                found->second.percentComplete = progress;
             report = found->second;
         }
         else
@@ -371,6 +368,14 @@ void GameCenter::ReportCached(const std::string& identifier, double progress)
                 report.showsCompletionBanner = m_ShowCompletionBanner;
             m_AchievementCache[identifier] = report;
         }
+    }
+    // Queued outside the cache's lock: the drain holds the queue's lock while
+    // a script may ask for the cache, so taking both here could deadlock.
+    if (alreadyReported)
+    {
+        PrintfConsole("Already reported %s\n", identifier.c_str());
+        m_Queue.QueueWithValue(kProgressCallback, 0);
+        return;
     }
     Report(report);
 }
@@ -454,7 +459,7 @@ void GameCenter::ReleaseLeaderboard(GcLeaderboardRecord* record)
     if (record == nullptr)
         return;
     {
-        std::lock_guard<std::mutex> lock(record->owner->mutex);
+        std::lock_guard<std::recursive_mutex> lock(record->owner->mutex);
         if (!record->owner->released)
             m_Scripts.ReleaseOwner(record->owner->handle);
         record->owner->released = true;
@@ -488,18 +493,22 @@ void GameCenter::OnScoresLoaded(const GameServicesLeaderboardResult* result, con
     }
     {
         // Held across the owner's calls, so a Dispose on another thread waits
-        // for them instead of freeing the handle under them.
-        std::lock_guard<std::mutex> lock(owner->mutex);
+        // for them instead of freeing the handle under them; a Dispose from
+        // one of the calls themselves (same thread) is seen before the next.
+        std::lock_guard<std::recursive_mutex> lock(owner->mutex);
+        if (!owner->released)
+            m_Scripts.SetOwnerScores(owner->handle, result->scores);
         if (!owner->released)
         {
-            m_Scripts.SetOwnerScores(owner->handle, result->scores);
             if (result->hasLocalPlayerScore)
                 m_Scripts.SetOwnerLocalScore(owner->handle, result->localPlayerScore);
             else
                 PrintfConsole("No local player score found\n");
-            m_Scripts.SetOwnerMaxRange(owner->handle, result->maxRange);
-            m_Scripts.SetOwnerTitle(owner->handle, result->title);
         }
+        if (!owner->released)
+            m_Scripts.SetOwnerMaxRange(owner->handle, result->maxRange);
+        if (!owner->released)
+            m_Scripts.SetOwnerTitle(owner->handle, result->title);
     }
     m_Queue.QueueWithValue(kLeaderboardCallback, 1);
 }

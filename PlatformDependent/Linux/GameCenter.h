@@ -46,7 +46,7 @@ private:
 // a load that ends later no longer calls the script object.
 struct GcLeaderboardOwner
 {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::uintptr_t handle = 0;
     bool released = false;
 };
