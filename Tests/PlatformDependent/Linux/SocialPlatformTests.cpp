@@ -12,6 +12,8 @@
 #include "PlatformDependent/Linux/GameCenterScriptBridge.h"
 #include "PlatformDependent/Linux/LocalGameServicesKit.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImageEncoding.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -181,6 +183,36 @@ TEST_F(SocialPlatform, TheUserImageBeforeSignInIsANewPlaceholderEachTime)
     EXPECT_EQ(image->GetTextureFormat(), kTexFormatARGB32);
     EXPECT_FALSE(image->HasMipMap());
     EXPECT_EQ(image->GetDataHeight(), 76);
+}
+
+// A player's photo: a texture of the size the kit reports, holding the
+// photo's pixels; a photo that does not decode still gives a texture.
+TEST_F(SocialPlatform, APhotoBecomesATextureOfItsSizeHoldingItsPixels)
+{
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    GameServicesImage photo;
+    photo.width = 2.9f;
+    photo.height = 2.2f;
+    ASSERT_TRUE(ConvertImageToPNGBuffer(ImageReference(2, 2, 8, kTexFormatRGBA32, const_cast<unsigned char*>(pixels)),
+                                        photo.png));
+    Texture2D* texture = dynamic_cast<Texture2D*>(Object::IDToPointer(Bridge().MakeImage(photo)));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 2);
+    EXPECT_EQ(texture->GetDataHeight(), 2);
+    // The encoder and the decoder both turn the rows over, so the stored rows
+    // come back as they were; samples fall on texel corners.
+    const ColorRGBAf red = texture->GetPixelBilinear(0, 0.0f, 0.0f);
+    EXPECT_NEAR(red.r, 1.0f, 1e-3f);
+    EXPECT_NEAR(red.g, 0.0f, 1e-3f);
+    const ColorRGBAf blue = texture->GetPixelBilinear(0, 0.0f, 0.5f);
+    EXPECT_NEAR(blue.b, 1.0f, 1e-3f);
+    EXPECT_NEAR(blue.r, 0.0f, 1e-3f);
+
+    GameServicesImage damaged;
+    damaged.width = 4;
+    damaged.height = 4;
+    damaged.png = {1, 2, 3};
+    EXPECT_NE(Object::IDToPointer(Bridge().MakeImage(damaged)), nullptr);
 }
 
 // ---- Entry points and records ------------------------------------------------------------------
