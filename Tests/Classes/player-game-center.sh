@@ -4,7 +4,8 @@
 # message; with the local kit (--game-service local) it signs in after the
 # photo load fails, the score report answers true through the queue and the
 # leaderboard screen lists the score; on system 4.0 the service is
-# unsupported, on 4.3 it signs in without a photo load.
+# unsupported, on 4.3 it signs in without a photo load. The start-up report
+# names the game services real only with the kit; an unknown kit is refused.
 # Usage: player-game-center.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -71,6 +72,18 @@ check "the local kit on 4.3" "--game-service local --system-version 4.3" \
   "DemoBehaviour: social score 4200 reported True" \
   "Leaderboard screen (default): 1 scores" \
   "  1. L:0001 demo.distance 4200"
+
+for kit in "" "--game-service local"; do
+  "$player" --data "$demo" --frames 1 --log "$work/services.log" $kit >/dev/null 2>&1
+  wanted="Service game services: $([ -n "$kit" ] && echo real || echo Null)"
+  if grep -qx "$wanted" "$work/services.log"; then
+    echo "ok   ${kit:-no kit}: $wanted"
+  else
+    echo "FAIL ${kit:-no kit}: wanted '$wanted'"
+    grep "^Service game" "$work/services.log"
+    failures=$((failures + 1))
+  fi
+done
 
 status=0
 "$player" --data "$demo" --frames 1 --game-service remote >"$work/refused.txt" 2>&1 || status=$?

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics, a touch
-# screen and the game services (unless --game-service local) have no provider in this player yet.
+# cursor state, the audio, particles, physics and a touch screen have no
+# provider in this player yet; the game services have one only with
+# --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
