@@ -365,9 +365,12 @@ TEST(SocialKitThreads, HandlersOnTheKitThreadCallScriptsAttached)
     service.LoadUsers(&ids);
     service.LoadAchievements();
     kit.WaitUntilIdle();
+    // Filled from the kit's thread, attached for each call.
+    EXPECT_EQ(Text("UsersList"), std::string(LocalGameServicesKit::kPlayerID) + "/Local Player/True");
+    // Sign-in, the friends' and the users' triggers and the score report, one a frame.
     int delivered = 0;
     while (service.ProcessCallbacks())
         ++delivered;
-    EXPECT_GE(delivered, 4);
+    EXPECT_EQ(delivered, 4);
 }
 } // namespace

@@ -144,6 +144,16 @@ namespace OvanaTests
             return Ids((UserProfile[])Slot("s_users"));
         }
 
+        // The users list as the native side left it: ids, names and whether each has an image.
+        public static string UsersList()
+        {
+            StringBuilder text = new StringBuilder();
+            foreach (UserProfile user in (UserProfile[])Slot("s_users"))
+                text.Append(user == null ? "null" : user.id + "/" + user.userName + "/" + (user.image != null ? 76 == user.image.width : false))
+                    .Append(' ');
+            return text.ToString().TrimEnd();
+        }
+
         public static string AchievementDescriptionsOutsideTheCache()
         {
             GameCenterPlatform.ClearAchievementDescriptions(1);
