@@ -132,6 +132,9 @@ run_thread() {
     run_checked "player demo run $run" "$logs/player-$run.log" \
       "$build/Classes/ovana-player" --data "$build/Data" --frames 300 --load-levels --real-time
   done
+  # The local game-services kit answers on a thread of its own.
+  run_checked "player demo run with the local game services" "$logs/player-game-services.log" \
+    "$build/Classes/ovana-player" --data "$build/Data" --frames 120 --game-service local
 }
 
 # The player and demo data of the one address-sanitizer build that the

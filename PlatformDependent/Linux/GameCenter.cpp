@@ -1,6 +1,7 @@
 #include "PlatformDependent/Linux/GameCenter.h"
 
 #include <atomic>
+#include <functional>
 
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -31,6 +32,24 @@ struct PlayerListNames
 };
 const PlayerListNames kUserList = {"ClearUsers", "SetUser", "SetUserImage"};
 const PlayerListNames kFriendList = {"ClearFriends", "SetFriends", "SetFriendImage"};
+
+// A handler's image and error, copied so that the work can run after the
+// handler has returned.
+struct ImageResult
+{
+    std::shared_ptr<GameServicesImage> image;
+    std::shared_ptr<GameServicesError> error;
+};
+
+ImageResult CopyResult(const GameServicesImage* image, const GameServicesError* error)
+{
+    ImageResult result;
+    if (image != nullptr)
+        result.image = std::make_shared<GameServicesImage>(*image);
+    if (error != nullptr)
+        result.error = std::make_shared<GameServicesError>(*error);
+    return result;
+}
 } // namespace
 
 // ---- The callback queue --------------------------------------------------------------------
@@ -62,7 +81,7 @@ int GameCenterCallbackQueue::GetCount()
 // ---- Availability and the local player ------------------------------------------------------
 GameCenter::GameCenter(GameServicesKit& kit, GameCenterScripts& scripts)
     : m_Kit(kit), m_Scripts(scripts), m_Available(kit.HasLocalPlayerClass() && IsOSVersionAtLeast("4.1")),
-      m_AtLeast50(IsOSVersionAtLeast("5.0"))
+      m_AtLeast50(IsOSVersionAtLeast("5.0")), m_MainThread(std::this_thread::get_id())
 {
     m_Scripts.RememberCurrentDomain();
     if (!m_Available)
@@ -83,7 +102,46 @@ void GameCenter::AuthenticateLocalPlayer()
         m_Scripts.CallStatic(kAuthenticateCallback, 1);
         return;
     }
-    m_Kit.AuthenticateLocalPlayer([this](const GameServicesError* error) { OnLocalPlayerAuthenticated(error); });
+    m_Kit.AuthenticateLocalPlayer([this](const GameServicesError* error) {
+        // Both outcomes may make a texture (the placeholder, the photo's).
+        std::shared_ptr<GameServicesError> kept = CopyResult(nullptr, error).error;
+        OnMainThread([this, kept] { OnLocalPlayerAuthenticated(kept.get()); });
+    });
+}
+
+// ---- Work on the main thread ---------------------------------------------------------------
+void GameCenter::OnMainThread(std::function<void()> work)
+{
+    if (std::this_thread::get_id() == m_MainThread)
+    {
+        work();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_WorkMutex);
+    m_MainThreadWork.push_back(std::move(work));
+}
+
+void GameCenter::RunMainThreadWork()
+{
+    {
+        // An idle frame makes nothing (a new deque allocates).
+        std::lock_guard<std::mutex> lock(m_WorkMutex);
+        if (m_MainThreadWork.empty())
+            return;
+    }
+    std::deque<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(m_WorkMutex);
+        work.swap(m_MainThreadWork);
+    }
+    for (std::function<void()>& item : work)
+        item();
+}
+
+bool GameCenter::ProcessCallbacks()
+{
+    RunMainThreadWork();
+    return m_Queue.DeliverOne(m_Scripts);
 }
 
 void GameCenter::OnLocalPlayerAuthenticated(const GameServicesError* error)
@@ -99,12 +157,15 @@ void GameCenter::OnLocalPlayerAuthenticated(const GameServicesError* error)
         PrintfConsole("User authenticated (>iOS5)\n");
         m_Kit.LoadPlayerPhoto(m_Kit.GetLocalPlayerID(), 0,
                               [this](const GameServicesImage* photo, const GameServicesError* photoError) {
-                                  const int image = TextureFromPlayerPhoto(photo, photoError);
-                                  {
-                                      std::lock_guard<std::mutex> lock(m_Mutex);
-                                      m_LocalPlayerImage = image;
-                                  }
-                                  m_Queue.QueueWithValue(kAuthenticateCallback, 1);
+                                  const ImageResult result = CopyResult(photo, photoError);
+                                  OnMainThread([this, result] {
+                                      const int image = TextureFromPlayerPhoto(result.image.get(), result.error.get());
+                                      {
+                                          std::lock_guard<std::mutex> lock(m_Mutex);
+                                          m_LocalPlayerImage = image;
+                                      }
+                                      m_Queue.QueueWithValue(kAuthenticateCallback, 1);
+                                  });
                               });
         return;
     }
@@ -196,7 +257,15 @@ void GameCenter::LoadPlayers(const std::vector<std::string>* playerIDs, bool fri
                                                   const GameServicesError* error) {
         if (error == nullptr && players != nullptr)
         {
-            ProcessPlayers(*players, friends);
+            // Before 5.0 every player gets a placeholder texture at once.
+            if (IsAtLeast50())
+            {
+                ProcessPlayers(*players, friends);
+                return;
+            }
+            std::shared_ptr<std::vector<GameServicesPlayer>> kept =
+                std::make_shared<std::vector<GameServicesPlayer>>(*players);
+            OnMainThread([this, kept, friends] { ProcessPlayers(*kept, friends); });
             return;
         }
         PrintfConsole("Error while loading user list\n");
@@ -221,10 +290,14 @@ void GameCenter::ProcessPlayers(const std::vector<GameServicesPlayer>& players, 
         m_Kit.LoadPlayerPhoto(players[i].playerID, 0,
                               [this, photos, count, i, friends](const GameServicesImage* photo,
                                                                 const GameServicesError* error) {
-                                  const PlayerListNames& list = friends ? kFriendList : kUserList;
-                                  m_Scripts.SetImage(list.setImage, TextureFromPlayerPhoto(photo, error), i);
-                                  if (++*photos == count)
-                                      TriggerPlayersCallback(friends);
+                                  const ImageResult result = CopyResult(photo, error);
+                                  OnMainThread([this, photos, count, i, friends, result] {
+                                      const PlayerListNames& list = friends ? kFriendList : kUserList;
+                                      m_Scripts.SetImage(list.setImage,
+                                                         TextureFromPlayerPhoto(result.image.get(), result.error.get()), i);
+                                      if (++*photos == count)
+                                          TriggerPlayersCallback(friends);
+                                  });
                               });
     }
     if (count == 0 || !IsAtLeast50())
@@ -273,13 +346,17 @@ void GameCenter::OnAchievementDescriptionsLoaded(const std::vector<GameServicesA
         m_Scripts.SetAchievementDescription((*descriptions)[i], i);
         m_Kit.LoadAchievementImage((*descriptions)[i].identifier,
                                    [this, images, count, i](const GameServicesImage* image, const GameServicesError* e) {
-                                       const int loaded = ++*images;
-                                       if (e != nullptr || image == nullptr)
-                                           PrintfConsole("Failed to load achievement image nr %d\n", i);
-                                       else
-                                           m_Scripts.SetImage("SetAchievementDescriptionImage", m_Scripts.MakeImage(*image), i);
-                                       if (loaded == count)
-                                           m_Queue.Queue(kTriggerDescriptionCallback);
+                                       const ImageResult result = CopyResult(image, e);
+                                       OnMainThread([this, images, count, i, result] {
+                                           const int loaded = ++*images;
+                                           if (result.error != nullptr || result.image == nullptr)
+                                               PrintfConsole("Failed to load achievement image nr %d\n", i);
+                                           else
+                                               m_Scripts.SetImage("SetAchievementDescriptionImage",
+                                                                  m_Scripts.MakeImage(*result.image), i);
+                                           if (loaded == count)
+                                               m_Queue.Queue(kTriggerDescriptionCallback);
+                                       });
                                    });
     }
 }

@@ -4,16 +4,20 @@
 // kit work; the kit's handlers hand data to scripts at once (on their own
 // thread, through GameCenterScripts) and queue the completion notices, which
 // the player loop delivers on the main thread, one per frame, through
-// ProcessGameCenterCallbacks.
+// ProcessGameCenterCallbacks. A handler's step that makes a texture (a photo,
+// a placeholder) runs on the main thread instead, at the start of the next
+// delivery: engine objects are made there only.
 //
 // Sections: the callback queue; leaderboard records; the service; the process's service.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlatformDependent/Linux/GameCenterScripts.h"
@@ -64,6 +68,7 @@ class GameCenter
 public:
     // Checks availability at once: the kit's local-player class and a
     // system of at least 4.1 (IsOSVersionAtLeast), else the warning is printed.
+    // The calling thread is the main thread.
     GameCenter(GameServicesKit& kit, GameCenterScripts& scripts);
     ~GameCenter();
     GameCenter(const GameCenter&) = delete;
@@ -71,8 +76,9 @@ public:
 
     bool IsAvailable() const { return m_Available; }
     GameCenterCallbackQueue& GetQueue() { return m_Queue; }
-    // The player loop's delivery: the oldest queued notice, if any.
-    bool ProcessCallbacks() { return m_Queue.DeliverOne(m_Scripts); }
+    // The player loop's delivery: the handlers' main-thread work, then the
+    // oldest queued notice, if any (true when one was delivered).
+    bool ProcessCallbacks();
 
     // -- The local player.
     void AuthenticateLocalPlayer();
@@ -115,6 +121,9 @@ public:
 
 private:
     bool IsAtLeast50() const { return m_AtLeast50; }
+    // At once on the main thread, else at the start of the next delivery.
+    void OnMainThread(std::function<void()> work);
+    void RunMainThreadWork();
     int TextureFromPlayerPhoto(const GameServicesImage* photo, const GameServicesError* error);
     void OnLocalPlayerAuthenticated(const GameServicesError* error);
     void LoadPlayers(const std::vector<std::string>* playerIDs, bool friends);
@@ -133,7 +142,10 @@ private:
     GameCenterScripts& m_Scripts;
     bool m_Available;
     bool m_AtLeast50;
+    std::thread::id m_MainThread;
     GameCenterCallbackQueue m_Queue;
+    std::mutex m_WorkMutex;
+    std::deque<std::function<void()>> m_MainThreadWork;
 
     // Shared with the kit's handlers; never held across a script call.
     std::mutex m_Mutex;

@@ -68,10 +68,25 @@ public:
         Add("owner " + std::to_string(owner) + " SetTitle(" + title + ")");
     }
     void ReleaseOwner(std::uintptr_t owner) override { released.push_back(owner); }
-    int MakePlaceholderImage() override { return 100 + ++images; }
-    int MakeImage(const GameServicesImage&) override { return 200 + ++images; }
+    int MakePlaceholderImage() override
+    {
+        RecordImageThread();
+        return 100 + ++images;
+    }
+    int MakeImage(const GameServicesImage&) override
+    {
+        RecordImageThread();
+        return 200 + ++images;
+    }
+    // The threads textures were made on: engine objects are made on the main thread only.
+    std::vector<std::thread::id> imageThreads;
 
 private:
+    void RecordImageThread()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        imageThreads.push_back(std::this_thread::get_id());
+    }
     void Add(const std::string& call)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -559,6 +574,21 @@ TEST(GameCenterScreens, EachScreenLivesUntilTheKitClosesIt)
 }
 
 // ---- The local kit -----------------------------------------------------------------------------
+// Frames until the kit and the main-thread work have settled: each round
+// waits for the kit's handlers, then delivers one frame's work and notice.
+Calls Settle(LocalGameServicesKit& kit, GameCenter& service, RecordingScripts& scripts, int rounds = 8)
+{
+    Calls delivered;
+    for (int round = 0; round < rounds; ++round)
+    {
+        kit.WaitUntilIdle();
+        const size_t before = scripts.calls.size();
+        service.ProcessCallbacks();
+        delivered.insert(delivered.end(), scripts.calls.begin() + static_cast<long>(before), scripts.calls.end());
+    }
+    return delivered;
+}
+
 TEST(LocalGameServicesKit, RunsHandlersOnItsThreadAndKeepsScoresAndAchievements)
 {
     LogCapture log;
@@ -567,11 +597,17 @@ TEST(LocalGameServicesKit, RunsHandlersOnItsThreadAndKeepsScoresAndAchievements)
     LocalGameServicesKit kit;
     GameCenter service(kit, scripts);
     service.AuthenticateLocalPlayer();
-    kit.WaitUntilIdle();
+    EXPECT_EQ(Settle(kit, service, scripts), (Calls{"AuthenticateCallbackWrapper(1)"}));
     EXPECT_TRUE(service.IsLocalPlayerAuthenticated());
     EXPECT_EQ(service.GetLocalPlayerAlias(), LocalGameServicesKit::kPlayerAlias);
     EXPECT_TRUE(Printed(log, "Failed to download image: The player has no photo.\n"
                              "The user probably does not have a profile photo set up\n"));
+    // The photo's placeholder was made on this thread, not the kit's.
+    ASSERT_EQ(scripts.imageThreads.size(), 1u);
+    EXPECT_EQ(scripts.imageThreads[0], std::this_thread::get_id());
+
+    scripts.calls.clear();
+    scripts.threads.clear();
     service.ReportScore(5, "b");
     service.ReportScore(9, "b");
     service.ReportScore(7, "other");
@@ -582,8 +618,18 @@ TEST(LocalGameServicesKit, RunsHandlersOnItsThreadAndKeepsScoresAndAchievements)
     EXPECT_TRUE(Printed(log, "Leaderboard screen b: 2 scores\n  1. L:0001 b 9\n  2. L:0001 b 5\n"));
     EXPECT_EQ(service.GetOpenScreenCount(), 0);
     EXPECT_EQ(kit.GetAchievementReportCount(), 1);
+    // The data-carrying call comes from the kit's thread at once.
     EXPECT_EQ(scripts.calls, (Calls{"ClearFriends(0)"}));
     EXPECT_NE(scripts.threads[0], std::this_thread::get_id());
+    EXPECT_EQ(Settle(kit, service, scripts),
+              (Calls{"ScoreCallbackWrapper(1)", "ScoreCallbackWrapper(1)", "ScoreCallbackWrapper(1)", "ProgressCallbackWrapper(1)",
+                     "TriggerFriendsCallbackWrapper(1)"}));
+
+    const std::vector<std::string> ids = {LocalGameServicesKit::kPlayerID};
+    service.LoadUsers(&ids);
+    EXPECT_EQ(Settle(kit, service, scripts), (Calls{"SetUserImage(image 102, 0)", "TriggerUsersCallbackWrapper()"}));
+    for (std::thread::id thread : scripts.imageThreads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
 
     GcLeaderboardRecord* record = service.CreateLeaderboardRecord(3, nullptr);
     service.SetLeaderboardQuery(*record, "b", 2, 5, 0, 2);
@@ -592,11 +638,7 @@ TEST(LocalGameServicesKit, RunsHandlersOnItsThreadAndKeepsScoresAndAchievements)
     EXPECT_EQ(scripts.calls[scripts.calls.size() - 4], "owner 3 SetScores(1 scores)");
     EXPECT_EQ(scripts.calls[scripts.calls.size() - 3], "owner 3 SetLocalScore(9)");
     service.ReleaseLeaderboard(record);
-    std::vector<std::string> queued;
-    while (service.ProcessCallbacks())
-    {
-    }
-    EXPECT_EQ(scripts.calls.back(), "LeaderboardCallbackWrapper(1)");
+    EXPECT_EQ(Settle(kit, service, scripts), (Calls{"LeaderboardCallbackWrapper(1)"}));
     UseSystemVersion("");
 }
 

@@ -59,14 +59,6 @@ std::string TextWith(const char* method, Add add)
     return ScriptingStringToUTF8(reinterpret_cast<MonoString*>(invocation.Invoke()));
 }
 
-void CallWith(const char* method, double number)
-{
-    ScriptingInvocation invocation("OvanaTests", "SocialCases", method);
-    // Doubles and longs are passed by pointer, as the runtime takes value arguments.
-    invocation.arguments.AddObject(reinterpret_cast<MonoObject*>(&number));
-    invocation.Invoke();
-}
-
 void CallWithLong(const char* method, int64_t number)
 {
     ScriptingInvocation invocation("OvanaTests", "SocialCases", method);
@@ -364,13 +356,17 @@ TEST(SocialKitThreads, HandlersOnTheKitThreadCallScriptsAttached)
     const std::vector<std::string> ids = {LocalGameServicesKit::kPlayerID};
     service.LoadUsers(&ids);
     service.LoadAchievements();
-    kit.WaitUntilIdle();
-    // Filled from the kit's thread, attached for each call.
-    EXPECT_EQ(Text("UsersList"), std::string(LocalGameServicesKit::kPlayerID) + "/Local Player/True");
-    // Sign-in, the friends' and the users' triggers and the score report, one a frame.
+    // Sign-in, the friends' and the users' triggers and the score report,
+    // one a frame; the photos' textures are made on this thread meanwhile.
     int delivered = 0;
-    while (service.ProcessCallbacks())
-        ++delivered;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        kit.WaitUntilIdle();
+        delivered += service.ProcessCallbacks() ? 1 : 0;
+    }
     EXPECT_EQ(delivered, 4);
+    // The list was filled from the kit's thread, attached for each call, and
+    // its image on this one.
+    EXPECT_EQ(Text("UsersList"), std::string(LocalGameServicesKit::kPlayerID) + "/Local Player/True");
 }
 } // namespace
