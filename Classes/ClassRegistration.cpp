@@ -54,6 +54,9 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "PlatformDependent/CommonWebPlugin/WebPluginRegistration.h"
+#include "PlatformDependent/Linux/GameCenterModule.h"
+#include "PlatformDependent/Linux/GameServicesKit.h"
+#include "PlatformDependent/Linux/SocialBindings.h"
 
 // The entry functions of the built classes the class order names.
 DECLARE_CLASS_ENTRY(GameObject)
@@ -115,9 +118,10 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,       &kNetworkModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,        &kShadersModule,  &kAnimationModule,
+    &kMonoModule,        &kShadersModule,  &kAnimationModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
+    &kSocialBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
@@ -255,6 +259,7 @@ const ServiceRow kServices[] = {
     {"game object hierarchy", &IsGameObjectHierarchyInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},
+    {"game services", &IsGameServicesKitInstalled},
     {"graphics device", &IsRealGfxDevice},
 };
 } // namespace

@@ -23,6 +23,7 @@
 #include "PlatformDependent/Linux/FrameWatchdog.h"
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
+#include "PlatformDependent/Linux/LocalGameServicesKit.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
@@ -175,6 +176,12 @@ int main(int argc, char** argv)
     if (!options.contentScale.empty())
         ParseContentScale(options.contentScale, overrides.contentScale, error);
     SetSystemInformationOverrides(overrides);
+    std::unique_ptr<LocalGameServicesKit> gameServices;
+    if (options.gameService == "local")
+    {
+        gameServices.reset(new LocalGameServicesKit);
+        SetGameServicesKit(gameServices.get());
+    }
     if (!options.frameCaptureFolder.empty() &&
         !gFrameCapture.Open(options.frameCaptureFolder, options.captureEvery, options.frameCount, error))
     {
@@ -229,6 +236,10 @@ int main(int argc, char** argv)
             watchdog->FrameFinished();
         const int frames = RunFrames(options, watchdog.get());
         PrintfConsole("Ran %d frames.\n", frames);
+        // The kit's thread ends before the runtime does: no handler may run
+        // into a runtime that is shutting down.
+        if (gameServices)
+            gameServices->Stop();
         if (!gController.IsShutDown())
             TerminateApplication();
         // A preferences file found damaged is replaced by a good one; a run

@@ -3,6 +3,7 @@ using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
 using OvanaEngine;
+using OvanaEngine.SocialPlatforms;
 
 // The demo behaviour's mood, stored in one byte.
 public enum DemoMood : byte
@@ -68,6 +69,7 @@ public class DemoBehaviour : MonoBehaviour
             BuildMeshAndTexture();
             ReportCompressedMesh();
             ReportSkinnedBar();
+            MeetTheSocialPlatform();
         }
         int before = framesSeen;
         yield return new WaitForSeconds(WaitSeconds);
@@ -100,6 +102,22 @@ public class DemoBehaviour : MonoBehaviour
         Camera main = Camera.main;
         Debug.Log(Label + ": main camera field of view " +
                   (main != null ? main.fieldOfView.ToString("R", CultureInfo.InvariantCulture) : "none"));
+    }
+
+    const string DemoBoard = "demo.distance";
+    const long DemoScore = 4200;
+
+    // Signs the local player in, reports a score and opens the leaderboard,
+    // logging each answer (the default player has no game services).
+    void MeetTheSocialPlatform()
+    {
+        Social.localUser.Authenticate(authenticated => {
+            Debug.Log(Label + ": social authenticated " + authenticated + ", user " + Social.localUser.userName);
+            Social.ReportScore(DemoScore, DemoBoard, reported => {
+                Debug.Log(Label + ": social score " + DemoScore + " reported " + reported);
+                Social.ShowLeaderboardUI();
+            });
+        });
     }
 
     const string ResourcePath = "Demo/Greeting";

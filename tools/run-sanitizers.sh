@@ -66,17 +66,19 @@ threaded_tests=(
   Tests/PlatformDependent/CommonWebPlugin/CommonWebPluginTests
   Tests/Runtime/Misc/PlayerTests
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
+  Tests/PlatformDependent/Linux/GameCenterTests
 )
-# Test executables run for some of their tests: the executable and its filter.
-# They run with the runtime's hybrid suspend: this sanitizer holds back an
-# asynchronous signal to a thread blocked on a lock, so the signal-driven stop
-# of a collection can wait for ever on the runtime's finaliser thread while it
-# waits for one of the runtime's own locks; under hybrid suspend a thread
-# waiting inside the runtime counts as stopped and no signal is needed. These
-# tests attach no thread that waits in native code, the case the player's
-# signal-driven default is for.
+# Test executables run for some of their tests: the executable, its filter and
+# the runtime's suspend mode ("preemptive", the player's, unless a third word
+# says "hybrid"). This sanitizer holds back an asynchronous signal to a thread
+# blocked on a lock, so the signal-driven stop of a collection can wait for
+# ever on the runtime's finaliser thread while it waits for one of the
+# runtime's own locks; under hybrid suspend a thread waiting inside the
+# runtime counts as stopped and no signal is needed. Only tests that attach no
+# thread waiting in native code (the case the player's default is for) take it.
 filtered_threaded_tests=(
-  "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.*"
+  "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.* hybrid"
+  "Tests/PlatformDependent/Linux/SocialPlatformTests SocialKitThreads*:SocialPlatform.Finalised*"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.
@@ -124,16 +126,21 @@ run_thread() {
       bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2"' _ "$build/$test" "$repeat"
   done
   for entry in "${filtered_threaded_tests[@]}"; do
-    local test=${entry%% *} filter=${entry#* } name
+    local test filter suspend name
+    read -r test filter suspend <<<"$entry"
+    suspend=${suspend:-preemptive}
     name=$(basename "$test")
     run_checked "$name ($filter) x$repeat" "$logs/$name.log" \
-      env MONO_THREADS_SUSPEND=hybrid bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2" --gtest_filter="$3"' _ \
+      env MONO_THREADS_SUSPEND="$suspend" bash -c 'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_repeat="$2" --gtest_filter="$3"' _ \
       "$build/$test" "$repeat" "$filter"
   done
   for run in $(seq 1 "$player_runs"); do
     run_checked "player demo run $run" "$logs/player-$run.log" \
       "$build/Classes/ovana-player" --data "$build/Data" --frames 300 --load-levels --real-time
   done
+  # The local game-services kit answers on a thread of its own.
+  run_checked "player demo run with the local game services" "$logs/player-game-services.log" \
+    "$build/Classes/ovana-player" --data "$build/Data" --frames 120 --game-service local
 }
 
 # The player and demo data of the one address-sanitizer build that the

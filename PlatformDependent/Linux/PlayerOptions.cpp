@@ -44,6 +44,7 @@ const OptionRecord kOptions[] = {
     {"--machine", OptionKind::Text, &PlayerOptions::machine, nullptr, nullptr},
     {"--system-version", OptionKind::Text, &PlayerOptions::systemVersion, nullptr, nullptr},
     {"--content-scale", OptionKind::Text, &PlayerOptions::contentScale, nullptr, nullptr},
+    {"--game-service", OptionKind::Text, &PlayerOptions::gameService, nullptr, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -79,6 +80,8 @@ const char* PlayerOptionsUsage()
            "  --machine NAME       the device's model identifier (default: the machine uname names)\n"
            "  --system-version V   the system version the shell reports (default: 6.0)\n"
            "  --content-scale S    the screen's scale, above 0 and at most 8 (default: 1)\n"
+           "  --game-service KIT   the game services: local (one local player, scores and achievements\n"
+           "                       kept for the run); without it the system has none\n"
            "  --help               print this text\n";
 }
 
@@ -132,6 +135,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     if (!options.systemVersion.empty() && !IsValidSystemVersion(options.systemVersion, reason))
     {
         error = "option '--system-version' refuses '" + options.systemVersion + "': " + reason;
+        return false;
+    }
+    if (!options.gameService.empty() && options.gameService != "local")
+    {
+        error = "option '--game-service' refuses '" + options.gameService + "': the one kit is 'local'";
         return false;
     }
     if (!options.contentScale.empty() && !ParseContentScale(options.contentScale, scale, reason))

@@ -20,6 +20,7 @@ struct PlayerOptions
     std::string machine;         // empty: uname's machine (SystemInformation.h)
     std::string systemVersion;   // empty: "6.0"
     std::string contentScale;    // empty: 1
+    std::string gameService;     // empty: no game services; "local": the local kit (LocalGameServicesKit.h)
     bool showHelp = false;
 };
 

@@ -131,6 +131,11 @@ int CompareVersionStrings(const std::string& a, const std::string& b)
     return 0;
 }
 
+bool IsOSVersionAtLeast(const std::string& version)
+{
+    return CompareVersionStrings(GetSystemVersion(), version) >= 0;
+}
+
 bool IsOSVersionInRange(const std::string& minimum, const std::string& maximum)
 {
     const std::string system = GetSystemVersion();

@@ -35,6 +35,8 @@ float GetContentScale();
 // Dot-separated numbers compared number by number ("10.0" after "3.1.3"); a
 // missing number counts as 0. Negative, zero or positive.
 int CompareVersionStrings(const std::string& a, const std::string& b);
+// The system version is not below version (numbers compared).
+bool IsOSVersionAtLeast(const std::string& version);
 // minimum <= the system version < maximum.
 bool IsOSVersionInRange(const std::string& minimum, const std::string& maximum);
 

@@ -55,6 +55,11 @@ enum CommonScriptingPosition : int
     kCommonImageEffectOpaque = 87,
     kCommonImageEffectTransformsToLDR = 91,
     kCommonSingleArray = 103,
+    kCommonGameCenterPlatform = 104,
+    kCommonGcScoreData = 105,
+    kCommonGcAchievementData = 106,
+    kCommonGcAchievementDescriptionData = 107,
+    kCommonGcUserProfileData = 108,
     kCommonScriptingClassCount = 109,
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics, a touch
-# screen and a networking kit have no provider in this player yet.
+# cursor state, the audio, particles, physics, a touch screen and a
+# networking kit have no provider in this player yet; the game services have
+# one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -39,6 +40,7 @@ Service touch input: Null
 Service game object hierarchy: real
 Service application shell: real
 Service level loader: real
+Service game services: Null
 Service graphics device: real"
 
 status=0

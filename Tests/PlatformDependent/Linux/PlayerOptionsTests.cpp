@@ -71,8 +71,11 @@ TEST(PlayerOptions, ReadsTheShellsStandInsAndRefusesBadOnesByName)
 {
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--machine", "iPad2,5", "--system-version", "3.1.3", "--content-scale", "2"}, options, error))
+    ASSERT_TRUE(Parse({"--machine", "iPad2,5", "--system-version", "3.1.3", "--content-scale", "2", "--game-service",
+                       "local"},
+                      options, error))
         << error;
+    EXPECT_EQ(options.gameService, "local");
     EXPECT_EQ(options.machine, "iPad2,5");
     EXPECT_EQ(options.systemVersion, "3.1.3");
     EXPECT_EQ(options.contentScale, "2");
@@ -86,7 +89,7 @@ TEST(PlayerOptions, ReadsTheShellsStandInsAndRefusesBadOnesByName)
         {"--machine", "iPad 2"},        {"--machine", "a;rm"},           {"--system-version", "1..2"},
         {"--system-version", ".5"},     {"--system-version", "6.0-beta"}, {"--content-scale", "0"},
         {"--content-scale", "-1"},      {"--content-scale", "nan"},      {"--content-scale", "9"},
-        {"--content-scale", "2x"},
+        {"--content-scale", "2x"},      {"--game-service", "remote"},   {"--game-service", "Local"},
     };
     for (const Case& c : refused)
     {

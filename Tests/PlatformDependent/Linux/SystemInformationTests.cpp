@@ -41,6 +41,11 @@ TEST(SystemInformation, VersionsCompareNumberByNumber)
     EXPECT_TRUE(IsOSVersionInRange("5.0", "6.0"));
     EXPECT_TRUE(IsOSVersionInRange("5.1.1", "5.2"));
     EXPECT_FALSE(IsOSVersionInRange("4.0", "5.1.1"));
+    // By number, not text: "5.1.1" is past "5.1" and "5.0.9" and before "5.10".
+    for (const char* lower : {"5.1.1", "5.1", "5", "5.0.9", "4.10"})
+        EXPECT_TRUE(IsOSVersionAtLeast(lower)) << lower;
+    for (const char* higher : {"5.10", "5.1.2", "6"})
+        EXPECT_FALSE(IsOSVersionAtLeast(higher)) << higher;
     SetSystemInformationOverrides(SystemInformationOverrides());
     EXPECT_EQ(GetSystemVersion(), "6.0");
 }

@@ -38,10 +38,12 @@ std::set<std::string> NullServices(const std::string& console)
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
 // audio's script filters, the particles' groups, physics
-// (cooking and the primitives' colliders), a touch screen or a networking kit.
+// (cooking and the primitives' colliders), a touch screen, a networking kit or
+// game services.
 const std::set<std::string> kAlwaysNull = {
     "movie textures",  "cursor",        "audio scripts",   "particle batches",
-    "physics cooking", "primitive colliders", "touch input", "graphics device", "networking kit"};
+    "physics cooking", "primitive colliders", "touch input", "game services", "graphics device",
+    "networking kit"};
 
 const int kFrames = 3;
 
@@ -109,10 +111,12 @@ const Removal kRemovals[] = {
     {"Mono", "scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
+    {"GameCenter", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},
     {"RenderBindings", ""},
     {"GUIBindings", ""},
+    {"SocialBindings", ""},
 };
 } // namespace
 
