@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
@@ -123,11 +124,15 @@ void AnimationFixture::SetUp()
 
 void AnimationFixture::TearDown()
 {
-    // Game objects first: they take their components with them.
+    // Game objects first: they take their components and children with them.
     std::vector<Object*> gameObjects;
     Object::FindObjectsOfType(GameObject::kClassID, &gameObjects);
+    std::vector<int32_t> ids;
     for (Object* gameObject : gameObjects)
-        DestroyEngineObject(gameObject);
+        ids.push_back(gameObject->GetInstanceID());
+    for (int32_t id : ids)
+        if (Object* gameObject = Object::IDToPointer(id))
+            DestroyObjectChecked(gameObject);
     sweep.Sweep();
 }
 
