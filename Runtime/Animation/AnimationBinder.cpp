@@ -9,6 +9,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -205,9 +206,13 @@ bool AnimationBinder::BindField(int classID, Object& targetObject, const std::st
             out.target = reinterpret_cast<char*>(&targetObject) + node->m_ByteOffset;
             return true;
         }
+        // Only a field inside the instance is bound: its offset then holds
+        // wherever the collector moves the instance.
         char* field = static_cast<char*>(node->m_DirectPtr);
         char* start = reinterpret_cast<char*>(instance);
-        if (instance == nullptr || field == nullptr || field < start)
+        const size_t width = out.kind == kBindFloat ? sizeof(float) : 1;
+        if (instance == nullptr || field == nullptr || field < start ||
+            field + width > start + mono_object_get_size(instance))
             return false;
         out.instanceHandle = GetScriptingHost().NewPinnedHandle(ToScriptingObject(instance));
         if (out.instanceHandle == 0)

@@ -66,3 +66,14 @@ namespace OvanaTests
         void Throw() { Journal.Add("Echo Throw"); }
     }
 }
+
+namespace OvanaTests
+{
+    // Fields a clip animates on a script; the int one no curve binds.
+    public class AnimatedFields : MonoBehaviour
+    {
+        public float speed;
+        public bool lit;
+        public int count;
+    }
+}
