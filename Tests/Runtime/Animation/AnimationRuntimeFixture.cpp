@@ -22,7 +22,35 @@ bool RecordNamesTheFiringState(MonoObject* event)
     return record != nullptr && record->stateSender == gFiring;
 }
 
+std::uint32_t gDisturbSeed = 1;
+
+// Stops, re-times or reverses the firing state, with times from a fixed-seed sequence.
+void Disturb(int how)
+{
+    gDisturbSeed = gDisturbSeed * 1664525u + 1013904223u;
+    const float random = static_cast<float>(gDisturbSeed >> 8) / static_cast<float>(1u << 24);
+    switch (how % 5)
+    {
+    case 0:
+        gFiring->Stop();
+        break;
+    case 1:
+        gFiring->SetTime(random * 6.0f - 3.0f);
+        break;
+    case 2:
+        gFiring->SetSpeed(-gFiring->GetSpeed());
+        break;
+    case 3:
+        gFiring->SetSpeed(0.0f);
+        break;
+    default:
+        gFiring->SetSpeed(random * 4.0f - 2.0f);
+        break;
+    }
+}
+
 const InternalCallEntry kHandlerCalls[] = {
+    {"OvanaTests.AnimationChaos::Disturb", reinterpret_cast<const void*>(&Disturb)},
     {"OvanaTests.AnimationEventHandlers::SetFiringTime", reinterpret_cast<const void*>(&SetFiringTime)},
     {"OvanaTests.AnimationEventHandlers::SetFiringSpeed", reinterpret_cast<const void*>(&SetFiringSpeed)},
     {"OvanaTests.AnimationEventHandlers::RecordFloat", reinterpret_cast<const void*>(&RecordFloat)},

@@ -77,3 +77,16 @@ namespace OvanaTests
         public int count;
     }
 }
+
+namespace OvanaTests
+{
+    // A handler that disturbs the firing state: the test's native call stops,
+    // re-times or reverses it by the event's int parameter.
+    public class AnimationChaos : MonoBehaviour
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Disturb(int how);
+
+        void Stir(int how) { Journal.Add("Stir"); Disturb(how); }
+    }
+}
