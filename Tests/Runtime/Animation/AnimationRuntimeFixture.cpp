@@ -1,10 +1,15 @@
 #include "AnimationRuntimeFixture.h"
 
+#include "Runtime/Camera/Light.h"
+
 namespace animation_runtime
 {
 namespace
 {
-const bool gRuntime = (AddManagedRuntimeClassEntries(kAnimationEntries, kAnimationEntryCount), UseManagedRuntime(), true);
+// The real renderers and materials, and lights, for the clips' material and light curves.
+const ClassEntryFunction kLightEntry[] = {&RegisterClass_Light};
+const bool gRuntime = (AddManagedRuntimeClassEntries(kAnimationEntries, kAnimationEntryCount),
+                       AddManagedRuntimeClassEntries(kLightEntry, 1), UseManagedRuntimeWithRenderingClasses(), true);
 }
 
 AnimationState* gFiring = nullptr;
