@@ -157,6 +157,11 @@ void Animation::BlendCurves(bool general)
         m_Weights.resize(std::max<size_t>(stateCount, kMaxActiveStates));
     float* weights = m_Weights.data();
     Object* lastFieldObject = nullptr;
+    // One playing state drives every curve it has alone (its weight
+    // normalises to 1): its Transform curves are written straight.
+    const bool alone = !general && m_ActiveStateCount == 1;
+    const void* const* firstCurves = alone ? m_ActiveStates[0]->GetCurves() : nullptr;
+    const float firstTime = alone ? m_ActiveStates[0]->GetWrappedTime() : 0.0f;
     std::uint32_t previousMask = 0;
     for (size_t c = 0; c < m_BoundCurves.size(); ++c)
     {
@@ -167,9 +172,23 @@ void Animation::BlendCurves(bool general)
             BlendCurve(curveIndex, m_States.data(), weights, static_cast<int>(stateCount), lastFieldObject);
             continue;
         }
-        const std::uint32_t mask = m_BoundCurves[c].activeStateMask;
+        BoundCurve& bound = m_BoundCurves[c];
+        const std::uint32_t mask = bound.activeStateMask;
         if (mask == 0)
             continue;
+        if (alone && bound.kind == kBindPosition)
+        {
+            const SampledVectorCurve& curve = *static_cast<const SampledVectorCurve*>(firstCurves[c]);
+            static_cast<Transform*>(bound.target)->SetLocalPositionWithoutNotification(curve.EvaluateClamp(firstTime));
+            continue;
+        }
+        if (alone && bound.kind == kBindRotation)
+        {
+            const SampledRotationCurve& curve = *static_cast<const SampledRotationCurve*>(firstCurves[c]);
+            static_cast<Transform*>(bound.target)->SetLocalRotationWithoutNotification(
+                NormalizeOrIdentity(curve.EvaluateClamp(firstTime)));
+            continue;
+        }
         // Neighbouring curves mostly share their animating states.
         if (mask != previousMask)
         {
