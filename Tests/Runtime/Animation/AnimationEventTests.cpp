@@ -58,6 +58,18 @@ TEST_F(AnimationEventTest, AHandlerThatSetsTheTimeEndsThePass)
     EXPECT_EQ(Run(state, {0.6}), std::vector<std::string>({"Mark 3"}));
 }
 
+// Searching from a new time finds nothing ahead: the cursor keeps its old
+// index, which lies behind the time and must not fire.
+TEST_F(AnimationEventTest, NoEventBehindANewTimeFires)
+{
+    AnimationState& state = Actor({"AnimationEventHandlers"},
+                                  {{0.2f, "Mark", nullptr, 1, 0}, {0.8f, "Mark", nullptr, 2, 0}}, kWrapOnce);
+    EXPECT_EQ(Run(state, {0.5}), std::vector<std::string>({"Mark 1"}));
+    state.SetTime(0.9f);
+    EXPECT_EQ(Run(state, {0.55}), std::vector<std::string>({""}));
+    EXPECT_EQ(state.GetCursorState(), AnimationState::kCursorNotFound);
+}
+
 TEST_F(AnimationEventTest, SpeedZeroParksTheCursorAndANewSpeedResumesBesideIt)
 {
     AnimationState& state = Actor({"AnimationEventHandlers"},
