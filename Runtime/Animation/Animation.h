@@ -17,6 +17,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Serialize/TransferMathTypes.h"
+#include "Runtime/Serialize/TransferNamedType.h"
 
 class Transform;
 
@@ -130,10 +131,10 @@ void Animation::Transfer(TransferFunction& transfer)
     transfer.SetVersion(3);
     transfer.Transfer("m_Animation", m_Animation, 0x800);
     transfer.Transfer("m_Animations", m_Animations, 0x800);
-    TRANSFER(m_WrapMode);
+    TransferAsInt(transfer, "m_WrapMode", m_WrapMode);
     transfer.Transfer("m_PlayAutomatically", m_PlayAutomatically, 0x800);
     TRANSFER(m_AnimatePhysics);
     transfer.Align();
-    TRANSFER(m_CullingType);
+    TransferAsInt(transfer, "m_CullingType", m_CullingType);
     TRANSFER(m_UserAABB);
 }

@@ -15,7 +15,7 @@
 
 namespace
 {
-const float kInfinity = std::numeric_limits<float>::infinity();
+const float kEndless = std::numeric_limits<float>::infinity();
 // Lowers a negative quotient so that truncation rounds it down.
 const float kBelowOne = 0.99999994f;
 
@@ -147,7 +147,7 @@ void AnimationState::RecomputeStopTime()
     if (m_WrapMode == kWrapDefault || m_WrapMode == kWrapOnce)
         m_StopTime = forward ? m_ClipRange.second : m_ClipRange.first;
     else
-        m_StopTime = forward ? kInfinity : -kInfinity;
+        m_StopTime = forward ? kEndless : -kEndless;
 }
 
 void AnimationState::SetTime(float time)
