@@ -1,7 +1,8 @@
 // A sample of 100 Animation components, each driving the positions of 20
 // child Transforms, against the floor it is judged by: a plain loop that
 // evaluates the same curves at the same times and writes the same fields
-// (weighted by the same weights when several states play). One state goes
+// (weighted by the same weights when several states play), and that loop
+// with the change notice each Transform gets ("ratio_with_notices"). One state goes
 // through the fast path, 8 states too, 33 states through the general path.
 // "heap_calls_per_sample" counts the heap calls of a warm sample.
 
@@ -125,6 +126,13 @@ public:
             m_Bones[bone]->SetLocalPositionWithoutNotification(sum);
         }
     }
+    // The floor with the one change notice per Transform a sample must send.
+    void ReferenceWithNotices()
+    {
+        Reference();
+        for (Transform* bone : m_Bones)
+            bone->SendTransformChanged(kPositionChanged);
+    }
     bool UsedGeneralPath() const { return m_Animations[0]->UsedGeneralPath(); }
 
 private:
@@ -143,6 +151,12 @@ void BM_SampleAgainstAPlainLoop(benchmark::State& state)
     benchmark_support::CompareWithReference(
         state, [&] { scene.Sample(); }, [&] { scene.Reference(); }, double(kComponentCount * kBoneCount));
     state.counters["general_path"] = scene.UsedGeneralPath() ? 1 : 0;
+    auto withNotices = [&] { scene.ReferenceWithNotices(); };
+    std::vector<double> rounds;
+    for (int round = 0; round < 15; ++round)
+        rounds.push_back(benchmark_support::NanosecondsPerCall(std::max<int64_t>(1, state.iterations() / 15), withNotices));
+    state.counters["ratio_with_notices"] =
+        state.counters["ours_ns"] / (benchmark_support::Median(rounds) / double(kComponentCount * kBoneCount));
     const std::uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
     const int samples = 20;
     for (int i = 0; i < samples; ++i)
