@@ -142,7 +142,14 @@ void Animation::SampleInternal()
     RebuildActiveStates(general);
     m_UsedGeneralPath = general;
     if (general || m_ActiveStateCount > 0)
+    {
+        // A field owner's refresh may run script code; nothing it destroys
+        // may go while the bindings that point at it are being walked.
+        const bool refused = GetDisableImmediateDestruction();
+        SetDisableImmediateDestruction(true);
         BlendCurves(general);
+        SetDisableImmediateDestruction(refused);
+    }
     ApplyAdditiveStates();
     const int mask = m_ChangedMask | (m_AnimatePhysics ? kAnimatePhysicsChanged : 0);
     for (Transform* transform : m_BoundTransforms)
