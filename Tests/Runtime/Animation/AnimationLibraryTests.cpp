@@ -169,3 +169,62 @@ TEST_F(AnimationLibraryTest, TheBuildersClipReadBackPutsAWrittenHierarchyAtItsVa
     EXPECT_FLOAT_EQ(speed, loadedClip.GetFloatCurves()[2].curve.EvaluateClamp(kSampleTime));
     EXPECT_GT(speed, 2.0f);
 }
+
+// Each material kind writes its property on the renderer's material of its
+// index; an index past the renderer's materials binds and writes nothing.
+TEST_F(AnimationLibraryTest, MaterialCurvesWriteTheirPropertyOnTheMaterialOfTheirIndex)
+{
+    Transform* rootTransform = nullptr;
+    GameObject& root = MakeNode("Root", nullptr, rootTransform);
+    MeshRenderer& renderer = Make<MeshRenderer>();
+    root.AddComponentInternal(&renderer);
+    renderer.SetMaterialCount(3);
+    const FastPropertyName level("_Level");
+    const FastPropertyName color("_Color");
+    const FastPropertyName texture("_MainTex");
+    for (int i = 0; i < 3; ++i)
+    {
+        Material& material = Make<Material>();
+        material.GetSavedProperties().floats[level] = 0.0f;
+        material.GetSavedProperties().colors[color] = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+        material.GetSavedProperties().texEnvs[texture] = OvanaTexEnv();
+        renderer.SetMaterial(PPtr<Material>(&material), i);
+    }
+    root.Activate();
+    AnimationClip& clip = Make<AnimationClip>();
+    clip.SetName("Materials");
+    struct CurveCase
+    {
+        const char* attribute;
+        float value;
+    };
+    for (const CurveCase& c : {CurveCase{"_Level", 0.75f}, CurveCase{"[1]._Color.b", 0.5f},
+                               CurveCase{"[2]._MainTex.offset.y", 0.25f}, CurveCase{"_MainTex.scale.x", 2.0f},
+                               CurveCase{"_MainTex.rotation", 45.0f}, CurveCase{"[5]._Level", 9.0f}})
+    {
+        AnimationCurve curve;
+        curve.AddKey(KeyframeT<float>(0.0f, c.value));
+        curve.AddKey(KeyframeT<float>(1.0f, c.value));
+        clip.SetCurve("", kMaterialClassID, PPtr<MonoScript>(), c.attribute, &curve);
+    }
+    Animation& animation = Make<Animation>();
+    root.AddComponentInternal(&animation);
+    animation.GetAnimations().push_back(PPtr<AnimationClip>(&clip));
+    AnimationState& state = *animation.GetState("Materials");
+    state.SetEnabled(true);
+    state.SetWeightTargetImmediate(1.0f, false);
+    animation.Sample();
+
+    ASSERT_EQ(animation.GetBoundCurves().size(), 6u);
+    EXPECT_EQ(animation.GetBoundMaterials().size(), 4u) << "materials 0, 1, 2 and 5 of the renderer";
+    OvanaPropertySheet& first = renderer.GetMaterial(0)->GetSavedProperties();
+    OvanaPropertySheet& second = renderer.GetMaterial(1)->GetSavedProperties();
+    OvanaPropertySheet& third = renderer.GetMaterial(2)->GetSavedProperties();
+    EXPECT_FLOAT_EQ(first.floats[level], 0.75f);
+    EXPECT_FLOAT_EQ(first.texEnvs[texture].scale.x, 2.0f);
+    EXPECT_FLOAT_EQ(first.texEnvs[texture].rotation, 45.0f);
+    EXPECT_FLOAT_EQ(second.colors[color].b, 0.5f);
+    EXPECT_FLOAT_EQ(second.floats[level], 0.0f);
+    EXPECT_FLOAT_EQ(third.texEnvs[texture].offset.y, 0.25f);
+    EXPECT_FLOAT_EQ(third.texEnvs[texture].offset.x, 0.0f);
+}
