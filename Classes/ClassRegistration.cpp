@@ -82,6 +82,7 @@ DECLARE_CLASS_ENTRY(Cubemap)
 DECLARE_CLASS_ENTRY(GUILayer)
 DECLARE_CLASS_ENTRY(RenderSettings)
 DECLARE_CLASS_ENTRY(Light)
+DECLARE_CLASS_ENTRY(Animation)
 DECLARE_CLASS_ENTRY(MonoBehaviour)
 DECLARE_CLASS_ENTRY(MonoScript)
 DECLARE_CLASS_ENTRY(Projector)
@@ -134,7 +135,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
     &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
     &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_AnimationClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
-    &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
+    &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
     &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_RenderTexture, &RegisterClass_TimeManager,

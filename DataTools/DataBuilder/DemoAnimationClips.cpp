@@ -31,9 +31,10 @@ AnimationEvent Event(float time, const char* function, const char* data, int int
 }
 } // namespace
 
-// A quarter turn about y and back, a bob of the arm, and a light that pulses;
-// every curve ends where it starts, so the loop has no seam.
-void FillDemoAnimationClip(AnimationClip& clip)
+// A quarter turn about y and back, a bob of the arm whose material's green
+// and script's speed rise and fall with it, and a light that pulses; every
+// curve ends where it starts, so the loop has no seam.
+void FillDemoAnimationClip(AnimationClip& clip, const PPtr<MonoScript>& script)
 {
     const PPtr<MonoScript> noScript;
     const AnimationCurve y = Curve({Keyframe(0, 0), Keyframe(1, 0.38268343f), Keyframe(2, 0)});
@@ -44,6 +45,13 @@ void FillDemoAnimationClip(AnimationClip& clip)
     clip.SetCurve("Arm", kTransformClassID, noScript, "m_LocalPosition.y", &bob);
     const AnimationCurve pulse = Curve({Keyframe(0, 0.5f), Keyframe(1, 2), Keyframe(2, 0.5f)});
     clip.SetCurve("Lamp", kLightClassID, noScript, "m_Intensity", &pulse);
+    const AnimationCurve green = Curve({Keyframe(0, 0.25f), Keyframe(1, 1), Keyframe(2, 0.25f)});
+    clip.SetCurve("Arm", kMaterialClassID, noScript, "_Color.g", &green);
+    if (script.GetInstanceID() != 0)
+    {
+        const AnimationCurve speed = Curve({Keyframe(0, 2), Keyframe(1, 6), Keyframe(2, 2)});
+        clip.SetCurve("Arm", kMonoBehaviourClassID, script, "speed", &speed);
+    }
     clip.AddEvent(Event(0.5f, "OnStep", "left", 1));
     clip.AddEvent(Event(1.5f, "OnStep", "right", 2));
     clip.SetSampleRate(30);
@@ -51,7 +59,7 @@ void FillDemoAnimationClip(AnimationClip& clip)
     clip.EnsureMuscleClip();
 }
 
-void AddDemoAnimationClips(DemoDataBuild& build, const std::string& fileName)
+void AddDemoAnimationClips(DemoDataBuild& build, const std::string& fileName, MonoScript* script)
 {
     const char* const names[] = {kDemoClipName, kDemoCompressedClipName};
     for (int i = 0; i < 2; ++i)
@@ -60,7 +68,7 @@ void AddDemoAnimationClips(DemoDataBuild& build, const std::string& fileName)
         if (clip == nullptr)
             return;
         clip->SetName(names[i]);
-        FillDemoAnimationClip(*clip);
+        FillDemoAnimationClip(*clip, PPtr<MonoScript>(script));
         clip->SetCompressed(i == 1);
         build.AddObject(fileName, *clip);
     }

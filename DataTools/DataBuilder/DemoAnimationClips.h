@@ -1,8 +1,12 @@
 #pragma once
-// The demo's animation clips: one looping clip with rotation, position and
-// float curves and two events, and its copy with compressed rotations.
+// The demo's animation clips: one looping clip with rotation, position,
+// light, material colour and script field curves and two events, and its
+// copy with compressed rotations.
 
 #include <string>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Mono/MonoScript.h"
 
 class DemoDataBuild;
 class AnimationClip;
@@ -11,6 +15,7 @@ class AnimationClip;
 extern const char kDemoClipName[];
 extern const char kDemoCompressedClipName[];
 
-// Fills a clip with the demo's curves and events (2 s at 30 fps, looping).
-void FillDemoAnimationClip(AnimationClip& clip);
-void AddDemoAnimationClips(DemoDataBuild& build, const std::string& fileName);
+// Fills a clip with the demo's curves and events (2 s at 30 fps, looping);
+// the script's "speed" field gets a curve when a script is given.
+void FillDemoAnimationClip(AnimationClip& clip, const PPtr<MonoScript>& script = PPtr<MonoScript>());
+void AddDemoAnimationClips(DemoDataBuild& build, const std::string& fileName, MonoScript* script);

@@ -495,7 +495,7 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
         AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
     // The first level's objects that draw with the materials join its file now.
     AddDemoLevelMeshes(build, kDemoDataFiles[0].fileName);
-    AddDemoAnimationClips(build, fileName);
+    AddDemoAnimationClips(build, fileName, gDemoScripts[kDemoScript]);
 }
 
 // The built-in meshes, shaders and the default material (on the first, "Diffuse"),

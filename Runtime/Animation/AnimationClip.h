@@ -87,8 +87,9 @@ struct AnimationEvent
     float floatParameter = 0.0f;
     int intParameter = 0;
     int messageOptions = 0;
-    // The state firing the event, for the length of the call; never stored.
-    AnimationState* stateSender = nullptr;
+    // The state firing the event, for the length of the call; never stored,
+    // so a pass over the clip's (const) events may set it.
+    mutable AnimationState* stateSender = nullptr;
 
     static const char* GetTypeString() { return "AnimationEvent"; }
     template <class TransferFunction>

@@ -1,5 +1,5 @@
 #pragma once
-// The animation area's module: the abstract motion and the animation clip.
+// The animation area's module: the abstract motion, the animation clip and the Animation component.
 
 #include "Runtime/BaseClasses/EngineModule.h"
 

@@ -52,6 +52,13 @@ void TransferScriptNumber(TransferFunction& transfer, const char* name, const ch
 template <class TransferFunction>
 void TransferScriptByte(TransferFunction& transfer, const char* name, uint8_t* data, bool isBool, uint32_t metaFlags)
 {
+    // A type tree names the field itself: its direct pointer is where a
+    // binding writes.
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+    {
+        TransferScriptNumber(transfer, name, "UInt8", *data, metaFlags);
+        return;
+    }
     uint8_t value = *data;
     TransferScriptNumber(transfer, name, "UInt8", value, metaFlags);
     if constexpr (TransferFunction::IsReading())
@@ -63,6 +70,11 @@ template <class T, class TransferFunction>
 void TransferScriptWord(TransferFunction& transfer, const char* name, const char* typeName, void* data,
                         uint32_t metaFlags)
 {
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+    {
+        TransferScriptNumber(transfer, name, typeName, *static_cast<T*>(data), metaFlags);
+        return;
+    }
     T value;
     std::memcpy(&value, data, sizeof(T));
     TransferScriptNumber(transfer, name, typeName, value, metaFlags);

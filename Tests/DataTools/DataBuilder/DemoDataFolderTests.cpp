@@ -195,10 +195,6 @@ TEST(DemoDataFolder, TheSharedAssetsHoldTheDemoClipsIntact)
     file->ListLoadableObjects(pathIDs);
     manager.Unlock();
     ASSERT_GE(pathIDs.size(), 2u);
-    AnimationClip& reference =
-        *static_cast<AnimationClip*>(CreateObjectFromClassID(AnimationClip::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-    reference.SetName(kDemoClipName);
-    FillDemoAnimationClip(reference);
     LogCapture log;
     AnimationClip* clips[2];
     for (int i = 0; i < 2; ++i)
@@ -214,12 +210,22 @@ TEST(DemoDataFolder, TheSharedAssetsHoldTheDemoClipsIntact)
         EXPECT_EQ(clips[i]->GetEvents()[1].data, "right");
         ASSERT_EQ(clips[i]->GetRotationCurves().size(), 1u);
         ASSERT_EQ(clips[i]->GetPositionCurves().size(), 1u);
-        ASSERT_EQ(clips[i]->GetFloatCurves().size(), 1u);
+        // The light, the arm's material colour and the demo script's field.
+        ASSERT_EQ(clips[i]->GetFloatCurves().size(), 3u);
         EXPECT_EQ(clips[i]->GetFloatCurves()[0].classID, 108);
-        EXPECT_EQ(clips[i]->GetMuscleClipSize(), reference.GetMuscleClipSize());
+        EXPECT_EQ(clips[i]->GetFloatCurves()[1].classID, 21);
+        EXPECT_EQ(clips[i]->GetFloatCurves()[2].classID, 114);
+        EXPECT_EQ(clips[i]->GetFloatCurves()[2].attribute, "speed");
+        EXPECT_NE(clips[i]->GetFloatCurves()[2].script.GetInstanceID(), 0);
         ASSERT_NE(clips[i]->GetMuscleClipConstant(), nullptr);
         EXPECT_EQ(clips[i]->GetMuscleClipConstant()->m_StopTime, 1.0f);
     }
+    AnimationClip& reference =
+        *static_cast<AnimationClip*>(CreateObjectFromClassID(AnimationClip::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    reference.SetName(kDemoClipName);
+    FillDemoAnimationClip(reference, clips[0]->GetFloatCurves()[2].script);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(clips[i]->GetMuscleClipSize(), reference.GetMuscleClipSize());
     EXPECT_STREQ(clips[0]->GetName(), kDemoClipName);
     EXPECT_STREQ(clips[1]->GetName(), kDemoCompressedClipName);
     ByteVector stored, rewritten;

@@ -1,6 +1,7 @@
 // The animation clip: its range, curves set by property, events, quaternion
 // continuity and the announcements of every change.
 #include "AnimationTestEnvironment.h"
+#include "Runtime/Animation/AnimationState.h"
 
 #include <cmath>
 #include <functional>
@@ -199,7 +200,8 @@ TEST_F(AnimationClipModel, DestructionTellsTheUsersAndTheStates)
     clip.AddEvent(AnimationEvent());
     HeardMessages().clear();
     DestroyEngineObject(&clip);
-    AnimationClip::SetDidModifyClipCallback(nullptr);
+    // The class's own callback goes back for the states' tests.
+    AnimationClip::SetDidModifyClipCallback(&AnimationState::OnClipChanged);
     EXPECT_EQ(HeardMessages(), std::vector<std::string>({"OnDidModifyAnimationClipDelete U"}));
     EXPECT_EQ(calls, std::vector<bool>({true, false}));
     EXPECT_FALSE(user.node.IsInList());
