@@ -14,18 +14,17 @@
 #include "Classes/AppController.h"
 #include "Classes/AppShellModule.h"
 #include "Classes/ClassRegistration.h"
+#include "Classes/CreateGfxDevice.h"
+#include "Classes/UI/MainScreen.h"
 #include "Classes/RegisterMonoModules.h"
 #include "Classes/LevelSequence.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
-#include "PlatformDependent/Linux/CreateGfxDevice.h"
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/FrameWatchdog.h"
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
-#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -63,8 +62,13 @@ AppController gController;
 
 void GfxDeviceCreated()
 {
-    if (HeadlessDisplay* display = GetShellDisplay())
-        display->SetBeforePresent([display] { gFrameCapture.FramePresented(*display); });
+    // The frame as presented: the main framebuffer at the surface's size.
+    SetPresentObserver([](const GLSurfaceDesc& surface) {
+        const int width = int(surface.surfaceWidth), height = int(surface.surfaceHeight);
+        gFrameCapture.FramePresented(width, height, [&surface, width, height](std::uint8_t* rgba32) {
+            return ReadSurfacePixels(surface, 0, 0, width, height, rgba32);
+        });
+    });
     ReportPlayerServices();
 }
 
@@ -161,7 +165,7 @@ int main(int argc, char** argv)
                 PlayerOptionsUsage());
         return 1;
     }
-    ShellGfxDeviceKind deviceKind = kShellDeviceGLES20OrGLES11;
+    ShellGfxDeviceKind deviceKind = kShellDeviceFromPlayerSettings;
     if (!ParseShellGfxDeviceName(options.gfxDevice, deviceKind))
     {
         fprintf(stderr, "ovana-player: unknown graphics device '%s'\n%s", options.gfxDevice.c_str(),
@@ -175,6 +179,8 @@ int main(int argc, char** argv)
     if (!options.contentScale.empty())
         ParseContentScale(options.contentScale, overrides.contentScale, error);
     SetSystemInformationOverrides(overrides);
+    if (options.screenWidth > 0)
+        SetMainScreenSize(options.screenWidth, options.screenHeight);
     if (!options.frameCaptureFolder.empty() &&
         !gFrameCapture.Open(options.frameCaptureFolder, options.captureEvery, options.frameCount, error))
     {

@@ -318,11 +318,13 @@ void FillManagerDefaults(Object& manager)
         build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
         build->enableDynamicBatching = true;
     }
-    // The headless surface the player renders into.
+    // The main screen (held in portrait), and the game in landscape left on
+    // it: the frames are 640 x 480.
     if (PlayerSettings* player = DynamicCast<PlayerSettings>(&manager))
     {
         player->defaultScreenWidth = 640;
         player->defaultScreenHeight = 480;
+        player->defaultScreenOrientation = 3;
     }
     // The engine's script interface image, and the reserved second entry.
     if (MonoManager* mono = DynamicCast<MonoManager>(&manager))

@@ -11,7 +11,7 @@
 
 #include "Classes/ClassRegistration.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
-#include "PlatformDependent/Linux/CreateGfxDevice.h"
+#include "Classes/CreateGfxDevice.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PlatformDependent/Linux/CreateGfxDevice.h"
+#include "Classes/CreateGfxDevice.h"
+#include "Classes/UI/MainScreen.h"
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -15,7 +16,7 @@ TEST(CreateGfxDevice, DeviceNames)
         bool known;
         ShellGfxDeviceKind kind;
     } cases[] = {
-        {"", true, kShellDeviceGLES20OrGLES11},
+        {"", true, kShellDeviceFromPlayerSettings},
         {"gles2", true, kShellDeviceGLES20},
         {"gles1", true, kShellDeviceGLES11},
         {"gles", false, kShellDeviceGLES20},
@@ -29,8 +30,9 @@ TEST(CreateGfxDevice, DeviceNames)
     }
 }
 
-// Each kind makes its device on the headless display; where ES 2.0 can be
-// made, the default kind makes the ES 2.0 device.
+// Each kind makes its device on the headless display; without player
+// settings "targetGlesGraphics" is 1, so the default kind makes the ES 2.0
+// device. The surface is the portrait main screen's.
 TEST(CreateGfxDevice, EachKindMakesItsDevice)
 {
     const struct
@@ -42,9 +44,10 @@ TEST(CreateGfxDevice, EachKindMakesItsDevice)
     } cases[] = {
         {kShellDeviceGLES11, kGfxRendererOpenGLES, GfxDisplay::kContextGLES11, "Creating OpenGLES1.x graphics device"},
         {kShellDeviceGLES20, kGfxRendererOpenGLES20, GfxDisplay::kContextGLES20, "Creating OpenGLES2.0 graphics device"},
-        {kShellDeviceGLES20OrGLES11, kGfxRendererOpenGLES20, GfxDisplay::kContextGLES20,
+        {kShellDeviceFromPlayerSettings, kGfxRendererOpenGLES20, GfxDisplay::kContextGLES20,
          "Creating OpenGLES2.0 graphics device"},
     };
+    SetMainScreenSize(640, 480);
     for (const auto& c : cases)
     {
         LogCapture log;
@@ -54,12 +57,18 @@ TEST(CreateGfxDevice, EachKindMakesItsDevice)
         EXPECT_EQ(device->GetRenderer(), c.renderer);
         ASSERT_NE(GetShellDisplay(), nullptr);
         EXPECT_EQ(GetShellDisplay()->GetAPI(), c.api);
-        EXPECT_EQ(GetShellDisplay()->GetWidth(), 640);
+        EXPECT_EQ(GetShellDisplay()->GetWidth(), 480);
+        EXPECT_EQ(GetShellDisplay()->GetHeight(), 640);
+        EXPECT_EQ(GetMainSurface().surfaceWidth, 480u);
+        EXPECT_NE(GetMainSurface().colorRenderbuffer, 0u);
+        EXPECT_EQ(GetShellDisplay()->GetDefaultFramebuffer(), GetMainSurface().framebuffer)
+            << "no target, no multisampling: the main framebuffer is the screen";
         EXPECT_NE(log.Console().find(c.line), std::string::npos);
         DestroyShellGfxDevice();
         EXPECT_EQ(GetShellDisplay(), nullptr);
         GetDeviceCapabilities() = DeviceCapabilities();
     }
-    SetShellGfxDeviceKind(kShellDeviceGLES20OrGLES11);
+    SetShellGfxDeviceKind(kShellDeviceFromPlayerSettings);
+    SetMainScreenSize(0, 0);
 }
 } // namespace
