@@ -32,6 +32,7 @@
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -326,6 +327,10 @@ void FillManagerDefaults(Object& manager)
         player->defaultScreenHeight = 480;
         player->defaultScreenOrientation = 3;
     }
+    if (QualitySettings* quality = DynamicCast<QualitySettings>(&manager))
+        if (gVariant.antiAliasing >= 0)
+            for (QualitySetting& level : quality->GetLevelsForEditing())
+                level.antiAliasing = gVariant.antiAliasing;
     // The engine's script interface image, and the reserved second entry.
     if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
     {
