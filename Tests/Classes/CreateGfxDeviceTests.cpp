@@ -2,6 +2,10 @@
 
 #include "Classes/CreateGfxDevice.h"
 #include "Classes/UI/MainScreen.h"
+#include "Classes/UI/Views.h"
+#include "Classes/UI/WindowAndViews.h"
+#include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -70,5 +74,63 @@ TEST(CreateGfxDevice, EachKindMakesItsDevice)
     }
     SetShellGfxDeviceKind(kShellDeviceFromPlayerSettings);
     SetMainScreenSize(0, 0);
+}
+} // namespace
+
+namespace
+{
+// Mesa has no "GL_APPLE_framebuffer_multisample": its ES 3.2 context's core
+// calls stand in, which an ES 1.1 context never has.
+TEST(CreateGfxDevice, MultisamplingOnlyOnTheES3Context)
+{
+    const struct
+    {
+        ShellGfxDeviceKind kind;
+        bool multisample;
+    } cases[] = {{kShellDeviceGLES20, true}, {kShellDeviceGLES11, false}};
+    SetMainScreenSize(320, 480);
+    for (const auto& c : cases)
+    {
+        SetShellGfxDeviceKind(c.kind);
+        ASSERT_NE(CreateGfxDevice(), nullptr);
+        ProbeGLExtensions();
+        EXPECT_EQ(HasFramebufferMultisample(), c.multisample) << c.kind;
+        GLSurfaceDesc& surface = GetMainSurface();
+        UpdateSurfaceAfterPresent(surface, true, 320, 480, 4);
+        EXPECT_EQ(surface.samples, c.multisample ? 4 : 0);
+        EXPECT_EQ(surface.msaaFramebuffer != 0, c.multisample);
+        EXPECT_EQ(GetShellDisplay()->GetDefaultFramebuffer(),
+                  c.multisample ? surface.msaaFramebuffer : surface.framebuffer);
+        LogCapture log;
+        PresentSurface();
+        EXPECT_EQ(log.Console().find("OpenGLES error"), std::string::npos) << log.Console();
+        DestroyShellGfxDevice();
+        SetGLSurfaceExtensions(false, false);
+        GetDeviceCapabilities() = DeviceCapabilities();
+    }
+    SetShellGfxDeviceKind(kShellDeviceFromPlayerSettings);
+    SetMainScreenSize(0, 0);
+}
+
+// A surface with no storage (here a view of no size) says so; once the view
+// has a size the rebuild gives it buffers.
+TEST(CreateGfxDevice, ASurfaceWithoutStorageIsBuiltAgainLater)
+{
+    SetShellGfxDeviceKind(kShellDeviceGLES20);
+    LogCapture log;
+    ASSERT_NE(CreateGfxDevice(), nullptr);
+    EXPECT_NE(log.Console().find("FAILED allocating render buffer storage from gles context"), std::string::npos);
+    EXPECT_EQ(GetMainSurface().colorRenderbuffer, 0u);
+    ASSERT_NE(GetGLView(), nullptr);
+    GetGLView()->SetBounds(ViewRect{0.0f, 0.0f, 64.0f, 32.0f});
+    EXPECT_TRUE(IsSurfaceLayoutChanged());
+    RebuildMainSurface();
+    EXPECT_NE(GetMainSurface().colorRenderbuffer, 0u);
+    EXPECT_EQ(GetMainSurface().surfaceWidth, 64u);
+    EXPECT_EQ(GetMainSurface().surfaceHeight, 32u);
+    DestroyShellGfxDevice();
+    EXPECT_FALSE(IsSurfaceLayoutChanged());
+    GetDeviceCapabilities() = DeviceCapabilities();
+    SetShellGfxDeviceKind(kShellDeviceFromPlayerSettings);
 }
 } // namespace
