@@ -50,7 +50,8 @@ int gTextureInstanceID = 0;
 LowerResBlitTexture* GetOrMakeTexture()
 {
     if (Object* existing = Object::IDToPointer(gTextureInstanceID))
-        return static_cast<LowerResBlitTexture*>(existing);
+        if (LowerResBlitTexture* texture = dynamic_cast<LowerResBlitTexture*>(existing))
+            return texture;
     LowerResBlitTexture* texture = NewObjectWithLabel<LowerResBlitTexture>(
         kMemTexture, OVANA_SOURCE_FILE, __LINE__, kMemTexture, kCreateAndRegister);
     AllocateAndAssignInstanceID(texture);
