@@ -288,16 +288,15 @@ void PresentSurface()
         return;
     PreparePresent(gSurface, &LowerResBlit);
     if (gSurface.colorRenderbuffer == 0)
-    {
         PrintfConsole("failed to present renderbuffer (%s:%i)\n", __FILE__, __LINE__);
-    }
     else
-    {
         SurfaceGL().BindRenderbuffer(GL_RENDERBUFFER, gSurface.colorRenderbuffer);
-        if (gPresentObserver)
-            gPresentObserver(gSurface);
+    // A lost frame reaches the observers too: a capture of it then fails
+    // instead of the frame silently missing from the run.
+    if (gPresentObserver)
+        gPresentObserver(gSurface);
+    if (gSurface.colorRenderbuffer != 0)
         SurfaceGL().Flush();
-    }
     const ScreenManager* screen = GetScreenManagerPtr();
     UpdateSurfaceAfterPresent(gSurface, SettingUse32BitDisplayBuffer(), screen != nullptr ? screen->GetWidth() : 0,
                               screen != nullptr ? screen->GetHeight() : 0, GetDesiredMSAASampleCount());

@@ -41,7 +41,7 @@ run() {
   local name=$1
   shift
   status=0
-  output=$(MESA_DEBUG=1 "$player" --data "$work/$name/Data" --capture "$work/$name/frames" --capture-every 1 "$@" 2>&1) ||
+  output=$(MESA_DEBUG=1 "$player" --headless --data "$work/$name/Data" --capture "$work/$name/frames" --capture-every 1 "$@" 2>&1) ||
     status=$?
   if grep -q "GL_INVALID\|GL_OUT_OF_MEMORY\|OpenGLES error" <<<"$output"; then fail "$name: the run raised GL errors"; fi
 }
@@ -121,12 +121,26 @@ has "screen 480x640" || fail "automatic rotation: the start is not portrait"
 sizes=""
 for frame in 1 2 3 4 5; do sizes="$sizes $(size "$work/auto/frames/frame-0000$frame.png")"; done
 [ "$sizes" = " 480x640 480x640 640x480 640x480 640x480" ] || fail "automatic rotation: frame sizes$sizes"
+# The new surface gets a frame drawn into it unpresented: one loop more than presents.
+[ "$(grep -c "AppShellProbe: Update" <<<"$output")" -eq 6 ] || fail "automatic rotation: no unpresented frame in the new surface"
 
 # ---- A damaged launch image ----
 printf '\x89PNG\r\n\x1a\n not an image' >"$work/plain/Default.png"
 run plain --frames 2
 [ "$status" -eq 0 ] || fail "damaged launch image: exit $status"
 has "Default.png' cannot be read: the splash shows nothing" || fail "damaged launch image: not named"
+
+# ---- A surface the GL cannot store: refused at start and at every frame's retry ----
+status=0
+output=$("$player" --headless --data "$work/plain/Data" --frames 3 --screen 8192x8192 --content-scale 8 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "no storage: exit $status"
+[ "$(grep -c "FAILED allocating render buffer storage from gles context" <<<"$output")" -eq 4 ] ||
+  fail "no storage: not refused at the start and in each of the 3 frames"
+[ "$(grep -c "failed to present renderbuffer" <<<"$output")" -eq 3 ] || fail "no storage: the presents do not fail"
+status=0
+output=$("$player" --headless --data "$work/plain/Data" --frames 2 --screen 8192x8192 --content-scale 8 \
+  --capture "$work/huge" 2>&1) || status=$?
+[ "$status" -eq 1 ] && has "Cannot write the captured frame" || fail "no storage: a lost frame's capture does not fail the run"
 
 # ---- Bad screen sizes ----
 for bad in 0x480 320 320x480x2; do
