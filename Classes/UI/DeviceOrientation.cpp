@@ -19,7 +19,16 @@ void LayOutViewFor(ViewControllerRecord& controller, int orientation)
 
 bool Supports(const ViewControllerRecord& controller, int orientation)
 {
+    if (controller.AnswersPerOrientation())
+        return controller.ShouldAutorotateToInterfaceOrientation(orientation);
     return (controller.SupportedInterfaceOrientations() & InterfaceOrientationMask(orientation)) != 0;
+}
+
+// From 6.0 the controller is asked whether it rotates at all; before, the
+// per-orientation answer is the whole question.
+bool Rotates(const ViewControllerRecord& controller)
+{
+    return controller.AnswersPerOrientation() || controller.ShouldAutorotate();
 }
 } // namespace
 
@@ -35,12 +44,16 @@ void StartInterfaceOrientation(ViewControllerRecord& controller)
 {
     int orientation = gDeviceOrientation;
     if (!Supports(controller, orientation))
+    {
+        // None allowed at all: the interface stays upright.
+        orientation = kOrientationPortrait;
         for (int candidate = kOrientationPortrait; candidate <= kOrientationLandscapeRight; ++candidate)
             if (Supports(controller, candidate))
             {
                 orientation = candidate;
                 break;
             }
+    }
     controller.SetInterfaceOrientation(orientation);
     LayOutViewFor(controller, orientation);
 }
@@ -48,7 +61,7 @@ void StartInterfaceOrientation(ViewControllerRecord& controller)
 bool AttemptRotationToDeviceOrientation(ViewControllerRecord& controller)
 {
     const int from = controller.GetInterfaceOrientation();
-    if (!controller.ShouldAutorotate() || !Supports(controller, gDeviceOrientation) || from == gDeviceOrientation)
+    if (!Rotates(controller) || !Supports(controller, gDeviceOrientation) || from == gDeviceOrientation)
         return false;
     controller.WillRotateToInterfaceOrientation(gDeviceOrientation);
     controller.SetInterfaceOrientation(gDeviceOrientation);

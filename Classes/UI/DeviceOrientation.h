@@ -4,6 +4,8 @@
 // orientation a controller starts in, and the autorotation the platform
 // performs when a controller allows it: the controller is told before and
 // after, and its view takes the rotation and the swapped screen bounds.
+// Before system 6.0 a controller with the per-orientation answer is asked
+// that instead of whether it rotates and which orientations it supports.
 
 class ViewControllerRecord;
 

@@ -136,6 +136,14 @@ int SplashScreenController::SupportedInterfaceOrientations() const
     return SupportedInterfaceOrientationsForRequest(GetRequestedOrientation(), GetEnabledOrientationMask());
 }
 
+bool SplashScreenController::AnswersPerOrientation() const { return SystemAsksPerOrientation(); }
+
+bool SplashScreenController::ShouldAutorotateToInterfaceOrientation(int interfaceOrientation) const
+{
+    return ShouldAutorotateToInterfaceOrientationForRequest(GetRequestedOrientation(), GetEnabledOrientationMask(),
+                                                            interfaceOrientation);
+}
+
 void SplashScreenController::WillRotateToInterfaceOrientation(int interfaceOrientation)
 {
     gSplashOrientation = InterfaceToEngineOrientation(interfaceOrientation);

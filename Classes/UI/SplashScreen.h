@@ -67,6 +67,8 @@ public:
     int SupportedInterfaceOrientations() const override;
     void WillRotateToInterfaceOrientation(int interfaceOrientation) override;
     void DidRotateFromInterfaceOrientation(int interfaceOrientation) override;
+    bool AnswersPerOrientation() const override;
+    bool ShouldAutorotateToInterfaceOrientation(int interfaceOrientation) const override;
 };
 
 void CreateSplashScreen(OvanaWindow& window);

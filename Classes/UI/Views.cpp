@@ -5,6 +5,7 @@
 #include "Classes/UI/NotificationCenter.h"
 #include "Classes/UI/OrientationFunctions.h"
 #include "Classes/UI/WindowAndViews.h"
+#include "PlatformDependent/Linux/SystemInformation.h"
 
 const char* const kOvanaViewWillRotate = "kOvanaViewWillRotate";
 const char* const kOvanaViewDidRotate = "kOvanaViewDidRotate";
@@ -28,6 +29,10 @@ int OvanaViewController::SupportedInterfaceOrientations() const
 {
     return SupportedInterfaceOrientationsForRequest(GetRequestedOrientation(), GetEnabledOrientationMask());
 }
+
+bool SystemAsksPerOrientation() { return CompareVersionStrings(GetSystemVersion(), "6.0") < 0; }
+
+bool OvanaViewController::AnswersPerOrientation() const { return SystemAsksPerOrientation(); }
 
 bool OvanaViewController::ShouldAutorotateToInterfaceOrientation(int interfaceOrientation) const
 {

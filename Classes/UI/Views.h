@@ -71,6 +71,10 @@ public:
     virtual int SupportedInterfaceOrientations() const = 0;
     virtual void WillRotateToInterfaceOrientation(int) {}
     virtual void DidRotateFromInterfaceOrientation(int) {}
+    // Systems before 6.0 ask a controller per orientation instead, when it has
+    // the method (our controllers add it only there).
+    virtual bool AnswersPerOrientation() const { return false; }
+    virtual bool ShouldAutorotateToInterfaceOrientation(int) const { return false; }
 
     // Set by the platform only (DeviceOrientation.h).
     int GetInterfaceOrientation() const { return m_InterfaceOrientation; }
@@ -93,8 +97,12 @@ public:
     int SupportedInterfaceOrientations() const override;
     void WillRotateToInterfaceOrientation(int interfaceOrientation) override;
     void DidRotateFromInterfaceOrientation(int interfaceOrientation) override;
-    bool ShouldAutorotateToInterfaceOrientation(int interfaceOrientation) const;
+    bool AnswersPerOrientation() const override;
+    bool ShouldAutorotateToInterfaceOrientation(int interfaceOrientation) const override;
 };
+
+// The system versions that ask per orientation (below 6.0).
+bool SystemAsksPerOrientation();
 
 extern const char* const kOvanaViewWillRotate;
 extern const char* const kOvanaViewDidRotate;

@@ -235,8 +235,6 @@ void HeadlessDisplay::Present()
         m_MainSurface->Present();
         return;
     }
-    if (m_BeforePresent)
-        m_BeforePresent();
     glFlush();
 }
 

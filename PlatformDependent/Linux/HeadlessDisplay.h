@@ -6,9 +6,7 @@
 // and tools), CreateContext with a size makes a fixed framebuffer object of
 // that size as the default framebuffer (on ES 1.1 through
 // "GL_OES_framebuffer_object", a pbuffer surface when that is missing), and
-// presenting flushes after the observer has seen the frame.
-
-#include <functional>
+// presenting flushes.
 
 #include "Runtime/GfxDevice/GfxDisplay.h"
 
@@ -68,8 +66,6 @@ public:
                                                                                depthRenderbuffer);
     }
 
-    // Called with the finished frame bound, before each present.
-    void SetBeforePresent(std::function<void()> observer) { m_BeforePresent = std::move(observer); }
     // Releases the framebuffer, the context and the display.
     void Destroy() override;
 
@@ -87,6 +83,5 @@ private:
     std::uint32_t m_Framebuffer = 0;
     std::uint32_t m_ColorBuffer = 0;
     std::uint32_t m_DepthBuffer = 0;
-    std::function<void()> m_BeforePresent;
     DisplaySurface* m_MainSurface = nullptr; // the shell's main surface
 };

@@ -11,6 +11,7 @@
 #include "Classes/UI/Views.h"
 #include "Classes/UI/WindowAndViews.h"
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
+#include "PlatformDependent/Linux/SystemInformation.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 
 namespace
@@ -186,6 +187,39 @@ TEST_F(WindowAndViewsTest, EnablingAnOrientationInAutomaticModeReRotatesOnce)
     UpdateOrientation(false, true);
     EXPECT_FALSE(IsAutorotationPending()) << "cleared before system 5.0 too";
     EXPECT_EQ(posts.size(), 2u) << "but the platform is not asked";
+}
+
+// Before system 6.0 the controllers answer per orientation: a fixed request
+// is then an orientation the platform itself turns to when the device does.
+TEST_F(WindowAndViewsTest, BeforeSixTheControllerIsAskedPerOrientation)
+{
+    const struct
+    {
+        const char* version;
+        bool perOrientation;
+        size_t posts;
+    } cases[] = {{"5.1", true, 2}, {"6.0", false, 0}, {"7.0", false, 0}};
+    for (const auto& c : cases)
+    {
+        TearDown();
+        SetUp();
+        SystemInformationOverrides overrides;
+        overrides.systemVersion = c.version;
+        SetSystemInformationOverrides(overrides);
+        Enable(0xF);
+        screen->SetRequestedOrientation(3);
+        SetDeviceOrientation(1);
+        BuildViewHierarchy(true);
+        OvanaViewController& root = *GetRootViewController();
+        EXPECT_EQ(root.AnswersPerOrientation(), c.perOrientation) << c.version;
+        EXPECT_EQ(root.GetInterfaceOrientation(), 3) << "either way the interface starts in the request";
+        ApplyOrientation(1, true);
+        root.SetInterfaceOrientation(1);
+        SetDeviceOrientation(3);
+        AttemptRotationToDeviceOrientation(root);
+        EXPECT_EQ(posts.size(), c.posts) << c.version;
+        SetSystemInformationOverrides(SystemInformationOverrides());
+    }
 }
 
 // The movie controller's orientation wins for one frame, then is forgotten.
