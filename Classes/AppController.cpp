@@ -4,8 +4,13 @@
 
 #include "Classes/SendMessageQueue.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
-#include "PlatformDependent/Linux/CreateGfxDevice.h"
+#include "Classes/CreateGfxDevice.h"
+#include "Classes/UI/DeviceOrientation.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/Views.h"
+#include "Classes/UI/WindowAndViews.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -25,6 +30,9 @@
 namespace
 {
 FrameDriver* gDisplayLink = nullptr;
+const AppController* gPresentingController = nullptr;
+
+bool PresentSuppressed() { return gPresentingController != nullptr && gPresentingController->IsPresentSuppressed(); }
 
 // The selectors' lines: standard output, also when the console is a log file.
 void PrintSelectorLine(const char* line)
@@ -139,8 +147,8 @@ bool AppController::StartOvana()
         PrintfConsole("   engine intialization failed\n");
         return false;
     }
-    // The orientations the player settings allow and ask for; the headless
-    // screen keeps them without rotating.
+    // The orientations the player settings allow and ask for; the views follow them.
+    SetEnabledOrientationsChangedHandler(&SetAutorotationPending);
     ScreenManager* screen = GetScreenManagerPtr();
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     if (screen != nullptr && settings != nullptr)
@@ -150,8 +158,10 @@ bool AppController::StartOvana()
             settings->allowedAutorotateToLandscapeRight, settings->allowedAutorotateToLandscapeLeft);
         screen->SetOrientationEnabled(0xF & ~enabled, false);
         screen->SetOrientationEnabled(enabled, true);
-        screen->SetScreenOrientation(RequestedOrientationFor(settings->defaultScreenOrientation));
+        screen->SetRequestedOrientation(RequestedOrientationFor(settings->defaultScreenOrientation));
     }
+    gPresentingController = this;
+    SetPresentSuppressedQuery(&PresentSuppressed);
     if (!InitializeGfxDevice(&CreateGfxDevice))
     {
         PrintfConsole("   gfx device intialization failed\n");
@@ -165,6 +175,13 @@ bool AppController::StartOvana()
         return false;
     }
     // The motion sensors and the touch table are not built: their steps are Null.
+
+    // The splash: its controller's orientation taken over, the loading indicator on it.
+    if (SplashScreenController* splash = GetSplashScreenController())
+    {
+        SyncOrientationWithController(*splash);
+        ShowActivityIndicator(splash->GetView(), settings != nullptr ? settings->iosShowActivityIndicatorOnLoading : -1);
+    }
     return true;
 }
 
@@ -173,7 +190,11 @@ void AppController::PrepareRunLoop(FrameDriver& driver)
     // FinishApplicationStartup.
     PlayerLoadFirstLevel();
     GetGfxDevice().BeginFrameStats();
+    SetFirstLevelLoaded(true);
+    ProbeGLExtensions();
     m_PlayerStarted = true;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    BuildViewHierarchy(settings == nullptr || settings->useOSAutorotation);
 
     SetDisplayLink(nullptr);
     if (m_Flags.osAtLeast31)
@@ -205,8 +226,37 @@ void AppController::Repaint()
 {
     if (m_AppInactive || m_ShutDown)
         return;
+    if (GetMainSurface().colorRenderbuffer == 0 || IsSurfaceLayoutChanged())
+    {
+        RecreateSurface(true);
+        SetSurfaceLayoutChanged(false);
+    }
     // ProcessInputFrame: the motion sensors and the touch table are not built.
     RunPlayerLoopFrame();
+    ++m_FramesRun;
+    if (!m_ShutDown)
+        UpdateOrientation(m_Flags.osAtLeast50, m_PlayerStarted);
+}
+
+void AppController::RecreateSurface(bool fromFrame)
+{
+    if (!IsContextReady())
+        return;
+    RebuildMainSurface();
+    // The unpresented frame redraws the scene at the new size; before the
+    // first frame there is nothing drawn to redraw, so none runs (the run's
+    // frames stay the scripts' frames).
+    if (!m_PlayerStarted || m_FramesRun == 0)
+        return;
+    m_RecreatingSurface = true;
+    RunPlayerLoopFrame();
+    if (!fromFrame)
+        RunPlayerLoopFrame();
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
+    m_RecreatingSurface = false;
+    if (!fromFrame)
+        PresentSurface();
 }
 
 void AppController::RunPlayerLoopFrame()
@@ -288,6 +338,14 @@ void AppController::ApplicationEvent(ScriptedInputKind kind)
     for (const EventRow& row : kEvents)
         if (row.kind == kind)
             (this->*row.selector)();
+}
+
+void AppController::DeviceOrientationStep(int orientation)
+{
+    SetDeviceOrientation(orientation);
+    if (OvanaWindow* window = GetMainWindow())
+        if (window->rootViewController != nullptr)
+            AttemptRotationToDeviceOrientation(*window->rootViewController);
 }
 
 void AppController::SendMessageStep(const ScriptedInputStep& step)

@@ -59,8 +59,15 @@ public:
     void PrepareRunLoop(FrameDriver& driver);
 
     // -- Frames.
-    // One frame: nothing while inactive, else the input pass and the player loop.
+    // One frame: nothing while inactive; else the surface rebuilt when it has
+    // no colour buffer or the GL view changed size, the input pass, the
+    // player loop (which presents) and the orientation update.
     void Repaint();
+    // The surface rebuilt at the screen's size; after start-up a frame is
+    // drawn into it unpresented (from a frame, that frame's own loop presents).
+    void RecreateSurface(bool fromFrame);
+    // While a recreation's frame runs or the application is inactive.
+    bool IsPresentSuppressed() const { return m_RecreatingSurface || m_AppInactive; }
     // After a script's quit or a terminate: the engine is shut down.
     bool IsShutDown() const { return m_ShutDown; }
 
@@ -80,6 +87,8 @@ public:
     // ScriptedInputListener
     void ApplicationEvent(ScriptedInputKind kind) override;
     void SendMessageStep(const ScriptedInputStep& step) override;
+    // The platform rotates the window's root controller when it allows it.
+    void DeviceOrientationStep(int orientation) override;
 
 private:
     void RunPlayerLoopFrame();
@@ -87,6 +96,8 @@ private:
     SystemVersionFlags m_Flags;
     bool m_AppInactive = false;
     bool m_PlayerStarted = false;
+    bool m_RecreatingSurface = false;
+    int m_FramesRun = 0;
     bool m_ShutDown = false;
     void (*m_GfxDeviceCreated)() = nullptr;
 };

@@ -4,6 +4,8 @@
 // Sections: the module table; start-up; frames; entry.
 
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,21 +16,22 @@
 #include "Classes/AppController.h"
 #include "Classes/AppShellModule.h"
 #include "Classes/ClassRegistration.h"
+#include "Classes/CreateGfxDevice.h"
+#include "Classes/UI/MainScreen.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Classes/RegisterMonoModules.h"
 #include "Classes/LevelSequence.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
-#include "PlatformDependent/Linux/CreateGfxDevice.h"
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/FrameWatchdog.h"
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/LocalGameServicesKit.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
-#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
+#include "PlatformDependent/Linux/XlibWindow.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
@@ -61,11 +64,78 @@ void UninstallModules()
 // ---- Start-up -------------------------------------------------------------------------------
 FrameCapture gFrameCapture;
 AppController gController;
+// With an X display (and no --headless) the frames are shown in a window.
+bool gWantWindow = false;
+XlibWindow gWindow;
+std::vector<std::uint8_t> gWindowFrame;
+
+// The window's hide, show and close are the application's life-cycle callbacks.
+class WindowEvents : public XlibWindowListener
+{
+public:
+    void WindowHidden() override { gController.ApplicationWillResignActive(); }
+    void WindowShown() override { gController.ApplicationDidBecomeActive(); }
+    void WindowClosed() override
+    {
+        if (!gController.IsShutDown())
+            gController.ApplicationWillTerminate();
+    }
+};
+WindowEvents gWindowEvents;
+
+// The window opens with the first presented frame, so it starts at the size
+// the frames have once the views are laid out (the surface is made upright first).
+void ShowInWindow(const GLSurfaceDesc& surface)
+{
+    const int width = int(surface.surfaceWidth), height = int(surface.surfaceHeight);
+    if (!gWindow.IsOpen())
+    {
+        std::string error;
+        gWantWindow = gWindow.Open(width, height, "ovana-player", error);
+        if (!gWantWindow)
+        {
+            PrintfConsole("No window (%s): the frames are drawn headless\n", error.c_str());
+            return;
+        }
+    }
+    gWindowFrame.resize(size_t(width) * size_t(height) * 4);
+    if (ReadSurfacePixels(surface, 0, 0, width, height, gWindowFrame.data()))
+        gWindow.Show(gWindowFrame.data(), width, height);
+}
+
+// The launch image until the first level is in (the splash view's image, ARGB).
+void ShowSplashInWindow()
+{
+    const SplashScreen* splash = GetSplashScreen();
+    if (!gWantWindow || splash == nullptr || splash->GetPixels().empty())
+        return;
+    const int width = splash->GetImageWidth(), height = splash->GetImageHeight();
+    std::string error;
+    if (!gWindow.IsOpen() && !gWindow.Open(width, height, "ovana-player", error))
+        return; // the first present says why
+    const std::vector<std::uint8_t>& argb = splash->GetPixels();
+    gWindowFrame.resize(argb.size());
+    for (size_t i = 0; i + 3 < argb.size(); i += 4)
+    {
+        gWindowFrame[i] = argb[i + 1];
+        gWindowFrame[i + 1] = argb[i + 2];
+        gWindowFrame[i + 2] = argb[i + 3];
+        gWindowFrame[i + 3] = argb[i];
+    }
+    gWindow.Show(gWindowFrame.data(), width, height);
+}
 
 void GfxDeviceCreated()
 {
-    if (HeadlessDisplay* display = GetShellDisplay())
-        display->SetBeforePresent([display] { gFrameCapture.FramePresented(*display); });
+    // The frame as presented: the main framebuffer at the surface's size.
+    SetPresentObserver([](const GLSurfaceDesc& surface) {
+        const int width = int(surface.surfaceWidth), height = int(surface.surfaceHeight);
+        gFrameCapture.FramePresented(width, height, [&surface, width, height](std::uint8_t* rgba32) {
+            return ReadSurfacePixels(surface, 0, 0, width, height, rgba32);
+        });
+        if (gWantWindow)
+            ShowInWindow(surface);
+    });
     ReportPlayerServices();
 }
 
@@ -107,6 +177,7 @@ bool RunOneTick(void* user)
 {
     FrameRun& run = *static_cast<FrameRun*>(user);
     gScriptedInput.PlayStepsDue(run.framesRun + 1);
+    gWindow.PollEvents(gWindowEvents);
     if (gTerminateSignal != 0 && !gController.IsShutDown())
         gController.ApplicationWillTerminate();
     gController.Repaint();
@@ -162,7 +233,7 @@ int main(int argc, char** argv)
                 PlayerOptionsUsage());
         return 1;
     }
-    ShellGfxDeviceKind deviceKind = kShellDeviceGLES20OrGLES11;
+    ShellGfxDeviceKind deviceKind = kShellDeviceFromPlayerSettings;
     if (!ParseShellGfxDeviceName(options.gfxDevice, deviceKind))
     {
         fprintf(stderr, "ovana-player: unknown graphics device '%s'\n%s", options.gfxDevice.c_str(),
@@ -182,6 +253,10 @@ int main(int argc, char** argv)
         gameServices.reset(new LocalGameServicesKit);
         SetGameServicesKit(gameServices.get());
     }
+    if (options.screenWidth > 0)
+        SetMainScreenSize(options.screenWidth, options.screenHeight);
+    const char* display = std::getenv("DISPLAY");
+    gWantWindow = !options.headless && display != nullptr && *display != '\0';
     if (!options.frameCaptureFolder.empty() &&
         !gFrameCapture.Open(options.frameCaptureFolder, options.captureEvery, options.frameCount, error))
     {
@@ -232,6 +307,7 @@ int main(int argc, char** argv)
     gController.SetGfxDeviceCreatedHook(&GfxDeviceCreated);
     if (gController.ApplicationDidFinishLaunching())
     {
+        ShowSplashInWindow();
         if (watchdog)
             watchdog->FrameFinished();
         const int frames = RunFrames(options, watchdog.get());
@@ -258,6 +334,7 @@ int main(int argc, char** argv)
         status = 1;
     }
     watchdog.reset();
+    gWindow.Close();
     SetGfxDevice(nullptr);
     DestroyShellGfxDevice();
     UninstallModules();

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev zlib1g-dev lzma-dev libssl-dev libxxhash-dev
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
-  libegl-dev libgles-dev
+  libegl-dev libgles-dev libx11-dev xvfb
   libmono-2.0-dev libmono-corlib4.5-cil mono-mcs
   libbullet-dev libopenal-dev
   clang libclang-rt-14-dev

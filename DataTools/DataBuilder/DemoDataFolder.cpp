@@ -32,6 +32,7 @@
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -318,12 +319,18 @@ void FillManagerDefaults(Object& manager)
         build->levels.assign(std::begin(kDemoLevels), std::end(kDemoLevels));
         build->enableDynamicBatching = true;
     }
-    // The headless surface the player renders into.
+    // The main screen (held in portrait), and the game in landscape left on
+    // it: the frames are 640 x 480.
     if (PlayerSettings* player = DynamicCast<PlayerSettings>(&manager))
     {
         player->defaultScreenWidth = 640;
         player->defaultScreenHeight = 480;
+        player->defaultScreenOrientation = 3;
     }
+    if (QualitySettings* quality = DynamicCast<QualitySettings>(&manager))
+        if (gVariant.antiAliasing >= 0)
+            for (QualitySetting& level : quality->GetLevelsForEditing())
+                level.antiAliasing = gVariant.antiAliasing;
     // The engine's script interface image, and the reserved second entry.
     if (MonoManager* mono = DynamicCast<MonoManager>(&manager))
     {

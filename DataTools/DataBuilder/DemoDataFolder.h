@@ -93,6 +93,8 @@ struct DemoDataVariant
     // Written over the managers' defaults; checked before the build
     // (CheckManagerFieldSettings).
     std::vector<ManagerFieldSetting> managerSettings;
+    // Every quality level's anti-aliasing (samples); -1 leaves the levels' own.
+    int antiAliasing = -1;
 };
 
 // Fills a build from the table.

@@ -60,16 +60,22 @@ std::string FrameCapture::PathForFrame(int frame) const
 
 bool FrameCapture::FramePresented(GfxDisplay& display)
 {
+    return FramePresented(display.GetWidth(), display.GetHeight(), [&display](std::uint8_t* rgba32) {
+        return display.ReadPixels(0, 0, display.GetWidth(), display.GetHeight(), rgba32);
+    });
+}
+
+bool FrameCapture::FramePresented(int width, int height, const std::function<bool(std::uint8_t*)>& read)
+{
     if (!IsOpen())
         return true;
     ++m_Frame;
     const bool due = m_Every > 0 ? m_Frame % m_Every == 0 : m_Frame == m_LastFrame;
     if (!due)
         return true;
-    Image image(display.GetWidth(), display.GetHeight(), kTexFormatRGBA32);
+    Image image(width, height, kTexFormatRGBA32);
     const std::string path = PathForFrame(m_Frame);
-    if (image.GetImageData() == nullptr ||
-        !display.ReadPixels(0, 0, image.GetWidth(), image.GetHeight(), image.GetImageData()) ||
+    if (image.GetImageData() == nullptr || !read(image.GetImageData()) ||
         !ConvertFrameToPNGFile(image, path))
     {
         ErrorString(("Cannot write the captured frame '" + path + "'").c_str());

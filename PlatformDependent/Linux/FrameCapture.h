@@ -1,8 +1,10 @@
 #pragma once
 // The player's frame capture: every n-th presented frame (or only the last
-// one) is read back before it is presented and written as a PNG file into a
+// one) is read back as it is presented and written as a PNG file into a
 // folder, named by its frame number.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class GfxDisplay;
@@ -19,6 +21,8 @@ public:
     // One presented frame; writes it when it is due. False when a due frame
     // could not be read back or written (logged).
     bool FramePresented(GfxDisplay& display);
+    // The same for a frame of that size read by read (bottom row first, RGBA).
+    bool FramePresented(int width, int height, const std::function<bool(std::uint8_t* rgba32)>& read);
 
     int GetWrittenCount() const { return m_Written; }
     // Due frames that could not be written: the run did not give what it was asked for.

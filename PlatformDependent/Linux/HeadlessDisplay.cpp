@@ -75,6 +75,22 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, Con
         ErrorString("EGL: the screen has no pixels");
         return kNoContext;
     }
+    if (CreateSurfacelessContext(request) == kNoContext)
+        return kNoContext;
+    m_Width = width;
+    m_Height = height;
+    if (!CreateFramebuffer())
+    {
+        ErrorString("EGL: the screen's framebuffer is incomplete");
+        Destroy();
+        return kNoContext;
+    }
+    return m_API;
+}
+
+GfxDisplay::ContextAPI HeadlessDisplay::CreateSurfacelessContext(ContextRequest request)
+{
+    Destroy();
     // The first EGL call loads the vendor library, the display's set-up its driver.
     const std::vector<std::string> modulesBefore = LoadedModulePaths();
     auto getPlatformDisplay =
@@ -128,12 +144,9 @@ GfxDisplay::ContextAPI HeadlessDisplay::CreateContext(int width, int height, Con
         Destroy();
         return kNoContext;
     }
-    m_Width = width;
-    m_Height = height;
-    MakeCurrent();
-    if (!CreateFramebuffer())
+    if (!MakeCurrent())
     {
-        ErrorString("EGL: the screen's framebuffer is incomplete");
+        ErrorString("EGL: the OpenGL ES context cannot be made current");
         Destroy();
         return kNoContext;
     }
@@ -217,8 +230,11 @@ void HeadlessDisplay::Present()
 {
     if (m_Context == nullptr)
         return;
-    if (m_BeforePresent)
-        m_BeforePresent();
+    if (m_MainSurface != nullptr)
+    {
+        m_MainSurface->Present();
+        return;
+    }
     glFlush();
 }
 
@@ -226,6 +242,8 @@ bool HeadlessDisplay::ReadPixels(int x, int y, int width, int height, std::uint8
 {
     if (m_Context == nullptr)
         return false;
+    if (m_MainSurface != nullptr)
+        return m_MainSurface->ReadPixels(x, y, width, height, rgba32);
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > m_Width - x || height > m_Height - y)
         return false;
     // An error a draw left pending is not the read's: only the read's own is reported.

@@ -1,7 +1,7 @@
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/StandInKeyboard.h"
 
-#include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -22,7 +22,7 @@ std::string PlayerPrefsKey(std::string key)
 
 void LinuxApplicationShell::CreateScreenManager()
 {
-    InitScreenManager(&CreateScreenManagerLinux);
+    InitScreenManager(&CreateScreenManagerIPhone);
 }
 
 void LinuxApplicationShell::DeleteScreenManager()

@@ -19,6 +19,14 @@ bool ParseInt(const char* text, int& out)
     return true;
 }
 
+bool ParseScreenSide(const std::string& text, int& out)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::atoi(text.c_str());
+    return out >= 1 && out <= 8192;
+}
+
 enum class OptionKind { Text, Integer, Flag };
 
 struct OptionRecord
@@ -45,6 +53,8 @@ const OptionRecord kOptions[] = {
     {"--system-version", OptionKind::Text, &PlayerOptions::systemVersion, nullptr, nullptr},
     {"--content-scale", OptionKind::Text, &PlayerOptions::contentScale, nullptr, nullptr},
     {"--game-service", OptionKind::Text, &PlayerOptions::gameService, nullptr, nullptr},
+    {"--screen", OptionKind::Text, &PlayerOptions::screen, nullptr, nullptr},
+    {"--headless", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::headless},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -58,7 +68,7 @@ const char* PlayerOptionsUsage()
            "  --capture DIR        write rendered frames as PNG files into DIR\n"
            "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
            "  --gfx NAME           the graphics device: gles2 (OpenGL ES 2.0) or gles1 (OpenGL ES 1.1);\n"
-           "                       without it OpenGL ES 2.0, or 1.1 when no 2.0 context can be made\n"
+           "                       without it the API the player settings' \"targetGlesGraphics\" allows\n"
            "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
            "                       the run goes on past --frames until the queued loads have finished\n"
            "  --real-time          pace frames at the target frame rate (default: as fast as possible)\n"
@@ -77,11 +87,16 @@ const char* PlayerOptionsUsage()
            "                                                      the application's life-cycle callbacks\n"
            "                         <frame> send-message <object> <method> [i:N|f:X|s:TEXT]\n"
            "                                                      queue a message to a script (%XX in names)\n"
+           "                         <frame> device-orientation N turn the device: 1 portrait, 2 upside\n"
+           "                                                      down, 3 landscape left, 4 landscape right\n"
            "  --machine NAME       the device's model identifier (default: the machine uname names)\n"
            "  --system-version V   the system version the shell reports (default: 6.0)\n"
            "  --content-scale S    the screen's scale, above 0 and at most 8 (default: 1)\n"
            "  --game-service KIT   the game services: local (one local player, scores and achievements\n"
            "                       kept for the run); without it the system has none\n"
+           "  --screen WxH         the main screen's size in points, either order (default: the\n"
+           "                       player settings' default width and height); portrait until turned\n"
+           "  --headless           draw into no window, also when DISPLAY is set\n"
            "  --help               print this text\n";
 }
 
@@ -147,9 +162,26 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
         error = "option '--content-scale' refuses '" + options.contentScale + "': " + reason;
         return false;
     }
+    if (!options.screen.empty() && !ParseScreenSize(options.screen, options.screenWidth, options.screenHeight, reason))
+    {
+        error = "option '--screen' refuses '" + options.screen + "': " + reason;
+        return false;
+    }
     if (options.captureEvery < 0)
     {
         error = "option '--capture-every' needs a whole number of at least 0";
+        return false;
+    }
+    return true;
+}
+
+bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& reason)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos || !ParseScreenSide(text.substr(0, x), width) ||
+        !ParseScreenSide(text.substr(x + 1), height))
+    {
+        reason = "it is not WIDTHxHEIGHT in points, each from 1 to 8192";
         return false;
     }
     return true;

@@ -12,7 +12,7 @@ struct PlayerOptions
     std::string logFile;         // empty: the console is standard output
     std::string frameCaptureFolder; // empty: no frames written
     int captureEvery = 0;        // write every n-th frame into the capture folder (0: last only)
-    std::string gfxDevice;       // the graphics device to make; empty: ES 2.0, else ES 1.1
+    std::string gfxDevice;       // the graphics device to make; empty: the player settings' choice
     bool loadLevels = false;     // after the first level, load every further level in order
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible
     std::string inputFile;       // empty: no scripted input (ScriptedInputFile.h)
@@ -21,9 +21,15 @@ struct PlayerOptions
     std::string systemVersion;   // empty: "6.0"
     std::string contentScale;    // empty: 1
     std::string gameService;     // empty: no game services; "local": the local kit (LocalGameServicesKit.h)
+    std::string screen;          // empty: the player settings' default size
+    int screenWidth = 0;         // --screen WxH in points; 0: the player settings' default size
+    int screenHeight = 0;
+    bool headless = false;       // no window even when a display is set
     bool showHelp = false;
 };
 
 // Parses argv. On a malformed command line returns false and fills error.
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
 const char* PlayerOptionsUsage();
+// "WxH" in points, each 1 to 8192; false with the reason otherwise.
+bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& reason);

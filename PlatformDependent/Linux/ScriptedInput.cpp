@@ -46,6 +46,10 @@ void PlayStep(const ScriptedInputStep& step, ScriptedInputListener* listener)
         if (listener != nullptr)
             listener->SendMessageStep(step);
         break;
+    case ScriptedInputKind::DeviceOrientation:
+        if (listener != nullptr)
+            listener->DeviceOrientationStep(step.integer);
+        break;
     default:
         if (listener != nullptr)
             listener->ApplicationEvent(step.kind);

@@ -21,6 +21,8 @@ public:
     // ResignActive to Terminate.
     virtual void ApplicationEvent(ScriptedInputKind kind) = 0;
     virtual void SendMessageStep(const ScriptedInputStep& step) = 0;
+    // The device turned to 1 to 4.
+    virtual void DeviceOrientationStep(int orientation) = 0;
 };
 
 class ScriptedInput

@@ -93,6 +93,7 @@ enum class StepOperands
     Position,
     Text,
     Message,
+    Orientation,
 };
 
 struct StepRecord
@@ -114,6 +115,7 @@ const StepRecord kSteps[] = {
     {"memory-warning", ScriptedInputKind::MemoryWarning, StepOperands::None},
     {"terminate", ScriptedInputKind::Terminate, StepOperands::None},
     {"send-message", ScriptedInputKind::SendMessage, StepOperands::Message},
+    {"device-orientation", ScriptedInputKind::DeviceOrientation, StepOperands::Orientation},
 };
 
 // A name word with %XX decoded; false for a broken escape, a NUL or text that is not UTF-8.
@@ -235,6 +237,15 @@ bool ParseStep(const std::string& line, ScriptedInputStep& step, std::string& re
             return false;
         }
         return true;
+    }
+    if (record->operands == StepOperands::Orientation)
+    {
+        const std::string word = NextWord(line, pos);
+        if (!ParseInteger(word, step.integer) || step.integer < 1 || step.integer > 4)
+        {
+            reason = "'device-orientation' needs an orientation from 1 to 4, got '" + word + "'";
+            return false;
+        }
     }
     if (record->operands == StepOperands::Position)
     {

@@ -11,6 +11,7 @@
 //   <frame> resign-active | become-active | enter-background |
 //           enter-foreground | memory-warning | terminate
 //   <frame> send-message <object> <method> [i:<int>|f:<float>|s:<text>]
+//   <frame> device-orientation <1 to 4>
 // A step is played at the tick of its frame, before its loop, also while the
 // player is paused (counted from 1, as --frames
 // counts them); frames may repeat but never go back. Positions are in GUI
@@ -19,7 +20,9 @@
 // The life-cycle steps are the platform's application callbacks. A message's
 // object and method names are one word each, with %XX for a byte (a space is
 // %20); its argument is an integer, a finite float, or text that takes the
-// rest of the line.
+// rest of the line. The device is held upright until a device-orientation
+// step turns it: 1 portrait, 2 upside down, 3 landscape left, 4 landscape
+// right (the interface orientations' numbers).
 
 #include <string>
 #include <vector>
@@ -37,6 +40,7 @@ enum class ScriptedInputKind
     MemoryWarning,
     Terminate,
     SendMessage,
+    DeviceOrientation,
 };
 
 // A message's argument, as the native-to-script queue carries it.
@@ -59,7 +63,7 @@ struct ScriptedInputStep
     std::string objectName;
     std::string methodName;
     ScriptedMessageArgument argument = ScriptedMessageArgument::None;
-    int integer = 0;
+    int integer = 0; // a message's integer argument, or the device orientation
 };
 
 // Larger files are refused without being parsed.

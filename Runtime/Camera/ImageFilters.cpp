@@ -340,7 +340,7 @@ void DrawBlitQuad(bool flip)
 }
 } // namespace
 
-void ImageFilters::Blit(RenderTexture* source, RenderTexture* destination)
+void ImageFilters::Blit(Texture* source, RenderTexture* destination)
 {
     Material* material = BlitCopyMaterial();
     if (material == nullptr)
@@ -351,7 +351,7 @@ void ImageFilters::Blit(RenderTexture* source, RenderTexture* destination)
     BlitWithMaterial(source, destination, *material, -1, true);
 }
 
-void ImageFilters::BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int pass,
+void ImageFilters::BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass,
                                     bool setTarget)
 {
     if (setTarget)

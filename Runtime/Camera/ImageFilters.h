@@ -14,6 +14,7 @@
 
 class Material;
 class RenderTexture;
+class Texture;
 
 // The position of the behaviour in its game object's components, -1 without one.
 int GetComponentIndexOf(const Behaviour& behaviour);
@@ -47,9 +48,11 @@ public:
     void ReleaseTextures();
 
     // ---- Blits ----
-    static void Blit(RenderTexture* source, RenderTexture* destination);
+    // Any texture as the source: the shell stretches its lower-resolution
+    // target (a texture, not a render texture) onto the screen with it.
+    static void Blit(Texture* source, RenderTexture* destination);
     // Pass -1 draws every pass of the material.
-    static void BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int pass,
+    static void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass,
                                  bool setTarget);
 
 private:

@@ -46,6 +46,12 @@ public:
     bool GetAllowCursorLock() const { return m_AllowCursorLock; }
     void SetOrientationEnabled(int orientationBits, bool enabled);
     int GetEnabledOrientations() const { return m_EnabledOrientations; }
+    bool IsOrientationEnabled(int orientationBit) const { return (m_EnabledOrientations & orientationBit) != 0; }
+    // The orientation the settings or scripts ask for: 1 to 4, 5 automatic
+    // rotation, 0 none. The platform's views follow it; the screen
+    // orientation is what they are laid out for.
+    int GetRequestedOrientation() const { return m_RequestedOrientation; }
+    void SetRequestedOrientation(int orientation) { m_RequestedOrientation = orientation; }
 
     // ---- Virtual operations ----
     virtual void ApplyPendingRequests();
@@ -95,6 +101,7 @@ protected:
     int m_Height = 0;
     int m_EnabledOrientations = 0;
     int m_Orientation = 1;
+    int m_RequestedOrientation = 0;
 };
 
 // ---- The process-wide manager ---------------------------------------------------------------

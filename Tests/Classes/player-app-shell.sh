@@ -155,7 +155,8 @@ cp "$work"/Data/Managed/*.dll "$work/set/Data/Managed/"
   "$work/set/Data" >"$work/builder-set.txt" 2>&1 || fail "the builder refuses a good --set"
 status=0
 output=$("$player" --data "$work/set/Data" --frames 2 2>&1) || status=$?
-has "screen 320x480" || fail "the set screen width is not played"
+# The 320 x 480 main screen, turned to the demo's landscape left.
+has "screen 480x320" || fail "the set screen width is not played"
 for bad in "PlayerSettings.defaultScreenWidth=wide|'wide' is not a value of type SInt32" \
            "PlayerSettings.nothing=1|PlayerSettings.nothing: no such field" \
            "Camera.depth=1|Camera is not a global manager" "width=3|'width=3' is not Class.field=value"; do

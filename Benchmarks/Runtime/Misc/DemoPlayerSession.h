@@ -1,7 +1,8 @@
 #pragma once
 // The demo's Data folder started in this process as the player starts it: the
 // application folders, the player's modules, the scripting runtime, the
-// shell's OpenGL ES 2.0 device on its 640 x 480 surface, the first level; each
+// shell's OpenGL ES 2.0 device on the portrait main screen of the settings'
+// 640 x 480 (480 x 640: no views turn it here), the first level; each
 // frame cleared by the shell and run by the player loop. One session per
 // process (the scripting runtime starts once).
 
@@ -11,7 +12,7 @@
 
 #include "Classes/ClassRegistration.h"
 #include "PlatformDependent/Linux/ApplicationFolders.h"
-#include "PlatformDependent/Linux/CreateGfxDevice.h"
+#include "Classes/CreateGfxDevice.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

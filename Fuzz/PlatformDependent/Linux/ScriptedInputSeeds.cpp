@@ -13,6 +13,7 @@ int main(int argc, char** argv)
         "10 resign-active\n10 enter-background\n20 enter-foreground\n20 become-active\n21 memory-warning\n30 terminate\n",
         "2 send-message Main%20Camera Receive s: two  words \n2 send-message Main%20Camera Receive i:-7\n"
         "3 send-message A%2fB On%C3%A9 f:2.5e1\n4 send-message Target Ping\n",
+        "1 device-orientation 3\n5 device-orientation 1\n5 device-orientation 4\n",
     };
     for (std::size_t i = 0; i < sizeof(seeds) / sizeof(seeds[0]); ++i)
     {

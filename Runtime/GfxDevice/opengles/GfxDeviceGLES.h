@@ -213,6 +213,9 @@ public:
     void SetInsideVertexLitLoop(bool inside) override { m_InsideVertexLitLoop = inside; }
     // Made on the first render-target use; kept across InvalidateState.
     GLuint GetSharedFramebuffer() const { return m_SharedFramebuffer; }
+    // The shell's surface moves the screen to another framebuffer (a new
+    // size, a lower-resolution or multisampled target).
+    void SetMainFramebuffer(GLint framebuffer) { m_MainFramebuffer = framebuffer; }
     const DeviceStateGLES& GetState() const { return m_State; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
 

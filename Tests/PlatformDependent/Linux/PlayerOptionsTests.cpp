@@ -90,6 +90,7 @@ TEST(PlayerOptions, ReadsTheShellsStandInsAndRefusesBadOnesByName)
         {"--system-version", ".5"},     {"--system-version", "6.0-beta"}, {"--content-scale", "0"},
         {"--content-scale", "-1"},      {"--content-scale", "nan"},      {"--content-scale", "9"},
         {"--content-scale", "2x"},      {"--game-service", "remote"},   {"--game-service", "Local"},
+        {"--screen", "320"},              {"--screen", "0x480"},
     };
     for (const Case& c : refused)
     {
@@ -98,4 +99,35 @@ TEST(PlayerOptions, ReadsTheShellsStandInsAndRefusesBadOnesByName)
         EXPECT_EQ(error.rfind(std::string("option '") + c.option + "' refuses '" + c.value + "': ", 0), 0u) << error;
     }
 }
+
+TEST(PlayerOptions, ScreenSizes)
+{
+    const struct
+    {
+        const char* text;
+        bool ok;
+        int width, height;
+    } cases[] = {
+        {"320x480", true, 320, 480}, {"480x320", true, 480, 320}, {"1x8192", true, 1, 8192},
+        {"0x480", false, 0, 0},      {"320x", false, 0, 0},       {"x480", false, 0, 0},
+        {"320*480", false, 0, 0},    {"-320x480", false, 0, 0},   {"320x480x2", false, 0, 0},
+        {"8193x10", false, 0, 0},    {"", false, 0, 0},           {"320 x480", false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int width = 0, height = 0;
+        std::string reason;
+        EXPECT_EQ(ParseScreenSize(c.text, width, height, reason), c.ok) << c.text;
+        if (c.ok)
+        {
+            EXPECT_EQ(width, c.width) << c.text;
+            EXPECT_EQ(height, c.height) << c.text;
+        }
+        else
+        {
+            EXPECT_FALSE(reason.empty()) << c.text;
+        }
+    }
+}
+
 } // namespace

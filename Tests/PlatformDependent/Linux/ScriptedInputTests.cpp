@@ -95,6 +95,7 @@ public:
     {
         log += step.objectName + "." + step.methodName + " ";
     }
+    void DeviceOrientationStep(int orientation) override { log += "turn" + std::to_string(orientation) + " "; }
     std::string log;
 };
 
@@ -117,10 +118,10 @@ TEST_F(ScriptedInputPlay, HandsLifeCycleStepsAndMessagesToTheListenerInFileOrder
     EXPECT_EQ(listener.log, std::to_string(static_cast<int>(ScriptedInputKind::Terminate)) + " ");
     EXPECT_TRUE(input.IsFinished());
 
-    ScriptedInput ordered = Parsed("2 memory-warning\n2 send-message B Stop\n");
+    ScriptedInput ordered = Parsed("2 memory-warning\n2 send-message B Stop\n2 device-orientation 3\n");
     RecordingListener second;
     ordered.SetListener(&second);
     ordered.PlayStepsDue(2);
-    EXPECT_EQ(second.log, std::to_string(static_cast<int>(ScriptedInputKind::MemoryWarning)) + " B.Stop ");
+    EXPECT_EQ(second.log, std::to_string(static_cast<int>(ScriptedInputKind::MemoryWarning)) + " B.Stop turn3 ");
 }
 } // namespace

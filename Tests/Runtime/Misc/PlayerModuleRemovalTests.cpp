@@ -11,7 +11,7 @@
 #include "Classes/ClassRegistration.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
-#include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
@@ -68,7 +68,8 @@ void RunsWithoutModule(int removed)
     ReportPlayerServices();
     Check(PlayerInitEngineGraphics(), "PlayerInitEngineGraphics result");
     PlayerLoadFirstLevel();
-    SetHeadlessSurfaceFromPlayerSettings();
+    if (ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr()))
+        screen->SetNativeResolution(640, 480);
     for (int frame = 0; frame < kFrames; ++frame)
         PlayerLoop();
     Check(GetPlayerFrameCounter() == kFrames, "frames run");

@@ -18,13 +18,14 @@
 
 #include "Classes/ClassRegistration.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
-#include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Texture/LightmapSettings.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/RendererServices.h"
 #include "Runtime/GfxDevice/ShaderRuntime.h"
@@ -195,9 +196,14 @@ void DemoFolderStartsRunsAndCleansUp()
             sceneRootActive = static_cast<GameObject*>(object)->IsActive() && !object->IsPersistent();
     Check(sceneRootActive, "the first level's game object is loaded and active");
 
-    // The engine made the Linux screen manager; the device's creation gives it the surface size.
-    Check(dynamic_cast<ScreenManagerLinux*>(GetScreenManagerPtr()) != nullptr, "the Linux screen manager");
-    SetHeadlessSurfaceFromPlayerSettings();
+    // The engine made the phone's screen manager; the device's creation gives
+    // it the surface size, here the settings' 640 x 480 held in landscape.
+    ScreenManagerIPhone* phoneScreen = dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr());
+    Check(phoneScreen != nullptr, "the phone screen manager");
+    phoneScreen->SetNativeResolution(640, 480);
+    phoneScreen->SetScreenOrientation(3);
+    // The null device reports no render textures of any size, which would refuse the request.
+    GetDeviceCapabilities().hasNPOTRenderTextures = true;
     Check(GetScreenManager().GetWidth() == 640 && GetScreenManager().GetHeight() == 480, "640 x 480 surface");
     GetScreenManager().RequestResolution(320, 240, false, 60);
     Check(GetScreenManager().GetWidth() == 640, "a request waits for the next frame");

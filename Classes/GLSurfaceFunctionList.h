@@ -1,0 +1,28 @@
+// The GL entry points of the main surface: return type, name without the
+// "gl" prefix, parameters. Included with OVANA_GL_SURFACE_FUNCTION defined.
+// On ES 1.1 the framebuffer-object calls are the OES extension's (same
+// signatures and values); the multisample and discard calls may be missing.
+OVANA_GL_SURFACE_FUNCTION(void, GenRenderbuffers, (GLsizei n, GLuint* renderbuffers))
+OVANA_GL_SURFACE_FUNCTION(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer))
+OVANA_GL_SURFACE_FUNCTION(void, RenderbufferStorage, (GLenum target, GLenum format, GLsizei width, GLsizei height))
+OVANA_GL_SURFACE_FUNCTION(void, RenderbufferStorageMultisample, (GLenum target, GLsizei samples, GLenum format, GLsizei width, GLsizei height))
+OVANA_GL_SURFACE_FUNCTION(void, DeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers))
+OVANA_GL_SURFACE_FUNCTION(void, GenFramebuffers, (GLsizei n, GLuint* framebuffers))
+OVANA_GL_SURFACE_FUNCTION(void, BindFramebuffer, (GLenum target, GLuint framebuffer))
+OVANA_GL_SURFACE_FUNCTION(void, FramebufferRenderbuffer, (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer))
+OVANA_GL_SURFACE_FUNCTION(void, FramebufferTexture2D, (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level))
+OVANA_GL_SURFACE_FUNCTION(GLenum, CheckFramebufferStatus, (GLenum target))
+OVANA_GL_SURFACE_FUNCTION(void, DeleteFramebuffers, (GLsizei n, const GLuint* framebuffers))
+OVANA_GL_SURFACE_FUNCTION(void, BlitFramebuffer, (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter))
+OVANA_GL_SURFACE_FUNCTION(void, DiscardFramebuffer, (GLenum target, GLsizei count, const GLenum* attachments))
+OVANA_GL_SURFACE_FUNCTION(void, BindTexture, (GLenum target, GLuint texture))
+OVANA_GL_SURFACE_FUNCTION(void, TexParameteri, (GLenum target, GLenum pname, GLint param))
+OVANA_GL_SURFACE_FUNCTION(void, TexImage2D, (GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels))
+OVANA_GL_SURFACE_FUNCTION(void, DeleteTextures, (GLsizei n, const GLuint* textures))
+OVANA_GL_SURFACE_FUNCTION(void, GetIntegerv, (GLenum pname, GLint* data))
+OVANA_GL_SURFACE_FUNCTION(GLenum, GetError, (void))
+OVANA_GL_SURFACE_FUNCTION(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height))
+OVANA_GL_SURFACE_FUNCTION(void, PixelStorei, (GLenum pname, GLint param))
+OVANA_GL_SURFACE_FUNCTION(void, ReadPixels, (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels))
+OVANA_GL_SURFACE_FUNCTION(void, Flush, (void))
+OVANA_GL_SURFACE_FUNCTION(void, Finish, (void))

@@ -1,0 +1,97 @@
+// A test tool standing in for the user and the window manager: finds the
+// top-level window of a title on the X display and reports its size, hides
+// it, shows it, or asks it to close (WM_DELETE_WINDOW).
+// Usage: ovana-window-poke <title> size|unmap|map|close
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+Window FindWindow(Display* display, Window parent, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) != 0 && name != nullptr)
+    {
+        const bool match = title == name;
+        XFree(name);
+        if (match)
+            return parent;
+    }
+    Window root = 0, parentOut = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = FindWindow(display, children[i], title);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s <title> size|unmap|map|close\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+    {
+        std::fprintf(stderr, "no X display\n");
+        return 2;
+    }
+    const std::string title = argv[1], action = argv[2];
+    // The player makes its window during its start-up: up to 30 s, a try every 50 ms.
+    Window window = 0;
+    for (int attempt = 0; attempt < 600 && window == 0; ++attempt)
+    {
+        window = FindWindow(display, DefaultRootWindow(display), title);
+        if (window == 0)
+            usleep(50000);
+    }
+    if (window == 0)
+    {
+        std::fprintf(stderr, "no window '%s'\n", title.c_str());
+        return 1;
+    }
+    if (action == "size")
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        std::printf("%dx%d\n", attributes.width, attributes.height);
+    }
+    else if (action == "unmap")
+        XUnmapWindow(display, window);
+    else if (action == "map")
+        XMapWindow(display, window);
+    else if (action == "close")
+    {
+        XEvent event;
+        std::memset(&event, 0, sizeof(event));
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+    }
+    else
+    {
+        std::fprintf(stderr, "unknown action '%s'\n", action.c_str());
+        return 2;
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
