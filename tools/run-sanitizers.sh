@@ -6,7 +6,8 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams,
-#   the player; the planted finaliser-thread race of the script components),
+#   the player; the planted finaliser-thread race of the script components;
+#   eight batched raycasts at once),
 #   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
 #   Data folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as
 #   tools/run-player.sh runs it; a command still running after
@@ -73,6 +74,7 @@ threaded_tests=(
 # so the process waits for ever.)
 filtered_threaded_tests=(
   "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*"
+  "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.

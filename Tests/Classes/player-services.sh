@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics and a touch
+# cursor state, the audio, particles, physics cooking and a touch
 # screen have no provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
@@ -31,6 +31,8 @@ Service skybox material: real
 Service depth texture shaders: real
 Service material shaders: real
 Service physics cooking: Null
+Service physics kit: real
+Service raycast interface: real
 Service primitive colliders: Null
 Service web stream files: real
 Service touch input: Null

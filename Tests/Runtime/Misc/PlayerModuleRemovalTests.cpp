@@ -108,6 +108,7 @@ const Removal kRemovals[] = {
     {"Mono", "scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
+    {"Dynamics", "physics kit;"},
     {"ObjectBindings", ""},
     {"FontBindings", ""},
     {"RenderBindings", ""},
