@@ -82,6 +82,13 @@ void ForgetActorsOf(const KitScene* scene)
     }
 }
 
+// A body whose game object is gone (a damaged file) has no transform to write.
+Transform* TransformOf(const Rigidbody& body)
+{
+    GameObject* gameObject = body.GetGameObjectPtr();
+    return gameObject != nullptr ? FindComponent<Transform>(*gameObject) : nullptr;
+}
+
 bool IsFinitePose(const Vector3f& position, const Quaternionf& rotation)
 {
     return IsFinite(position) && std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
@@ -275,7 +282,7 @@ void PhysicsManager::ResetInterpolatedTransforms()
         KitActor* actor = body.GetActor();
         if (actor == nullptr || actor->IsSleeping())
             continue;
-        if (Transform* transform = FindComponent<Transform>(body.GetGameObject()))
+        if (Transform* transform = TransformOf(body))
             transform->SetPositionAndRotationNoNotify(actor->GetGlobalPosition(), actor->GetGlobalRotation());
     }
 }
@@ -305,13 +312,13 @@ void PhysicsManager::FixedUpdate()
         {
             Rigidbody& body = *node->GetData();
             KitActor* actor = body.GetActor();
-            if (actor == nullptr || actor->IsSleeping() || body.GetKinematicMoved())
+            if (actor == nullptr || actor->IsSleeping() || body.GetKinematicMoved() || body.GetGameObjectPtr() == nullptr)
                 continue;
             GameObject& gameObject = body.GetGameObject();
             const Vector3f position = actor->GetGlobalPosition();
             const Quaternionf rotation = actor->GetGlobalRotation();
-            if (Transform* transform = FindComponent<Transform>(gameObject); transform != nullptr &&
-                                                                             IsFinitePose(position, rotation))
+            Transform* transform = TransformOf(body);
+            if (transform != nullptr && IsFinitePose(position, rotation))
                 transform->SetPositionAndRotation(position, rotation);
             if ((gameObject.GetSupportedMessages() & 32) != 0)
             {
@@ -369,7 +376,7 @@ void PhysicsManager::Interpolate()
         }
         else
             continue;
-        if (Transform* transform = FindComponent<Transform>(info.body->GetGameObject()))
+        if (Transform* transform = TransformOf(*info.body))
             if (IsFinitePose(position, rotation))
                 transform->SetPositionAndRotation(position, rotation);
     }

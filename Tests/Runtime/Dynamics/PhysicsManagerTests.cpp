@@ -280,3 +280,33 @@ TEST_F(PhysicsInterpolation, ExtrapolationRunsOnFromTheActorAndTurnsOnlyAboveThe
             EXPECT_EQ(TransformOf(body).GetRotation(), actor.GetGlobalRotation());
     }
 }
+
+// A level load that left the main scene empty rebuilds it, and the new
+// scene takes the manager's gravity and layer matrix; a scene with a body
+// in it stays.
+TEST_F(PhysicsStep, AnEmptyMainSceneIsRebuiltWithTheManagersSettings)
+{
+    physics->SetGravity(Vector3f(0.0f, -2.0f, 0.0f));
+    std::vector<std::uint32_t> rows(32, 0xFFFFFFFFu);
+    rows[1] &= ~(1u << 7);
+    physics->SetLayerCollisionMatrix(rows);
+    {
+        ObjectSweep made;
+        MakeBody("Stays", Vector3f::zero);
+        KitScene* before = GetDynamicsScene();
+        physics->RecreateSceneIfEmpty();
+        EXPECT_EQ(GetDynamicsScene(), before);
+    }
+    physics->RecreateSceneIfEmpty();
+    KitScene& scene = *GetDynamicsScene();
+    EXPECT_EQ(scene.GetGravity(), Vector3f(0.0f, -2.0f, 0.0f));
+    EXPECT_FALSE(scene.GetGroupCollisionFlag(1, 7));
+    EXPECT_TRUE(scene.GetGroupCollisionFlag(1, 6));
+    EXPECT_EQ(scene.GetActorGroupPairFlags(1, 2), 14u);
+    Rigidbody& body = MakeBody("Falls slowly", Vector3f::zero);
+    Steps(10);
+    EXPECT_NEAR(TransformOf(body).GetPosition().y, -2.0f * 0.02f * 0.02f * 55.0f, 1e-5f);
+    physics->SetGravity(Vector3f(0.0f, -9.81f, 0.0f));
+    physics->SetLayerCollisionMatrix(std::vector<std::uint32_t>(32, 0xFFFFFFFFu));
+    physics->ApplyLayerCollisionMatrix();
+}
