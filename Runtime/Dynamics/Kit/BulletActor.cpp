@@ -59,6 +59,14 @@ void BulletActor::Rebuild()
     // an overflow and stop simulating the body: no child, no compound.
     m_Body->setCollisionShape(m_Shapes.empty() ? static_cast<btCollisionShape*>(&m_EmptyShape) : &m_Compound);
     m_Body->setUserIndex(m_Shapes.empty() ? 0 : m_Shapes[0]->GetGroup());
+    // A trigger is a shape without contact response; a body of triggers only
+    // passes through everything (a compound cannot mix the two per child).
+    bool triggersOnly = !m_Shapes.empty();
+    for (const auto& shape : m_Shapes)
+        triggersOnly = triggersOnly && shape->IsTrigger();
+    const int responseFlag = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    m_Body->setCollisionFlags(triggersOnly ? (m_Body->getCollisionFlags() | responseFlag)
+                                           : (m_Body->getCollisionFlags() & ~responseFlag));
     ApplyFlags();
     world.addRigidBody(m_Body.get());
     // Adding sets the world's gravity on every body that uses it.

@@ -183,3 +183,25 @@ TEST_F(RigidbodyTest, AKinematicBodyTakesNoForce)
     Steps(3);
     EXPECT_EQ(TransformOf(body).GetPosition(), Vector3f::zero);
 }
+
+// A body whose shapes are all triggers passes through the floor; one solid
+// shape makes it land.
+TEST_F(RigidbodyTest, ABodyOfTriggersOnlyPassesThroughTheFloor)
+{
+    for (bool trigger : {true, false})
+    {
+        ObjectSweep made;
+        ScopedStaticBox floor(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(5.0f, 0.5f, 5.0f));
+        Rigidbody& body = MakeBody("Drop", Vector3f(0.0f, 1.5f, 0.0f));
+        KitShapeDesc desc;
+        desc.halfExtents = Vector3f(0.5f, 0.5f, 0.5f);
+        desc.trigger = trigger;
+        body.GetActor()->CreateShape(desc);
+        body.UpdateMassFromShapes();
+        Steps(100);
+        if (trigger)
+            EXPECT_LT(TransformOf(body).GetPosition().y, -2.0f);
+        else
+            EXPECT_NEAR(TransformOf(body).GetPosition().y, 0.5f, 0.1f);
+    }
+}
