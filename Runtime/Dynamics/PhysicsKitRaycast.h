@@ -41,7 +41,7 @@ inline bool BoxesOverlap(const Vector3f& centre1, const Vector3f& extent1, const
     return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
 }
 
-class PhysicsKitRaycast : public IRaycast
+class PhysicsKitRaycast final : public IRaycast
 {
 public:
     enum : int { kMaxCandidates = 256 };

@@ -58,7 +58,11 @@ void BulletActor::Rebuild()
     // An empty compound has inverted bounds, which the world would take for
     // an overflow and stop simulating the body: no child, no compound.
     m_Body->setCollisionShape(m_Shapes.empty() ? static_cast<btCollisionShape*>(&m_EmptyShape) : &m_Compound);
-    m_Body->setUserIndex(m_Shapes.empty() ? 0 : m_Shapes[0]->GetGroup());
+    // The object's groups: one bit per group among its shapes.
+    std::uint32_t groups = 0;
+    for (const auto& shape : m_Shapes)
+        groups |= 1u << shape->GetGroup();
+    m_Body->setUserIndex(int(groups));
     // A trigger is a shape without contact response; a body of triggers only
     // passes through everything (a compound cannot mix the two per child).
     bool triggersOnly = !m_Shapes.empty();

@@ -3,7 +3,8 @@
 // discrete dynamics world stepped once per Simulate; an actor a rigid body
 // over a compound shape (an empty shape while it has no child); a static
 // shape a collision object of its own. Collision objects carry their owner
-// as user pointer and their group as user index.
+// as user pointer and the groups of their shapes (one bit each) as user
+// index; each Bullet shape carries its own group as user index.
 
 #include <memory>
 #include <vector>
@@ -181,6 +182,7 @@ public:
     btDiscreteDynamicsWorld& GetWorld() { return *m_World; }
     const BulletSDK& GetSDK() const { return m_SDK; }
     bool GroupsCollide(int group1, int group2) const;
+    bool GroupSetsCollide(std::uint32_t groups1, std::uint32_t groups2) const;
 
 private:
     // The ray clipped to the world's bounds: an endless ray's far point

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 BulletScene::BulletScene(const BulletSDK& sdk, const KitSceneDesc& desc)
     : m_SDK(sdk), m_Dispatcher(&m_Configuration), m_Filter(*this)
 {
@@ -73,17 +76,33 @@ void BulletScene::SetGravity(const Vector3f& gravity)
 
 Vector3f BulletScene::GetGravity() const { return FromBullet(m_World->getGravity()); }
 
+// Bullet asks about each child of a compound through process-wide hooks;
+// they answer for the scene being stepped (steps run on the main thread).
+namespace
+{
+const BulletScene* gSteppingScene = nullptr;
+
+bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* shape1)
+{
+    return gSteppingScene == nullptr || gSteppingScene->GroupsCollide(shape0->getUserIndex(), shape1->getUserIndex());
+}
+} // namespace
+
 void BulletScene::Simulate(float elapsed)
 {
+    gCompoundChildShapePairCallback = &ChildShapesCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+    gSteppingScene = this;
     if (elapsed > 0.0f)
-    {
         // No sub-steps: one step of exactly the elapsed time.
         m_World->stepSimulation(elapsed, 0);
-        return;
+    else
+    {
+        // A zero-length step: bounds and pairs catch up, nothing moves.
+        m_World->updateAabbs();
+        m_World->computeOverlappingPairs();
     }
-    // A zero-length step: bounds and pairs catch up, nothing moves.
-    m_World->updateAabbs();
-    m_World->computeOverlappingPairs();
+    gSteppingScene = nullptr;
 }
 
 // ---- Group filters ----
@@ -121,6 +140,16 @@ std::uint32_t BulletScene::GetActorGroupPairFlags(int group1, int group2) const
     return m_PairFlags[group1 & 31][group2 & 31];
 }
 
+// Two objects meet when some group of one collides with some group of the
+// other; which of their shapes meet is decided child by child below.
+bool BulletScene::GroupSetsCollide(std::uint32_t groups1, std::uint32_t groups2) const
+{
+    for (int i = 0; i < 32; ++i)
+        if (((groups1 >> i) & 1u) != 0 && (m_CollisionRows[i] & groups2) != 0)
+            return true;
+    return false;
+}
+
 bool BulletScene::GroupFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
 {
     if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
@@ -128,8 +157,9 @@ bool BulletScene::GroupFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0
         return false;
     const btCollisionObject* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const btCollisionObject* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    return m_Scene.GroupsCollide(a->getUserIndex(), b->getUserIndex());
+    return m_Scene.GroupSetsCollide(std::uint32_t(a->getUserIndex()), std::uint32_t(b->getUserIndex()));
 }
+
 
 // ---- Queries ----
 float BulletScene::ClipToWorld(const Vector3f& origin, float maxDistance) const

@@ -25,6 +25,8 @@ BulletShape::BulletShape(const KitShapeDesc& desc, btCollisionObject* owner, boo
     : m_Shape(MakeShape(desc)), m_Local(ToBullet(desc.localRotation), ToBullet(desc.localPosition)), m_Owner(owner),
       m_Group(desc.group & 31), m_Trigger(desc.trigger), m_Static(isStatic), m_UserData(desc.userData)
 {
+    // The child-pair filter of compounds reads the group from the shape.
+    m_Shape->setUserIndex(m_Group);
 }
 
 BulletShape::~BulletShape()
@@ -87,7 +89,7 @@ BulletStaticShape::BulletStaticShape(const KitShapeDesc& desc, const Vector3f& p
     m_Shape.reset(new BulletShape(atOrigin, &m_Object, true));
     m_Object.setCollisionShape(m_Shape->GetBulletShape());
     m_Object.setUserPointer(static_cast<BulletShapeOwner*>(this));
-    m_Object.setUserIndex(desc.group & 31);
+    m_Object.setUserIndex(int(1u << (desc.group & 31)));
     if (desc.trigger)
         m_Object.setCollisionFlags(m_Object.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }

@@ -310,3 +310,43 @@ TEST_F(PhysicsStep, AnEmptyMainSceneIsRebuiltWithTheManagersSettings)
     physics->SetLayerCollisionMatrix(std::vector<std::uint32_t>(32, 0xFFFFFFFFu));
     physics->ApplyLayerCollisionMatrix();
 }
+
+// Each shape of a body collides by its own layer: of two shapes, the lower
+// one on layer 3 passes the floor on layer 5, and the body lands on the
+// higher one, on layer 4 (on the lower one it would rest a metre higher).
+TEST_F(PhysicsStep, EachShapeOfABodyCollidesByItsOwnLayer)
+{
+    const struct
+    {
+        bool secondCollides;
+        bool lands;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases)
+    {
+        ObjectSweep made;
+        std::vector<std::uint32_t> rows(32, 0xFFFFFFFFu);
+        rows[3] &= ~(1u << 5);
+        if (!c.secondCollides)
+            rows[4] &= ~(1u << 5);
+        physics->SetLayerCollisionMatrix(rows);
+        physics->ApplyLayerCollisionMatrix();
+        ScopedStaticBox floor(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(10.0f, 0.5f, 10.0f), 5);
+        Rigidbody& body = MakeBody("Pair", Vector3f(0.0f, 3.0f, 0.0f));
+        body.SetConstraints(kKitBodyFrozenRotX | kKitBodyFrozenRotY | kKitBodyFrozenRotZ);
+        for (int i = 0; i < 2; ++i)
+        {
+            KitShapeDesc shape;
+            shape.group = 3 + i;
+            shape.localPosition = i == 0 ? Vector3f(-1.0f, -1.0f, 0.0f) : Vector3f(1.0f, 0.0f, 0.0f);
+            body.GetActor()->CreateShape(shape);
+        }
+        body.UpdateMassFromShapes();
+        Steps(100);
+        if (c.lands)
+            EXPECT_NEAR(TransformOf(body).GetPosition().y, 0.5f, 0.1f);
+        else
+            EXPECT_LT(TransformOf(body).GetPosition().y, -2.0f);
+    }
+    physics->SetLayerCollisionMatrix(std::vector<std::uint32_t>(32, 0xFFFFFFFFu));
+    physics->ApplyLayerCollisionMatrix();
+}
