@@ -73,9 +73,12 @@ void BulletActor::Rebuild()
                                            : (m_Body->getCollisionFlags() & ~responseFlag));
     ApplyFlags();
     world.addRigidBody(m_Body.get());
-    // Adding sets the world's gravity on every body that uses it.
+    // Adding sets the world's gravity on every body that uses it, and puts
+    // a kinematic body to sleep: a kinematic body never sleeps here.
     if ((m_Flags & kKitBodyDisableGravity) != 0 || (m_Flags & kKitBodyKinematic) != 0)
         m_Body->setGravity(btVector3(0, 0, 0));
+    if ((m_Flags & kKitBodyKinematic) != 0)
+        m_Body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void BulletActor::ApplyFlags()

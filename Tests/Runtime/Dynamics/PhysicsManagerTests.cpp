@@ -166,6 +166,7 @@ TEST_F(PhysicsStep, AKinematicBodyMovedByItsTransformIsNotOverwrittenUntilItIsDy
 {
     Rigidbody& body = MakeBody("Mover", Vector3f(0.0f, 2.0f, 0.0f));
     body.SetIsKinematic(true);
+    EXPECT_FALSE(body.IsSleeping());
     TransformOf(body).SetPosition(Vector3f(1.0f, 3.0f, 0.0f));
     EXPECT_TRUE(body.GetKinematicMoved());
     Steps(3);
