@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistration.h"
+#include "Runtime/Dynamics/DynamicsRegistration.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
@@ -108,6 +109,8 @@ DECLARE_CLASS_ENTRY(PlayerSettings)
 DECLARE_CLASS_ENTRY(BuildSettings)
 DECLARE_CLASS_ENTRY(ResourceManager)
 DECLARE_CLASS_ENTRY(MasterServerInterface)
+DECLARE_CLASS_ENTRY(Rigidbody)
+DECLARE_CLASS_ENTRY(PhysicsManager)
 
 namespace
 {
@@ -119,7 +122,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,       &kNetworkModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,        &kShadersModule,  &kAnimationModule, &kGameCenterModule,
+    &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
     &kSocialBindingsModule,
@@ -134,11 +137,11 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
     &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
     &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_AnimationClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
+    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_AnimationClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
-    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_RenderTexture, &RegisterClass_TimeManager,
+    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_TimeManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
@@ -252,6 +255,8 @@ const ServiceRow kServices[] = {
     {"depth texture shaders", &IsDepthTextureShadersInstalled},
     {"material shaders", &IsMaterialShaderHostInstalled},
     {"physics cooking", &IsPhysicsSDKInstalled},
+    {"physics kit", &IsPhysicsKitServiceInstalled},
+    {"raycast interface", &IsRaycastInterfaceInstalled},
     {"primitive colliders", &IsPrimitiveCollidersInstalled},
     {"web stream files", &IsWebStreamFileOpenerInstalled},
     {"web stream downloads", &IsDownloadWebStreamsInstalled},

@@ -7,7 +7,8 @@
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams,
 #   the player; the planted finaliser-thread race and the coroutines of the
-#   script components, under the runtime's hybrid suspend),
+#   script components, under the runtime's hybrid suspend; eight batched
+#   raycasts at once),
 #   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
 #   Data folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as
 #   tools/run-player.sh runs it; a command still running after
@@ -79,6 +80,7 @@ threaded_tests=(
 filtered_threaded_tests=(
   "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.* hybrid"
   "Tests/PlatformDependent/Linux/SocialPlatformTests SocialKitThreads*:SocialPlatform.Finalised*"
+  "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.

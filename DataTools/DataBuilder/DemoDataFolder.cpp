@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/DemoLevelScenery.h"
 #include "DataTools/DataBuilder/DemoSky.h"
 #include "DataTools/DataBuilder/DemoLevelMeshes.h"
+#include "DataTools/DataBuilder/DemoLevelPhysics.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoLevelSkinned.h"
 #include "DataTools/DataBuilder/DemoMaterials.h"
@@ -108,7 +109,8 @@ const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
 // The demo's script image, entry 2 of the script manager's images, and its
 // script classes: one on the first scene's root, one disabled beside it, one
 // in the second level; the script of the game object the demo makes at run
-// time; and the GUI's, a label and a button, on the first scene's root.
+// time; the GUI's, a label and a button, on the first scene's root; and the
+// one on each falling body, which logs its height.
 const char kDemoScriptAssembly[] = "DemoScripts.dll";
 enum DemoScript
 {
@@ -117,10 +119,12 @@ enum DemoScript
     kLevelDemoScript,
     kDemoTargetScript,
     kDemoGUIScript,
+    kDemoPhysicsScript,
     kDemoScriptCount,
 };
 const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
-                                                          "LevelDemoBehaviour", "DemoTarget", "DemoGUI"};
+                                                          "LevelDemoBehaviour", "DemoTarget", "DemoGUI",
+                                                          "DemoPhysics"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // The variant being written; the plain demo outside WriteDemoDataFolder.
@@ -427,6 +431,10 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     Transform* anchor = AddDemoAnchor(build, fileName);
     if (demo != nullptr)
         SetDemoBehaviourFields(*demo, anchor);
+    GameObject* bodies[kDemoPhysicsBodyCount];
+    AddDemoLevelPhysics(build, fileName, bodies);
+    for (GameObject* body : bodies)
+        AddDemoBehaviour(build, fileName, body, kDemoPhysicsScript, true);
 }
 
 // Build index 1 ("level0") and 2 ("level1").

@@ -8,7 +8,10 @@
 // renderers among them drawn one by one and as one batch, and the skinned
 // mesh renderers skinned by the frame's pass into buffers that keep their
 // vertices in memory (bad bone data gets the preparation's message; the
-// sanitizer sees any read outside a pose or a stream).
+// sanitizer sees any read outside a pose or a stream), and the physics
+// managers and rigidbodies among them stepped by the physics kit, which
+// must never be handed a mass, damping, gravity or pose that is not finite.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,10 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
@@ -128,6 +135,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // stored object the player reads is read and awoken here.
     RegisterAllClasses(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InitializeObjectModel();
+    // Physics starts over the real kit, as in the player.
+    kDynamicsModule.install();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
     // The render manager the loaded cameras join, drawing on the null device.
@@ -136,6 +145,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RenderManager* manager = static_cast<RenderManager*>(
         CreateObjectFromClassID(RenderManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     SetManagerPtrInContext(kRenderManager, manager);
+    // The clock and the world the loaded bodies are stepped in.
+    SetManagerPtrInContext(kTimeManager, static_cast<GameManager*>(CreateObjectFromClassID(
+                                             TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+    SetManagerPtrInContext(kPhysicsManager, static_cast<GameManager*>(CreateObjectFromClassID(
+                                                PhysicsManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
     // What renderers without a transform of their own are placed by.
     CreateIdentityTransform();
     static MeshBatchGroups meshGroups;
@@ -256,6 +270,62 @@ void SampleAnimationClips(const std::vector<int32_t>& instanceIDs)
     }
 }
 
+bool IsFiniteRotation(const Quaternionf& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// What reached the kit must be finite; anything else is the fault this
+// looks for, so it stops the run.
+void CheckKitValues(const std::vector<Rigidbody*>& bodies)
+{
+    if (KitScene* scene = GetDynamicsScene())
+        if (!IsFinite(scene->GetGravity()))
+            __builtin_trap();
+    for (Rigidbody* body : bodies)
+    {
+        KitActor* actor = body->GetActor();
+        if (actor == nullptr)
+            continue;
+        if (!std::isfinite(actor->GetMass()) || !std::isfinite(actor->GetLinearDamping()) ||
+            !std::isfinite(actor->GetAngularDamping()) || !IsFinite(actor->GetGlobalPosition()) ||
+            !IsFiniteRotation(actor->GetGlobalRotation()))
+            __builtin_trap();
+    }
+}
+
+// The loaded physics managers and rigidbodies, stepped as the player steps them.
+void StepLoadedPhysics(const std::vector<int32_t>& instanceIDs)
+{
+    std::vector<Rigidbody*> bodies;
+    std::vector<PhysicsManager*> managers;
+    for (int32_t id : instanceIDs)
+    {
+        Object* object = Object::IDToPointer(id);
+        if (Rigidbody* body = dynamic_cast<Rigidbody*>(object))
+            bodies.push_back(body);
+        if (PhysicsManager* loaded = dynamic_cast<PhysicsManager*>(object))
+            managers.push_back(loaded);
+    }
+    if (bodies.empty() && managers.empty())
+        return;
+    CheckKitValues(bodies);
+    PhysicsManager& physics = GetPhysicsManager();
+    for (int step = 0; step < 3; ++step)
+    {
+        physics.ResetInterpolatedTransforms();
+        physics.FixedUpdate();
+        for (PhysicsManager* loaded : managers)
+            loaded->FixedUpdate();
+    }
+    physics.Interpolate();
+    physics.SimulateZeroStep();
+    physics.UpdateCloth();
+    CheckKitValues(bodies);
+    // The next input starts from the slot's own settings.
+    physics.FinishLoad(0);
+}
+
 // Every loadable object read into the activation queue with a reserved block
 // of instance IDs, then registered and awoken together, as a level is.
 void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
@@ -286,6 +356,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         DrawMeshRenderers(instanceIDs);
         SkinLoadedRenderers(instanceIDs);
         SampleAnimationClips(instanceIDs);
+        StepLoadedPhysics(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
     manager.UnloadFile(kFuzzPath);

@@ -52,6 +52,18 @@ public:
         return m_Bits.test(c + static_cast<unsigned>(m_ClassCount) * m);
     }
     const MessageForwarder& GetForwarder(int classID) const { return m_Forwarders[classID]; }
+    // Switches one class's handling of a message off, or back on when the
+    // class has a handler for it: a sender that must not reach a whole
+    // class for a while flips one bit instead of visiting its objects.
+    void SetMessageCallbackEnabled(int classID, int messageID, bool enabled)
+    {
+        const unsigned c = static_cast<unsigned>(classID);
+        const unsigned m = static_cast<unsigned>(messageID);
+        if (c >= static_cast<unsigned>(m_ClassCount) || m >= static_cast<unsigned>(m_MessageCount))
+            return;
+        m_Bits.set(c + static_cast<unsigned>(m_ClassCount) * m,
+                   enabled && m_Forwarders[classID].GetHandler(messageID) != nullptr);
+    }
 
     int GetClassCount() const { return m_ClassCount; }
     int GetMessageCount() const { return m_MessageCount; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics, a touch screen and a
+# cursor state, the audio, particles, physics cooking, a touch screen and a
 # networking kit have no provider in this player yet; the game services have
 # one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
@@ -32,6 +32,8 @@ Service skybox material: real
 Service depth texture shaders: real
 Service material shaders: real
 Service physics cooking: Null
+Service physics kit: real
+Service raycast interface: real
 Service primitive colliders: Null
 Service web stream files: real
 Service web stream downloads: real

@@ -9,10 +9,43 @@
 
 class KitMesh; // opaque: the kit's convex or triangle mesh
 
-// An in-memory stream the kit cooks into; it owns its growing buffer.
-struct MemoryStream
+// An in-memory byte stream the kit cooks into and loads meshes back from.
+// Over a caller's buffer it reads and writes that memory without owning it;
+// without one it owns a buffer that grows as it is written. Reads past the
+// capacity copy nothing (typed reads give 0) and keep the read position.
+class MemoryStream
 {
-    std::vector<std::uint8_t> bytes;
+public:
+    explicit MemoryStream(std::uint8_t* buffer = nullptr, std::uint32_t size = 0);
+    virtual ~MemoryStream();
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    virtual std::uint8_t readByte();
+    virtual std::uint16_t readWord();
+    virtual std::uint32_t readDword();
+    virtual float readFloat();
+    virtual double readDouble();
+    virtual void readBuffer(void* dest, std::uint32_t size);
+    virtual MemoryStream& storeByte(std::uint8_t value);
+    virtual MemoryStream& storeWord(std::uint16_t value);
+    virtual MemoryStream& storeDword(std::uint32_t value);
+    virtual MemoryStream& storeFloat(float value);
+    virtual MemoryStream& storeDouble(double value);
+    virtual MemoryStream& storeBuffer(const void* data, std::uint32_t size);
+
+    bool OwnsBuffer() const { return m_OwnsBuffer; }
+    std::uint32_t GetReadPosition() const { return m_ReadPosition; }
+    std::uint32_t GetWritePosition() const { return m_WritePosition; }
+    std::uint32_t GetCapacity() const { return m_Capacity; }
+    const std::uint8_t* GetBuffer() const { return m_Buffer; }
+
+private:
+    bool m_OwnsBuffer;
+    std::uint32_t m_ReadPosition = 0;
+    std::uint32_t m_WritePosition = 0;
+    std::uint32_t m_Capacity;
+    std::uint8_t* m_Buffer;
 };
 
 struct KitConvexMeshDesc

@@ -31,6 +31,9 @@
 #include "Runtime/Shaders/Asset/ScriptMapper.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 
 namespace
 {
@@ -100,6 +103,49 @@ TEST(DemoDataFolder, EveryFileOfTheTableReadsBack)
         DestroyEngineObject(*object);
 }
 
+// Three bodies 3 m above "Demo Ground", with no renderer, no interpolation
+// and no drag, each with the behaviour that logs its fall. (Before the tests
+// that leave loaded objects behind, whose instance IDs a new load reuses.)
+TEST(DemoDataFolder, TheFirstLevelsFallingBodiesStartThreeMetresAboveTheGround)
+{
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("PhysicsData")));
+    PathNamePersistentManager manager(0, 2);
+    const std::string path = "PhysicsData/mainData";
+    manager.Lock();
+    std::vector<int32_t> pathIDs;
+    manager.GetSerializedFileForPath(path)->ListLoadableObjects(pathIDs);
+    manager.Unlock();
+    std::vector<Object*> loaded;
+    for (int32_t pathID : pathIDs)
+        if (Object* object = PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathID)).Resolve())
+            loaded.push_back(object);
+    float groundY = 0.0f;
+    std::vector<std::string> bodies;
+    for (Object* object : loaded)
+        if (GameObject* gameObject = DynamicCast<GameObject>(object))
+        {
+            Transform* transform = FindComponent<Transform>(*gameObject);
+            if (std::string(gameObject->GetName()) == "Demo Ground")
+                groundY = transform->GetLocalPosition().y;
+            Rigidbody* body = FindComponent<Rigidbody>(*gameObject);
+            if (body == nullptr)
+                continue;
+            bodies.push_back(gameObject->GetName());
+            EXPECT_EQ(transform->GetParent(), nullptr);
+            EXPECT_EQ(body->GetInterpolation(), Rigidbody::kNoInterpolation);
+            EXPECT_EQ(body->GetDrag(), 0.0f);
+            EXPECT_TRUE(body->GetUseGravity());
+            EXPECT_EQ(FindComponentOfClass(*gameObject, kRendererClassID), nullptr);
+            MonoBehaviour* behaviour = FindComponent<MonoBehaviour>(*gameObject);
+            ASSERT_NE(behaviour, nullptr) << gameObject->GetName();
+            bodies.back() += " " + std::to_string(transform->GetLocalPosition().y);
+        }
+    EXPECT_EQ(groundY, -1.0f);
+    EXPECT_EQ(bodies, (std::vector<std::string>{"Demo Box 2.000000", "Demo Ball 2.000000", "Demo Hull 2.000000"}));
+    for (auto object = loaded.rbegin(); object != loaded.rend(); ++object)
+        DestroyEngineObject(*object);
+}
+
 TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
 {
     ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("ScriptData")));
@@ -110,8 +156,9 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
     EXPECT_EQ(mono->GetAssemblyNames(),
               (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll", "DemoScripts.dll"}));
     // The demo behaviour, its disabled twin, the second level's, the
-    // target the demo behaviour adds at run time and the GUI behaviour.
-    EXPECT_EQ(mono->GetScripts().size(), 5u);
+    // target the demo behaviour adds at run time, the GUI behaviour and the
+    // falling bodies' behaviour.
+    EXPECT_EQ(mono->GetScripts().size(), 6u);
     DestroyEngineObject(mono);
 }
 

@@ -112,6 +112,7 @@ const Removal kRemovals[] = {
     {"Mono", "scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
+    {"Dynamics", "physics kit;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},

@@ -34,7 +34,7 @@ public:
         cooked.points.assign(points, points + desc.numVertices);
         cooked.flags = desc.flags;
         cooks.push_back(cooked);
-        stream.bytes.assign(1, 'C');
+        stream.storeByte('C');
         return succeed;
     }
     bool CookTriangleMesh(const KitTriangleMeshDesc& desc, MemoryStream& stream) override
@@ -49,7 +49,7 @@ public:
         EXPECT_EQ(desc.heightFieldVerticalAxis, 255u);
         EXPECT_EQ(desc.convexEdgeThreshold, 0.001f);
         cooks.push_back(cooked);
-        stream.bytes.assign(1, 'T');
+        stream.storeByte('T');
         return succeed;
     }
     KitMesh* CreateConvexMesh(MemoryStream& stream) override { return Create(stream, true); }
@@ -59,7 +59,7 @@ public:
 
     KitMesh* Create(MemoryStream& stream, bool convex)
     {
-        EXPECT_EQ(stream.bytes.size(), 1u);
+        EXPECT_EQ(stream.GetWritePosition(), 1u);
         meshes.emplace_back(new KitMesh());
         meshes.back()->convex = convex;
         return meshes.back().get();

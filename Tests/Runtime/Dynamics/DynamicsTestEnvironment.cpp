@@ -1,0 +1,112 @@
+#include "DynamicsTestEnvironment.h"
+
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Dynamics/Kit/BulletPhysicsKit.h"
+#include "Runtime/Input/InputRegistration.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/TestSupport/TestEnvironment.h"
+
+DECLARE_CLASS_ENTRY(Transform)
+
+namespace
+{
+double gNow = 0.0;
+double Clock() { return gNow; }
+
+void StartDynamics()
+{
+    SetPhysicsKit(&GetBulletPhysicsKit());
+    ClassEntryTable entries;
+    entries.Add(&RegisterClass_Transform).Add(kInputEntries, kInputEntryCount).Add(kDynamicsEntries, kDynamicsEntryCount);
+    entries.RegisterAndInitialize();
+    CallClassInitializeFunctions();
+    BuildMessageHandlerTable();
+    SetTimeSinceStartupFunction(&Clock);
+}
+
+const ::testing::Environment* const gEnvironment =
+    AddTestEnvironment(EnvironmentStart::kOncePerProcess, &StartDynamics);
+} // namespace
+
+void SetDynamicsClock(double seconds) { gNow = seconds; }
+
+DynamicsFixture::DynamicsFixture()
+{
+    SetDynamicsClock(0.0);
+    time = static_cast<TimeManager*>(CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    SetManagerPtrInContext(kTimeManager, time);
+    physics = static_cast<PhysicsManager*>(
+        CreateObjectFromClassID(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    SetManagerPtrInContext(kPhysicsManager, physics);
+    physics->FinishLoad(0);
+}
+
+DynamicsFixture::~DynamicsFixture()
+{
+    // Bodies first (made last), then the managers.
+    sweep.Sweep();
+}
+
+Rigidbody& DynamicsFixture::MakeBody(const char* name, const Vector3f& position, Transform* parent)
+{
+    GameObject& gameObject = CreateGameObject(name, "Rigidbody", nullptr);
+    Transform& transform = *FindComponent<Transform>(gameObject);
+    Rigidbody& body = *FindComponent<Rigidbody>(gameObject);
+    if (parent != nullptr)
+    {
+        transform.SetParent(parent, 0);
+        body.UpdateDepthNode();
+    }
+    transform.SetPosition(position);
+    return body;
+}
+
+Transform& DynamicsFixture::TransformOf(Component& component) { return *FindComponent<Transform>(component.GetGameObject()); }
+
+void DynamicsFixture::Steps(int n)
+{
+    for (int i = 0; i < n; ++i)
+        physics->FixedUpdate();
+}
+
+int DynamicsFixture::Frame(double seconds)
+{
+    SetDynamicsClock(seconds);
+    time->Update();
+    int steps = 0;
+    bool first = true;
+    while (time->StepFixedTime())
+    {
+        if (first)
+            physics->ResetInterpolatedTransforms();
+        first = false;
+        physics->FixedUpdate();
+        ++steps;
+    }
+    physics->Interpolate();
+    return steps;
+}
+
+float DynamicsFixture::FramesUntilMidStep()
+{
+    float t = 0.0f;
+    for (int i = 0; i < 12; ++i)
+    {
+        Frame(0.03 * i);
+        t = float((time->GetCurTime() - time->GetFixedTime().m_CurFrameTime) / time->GetFixedDeltaTime());
+        if (i > 2 && t > 0.2f && t < 0.8f)
+            break;
+    }
+    return t;
+}
+
+ScopedStaticBox::ScopedStaticBox(const Vector3f& centre, const Vector3f& halfExtents, int layer)
+{
+    KitShapeDesc desc;
+    desc.halfExtents = halfExtents;
+    desc.group = layer;
+    shape = GetDynamicsScene()->CreateStaticShape(desc, centre, Quaternionf::identity());
+}
+
+ScopedStaticBox::~ScopedStaticBox() { GetDynamicsScene()->ReleaseStaticShape(shape); }
