@@ -19,7 +19,6 @@
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/CaptureServices.h"
 #include "Runtime/GfxDevice/CursorSource.h"
 #include "Runtime/GfxDevice/GUIRepaint.h"
@@ -214,10 +213,11 @@ struct ServiceRow
     bool (*isInstalled)();
 };
 
-// A NullGfxDevice stands for a player without a graphics context.
+// A device of the Null renderer (the idle one, or a NullGfxDevice standing
+// in for a missing context) draws nothing.
 bool IsRealGfxDevice()
 {
-    return IsGfxDevice() && dynamic_cast<NullGfxDevice*>(&GetGfxDevice()) == nullptr;
+    return IsGfxDevice() && GetGfxDevice().GetRenderer() != kGfxRendererNull;
 }
 
 // Every service behind an interface with a Null implementation.
