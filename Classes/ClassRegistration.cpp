@@ -15,6 +15,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Filters/FiltersRegistration.h"
+#include "Runtime/Filters/Misc/FontGlyphSource.h"
 #include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -233,6 +234,7 @@ const ServiceRow kServices[] = {
     {"cursor", &IsCursorSourceInstalled},
     {"lightmaps", &IsLightmapServicesInstalled},
     {"GUI repaint", &IsGUIRepaintInstalled},
+    {"font glyphs", &IsFontGlyphSourceInstalled},
     {"camera scripts", &IsCameraScriptServicesInstalled},
     {"GUI scripts", &IsGUIScriptServicesInstalled},
     {"audio scripts", &IsAudioScriptServicesInstalled},

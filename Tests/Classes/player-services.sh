@@ -21,6 +21,7 @@ Service GUI textures: real
 Service cursor: Null
 Service lightmaps: real
 Service GUI repaint: real
+Service font glyphs: real
 Service camera scripts: real
 Service GUI scripts: real
 Service audio scripts: Null

@@ -99,7 +99,7 @@ const Removal kRemovals[] = {
     {"Misc", ""},
     {"GfxDevice", ""},
     {"Filters", "lightmaps;renderers;textures;"},
-    {"Fonts", ""},
+    {"Fonts", "font glyphs;"},
     {"Camera",
      "GUI textures;LOD and scene registry;camera scripts;capture;mesh batches;render manager query;skybox material;"},
     {"Preload", "level loader;"},
