@@ -238,6 +238,8 @@ const ServiceRow kServices[] = {
     {"camera scripts", &IsCameraScriptServicesInstalled},
     {"GUI scripts", &IsGUIScriptServicesInstalled},
     {"audio scripts", &IsAudioScriptServicesInstalled},
+    {"script render callbacks", &IsScriptRenderCallbacksInstalled},
+    {"script GUI callbacks", &IsScriptGUICallbacksInstalled},
     {"mesh batches", [] { return IsBatchGroupRendererInstalled(kRendererMesh); }},
     {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
     {"render manager query", &IsRenderManagerQueryInstalled},

@@ -131,8 +131,17 @@ private:
     ObjectGUIState* m_GUIState;
 };
 
-// What the cameras, render manager and GUI call on a listed script component.
-const ScriptComponentCallbacks& GetMonoBehaviourCallbacks();
+// What the render manager and the GUI call on a listed script component;
+// the Mono module installs it in both slots.
+class MonoBehaviourCallbacks : public ScriptRenderCallbacks, public ScriptGUICallbacks
+{
+public:
+    void RenderObject(Behaviour& component) override;
+    bool DoGUI(Behaviour& component, int layout, int skin) override;
+    bool UsesGUILayout(Behaviour& component) override;
+    ObjectGUIState* GetObjectGUIState(Behaviour& component) override;
+};
+MonoBehaviourCallbacks& GetMonoBehaviourCallbacks();
 
 DECLARE_CLASS_ENTRY(MonoBehaviour)
 

@@ -25,6 +25,8 @@ Service font glyphs: real
 Service camera scripts: real
 Service GUI scripts: real
 Service audio scripts: Null
+Service script render callbacks: real
+Service script GUI callbacks: real
 Service mesh batches: real
 Service particle batches: Null
 Service render manager query: real

@@ -95,7 +95,7 @@ protected:
     {
         SetSkyboxMaterialFunction(nullptr);
         InstalledSkybox() = nullptr;
-        SetScriptComponentCallbacks(nullptr);
+        SetScriptRenderCallbacks(nullptr);
         CameraFixture::TearDown();
         SetManagerPtrInContext(kRenderManager, nullptr);
         SetGfxDevice(nullptr);
@@ -391,11 +391,16 @@ void RecordRenderObject(Behaviour& behaviour)
         DuringRenderObject()(behaviour);
 }
 
-const ScriptComponentCallbacks kRecordingCallbacks = {&RecordRenderObject, nullptr, nullptr, nullptr};
+class RecordingRenderCallbacks : public ScriptRenderCallbacks
+{
+public:
+    void RenderObject(Behaviour& behaviour) override { RecordRenderObject(behaviour); }
+};
+RecordingRenderCallbacks gRecordingCallbacks;
 
 TEST_F(CameraSequence, RenderObjectCallsFollowEachCameraAndSurviveUnlinking)
 {
-    SetScriptComponentCallbacks(&kRecordingCallbacks);
+    SetScriptRenderCallbacks(&gRecordingCallbacks);
     Camera& camera = MakeCamera("Camera");
     // Any behaviour stands for a script component here.
     Camera& a = MakeCamera("A");

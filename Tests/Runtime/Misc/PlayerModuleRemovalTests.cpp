@@ -105,7 +105,7 @@ const Removal kRemovals[] = {
     {"Preload", "level loader;"},
     {"WebPlugin", "web stream files;"},
     {"IMGUI", "GUI repaint;GUI scripts;"},
-    {"Mono", "scripting host;"},
+    {"Mono", "script GUI callbacks;script render callbacks;scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
     {"ObjectBindings", ""},
