@@ -43,6 +43,7 @@
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/LevelLoader.h"
+#include "Runtime/Misc/LevelRandomGenerators.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadRegistration.h"
 #include "Runtime/Mono/MonoModule.h"
@@ -253,6 +254,7 @@ const ServiceRow kServices[] = {
     {"game object hierarchy", &IsGameObjectHierarchyInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},
+    {"level random generators", &IsLevelRandomGeneratorsInstalled},
     {"graphics device", &IsRealGfxDevice},
 };
 } // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics and a touch
-# screen have no provider in this player yet.
+# cursor state, the audio, particles (and their level random generators),
+# physics and a touch screen have no provider in this player yet.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -40,6 +40,7 @@ Service touch input: Null
 Service game object hierarchy: real
 Service application shell: real
 Service level loader: real
+Service level random generators: Null
 Service graphics device: real"
 
 status=0

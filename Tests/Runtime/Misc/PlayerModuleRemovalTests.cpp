@@ -37,11 +37,12 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// audio's script filters, the particles' groups, physics
-// (cooking and the primitives' colliders) or a touch screen.
+// audio's script filters, the particles' groups and random generators,
+// physics (cooking and the primitives' colliders) or a touch screen.
 const std::set<std::string> kAlwaysNull = {
     "movie textures",  "cursor",        "audio scripts",   "particle batches",
-    "physics cooking", "primitive colliders", "touch input", "graphics device"};
+    "physics cooking", "primitive colliders", "touch input", "graphics device",
+    "level random generators"};
 
 const int kFrames = 3;
 
