@@ -13,6 +13,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ TEST_F(GUIManagerTest, IgnoreEventsAreDroppedAndLeaveTheLastEventAlone)
 
 TEST_F(GUIManagerTest, OnlyMouseDownMouseUpAndKeyDownStampTheInputTime)
 {
-    SetTimeSinceStartupFunction(&FakeClock);
+    InstallFunctionClock(&FakeClock);
     struct Case
     {
         int type;
@@ -78,7 +79,7 @@ TEST_F(GUIManagerTest, OnlyMouseDownMouseUpAndKeyDownStampTheInputTime)
             expected = static_cast<float>(gClock);
         EXPECT_EQ(gui.manager().GetLastInputEventTime(), expected);
     }
-    SetTimeSinceStartupFunction(nullptr);
+    InstallFunctionClock(nullptr);
 }
 
 TEST_F(GUIManagerTest, AnEventQueuedWhileSendingIsSentInTheSameCall)
