@@ -34,9 +34,9 @@ VBO* IdleGfxDevice::CreateVBO()
 
 DynamicVBO& IdleGfxDevice::GetDynamicVBO()
 {
-    if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new IdleDynamicVBO();
-    return *m_DynamicVBO;
+    if (m_IdleDynamicVBO == nullptr)
+        m_IdleDynamicVBO = new IdleDynamicVBO();
+    return *m_IdleDynamicVBO;
 }
 
 // ---- Construction ---------------------------------------------------------------------------------
@@ -45,7 +45,7 @@ IdleGfxDevice::IdleGfxDevice()
     m_Renderer = kGfxRendererNull;
 }
 
-IdleGfxDevice::~IdleGfxDevice() { delete m_DynamicVBO; }
+IdleGfxDevice::~IdleGfxDevice() { delete m_IdleDynamicVBO; }
 
 // ---- Matrices and rectangles ------------------------------------------------------------------------
 void IdleGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)

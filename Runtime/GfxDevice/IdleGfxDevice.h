@@ -4,7 +4,8 @@
 // callers hold on to (the handles it gives out, the matrices and rectangles
 // they read back). Unlike NullGfxDevice it touches no process-wide record
 // (the capabilities stay as the probe or a test left them), so it can stand
-// idle in the device's slot for the whole process.
+// idle in the device's slot for the whole process. NullGfxDevice builds on
+// it.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderStateInterning.h"
@@ -116,7 +117,8 @@ public:
 protected:
     GpuProgram* CreateGLESProgram(Prismoda::SubProgram*, const std::string&) override { return nullptr; }
 
-private:
+    // What it keeps for its callers; NullGfxDevice, which records and counts
+    // on top, reads them too.
     RenderStateInternTable<GfxBlendState, DeviceBlendState> m_BlendStates;
     RenderStateInternTable<GfxDepthState, DeviceDepthState> m_DepthStates;
     RenderStateInternTable<GfxStencilState, DeviceStencilState> m_StencilStates;
@@ -127,7 +129,9 @@ private:
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_Scissor[4] = {0, 0, 0, 0};
     bool m_ScissorEnabled = false;
-    DynamicVBO* m_DynamicVBO = nullptr;
     RenderSurfaceBase* m_ActiveColor = nullptr;
     RenderSurfaceBase* m_ActiveDepth = nullptr;
+
+private:
+    DynamicVBO* m_IdleDynamicVBO = nullptr;
 };
