@@ -437,6 +437,28 @@ TEST_F(CameraSequence, RenderObjectCallsFollowEachCameraAndSurviveUnlinking)
     EXPECT_TRUE(RenderObjectCalls().empty());
 }
 
+// Without the script host's render callbacks the listed components are
+// walked and kept, and nothing is called on them.
+TEST_F(CameraSequence, WithoutTheScriptRenderCallbacksTheListIsKeptAndNothingIsCalled)
+{
+    SetScriptRenderCallbacks(nullptr);
+    ASSERT_FALSE(IsScriptRenderCallbacksInstalled());
+    Camera& a = MakeCamera("A");
+    Camera& b = MakeCamera("B");
+    ListNode<Behaviour> nodeA(&a);
+    ListNode<Behaviour> nodeB(&b);
+    manager->AddOnRenderObjectCallback(nodeA);
+    manager->AddOnRenderObjectCallback(nodeB);
+    RenderObjectCalls().clear();
+    manager->InvokeOnRenderObjectCallbacks();
+    EXPECT_TRUE(RenderObjectCalls().empty());
+    EXPECT_EQ(manager->GetOnRenderObjectCallbackCount(), 2u);
+    EXPECT_TRUE(nodeA.IsInList());
+    EXPECT_TRUE(nodeB.IsInList());
+    nodeA.RemoveFromList();
+    nodeB.RemoveFromList();
+}
+
 // ---- Destroyed during the render -------------------------------------------------------------------------
 TEST_F(CameraSequence, ACameraDestroyedByItsOwnMessagesIsNotUsedAgain)
 {
