@@ -16,11 +16,11 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Filters/FiltersRegistration.h"
+#include "Runtime/Filters/Misc/FontGlyphSource.h"
 #include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/CaptureServices.h"
 #include "Runtime/GfxDevice/CursorSource.h"
 #include "Runtime/GfxDevice/GUIRepaint.h"
@@ -44,6 +44,7 @@
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/LevelLoader.h"
+#include "Runtime/Misc/LevelRandomGenerators.h"
 #include "Runtime/Misc/MiscRegistration.h"
 #include "Runtime/Misc/PreloadRegistration.h"
 #include "Runtime/Mono/MonoModule.h"
@@ -226,10 +227,11 @@ struct ServiceRow
     bool (*isInstalled)();
 };
 
-// A NullGfxDevice stands for a player without a graphics context.
+// A device of the Null renderer (the idle one, or a NullGfxDevice standing
+// in for a missing context) draws nothing.
 bool IsRealGfxDevice()
 {
-    return IsGfxDevice() && dynamic_cast<NullGfxDevice*>(&GetGfxDevice()) == nullptr;
+    return IsGfxDevice() && GetGfxDevice().GetRenderer() != kGfxRendererNull;
 }
 
 // Every service behind an interface with a Null implementation.
@@ -245,9 +247,12 @@ const ServiceRow kServices[] = {
     {"cursor", &IsCursorSourceInstalled},
     {"lightmaps", &IsLightmapServicesInstalled},
     {"GUI repaint", &IsGUIRepaintInstalled},
+    {"font glyphs", &IsFontGlyphSourceInstalled},
     {"camera scripts", &IsCameraScriptServicesInstalled},
     {"GUI scripts", &IsGUIScriptServicesInstalled},
     {"audio scripts", &IsAudioScriptServicesInstalled},
+    {"script render callbacks", &IsScriptRenderCallbacksInstalled},
+    {"script GUI callbacks", &IsScriptGUICallbacksInstalled},
     {"mesh batches", [] { return IsBatchGroupRendererInstalled(kRendererMesh); }},
     {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
     {"render manager query", &IsRenderManagerQueryInstalled},
@@ -266,6 +271,7 @@ const ServiceRow kServices[] = {
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},
     {"game services", &IsGameServicesKitInstalled},
+    {"level random generators", &IsLevelRandomGeneratorsInstalled},
     {"graphics device", &IsRealGfxDevice},
 };
 } // namespace

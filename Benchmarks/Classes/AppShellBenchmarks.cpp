@@ -27,6 +27,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/PlatformClock.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 DECLARE_CLASS_ENTRY(Transform)
 
@@ -105,7 +106,7 @@ MonoManager& Runtime()
         options.callClassInitializers = true;
         options.installScriptingHost = true;
         MonoManager* mono = StartBenchmarkManagedRuntime(options);
-        SetTimeSinceStartupFunction(&Clock);
+        InstallFunctionClock(&Clock);
         ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
         ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
         return mono;

@@ -42,16 +42,11 @@ const int kForwardShaderLevel = 20;
 const float kMinimumNear = 0.01f;
 const float kMinimumPlaneGap = 0.01f;
 const float kTinyW = 1e-7f;
-
-DoRenderLoopFunction gDoRenderLoop = nullptr;
 } // namespace
 
 IMPLEMENT_OBJECT_CLASS_FULL(Camera, kConcreteClass, &InitializeCameraClass, &InitializeCameraGlobalShaderProps,
                             nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
-
-void SetDoRenderLoopFunction(DoRenderLoopFunction function) { gDoRenderLoop = function; }
-DoRenderLoopFunction GetDoRenderLoopFunction() { return gDoRenderLoop; }
 
 // ---- Life cycle -------------------------------------------------------------------------------
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)

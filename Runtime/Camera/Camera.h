@@ -57,11 +57,6 @@ class Camera;
 class ChannelAssigns;
 class RenderLoop;
 struct ImageFilter;
-// Draws the visible nodes in place of the camera's render loop (tests
-// record with it); null puts the render loop back.
-using DoRenderLoopFunction = void (*)(Camera& camera, int renderingPath, VisibleNodes& nodes);
-void SetDoRenderLoopFunction(DoRenderLoopFunction function);
-DoRenderLoopFunction GetDoRenderLoopFunction();
 
 // The skybox material as the skybox drawing uses it: the pass count of the
 // sub-shader chosen for the device, and setting one pass (which gives the

@@ -18,10 +18,8 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderSettingsSkybox.h"
 #include "Runtime/Camera/SceneSettings.h"
-#include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
-#include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
@@ -144,27 +142,12 @@ public:
 
 ManagerCameraScriptServices gCameraScriptServices;
 
-// The render loops' groups of mesh renderers; particle systems install their
-// own entry when they exist.
-class MeshBatchGroupRenderer : public BatchGroupRenderer
-{
-public:
-    bool JoinsGroups(const BaseRenderer&) override { return true; }
-    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
-    {
-        MeshRenderer::RenderMultiple(instances, count, channels);
-    }
-};
-
-MeshBatchGroupRenderer gMeshBatchGroups;
-
 void InstallCamera()
 {
     SetSceneRegistryServices(&GetCameraSceneRegistryServices());
     SetCaptureServices(&GetCameraCaptureServices());
     SetGUITextureDrawing(&GetCameraGUITextureDrawing());
     SetCameraScriptServices(&gCameraScriptServices);
-    SetBatchGroupRenderer(kRendererMesh, &gMeshBatchGroups);
     SetRenderManagerQuery(&gRenderManagerQuery);
     SetSkyboxMaterialFunction(&GetRenderSettingsSkybox);
     SetPlayerLoopHook(kHookRenderCameras, &RenderAllCameras);
@@ -175,7 +158,6 @@ void InstallCamera()
 void UninstallCamera()
 {
     SetCameraScriptServices(nullptr);
-    SetBatchGroupRenderer(kRendererMesh, nullptr);
     SetPlayerLoopHook(kHookSceneEndFrame, nullptr);
     SetPlayerLoopHook(kHookRenderCameras, nullptr);
     SetRenderManagerQuery(nullptr);

@@ -336,10 +336,7 @@ bool Camera::DoRender()
     Clear(m_ClearFlags, GetRenderRectangle(), ClearColorInColorSpace(m_BackGroundColor, linear),
           GetSkyboxMaterial() != nullptr);
     device.SetSRGBWrite(false);
-    if (DoRenderLoopFunction loop = GetDoRenderLoopFunction())
-        loop(*this, GetRenderingPath(), m_VisibleNodes);
-    else
-        DoRenderLoop(GetRenderLoop(), GetRenderingPath(), m_VisibleNodes);
+    DoRenderLoop(GetRenderLoop(), GetRenderingPath(), m_VisibleNodes);
     // No normalization, front faces.
     device.SetNormalizationBackface(0, false);
     SendToGameObject(*this, kOnPostRender);

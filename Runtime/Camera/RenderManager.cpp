@@ -202,7 +202,7 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
 {
     if (ListNode<Behaviour>::IsEmpty(m_OnRenderObjectCallbacks))
         return;
-    const auto renderObject = GetScriptComponentCallbacks().renderObject;
+    ScriptRenderCallbacks& script = GetScriptRenderCallbacks();
     // Each node goes back into the list before its call, so a component that
     // unlinks itself or another one (or is destroyed) does no harm to the walk.
     ListNode<Behaviour> pending;
@@ -212,8 +212,8 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
     {
         ListNode<Behaviour>& node = *pending.GetNext();
         ListNode<Behaviour>::InsertBefore(m_OnRenderObjectCallbacks, node);
-        if (renderObject != nullptr && node.GetData() != nullptr)
-            renderObject(*node.GetData());
+        if (node.GetData() != nullptr)
+            script.RenderObject(*node.GetData());
     }
     ListNode<Behaviour>::Clear(pending);
 }

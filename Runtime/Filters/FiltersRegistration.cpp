@@ -5,6 +5,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/BatchGroupRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/FiltersServices.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -30,11 +31,26 @@ void CollectPooledRenderTextures()
         pool->GarbageCollect();
 }
 
+// The render loops' groups of mesh renderers; particle systems install their
+// own entry when they exist.
+class MeshBatchGroupRenderer : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer&) override { return true; }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
+    {
+        MeshRenderer::RenderMultiple(instances, count, channels);
+    }
+};
+
+MeshBatchGroupRenderer gMeshBatchGroups;
+
 void InstallFilters()
 {
     SetTextureServices(&GetFiltersTextureServices());
     SetRendererServices(&GetFiltersRendererServices());
     SetLightmapServices(&GetFiltersLightmapServices());
+    SetBatchGroupRenderer(kRendererMesh, &gMeshBatchGroups);
     SetPlayerLoopHook(kHookRendererUpdate, &Renderer::UpdateAllDirtyRenderers);
     SetPlayerLoopHook(kHookRenderTexturePool, &CollectPooledRenderTextures);
     SetPlayerLoopHook(kHookSkinnedMeshes, &UpdateAllSkinnedMeshesMainPass);
@@ -45,6 +61,7 @@ void UninstallFilters()
     SetPlayerLoopHook(kHookRendererUpdate, nullptr);
     SetPlayerLoopHook(kHookRenderTexturePool, nullptr);
     SetPlayerLoopHook(kHookSkinnedMeshes, nullptr);
+    SetBatchGroupRenderer(kRendererMesh, nullptr);
     SetLightmapServices(nullptr);
     SetRendererServices(nullptr);
     SetTextureServices(nullptr);

@@ -1,6 +1,5 @@
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 
-#include "Runtime/Utilities/HookRecordSlot.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/ServiceSlot.h"
 
@@ -9,7 +8,8 @@ namespace
 ServiceSlot<CameraScriptServices, NullCameraScriptServices> gCamera;
 ServiceSlot<GUIScriptServices, NullGUIScriptServices> gGUI;
 ServiceSlot<AudioScriptServices, NullAudioScriptServices> gAudio;
-HookRecordSlot<ScriptComponentCallbacks> gCallbacks;
+ServiceSlot<ScriptRenderCallbacks, NullScriptRenderCallbacks> gRenderCallbacks;
+ServiceSlot<ScriptGUICallbacks, NullScriptGUICallbacks> gGUICallbacks;
 }
 
 void NullGUIScriptServices::RemoveGUIScript(ListNode<Behaviour>& node)
@@ -29,12 +29,10 @@ void SetAudioScriptServices(AudioScriptServices* services) { gAudio.Set(services
 AudioScriptServices& GetAudioScriptServices() { return gAudio.Get(); }
 bool IsAudioScriptServicesInstalled() { return gAudio.IsInstalled(); }
 
-void SetScriptComponentCallbacks(const ScriptComponentCallbacks* callbacks)
-{
-    gCallbacks.Set(callbacks);
-}
+void SetScriptRenderCallbacks(ScriptRenderCallbacks* callbacks) { gRenderCallbacks.Set(callbacks); }
+ScriptRenderCallbacks& GetScriptRenderCallbacks() { return gRenderCallbacks.Get(); }
+bool IsScriptRenderCallbacksInstalled() { return gRenderCallbacks.IsInstalled(); }
 
-const ScriptComponentCallbacks& GetScriptComponentCallbacks()
-{
-    return gCallbacks.Get();
-}
+void SetScriptGUICallbacks(ScriptGUICallbacks* callbacks) { gGUICallbacks.Set(callbacks); }
+ScriptGUICallbacks& GetScriptGUICallbacks() { return gGUICallbacks.Get(); }
+bool IsScriptGUICallbacksInstalled() { return gGUICallbacks.IsInstalled(); }

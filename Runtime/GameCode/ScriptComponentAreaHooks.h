@@ -4,7 +4,8 @@
 // those areas call on a listed script component. Each area installs its
 // services from its module; until then its Null answers (idle): the script
 // component's image-filter, render-object and GUI callbacks and its audio
-// filter are never reached. The script host installs the callbacks record.
+// filter are never reached. The script host installs the callbacks those
+// areas make on a script component.
 //
 // Sections: the image filters; the cameras; the GUI; the audio; the
 // callbacks on a script component; the installers.
@@ -112,14 +113,41 @@ public:
 };
 
 // ---- The callbacks on a script component -------------------------------------------------------
-// What the areas call on a listed script component; the script host fills it.
-struct ScriptComponentCallbacks
+// What the render manager calls on a script component it lists for
+// OnRenderObject. The script host provides it and installs it from its
+// module; until then the Null answers and nothing runs.
+class ScriptRenderCallbacks
 {
-    void (*renderObject)(Behaviour& component);
+public:
+    virtual ~ScriptRenderCallbacks() = default;
+    virtual void RenderObject(Behaviour& component) = 0;
+};
+
+class NullScriptRenderCallbacks : public ScriptRenderCallbacks
+{
+public:
+    void RenderObject(Behaviour&) override {}
+};
+
+// What the GUI manager calls on a listed script component; provided and
+// installed as the render callbacks are. The Null runs no OnGUI and uses no
+// event; a component takes part in the layout pass and has no control state.
+class ScriptGUICallbacks
+{
+public:
+    virtual ~ScriptGUICallbacks() = default;
     // Whether the current event was used.
-    bool (*doGUI)(Behaviour& component, int layout, int skin);
-    bool (*usesGUILayout)(Behaviour& component);
-    ObjectGUIState* (*getObjectGUIState)(Behaviour& component);
+    virtual bool DoGUI(Behaviour& component, int layout, int skin) = 0;
+    virtual bool UsesGUILayout(Behaviour& component) = 0;
+    virtual ObjectGUIState* GetObjectGUIState(Behaviour& component) = 0;
+};
+
+class NullScriptGUICallbacks : public ScriptGUICallbacks
+{
+public:
+    bool DoGUI(Behaviour&, int, int) override { return false; }
+    bool UsesGUILayout(Behaviour&) override { return true; }
+    ObjectGUIState* GetObjectGUIState(Behaviour&) override { return nullptr; }
 };
 
 // ---- The installers ----------------------------------------------------------------------------
@@ -134,6 +162,9 @@ void SetAudioScriptServices(AudioScriptServices* services);
 AudioScriptServices& GetAudioScriptServices();
 bool IsAudioScriptServicesInstalled();
 
-// Null empties the record again; every member is null while it is empty.
-void SetScriptComponentCallbacks(const ScriptComponentCallbacks* callbacks);
-const ScriptComponentCallbacks& GetScriptComponentCallbacks();
+void SetScriptRenderCallbacks(ScriptRenderCallbacks* callbacks);
+ScriptRenderCallbacks& GetScriptRenderCallbacks();
+bool IsScriptRenderCallbacksInstalled();
+void SetScriptGUICallbacks(ScriptGUICallbacks* callbacks);
+ScriptGUICallbacks& GetScriptGUICallbacks();
+bool IsScriptGUICallbacksInstalled();

@@ -1,6 +1,7 @@
 // Sections: construction; state and fixed-function wrappers; skinning jobs;
 // render targets; texture IDs; statistics; helpers; the process-wide device.
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/IdleGfxDevice.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Threads/AtomicOps.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 
 // ---- Skinning job state ------------------------------------------------------------------
 struct GfxDevice::SkinJobs
@@ -288,18 +290,24 @@ int GetDynamicBatchingVertexLimit() { return kDynamicBatchingVertexLimit; }
 // ---- The process-wide device ------------------------------------------------------------------------------
 namespace
 {
-GfxDevice* gDevice = nullptr;
+// Made on first use, not at static start-up (the idle device's base
+// allocates), and never destroyed: objects torn down at exit may still ask.
+ServiceSlot<GfxDevice, IdleGfxDevice>& DeviceSlot()
+{
+    static ServiceSlot<GfxDevice, IdleGfxDevice>* const slot = new ServiceSlot<GfxDevice, IdleGfxDevice>();
+    return *slot;
 }
+} // namespace
 
 void SetGfxDevice(GfxDevice* device)
 {
-    gDevice = device;
+    DeviceSlot().Set(device);
     SetActiveBuiltinParamValues(device != nullptr ? &device->GetBuiltinParamValues() : nullptr);
 }
-bool IsGfxDevice() { return gDevice != nullptr; }
-GfxDevice& GetGfxDevice() { return *gDevice; }
-GfxDevice* GetUncheckedGfxDevice() { return gDevice; }
-GfxDevice& GetRealGfxDevice() { return *gDevice; }
+bool IsGfxDevice() { return DeviceSlot().IsInstalled(); }
+GfxDevice& GetGfxDevice() { return DeviceSlot().Get(); }
+GfxDevice* GetUncheckedGfxDevice() { return IsGfxDevice() ? &DeviceSlot().Get() : nullptr; }
+GfxDevice& GetRealGfxDevice() { return GetGfxDevice(); }
 
 // ---- Resource reload ------------------------------------------------------------------------
 namespace

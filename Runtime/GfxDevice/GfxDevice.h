@@ -4,7 +4,8 @@
 // 2.0 devices implement the pure operations; this base keeps the state both
 // share (built-in shader values, fog cache, frame statistics, texture units,
 // the list of vertex buffers, the skinning jobs) and implements everything
-// that does not touch GL. NullGfxDevice stands in where there is no context.
+// that does not touch GL. NullGfxDevice stands in where there is no context,
+// IdleGfxDevice while no device is installed.
 //
 // Sections: renderer types and records; the device (state objects, fixed
 // function, matrices, textures and programs, lights and fog, buffers and
@@ -383,13 +384,16 @@ std::uint32_t PackImmediateColor(float r, float g, float b, float a);
 int GetDynamicBatchingVertexLimit();
 
 // ---- The process-wide device -----------------------------------------------------------
-// The app shell installs the device it created (null when it is destroyed);
-// the caller keeps ownership.
+// The device module installs the device the app shell created
+// (InitializeGfxDevice) and takes it out again (null); the caller keeps
+// ownership. Until then, and after, the IdleGfxDevice answers.
 void SetGfxDevice(GfxDevice* device);
+// Whether a device is installed: code that would only waste work on the
+// idle device asks first.
 bool IsGfxDevice();
-// Only valid while IsGfxDevice holds.
+// The installed device, else the IdleGfxDevice.
 GfxDevice& GetGfxDevice();
-// The same pointer, unchecked (texture code).
+// The installed device or null (texture code).
 GfxDevice* GetUncheckedGfxDevice();
 // No device sits under another here: the current one.
 GfxDevice& GetRealGfxDevice();

@@ -1,11 +1,9 @@
-// Sections: buffers; construction; states and matrices; textures and
-// surfaces; immediate mode; read-back and resources.
+// Sections: buffers; construction; states; textures; immediate mode; resources.
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "External/prismoda/Library/Runtime/SubProgram.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- Buffers ------------------------------------------------------------------------------
@@ -51,6 +49,13 @@ private:
 };
 } // namespace
 
+DynamicVBO& NullGfxDevice::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = new NullDynamicVBO(m_Stats);
+    return *m_DynamicVBO;
+}
+
 // ---- Construction ---------------------------------------------------------------------------------
 NullGfxDevice::NullGfxDevice(const DeviceCapabilities& capabilities)
 {
@@ -74,7 +79,7 @@ void NullGfxDevice::InvalidateState()
     std::fill(std::begin(m_BoundTextures), std::end(m_BoundTextures), TextureID(-1));
 }
 
-// ---- States and matrices -------------------------------------------------------------------------------
+// ---- States -------------------------------------------------------------------------------
 void NullGfxDevice::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
     m_CurrentBlend = state;
@@ -87,14 +92,6 @@ void NullGfxDevice::SetStencilState(const DeviceStencilState* state, int stencil
     m_CurrentStencilRef = stencilRef;
 }
 
-void NullGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
-{
-    m_View = matrix;
-    m_World.SetIdentity();
-}
-
-void NullGfxDevice::GetWorldViewMatrix(Matrix4x4f& outMatrix) const { MultiplyMatrices4x4(&m_View, &m_World, &outMatrix); }
-
 void NullGfxDevice::SetNormalizationBackface(int mode, bool backface)
 {
     m_NormalizationMode = mode;
@@ -103,93 +100,11 @@ void NullGfxDevice::SetNormalizationBackface(int mode, bool backface)
 
 void NullGfxDevice::SetColor(const float color[4]) { std::memcpy(m_Color, color, sizeof(m_Color)); }
 
-void NullGfxDevice::SetViewport(int x, int y, int width, int height)
-{
-    m_Viewport[0] = x;
-    m_Viewport[1] = y;
-    m_Viewport[2] = width;
-    m_Viewport[3] = height;
-}
-
-void NullGfxDevice::GetViewport(int* outValues) const { std::memcpy(outValues, m_Viewport, sizeof(m_Viewport)); }
-
-void NullGfxDevice::SetScissorRect(int x, int y, int width, int height)
-{
-    m_ScissorEnabled = true;
-    m_Scissor[0] = x;
-    m_Scissor[1] = y;
-    m_Scissor[2] = width;
-    m_Scissor[3] = height;
-}
-
-void NullGfxDevice::GetScissorRect(int values[4]) const { std::memcpy(values, m_Scissor, sizeof(m_Scissor)); }
-
-// ---- Textures and surfaces ----------------------------------------------------------------------------------
-TextureCombinersHandle* NullGfxDevice::CreateTextureCombiners(int count, const TextureEnvironmentRecord*,
-                                                              const Prismoda::PropertySheet*)
-{
-    TextureCombinersHandle* combiners = new TextureCombinersHandle();
-    combiners->texEnvCount = count;
-    return combiners;
-}
-
-void NullGfxDevice::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
-{
-    delete combiners;
-    combiners = nullptr;
-}
-
-void NullGfxDevice::DestroySubProgram(Prismoda::SubProgram* subprogram) { delete subprogram; }
-
+// ---- Textures ----------------------------------------------------------------------------------
 void NullGfxDevice::SetTexture(ShaderType, int unit, int, TextureID texture, TextureDimension, float)
 {
     if (unit >= 0 && unit < kMaxSupportedTextureUnits)
         m_BoundTextures[unit] = texture;
-}
-
-RenderSurfaceBase* NullGfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
-                                                           TextureDimension dim, int format, std::uint32_t)
-{
-    return NewRenderSurfaceRecord(textureID, width, height, samples, dim, format, true);
-}
-
-RenderSurfaceBase* NullGfxDevice::CreateRenderDepthSurface(TextureID textureID, int width, int height,
-                                                           int depthFormat, std::uint32_t)
-{
-    return NewRenderSurfaceRecord(textureID, width, height, 1, kTexDim2D, depthFormat, false);
-}
-
-void NullGfxDevice::DestroyRenderSurface(RenderSurfaceBase*& surface)
-{
-    if (surface == m_ActiveColor)
-        m_ActiveColor = nullptr;
-    if (surface == m_ActiveDepth)
-        m_ActiveDepth = nullptr;
-    delete surface;
-    surface = nullptr;
-}
-
-void NullGfxDevice::SetRenderTargets(int count, RenderSurfaceBase** colorSurfaces, RenderSurfaceBase* depthSurface,
-                                     int)
-{
-    m_ActiveColor = count > 0 && colorSurfaces != nullptr ? colorSurfaces[0] : nullptr;
-    m_ActiveDepth = depthSurface;
-}
-
-VBO* NullGfxDevice::CreateVBO()
-{
-    VBO* vbo = new EmptyVBO();
-    LinkVBO(*vbo);
-    return vbo;
-}
-
-void NullGfxDevice::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
-
-DynamicVBO& NullGfxDevice::GetDynamicVBO()
-{
-    if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new NullDynamicVBO(m_Stats);
-    return *m_DynamicVBO;
 }
 
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
@@ -220,9 +135,7 @@ void NullGfxDevice::ImmediateEnd()
     m_Immediate.Clear();
 }
 
-// ---- Read-back and resources -----------------------------------------------------------------------------------------
-bool NullGfxDevice::CaptureScreenshot(int, int, int, int, std::uint8_t*) { return false; }
-
+// ---- Resources -----------------------------------------------------------------------------------------
 void NullGfxDevice::ReloadResources()
 {
     for (ListNode<VBO>* node = m_VBOList.GetNext(); node != &m_VBOList; node = node->GetNext())

@@ -49,8 +49,7 @@ void EndWindowsClipped(GUIFrameState& state, NativeGUIEvent& event)
 
 bool Call(const GUIDispatchRecord& record, int layoutType)
 {
-    return record.callOnGUI != nullptr && record.behaviour != nullptr &&
-           record.callOnGUI(*record.behaviour, layoutType, 0);
+    return record.behaviour != nullptr && GetScriptGUICallbacks().DoGUI(*record.behaviour, layoutType, 0);
 }
 }
 
@@ -183,19 +182,18 @@ void GUIManager::DoGUIEvent(const NativeGUIEvent& incoming, bool input)
 
 void GUIManager::GatherParticipants(Behaviour* dialog, bool& used)
 {
-    const ScriptComponentCallbacks& script = GetScriptComponentCallbacks();
+    ScriptGUICallbacks& script = GetScriptGUICallbacks();
     m_Participants.clear();
     if (dialog != nullptr)
     {
-        m_Participants.push_back({dialog, script.doGUI, script.getObjectGUIState});
+        m_Participants.push_back({dialog});
         return;
     }
     ForEachListData(m_GUIScripts.head(), [&](Behaviour* behaviour) {
-        const bool layout = script.usesGUILayout == nullptr || script.usesGUILayout(*behaviour);
-        if (layout)
-            m_Participants.push_back({behaviour, script.doGUI, script.getObjectGUIState});
-        else if (!used && script.doGUI != nullptr)
-            used = script.doGUI(*behaviour, 0, 0);
+        if (script.UsesGUILayout(*behaviour))
+            m_Participants.push_back({behaviour});
+        else if (!used)
+            used = script.DoGUI(*behaviour, 0, 0);
     });
 }
 
@@ -206,7 +204,7 @@ void GUIManager::LayoutPass(GUIFrameState& state, NativeGUIEvent& event)
     BeginWindows(event);
     for (const Participant& participant : m_Participants)
     {
-        GUIDispatchRecord record = {0, participant.behaviour, participant.callOnGUI, participant.getState};
+        GUIDispatchRecord record = {0, participant.behaviour};
         Call(record, 1);
         // The depth the script left in GUI.depth.
         record.depth = state.depth;
@@ -274,8 +272,8 @@ void GUIManager::CycleFocusOnTab(GUIFrameState& state, bool forward)
         m_TabLists.push_back(focusedWindow);
     else
         for (GUIDepthNode* node = m_DepthFirst; node != nullptr; node = node->next)
-            if (node->record.getState != nullptr && node->record.behaviour != nullptr)
-                if (ObjectGUIState* list = node->record.getState(*node->record.behaviour))
+            if (node->record.behaviour != nullptr)
+                if (ObjectGUIState* list = GetScriptGUICallbacks().GetObjectGUIState(*node->record.behaviour))
                     m_TabLists.push_back(list);
     state.CycleKeyboardFocus(m_TabLists.data(), static_cast<int>(m_TabLists.size()), forward);
 }

@@ -19,17 +19,13 @@ class Behaviour;
 class MemoryPool;
 
 // ---- Dispatch records ---------------------------------------------------------------------------
-// The script host's MonoBehaviour::DoGUI and GetObjectGUIState plug in here;
-// tests give recording ones.
-using GUICallOnGUIFunction = bool (*)(Behaviour& behaviour, int layoutType, int skin);
-using GUIGetStateFunction = ObjectGUIState* (*)(Behaviour& behaviour);
-
+// The behaviour's OnGUI and control state are reached through the script
+// host's ScriptGUICallbacks (ScriptComponentAreaHooks.h).
 struct GUIDispatchRecord
 {
     int32_t depth;
+    // Null once the behaviour left the list during the event.
     Behaviour* behaviour;
-    GUICallOnGUIFunction callOnGUI;
-    GUIGetStateFunction getState;
 };
 
 // One node of the depth list, from the pool of GetGUIListNodePool.
@@ -78,8 +74,6 @@ private:
     struct Participant
     {
         Behaviour* behaviour;
-        GUICallOnGUIFunction callOnGUI;
-        GUIGetStateFunction getState;
     };
 
     void GatherParticipants(Behaviour* dialog, bool& used);

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Input/RealtimeClock.h"
 #include "Runtime/Utilities/PlatformClock.h"
+#include "Runtime/Utilities/ServiceSlot.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -32,8 +34,6 @@ const float kDefaultTimeScale = 1.0f;
 // the fixed clock trailed by, one for the first step after a reset.
 const int kExtraFixedStepsPerFrame = 2;
 
-TimeSinceStartupFunction gTimeSinceStartup = &GetTimeSinceStartup;
-
 // An exponentially weighted mean whose weight starts at 0, so the first
 // smoothed value equals the first delta instead of being pulled towards 0.
 void SmoothDeltaTime(TimeHolder& time)
@@ -50,14 +50,22 @@ float CalculateInvDeltaTime(float deltaTime)
     return deltaTime > 1e-5f ? 1.0f / deltaTime : 1.0f;
 }
 
-void SetTimeSinceStartupFunction(TimeSinceStartupFunction clock)
+double PlatformRealtimeClock::GetTimeSinceStartup()
 {
-    gTimeSinceStartup = clock != nullptr ? clock : &GetTimeSinceStartup;
+    return ::GetTimeSinceStartup();
 }
+
+namespace
+{
+ServiceSlot<RealtimeClock, PlatformRealtimeClock> gClock;
+}
+
+void SetRealtimeClock(RealtimeClock* clock) { gClock.Set(clock); }
+RealtimeClock& GetRealtimeClock() { return gClock.Get(); }
 
 double GetTimeManagerClock()
 {
-    return gTimeSinceStartup();
+    return gClock.Get().GetTimeSinceStartup();
 }
 
 TimeManager* GetTimeManagerPtr()

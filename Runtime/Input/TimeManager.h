@@ -108,10 +108,8 @@ DECLARE_CLASS_ENTRY(TimeManager)
 TimeManager& GetTimeManager();
 TimeManager* GetTimeManagerPtr();
 
-// The real clock the manager reads: seconds since start-up. The platform's
-// monotonic clock unless replaced; tests drive frames of exact length with it.
-using TimeSinceStartupFunction = double (*)();
-void SetTimeSinceStartupFunction(TimeSinceStartupFunction clock);
+// The real clock the manager reads: the installed RealtimeClock's seconds
+// since start-up (RealtimeClock.h).
 double GetTimeManagerClock();
 
 // ---- Transfer -----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Sections: class list and hooks; start-up; loading the global managers;
 // validation and the slot refill; clean-up; destroying the world.
 #include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/GameManagerAssignment.h"
 
 #include <algorithm>
 #include <map>
@@ -36,9 +37,6 @@ const ClassEntryFunction* gNativeClasses = nullptr;
 int gNativeClassCount = 0;
 bool gEngineGraphicsInitialized = false;
 
-// FinishLoad modes used here.
-const int kFinishLoadDefault = 0;
-const int kFinishLoadFromFile = 3;
 // Hide flag of objects that survive the first destruction passes.
 const int kHideFlagDontSave = 4;
 
@@ -138,18 +136,6 @@ GameManager* AsManagerOfSlot(Object* object, int slot)
     return static_cast<GameManager*>(object);
 }
 
-// A manager with default values, named after its class; null for a class
-// that cannot be made.
-GameManager* CreateDefaultManager(int classID)
-{
-    Object* object = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister);
-    if (object == nullptr)
-        return nullptr;
-    object->Reset();
-    object->FinishLoad(kFinishLoadDefault);
-    object->SetName(ClassIDToString(classID).c_str());
-    return DynamicCast<GameManager>(object);
-}
 } // namespace
 
 void PlayerPreloadGlobalManagers(std::string& error, const std::string& path)
@@ -236,45 +222,6 @@ void ValidateGlobalManagers(std::string& error)
             SetManagerPtrInContext(slot, found);
         else if (slot < kGlobalManagerCount)
             error += (count == 0 ? " Missing " : " Too many instances of ") + ClassIDToString(expected);
-    }
-}
-
-void AwakeAndAssignGameManagers(LoadedObjectQueue& queue)
-{
-    queue.AwakeOneQueue(LoadedObjectQueue::kManagersQueue, kFinishLoadFromFile);
-    queue.Clear(LoadedObjectQueue::kManagersQueue);
-
-    std::vector<Object*> managers;
-    Object::FindObjectsOfType(GameManager::kClassID, &managers, true);
-    std::map<int, std::vector<GameManager*>> byExactClass;
-    for (Object* object : managers)
-        byExactClass[object->GetClassIDVirtual()].push_back(static_cast<GameManager*>(object));
-
-    ManagerSlotTable& slots = GetManagerContext();
-    for (int slot = 0; slot < kManagerSlotCount; ++slot)
-    {
-        GameManager* previous = GetManagerFromSlot(slot);
-        SetManagerPtrInContext(slot, nullptr);
-        const int expected = slots.classIDs[slot];
-        if (expected == -1)
-            continue;
-        auto found = byExactClass.find(expected);
-        if (found == byExactClass.end())
-        {
-            SetManagerPtrInContext(slot, CreateDefaultManager(expected));
-            continue;
-        }
-        std::vector<GameManager*>& candidates = found->second;
-        GameManager* chosen = candidates.front();
-        if (candidates.size() > 1)
-        {
-            ErrorString("Multiple managers are loaded of type: " + ClassIDToString(expected));
-            // Of several, the one the slot already held stays, so a duplicate
-            // brought in by a level does not replace the running manager.
-            if (std::find(candidates.begin(), candidates.end(), previous) != candidates.end())
-                chosen = previous;
-        }
-        SetManagerPtrInContext(slot, chosen);
     }
 }
 

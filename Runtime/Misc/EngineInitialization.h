@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Misc/GameManagerAssignment.h"
 
 class LoadedObjectQueue;
 
@@ -29,11 +30,11 @@ bool InitializeEngineGraphics();
 bool IsEngineGraphicsInitialized();
 
 // ---- Global managers ------------------------------------------------------------------------------
-// Both leave error empty on success.
+// Both leave error empty on success. The slot refill after a load is
+// GameManagerAssignment.h's.
 void PlayerPreloadGlobalManagers(std::string& error, const std::string& path);
 void PlayerLoadGlobalManagers(std::string& error, const std::string& path);
 void ValidateGlobalManagers(std::string& error);
-void AwakeAndAssignGameManagers(LoadedObjectQueue& queue);
 
 // ---- Clean-up -----------------------------------------------------------------------------------
 void CleanupEngine();

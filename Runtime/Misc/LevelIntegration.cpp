@@ -19,10 +19,10 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
-#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/GameManagerAssignment.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerValues.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ThreadedLoading.h"
@@ -224,17 +224,6 @@ void CloseLevelFileAndAwake(const std::string& path, LoadedObjectQueue& queue)
 }
 
 // ---- Random generators ------------------------------------------------------------------------------------
-namespace
-{
-uint32_t* gRandomGenerators[kLevelRandomGeneratorCount] = {};
-}
-
-void SetLevelRandomGenerator(int index, uint32_t* state)
-{
-    if (index >= 0 && index < kLevelRandomGeneratorCount)
-        gRandomGenerators[index] = state;
-}
-
 void SeedRandomState(uint32_t seed, uint32_t* state)
 {
     state[0] = seed;
@@ -244,7 +233,8 @@ void SeedRandomState(uint32_t seed, uint32_t* state)
 
 void ReseedLevelRandomGenerators()
 {
+    LevelRandomGenerators& generators = GetLevelRandomGenerators();
     for (int k = 0; k < kLevelRandomGeneratorCount; ++k)
-        if (gRandomGenerators[k] != nullptr)
-            SeedRandomState(static_cast<uint32_t>(k + 1), gRandomGenerators[k]);
+        if (uint32_t* state = generators.GetGeneratorState(k))
+            SeedRandomState(static_cast<uint32_t>(k + 1), state);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Misc/LevelRandomGenerators.h"
+
 class LoadedObjectQueue;
 
 // ---- Services -----------------------------------------------------------------------------------
@@ -33,15 +35,6 @@ void MergeLightmapsOfAdditiveLevel(LoadedObjectQueue& queue);
 const char* GetLightmapsModeName(int mode);
 
 // ---- Random generators -----------------------------------------------------------------------------------
-// The process-wide generators of the legacy particle emitters and the skinned
-// cloth: four state words each. Their owners register the state; generator
-// k (1 to 5) gets x0 = k, x(i+1) = 1812433253 x(i) + 1 after every single load.
-enum : int
-{
-    kLevelRandomGeneratorCount = 5,
-    kRandomStateWordCount = 4,
-};
-// index 0 to 4; null removes.
-void SetLevelRandomGenerator(int index, uint32_t* state);
+// The generators the installed LevelRandomGenerators keeps (LevelRandomGenerators.h).
 void SeedRandomState(uint32_t seed, uint32_t* state);
 void ReseedLevelRandomGenerators();

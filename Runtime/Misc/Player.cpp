@@ -1,5 +1,5 @@
-// Sections: player values; services; start-up; the first level; shutdown;
-// pause; frame rate; script accessors.
+// Sections: constants; start-up; the first level; shutdown. The values
+// scripts read and set are PlayerValues.cpp's.
 #include "Runtime/Misc/Player.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
@@ -22,39 +22,13 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
-// ---- Player values ------------------------------------------------------------------------
+// ---- Constants ------------------------------------------------------------------------------
 namespace
 {
 const char kMainDataFile[] = "mainData";
 const int kPersistentManagerOptions = 0;
 const int kPersistentManagerCacheCount = 2;
-
-struct PlayerValues
-{
-    int loadedLevelIndex = -1;
-    dynamic_array<int32_t> keepOnLoad{kMemDynamicArray};
-    int pauseState = kPlayerRunning;
-    int targetFrameRate = -1;
-};
-
-PlayerValues& Values()
-{
-    static PlayerValues values;
-    return values;
-}
-
 } // namespace
-
-void ResetPlayerState()
-{
-    PlayerValues& values = Values();
-    values.loadedLevelIndex = -1;
-    values.keepOnLoad.clear();
-    values.pauseState = kPlayerRunning;
-    values.targetFrameRate = -1;
-    if (!IsApplicationShellInstalled())
-        GetApplicationShell().SetQuitRequested(false);
-}
 
 // ---- Start-up ---------------------------------------------------------------------------------
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
@@ -105,9 +79,8 @@ bool PlayerInitEngineGraphics()
 // ---- The first level -------------------------------------------------------------------------------
 void PlayerLoadFirstLevel()
 {
-    PlayerValues& values = Values();
-    values.keepOnLoad.free_and_clear();
-    values.loadedLevelIndex = 0;
+    GetKeepOnLoadList().free_and_clear();
+    SetLoadedLevelIndex(0);
 
     LoadedObjectQueue noObjects;
     AwakeAndAssignGameManagers(noObjects);
@@ -119,16 +92,6 @@ void PlayerLoadFirstLevel()
 }
 
 // ---- Shutdown ---------------------------------------------------------------------------------------
-void SetQuitRequested(bool requested)
-{
-    GetApplicationShell().SetQuitRequested(requested);
-}
-
-bool IsQuitRequested()
-{
-    return GetApplicationShell().IsQuitRequested();
-}
-
 bool NotifyPlayerQuit(bool forceQuit)
 {
     if (GetManagerFromSlot(kPlayerSettings) == nullptr)
@@ -151,11 +114,10 @@ bool NotifyPlayerQuit(bool forceQuit)
 
 bool ShutdownPlayer(bool cleanup, bool forceQuit)
 {
-    PlayerValues& values = Values();
-    values.pauseState = kPlayerPaused;
+    SetPlayerPauseValue(kPlayerPaused);
     if (!NotifyPlayerQuit(forceQuit))
     {
-        values.pauseState = kPlayerRunning;
+        SetPlayerPauseValue(kPlayerRunning);
         return false;
     }
     GetLevelLoader().DeletePreloadManager();
@@ -168,146 +130,4 @@ bool ShutdownPlayer(bool cleanup, bool forceQuit)
     GetApplicationShell().ResetInputState();
     delete GetPersistentManagerPtr();
     return true;
-}
-
-// ---- Pause ---------------------------------------------------------------------------------------------
-void SetPlayerPauseState(int state)
-{
-    PlayerValues& values = Values();
-    if (state == values.pauseState || (values.pauseState == kPlayerPaused && state == kPlayerPausedAudio))
-        return;
-    if (GetBuildSettingsPtr() == nullptr)
-        return;
-
-    GetApplicationShell().SetAudioPaused(state != kPlayerRunning);
-    if (TimeManager* time = GetTimeManagerPtr())
-        time->SetPause(state != kPlayerRunning);
-
-    if (state == kPlayerRunning)
-        GetApplicationShell().OnPlayerResume();
-    else if (state == kPlayerPaused)
-        GetApplicationShell().CursorLeftWindow();
-    else
-    {
-        values.pauseState = state;
-        return;
-    }
-    values.pauseState = state;
-    MessageData paused(state == kPlayerPaused);
-    SendMessageToEveryone(kOnApplicationPause, paused);
-}
-
-int GetPlayerPause()
-{
-    return Values().pauseState;
-}
-
-// ---- Frame rate -------------------------------------------------------------------------------------------
-int GetTargetFrameRate()
-{
-    return Values().targetFrameRate;
-}
-
-void SetTargetFrameRate(int framesPerSecond)
-{
-    Values().targetFrameRate = framesPerSecond;
-    GetApplicationShell().TargetFrameRateChanged(framesPerSecond);
-}
-
-// ---- Script accessors --------------------------------------------------------------------------------------
-int GetLoadedLevelIndex()
-{
-    return Values().loadedLevelIndex;
-}
-
-void SetLoadedLevelIndex(int index)
-{
-    Values().loadedLevelIndex = index;
-}
-
-std::string GetLoadedLevelName()
-{
-    BuildSettings* build = GetBuildSettingsPtr();
-    return build != nullptr ? build->GetLevelName(Values().loadedLevelIndex) : std::string();
-}
-
-int GetLevelCount()
-{
-    BuildSettings* build = GetBuildSettingsPtr();
-    return build != nullptr ? build->GetLevelCount() : 0;
-}
-
-bool IsLoadingLevel()
-{
-    return GetLevelLoader().IsLoadingLevel();
-}
-
-void DontDestroyOnLoad(Object* object)
-{
-    Values().keepOnLoad.push_back(object != nullptr ? object->GetInstanceID() : 0);
-}
-
-dynamic_array<int32_t>& GetKeepOnLoadList()
-{
-    return Values().keepOnLoad;
-}
-
-bool CanStreamedLevelBeLoaded(const std::string& levelName)
-{
-    PersistentManager* persistent = GetPersistentManagerPtr();
-    return persistent != nullptr && persistent->IsStreamLoaded("BuildPlayer-" + levelName);
-}
-
-bool GetLevelAndAssetPath(const std::string& levelName, int levelIndex, std::string& levelPath,
-                          std::string& assetPath, int& outLevelIndex)
-{
-    levelPath.clear();
-    assetPath.clear();
-    outLevelIndex = -1;
-    if (levelIndex == -1 && CanStreamedLevelBeLoaded(levelName))
-    {
-        levelPath = Format("BuildPlayer-%s", levelName.c_str());
-        assetPath = Format("BuildPlayer-%s.sharedAssets", levelName.c_str());
-        return true;
-    }
-    BuildSettings* build = GetBuildSettingsPtr();
-    if (levelIndex == -1 && build != nullptr)
-        levelIndex = build->GetLevelIndexByName(levelName);
-    const std::string fileName = build != nullptr ? build->GetLevelFileName(levelIndex) : std::string();
-    const bool fileFound = !fileName.empty() && IsFileCreated(PathToAbsolutePath(fileName));
-    if (!fileFound)
-    {
-        // Asked by index, a level has no name to show: its index, and its
-        // file when the build settings list one, say which it is.
-        if (levelName.empty() && !fileName.empty())
-            ErrorString(Format("Level %d couldn't be loaded because its file '%s' is missing.", levelIndex,
-                               PathToAbsolutePath(fileName).c_str()));
-        else
-            ErrorString(Format("%s couldn't be loaded because it has not been added to the build settings.\nTo add "
-                               "a level to the build settings use the menu File->Build Settings...",
-                               levelName.empty() ? Format("Level %d", levelIndex).c_str()
-                                                 : Format("Level '%s' (%d)", levelName.c_str(), levelIndex).c_str()));
-        return false;
-    }
-    levelPath = fileName;
-    outLevelIndex = levelIndex;
-    assetPath = Format("sharedassets%d.assets", levelIndex);
-    return true;
-}
-
-bool GetRunInBackground()
-{
-    PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr && settings->runInBackground;
-}
-
-void SetRunInBackground(bool run)
-{
-    PlayerSettings* settings = GetPlayerSettingsPtr();
-    if (settings == nullptr)
-        return;
-    const bool changed = settings->runInBackground != run;
-    settings->SetRunInBackground(run);
-    if (changed && run)
-        SetPlayerPauseState(kPlayerRunning);
 }

@@ -584,35 +584,30 @@ bool MonoBehaviour::DoGUI(int layout, int skin)
     return false;
 }
 
-namespace
-{
-void RenderObjectCallback(Behaviour& component)
+void MonoBehaviourCallbacks::RenderObject(Behaviour& component)
 {
     static_cast<MonoBehaviour&>(component).RenderObject();
 }
 
-bool DoGUICallback(Behaviour& component, int layout, int skin)
+bool MonoBehaviourCallbacks::DoGUI(Behaviour& component, int layout, int skin)
 {
     return static_cast<MonoBehaviour&>(component).DoGUI(layout, skin);
 }
 
-bool UsesGUILayoutCallback(Behaviour& component)
+bool MonoBehaviourCallbacks::UsesGUILayout(Behaviour& component)
 {
     return static_cast<MonoBehaviour&>(component).UsesGUILayout();
 }
 
-ObjectGUIState* GetObjectGUIStateCallback(Behaviour& component)
+ObjectGUIState* MonoBehaviourCallbacks::GetObjectGUIState(Behaviour& component)
 {
     return static_cast<MonoBehaviour&>(component).GetObjectGUIState();
 }
 
-const ScriptComponentCallbacks kCallbacks = {&RenderObjectCallback, &DoGUICallback, &UsesGUILayoutCallback,
-                                             &GetObjectGUIStateCallback};
-}
-
-const ScriptComponentCallbacks& GetMonoBehaviourCallbacks()
+MonoBehaviourCallbacks& GetMonoBehaviourCallbacks()
 {
-    return kCallbacks;
+    static MonoBehaviourCallbacks callbacks;
+    return callbacks;
 }
 
 // ---- Calling script methods ----------------------------------------------------------------------------------

@@ -82,13 +82,13 @@ public:
     static bool CanHandleMessage(Object* receiver, int messageID, MessageData& data);
 
     // The cameras', render manager's, GUI's and audio's calls (through the
-    // area hooks, ScriptComponentAreaHooks.h; idle while an area's record is empty).
+    // areas' services, ScriptComponentAreaHooks.h; idle while an area's Null answers).
     void RenderObject();
     void RenderImage(Object* source, Object* destination);
-    // Whether the current event was used; false while the GUI's record is empty.
+    // Whether the current event was used; false while the GUI's Null answers.
     bool DoGUI(int layout, int skin);
     bool UsesGUILayout() const { return m_UseGUILayout; }
-    // Made on first use; null while the GUI's record is empty.
+    // Made on first use; null while the GUI's Null answers.
     ObjectGUIState* GetObjectGUIState();
     // The filter's DSP, the filter made first when the script has
     // "OnAudioFilterRead" and the game object is active; null otherwise.
@@ -131,8 +131,17 @@ private:
     ObjectGUIState* m_GUIState;
 };
 
-// What the cameras, render manager and GUI call on a listed script component.
-const ScriptComponentCallbacks& GetMonoBehaviourCallbacks();
+// What the render manager and the GUI call on a listed script component;
+// the Mono module installs it in both slots.
+class MonoBehaviourCallbacks : public ScriptRenderCallbacks, public ScriptGUICallbacks
+{
+public:
+    void RenderObject(Behaviour& component) override;
+    bool DoGUI(Behaviour& component, int layout, int skin) override;
+    bool UsesGUILayout(Behaviour& component) override;
+    ObjectGUIState* GetObjectGUIState(Behaviour& component) override;
+};
+MonoBehaviourCallbacks& GetMonoBehaviourCallbacks();
 
 DECLARE_CLASS_ENTRY(MonoBehaviour)
 

@@ -276,12 +276,14 @@ void InstallMono()
     // the direct calls of method handles.
     SetManagedImagesRegisteredForDirectCalls(true);
     SetScriptingHost(&GetMonoScriptingHost());
-    SetScriptComponentCallbacks(&GetMonoBehaviourCallbacks());
+    SetScriptRenderCallbacks(&GetMonoBehaviourCallbacks());
+    SetScriptGUICallbacks(&GetMonoBehaviourCallbacks());
 }
 
 void UninstallMono()
 {
-    SetScriptComponentCallbacks(nullptr);
+    SetScriptGUICallbacks(nullptr);
+    SetScriptRenderCallbacks(nullptr);
     SetScriptingHost(nullptr);
     SetManagedImagesRegisteredForDirectCalls(false);
 }

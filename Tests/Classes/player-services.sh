@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles, physics cooking, a touch screen and a
-# networking kit have no provider in this player yet; the game services have
-# one only with --game-service local.
+# cursor state, the audio, particles (and their level random generators),
+# physics cooking, a touch screen and a networking kit have no provider in
+# this player yet; the game services have one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -22,9 +22,12 @@ Service GUI textures: real
 Service cursor: Null
 Service lightmaps: real
 Service GUI repaint: real
+Service font glyphs: real
 Service camera scripts: real
 Service GUI scripts: real
 Service audio scripts: Null
+Service script render callbacks: real
+Service script GUI callbacks: real
 Service mesh batches: real
 Service particle batches: Null
 Service render manager query: real
@@ -43,6 +46,7 @@ Service game object hierarchy: real
 Service application shell: real
 Service level loader: real
 Service game services: Null
+Service level random generators: Null
 Service graphics device: real"
 
 status=0

@@ -65,12 +65,12 @@ BENCHMARK(BM_DoGUIEvent_Repaint)->Unit(benchmark::kMicrosecond);
 void BM_DirectOnGUICalls_Reference(benchmark::State& state)
 {
     Scene scene;
-    const ScriptComponentCallbacks& script = GetScriptComponentCallbacks();
+    ScriptGUICallbacks& script = GetScriptGUICallbacks();
     scene.gui.state().CopyEvent(MakeGUIEvent(kGUIMouseDown, 5.0f, 5.0f));
     for (auto _ : state)
         for (int pass = 0; pass < 2; ++pass)
             for (RecordingGUIBehaviour& behaviour : scene.behaviours)
-                benchmark::DoNotOptimize(script.doGUI(*reinterpret_cast<Behaviour*>(&behaviour), 1, 0));
+                benchmark::DoNotOptimize(script.DoGUI(*reinterpret_cast<Behaviour*>(&behaviour), 1, 0));
 }
 BENCHMARK(BM_DirectOnGUICalls_Reference)->Unit(benchmark::kMicrosecond);
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 // A behaviour in all three lists that does a little work per call.
 class CountingBehaviour : public Behaviour
@@ -70,7 +71,7 @@ void StartEngineOnce()
     entries.push_back(&RegisterClass_CountingBehaviour);
     SetLogMainThreadToCurrent();
     SetNativeClassList(entries.data(), static_cast<int>(entries.size()));
-    SetTimeSinceStartupFunction(&FakeClock);
+    InstallFunctionClock(&FakeClock);
     static NullGfxDevice device;
     InitializeEngineNoGraphics();
     SetGfxDevice(&device);

@@ -28,6 +28,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -173,7 +174,7 @@ MonoManager& ScriptComponentBenchmarkRuntime()
         options.callClassInitializers = true;
         options.installScriptingHost = true;
         MonoManager* mono = StartBenchmarkManagedRuntime(options);
-        SetTimeSinceStartupFunction(&Clock);
+        InstallFunctionClock(&Clock);
         ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
         ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
         return mono;

@@ -1,7 +1,8 @@
 #pragma once
 // What the font loader fuzzer and its seed maker share: the object model with
 // the texture, material and font classes, started once with the DejaVu fonts
-// as the system fonts, and a dynamic font's alpha texture.
+// as the system fonts and the fonts module's glyph source, and a dynamic
+// font's alpha texture.
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -22,6 +23,8 @@ inline void StartFontObjectModel()
     InitializeObjectModel();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
+    // The FreeType glyph source, as the player's fonts module installs it.
+    kFontModule.install();
 }
 
 inline Object& NewObject(int classID)

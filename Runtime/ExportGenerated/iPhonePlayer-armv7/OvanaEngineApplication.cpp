@@ -15,7 +15,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/LoadOperations.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerValues.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/UserAuthorizationManager.h"

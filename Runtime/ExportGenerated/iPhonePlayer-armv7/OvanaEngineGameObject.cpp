@@ -19,7 +19,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Instantiate.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerValues.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"

@@ -25,18 +25,12 @@ public:
         return RenderGlyphWithFreeType(font, character, size, style, out);
     }
 };
-FreeTypeGlyphSource gFreeTypeGlyphSource;
-FontGlyphSource* gGlyphSource = nullptr;
 } // namespace
 
-void SetFontGlyphSource(FontGlyphSource* source)
+FontGlyphSource& GetFreeTypeGlyphSource()
 {
-    gGlyphSource = source;
-}
-
-FontGlyphSource& GetFontGlyphSource()
-{
-    return gGlyphSource != nullptr ? *gGlyphSource : gFreeTypeGlyphSource;
+    static FreeTypeGlyphSource source;
+    return source;
 }
 
 // ---- The library and class start-up ---------------------------------------------------------------------

@@ -4,42 +4,20 @@
 // fallback fonts), the search for a face by family, style and character, and
 // rendering one glyph into an 8-bit coverage bitmap.
 //
-// Sections: the rendered glyph; the glyph source; the library; faces; rendering.
+// Sections: the glyph source; the library; faces; rendering.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/FontGlyphSource.h"
 
 struct FT_LibraryRec_;
 
-// ---- The rendered glyph ------------------------------------------------------------------------------
-struct RenderedGlyph
-{
-    // 8-bit coverage, rows x pitch bytes; null without pixels. Valid until the next render.
-    const std::uint8_t* bitmap = nullptr;
-    int width = 0;
-    int rows = 0;
-    int pitch = 0;
-    // Bitmap left, bitmap top minus the font's ascent, width, -rows.
-    Rectf vert;
-    int advance = 0;
-};
-
 // ---- The glyph source ------------------------------------------------------------------------------------
-// What the glyph cache renders through. The FreeType one serves unless a
-// test installs its own.
-class FontGlyphSource
-{
-public:
-    virtual ~FontGlyphSource() = default;
-    // size 0 means the font's m_FontSize. False (out left zero) when no face renders the character.
-    virtual bool RenderGlyph(Font& font, int character, int size, unsigned style, RenderedGlyph& out) = 0;
-};
-// Null puts the FreeType source back. The caller keeps ownership.
-void SetFontGlyphSource(FontGlyphSource* source);
-FontGlyphSource& GetFontGlyphSource();
+// The FreeType glyph source the fonts module installs (FontGlyphSource.h).
+FontGlyphSource& GetFreeTypeGlyphSource();
 
 // ---- The library -------------------------------------------------------------------------------------------
 // Null before Font::InitializeClass and when FreeType could not start.

@@ -2,63 +2,6 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
-#include "Runtime/Utilities/ServiceSlot.h"
-
-namespace
-{
-void RenderOne(const BatchInstance& instance, const ChannelAssigns& channels)
-{
-    GetGfxDevice().SetWorldMatrixAndType(instance.xform, instance.xformType);
-    instance.renderer->Render(instance.subsetIndex, channels);
-}
-
-// The kinds drawn in groups, each with its entry's slot.
-struct BatchedKind
-{
-    RendererType kind;
-    ServiceSlot<BatchGroupRenderer, NullBatchGroupRenderer> slot;
-};
-BatchedKind gBatchedKinds[] = {{kRendererMesh, {}}, {kRendererParticleSystem, {}}};
-
-BatchedKind* FindBatchedKind(RendererType kind)
-{
-    for (BatchedKind& batched : gBatchedKinds)
-        if (batched.kind == kind)
-            return &batched;
-    return nullptr;
-}
-} // namespace
-
-void NullBatchGroupRenderer::RenderMultiple(const BatchInstance* instances, size_t count,
-                                            const ChannelAssigns& channels)
-{
-    for (size_t i = 0; i < count; ++i)
-        RenderOne(instances[i], channels);
-}
-
-bool IsBatchedRendererKind(RendererType kind)
-{
-    return FindBatchedKind(kind) != nullptr;
-}
-
-void SetBatchGroupRenderer(RendererType kind, BatchGroupRenderer* renderer)
-{
-    if (BatchedKind* batched = FindBatchedKind(kind))
-        batched->slot.Set(renderer);
-}
-
-BatchGroupRenderer& GetBatchGroupRenderer(RendererType kind)
-{
-    static NullBatchGroupRenderer unbatched;
-    BatchedKind* batched = FindBatchedKind(kind);
-    return batched != nullptr ? batched->slot.Get() : unbatched;
-}
-
-bool IsBatchGroupRendererInstalled(RendererType kind)
-{
-    BatchedKind* batched = FindBatchedKind(kind);
-    return batched != nullptr && batched->slot.IsInstalled();
-}
 
 BatchRenderer::BatchRenderer() : m_BatchInstances(kMemDynamicArray) { m_BatchInstances.reserve(128); }
 
@@ -87,14 +30,14 @@ void BatchRenderer::Add(BaseRenderer* renderer, int subsetIndex, const ChannelAs
     }
     // The pending group stays as it is.
     if (channels != nullptr)
-        RenderOne(instance, *channels);
+        RenderBatchInstance(instance, *channels);
 }
 
 void BatchRenderer::Flush()
 {
     const size_t count = m_BatchInstances.size();
     if (count == 1)
-        RenderOne(m_BatchInstances[0], *m_ActivePass);
+        RenderBatchInstance(m_BatchInstances[0], *m_ActivePass);
     else if (count > 1)
     {
         GetBatchGroupRenderer(RendererType(m_ActiveType)).RenderMultiple(m_BatchInstances.data(), count, *m_ActivePass);

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "Runtime/Filters/BaseRenderer.h"
+#include "Runtime/Filters/BatchGroupRenderer.h"
 #include "Runtime/Filters/BatchInstance.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -22,34 +23,7 @@ class ChannelAssigns;
 // BatchInstance lives beside the renderer interface (Runtime/Filters/BatchInstance.h).
 
 // ---- Group drawing, one entry per renderer kind ---------------------------------------------
-// Installed by the area that owns the kind (meshes, particle systems), one
-// entry each. A kind whose entry is not installed has the Null one: every
-// renderer joins a group and a group is drawn one instance at a time.
-class BatchGroupRenderer
-{
-public:
-    virtual ~BatchGroupRenderer() = default;
-    // False keeps the renderer out of every group (mesh particles, render mode 4).
-    virtual bool JoinsGroups(const BaseRenderer& renderer) = 0;
-    // MeshRenderer::RenderMultiple and ParticleSystemRenderer::RenderMultiple.
-    virtual void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) = 0;
-};
-
-class NullBatchGroupRenderer : public BatchGroupRenderer
-{
-public:
-    bool JoinsGroups(const BaseRenderer&) override { return true; }
-    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override;
-};
-
-// The kinds that are drawn in groups: kRendererMesh and kRendererParticleSystem.
-bool IsBatchedRendererKind(RendererType kind);
-// The caller keeps ownership; null puts the Null entry back. A kind that is
-// not drawn in groups takes no entry.
-void SetBatchGroupRenderer(RendererType kind, BatchGroupRenderer* renderer);
-// The kind's installed entry, else the Null one.
-BatchGroupRenderer& GetBatchGroupRenderer(RendererType kind);
-bool IsBatchGroupRendererInstalled(RendererType kind);
+// BatchGroupRenderer lives beside the renderer interface (Runtime/Filters/BatchGroupRenderer.h).
 
 // ---- The batch renderer ------------------------------------------------------------------------------
 class BatchRenderer

@@ -18,9 +18,12 @@ void InstallGfxDevice()
     SetPlayerLoopHook(kHookScreenManagerUpdate, &ApplyScreenRequests);
 }
 
+// The device the module installed goes back to the idle one (the shell
+// still owns and deletes it).
 void UninstallGfxDevice()
 {
     SetPlayerLoopHook(kHookScreenManagerUpdate, nullptr);
+    SetGfxDevice(nullptr);
 }
 } // namespace
 

@@ -2,7 +2,9 @@
 // The graphics subsystem's module: the screen manager applies its pending
 // requests in the player loop's step 37. The screen manager itself is made
 // and deleted by the app shell (ApplicationShell::CreateScreenManager), which
-// knows the platform's subclass. Also the shell's device start-up.
+// knows the platform's subclass. Also the shell's device start-up: the
+// device's slot holds what the shell made until the module is uninstalled,
+// and the IdleGfxDevice otherwise.
 
 #include "Runtime/BaseClasses/EngineModule.h"
 

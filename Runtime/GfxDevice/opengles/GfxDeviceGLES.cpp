@@ -58,7 +58,7 @@ void DeviceStateGLES::Reset()
     projectionMatrix.SetIdentity();
 }
 
-GfxDeviceGLES::GfxDeviceGLES(GfxDisplay& display) : m_Display(display)
+GfxDeviceGLES::GfxDeviceGLES(GfxDisplay& display) : GLESDeviceCommon(display, kImmediateFlushGLES)
 {
     FillQuadIndices(m_QuadIndices, kImmediateQuadsGLES);
     PrintfConsole("Creating OpenGLES1.x graphics device\n");
@@ -249,14 +249,6 @@ void GfxDeviceGLES::ApplyFrontFace()
     GLESState::ApplyFrontFace(GLES(), m_State.mirrored, m_State.userBackface);
 }
 
-void GfxDeviceGLES::SetUserBackfaceMode(bool enable)
-{
-    if (m_State.userBackface == enable)
-        return;
-    m_State.userBackface = enable;
-    ApplyFrontFace();
-}
-
 // ---- Matrices -------------------------------------------------------------------------------------------
 void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
 {
@@ -388,22 +380,6 @@ void GfxDeviceGLES::SetColor(const float color[4])
     ImmediateColor(color[0], color[1], color[2], color[3]);
 }
 
-void GfxDeviceGLES::SetViewport(int x, int y, int width, int height)
-{
-    GLESState::SetViewport(GLES(), m_State, x, y, width, height);
-}
-
-void GfxDeviceGLES::GetViewport(int* outValues) const { std::memcpy(outValues, m_State.viewport, sizeof(m_State.viewport)); }
-
-void GfxDeviceGLES::SetScissorRect(int x, int y, int width, int height)
-{
-    GLESState::SetScissorRect(GLES(), m_State, x, y, width, height);
-}
-
-void GfxDeviceGLES::DisableScissor() { GLESState::DisableScissor(GLES(), m_State); }
-
-void GfxDeviceGLES::GetScissorRect(int values[4]) const { std::memcpy(values, m_State.scissorRect, sizeof(m_State.scissorRect)); }
-
 // ---- Texture combiners -------------------------------------------------------------------------------
 TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const TextureEnvironmentRecord* texEnvs,
                                                               const Prismoda::PropertySheet* props)
@@ -427,12 +403,6 @@ TextureCombinersHandle* GfxDeviceGLES::CreateTextureCombiners(int count, const T
     combiners->texEnvCount = count;
     combiners->texEnvs = texEnvs;
     return combiners;
-}
-
-void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
-{
-    delete combiners;
-    combiners = nullptr;
 }
 
 void GfxDeviceGLES::SetActiveUnit(int unit)
@@ -745,8 +715,6 @@ VBO* GfxDeviceGLES::CreateVBO()
     return vbo;
 }
 
-void GfxDeviceGLES::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
-
 DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
@@ -787,32 +755,11 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
 }
 
 // ---- Frames and read-back ---------------------------------------------------------------------------------------
-void GfxDeviceGLES::PresentFrame() { m_Display.Present(); }
-
-void GfxDeviceGLES::FinishRendering() { GLES().Finish(); }
-
-bool GfxDeviceGLES::CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32)
-{
-    GLES().ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return true;
-}
-
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
-void GfxDeviceGLES::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
-
-void GfxDeviceGLES::ImmediateColor(float r, float g, float b, float a) { m_Immediate.SetColor(PackImmediateColor(r, g, b, a)); }
-
 void GfxDeviceGLES::ImmediateTexCoordAll(float x, float y, float)
 {
     const float coords[2] = {x, y};
     m_Immediate.SetTexCoordAll(coords);
-}
-
-void GfxDeviceGLES::ImmediateTexCoord(int unit, float x, float y, float)
-{
-    const float coords[2] = {x, y};
-    if (!m_Immediate.SetTexCoord(unit, coords))
-        ErrorString("Invalid unit for texcoord");
 }
 
 void GfxDeviceGLES::ImmediateEnd()

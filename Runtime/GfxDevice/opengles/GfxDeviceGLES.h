@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/RenderStateInterning.h"
 #include "Runtime/GfxDevice/opengles/ClientArraysGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
-#include "Runtime/GfxDevice/GLESStateCache.h"
+#include "Runtime/GfxDevice/GLESDeviceCommon.h"
 
 class GfxDisplay;
 
@@ -89,7 +89,7 @@ struct DeviceStateGLES : GLESStateCache
 };
 
 // ---- The device --------------------------------------------------------------------------------
-class GfxDeviceGLES : public GfxDevice
+class GfxDeviceGLES : public GLESDeviceCommon<GLESFunctions, &GLES, DeviceStateGLES, 2>
 {
 public:
     // The display presents frames and gives the main framebuffer.
@@ -107,32 +107,21 @@ public:
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
-    void SetUserBackfaceMode(bool enable) override;
 
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
     void SetViewMatrix(const Matrix4x4f& matrix) override;
     void SetProjectionMatrix(const Matrix4x4f& matrix) override;
     void GetWorldViewMatrix(Matrix4x4f& outMatrix) const override;
-    const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
     const Matrix4x4f& GetViewMatrix() const override { return m_State.viewMatrix; }
-    const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projectionMatrix; }
-    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_State.projectionMatrix; }
     void SetNormalizationBackface(int mode, bool backface) override;
 
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                      const float emissive[4], float shininess) override;
     void SetColor(const float color[4]) override;
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int* outValues) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
-    void GetScissorRect(int values[4]) const override;
 
     TextureCombinersHandle* CreateTextureCombiners(int count, const TextureEnvironmentRecord* texEnvs,
                                                    const Prismoda::PropertySheet* props) override;
-    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
     void SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet* props) override;
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float bias) override;
@@ -152,7 +141,6 @@ public:
     void DisableFog() override;
 
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
     RenderSurfaceBase* CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
@@ -175,18 +163,10 @@ public:
     void UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t) override;
     void DeleteTexture(TextureID texture) override;
 
-    void PresentFrame() override;
-    void FinishRendering() override;
 
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override { m_Immediate.SetNormal(x, y, z); }
-    void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType mode) override { m_Immediate.Begin(mode); }
     void ImmediateEnd() override;
 
-    bool CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                        int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
@@ -223,7 +203,7 @@ protected:
     GpuProgram* CreateGLESProgram(Prismoda::SubProgram*, const std::string&) override { return nullptr; }
 
 private:
-    void ApplyFrontFace();
+    void ApplyFrontFace() override;
     void EnsureSharedFramebuffer();
     void LearnMainFramebuffer();
     bool ActiveSurfaceHasColor() const;
@@ -231,14 +211,11 @@ private:
     void SwitchOffUnitsFrom(int unit);
     void DeleteSharedFramebuffer();
 
-    GfxDisplay& m_Display;
-    DeviceStateGLES m_State;
     RenderStateInternTable<GfxBlendState, DeviceBlendStateGLES> m_BlendStates;
     RenderStateInternTable<GfxDepthState, DeviceDepthStateGLES> m_DepthStates;
     RenderStateInternTable<GfxStencilState, DeviceStencilStateGLES> m_StencilStates;
     RenderStateInternTable<GfxRasterState, DeviceRasterStateGLES> m_RasterStates;
 
-    ImmediateModeData<2> m_Immediate{kImmediateFlushGLES};
     std::uint16_t m_QuadIndices[kImmediateQuadsGLES * 6];
 
     GLuint m_SharedFramebuffer = 0;

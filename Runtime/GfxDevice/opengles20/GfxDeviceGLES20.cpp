@@ -63,7 +63,7 @@ void DeviceStateGLES20::Reset()
     currentRaster = nullptr;
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20(GfxDisplay& display) : m_Display(display)
+GfxDeviceGLES20::GfxDeviceGLES20(GfxDisplay& display) : GLESDeviceCommon(display, kImmediateFlushGLES20)
 {
     FillQuadIndices(m_QuadIndices, kImmediateQuadCount);
     PrintfConsole("Creating OpenGLES2.0 graphics device\n");
@@ -265,14 +265,6 @@ void GfxDeviceGLES20::ApplyFrontFace()
     GLESState::ApplyFrontFace(GLES20(), m_State.invertWinding, m_State.userBackface);
 }
 
-void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
-{
-    if (m_State.userBackface == enable)
-        return;
-    m_State.userBackface = enable;
-    ApplyFrontFace();
-}
-
 void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface)
 {
     m_State.normalizationMode = mode;
@@ -354,22 +346,6 @@ void GfxDeviceGLES20::SetColor(const float color[4])
     ImmediateColor(color[0], color[1], color[2], color[3]);
 }
 
-void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
-{
-    GLESState::SetViewport(GLES20(), m_State, x, y, width, height);
-}
-
-void GfxDeviceGLES20::GetViewport(int* outValues) const { std::memcpy(outValues, m_State.viewport, sizeof(m_State.viewport)); }
-
-void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
-{
-    GLESState::SetScissorRect(GLES20(), m_State, x, y, width, height);
-}
-
-void GfxDeviceGLES20::DisableScissor() { GLESState::DisableScissor(GLES20(), m_State); }
-
-void GfxDeviceGLES20::GetScissorRect(int values[4]) const { std::memcpy(values, m_State.scissorRect, sizeof(m_State.scissorRect)); }
-
 // ---- Textures and programs ---------------------------------------------------------------------------------
 namespace
 {
@@ -389,12 +365,6 @@ TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const
     combiners->texEnvCount = count;
     combiners->texEnvs = texEnvs;
     return combiners;
-}
-
-void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
-{
-    delete combiners;
-    combiners = nullptr;
 }
 
 void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet* props)
@@ -613,8 +583,6 @@ VBO* GfxDeviceGLES20::CreateVBO()
     return vbo;
 }
 
-void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { UnlinkAndDeleteVBO(vbo); }
-
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
@@ -729,16 +697,6 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
 }
 
 // ---- Frames and read-back ---------------------------------------------------------------------------------------
-void GfxDeviceGLES20::PresentFrame() { m_Display.Present(); }
-
-void GfxDeviceGLES20::FinishRendering() { GLES20().Finish(); }
-
-bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32)
-{
-    GLES20().ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return true;
-}
-
 bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                                     int destY)
 {
@@ -746,21 +704,10 @@ bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom,
 }
 
 // ---- Immediate mode ---------------------------------------------------------------------------------------------
-void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) { AppendImmediateVertex(*this, m_Immediate, x, y, z); }
-
-void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) { m_Immediate.SetColor(PackImmediateColor(r, g, b, a)); }
-
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 {
     const float coords[3] = {x, y, z};
     m_Immediate.SetTexCoordAll(coords, GetDeviceCapabilities().maxTexCoords);
-}
-
-void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
-{
-    const float coords[3] = {x, y, z};
-    if (!m_Immediate.SetTexCoord(unit, coords))
-        ErrorString("Invalid unit for texcoord");
 }
 
 void GfxDeviceGLES20::ImmediateEnd()

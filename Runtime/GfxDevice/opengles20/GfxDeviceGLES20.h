@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/RenderStateInterning.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
-#include "Runtime/GfxDevice/GLESStateCache.h"
+#include "Runtime/GfxDevice/GLESDeviceCommon.h"
 
 class GfxDisplay;
 class GlslGpuProgramGLES20;
@@ -96,7 +96,7 @@ struct DeviceStateGLES20 : GLESStateCache
 };
 
 // ---- The device ----------------------------------------------------------------------------
-class GfxDeviceGLES20 : public GfxDevice
+class GfxDeviceGLES20 : public GLESDeviceCommon<GLES20Functions, &GLES20, DeviceStateGLES20, 3>
 {
 public:
     // The display presents frames and gives the default framebuffer.
@@ -114,32 +114,21 @@ public:
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
-    void SetUserBackfaceMode(bool enable) override;
 
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
     void SetViewMatrix(const Matrix4x4f& matrix) override;
     void SetProjectionMatrix(const Matrix4x4f& matrix) override;
     void GetWorldViewMatrix(Matrix4x4f& outMatrix) const override;
-    const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
     const Matrix4x4f& GetViewMatrix() const override;
-    const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projectionMatrix; }
-    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return GetProjectionMatrix(); }
     void SetNormalizationBackface(int mode, bool backface) override;
 
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                      const float emissive[4], float shininess) override;
     void SetColor(const float color[4]) override;
-    void SetViewport(int x, int y, int width, int height) override;
-    void GetViewport(int* outValues) const override;
-    void SetScissorRect(int x, int y, int width, int height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
-    void GetScissorRect(int values[4]) const override;
 
     TextureCombinersHandle* CreateTextureCombiners(int count, const TextureEnvironmentRecord* texEnvs,
                                                    const Prismoda::PropertySheet* props) override;
-    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
     void SetTextureCombiners(TextureCombinersHandle* combiners, const Prismoda::PropertySheet* props) override;
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dim,
                     float bias) override;
@@ -159,7 +148,6 @@ public:
     void DisableFog() override;
 
     VBO* CreateVBO() override;
-    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
 
     RenderSurfaceBase* CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
@@ -183,18 +171,10 @@ public:
     void UploadTexture3D(TextureID, const std::uint8_t*, int, int, int, int, int, std::uint32_t) override;
     void DeleteTexture(TextureID texture) override;
 
-    void PresentFrame() override;
-    void FinishRendering() override;
 
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override { m_Immediate.SetNormal(x, y, z); }
-    void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType mode) override { m_Immediate.Begin(mode); }
     void ImmediateEnd() override;
 
-    bool CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                        int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override;
@@ -224,14 +204,12 @@ protected:
 
 private:
     void EnsureSpareFramebuffer();
-    void ApplyFrontFace();
+    void ApplyFrontFace() override;
     void UploadBuiltinMatrices(const GpuProgramParameters& params);
     Matrix4x4f TextureMatrixForUnit(int unit) const;
     void DrawImmediateVertices(GfxPrimitiveType mode, int count);
     void DeleteQuadIndexBuffer();
 
-    GfxDisplay& m_Display;
-    DeviceStateGLES20 m_State;
     RenderStateInternTable<GfxBlendState, DeviceBlendStateGLES20> m_BlendStates;
     RenderStateInternTable<GfxDepthState, DeviceDepthStateGLES20> m_DepthStates;
     RenderStateInternTable<GfxStencilState, DeviceStencilStateGLES20> m_StencilStates;
@@ -246,7 +224,6 @@ private:
     dynamic_array<PropertyBlockEntry> m_PropertyBlock{kMemDynamicArray};
     dynamic_array<float> m_PropertyValues{kMemDynamicArray};
 
-    ImmediateModeData<3> m_Immediate{kImmediateFlushGLES20};
     std::uint16_t m_QuadIndices[kImmediateQuadCount * 6];
     // Kept across InvalidateState; deleted by ReloadResources and destruction.
     GLuint m_QuadIndexBuffer = 0;

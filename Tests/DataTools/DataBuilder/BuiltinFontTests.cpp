@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Filters/Misc/DynamicFontFreeType.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/SystemFonts.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -44,10 +45,12 @@ protected:
         SetPlatformFolders(folders);
         BuildSystemFontMap();
         SetGfxDevice(&m_Device);
+        SetFontGlyphSource(&GetFreeTypeGlyphSource());
     }
     void TearDown() override
     {
         m_Sweep.Sweep();
+        SetFontGlyphSource(nullptr);
         SetGfxDevice(nullptr);
         SetPlatformFolders(m_SavedFolders);
         GetSystemFontMap().clear();

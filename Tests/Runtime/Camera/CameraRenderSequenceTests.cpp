@@ -95,7 +95,7 @@ protected:
     {
         SetSkyboxMaterialFunction(nullptr);
         InstalledSkybox() = nullptr;
-        SetScriptComponentCallbacks(nullptr);
+        SetScriptRenderCallbacks(nullptr);
         CameraFixture::TearDown();
         SetManagerPtrInContext(kRenderManager, nullptr);
         SetGfxDevice(nullptr);
@@ -391,11 +391,16 @@ void RecordRenderObject(Behaviour& behaviour)
         DuringRenderObject()(behaviour);
 }
 
-const ScriptComponentCallbacks kRecordingCallbacks = {&RecordRenderObject, nullptr, nullptr, nullptr};
+class RecordingRenderCallbacks : public ScriptRenderCallbacks
+{
+public:
+    void RenderObject(Behaviour& behaviour) override { RecordRenderObject(behaviour); }
+};
+RecordingRenderCallbacks gRecordingCallbacks;
 
 TEST_F(CameraSequence, RenderObjectCallsFollowEachCameraAndSurviveUnlinking)
 {
-    SetScriptComponentCallbacks(&kRecordingCallbacks);
+    SetScriptRenderCallbacks(&gRecordingCallbacks);
     Camera& camera = MakeCamera("Camera");
     // Any behaviour stands for a script component here.
     Camera& a = MakeCamera("A");
@@ -430,6 +435,28 @@ TEST_F(CameraSequence, RenderObjectCallsFollowEachCameraAndSurviveUnlinking)
     RenderObjectCalls().clear();
     camera.Render(Camera::kRenderFlagSetRenderTarget);
     EXPECT_TRUE(RenderObjectCalls().empty());
+}
+
+// Without the script host's render callbacks the listed components are
+// walked and kept, and nothing is called on them.
+TEST_F(CameraSequence, WithoutTheScriptRenderCallbacksTheListIsKeptAndNothingIsCalled)
+{
+    SetScriptRenderCallbacks(nullptr);
+    ASSERT_FALSE(IsScriptRenderCallbacksInstalled());
+    Camera& a = MakeCamera("A");
+    Camera& b = MakeCamera("B");
+    ListNode<Behaviour> nodeA(&a);
+    ListNode<Behaviour> nodeB(&b);
+    manager->AddOnRenderObjectCallback(nodeA);
+    manager->AddOnRenderObjectCallback(nodeB);
+    RenderObjectCalls().clear();
+    manager->InvokeOnRenderObjectCallbacks();
+    EXPECT_TRUE(RenderObjectCalls().empty());
+    EXPECT_EQ(manager->GetOnRenderObjectCallbackCount(), 2u);
+    EXPECT_TRUE(nodeA.IsInList());
+    EXPECT_TRUE(nodeB.IsInList());
+    nodeA.RemoveFromList();
+    nodeB.RemoveFromList();
 }
 
 // ---- Destroyed during the render -------------------------------------------------------------------------

@@ -25,11 +25,14 @@ std::function<void(Camera&)>& DuringRender()
     return action;
 }
 
-void RecordRenderLoop(Camera& camera, int, VisibleNodes&)
+// Each camera's recorder hears its OnPostRender: the camera ran its render loop.
+void RecordRender(MessageRecorder& recorder, const std::string& message)
 {
-    Rendered().push_back(camera.GetGameObject().GetName());
+    if (message != "OnPostRender")
+        return;
+    Rendered().push_back(recorder.GetGameObject().GetName());
     if (DuringRender())
-        DuringRender()(camera);
+        DuringRender()(*static_cast<Camera*>(FindComponentOfClass(recorder.GetGameObject(), Camera::kClassID)));
 }
 
 class RenderManagers : public CameraFixture
@@ -45,23 +48,21 @@ protected:
         manager->SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 32.0f));
         Rendered().clear();
         DuringRender() = nullptr;
-        SetDoRenderLoopFunction(&RecordRenderLoop);
     }
 
     void TearDown() override
     {
-        SetDoRenderLoopFunction(nullptr);
         DuringRender() = nullptr;
         CameraFixture::TearDown();
         SetManagerPtrInContext(kRenderManager, nullptr);
         SetGfxDevice(nullptr);
     }
 
-    Camera& MakeCamera(const char* name, float depth, bool recorder = false)
+    Camera& MakeCamera(const char* name, float depth)
     {
-        GameObject& gameObject = recorder ? CreateGameObject(name, "Camera", "MessageRecorder", nullptr)
-                                          : CreateGameObject(name, "Camera", nullptr);
+        GameObject& gameObject = CreateGameObject(name, "Camera", "MessageRecorder", nullptr);
         Camera& camera = *static_cast<Camera*>(FindComponentOfClass(gameObject, Camera::kClassID));
+        RecorderOf(camera)->onCameraMessage = &RecordRender;
         camera.SetDepth(depth);
         manager->RemoveCamera(&camera);
         manager->AddCamera(&camera);

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/GameCode/GameCodeRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 IMPLEMENT_OBJECT_CLASS(RecordingBehaviour, kConcreteClass)
 
@@ -29,12 +30,12 @@ public:
         RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
         InitializeObjectModel();
         CallClassInitializeFunctions();
-        SetTimeSinceStartupFunction(&FakeClock);
+        InstallFunctionClock(&FakeClock);
     }
 
     void TearDown() override
     {
-        SetTimeSinceStartupFunction(nullptr);
+        InstallFunctionClock(nullptr);
         CleanupAllClasses();
     }
 };

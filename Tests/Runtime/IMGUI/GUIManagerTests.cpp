@@ -8,10 +8,12 @@
 
 #include "RecordingGUIBehaviours.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIWindowHooks.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -58,7 +60,7 @@ TEST_F(GUIManagerTest, IgnoreEventsAreDroppedAndLeaveTheLastEventAlone)
 
 TEST_F(GUIManagerTest, OnlyMouseDownMouseUpAndKeyDownStampTheInputTime)
 {
-    SetTimeSinceStartupFunction(&FakeClock);
+    InstallFunctionClock(&FakeClock);
     struct Case
     {
         int type;
@@ -77,7 +79,7 @@ TEST_F(GUIManagerTest, OnlyMouseDownMouseUpAndKeyDownStampTheInputTime)
             expected = static_cast<float>(gClock);
         EXPECT_EQ(gui.manager().GetLastInputEventTime(), expected);
     }
-    SetTimeSinceStartupFunction(nullptr);
+    InstallFunctionClock(nullptr);
 }
 
 TEST_F(GUIManagerTest, AnEventQueuedWhileSendingIsSentInTheSameCall)
@@ -127,6 +129,22 @@ TEST_F(GUIManagerTest, WithoutOnGUIBehavioursADispatchOnlyClearsMouseUsed)
     EXPECT_TRUE(GUIFullCallLog().empty());
     EXPECT_FALSE(gui.manager().GetMouseUsed());
     EXPECT_EQ(gui.manager().GetSavedKeyboardState().keyboardControl, 17);
+}
+
+// Without the script host's callbacks (its module not installed) the listed
+// behaviours still take part, but none has an OnGUI that runs or uses an event.
+TEST_F(GUIManagerTest, WithoutTheScriptGUICallbacksNoOnGUIRunsAndNoEventIsUsed)
+{
+    RecordingGUIBehaviour a("A");
+    a.usesInput = true;
+    gui.Add(a);
+    SetScriptGUICallbacks(nullptr);
+    EXPECT_FALSE(IsScriptGUICallbacksInstalled());
+    gui.manager().QueueEvent(MakeGUIEvent(kGUIMouseDown, 5.0f, 5.0f));
+    gui.manager().SendQueuedEvents();
+    gui.manager().Repaint();
+    EXPECT_EQ(GUICallLog(), (Lines{"windows.begin:0", "windows.end:0", "windows.begin:7", "windows.end:7"}));
+    EXPECT_FALSE(gui.manager().GetMouseUsed());
 }
 
 // A text field sets the flag while it is drawn with focus; one that lost

@@ -23,7 +23,16 @@ void Log(const std::string& name, int type)
         GUICallLog().push_back(line);
 }
 
-bool CallOnGUI(Behaviour& behaviour, int, int)
+// The recording behaviours' OnGUI: each logs the event it saw and may use it.
+class RecordingCallbacks : public ScriptGUICallbacks
+{
+public:
+    bool DoGUI(Behaviour& behaviour, int layout, int skin) override;
+    bool UsesGUILayout(Behaviour& behaviour) override;
+    ObjectGUIState* GetObjectGUIState(Behaviour& behaviour) override;
+};
+
+bool RecordingCallbacks::DoGUI(Behaviour& behaviour, int, int)
 {
     RecordingGUIBehaviour& recording = Recording(behaviour);
     GUIScriptServices& hooks = GetGUIScriptServices();
@@ -40,17 +49,17 @@ bool CallOnGUI(Behaviour& behaviour, int, int)
     return hooks.CurrentEventType() == kGUIUsed;
 }
 
-bool UsesLayout(Behaviour& behaviour)
+bool RecordingCallbacks::UsesGUILayout(Behaviour& behaviour)
 {
     return Recording(behaviour).usesLayout;
 }
 
-ObjectGUIState* GetState(Behaviour& behaviour)
+ObjectGUIState* RecordingCallbacks::GetObjectGUIState(Behaviour& behaviour)
 {
     return &Recording(behaviour).state;
 }
 
-const ScriptComponentCallbacks kRecordingCallbacks = {nullptr, &CallOnGUI, &UsesLayout, &GetState};
+RecordingCallbacks gRecordingCallbacks;
 
 const GUIWindowHooks kRecordingWindows = {
     [](NativeGUIEvent& event) { Log("windows.begin", event.type); },
@@ -83,7 +92,7 @@ std::vector<std::string>& GUIFullCallLog()
 RecordingGUIScope::RecordingGUIScope()
 {
     InstallIMGUI();
-    SetScriptComponentCallbacks(&kRecordingCallbacks);
+    SetScriptGUICallbacks(&gRecordingCallbacks);
     SetGUIWindowHooks(&kRecordingWindows);
     CreateGUIManager();
     GetControlIDState() = GUIControlIDState();
@@ -96,7 +105,7 @@ RecordingGUIScope::~RecordingGUIScope()
 {
     DestroyGUIManager();
     SetGUIWindowHooks(nullptr);
-    SetScriptComponentCallbacks(nullptr);
+    SetScriptGUICallbacks(nullptr);
     UninstallIMGUI();
 }
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -25,12 +26,12 @@ public:
         entries.insert(entries.end(), kInputEntries, kInputEntries + kInputEntryCount);
         RegisterAllClasses(entries.data(), static_cast<int>(entries.size()));
         InitializeObjectModel();
-        SetTimeSinceStartupFunction(&FakeClock);
+        InstallFunctionClock(&FakeClock);
     }
 
     void TearDown() override
     {
-        SetTimeSinceStartupFunction(nullptr);
+        InstallFunctionClock(nullptr);
         CleanupAllClasses();
     }
 };

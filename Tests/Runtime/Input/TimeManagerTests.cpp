@@ -10,6 +10,7 @@
 #include "Tests/Runtime/Input/InputTestEnvironment.h"
 #include "Tests/Runtime/Serialize/SerializeTestHelpers.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -360,7 +361,7 @@ namespace
 // ---- The platform clock ------------------------------------------------------------------------
 TEST(PlatformClock, TimeSinceStartupNeverGoesBackAndFollowsTheTickClock)
 {
-    SetTimeSinceStartupFunction(nullptr);
+    InstallFunctionClock(nullptr);
     const uint64_t firstTicks = GetAbsoluteTime();
     const double first = GetTimeManagerClock();
     double previous = first;
@@ -374,6 +375,6 @@ TEST(PlatformClock, TimeSinceStartupNeverGoesBackAndFollowsTheTickClock)
     // One tick is a nanosecond: the seconds elapsed agree with the ticks.
     EXPECT_LE(previous - first, static_cast<double>(elapsedTicks) * 1e-9 + 1e-6);
     EXPECT_GE(first, 0.0);
-    SetTimeSinceStartupFunction(&FakeClockNow);
+    InstallFunctionClock(&FakeClockNow);
 }
 }

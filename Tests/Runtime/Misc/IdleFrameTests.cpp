@@ -32,6 +32,7 @@
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 // ---- Test doubles and class list -----------------------------------------------------------
 // A behaviour in all three update lists, as a script with Update, FixedUpdate
@@ -118,7 +119,7 @@ void StartPlayerOnDemoFolder(NullGfxDevice& device)
     const std::string folder = MakeDataFolder("ovana-idle");
     WriteInSubprocess(ClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
-    SetTimeSinceStartupFunction(&ReadTestClock);
+    InstallFunctionClock(&ReadTestClock);
     SetNativeClassList(ClassList().data(), static_cast<int>(ClassList().size()));
     InstallPlayerModules();
     const std::string bundle = folder.substr(0, folder.size() - 5);

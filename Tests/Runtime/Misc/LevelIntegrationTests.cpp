@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "PreloadTestEnvironment.h"
 #include "Runtime/BaseClasses/NullScriptingHost.h"
@@ -145,12 +146,16 @@ TEST_F(LevelIntegrationTest, KeepOnLoadObjectsSurviveWithWhatTheyReferenceButNot
 
 TEST_F(LevelIntegrationTest, ASingleLoadAwakesTheLevelSendsTheLevelIndexAndReseedsTheGenerators)
 {
-    uint32_t generators[kLevelRandomGeneratorCount][kRandomStateWordCount];
-    for (int k = 0; k < kLevelRandomGeneratorCount; ++k)
+    // Every generator's owner is there.
+    struct AllGenerators : LevelRandomGenerators
     {
+        uint32_t* GetGeneratorState(int index) override { return states[index]; }
+        uint32_t states[kLevelRandomGeneratorCount][kRandomStateWordCount];
+    } owners;
+    uint32_t (&generators)[kLevelRandomGeneratorCount][kRandomStateWordCount] = owners.states;
+    for (int k = 0; k < kLevelRandomGeneratorCount; ++k)
         std::fill(std::begin(generators[k]), std::end(generators[k]), 0xDEADBEEFu);
-        SetLevelRandomGenerator(k, generators[k]);
-    }
+    SetLevelRandomGenerators(&owners);
     GameObject& listener = MakeGameObject("Kept");
     Add<MonoBehaviour>(listener);
     DontDestroyOnLoad(&listener);
@@ -179,6 +184,39 @@ TEST_F(LevelIntegrationTest, ASingleLoadAwakesTheLevelSendsTheLevelIndexAndResee
     uint32_t third[kRandomStateWordCount];
     SeedRandomState(3, third);
     EXPECT_TRUE(std::equal(std::begin(third), std::end(third), generators[2]));
+    SetLevelRandomGenerators(nullptr);
+}
+
+// An owner that keeps only some generators (the particle emitters keep
+// generators 5 and 2): those are re-seeded, the rest are asked for and skipped.
+TEST_F(LevelIntegrationTest, ASingleLoadReseedsOnlyTheGeneratorsTheirOwnerKeeps)
+{
+    struct ParticleGenerators : LevelRandomGenerators
+    {
+        uint32_t* GetGeneratorState(int index) override
+        {
+            asked.push_back(index);
+            return index == 4 ? fifth : index == 1 ? second : nullptr;
+        }
+        uint32_t fifth[kRandomStateWordCount] = {};
+        uint32_t second[kRandomStateWordCount] = {};
+        std::vector<int> asked;
+    } owner;
+    SetLevelRandomGenerators(&owner);
+    LoadedObjectQueue nothing;
+    PlayerLoadLevel(1, "level1", nothing);
+    SetLevelRandomGenerators(nullptr);
+
+    EXPECT_EQ(owner.asked, (std::vector<int>{0, 1, 2, 3, 4}));
+    uint32_t expected[kRandomStateWordCount];
+    SeedRandomState(5, expected);
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), owner.fifth));
+    SeedRandomState(2, expected);
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), owner.second));
+    // Without an owner installed a load re-seeds nothing and asks nothing.
+    owner.asked.clear();
+    PlayerLoadLevel(2, "level2", nothing);
+    EXPECT_TRUE(owner.asked.empty());
 }
 
 // ---- The additive and first level loads ------------------------------------------------------------------

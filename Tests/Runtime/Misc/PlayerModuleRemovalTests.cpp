@@ -37,13 +37,13 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// audio's script filters, the particles' groups, physics
-// (cooking and the primitives' colliders), a touch screen, a networking kit or
-// game services.
+// audio's script filters, the particles' groups and random generators,
+// physics (cooking and the primitives' colliders), a touch screen, a
+// networking kit or game services.
 const std::set<std::string> kAlwaysNull = {
     "movie textures",  "cursor",        "audio scripts",   "particle batches",
     "physics cooking", "primitive colliders", "touch input", "game services", "graphics device",
-    "networking kit"};
+    "networking kit", "level random generators"};
 
 const int kFrames = 3;
 
@@ -102,14 +102,14 @@ const Removal kRemovals[] = {
     {"Misc", ""},
     {"Network", ""},
     {"GfxDevice", ""},
-    {"Filters", "lightmaps;renderers;textures;"},
-    {"Fonts", ""},
+    {"Filters", "lightmaps;mesh batches;renderers;textures;"},
+    {"Fonts", "font glyphs;"},
     {"Camera",
-     "GUI textures;LOD and scene registry;camera scripts;capture;mesh batches;render manager query;skybox material;"},
+     "GUI textures;LOD and scene registry;camera scripts;capture;render manager query;skybox material;"},
     {"Preload", "level loader;"},
     {"WebPlugin", "web stream downloads;web stream files;"},
     {"IMGUI", "GUI repaint;GUI scripts;"},
-    {"Mono", "scripting host;"},
+    {"Mono", "script GUI callbacks;script render callbacks;scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
     {"Dynamics", "physics kit;"},

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace PlayerDoubles
 {
@@ -50,7 +51,7 @@ public:
         entries.push_back(&RegisterClass_PlayerMessageListener);
         entries.push_back(&RegisterClass_StepBehaviour);
         SetNativeClassList(entries.data(), static_cast<int>(entries.size()));
-        SetTimeSinceStartupFunction(&FakeClock);
+        InstallFunctionClock(&FakeClock);
 
         ASSERT_TRUE(InitializeEngineNoGraphics());
         ASSERT_TRUE(InitializeEngineGraphics());
@@ -63,7 +64,7 @@ public:
     void TearDown() override
     {
         EXPECT_TRUE(ShutdownPlayer(true, true));
-        SetTimeSinceStartupFunction(nullptr);
+        InstallFunctionClock(nullptr);
     }
 };
 

@@ -374,8 +374,7 @@ void PreloadFixture::TearDown()
 {
     SetLightmapServices(nullptr);
     SetScriptingHost(nullptr);
-    for (int k = 0; k < kLevelRandomGeneratorCount; ++k)
-        SetLevelRandomGenerator(k, nullptr);
+    SetLevelRandomGenerators(nullptr);
     GetKeepOnLoadList().clear();
     // Whatever the scene holds now goes, the way a single load would clear it.
     DestroyPreviousScene();

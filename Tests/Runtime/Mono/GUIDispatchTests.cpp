@@ -18,14 +18,14 @@ protected:
     {
         ScriptComponentTest::SetUp();
         InstallIMGUI();
-        SetScriptComponentCallbacks(&GetMonoBehaviourCallbacks());
+        SetScriptGUICallbacks(&GetMonoBehaviourCallbacks());
         CreateGUIManager();
     }
     void TearDown() override
     {
         ScriptComponentTest::TearDown();
         DestroyGUIManager();
-        SetScriptComponentCallbacks(nullptr);
+        SetScriptGUICallbacks(nullptr);
         UninstallIMGUI();
     }
 };

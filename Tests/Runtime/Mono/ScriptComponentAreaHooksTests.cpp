@@ -169,7 +169,7 @@ TEST_F(ScriptComponentAreaHooksTest, AFilledRenderManagerRecordListsTheComponent
     EXPECT_EQ(node.GetData(), &behaviour);
     Journal();
     // The render manager's call runs the pending start first.
-    GetMonoBehaviourCallbacks().renderObject(*node.GetData());
+    GetMonoBehaviourCallbacks().RenderObject(*node.GetData());
     EXPECT_EQ(Journal(), "Start OnRenderObject");
     // Not while its game object is inactive; leaving the managers unlinks the node.
     GameObjectOf(behaviour).Deactivate(Component::kNormalDeactivate);
@@ -265,13 +265,13 @@ TEST_F(ScriptComponentAreaHooksTest, AFilledGUIRecordRunsOnGUIBetweenTheStatesOf
     MonoBehaviour& behaviour = AddBehaviour("AreaCallbacks");
     ASSERT_EQ(gAreas.guiNodes.size(), 1u);
     EXPECT_EQ(gAreas.guiNodes[0]->GetData(), &behaviour);
-    EXPECT_TRUE(GetMonoBehaviourCallbacks().usesGUILayout(behaviour));
+    EXPECT_TRUE(GetMonoBehaviourCallbacks().UsesGUILayout(behaviour));
     Journal();
 
-    EXPECT_TRUE(GetMonoBehaviourCallbacks().doGUI(behaviour, 1, 0));
+    EXPECT_TRUE(GetMonoBehaviourCallbacks().DoGUI(behaviour, 1, 0));
     EXPECT_EQ(Journal(), "Start OnGUI");
     EXPECT_EQ(gAreas.calls, (std::vector<std::string>{"createGUIState", "beginOnGUI", "endOnGUI"}));
-    EXPECT_EQ(GetMonoBehaviourCallbacks().getObjectGUIState(behaviour), kGUIState);
+    EXPECT_EQ(GetMonoBehaviourCallbacks().GetObjectGUIState(behaviour), kGUIState);
 
     // An event left unused; then a throwing OnGUI: the exception path, logged once.
     gAreas.eventType = 0;

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -74,7 +75,7 @@ void ScriptComponentTest::SetUp()
     static const bool registered = (AddInternalCalls(kFixtureCalls, sizeof(kFixtureCalls) / sizeof(kFixtureCalls[0])), true);
     (void)registered;
     GetTestMonoManager();
-    SetTimeSinceStartupFunction(&Clock);
+    InstallFunctionClock(&Clock);
     ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
     ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
     Journal();

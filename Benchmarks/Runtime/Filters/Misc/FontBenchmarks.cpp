@@ -88,6 +88,7 @@ void BM_FirstRasterisationAgainstBareFreeType(benchmark::State& state)
 {
     NullGfxDevice device;
     SetGfxDevice(&device);
+    SetFontGlyphSource(&GetFreeTypeGlyphSource());
     {
         GlyphBench bench;
         Font& font = *bench.font;
@@ -100,6 +101,7 @@ void BM_FirstRasterisationAgainstBareFreeType(benchmark::State& state)
         };
         benchmark_support::CompareWithReference(state, ours, [&] { bench.RenderBare(); }, double(bench.text.size()));
     }
+    SetFontGlyphSource(nullptr);
     SetGfxDevice(nullptr);
 }
 BENCHMARK(BM_FirstRasterisationAgainstBareFreeType)->Unit(benchmark::kMicrosecond);

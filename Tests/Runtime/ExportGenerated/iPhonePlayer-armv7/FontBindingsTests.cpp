@@ -6,6 +6,7 @@
 #include "BindingCalls.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Filters/Misc/DynamicFontFreeType.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/SystemFonts.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -32,6 +33,7 @@ protected:
         SetPlatformFolders(folders);
         BuildSystemFontMap();
         SetGfxDevice(&m_Device);
+        SetFontGlyphSource(&GetFreeTypeGlyphSource());
         m_Texture = CreateObjectFromClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateAndRegister);
         m_Texture->Reset();
         m_Font = static_cast<Font*>(CreateObjectFromClassID(Font::kClassID, 0, kMemBaseObject, kCreateAndRegister));
@@ -46,6 +48,7 @@ protected:
     {
         DestroyEngineObject(m_Font);
         DestroyEngineObject(m_Texture);
+        SetFontGlyphSource(nullptr);
         SetGfxDevice(nullptr);
         SetPlatformFolders(m_Folders);
         GetSystemFontMap().clear();

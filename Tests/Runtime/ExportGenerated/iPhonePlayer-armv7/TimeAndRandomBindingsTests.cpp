@@ -12,6 +12,7 @@
 #include "Runtime/Math/Rand.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ protected:
     {
         GetTestMonoManager();
         gClock = 0.0;
-        SetTimeSinceStartupFunction(&TestClock);
+        InstallFunctionClock(&TestClock);
         m_Time = static_cast<TimeManager*>(
             CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
         SetManagerPtrInContext(kTimeManager, m_Time);
@@ -45,7 +46,7 @@ protected:
     {
         SetManagerPtrInContext(kTimeManager, nullptr);
         DestroyEngineObject(m_Time);
-        SetTimeSinceStartupFunction(nullptr);
+        InstallFunctionClock(nullptr);
     }
 
     TimeManager* m_Time = nullptr;

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include "FontTestEnvironment.h"
+#include "Runtime/Filters/Misc/FontRegistration.h"
 #include "Runtime/Filters/Misc/SystemFonts.h"
 #include "Tests/TestSupport/LogCapture.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         FontFixture::SetUp();
-        SetFontGlyphSource(nullptr);
+        SetFontGlyphSource(&GetFreeTypeGlyphSource());
     }
 };
 
@@ -167,4 +168,33 @@ TEST_F(FreeTypeFonts, AnArialFontWithoutDataDrawsHelloInDejaVuSans)
     for (std::uint8_t texel : texels)
         covered += texel > 128;
     EXPECT_GT(covered, 50);
+}
+
+// The fonts module puts the FreeType source in the slot; without it the Null
+// source answers, and a dynamic font then gains no glyph (and no crash).
+TEST_F(FreeTypeFonts, TheFontsModuleInstallsTheFreeTypeSourceAndWithoutItNoGlyphIsDrawn)
+{
+    const std::u16string hello = u"Hi";
+    const std::uint16_t* text = reinterpret_cast<const std::uint16_t*>(hello.data());
+    struct Case
+    {
+        bool moduleInstalled;
+        bool glyphsDrawn;
+    };
+    const Case cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases)
+    {
+        SetFontGlyphSource(nullptr);
+        if (c.moduleInstalled)
+            kFontModule.install();
+        EXPECT_EQ(IsFontGlyphSourceInstalled(), c.moduleInstalled);
+        Font& font = MakeFont(true, 16);
+        font.GetFontNamesForEditing() = {"DejaVu Sans"};
+        font.FinishLoad(0);
+        font.RequestCharactersInTexture(text, 2, 16, 0);
+        EXPECT_EQ(font.HasCharacterInTexture('H', 16, 0), c.glyphsDrawn) << c.moduleInstalled;
+        if (c.moduleInstalled)
+            kFontModule.uninstall();
+        EXPECT_FALSE(IsFontGlyphSourceInstalled());
+    }
 }

@@ -56,3 +56,17 @@ TEST(GfxDeviceModule, InitializingTheDeviceInstallsWhatTheShellMade)
     EXPECT_EQ(&GetRealGfxDevice(), &device);
     SetGfxDevice(nullptr);
 }
+
+TEST(GfxDeviceModule, UninstallingTheModuleLeavesTheIdleDeviceInTheSlot)
+{
+    NullGfxDevice device;
+    gMadeDevice = &device;
+    kGfxDeviceModule.install();
+    ASSERT_TRUE(InitializeGfxDevice(&MakeDevice));
+    kGfxDeviceModule.uninstall();
+    EXPECT_FALSE(IsGfxDevice());
+    EXPECT_EQ(GetUncheckedGfxDevice(), nullptr);
+    EXPECT_NE(&GetGfxDevice(), &device);
+    EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererNull);
+    gMadeDevice = nullptr;
+}

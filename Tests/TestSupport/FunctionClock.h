@@ -1,0 +1,18 @@
+#pragma once
+// The tests' fake clocks stay plain functions: this installs one as the
+// realtime clock (null puts the platform's clock back).
+#include "Runtime/Input/RealtimeClock.h"
+
+class FunctionClock : public RealtimeClock
+{
+public:
+    double GetTimeSinceStartup() override { return m_Read(); }
+    double (*m_Read)() = nullptr;
+};
+
+inline void InstallFunctionClock(double (*read)())
+{
+    static FunctionClock clock;
+    clock.m_Read = read;
+    SetRealtimeClock(read != nullptr ? &clock : nullptr);
+}
