@@ -5,6 +5,7 @@
 #include "Runtime/Dynamics/Kit/BulletPhysicsKit.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/TestSupport/FunctionClock.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
 DECLARE_CLASS_ENTRY(Transform)
@@ -22,7 +23,7 @@ void StartDynamics()
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
-    SetTimeSinceStartupFunction(&Clock);
+    InstallFunctionClock(&Clock);
 }
 
 const ::testing::Environment* const gEnvironment =
