@@ -24,6 +24,7 @@
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/FrameStepClock.h"
 #include "PlatformDependent/Linux/FrameWatchdog.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/LocalGameServicesKit.h"
@@ -171,6 +172,7 @@ struct FrameRun
     int framesRun;
     LevelSequence* levels;
     FrameWatchdog* watchdog;
+    FrameStepClock* frameClock; // --frame-time: advanced once a frame; null: the real clock
 };
 
 bool RunOneTick(void* user)
@@ -184,6 +186,8 @@ bool RunOneTick(void* user)
     if (run.levels != nullptr && !gController.IsShutDown())
         run.levels->Update();
     ++run.framesRun;
+    if (run.frameClock != nullptr)
+        run.frameClock->FrameFinished();
     if (run.watchdog != nullptr)
         run.watchdog->FrameFinished();
     if (gController.IsShutDown())
@@ -192,13 +196,13 @@ bool RunOneTick(void* user)
     return !countReached || (run.levels != nullptr && !run.levels->IsFinished());
 }
 
-int RunFrames(const PlayerOptions& options, FrameWatchdog* watchdog)
+int RunFrames(const PlayerOptions& options, FrameWatchdog* watchdog, FrameStepClock* frameClock)
 {
     FrameDriver driver(options.realTime);
     gController.PrepareRunLoop(driver);
     gScriptedInput.SetListener(&gController);
     LevelSequence levels;
-    FrameRun run{options.frameCount, 0, options.loadLevels ? &levels : nullptr, watchdog};
+    FrameRun run{options.frameCount, 0, options.loadLevels ? &levels : nullptr, watchdog, frameClock};
     const int frames = driver.Run(run.levels != nullptr && options.frameCount != 0 ? -1 : options.frameCount, &RunOneTick, &run);
     gScriptedInput.SetListener(nullptr);
     SetDisplayLink(nullptr);
@@ -247,6 +251,13 @@ int main(int argc, char** argv)
     if (!options.contentScale.empty())
         ParseContentScale(options.contentScale, overrides.contentScale, error);
     SetSystemInformationOverrides(overrides);
+    // Installed before the start-up reads the clock: the first frame is at 0.
+    std::unique_ptr<FrameStepClock> frameClock;
+    if (options.frameSeconds > 0.0)
+    {
+        frameClock.reset(new FrameStepClock(options.frameSeconds));
+        SetRealtimeClock(frameClock.get());
+    }
     std::unique_ptr<LocalGameServicesKit> gameServices;
     if (options.gameService == "local")
     {
@@ -310,7 +321,7 @@ int main(int argc, char** argv)
         ShowSplashInWindow();
         if (watchdog)
             watchdog->FrameFinished();
-        const int frames = RunFrames(options, watchdog.get());
+        const int frames = RunFrames(options, watchdog.get(), frameClock.get());
         PrintfConsole("Ran %d frames.\n", frames);
         // The kit's thread ends before the runtime does: no handler may run
         // into a runtime that is shutting down.
@@ -351,5 +362,6 @@ int main(int argc, char** argv)
             status = 1;
         }
     }
+    SetRealtimeClock(nullptr);
     return status;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PlatformDependent/Linux/FrameStepClock.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 
 namespace
@@ -55,6 +56,7 @@ const OptionRecord kOptions[] = {
     {"--game-service", OptionKind::Text, &PlayerOptions::gameService, nullptr, nullptr},
     {"--screen", OptionKind::Text, &PlayerOptions::screen, nullptr, nullptr},
     {"--headless", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::headless},
+    {"--frame-time", OptionKind::Text, &PlayerOptions::frameTime, nullptr, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -97,6 +99,8 @@ const char* PlayerOptionsUsage()
            "  --screen WxH         the main screen's size in points, either order (default: the\n"
            "                       player settings' default width and height); portrait until turned\n"
            "  --headless           draw into no window, also when DISPLAY is set\n"
+           "  --frame-time S       every frame lasts S seconds (above 0, at most 1) on the engine's\n"
+           "                       clock, however long it takes (default: the real clock)\n"
            "  --help               print this text\n";
 }
 
@@ -165,6 +169,12 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     if (!options.screen.empty() && !ParseScreenSize(options.screen, options.screenWidth, options.screenHeight, reason))
     {
         error = "option '--screen' refuses '" + options.screen + "': " + reason;
+        return false;
+    }
+    const char* frameTimeReason = nullptr;
+    if (!options.frameTime.empty() && !ParseFrameTime(options.frameTime.c_str(), options.frameSeconds, frameTimeReason))
+    {
+        error = "option '--frame-time' refuses '" + options.frameTime + "': " + frameTimeReason;
         return false;
     }
     if (options.captureEvery < 0)

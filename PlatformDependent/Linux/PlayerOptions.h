@@ -25,6 +25,8 @@ struct PlayerOptions
     int screenWidth = 0;         // --screen WxH in points; 0: the player settings' default size
     int screenHeight = 0;
     bool headless = false;       // no window even when a display is set
+    std::string frameTime;       // empty: frames as long as they take
+    double frameSeconds = 0.0;   // --frame-time S: every frame S seconds long (FrameStepClock.h); 0: real time
     bool showHelp = false;
 };
 

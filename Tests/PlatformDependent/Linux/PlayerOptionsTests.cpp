@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "PlatformDependent/Linux/PlayerOptions.h"
@@ -79,6 +80,12 @@ TEST(PlayerOptions, ReadsTheShellsStandInsAndRefusesBadOnesByName)
     EXPECT_EQ(options.machine, "iPad2,5");
     EXPECT_EQ(options.systemVersion, "3.1.3");
     EXPECT_EQ(options.contentScale, "2");
+    for (const auto& frame : {std::make_pair("0.02", 0.02), std::make_pair("1", 1.0), std::make_pair("1e-3", 0.001)})
+    {
+        PlayerOptions timed;
+        ASSERT_TRUE(Parse({"--frame-time", frame.first}, timed, error)) << error;
+        EXPECT_EQ(timed.frameSeconds, frame.second) << frame.first;
+    }
 
     struct Case
     {
@@ -91,6 +98,8 @@ TEST(PlayerOptions, ReadsTheShellsStandInsAndRefusesBadOnesByName)
         {"--content-scale", "-1"},      {"--content-scale", "nan"},      {"--content-scale", "9"},
         {"--content-scale", "2x"},      {"--game-service", "remote"},   {"--game-service", "Local"},
         {"--screen", "320"},              {"--screen", "0x480"},
+        {"--frame-time", "0"},          {"--frame-time", "-0.02"},       {"--frame-time", "1.5"},
+        {"--frame-time", "nan"},        {"--frame-time", "inf"},         {"--frame-time", "0.02s"},
     };
     for (const Case& c : refused)
     {
