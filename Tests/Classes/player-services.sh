@@ -24,6 +24,7 @@ Service GUI repaint: real
 Service camera scripts: real
 Service GUI scripts: real
 Service audio scripts: Null
+Service audio: real
 Service mesh batches: real
 Service particle batches: Null
 Service render manager query: real

@@ -220,5 +220,5 @@ struct ReverbProperties
 };
 
 // The kit's text for a result code; "Unknown error." for a code it has no text for.
-const char* ErrorString(Result result);
+const char* GetErrorText(Result result);
 } // namespace AudioKit

@@ -108,6 +108,7 @@ const Removal kRemovals[] = {
     {"Mono", "scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
+    {"Audio", "audio;"},
     {"ObjectBindings", ""},
     {"FontBindings", ""},
     {"RenderBindings", ""},

@@ -39,7 +39,7 @@ const ErrorText kErrorTexts[] = {
 };
 } // namespace
 
-const char* ErrorString(Result result)
+const char* GetErrorText(Result result)
 {
     for (const ErrorText& entry : kErrorTexts)
         if (entry.result == result)
