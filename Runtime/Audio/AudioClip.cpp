@@ -169,7 +169,10 @@ bool AudioClip::LoadSound()
     m_Sound->getMode(&mode);
     const bool stream = (mode & kModeCreateStream) != 0;
     if (stream && !m_UseHardware && !m_DownloadStream)
+    {
         m_StreamInstances.push_back({m_Sound, nullptr});
+        m_InstanceSources.push_back(nullptr);
+    }
     SoundType type = kTypeUnknown;
     SoundFormat format = kFormatNone;
     int channels = 0, bits = 0;
@@ -204,6 +207,7 @@ void AudioClip::ReleaseSounds()
             instance.first->release();
         }
         m_StreamInstances.clear();
+        m_InstanceSources.clear();
     }
     else if (m_Sound != nullptr)
         m_Sound->release();
@@ -211,7 +215,7 @@ void AudioClip::ReleaseSounds()
 }
 
 // ---- Channels ------------------------------------------------------------------------------------------------
-Channel* AudioClip::CreateChannel(AudioSourcePlayer*)
+Channel* AudioClip::CreateChannel(AudioSourcePlayer* source)
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr)
@@ -229,8 +233,9 @@ Channel* AudioClip::CreateChannel(AudioSourcePlayer*)
         }
         else
         {
-            for (auto& instance : m_StreamInstances)
+            for (size_t i = 0; i < m_StreamInstances.size(); ++i)
             {
+                auto& instance = m_StreamInstances[i];
                 m_Sound = instance.first;
                 if (instance.second != nullptr)
                 {
@@ -240,12 +245,11 @@ Channel* AudioClip::CreateChannel(AudioSourcePlayer*)
                     if (playing || paused)
                         continue;
                     // Ended: the source still holding the channel lets go of it first.
-                    void* owner = nullptr;
-                    instance.second->getUserData(&owner);
-                    if (owner != nullptr)
-                        static_cast<AudioSourcePlayer*>(owner)->StopForReuse();
+                    if (m_InstanceSources[i] != nullptr)
+                        m_InstanceSources[i]->StopForReuse();
                 }
                 instance.second = manager->PlaySoundPaused(instance.first, true);
+                m_InstanceSources[i] = source;
                 channel = instance.second;
                 break;
             }
@@ -257,6 +261,7 @@ Channel* AudioClip::CreateChannel(AudioSourcePlayer*)
                     m_Sound = sound;
                     channel = manager->PlaySoundPaused(sound, true);
                     m_StreamInstances.push_back({sound, channel});
+                    m_InstanceSources.push_back(source);
                 }
             }
         }
@@ -275,6 +280,13 @@ Channel* AudioClip::CreateChannel(AudioSourcePlayer*)
     if (channel != nullptr)
         channel->setMode(m_3D ? kMode3D : kMode2D);
     return channel;
+}
+
+void AudioClip::ForgetSource(AudioSourcePlayer* source)
+{
+    for (AudioSourcePlayer*& holder : m_InstanceSources)
+        if (holder == source)
+            holder = nullptr;
 }
 
 bool AudioClip::IsReadyToPlay()

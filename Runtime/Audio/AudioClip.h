@@ -49,7 +49,9 @@ public:
     // The manager re-made the system: read the clip again when it holds no bytes, then load.
     void ReloadAfterSystemChange();
     // A paused channel of this clip's sound for `source` (may be null), or null.
+    // The source must tell the clip it is gone (ForgetSource) before it dies.
     AudioKit::Channel* CreateChannel(AudioSourcePlayer* source);
+    void ForgetSource(AudioSourcePlayer* source);
     bool IsReadyToPlay();
     float GetLengthSec() const;
     uint32_t GetSampleCount() const;
@@ -103,6 +105,8 @@ private:
     AudioKit::Sound* m_Sound = nullptr;
     int m_LoadState = 3;
     std::vector<std::pair<AudioKit::Sound*, AudioKit::Channel*>> m_StreamInstances;
+    // Who was handed each instance's channel: stopped when the ended channel is reused.
+    std::vector<AudioSourcePlayer*> m_InstanceSources;
     bool m_DownloadStream = false;
 };
 

@@ -92,12 +92,13 @@ public:
         SF_INFO sfInfo = {};
         if (suggested == kTypeRaw)
         {
-            if (info == nullptr || info->channelCount <= 0 || info->defaultFrequency <= 0 || info->format <= kFormatNone ||
-                info->format > kFormatPCMFloat)
+            // Raw bytes carry no layout: what the info does not say is mono 16-bit at 44100 Hz.
+            const int format = info != nullptr && info->format != kFormatNone ? info->format : kFormatPCM16;
+            if (format < kFormatPCM8 || format > kFormatPCMFloat)
                 return kErrFormat;
-            sfInfo.format = SF_FORMAT_RAW | kRawSubtypes[info->format];
-            sfInfo.channels = info->channelCount;
-            sfInfo.samplerate = info->defaultFrequency;
+            sfInfo.format = SF_FORMAT_RAW | kRawSubtypes[format];
+            sfInfo.channels = info != nullptr && info->channelCount > 0 ? info->channelCount : 1;
+            sfInfo.samplerate = info != nullptr && info->defaultFrequency > 0 ? info->defaultFrequency : 44100;
         }
         m_Handle = sf_open_virtual(&gVirtualIO, SFM_READ, &sfInfo, &m_File);
         if (m_Handle == nullptr)
