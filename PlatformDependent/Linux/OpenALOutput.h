@@ -75,6 +75,9 @@ public:
     // mixes the blocks they need first. False when the output is not open.
     bool Render(float* interleaved, int frames);
     int Channels() const { return m_Format.channels; }
+    // Output frames rendered since the output opened: the DSP clock's frame
+    // (less its start) that the next render begins with.
+    int64_t RenderedFrames() const { return m_Rendered; }
 
 private:
     OpenALStream m_Stream;
