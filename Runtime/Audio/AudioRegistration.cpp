@@ -42,8 +42,11 @@ void InstallAudio()
     SetAudioServices(&gServices);
 }
 
+// The kit's threads stop before the outputs they feed go away.
 void UninstallAudio()
 {
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->CloseSoundSystem();
     SetAudioServices(nullptr);
     SetPlayerLoopHook(kHookAudioFixedUpdate, nullptr);
     SetPlayerLoopHook(kHookAudioUpdate, nullptr);
