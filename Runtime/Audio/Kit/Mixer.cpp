@@ -111,14 +111,27 @@ void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, f
             gains[c] = volume * (channel.panLevel * channel.gains3D[c] + (1.0f - channel.panLevel) *
                                                                            (sourceChannels == 1 ? gains2D[c] : 1.0f));
         const float down = 1.0f / sourceChannels;
-        for (int64_t i = 0; i < got; ++i)
+        if (sourceChannels == 1 && oc == 2)
         {
-            float mono = 0.0f;
-            for (int s = 0; s < sourceChannels; ++s)
-                mono += m_SourceScratch[size_t(i) * sourceChannels + s];
-            mono *= down;
-            for (int c = 0; c < oc; ++c)
-                target[size_t(i) * oc + c] += mono * gains[c];
+            const float left = gains[0], right = gains[1];
+            const float* source = m_SourceScratch.data();
+            for (int64_t i = 0; i < got; ++i)
+            {
+                target[2 * i] += source[i] * left;
+                target[2 * i + 1] += source[i] * right;
+            }
+        }
+        else
+        {
+            for (int64_t i = 0; i < got; ++i)
+            {
+                float mono = 0.0f;
+                for (int s = 0; s < sourceChannels; ++s)
+                    mono += m_SourceScratch[size_t(i) * sourceChannels + s];
+                mono *= down;
+                for (int c = 0; c < oc; ++c)
+                    target[size_t(i) * oc + c] += mono * gains[c];
+            }
         }
     }
     else if (sourceChannels == 1)
@@ -170,6 +183,32 @@ int64_t SoftwareSystem::ReadSource(ChannelState& channel, float* frames, int64_t
     {
         const int64_t length = static_cast<int64_t>(sound.format.frames);
         const float* pcm = sound.pcm.data();
+        // At the sound's own rate on a whole frame: runs of frames are copied.
+        if (step == 1.0 && channel.position == std::floor(channel.position))
+        {
+            int64_t at = static_cast<int64_t>(channel.position);
+            int64_t done = 0;
+            while (done < count)
+            {
+                const int64_t run = std::min(count - done, length - at);
+                std::memcpy(frames + size_t(done) * channels, pcm + size_t(at) * channels,
+                            sizeof(float) * size_t(run) * channels);
+                done += run;
+                at += run;
+                if (at < length)
+                    continue;
+                if (!loop)
+                {
+                    channel.position = double(at);
+                    return done;
+                }
+                at = 0;
+                if (channel.loopCount > 0)
+                    --channel.loopCount;
+            }
+            channel.position = double(at);
+            return count;
+        }
         for (int64_t i = 0; i < count; ++i)
         {
             const int64_t at = static_cast<int64_t>(channel.position);
