@@ -52,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gSystem->init(100, 0, nullptr);
     }
     const int type = kTypes[data[0] % (sizeof(kTypes) / sizeof(kTypes[0]))];
-    const uint32_t mode = kLoadModes[data[1] % 3] | kModeSoftware | kMode2D | kModeLoopOff;
+    // Modules (and bytes of any type, which may be one) stream: a damaged tempo
+    // can make a module minutes long, and decoding it whole would be the run's time.
+    const bool module = type == kTypeUnknown || type == kTypeMOD || type == kTypeS3M || type == kTypeXM || type == kTypeIT;
+    const uint32_t mode = (module ? kModeOpenMemory | kModeCreateStream : kLoadModes[data[1] % 3]) | kModeSoftware |
+                          kMode2D | kModeLoopOff;
     // The kit reads a stream's bytes while it plays: they stay alive until the sound goes.
     std::vector<uint8_t> clip(data + 2, data + size);
     CreateSoundExInfo info = {};

@@ -273,7 +273,9 @@ void AudioManager::SetVolume(float volume)
 {
     if (m_System == nullptr)
         return;
-    m_MainMix->setVolume(volume);
+    // A start-up that failed part-way leaves a system without groups.
+    if (m_MainMix != nullptr)
+        m_MainMix->setVolume(volume);
     m_CurrentVolume = volume;
 }
 

@@ -572,6 +572,7 @@ Result ChannelGroup::getNumChannels(int* count)
 
 Result ChannelGroup::stop()
 {
+    m_System->StopGroup(m_State);
     return kOK;
 }
 
@@ -610,6 +611,14 @@ int SoftwareSystem::CountChannels(const GroupState* group)
     for (const ChannelState& channel : m_Channels)
         count += channel.active && channel.group == group ? 1 : 0;
     return count;
+}
+
+void SoftwareSystem::StopGroup(const GroupState* group)
+{
+    Guard guard(m_Lock);
+    for (ChannelState& channel : m_Channels)
+        if (channel.active && channel.group == group)
+            StopChannel(channel);
 }
 
 void SoftwareSystem::RemoveDSP(DSP* dsp)

@@ -276,7 +276,6 @@ Result SoftwareSystem::init(int maxChannels, unsigned int, void*)
     m_Master->handle = new ChannelGroup(this, m_Master);
     m_Groups.push_back(m_Master);
     m_Initialised = true;
-    StartThreads();
     return kOK;
 }
 
@@ -434,7 +433,8 @@ Result SoftwareSystem::createSound(const char* nameOrData, uint32_t mode, Create
                 if (got <= 0)
                     break;
                 state->pcm.insert(state->pcm.end(), chunk.begin(), chunk.begin() + got * channels);
-                if (state->pcm.size() > (size_t(1) << 31))
+                // Half a gigabyte of frames: nothing a clip needs, all a hostile length asks.
+                if (state->pcm.size() > (size_t(1) << 27))
                     return kErrMemory;
             }
             state->format.frames = state->pcm.size() / channels;
@@ -485,6 +485,9 @@ Result SoftwareSystem::playSound(int channelIndex, Sound* sound, bool paused, Ch
     std::lock_guard<std::recursive_mutex> guard(m_Lock);
     SoundState& state = *sound->m_State;
     *channel = nullptr;
+    // The threads start with the first sound played: a system that plays nothing costs nothing.
+    if (!m_Running)
+        StartThreads();
 
     // A free slot, else the least important one that is not more important than this sound.
     int slot = -1;
@@ -565,6 +568,8 @@ void SoftwareSystem::StartThreads()
 
 void SoftwareSystem::StopThreads()
 {
+    if (!m_Running)
+        return;
     {
         std::lock_guard<std::mutex> guard(m_WakeLock);
         m_Running = false;
@@ -581,7 +586,8 @@ void SoftwareSystem::MixerThread()
     std::vector<float> block(size_t(m_BlockFrames) * m_OutputChannels);
     while (m_Running)
     {
-        if (!m_Output->WaitForRoom(5))
+        // Short waits: closing the system joins this thread.
+        if (!m_Output->WaitForRoom(1))
             continue;
         MixBlock(block.data());
         m_Output->Submit(block.data());

@@ -138,6 +138,7 @@ public:
     void RemoveDSP(DSP* dsp);
     void RemoveChannelDSP(int slot, DSP* dsp);
     int CountChannels(const GroupState* group);
+    void StopGroup(const GroupState* group);
     void ReleaseReverb(Reverb* reverb);
     GroupState* Master() { return m_Master; }
     int OutputChannels() const { return m_OutputChannels; }
@@ -184,7 +185,10 @@ private:
     std::vector<DSP*> m_DSPs;
     std::vector<Reverb*> m_Reverbs;
     std::vector<float> m_GroupScratch, m_ChannelScratch, m_SourceScratch;
+    // The 3D update's per-channel work, kept so a frame allocates nothing.
     std::vector<std::pair<int, float>> m_RolloffQueue;
+    std::vector<float> m_RolloffGains;
+    std::vector<uint32_t> m_RolloffGenerations;
 
     std::thread m_MixerThread, m_StreamThread;
     std::atomic<bool> m_Running{false};

@@ -82,8 +82,10 @@ Result SoftwareSystem::update()
     }
     // The callback reads engine state: on this thread, without the kit's lock.
     std::vector<std::pair<int, float>>& queue = m_RolloffQueue;
-    std::vector<float> gains(queue.size());
-    std::vector<uint32_t> generations(queue.size());
+    std::vector<float>& gains = m_RolloffGains;
+    std::vector<uint32_t>& generations = m_RolloffGenerations;
+    gains.resize(queue.size());
+    generations.resize(queue.size());
     for (size_t i = 0; i < queue.size(); ++i)
     {
         Channel* handle;

@@ -61,6 +61,13 @@ TEST(AudioManagerStartupSteps, EachFailingStepLogsItsPrefixAndTheKitsTextAndEnds
         EXPECT_TRUE(log.Contains(c.message)) << log.Console();
         EXPECT_EQ(manager.GetLastErrorCode(), c.result);
         EXPECT_EQ(manager.GetScriptBuffers(), nullptr);
+        // What is left of a failed start-up takes the frame's calls.
+        manager.SetVolume(0.5f);
+        manager.Update();
+        manager.FixedUpdate();
+        CreateSoundExInfo info = {};
+        info.size = sizeof(info);
+        EXPECT_EQ(manager.CreateSound("missing.wav", info, kModeSoftware, false), nullptr);
     }
 }
 
