@@ -5,7 +5,8 @@
 # - thread (build-tsan/, or $OVANA_TSAN_BUILD_DIR): ThreadSanitizer, the test
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
-#   reads on a second thread, web streams,
+#   reads on a second thread, web streams, the audio kit's mixer and stream
+#   threads,
 #   the player; the planted finaliser-thread race of the script components),
 #   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
 #   Data folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as
@@ -65,6 +66,8 @@ threaded_tests=(
   Tests/PlatformDependent/CommonWebPlugin/CommonWebPluginTests
   Tests/Runtime/Misc/PlayerTests
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
+  Tests/Runtime/Audio/Kit/AudioKitTests
+  Tests/Runtime/Audio/AudioTests
 )
 # Test executables run for some of their tests: the executable and its filter.
 # (The finalised-coroutine test stays out: under this sanitizer a collection
