@@ -4,6 +4,9 @@
 
 #include "DataTools/AudioClipWriter/AudioClipEncoder.h"
 #include "PlatformDependent/Linux/OpenALOutput.h"
+#include "Runtime/Serialize/ByteVector.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 using namespace AudioKit;
@@ -138,7 +141,13 @@ TEST_F(AudioManagerStartup, AChangedDefaultSpeakerModeRemakesTheSystemAndEverySo
     StartManager();
     EXPECT_EQ(CountKitCalls("init 100"), 1);
 
-    Manager().SetDefaultSpeakerMode(kSpeakerMono);
+    // The settings read again with another speaker mode.
+    AudioManager& changed = *static_cast<AudioManager*>(Create(kAudioManagerClassID));
+    changed.SetDefaultSpeakerMode(kSpeakerMono);
+    ByteVector stored;
+    ASSERT_TRUE(WriteObjectToVector(changed, stored));
+    ReadObjectFromVector(Manager(), stored);
+    EXPECT_EQ(Manager().GetDefaultSpeakerMode(), kSpeakerMono);
     StartManager();
     EXPECT_EQ(CountKitCalls("close"), 1);
     EXPECT_EQ(CountKitCalls("init 100"), 2);
@@ -276,4 +285,19 @@ TEST_F(AudioManagerFrame, TheUpdatePassIsTheFixedStepWithARigidbodyOnTheObjectOr
     EXPECT_EQ(AudioManager::GetUpdatePass(middle.GetGameObject()), 1);
     EXPECT_EQ(AudioManager::GetUpdatePass(alone.GetGameObject()), 1);
     EXPECT_EQ(AudioManager::GetUpdatePass(other.GetGameObject()), 2);
+}
+
+TEST_F(AudioManagerStartup, TheSettingsAreStoredInTheirOrderWithTheVolumesFlag)
+{
+    TypeTree tree;
+    BuildTypeTreeForObject(Manager(), tree);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(child.m_Name);
+    // After the manager base's (empty) fields.
+    EXPECT_EQ(names, (std::vector<std::string>{"m_Volume", "Rolloff Scale", "m_SpeedOfSound", "Doppler Factor",
+                                               "Default Speaker Mode", "m_DSPBufferSize"}));
+    ASSERT_FALSE(tree.m_Children.empty());
+    EXPECT_NE(tree.m_Children.front().m_MetaFlag & 2048u, 0u);
+    EXPECT_EQ(std::next(tree.m_Children.begin(), 4)->m_Type, "SInt32");
 }
