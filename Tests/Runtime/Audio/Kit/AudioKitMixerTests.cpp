@@ -156,6 +156,18 @@ TEST(AudioKitMixer, GroupVolumesMultiplyDownTheTreeAndADSPChainRunsOncePerBlockU
     kit.system->mixBlocks(out.data(), 2);
     EXPECT_FLOAT_EQ(out[0], 0.5f * 0.5f * 0.5f);
     EXPECT_EQ(calls, 2);
+
+    // A released group hands its channels to the master; stopping a group stops its channels.
+    int count = -1;
+    inner->getNumChannels(&count);
+    EXPECT_EQ(count, 1);
+    inner->release();
+    kit.system->mixBlocks(out.data(), 1);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    master->stop();
+    bool playing = true;
+    EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+    EXPECT_EQ(master->release(), kErrBadCommand);
 }
 
 namespace
