@@ -74,10 +74,17 @@ TEST(DemoAudioClips, EachEncodingLoadsAsOneSecondOfMono44100AndPlaysBackWhatItDe
     manager.Unlock();
 
     LogCapture log;
+    // Every object resolved is destroyed at the end: a later test's manager
+    // hands out the same instance IDs.
+    std::vector<Object*> loaded;
     std::vector<AudioClip*> clips;
     for (int32_t pathID : pathIDs)
-        if (AudioClip* clip = DynamicCast<AudioClip>(PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathID)).Resolve()))
-            clips.push_back(clip);
+        if (Object* object = PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathID)).Resolve())
+        {
+            loaded.push_back(object);
+            if (AudioClip* clip = DynamicCast<AudioClip>(object))
+                clips.push_back(clip);
+        }
     ASSERT_EQ(static_cast<int>(clips.size()), kDemoAudioClipCount) << log.Console();
     for (int i = 0; i < kDemoAudioClipCount; ++i)
     {
@@ -111,8 +118,8 @@ TEST(DemoAudioClips, EachEncodingLoadsAsOneSecondOfMono44100AndPlaysBackWhatItDe
         EXPECT_GT(Correlation(left, decoded), 0.99);
     }
     EXPECT_TRUE(log.Messages().empty()) << log.Console();
-    for (AudioClip* clip : clips)
-        DestroyEngineObject(clip);
+    for (auto object = loaded.rbegin(); object != loaded.rend(); ++object)
+        DestroyEngineObject(*object);
     SetManagerPtrInContext(kAudioManager, nullptr);
     DestroyEngineObject(&audio);
     AudioKit::SetPlatformOutput(nullptr);
