@@ -22,6 +22,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
@@ -149,8 +150,11 @@ bool CreateContextAndSurface(int& width, int& height, int& api)
     {
         // No --screen: the player settings' default size is the screen.
         const PlayerSettings* settings = GetPlayerSettingsPtr();
-        if (settings != nullptr)
-            SetMainScreenSize(settings->defaultScreenWidth, settings->defaultScreenHeight);
+        if (settings != nullptr &&
+            !SetMainScreenSizeFromSettings(settings->defaultScreenWidth, settings->defaultScreenHeight))
+            WarningString(Format("The player settings' default screen size %d x %d is not one a screen can have "
+                                 "(1 to 8192 points a side): 1024 x 768 is used",
+                                 settings->defaultScreenWidth, settings->defaultScreenHeight));
     }
     CreateWindowAndViews([] { SetSurfaceLayoutChanged(true); });
 

@@ -34,6 +34,29 @@ TEST(CreateGfxDevice, DeviceNames)
     }
 }
 
+// The player settings' size takes the same range as --screen; a damaged one
+// gives the settings' own default instead of a surface of no size.
+TEST(CreateGfxDevice, ASettingsScreenSizeNoScreenHasGivesTheDefault)
+{
+    const struct
+    {
+        int width, height;
+        bool kept;
+        float portraitWidth, portraitHeight;
+    } cases[] = {
+        {640, 480, true, 480, 640},           {1, 8192, true, 1, 8192},
+        {-1158510000, 480, false, 768, 1024}, {640, 0, false, 768, 1024},
+        {8193, 480, false, 768, 1024},        {0, 0, false, 768, 1024},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SetMainScreenSizeFromSettings(c.width, c.height), c.kept) << c.width << " x " << c.height;
+        EXPECT_EQ(GetMainScreenBounds().width, c.portraitWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(GetMainScreenBounds().height, c.portraitHeight) << c.width << " x " << c.height;
+    }
+    SetMainScreenSize(0, 0);
+}
+
 // Each kind makes its device on the headless display; without player
 // settings "targetGlesGraphics" is 1, so the default kind makes the ES 2.0
 // device. The surface is the portrait main screen's.
