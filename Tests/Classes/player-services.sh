@@ -37,6 +37,7 @@ Service material shaders: real
 Service physics cooking: Null
 Service physics kit: real
 Service raycast interface: real
+Service particle jobs: real
 Service primitive colliders: Null
 Service web stream files: real
 Service web stream downloads: real
