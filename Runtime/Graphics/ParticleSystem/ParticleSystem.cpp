@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
@@ -9,26 +10,10 @@
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
-// Sections: the switch-only modules' names; life cycle; play and clear; the playing list.
+// Sections: life cycle; play and clear.
 
 IMPLEMENT_OBJECT_CLASS(ParticleSystem, kConcreteClass)
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
-
-// ---- The switch-only modules' names ---------------------------------------------------------------
-const char* const kModuleName_ShapeModule = "ShapeModule";
-const char* const kModuleName_SizeModule = "SizeModule";
-const char* const kModuleName_RotationModule = "RotationModule";
-const char* const kModuleName_ColorModule = "ColorModule";
-const char* const kModuleName_UVModule = "UVModule";
-const char* const kModuleName_VelocityModule = "VelocityModule";
-const char* const kModuleName_ForceModule = "ForceModule";
-const char* const kModuleName_ExternalForcesModule = "ExternalForcesModule";
-const char* const kModuleName_ClampVelocityModule = "ClampVelocityModule";
-const char* const kModuleName_SizeBySpeedModule = "SizeBySpeedModule";
-const char* const kModuleName_RotationBySpeedModule = "RotationBySpeedModule";
-const char* const kModuleName_ColorBySpeedModule = "ColorBySpeedModule";
-const char* const kModuleName_CollisionModule = "CollisionModule";
-const char* const kModuleName_SubModule = "SubModule";
 
 namespace
 {

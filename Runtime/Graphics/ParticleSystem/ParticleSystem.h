@@ -14,7 +14,7 @@
 #include "Runtime/Graphics/ParticleSystem/EmissionModule.h"
 #include "Runtime/Graphics/ParticleSystem/InitialModule.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
 
 // ---- The component ---------------------------------------------------------------------------
@@ -45,6 +45,14 @@ public:
     ParticleSystemRuntime& GetRuntime() { return *m_Runtime; }
     InitialModule& GetInitialModule() { return m_InitialModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    SubModule& GetSubModule() { return *m_SubModule; }
 
     // ---- The frame ----
     // With the time manager's delta time of the frame.
@@ -139,20 +147,27 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     transfer.Transfer("InitialModule", m_InitialModule);
     m_InitialModule.CheckConsistency();
     transfer.Transfer("ShapeModule", m_ShapeModule);
+    m_ShapeModule.CheckConsistency();
     transfer.Transfer("EmissionModule", m_EmissionModule);
     m_EmissionModule.CheckConsistency();
     transfer.Transfer("SizeModule", *m_SizeModule);
     transfer.Transfer("RotationModule", *m_RotationModule);
     transfer.Transfer("ColorModule", *m_ColorModule);
     transfer.Transfer("UVModule", *m_UVModule);
+    m_UVModule->CheckConsistency();
     transfer.Transfer("VelocityModule", *m_VelocityModule);
     transfer.Transfer("ForceModule", *m_ForceModule);
     transfer.Transfer("ExternalForcesModule", *m_ExternalForcesModule);
     transfer.Transfer("ClampVelocityModule", *m_ClampVelocityModule);
+    m_ClampVelocityModule->CheckConsistency();
     transfer.Transfer("SizeBySpeedModule", *m_SizeBySpeedModule);
+    m_SizeBySpeedModule->CheckConsistency();
     transfer.Transfer("RotationBySpeedModule", *m_RotationBySpeedModule);
+    m_RotationBySpeedModule->CheckConsistency();
     transfer.Transfer("ColorBySpeedModule", *m_ColorBySpeedModule);
+    m_ColorBySpeedModule->CheckConsistency();
     transfer.Transfer("CollisionModule", *m_CollisionModule);
+    m_CollisionModule->CheckConsistency();
     transfer.Transfer("SubModule", *m_SubModule);
     if constexpr (TransferFunction::IsReading())
     {

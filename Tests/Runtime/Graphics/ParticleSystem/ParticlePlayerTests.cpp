@@ -1,10 +1,14 @@
 // The demo's "Particles" in the real player, each start-up in a process of
 // its own (the class registry is process-wide): the count after the first
 // second and in the steady state, the same particles at 0, 1, 4 and 8 job
-// workers, and no heap call in a frame once the system has grown.
+// workers, hostile values that still end every frame, and no heap call in a
+// frame once the system has grown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,6 +22,8 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Serialize/ByteVector.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/FunctionClock.h"
 #include "Tests/TestSupport/LogCapture.h"
@@ -108,6 +114,59 @@ void NoHeapCallsOnceGrown()
     ExitScenario(0);
 }
 
+// Values a damaged or hostile file can leave in a system, set straight into
+// the demo's system (past the read's own limits) at 0 and at 8 workers:
+// every frame ends, the capacity holds, and a grow no memory can hold
+// stops the emission instead of the player.
+struct HostileCase
+{
+    const char* what;
+    void (*apply)(ParticleSystem&);
+};
+
+const HostileCase kHostileCases[] = {
+    {"speed 1e9", [](ParticleSystem& s) { s.GetMainSettings().speed = 1e9f; }},
+    {"speed NaN", [](ParticleSystem& s) { s.GetMainSettings().speed = std::numeric_limits<float>::quiet_NaN(); }},
+    {"speed inf", [](ParticleSystem& s) { s.GetMainSettings().speed = std::numeric_limits<float>::infinity(); }},
+    {"lengthInSec inf",
+     [](ParticleSystem& s) { s.GetMainSettings().lengthInSec = std::numeric_limits<float>::infinity(); }},
+    {"maxNumParticles 2^31-1 at a huge rate",
+     [](ParticleSystem& s) {
+         s.GetInitialModule().maxNumParticles = 2147483647;
+         s.GetEmissionModule().rate.SetScalar(1e12f);
+     }},
+    {"minMaxState 7",
+     [](ParticleSystem& s) {
+         s.GetEmissionModule().rate.minMaxState = 7;
+         s.GetInitialModule().startLifetime.minMaxState = 7;
+         s.GetInitialModule().startColor.minMaxState = 7;
+     }},
+};
+
+void HostileSystemsEndEveryFrame(int workers)
+{
+    NullGfxDevice device;
+    StartPlayer(device, workers);
+    Frames(5);
+    ParticleSystem& system = DemoParticles();
+    ByteVector original;
+    Check(WriteObjectToVector(system, original), "the demo system is written");
+    for (const HostileCase& c : kHostileCases)
+    {
+        ReadObjectFromVector(system, original);
+        c.apply(system);
+        system.GetRuntime().stopped = true;
+        system.Play();
+        Frames(20);
+        const ParticleBuffer& p = system.GetLiveBuffer();
+        const int capacity = std::max(system.GetInitialModule().maxNumParticles, 0);
+        Check(p.Count() <= uint32_t(capacity), std::string(c.what) + ": within the capacity");
+        for (uint32_t i = 0; i < p.Count(); ++i)
+            Check(std::isfinite(p.lifetime[i]), std::string(c.what) + ": finite lifetimes");
+    }
+    ExitScenario(0);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -136,6 +195,12 @@ TEST_F(ParticlePlayer, TheDemoSystemHoldsItsCountsAndTheSameParticlesAtAnyWorker
     }
     for (size_t i = 1; i < bytes.size(); ++i)
         EXPECT_TRUE(bytes[i] == bytes[0]) << "run " << i << " differs from the run without workers";
+}
+
+TEST_F(ParticlePlayer, HostileValuesEndEveryFrameWithAndWithoutWorkers)
+{
+    for (int workers : {0, 8})
+        EXPECT_EXIT(HostileSystemsEndEveryFrame(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
 }
 
 TEST_F(ParticlePlayer, FramesOfAGrownSystemMakeNoHeapCall)

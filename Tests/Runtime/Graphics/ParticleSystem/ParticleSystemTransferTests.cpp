@@ -150,3 +150,88 @@ TEST_F(ParticleSystemTransfer, BurstCountAboveFourReadsAsFour)
     Read(copy, raw);
     EXPECT_EQ(copy.GetEmissionModule().burstCountUsed, 4);
 }
+
+TEST_F(ParticleSystemTransfer, EveryModuleIsStoredAndItsValuesBroughtIntoRange)
+{
+    ParticleSystem& system = MakeSystem();
+    ParticleSystem& copy = MakeSystem("Copy");
+    // The modules' values, set through the stored form the loader reads:
+    // each module's fields are found by the value written into them.
+    struct Case
+    {
+        const char* what;
+        float stored;
+        float (*read)(ParticleSystem&);
+        float expected;
+    };
+    auto& shape = system.GetShapeModule();
+    shape.angle = 1111.5f;
+    shape.radius = 1112.5f;
+    auto& uv = system.GetUVModule();
+    uv.cycles = 1113.5f;
+    auto& colourBySpeed = system.GetColorBySpeedModule();
+    colourBySpeed.range = Vector2f(1114.5f, 2.0f);
+    auto& rotationBySpeed = system.GetRotationBySpeedModule();
+    rotationBySpeed.range = Vector2f(2.0f, 1115.5f);
+    auto& clamp = system.GetClampVelocityModule();
+    clamp.dampen = 0.25f;
+    clamp.magnitude.SetScalar(1116.5f);
+    auto& collision = system.GetCollisionModule();
+    collision.bounce = 1.5f;
+    collision.particleRadius = 1117.5f;
+    system.GetExternalForcesModule().multiplier = 1118.5f;
+    const Case cases[] = {
+        {"shape angle", 1111.5f, [](ParticleSystem& s) { return s.GetShapeModule().angle; }, 90.0f},
+        {"shape radius", 1112.5f, [](ParticleSystem& s) { return s.GetShapeModule().radius; }, 0.01f},
+        {"cycles 2.7", 1113.5f, [](ParticleSystem& s) { return s.GetUVModule().cycles; }, 2.0f},
+        {"colour speed range", 1114.5f, [](ParticleSystem& s) { return s.GetColorBySpeedModule().range.x; }, 1.999f},
+        {"rotation speed range", 1115.5f, [](ParticleSystem& s) { return s.GetRotationBySpeedModule().range.y; },
+         2.001f},
+        {"limit scalar", 1116.5f, [](ParticleSystem& s) { return s.GetClampVelocityModule().magnitude.scalar; }, 0.0f},
+        {"particle radius", 1117.5f, [](ParticleSystem& s) { return s.GetCollisionModule().particleRadius; }, 0.01f},
+        {"force multiplier", 1118.5f, [](ParticleSystem& s) { return s.GetExternalForcesModule().multiplier; }, -3.0f},
+    };
+    const float damaged[] = {120.0f, 0.0f, 2.7f, 2.0f, 2.0f, -4.0f, 0.0f, -3.0f};
+    std::vector<uint8_t> raw = Bytes(system);
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+        Patch(raw, cases[i].stored, damaged[i]);
+    Read(copy, raw);
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.read(copy), c.expected, 1e-6f) << c.what;
+    // Values in range stay as written.
+    EXPECT_EQ(copy.GetClampVelocityModule().dampen, 0.25f);
+    EXPECT_EQ(copy.GetCollisionModule().bounce, 1.5f);
+    EXPECT_EQ(copy.GetCollisionModule().collidesWith, 0xFFFFFFFFu);
+    EXPECT_TRUE(copy.GetShapeModule().enabled);
+    EXPECT_FALSE(copy.GetSubModule().enabled);
+}
+
+TEST(ParticleModules, TheTextureSheetKeepsWholeCyclesAndARowInsideTheSheet)
+{
+    const struct
+    {
+        float cycles;
+        int tilesY, rowIndex, animationType;
+        float expectCycles;
+        int expectTilesY, expectRow, expectType;
+    } cases[] = {
+        {2.7f, 4, 9, 5, 2.0f, 4, 3, 1},
+        {0.5f, 0, -2, -1, 1.0f, 1, 0, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 2, 1, 1, 1.0f, 2, 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        UVModule uv;
+        uv.cycles = c.cycles;
+        uv.tilesY = c.tilesY;
+        uv.rowIndex = c.rowIndex;
+        uv.animationType = c.animationType;
+        uv.frameOverTime.scalar = 3.0f;
+        uv.CheckConsistency();
+        EXPECT_EQ(uv.cycles, c.expectCycles) << c.cycles;
+        EXPECT_EQ(uv.tilesY, c.expectTilesY) << c.cycles;
+        EXPECT_EQ(uv.rowIndex, c.expectRow) << c.cycles;
+        EXPECT_EQ(uv.animationType, c.expectType) << c.cycles;
+        EXPECT_EQ(uv.frameOverTime.scalar, 1.0f) << c.cycles;
+    }
+}
