@@ -5,8 +5,6 @@
 namespace
 {
 Vector3f gParticleGravity(0.0f, -9.81f, 0.0f);
-// One step below the float nearest 1e-8 (bits 0x322BCC76).
-const float kNegligibleSquaredVelocity = 9.999999e-9f;
 } // namespace
 
 void SetParticleGravity(const Vector3f& gravity) { gParticleGravity = gravity; }
@@ -37,29 +35,44 @@ void InitialModule::Start(const ParticleSystemMainSettings& settings, ParticleBu
     const Vector3f origin = M.GetPosition();
     const Vector3f direction = M.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
     const uint32_t count = buffer.Count();
+    // Raw array starts: a colour's byte stores may alias anything, and would
+    // make the compiler reload every array's start after each of them.
+    Vector3f* position = buffer.position.data();
+    Vector3f* velocity = buffer.velocity.data();
+    Vector3f* animatedVelocity = buffer.animatedVelocity.data();
+    float* lifetimes = buffer.lifetime.data();
+    float* startLifetimes = buffer.startLifetime.data();
+    float* sizes = buffer.size.data();
+    float* rotations = buffer.rotation.data();
+    ColorRGBA8* colors = buffer.color.data();
+    uint32_t* seeds = buffer.randomSeed.data();
     for (uint32_t i = first; i < count; ++i)
     {
         const uint32_t u = random.Get();
         const ColorRGBA8 colour = startColor.Evaluate(tn, RandomWordToByte(u));
         const float r = RandomWordToFloat(u);
         const float size = startSize.Evaluate(tn, r);
-        const float lifetime = startLifetime.Evaluate(tn, r);
+        const float lifetime = std::max(startLifetime.Evaluate(tn, r), 0.0f);
         const float rotation = startRotation.Evaluate(tn, r);
-        buffer.position[i] = origin;
-        buffer.velocity[i] = direction;
-        buffer.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-        buffer.lifetime[i] = buffer.startLifetime[i] = std::max(lifetime, 0.0f);
-        buffer.size[i] = std::max(size, 0.0f);
-        buffer.rotation[i] = rotation;
-        if (buffer.usesRotationalSpeed)
-            buffer.rotationalSpeed[i] = 0.0f;
-        buffer.color[i] = colour;
-        buffer.randomSeed[i] = random.Get();
-        if (buffer.usesAxisOfRotation)
-            buffer.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int k = 0; k < buffer.numEmitAccumulators; ++k)
-            buffer.emitAccumulator[k][i] = 0.0f;
+        position[i] = origin;
+        velocity[i] = direction;
+        animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        lifetimes[i] = startLifetimes[i] = lifetime;
+        sizes[i] = std::max(size, 0.0f);
+        rotations[i] = rotation;
+        colors[i] = colour;
+        seeds[i] = random.Get();
     }
+    // The optional arrays, only when present.
+    if (buffer.usesRotationalSpeed)
+        for (uint32_t i = first; i < count; ++i)
+            buffer.rotationalSpeed[i] = 0.0f;
+    if (buffer.usesAxisOfRotation)
+        for (uint32_t i = first; i < count; ++i)
+            buffer.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+    for (int k = 0; k < buffer.numEmitAccumulators; ++k)
+        for (uint32_t i = first; i < count; ++i)
+            buffer.emitAccumulator[k][i] = 0.0f;
 }
 
 Vector3f InitialModule::GetGravity(const ParticleSystemMainSettings& settings, const ParticleSystemRuntime& runtime) const

@@ -37,6 +37,21 @@ public:
     // One step over [from, to): gravity, then the per-step resets.
     void Update(const ParticleSystemMainSettings& settings, const ParticleSystemRuntime& runtime,
                 ParticleBuffer& buffer, uint32_t from, uint32_t to, float dt) const;
+    // The same step for particle i alone, with GetGravity already taken:
+    // new particles each take their own share of a step.
+    static void UpdateOne(ParticleBuffer& buffer, uint32_t i, const Vector3f& gravity, float dt)
+    {
+        const Vector3f dv = gravity * dt;
+        if (!(SqrMagnitude(dv) < kNegligibleSquaredVelocity))
+            buffer.velocity[i] += dv;
+        buffer.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        if (buffer.usesRotationalSpeed)
+            buffer.rotationalSpeed[i] = 0.0f;
+    }
+
+    // One step below the float nearest 1e-8 (bits 0x322BCC76): a smaller
+    // change of velocity is not applied.
+    static constexpr float kNegligibleSquaredVelocity = 9.999999e-9f;
 
     static const char* GetTypeString() { return "InitialModule"; }
     template <class TransferFunction>

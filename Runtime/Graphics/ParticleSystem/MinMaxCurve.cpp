@@ -73,7 +73,7 @@ MinMaxCurve::MinMaxCurve() : scalar(1.0f), minMaxState(kMinMaxScalar), polyValid
 }
 
 // ---- Evaluation ------------------------------------------------------------------------------------
-float MinMaxCurve::Evaluate(float t, float r) const
+float MinMaxCurve::EvaluateVaried(float t, float r) const
 {
     switch (minMaxState)
     {
@@ -195,7 +195,7 @@ ColorRGBA8 BlendByRandomByte(ColorRGBA8 a, ColorRGBA8 b, int randomByte)
     return ColorRGBA8(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a));
 }
 
-ColorRGBA8 MinMaxGradient::Evaluate(float t, int randomByte) const
+ColorRGBA8 MinMaxGradient::EvaluateVaried(float t, int randomByte) const
 {
     switch (minMaxState)
     {

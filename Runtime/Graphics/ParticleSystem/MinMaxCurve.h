@@ -37,7 +37,9 @@ public:
     // Constant 1; curves flat at 1 (max) and 0 (min) over [0, 1].
     MinMaxCurve();
 
-    float Evaluate(float t, float r) const;
+    // The constant needs no call: most parameters are constants.
+    float Evaluate(float t, float r) const { return minMaxState == kMinMaxScalar ? scalar : EvaluateVaried(t, r); }
+    float EvaluateVaried(float t, float r) const;
     void SetScalar(float value)
     {
         scalar = value;
@@ -77,7 +79,11 @@ public:
 
     MinMaxGradient();
 
-    ColorRGBA8 Evaluate(float t, int randomByte) const;
+    ColorRGBA8 Evaluate(float t, int randomByte) const
+    {
+        return minMaxState == kMinMaxGradientColor ? maxColor : EvaluateVaried(t, randomByte);
+    }
+    ColorRGBA8 EvaluateVaried(float t, int randomByte) const;
 
     static const char* GetTypeString() { return "MinMaxGradient"; }
     template <class TransferFunction>

@@ -400,6 +400,7 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
     const ParticleSystemRuntime& runtime = *m_Runtime;
     m_InitialModule.Start(settings, buffer, M, first, t);
     const float tn = t / settings.lengthInSec;
+    const Vector3f gravity = m_InitialModule.GetGravity(settings, runtime);
     const Vector3f inherited = runtime.emitterVelocity * m_InitialModule.inheritVelocity;
     for (uint32_t i = first; i < buffer.Count(); ++i)
     {
@@ -414,7 +415,7 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
         const float f = k < timedCount ? std::clamp((static_cast<float>(k) + state.accumulator) * state.interval, 0.0f, 1.0f)
                                        : 0.0f;
         const float age = f * dt;
-        m_InitialModule.Update(settings, runtime, buffer, i, i + 1, age);
+        InitialModule::UpdateOne(buffer, i, gravity, age);
         buffer.position[i] -= runtime.emitterVelocity * ((f + static_cast<float>(remainingSteps)) * dt);
         buffer.lifetime[i] -= age;
         if (buffer.lifetime[i] < 0.0f)
