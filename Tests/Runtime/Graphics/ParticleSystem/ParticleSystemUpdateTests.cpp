@@ -2,6 +2,8 @@
 // non-looping cycle) and the frame of all systems (the playing list, the
 // job wait, the raycast budget, the same particles at any worker count).
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -322,4 +324,31 @@ TEST_F(ParticleSystemUpdate, TheParticlesAreTheSameAtAnyWorkerCount)
     }
     for (size_t i = 1; i < results.size(); ++i)
         EXPECT_TRUE(results[i] == results[0]) << "worker count index " << i;
+}
+
+namespace
+{
+// In a process of its own, where no system took a seed before: two systems
+// awoken as a load awakes them, one after the other.
+void TwoSystemsWithoutASeed()
+{
+    uint32_t seeds[2];
+    for (uint32_t& seed : seeds)
+    {
+        Object* object = CreateObjectFromClassID(ParticleSystem::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+        object->FinishLoad(0);
+        seed = static_cast<ParticleSystem*>(object)->GetInitialModule().random.GetState().x;
+    }
+    std::fprintf(stderr, "seeds %u %u\n", seeds[0], seeds[1]);
+    std::_Exit(seeds[0] == 4920u && seeds[1] == 4921u ? 0 : 1);
+}
+} // namespace
+
+TEST(ParticleSeeds, SystemsWithoutASeedTakeTheNextAutomaticOnes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TwoSystemsWithoutASeed(), ::testing::ExitedWithCode(0), "seeds 4920 4921");
+    // A system that is never awoken keeps the words of seed 0.
+    const InitialModule fresh;
+    EXPECT_EQ(fresh.random.GetState(), (RandState{0u, 1u, 1812433254u, 1900727103u}));
 }
