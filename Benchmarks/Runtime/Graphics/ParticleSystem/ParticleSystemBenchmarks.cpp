@@ -193,22 +193,29 @@ void BM_FrameOf64SystemsPerWorker(benchmark::State& state)
         system.Play();
         systems.push_back(&system);
     }
-    const int workerCounts[] = {1, 2, 4, 8};
-    double seconds[4] = {};
+    // 0 workers: the main thread alone. While it waits for a group the main
+    // thread runs the group's jobs too, so N workers are N + 1 threads.
+    const int workerCounts[] = {0, 1, 2, 4, 8};
+    const int kCounts = 5;
+    double seconds[kCounts] = {};
     for (auto _ : state)
-        for (int w = 0; w < 4; ++w)
+        for (int w = 0; w < kCounts; ++w)
         {
             CreateJobScheduler(workerCounts[w]);
-            FrameSeconds(2);
-            seconds[w] = FrameSeconds(10);
+            FrameSeconds(5);
+            seconds[w] = FrameSeconds(50);
             DestroyJobScheduler();
         }
-    for (int w = 0; w < 4; ++w)
+    for (int w = 0; w < kCounts; ++w)
     {
-        state.counters["ms_" + std::to_string(workerCounts[w])] = seconds[w] * 1e3;
-        // Speed-up over one worker divided by the workers: 1 is perfect scaling.
-        state.counters["per_worker_" + std::to_string(workerCounts[w])] =
-            seconds[0] / seconds[w] / double(workerCounts[w]);
+        const int workers = workerCounts[w];
+        state.counters["ms_" + std::to_string(workers)] = seconds[w] * 1e3;
+        if (workers == 0)
+            continue;
+        // Speed-up over one worker divided by the workers (1 is perfect
+        // scaling), and over the main thread alone divided by the threads.
+        state.counters["per_worker_" + std::to_string(workers)] = seconds[1] / seconds[w] / double(workers);
+        state.counters["per_thread_" + std::to_string(workers)] = seconds[0] / seconds[w] / double(workers + 1);
     }
     for (ParticleSystem* system : systems)
         DestroyObjectChecked(&system->GetGameObject());
