@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ParticleTestEnvironment.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace
@@ -351,4 +352,35 @@ TEST(ParticleSeeds, SystemsWithoutASeedTakeTheNextAutomaticOnes)
     // A system that is never awoken keeps the words of seed 0.
     const InitialModule fresh;
     EXPECT_EQ(fresh.random.GetState(), (RandState{0u, 1u, 1812433254u, 1900727103u}));
+}
+
+TEST_F(ParticleSystemUpdate, LocalParticlesFeelGravityInTheEmittersSpace)
+{
+    const struct
+    {
+        bool moveWithTransform;
+        Vector3f pull; // per unit of gravity, in the particles' space
+    } cases[] = {
+        // Turned 90 degrees about x, the emitter's local +z points down in the world.
+        {true, Vector3f(0.0f, 0.0f, 1.0f)},
+        {false, Vector3f(0.0f, -1.0f, 0.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleSystem& system = MakeSystem();
+        system.GetMainSettings().moveWithTransform = c.moveWithTransform;
+        system.GetInitialModule().gravityModifier = 1.0f;
+        system.GetInitialModule().startSpeed.SetScalar(0.0f);
+        SetBurst(system, 1);
+        const float half = std::sqrt(0.5f);
+        FindComponent<Transform>(system.GetGameObject())->SetRotation(Quaternionf(half, 0.0f, 0.0f, half));
+        Frame(0.02f);
+        ASSERT_EQ(system.GetParticleCount(), 1u);
+        Frame(0.02f);
+        const Vector3f v = system.GetLiveBuffer().velocity[0];
+        const float g = 9.81f * 0.02f;
+        EXPECT_NEAR(v.x, c.pull.x * g, 1e-4f) << c.moveWithTransform;
+        EXPECT_NEAR(v.y, c.pull.y * g, 1e-4f) << c.moveWithTransform;
+        EXPECT_NEAR(v.z, c.pull.z * g, 1e-4f) << c.moveWithTransform;
+    }
 }
