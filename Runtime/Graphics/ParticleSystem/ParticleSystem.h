@@ -78,6 +78,10 @@ public:
     // Bounds the step loop of one frame: a frame of more sub-steps takes
     // longer ones, so a huge speed or delta time cannot stall the frame.
     static constexpr int kMaxStepsPerFrame = 1000;
+    // Bounds one system's work in a frame (particles times steps): past it
+    // the frame's remaining time is dropped, so a damaged capacity and speed
+    // together cannot stall the player either.
+    static constexpr uint64_t kMaxParticleStepsPerFrame = uint64_t(1) << 25;
 
 private:
     void Prepare(float dt);

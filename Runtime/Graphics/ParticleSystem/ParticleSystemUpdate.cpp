@@ -300,11 +300,14 @@ void ParticleSystem::RunStepLoop(float s)
     if (runtime.accumulatedTime < s)
         return;
     int remaining = static_cast<int>(runtime.accumulatedTime / s) - 1;
+    uint64_t work = 0;
     for (int step = 0; runtime.accumulatedTime >= s; ++step)
     {
-        if (step > kMaxStepsPerFrame)
+        work += m_Particles.Count() + 1;
+        if (step > kMaxStepsPerFrame || work > kMaxParticleStepsPerFrame)
         {
-            // Only a time beyond float precision gets here: drop it rather than stall.
+            // A time beyond float precision, or more work than a frame can
+            // take: the rest of the frame's time is dropped rather than stall.
             runtime.accumulatedTime = 0.0f;
             break;
         }

@@ -384,3 +384,25 @@ TEST_F(ParticleSystemUpdate, LocalParticlesFeelGravityInTheEmittersSpace)
         EXPECT_NEAR(v.z, c.pull.z * g, 1e-4f) << c.moveWithTransform;
     }
 }
+
+TEST_F(ParticleSystemUpdate, AFrameOfMoreWorkThanItCanTakeDropsTheRestOfItsTime)
+{
+    // 2^20 living particles and a frame of 100 steps: the 32nd step would
+    // pass 2^25 particle-steps, so 31 run.
+    ParticleSystem& system = MakeSystem();
+    system.GetInitialModule().maxNumParticles = 1 << 20;
+    system.GetInitialModule().startLifetime.SetScalar(1000.0f);
+    SetBurst(system, 0);
+    ParticleBuffer& p = system.GetLiveBuffer();
+    ASSERT_TRUE(p.SetCount(1u << 20));
+    for (uint32_t i = 0; i < p.Count(); ++i)
+    {
+        p.position[i] = p.velocity[i] = p.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        p.lifetime[i] = p.startLifetime[i] = 1000.0f;
+    }
+    ParticleSystem::UpdateSystem(system, 3.0f, false);
+    const ParticleSystemRuntime& runtime = system.GetRuntime();
+    EXPECT_NEAR(runtime.time, 31 * 0.03f, 1e-4f);
+    EXPECT_EQ(runtime.accumulatedTime, 0.0f);
+    EXPECT_EQ(p.Count(), 1u << 20);
+}
