@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRegistration.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
@@ -116,6 +117,7 @@ DECLARE_CLASS_ENTRY(ResourceManager)
 DECLARE_CLASS_ENTRY(MasterServerInterface)
 DECLARE_CLASS_ENTRY(Rigidbody)
 DECLARE_CLASS_ENTRY(PhysicsManager)
+DECLARE_CLASS_ENTRY(ParticleSystem)
 
 namespace
 {
@@ -127,7 +129,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,       &kNetworkModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kAudioModule, &kGameCenterModule,
+    &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kAudioModule, &kParticleSystemModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
     &kSocialBindingsModule,
@@ -146,7 +148,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
-    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_TimeManager, &RegisterClass_AudioManager,
+    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
@@ -267,6 +269,7 @@ const ServiceRow kServices[] = {
     {"physics cooking", &IsPhysicsSDKInstalled},
     {"physics kit", &IsPhysicsKitServiceInstalled},
     {"raycast interface", &IsRaycastInterfaceInstalled},
+    {"particle jobs", &IsParticleJobsServiceInstalled},
     {"primitive colliders", &IsPrimitiveCollidersInstalled},
     {"web stream files", &IsWebStreamFileOpenerInstalled},
     {"web stream downloads", &IsDownloadWebStreamsInstalled},

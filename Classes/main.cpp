@@ -251,6 +251,7 @@ int main(int argc, char** argv)
     if (!options.contentScale.empty())
         ParseContentScale(options.contentScale, overrides.contentScale, error);
     SetSystemInformationOverrides(overrides);
+    SetJobWorkerCount(options.jobWorkers);
     // Installed before the start-up reads the clock: the first frame is at 0.
     std::unique_ptr<FrameStepClock> frameClock;
     if (options.frameSeconds > 0.0)

@@ -9,7 +9,7 @@
 #   threads,
 #   the player; the planted finaliser-thread race and the coroutines of the
 #   script components, under the runtime's hybrid suspend; eight batched
-#   raycasts at once),
+#   raycasts at once; particle systems on 1, 4 and 8 job workers),
 #   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
 #   Data folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as
 #   tools/run-player.sh runs it; a command still running after
@@ -84,6 +84,7 @@ filtered_threaded_tests=(
   "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.* hybrid"
   "Tests/PlatformDependent/Linux/SocialPlatformTests SocialKitThreads*:SocialPlatform.Finalised*"
   "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
+  "Tests/Runtime/Graphics/ParticleSystem/ParticleSystemTests ParticleSystemUpdate.TheParticlesAreTheSameAtAnyWorkerCount"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.

@@ -13,6 +13,7 @@
 #include "DataTools/DataBuilder/DemoLevelScenery.h"
 #include "DataTools/DataBuilder/DemoSky.h"
 #include "DataTools/DataBuilder/DemoLevelMeshes.h"
+#include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/DemoLevelPhysics.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoLevelSkinned.h"
@@ -436,6 +437,7 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     AddDemoLevelPhysics(build, fileName, bodies);
     for (GameObject* body : bodies)
         AddDemoBehaviour(build, fileName, body, kDemoPhysicsScript, true);
+    AddDemoLevelParticles(build, fileName);
 }
 
 // Build index 1 ("level0") and 2 ("level1").

@@ -27,6 +27,7 @@
 #include "Runtime/Dynamics/DynamicsRegistration.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -326,6 +327,27 @@ void StepLoadedPhysics(const std::vector<int32_t>& instanceIDs)
     physics.FinishLoad(0);
 }
 
+// The loaded particle systems, played through a few frames as the player's
+// loop runs them: damaged speeds, lengths, capacities and curve modes must
+// end every frame.
+void StepLoadedParticles(const std::vector<int32_t>& instanceIDs)
+{
+    bool any = false;
+    for (int32_t id : instanceIDs)
+        if (ParticleSystem* system = dynamic_cast<ParticleSystem*>(Object::IDToPointer(id)))
+        {
+            system->Play();
+            any = true;
+        }
+    if (!any)
+        return;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ParticleSystem::BeginUpdateAll(frame == 0 ? 0.02f : 0.5f);
+        ParticleSystem::EndUpdateAll();
+    }
+}
+
 // Every loadable object read into the activation queue with a reserved block
 // of instance IDs, then registered and awoken together, as a level is.
 void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
@@ -357,6 +379,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         SkinLoadedRenderers(instanceIDs);
         SampleAnimationClips(instanceIDs);
         StepLoadedPhysics(instanceIDs);
+        StepLoadedParticles(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
     manager.UnloadFile(kFuzzPath);

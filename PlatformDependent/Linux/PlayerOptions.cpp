@@ -57,6 +57,7 @@ const OptionRecord kOptions[] = {
     {"--screen", OptionKind::Text, &PlayerOptions::screen, nullptr, nullptr},
     {"--headless", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::headless},
     {"--frame-time", OptionKind::Text, &PlayerOptions::frameTime, nullptr, nullptr},
+    {"--job-workers", OptionKind::Integer, nullptr, &PlayerOptions::jobWorkers, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -101,6 +102,8 @@ const char* PlayerOptionsUsage()
            "  --headless           draw into no window, also when DISPLAY is set\n"
            "  --frame-time S       every frame lasts S seconds (above 0, at most 1) on the engine's\n"
            "                       clock, however long it takes (default: the real clock)\n"
+           "  --job-workers N      run the engine's jobs on N worker threads, 0 to 128; 0 runs every\n"
+           "                       job on the main thread (default: one fewer than the usable cores)\n"
            "  --help               print this text\n";
 }
 
@@ -175,6 +178,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     if (!options.frameTime.empty() && !ParseFrameTime(options.frameTime.c_str(), options.frameSeconds, frameTimeReason))
     {
         error = "option '--frame-time' refuses '" + options.frameTime + "': " + frameTimeReason;
+        return false;
+    }
+    if (options.jobWorkers < -1 || options.jobWorkers > kMaxPlayerJobWorkers)
+    {
+        error = "option '--job-workers' needs a whole number from 0 to 128";
         return false;
     }
     if (options.captureEvery < 0)

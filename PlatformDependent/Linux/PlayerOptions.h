@@ -27,8 +27,11 @@ struct PlayerOptions
     bool headless = false;       // no window even when a display is set
     std::string frameTime;       // empty: frames as long as they take
     double frameSeconds = 0.0;   // --frame-time S: every frame S seconds long (FrameStepClock.h); 0: real time
+    int jobWorkers = -1;         // --job-workers N: the job scheduler's workers; -1: one fewer than the cores
     bool showHelp = false;
 };
+
+enum : int { kMaxPlayerJobWorkers = 128 };
 
 // Parses argv. On a malformed command line returns false and fills error.
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);

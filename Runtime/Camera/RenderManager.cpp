@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/OvanaScene.h"
+#include "Runtime/Camera/ParticleJobs.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -176,6 +177,8 @@ void RenderManager::RenderCameraList(const CameraList& cameras, bool withScene)
 
 void RenderManager::RenderOffscreenCameras()
 {
+    // No particle job may write while the cameras read particles.
+    GetParticleJobs().SyncJobs();
     m_InsideCameraLoop = true;
     const RectInt viewport = m_CurrentViewport;
     RenderCameraList(m_OffScreenCameras, false);
@@ -186,6 +189,7 @@ void RenderManager::RenderOffscreenCameras()
 
 void RenderManager::RenderCameras()
 {
+    GetParticleJobs().SyncJobs();
     m_InsideCameraLoop = true;
     RenderCameraList(m_Cameras, true);
     m_InsideCameraLoop = false;

@@ -36,6 +36,7 @@ namespace
 const ClassEntryFunction* gNativeClasses = nullptr;
 int gNativeClassCount = 0;
 bool gEngineGraphicsInitialized = false;
+int gJobWorkerCount = -1;
 
 // Hide flag of objects that survive the first destruction passes.
 const int kHideFlagDontSave = 4;
@@ -80,12 +81,17 @@ int32_t BuiltinResourceInstanceID(const std::string& path, int32_t localID)
 }
 } // namespace
 
+void SetJobWorkerCount(int workers) { gJobWorkerCount = workers; }
+
 bool InitializeEngineGraphics()
 {
     if (gEngineGraphicsInitialized)
         return true;
     PrintfConsole("Initialize engine version: %s\n", kSerializedFileEngineVersion);
-    CreateJobScheduler();
+    if (gJobWorkerCount >= 0)
+        CreateJobScheduler(gJobWorkerCount);
+    else
+        CreateJobScheduler();
     GetShaderRuntime().InitializeShaders();
     CallClassGraphicsInitializeFunctions();
     BuildMessageHandlerTable();

@@ -27,6 +27,9 @@ void SetNativeClassList(const ClassEntryFunction* entries, int count);
 bool InitializeEngineNoGraphics();
 // Does its work once per process; later calls return true at once.
 bool InitializeEngineGraphics();
+// The job scheduler's workers that InitializeEngineGraphics makes: -1 (the
+// default) one fewer than the usable cores, 0 every job on the main thread.
+void SetJobWorkerCount(int workers);
 bool IsEngineGraphicsInitialized();
 
 // ---- Global managers ------------------------------------------------------------------------------

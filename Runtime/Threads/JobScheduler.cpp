@@ -18,6 +18,11 @@ void SchedulerError(const char* message, int line) { LogMessage(message, 0, kSou
 JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
     : m_Groups(new JobGroupSlot[groupCount]), m_GroupCount(groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount)
 {
+    // Which slot a group lands in depends on the workers' timing: every slot
+    // holds the room for a usual group from the start, so no frame's first
+    // use of a slot allocates.
+    for (int g = 0; g < m_GroupCount; ++g)
+        m_Groups[g].jobs.reserve(kJobArrayStep);
     if (m_WorkerCount < 1)
         return;
     m_Workers = new Thread[m_WorkerCount];

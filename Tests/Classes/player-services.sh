@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, particles (and their level random generators),
-# physics cooking, a touch screen and a networking kit have no provider in
+# cursor state, the audio, the particles' batches and the level random
+# generators, physics cooking, a touch screen and a networking kit have no provider in
 # this player yet; the game services have one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
@@ -38,6 +38,7 @@ Service material shaders: real
 Service physics cooking: Null
 Service physics kit: real
 Service raycast interface: real
+Service particle jobs: real
 Service primitive colliders: Null
 Service web stream files: real
 Service web stream downloads: real

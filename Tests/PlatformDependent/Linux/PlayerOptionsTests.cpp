@@ -140,3 +140,23 @@ TEST(PlayerOptions, ScreenSizes)
 }
 
 } // namespace
+
+TEST(PlayerOptions, JobWorkersFromNoneTo128)
+{
+    std::string error;
+    PlayerOptions automatic;
+    ASSERT_TRUE(Parse({}, automatic, error)) << error;
+    EXPECT_EQ(automatic.jobWorkers, -1);
+    for (const auto& c : {std::make_pair("0", 0), std::make_pair("8", 8), std::make_pair("128", 128)})
+    {
+        PlayerOptions options;
+        ASSERT_TRUE(Parse({"--job-workers", c.first}, options, error)) << error;
+        EXPECT_EQ(options.jobWorkers, c.second) << c.first;
+    }
+    for (const char* refused : {"129", "-2", "many", "4.5"})
+    {
+        PlayerOptions options;
+        EXPECT_FALSE(Parse({"--job-workers", refused}, options, error)) << refused;
+        EXPECT_EQ(error.find("--job-workers"), std::string("option '").size()) << error;
+    }
+}

@@ -114,6 +114,7 @@ const Removal kRemovals[] = {
     {"Animation", ""},
     {"Dynamics", "physics kit;"},
     {"Audio", "audio;"},
+    {"ParticleSystem", "particle jobs;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},

@@ -1,0 +1,336 @@
+#pragma once
+// The stored values of the modules whose behaviour arrives with the shape,
+// the over-lifetime and by-speed modules, the forces, the limit, the
+// collision and the sub-emitters: every field in its stored order with its
+// default, and the consistency rules the read applies. Their updates join
+// the step when each module's work lands.
+//
+// Sections: the shape; lifetime and speed curves; texture sheet; velocity
+// and forces; the limit; collision; sub-emitters.
+
+#include <cstdint>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Serialize/StoredValueTypes.h"
+
+class Mesh;
+class ParticleSystem;
+class Transform;
+
+// ---- The shape ------------------------------------------------------------------------------
+class ShapeModule : public ParticleSystemModule
+{
+public:
+    enum : int { kShapeTypeCount = 10, kPlacementModeCount = 3 };
+    ShapeModule();
+
+    int type;
+    float radius;
+    float angle;
+    float length;
+    float boxX, boxY, boxZ;
+    int placementMode;
+    PPtr<Mesh> mesh;
+    bool randomDirection;
+    ParticleRandom random;
+
+    // Type into 0..9, placement into 0..2, angle into 0..90, radius at least
+    // 0.01, the lengths at least 0.
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "ShapeModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        TransferEnabled(transfer);
+        transfer.Transfer("type", type);
+        transfer.Transfer("radius", radius);
+        transfer.Transfer("angle", angle);
+        transfer.Transfer("length", length);
+        transfer.Transfer("boxX", boxX);
+        transfer.Transfer("boxY", boxY);
+        transfer.Transfer("boxZ", boxZ);
+        transfer.Transfer("placementMode", placementMode);
+        transfer.Transfer("m_Mesh", mesh);
+        transfer.Transfer("randomDirection", randomDirection);
+        transfer.Align();
+    }
+};
+
+// ---- Lifetime and speed curves ------------------------------------------------------------------
+// A value over the particle's normalised age: "curve" (size, rotation) or
+// "gradient" (colour).
+template <class Value, const char* const* Name, const char* const* ValueName>
+class OverLifetimeModule : public ParticleSystemModule
+{
+public:
+    OverLifetimeModule() : ParticleSystemModule(false) {}
+    Value value;
+
+    static const char* GetTypeString() { return *Name; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(*ValueName, value);
+    }
+};
+
+// A value over the particle's speed mapped from "range" onto 0..1. The
+// colour and size modules keep the range's width by lowering x, the
+// rotation module by raising y.
+template <class Value, const char* const* Name, const char* const* ValueName, bool RaiseEnd>
+class BySpeedModule : public ParticleSystemModule
+{
+public:
+    BySpeedModule() : ParticleSystemModule(false), range(0.0f, 1.0f) {}
+    Value value;
+    Vector2f range;
+
+    void CheckConsistency()
+    {
+        if (RaiseEnd)
+            range.y = range.y > range.x + 0.001f ? range.y : range.x + 0.001f;
+        else
+            range.x = range.x < range.y - 0.001f ? range.x : range.y - 0.001f;
+    }
+
+    static const char* GetTypeString() { return *Name; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(*ValueName, value);
+        StoredVector2f stored{range};
+        transfer.Transfer("range", stored);
+    }
+};
+
+extern const char* const kCurveFieldName;
+extern const char* const kGradientFieldName;
+extern const char* const kSizeModuleName;
+extern const char* const kRotationModuleName;
+extern const char* const kColorModuleName;
+extern const char* const kSizeBySpeedModuleName;
+extern const char* const kRotationBySpeedModuleName;
+extern const char* const kColorBySpeedModuleName;
+
+using SizeModule = OverLifetimeModule<MinMaxCurve, &kSizeModuleName, &kCurveFieldName>;
+using RotationModule = OverLifetimeModule<MinMaxCurve, &kRotationModuleName, &kCurveFieldName>;
+using ColorModule = OverLifetimeModule<MinMaxGradient, &kColorModuleName, &kGradientFieldName>;
+using SizeBySpeedModule = BySpeedModule<MinMaxCurve, &kSizeBySpeedModuleName, &kCurveFieldName, false>;
+using RotationBySpeedModule = BySpeedModule<MinMaxCurve, &kRotationBySpeedModuleName, &kCurveFieldName, true>;
+using ColorBySpeedModule = BySpeedModule<MinMaxGradient, &kColorBySpeedModuleName, &kGradientFieldName, false>;
+
+// ---- Texture sheet --------------------------------------------------------------------------------
+class UVModule : public ParticleSystemModule
+{
+public:
+    UVModule();
+
+    MinMaxCurve frameOverTime;
+    int tilesX;
+    int tilesY;
+    int animationType;
+    int rowIndex;
+    float cycles;
+    bool randomRow;
+
+    // Type 0 or 1, at least one tile each way, a whole number of cycles of
+    // at least 1, the row inside the sheet, the frame scalar in [0, 1].
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "UVModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer("frameOverTime", frameOverTime);
+        transfer.Transfer("tilesX", tilesX);
+        transfer.Transfer("tilesY", tilesY);
+        transfer.Transfer("animationType", animationType);
+        transfer.Transfer("rowIndex", rowIndex);
+        transfer.Transfer("cycles", cycles);
+        transfer.Transfer("randomRow", randomRow);
+        transfer.Align();
+    }
+};
+
+// ---- Velocity and forces ----------------------------------------------------------------------------
+class VelocityModule : public ParticleSystemModule
+{
+public:
+    VelocityModule() : ParticleSystemModule(false), inWorldSpace(false), random(0) {}
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace;
+    ParticleRandom random;
+
+    static const char* GetTypeString() { return "VelocityModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer("x", x);
+        transfer.Transfer("y", y);
+        transfer.Transfer("z", z);
+        transfer.Transfer("inWorldSpace", inWorldSpace);
+        transfer.Align();
+    }
+};
+
+class ForceModule : public ParticleSystemModule
+{
+public:
+    ForceModule() : ParticleSystemModule(false), inWorldSpace(false), randomizePerFrame(false), random(0) {}
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace;
+    bool randomizePerFrame;
+    ParticleRandom random;
+
+    static const char* GetTypeString() { return "ForceModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer("x", x);
+        transfer.Transfer("y", y);
+        transfer.Transfer("z", z);
+        transfer.Transfer("inWorldSpace", inWorldSpace);
+        transfer.Transfer("randomizePerFrame", randomizePerFrame);
+        transfer.Align();
+    }
+};
+
+class ExternalForcesModule : public ParticleSystemModule
+{
+public:
+    ExternalForcesModule() : ParticleSystemModule(false), multiplier(1.0f) {}
+
+    float multiplier;
+
+    static const char* GetTypeString() { return "ExternalForcesModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer("multiplier", multiplier);
+    }
+};
+
+// ---- The limit ---------------------------------------------------------------------------------------------
+class ClampVelocityModule : public ParticleSystemModule
+{
+public:
+    ClampVelocityModule() : ParticleSystemModule(false), separateAxis(false), inWorldSpace(false), dampen(1.0f) {}
+
+    MinMaxCurve x, y, z, magnitude;
+    bool separateAxis;
+    bool inWorldSpace;
+    float dampen;
+
+    // Dampen into [0, 1]; every limit's scalar at least 0, its fits rebuilt.
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "ClampVelocityModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer("x", x);
+        transfer.Transfer("y", y);
+        transfer.Transfer("z", z);
+        transfer.Transfer("magnitude", magnitude);
+        transfer.Transfer("separateAxis", separateAxis);
+        transfer.Transfer("inWorldSpace", inWorldSpace);
+        transfer.Align();
+        transfer.Transfer("dampen", dampen);
+    }
+};
+
+// ---- Collision ------------------------------------------------------------------------------------------------
+class CollisionModule : public ParticleSystemModule
+{
+public:
+    enum : int { kPlaneCount = 6 };
+    enum Type : int { kPlanes = 0, kWorld = 1 };
+    CollisionModule();
+
+    int type;
+    float dampen;
+    float bounce;
+    float energyLossOnCollision;
+    float minKillSpeed;
+    float particleRadius;
+    uint32_t collidesWith;
+    int quality;
+    float voxelSize;
+    PPtr<Transform> planes[kPlaneCount];
+
+    // Dampen and energy loss into [0, 1], bounce into [0, 2], radius at least 0.01.
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "CollisionModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kPlaneNames[kPlaneCount] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
+        TransferEnabled(transfer);
+        transfer.Transfer("type", type);
+        for (int i = 0; i < kPlaneCount; ++i)
+            transfer.Transfer(kPlaneNames[i], planes[i]);
+        transfer.Transfer("dampen", dampen);
+        transfer.Transfer("bounce", bounce);
+        transfer.Transfer("energyLossOnCollision", energyLossOnCollision);
+        transfer.Transfer("minKillSpeed", minKillSpeed);
+        transfer.Transfer("particleRadius", particleRadius);
+        transfer.Align();
+        StoredBitField bits{collidesWith};
+        transfer.Transfer("collidesWith", bits);
+        transfer.Transfer("quality", quality);
+        transfer.Align();
+        transfer.Transfer("voxelSize", voxelSize);
+    }
+
+private:
+    // "BitField": one UInt32 of layer bits.
+    struct StoredBitField
+    {
+        uint32_t& bits;
+        static const char* GetTypeString() { return "BitField"; }
+        template <class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer("m_Bits", bits);
+        }
+    };
+};
+
+// ---- Sub-emitters ------------------------------------------------------------------------------------------------
+class SubModule : public ParticleSystemModule
+{
+public:
+    SubModule() : ParticleSystemModule(false) {}
+
+    PPtr<ParticleSystem> subEmitterBirth, subEmitterBirth1;
+    PPtr<ParticleSystem> subEmitterCollision, subEmitterCollision1;
+    PPtr<ParticleSystem> subEmitterDeath, subEmitterDeath1;
+
+    static const char* GetTypeString() { return "SubModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer("subEmitterBirth", subEmitterBirth);
+        transfer.Transfer("subEmitterBirth1", subEmitterBirth1);
+        transfer.Transfer("subEmitterCollision", subEmitterCollision);
+        transfer.Transfer("subEmitterCollision1", subEmitterCollision1);
+        transfer.Transfer("subEmitterDeath", subEmitterDeath);
+        transfer.Transfer("subEmitterDeath1", subEmitterDeath1);
+    }
+};

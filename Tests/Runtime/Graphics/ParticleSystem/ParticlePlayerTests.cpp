@@ -1,0 +1,216 @@
+// The demo's "Particles" in the real player, each start-up in a process of
+// its own (the class registry is process-wide): the count after the first
+// second and in the steady state, the same particles at 0, 1, 4 and 8 job
+// workers, hostile values that still end every frame, and no heap call in a
+// frame once the system has grown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Serialize/ByteVector.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
+#include "Tests/TestSupport/FunctionClock.h"
+#include "Tests/TestSupport/LogCapture.h"
+
+namespace
+{
+// The first frame lasts 0.02 s on the time manager's clock; each later one 1/60 s.
+double gClockSeconds = 0.0;
+double ReadTestClock() { return gClockSeconds; }
+
+void StartPlayer(NullGfxDevice& device, int workers)
+{
+    const std::string folder = MakeDataFolder("ovana-particles");
+    WriteInSubprocess(PlayerClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
+    GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
+    InstallFunctionClock(&ReadTestClock);
+    SetNativeClassList(PlayerClassList().data(), static_cast<int>(PlayerClassList().size()));
+    InstallPlayerModules();
+    SetJobWorkerCount(workers);
+    const std::string bundle = folder.substr(0, folder.size() - 5);
+    Check(PlayerInitEngineNoGraphics(folder, bundle), "PlayerInitEngineNoGraphics");
+    SetGfxDevice(&device);
+    Check(PlayerInitEngineGraphics(), "PlayerInitEngineGraphics");
+    PlayerLoadFirstLevel();
+}
+
+ParticleSystem& DemoParticles()
+{
+    std::vector<Object*> found;
+    Object::FindObjectsOfType(ParticleSystem::kClassID, &found);
+    Check(found.size() == 1, "the first level holds one particle system");
+    return *static_cast<ParticleSystem*>(found[0]);
+}
+
+void Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        gClockSeconds += GetPlayerFrameCounter() == 0 ? 0.02 : 1.0 / 60.0;
+        PlayerLoop();
+    }
+}
+
+void CheckCount(uint32_t count, uint32_t expected, const char* when)
+{
+    Check(count + 1 >= expected && count <= expected + 1,
+          std::string(when) + ": " + std::to_string(count) + " particles, wanted " + std::to_string(expected) + " +- 1");
+}
+
+// The particles' bytes after the frames, written to path for the parent to compare.
+void CountsAndBytes(int workers, const std::string& path)
+{
+    LogCapture log;
+    NullGfxDevice device;
+    StartPlayer(device, workers);
+    Frames(60);
+    ParticleSystem& system = DemoParticles();
+    CheckCount(system.GetParticleCount(), 70, "after the first second");
+    Frames(150);
+    CheckCount(system.GetParticleCount(), 80, "150 frames later");
+    const ParticleBuffer& p = system.GetLiveBuffer();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(p.position.data()), std::streamsize(p.Count() * sizeof(Vector3f)));
+    out.write(reinterpret_cast<const char*>(p.velocity.data()), std::streamsize(p.Count() * sizeof(Vector3f)));
+    out.write(reinterpret_cast<const char*>(p.lifetime.data()), std::streamsize(p.Count() * sizeof(float)));
+    out.write(reinterpret_cast<const char*>(p.randomSeed.data()), std::streamsize(p.Count() * sizeof(uint32_t)));
+    Check(out.good(), "the particles are written");
+    out.close();
+    Check(log.Messages().empty(), "nothing logged: " + (log.Messages().empty() ? std::string() : log.Messages()[0].message));
+    ExitScenario(0);
+}
+
+void NoHeapCallsOnceGrown()
+{
+    LogCapture log;
+    NullGfxDevice device;
+    StartPlayer(device, 4);
+    // Two seconds: the system reaches its steady count, every job group has its room.
+    Frames(130);
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        const uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
+        Frames(1);
+        const uint64_t calls = GetMemoryManager().GetHeapAllocationCallCount() - before;
+        Check(calls == 0, std::to_string(calls) + " heap calls in frame " + std::to_string(frame));
+    }
+    Check(DemoParticles().GetParticleCount() > 0, "the system plays");
+    ExitScenario(0);
+}
+
+// Values a damaged or hostile file can leave in a system, set straight into
+// the demo's system (past the read's own limits) at 0 and at 8 workers:
+// every frame ends, the capacity holds, and a grow no memory can hold
+// stops the emission instead of the player.
+struct HostileCase
+{
+    const char* what;
+    void (*apply)(ParticleSystem&);
+};
+
+const HostileCase kHostileCases[] = {
+    {"speed 1e9", [](ParticleSystem& s) { s.GetMainSettings().speed = 1e9f; }},
+    {"speed NaN", [](ParticleSystem& s) { s.GetMainSettings().speed = std::numeric_limits<float>::quiet_NaN(); }},
+    {"speed inf", [](ParticleSystem& s) { s.GetMainSettings().speed = std::numeric_limits<float>::infinity(); }},
+    {"lengthInSec inf",
+     [](ParticleSystem& s) { s.GetMainSettings().lengthInSec = std::numeric_limits<float>::infinity(); }},
+    {"maxNumParticles 2^31-1 at a huge rate",
+     [](ParticleSystem& s) {
+         s.GetInitialModule().maxNumParticles = 2147483647;
+         s.GetEmissionModule().rate.SetScalar(1e12f);
+     }},
+    {"minMaxState 7",
+     [](ParticleSystem& s) {
+         s.GetEmissionModule().rate.minMaxState = 7;
+         s.GetInitialModule().startLifetime.minMaxState = 7;
+         s.GetInitialModule().startColor.minMaxState = 7;
+     }},
+};
+
+void HostileSystemsEndEveryFrame(int workers)
+{
+    NullGfxDevice device;
+    StartPlayer(device, workers);
+    Frames(5);
+    ParticleSystem& system = DemoParticles();
+    ByteVector original;
+    Check(WriteObjectToVector(system, original), "the demo system is written");
+    for (const HostileCase& c : kHostileCases)
+    {
+        ReadObjectFromVector(system, original);
+        c.apply(system);
+        system.GetRuntime().stopped = true;
+        system.Play();
+        Frames(20);
+        const ParticleBuffer& p = system.GetLiveBuffer();
+        const int capacity = std::max(system.GetInitialModule().maxNumParticles, 0);
+        Check(p.Count() <= uint32_t(capacity), std::string(c.what) + ": within the capacity");
+        for (uint32_t i = 0; i < p.Count(); ++i)
+            Check(std::isfinite(p.lifetime[i]), std::string(c.what) + ": finite lifetimes");
+    }
+    ExitScenario(0);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ParticlePlayer : public ::testing::Test
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ParticlePlayer, TheDemoSystemHoldsItsCountsAndTheSameParticlesAtAnyWorkerCount)
+{
+    std::vector<std::string> bytes;
+    for (int workers : {0, 1, 4, 8})
+    {
+        // The scenario's process runs this test again from its start: a
+        // fixed name in the test's own folder reaches it.
+        const std::string path = "particle-bytes-" + std::to_string(workers) + ".bin";
+        std::remove(path.c_str());
+        EXPECT_EXIT(CountsAndBytes(workers, path), ::testing::ExitedWithCode(0), "") << workers << " workers";
+        bytes.push_back(ReadFile(path));
+        std::remove(path.c_str());
+        EXPECT_FALSE(bytes.back().empty()) << workers << " workers";
+    }
+    for (size_t i = 1; i < bytes.size(); ++i)
+        EXPECT_TRUE(bytes[i] == bytes[0]) << "run " << i << " differs from the run without workers";
+}
+
+TEST_F(ParticlePlayer, HostileValuesEndEveryFrameWithAndWithoutWorkers)
+{
+    for (int workers : {0, 8})
+        EXPECT_EXIT(HostileSystemsEndEveryFrame(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
+}
+
+TEST_F(ParticlePlayer, FramesOfAGrownSystemMakeNoHeapCall)
+{
+    // Without the engine's global operator new (address-sanitizer builds) the
+    // heap calls of plain C++ code never reach the memory manager.
+    const uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
+    ::operator delete(::operator new(16));
+    if (GetMemoryManager().GetHeapAllocationCallCount() == before)
+        GTEST_SKIP() << "global operator new does not go through the memory manager in this build";
+    EXPECT_EXIT(NoHeapCallsOnceGrown(), ::testing::ExitedWithCode(0), "");
+}
+} // namespace
