@@ -15,6 +15,8 @@
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/MouseEmulation.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/Misc/ApplicationShell.h"
@@ -231,7 +233,7 @@ void AppController::Repaint()
         RecreateSurface(true);
         SetSurfaceLayoutChanged(false);
     }
-    // ProcessInputFrame: the motion sensors and the touch table are not built.
+    ProcessInputFrame();
     RunPlayerLoopFrame();
     ++m_FramesRun;
     if (!m_ShutDown)
@@ -257,6 +259,14 @@ void AppController::RecreateSurface(bool fromFrame)
     m_RecreatingSurface = false;
     if (!fromFrame)
         PresentSurface();
+}
+
+// The touches that arrived since the last frame settled, and the mouse
+// emulated from them, before the loop reads the input.
+void AppController::ProcessInputFrame()
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    AdvanceInputFrame(screen != nullptr ? static_cast<float>(screen->GetHeight()) : 0.0f);
 }
 
 void AppController::RunPlayerLoopFrame()
@@ -346,6 +356,21 @@ void AppController::DeviceOrientationStep(int orientation)
     if (OvanaWindow* window = GetMainWindow())
         if (window->rootViewController != nullptr)
             AttemptRotationToDeviceOrientation(*window->rootViewController);
+}
+
+void AppController::TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,
+                                   int allCount)
+{
+    const EAGLView* view = GetGLView();
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (view == nullptr || screen == nullptr || view->GetBounds().width <= 0.0f || view->GetBounds().height <= 0.0f)
+        return;
+    TouchViewGeometry geometry;
+    geometry.viewWidth = view->GetBounds().width;
+    geometry.viewHeight = view->GetBounds().height;
+    geometry.screenWidth = static_cast<float>(screen->GetWidth());
+    geometry.screenHeight = static_cast<float>(screen->GetHeight());
+    GetTouchTable().Update(changed, changedCount, all, allCount, geometry);
 }
 
 void AppController::SendMessageStep(const ScriptedInputStep& step)

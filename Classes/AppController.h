@@ -89,8 +89,12 @@ public:
     void SendMessageStep(const ScriptedInputStep& step) override;
     // The platform rotates the window's root controller when it allows it.
     void DeviceOrientationStep(int orientation) override;
+    // The GL view's touches into the touch table, its points mapped to the screen.
+    void TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,
+                        int allCount) override;
 
 private:
+    void ProcessInputFrame();
     void RunPlayerLoopFrame();
 
     SystemVersionFlags m_Flags;

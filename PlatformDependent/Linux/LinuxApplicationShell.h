@@ -8,7 +8,8 @@
 // The on-screen keyboard is the one stand-in keyboard (StandInKeyboard.h).
 // Preferences are written out and read as numbers; the language and the
 // reachability are the system information services'.
-// What is not built yet (the input manager) stays the Null shell's.
+// The quit request, the mouse position and the text-field flag are the input
+// manager's; the touch emulation's mouse events go to the GUI manager.
 
 #include "Runtime/Misc/ApplicationShell.h"
 
@@ -28,6 +29,14 @@ public:
     // The cursor is no longer inside the window and may not be locked.
     void CursorLeftWindow() override;
     bool GetScreenSize(int& width, int& height) override;
+
+    // The input manager's: the quit request, the mouse, the text-field flag.
+    void SetQuitRequested(bool requested) override;
+    bool IsQuitRequested() override;
+    bool GetMousePosition(float& x, float& y) override;
+    bool TextFieldHasInput() override;
+    void SetTextFieldInput(bool input) override;
+    void ResetInputState() override;
     void SetCursorInsideWindow(bool inside) override;
 
     // The user defaults written out (SynchronizePlayerPrefs).
