@@ -45,7 +45,8 @@ bool XlibWindow::Open(int width, int height, const std::string& title, std::stri
     XSetWMNormalHints(display, window, &hints);
     Atom deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteAtom, 1);
-    XSelectInput(display, window, StructureNotifyMask | ExposureMask);
+    XSelectInput(display, window,
+                 StructureNotifyMask | ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask);
     XMapWindow(display, window);
     XFlush(display);
     m_Display = display;
@@ -133,6 +134,15 @@ void XlibWindow::PollEvents(XlibWindowListener& listener)
             if (m_SeenFirstMap)
                 listener.WindowShown();
             m_SeenFirstMap = true;
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            if (event.xbutton.button == Button1)
+                listener.PointerButton(event.type == ButtonPress, event.xbutton.x, event.xbutton.y,
+                                       event.xbutton.time);
+            break;
+        case MotionNotify:
+            listener.PointerMoved(event.xmotion.x, event.xmotion.y, event.xmotion.time);
             break;
         case ClientMessage:
             if (static_cast<unsigned long>(event.xclient.data.l[0]) == m_DeleteAtom)

@@ -26,11 +26,12 @@ if [ "$mode" = "xvfb" ]; then
   # A click in the window: one press of button 0, at the click's point.
   command -v xvfb-run >/dev/null 2>&1 || { echo "skip: no xvfb-run"; exit 77; }
   poke=$6
+  # The window closes the run once the click is in; the frame count only bounds a lost window.
   xvfb-run -a -s "-screen 0 800x600x24" bash -c '
-    "$1" --data "$2" --screen 640x480 --frames 400 --real-time --frame-time 0.02 --log "$3" >/dev/null 2>&1 &
+    "$1" --data "$2" --screen 640x480 --frames 3000 --real-time --frame-time 0.02 --log "$3" >/dev/null 2>&1 &
     pid=$!
-    for i in $(seq 1 100); do "$4" ovana-player size >/dev/null 2>&1 && break; sleep 0.1; done
-    "$4" ovana-player click 100 100
+    "$4" ovana-player click 100 100 && sleep 0.5
+    "$4" ovana-player close
     wait $pid' _ "$player" "$data" "$work/window.log" "$poke" || fail "player under Xvfb"
   downs=$(grep -c "down True" "$work/window.log")
   [ "$downs" -eq 1 ] || fail "a click gives $downs frames with GetMouseButtonDown(0), not 1"
