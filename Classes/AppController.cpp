@@ -6,6 +6,7 @@
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "Classes/CreateGfxDevice.h"
 #include "Classes/UI/DeviceOrientation.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/Views.h"
 #include "Classes/UI/WindowAndViews.h"
@@ -356,6 +357,19 @@ void AppController::DeviceOrientationStep(int orientation)
     if (OvanaWindow* window = GetMainWindow())
         if (window->rootViewController != nullptr)
             AttemptRotationToDeviceOrientation(*window->rootViewController);
+}
+
+void AppController::KeyboardStep(ScriptedInputKind kind, const std::string& text)
+{
+    KeyboardDelegate* keyboard = GetKeyboardDelegate();
+    if (keyboard == nullptr)
+        return;
+    if (kind == ScriptedInputKind::KeyboardText)
+        keyboard->SetTypedText(text);
+    else if (kind == ScriptedInputKind::KeyboardDone)
+        keyboard->Done();
+    else if (kind == ScriptedInputKind::KeyboardCancel)
+        keyboard->Cancel();
 }
 
 void AppController::TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,

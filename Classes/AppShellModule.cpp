@@ -2,16 +2,40 @@
 
 #include "Classes/AppController.h"
 #include "Classes/SendMessageQueue.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 namespace
 {
-// The Linux shell, whose frame-rate changes reach the display link.
+// The Linux shell, whose frame-rate changes reach the display link and
+// whose on-screen keyboard is the keyboard delegate's.
 class PlayerApplicationShell : public LinuxApplicationShell
 {
 public:
     void TargetFrameRateChanged(int framesPerSecond) override { UpdateDisplayLinkFrameInterval(framesPerSecond); }
+
+    void CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType,
+                        bool autocorrection, bool multiline, bool secure, bool alert,
+                        const std::string& placeholder) override
+    {
+        LinuxApplicationShell::CreateKeyboard(record, text, keyboardType, autocorrection, multiline, secure, alert,
+                                              placeholder);
+        KeyboardDelegate& keyboard = InitKeyboardDelegate();
+        keyboard.SetText(text);
+        keyboard.ShowKeyboard(keyboardType, autocorrection, multiline, secure, alert, placeholder);
+    }
+    std::string GetKeyboardText(const OnScreenKeyboardRecord& record) override
+    {
+        const KeyboardDelegate* keyboard = GetKeyboardDelegate();
+        return keyboard != nullptr ? keyboard->GetKeyboardText(record.multiline) : record.text;
+    }
+    bool IsKeyboardDone() override
+    {
+        const KeyboardDelegate* keyboard = GetKeyboardDelegate();
+        return keyboard != nullptr && keyboard->IsDone();
+    }
+    void HideOnScreenKeyboard() override { HideKeyboard(); }
 };
 
 PlayerApplicationShell gShell;

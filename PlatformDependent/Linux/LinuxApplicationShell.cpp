@@ -1,5 +1,4 @@
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
-#include "PlatformDependent/Linux/StandInKeyboard.h"
 
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
@@ -169,29 +168,6 @@ bool LinuxApplicationShell::PlayerPrefsHasKey(const std::string& key)
 std::string LinuxApplicationShell::PlayerPrefsGetString(const std::string& key, const std::string& defaultValue)
 {
     return GetStandardUserDefaults().GetString(PlayerPrefsKey(key), defaultValue);
-}
-
-// ---- The on-screen keyboard ------------------------------------------------------------------------
-void LinuxApplicationShell::CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType,
-                                           bool autocorrection, bool multiline, bool secure, bool alert,
-                                           const std::string& placeholder)
-{
-    NullApplicationShell::CreateKeyboard(record, text, keyboardType, autocorrection, multiline, secure, alert,
-                                         placeholder);
-    StandInKeyboard& keyboard = GetStandInKeyboard();
-    keyboard.text = text;
-    keyboard.done = false;
-}
-
-// Every record reads the one keyboard's text.
-std::string LinuxApplicationShell::GetKeyboardText(const OnScreenKeyboardRecord&)
-{
-    return GetStandInKeyboard().text;
-}
-
-bool LinuxApplicationShell::IsKeyboardDone()
-{
-    return GetStandInKeyboard().done;
 }
 
 // ---- System information -------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 // cursor leaves the window (pause, quit); scripts read preference strings and
 // keys from the user defaults. The GUI manager is made and destroyed with the
 // engine, and its last dispatch tells the loop whether the GUI took the mouse.
-// The on-screen keyboard is the one stand-in keyboard (StandInKeyboard.h).
+// The on-screen keyboard is the app shell's (Classes/UI/KeyboardDelegate.h).
 // Preferences are written out and read as numbers; the language and the
 // reachability are the system information services'.
 // The quit request, the mouse position and the text-field flag are the input
@@ -45,11 +45,6 @@ public:
     bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) override;
     bool PlayerPrefsHasKey(const std::string& key) override;
     std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue) override;
-
-    void CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType, bool autocorrection,
-                        bool multiline, bool secure, bool alert, const std::string& placeholder) override;
-    std::string GetKeyboardText(const OnScreenKeyboardRecord& record) override;
-    bool IsKeyboardDone() override;
 
     // The system information services (SystemInformation.h).
     int GetSystemLanguage() override;

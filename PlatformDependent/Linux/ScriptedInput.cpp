@@ -1,6 +1,5 @@
 #include "PlatformDependent/Linux/ScriptedInput.h"
 
-#include "PlatformDependent/Linux/StandInKeyboard.h"
 #include "Runtime/Input/RealtimeClock.h"
 
 namespace
@@ -50,14 +49,10 @@ void ScriptedInput::PlayStep(const ScriptedInputStep& step)
         PlayTouch(step.finger, static_cast<TouchPhase>(step.integer), step.x, step.y);
         break;
     case ScriptedInputKind::KeyboardText:
-        GetStandInKeyboard().text = step.text;
-        break;
     case ScriptedInputKind::KeyboardDone:
-        GetStandInKeyboard().done = true;
-        break;
     case ScriptedInputKind::KeyboardCancel:
-        GetStandInKeyboard().text.clear();
-        GetStandInKeyboard().done = true;
+        if (m_Listener != nullptr)
+            m_Listener->KeyboardStep(step.kind, step.text);
         break;
     case ScriptedInputKind::SendMessage:
         if (m_Listener != nullptr)

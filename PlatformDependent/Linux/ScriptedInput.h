@@ -2,12 +2,13 @@
 // Plays a scripted input file's steps into the running engine between
 // frames, where the platform's input would arrive: touches (and presses, as
 // finger 0) go to the listener as the GL view's touch events, with the
-// fingers still touching as the event's whole set; typing sets the
-// keyboard's text and done flag. The life-cycle and message steps go to the
-// shell that listens for them.
+// fingers still touching as the event's whole set; typing, done and cancel
+// go to the listener's on-screen keyboard, and the life-cycle and message
+// steps to the shell that listens for them.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     virtual void SendMessageStep(const ScriptedInputStep& step) = 0;
     // The device turned to 1 to 4.
     virtual void DeviceOrientationStep(int orientation) = 0;
+    // keyboard-text (the open keyboard's whole text), keyboard-done or keyboard-cancel.
+    virtual void KeyboardStep(ScriptedInputKind kind, const std::string& text) = 0;
     // One touch event of the GL view: the changed touches and all touches.
     virtual void TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,
                                 int allCount) = 0;

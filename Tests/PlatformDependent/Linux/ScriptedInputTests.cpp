@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "PlatformDependent/Linux/ScriptedInput.h"
-#include "PlatformDependent/Linux/StandInKeyboard.h"
 
 namespace
 {
@@ -15,11 +14,9 @@ class ScriptedInputPlay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GetStandInKeyboard() = StandInKeyboard();
     }
     void TearDown() override
     {
-        GetStandInKeyboard() = StandInKeyboard();
     }
 
     static ScriptedInput Parsed(const char* contents)
@@ -41,6 +38,10 @@ public:
         log += step.objectName + "." + step.methodName + " ";
     }
     void DeviceOrientationStep(int orientation) override { log += "turn" + std::to_string(orientation) + " "; }
+    void KeyboardStep(ScriptedInputKind kind, const std::string& text) override
+    {
+        log += "keyboard" + std::to_string(static_cast<int>(kind)) + "[" + text + "] ";
+    }
     // "phase:identity@x,y<-px,py taps all:ids"
     void TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,
                         int allCount) override
@@ -91,17 +92,17 @@ TEST_F(ScriptedInputPlay, PressesAndTouchesBecomeGLViewTouchEventsWithTheFingers
     EXPECT_TRUE(input.IsFinished());
 }
 
-TEST_F(ScriptedInputPlay, TypingSetsTheKeyboardAndCancelEmptiesIt)
+TEST_F(ScriptedInputPlay, TypingDoneAndCancelGoToTheListenersKeyboard)
 {
-    ScriptedInput input = Parsed("1 keyboard-text Hello\n2 keyboard-done\n3 keyboard-text again\n4 keyboard-cancel\n");
-    input.PlayStepsDue(1);
-    EXPECT_EQ(GetStandInKeyboard().text, "Hello");
-    EXPECT_FALSE(GetStandInKeyboard().done);
-    input.PlayStepsDue(2);
-    EXPECT_TRUE(GetStandInKeyboard().done);
+    ScriptedInput input = Parsed("1 keyboard-text Hello there\n2 keyboard-done\n3 keyboard-text \n4 keyboard-cancel\n");
+    RecordingListener listener;
+    input.SetListener(&listener);
     input.PlayStepsDue(4);
-    EXPECT_EQ(GetStandInKeyboard().text, "");
-    EXPECT_TRUE(GetStandInKeyboard().done);
+    const auto kind = [](ScriptedInputKind k) { return std::to_string(static_cast<int>(k)); };
+    EXPECT_EQ(listener.log, "keyboard" + kind(ScriptedInputKind::KeyboardText) + "[Hello there] keyboard" +
+                                kind(ScriptedInputKind::KeyboardDone) + "[] keyboard" +
+                                kind(ScriptedInputKind::KeyboardText) + "[] keyboard" +
+                                kind(ScriptedInputKind::KeyboardCancel) + "[] ");
 }
 
 TEST(ScriptedInputWithoutListener, TouchesWithNoListenerAreDropped)
@@ -124,13 +125,13 @@ TEST_F(ScriptedInputPlay, HandsLifeCycleStepsAndMessagesToTheListenerInFileOrder
                                  "3 keyboard-text x\n"
                                  "3 become-active\n"
                                  "5 terminate\n");
-    // Without a listener those steps are dropped; the typing still plays.
+    // Without a listener those steps are dropped.
     input.PlayStepsDue(1);
     RecordingListener listener;
     input.SetListener(&listener);
     input.PlayStepsDue(4);
-    EXPECT_EQ(listener.log, std::to_string(static_cast<int>(ScriptedInputKind::BecomeActive)) + " ");
-    EXPECT_EQ(GetStandInKeyboard().text, "x");
+    EXPECT_EQ(listener.log, "keyboard" + std::to_string(static_cast<int>(ScriptedInputKind::KeyboardText)) + "[x] " +
+                                std::to_string(static_cast<int>(ScriptedInputKind::BecomeActive)) + " ");
     listener.log.clear();
     input.PlayStepsDue(5);
     EXPECT_EQ(listener.log, std::to_string(static_cast<int>(ScriptedInputKind::Terminate)) + " ");
