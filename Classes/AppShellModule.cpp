@@ -3,6 +3,10 @@
 #include "Classes/AppController.h"
 #include "Classes/SendMessageQueue.h"
 #include "Classes/UI/KeyboardDelegate.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
@@ -36,6 +40,23 @@ public:
         return keyboard != nullptr && keyboard->IsDone();
     }
     void HideOnScreenKeyboard() override { HideKeyboard(); }
+
+    // The managed SendMouseEvents.DoSendMouseEvents, looked up with the
+    // common classes; an exception it throws is logged and the frame goes on.
+    void SendMouseEvents(int mouseUsed, int skipRenderTextureCameras) override
+    {
+        ScriptingManager* scripting = GetScriptingManagerPtr();
+        const MethodHandle* method =
+            scripting != nullptr ? scripting->GetCommonClasses().Method(kCommonSendMouseEventsDoSendMouseEvents)
+                                 : nullptr;
+        if (method == nullptr)
+            return;
+        void* arguments[] = {&mouseUsed, &skipRenderTextureCameras};
+        MonoException* exception = nullptr;
+        ScriptingMethodInvoke(*method, nullptr, arguments, &exception);
+        if (exception != nullptr)
+            LogScriptingException(reinterpret_cast<MonoObject*>(exception), 0, nullptr);
+    }
 };
 
 PlayerApplicationShell gShell;
