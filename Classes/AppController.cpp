@@ -11,6 +11,7 @@
 #include "Classes/UI/Views.h"
 #include "Classes/UI/WindowAndViews.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/MotionInput.h"
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
@@ -262,12 +263,15 @@ void AppController::RecreateSurface(bool fromFrame)
         PresentSurface();
 }
 
-// The touches that arrived since the last frame settled, and the mouse
-// emulated from them, before the loop reads the input.
+// The touches that arrived since the last frame settled, the mouse emulated
+// from them and the motion readings polled, before the loop reads the input.
 void AppController::ProcessInputFrame()
 {
     const ScreenManager* screen = GetScreenManagerPtr();
     AdvanceInputFrame(screen != nullptr ? static_cast<float>(screen->GetHeight()) : 0.0f);
+    // No motion manager on this machine: zero readings, the orientation's attitude.
+    if (GetPlayerPause() == kPlayerRunning)
+        UpdateMotionInput(nullptr, screen != nullptr ? screen->GetScreenOrientation() : 1, GetMotionReadings());
 }
 
 void AppController::RunPlayerLoopFrame()

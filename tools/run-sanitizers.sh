@@ -5,7 +5,7 @@
 # - thread (build-tsan/, or $OVANA_TSAN_BUILD_DIR): ThreadSanitizer, the test
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
-#   reads on a second thread, web streams,
+#   reads on a second thread, web streams, the accelerometer's appends,
 #   the player; the planted finaliser-thread race and the coroutines of the
 #   script components, under the runtime's hybrid suspend; eight batched
 #   raycasts at once),
@@ -81,6 +81,7 @@ filtered_threaded_tests=(
   "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.* hybrid"
   "Tests/PlatformDependent/Linux/SocialPlatformTests SocialKitThreads*:SocialPlatform.Finalised*"
   "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
+  "Tests/Runtime/Input/InputTests MotionReadings.*"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/MotionReadings.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Utilities/ServiceSlot.h"
 
@@ -109,6 +110,7 @@ void AdvanceInputFrame(float screenHeight)
 {
     TouchTable& touches = GetTouchTable();
     touches.AdvanceFrame();
+    GetMotionReadings().SetInputFrame(touches.GetFrame());
     if (InputManager* input = GetInputManagerPtr())
         gEmulation.Emulate(touches, *input, GetEmulatedMouseEventQueue(), screenHeight);
 }
@@ -117,4 +119,6 @@ void ResetTouchInput()
 {
     GetTouchTable().Initialize();
     gEmulation.Reset();
+    GetMotionReadings().ClearAcceleration();
+    GetMotionReadings().SetInputFrame(GetTouchTable().GetFrame());
 }
