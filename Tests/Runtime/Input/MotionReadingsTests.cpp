@@ -33,7 +33,11 @@ TEST(MotionReadings, AppendsFromAThreadDuringClearsKeepTheListWhole)
     }
     accelerometer.join();
     EXPECT_LE(readings.GetAccelerationEvents().size(), static_cast<size_t>(kSamples));
-    EXPECT_EQ(readings.GetAcceleration().z, 3.0f);
+    // The list of a new frame starts with its first sample, whatever the last clear left.
+    readings.SetInputFrame(5000);
+    readings.AddAccelerationEvent(4.0f, 5.0f, 6.0f, 500.0);
+    ASSERT_EQ(readings.GetAccelerationEvents().size(), 1u);
+    EXPECT_EQ(readings.GetAcceleration().z, 6.0f);
 }
 
 TEST(MotionReadings, StartWithZerosAndAnUprightAttitude)
