@@ -102,6 +102,7 @@ void SetApplicationPaused(bool pause)
 void TerminateApplication()
 {
     ShutdownPlayer(true, true);
+    InputCleanup();
 }
 
 int GetClampedTargetFrameRate()
@@ -178,7 +179,10 @@ bool AppController::StartOvana()
         PrintfConsole("   gfx intialization failed\n");
         return false;
     }
-    // The motion sensors and the touch table are not built: their steps are Null.
+    // The touch table at frame 1 and the keyboard delegate ready before the
+    // first frame; this machine has no motion manager to start.
+    ResetTouchInput();
+    InitKeyboardDelegate();
 
     // The splash: its controller's orientation taken over, the loading indicator on it.
     if (SplashScreenController* splash = GetSplashScreenController())

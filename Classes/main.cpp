@@ -26,6 +26,7 @@
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/FrameStepClock.h"
 #include "PlatformDependent/Linux/PointerTouch.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/WindowAndViews.h"
 #include "Runtime/Input/RealtimeClock.h"
 #include "PlatformDependent/Linux/FrameWatchdog.h"
@@ -99,6 +100,15 @@ public:
         int allCount = 0;
         if (m_Pointer.Moved(ViewPoint(x, y), Now(), touch, all, allCount))
             gController.TouchesChanged(&touch, 1, all, allCount);
+    }
+
+    // Keys type into the on-screen keyboard while it is open.
+    void KeyPressed(Key key, const std::string& text) override
+    {
+        static const KeyboardDelegate::Key kKeys[] = {KeyboardDelegate::kKeyText, KeyboardDelegate::kKeyBackspace,
+                                                      KeyboardDelegate::kKeyReturn, KeyboardDelegate::kKeyEscape};
+        if (KeyboardDelegate* keyboard = GetKeyboardDelegate())
+            keyboard->KeyPressed(kKeys[key], text);
     }
 
 private:

@@ -151,6 +151,32 @@ void KeyboardDelegate::SetTypedText(const std::string& text)
         m_InputView->text = text;
 }
 
+void KeyboardDelegate::KeyPressed(Key key, const std::string& text)
+{
+    if (m_InputView == nullptr || m_Done)
+        return;
+    std::string& typed = m_InputView->text;
+    switch (key)
+    {
+    case kKeyText:
+        typed += text;
+        break;
+    case kKeyBackspace:
+        // One whole UTF-8 character: continuation bytes go with their lead.
+        while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80)
+            typed.pop_back();
+        if (!typed.empty())
+            typed.pop_back();
+        break;
+    case kKeyReturn:
+        Done();
+        break;
+    case kKeyEscape:
+        Cancel();
+        break;
+    }
+}
+
 // ---- The system keyboard -------------------------------------------------------------------------------
 // Our platform's keyboard comes up across the bottom of the root view and
 // announces itself, as the system's does, once the input is first responder.

@@ -84,6 +84,11 @@ public:
     void Cancel();
     // The player typed: the open input's whole text.
     void SetTypedText(const std::string& text);
+    // A key of a hardware keyboard while the keyboard is open: text is
+    // appended, backspace takes the last character off, Return is Done and
+    // Escape is Cancel.
+    enum Key { kKeyText, kKeyBackspace, kKeyReturn, kKeyEscape };
+    void KeyPressed(Key key, const std::string& text);
 
     // The notification observers.
     void KeyboardDidShow(const KeyboardNotificationInfo* info);

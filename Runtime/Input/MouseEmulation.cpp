@@ -122,3 +122,9 @@ void ResetTouchInput()
     GetMotionReadings().ClearAcceleration();
     GetMotionReadings().SetInputFrame(GetTouchTable().GetFrame());
 }
+
+void InputCleanup()
+{
+    GetTouchTable().Cleanup();
+    GetMotionReadings().ClearAcceleration();
+}

@@ -72,5 +72,8 @@ private:
 // touch table settled, then the mouse emulated into the input manager (when
 // one is loaded) with the screen's height.
 void AdvanceInputFrame(float screenHeight);
-// Touch table and emulation back to their start (start-up and shutdown).
+// Touch table and emulation back to their start (start-up).
 void ResetTouchInput();
+// At shutdown: every slot freed (the input frame keeps counting), the
+// acceleration list emptied.
+void InputCleanup();

@@ -119,6 +119,26 @@ TEST_F(KeyboardDelegateTest, TheMultiLineViewIs75HighOnDenseScreensAnd100Otherwi
     }
 }
 
+TEST_F(KeyboardDelegateTest, HardwareKeysTypeEraseWholeCharactersAndReturnOrEscapeClose)
+{
+    Open(false, "ab");
+    keyboard.KeyPressed(KeyboardDelegate::kKeyText, "c\xC3\xA9");
+    EXPECT_EQ(keyboard.GetKeyboardText(false), "ab" "c\xC3\xA9");
+    keyboard.KeyPressed(KeyboardDelegate::kKeyBackspace, "");
+    EXPECT_EQ(keyboard.GetKeyboardText(false), "abc");
+    keyboard.KeyPressed(KeyboardDelegate::kKeyReturn, "");
+    EXPECT_TRUE(keyboard.IsDone());
+    EXPECT_EQ(keyboard.GetKeyboardText(false), "abc");
+    keyboard.KeyPressed(KeyboardDelegate::kKeyText, "x");
+    EXPECT_EQ(keyboard.GetKeyboardText(false), "abc") << "keys reach only an open keyboard";
+
+    Open(true, "note");
+    keyboard.KeyPressed(KeyboardDelegate::kKeyBackspace, "");
+    keyboard.KeyPressed(KeyboardDelegate::kKeyEscape, "");
+    EXPECT_TRUE(keyboard.IsCanceled());
+    EXPECT_EQ(keyboard.GetKeyboardText(true), "");
+}
+
 TEST_F(KeyboardDelegateTest, RotationHidesAndReshowsAVisibleKeyboard)
 {
     Open(true);
