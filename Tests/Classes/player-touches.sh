@@ -2,7 +2,8 @@
 # Touches through the player: scripted touch steps on a 640 x 480 view reach
 # a game script as Input's touches and as the emulated mouse, a frame late
 # for nothing; under Xvfb a click in the player's window is one press of
-# mouse button 0 (skipped, exit 77, without xvfb-run).
+# mouse button 0, and its keys type into the demo's text field (skipped,
+# exit 77, without xvfb-run).
 # Usage: player-touches.sh <ovana-player> <ovana-databuilder> <demo Data folder> <script image> [xvfb]
 set -u
 player=$1
@@ -30,9 +31,30 @@ if [ "$mode" = "xvfb" ]; then
   xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     "$1" --data "$2" --screen 640x480 --frames 3000 --real-time --frame-time 0.02 --log "$3" >/dev/null 2>&1 &
     pid=$!
-    "$4" ovana-player click 100 100 && sleep 0.5
+    "$4" ovana-player click 100 100
+    for i in $(seq 1 300); do grep -q "^TouchLog: .*\[0 3\]" "$3" && break; sleep 0.1; done
     "$4" ovana-player close
     wait $pid' _ "$player" "$data" "$work/window.log" "$poke" || fail "player under Xvfb"
+  # The demo's text field ("Name") clicked; once the script has seen the
+  # finger lift (the keyboard opened with the press), typed into with the
+  # window's keys (h, i, backspace, e, y) and Return.
+  gui="$work/gui/Data"
+  mkdir -p "$gui/Managed"
+  cp "$demo"/Managed/*.dll "$scripts" "$gui/Managed/"
+  "$builder" --camera-script "$(basename "$scripts")" TouchLog "$gui" >"$work/gui-builder.txt" 2>&1 ||
+    fail "the builder refuses the camera script with the GUI"
+  xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    "$1" --data "$2" --frames 3000 --real-time --frame-time 0.02 --log "$3" >/dev/null 2>&1 &
+    pid=$!
+    "$4" ovana-player click 60 122
+    for i in $(seq 1 300); do grep -q "^TouchLog: .*\[0 3\]" "$3" && break; sleep 0.1; done
+    "$4" ovana-player type hi && "$4" ovana-player key BackSpace && "$4" ovana-player type ey
+    "$4" ovana-player key Return
+    for i in $(seq 1 300); do grep -q "DemoGUI: text field" "$3" && break; sleep 0.1; done
+    "$4" ovana-player close
+    wait $pid' _ "$player" "$gui" "$work/keys.log" "$poke" || fail "player with keys under Xvfb"
+  grep -qF "DemoGUI: text field 'Namehey'" "$work/keys.log" ||
+    fail "the window's keys did not type into the field: $(grep -F "DemoGUI: text field" "$work/keys.log")"
   downs=$(grep -c "down True" "$work/window.log")
   [ "$downs" -eq 1 ] || fail "a click gives $downs frames with GetMouseButtonDown(0), not 1"
   grep -q "down True held True mouse 100,380" "$work/window.log" || fail "the click is not at (100, 380)"
