@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
+#include "PlatformDependent/Linux/OpenALOutput.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 namespace
@@ -60,16 +61,20 @@ public:
 };
 
 PlayerApplicationShell gShell;
+// The audio kit plays on the default device; without one the kit finds no driver.
+OpenALDeviceOutput gAudioOutput;
 
 void InstallAppShell()
 {
     SetApplicationShell(&gShell);
+    AudioKit::SetPlatformOutput(&gAudioOutput);
     SetPlayerLoopHook(kHookShellMessages, &ProcessShellMessages);
 }
 
 void UninstallAppShell()
 {
     SetPlayerLoopHook(kHookShellMessages, nullptr);
+    AudioKit::SetPlatformOutput(nullptr);
     SetApplicationShell(nullptr);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
@@ -44,6 +45,7 @@
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Input/Module/InputModule.h"
 #include "Runtime/Misc/ApplicationShell.h"
+#include "Runtime/Misc/AudioServices.h"
 #include "Runtime/Misc/LevelLoader.h"
 #include "Runtime/Misc/LevelRandomGenerators.h"
 #include "Runtime/Misc/MiscRegistration.h"
@@ -81,6 +83,7 @@ DECLARE_CLASS_ENTRY(Mesh)
 DECLARE_CLASS_ENTRY(Shader)
 DECLARE_CLASS_ENTRY(TextAsset)
 DECLARE_CLASS_ENTRY(AnimationClip)
+DECLARE_CLASS_ENTRY(AudioClip)
 DECLARE_CLASS_ENTRY(Cubemap)
 DECLARE_CLASS_ENTRY(GUILayer)
 DECLARE_CLASS_ENTRY(RenderSettings)
@@ -100,6 +103,7 @@ DECLARE_CLASS_ENTRY(PreloadData)
 DECLARE_CLASS_ENTRY(LODGroup)
 DECLARE_CLASS_ENTRY(RenderTexture)
 DECLARE_CLASS_ENTRY(TimeManager)
+DECLARE_CLASS_ENTRY(AudioManager)
 DECLARE_CLASS_ENTRY(InputManager)
 DECLARE_CLASS_ENTRY(RenderManager)
 DECLARE_CLASS_ENTRY(QualitySettings)
@@ -125,7 +129,7 @@ const EngineModule kGraphicsModule = {"Graphics", kGraphicsEntries,
 const EngineModule* const kModules[] = {
     &kBaseClassesModule, &kGraphicsModule, &kInputModule,   &kGameCodeModule,   &kMiscModule,       &kNetworkModule,
     &kGfxDeviceModule,   &kFiltersModule,  &kFontModule, &kCameraModule,  &kPreloadModule,   &kWebPluginModule, &kIMGUIModule,
-    &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kGameCenterModule,
+    &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kAudioModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
     &kSocialBindingsModule,
@@ -140,11 +144,11 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
     &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
     &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_AnimationClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
+    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_AnimationClip, &RegisterClass_AudioClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
-    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_TimeManager, &RegisterClass_InputManager,
+    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
@@ -255,6 +259,7 @@ const ServiceRow kServices[] = {
     {"audio scripts", &IsAudioScriptServicesInstalled},
     {"script render callbacks", &IsScriptRenderCallbacksInstalled},
     {"script GUI callbacks", &IsScriptGUICallbacksInstalled},
+    {"audio", &IsAudioServicesInstalled},
     {"mesh batches", [] { return IsBatchGroupRendererInstalled(kRendererMesh); }},
     {"particle batches", [] { return IsBatchGroupRendererInstalled(kRendererParticleSystem); }},
     {"render manager query", &IsRenderManagerQueryInstalled},

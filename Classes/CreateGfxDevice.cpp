@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -286,7 +287,8 @@ void PresentSurface()
         return;
     if (gDisplay == nullptr || !gDisplay->MakeCurrent())
         return;
-    PreparePresent(gSurface, &LowerResBlit);
+    static const PresentScreenshotStep kScreenshot = {&IsScreenshotQueued, &UpdateCaptureScreenshot};
+    PreparePresent(gSurface, &LowerResBlit, &kScreenshot);
     if (gSurface.colorRenderbuffer == 0)
         PrintfConsole("failed to present renderbuffer (%s:%i)\n", __FILE__, __LINE__);
     else

@@ -320,11 +320,19 @@ void DestroySurfaceBuffers(GLSurfaceDesc& surface)
 }
 
 // ---- Present -------------------------------------------------------------------------------------------
-void PreparePresent(GLSurfaceDesc& surface, LowerResBlitFunction lowerResBlit)
+void PreparePresent(GLSurfaceDesc& surface, LowerResBlitFunction lowerResBlit, const PresentScreenshotStep* screenshot)
 {
     const std::uint32_t resolved = surface.targetFramebuffer != 0 ? surface.targetFramebuffer : surface.framebuffer;
     if (surface.samples >= 2 && gHasFramebufferMultisample && surface.msaaFramebuffer != 0)
         ResolveInto(surface, resolved);
+    // A multisampled framebuffer cannot be read: the screenshot reads the
+    // frame where the resolve put it, at the engine's own size.
+    if (screenshot != nullptr && screenshot->queued())
+    {
+        SurfaceGL().BindFramebuffer(GL_FRAMEBUFFER, resolved);
+        screenshot->read();
+        BindDefaultFramebuffer();
+    }
     if (surface.targetFramebuffer != 0)
     {
         SetDefaultFramebuffer(surface.framebuffer);

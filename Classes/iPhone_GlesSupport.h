@@ -84,8 +84,16 @@ void DestroySurfaceBuffers(GLSurfaceDesc& surface);
 using LowerResBlitFunction = void (*)(std::uint32_t targetTexture, std::uint32_t targetWidth,
                                       std::uint32_t targetHeight, std::uint32_t surfaceWidth,
                                       std::uint32_t surfaceHeight);
-// Resolve, stretch and discard, leaving the main framebuffer's colour as the frame.
-void PreparePresent(GLSurfaceDesc& surface, LowerResBlitFunction lowerResBlit);
+// The engine's queued screenshot, read from the resolved frame while presenting.
+struct PresentScreenshotStep
+{
+    bool (*queued)();
+    void (*read)();
+};
+// Resolve, let a queued screenshot read the resolved frame, stretch and
+// discard, leaving the main framebuffer's colour as the frame.
+void PreparePresent(GLSurfaceDesc& surface, LowerResBlitFunction lowerResBlit,
+                    const PresentScreenshotStep* screenshot = nullptr);
 // After the present: a new colour depth rebuilds everything; a new screen
 // size or sample count the extra buffers.
 void UpdateSurfaceAfterPresent(GLSurfaceDesc& surface, bool use32BitDisplayBuffer, int screenWidth,

@@ -142,7 +142,7 @@ if(NOT DEFINED OVANA_RUNTIME_AREAS)
     Utilities Allocator Threads Math Filters/Mesh Geometry Shaders/Properties Shaders/VertexBuffers External/prismoda/Library
     GfxDevice Graphics BaseClasses Serialize
     Graphics/Transform Input GameCode Misc Input/Module Network Graphics/Texture GfxDevice/Module Shaders External/prismoda/Library/Runtime Graphics/Texture/Builtin GfxDevice/opengles20 GfxDevice/opengles Filters Filters/Misc GfxDevice/BatchRenderer Camera IMGUI
-    Mono Scripting Shaders/Asset vektrum Animation Dynamics/Kit Dynamics ExportGenerated/iPhonePlayer-armv7)
+    Mono Scripting Shaders/Asset vektrum Animation Dynamics/Kit Dynamics Audio/Kit Audio ExportGenerated/iPhonePlayer-armv7)
 endif()
 
 # The platform layer's folder: it implements what the core declares for the

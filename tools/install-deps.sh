@@ -10,7 +10,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   libegl-dev libgles-dev libx11-dev xvfb
   libmono-2.0-dev libmono-corlib4.5-cil mono-mcs
-  libbullet-dev libopenal-dev
+  libbullet-dev libopenal-dev libsndfile1-dev libxmp-dev
   clang libclang-rt-14-dev
   flex bison
 )

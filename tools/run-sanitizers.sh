@@ -5,7 +5,8 @@
 # - thread (build-tsan/, or $OVANA_TSAN_BUILD_DIR): ThreadSanitizer, the test
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
-#   reads on a second thread, web streams, the accelerometer's appends,
+#   reads on a second thread, web streams, the audio kit's mixer and stream
+#   threads, the accelerometer's appends,
 #   the player; the planted finaliser-thread race and the coroutines of the
 #   script components, under the runtime's hybrid suspend; eight batched
 #   raycasts at once),
@@ -68,6 +69,8 @@ threaded_tests=(
   Tests/Runtime/Misc/PlayerTests
   Tests/Runtime/Shaders/Asset/ShaderAssetTests
   Tests/PlatformDependent/Linux/GameCenterTests
+  Tests/Runtime/Audio/Kit/AudioKitTests
+  Tests/Runtime/Audio/AudioTests
 )
 # Test executables run for some of their tests: the executable, its filter and
 # the runtime's suspend mode ("preemptive", the player's, unless a third word

@@ -7,6 +7,7 @@
 
 #include "DataTools/DataBuilder/BuiltinGUISkin.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoAudioClips.h"
 #include "DataTools/DataBuilder/DemoAnimationClips.h"
 #include "DataTools/DataBuilder/DemoLevelLighting.h"
 #include "DataTools/DataBuilder/DemoLevelScenery.h"
@@ -510,6 +511,7 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
         AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
     // The first level's objects that draw with the materials join its file now.
     AddDemoLevelMeshes(build, kDemoDataFiles[0].fileName);
+    AddDemoAudioClips(build, fileName);
     AddDemoAnimationClips(build, fileName, gDemoScripts[kDemoScript]);
 }
 

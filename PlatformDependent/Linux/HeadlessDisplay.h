@@ -45,6 +45,8 @@ public:
     ContextAPI GetAPI() const override { return m_API; }
     bool MakeCurrent() override;
     void Present() override;
+    // The shell's surface reads a queued screenshot while presenting.
+    bool ReadsQueuedScreenshotInPresent() const override { return m_MainSurface != nullptr; }
     bool ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba32) override;
     int GetWidth() const override { return m_MainSurface != nullptr ? m_MainSurface->GetWidth() : m_Width; }
     int GetHeight() const override { return m_MainSurface != nullptr ? m_MainSurface->GetHeight() : m_Height; }

@@ -59,11 +59,17 @@ public:
     void DeleteVBO(VBO* vbo) override { UnlinkAndDeleteVBO(vbo); }
 
     void PresentFrame() override { m_Display.Present(); }
+    bool ReadsQueuedScreenshotInPresent() const override { return m_Display.ReadsQueuedScreenshotInPresent(); }
     void FinishRendering() override { GL().Finish(); }
     bool CaptureScreenshot(int left, int bottom, int width, int height, std::uint8_t* rgba32) override
     {
+        // An error a draw left pending is not the read's; a read the GL
+        // refuses (a multisampled framebuffer, say) is a failed capture.
+        for (int pending = 0; pending < 16 && GL().GetError() != GL_NO_ERROR; ++pending)
+        {
+        }
         GL().ReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-        return true;
+        return GL().GetError() == GL_NO_ERROR;
     }
 
     void ImmediateVertex(float x, float y, float z) override { AppendImmediateVertex(*this, m_Immediate, x, y, z); }

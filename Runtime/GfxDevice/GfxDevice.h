@@ -260,6 +260,9 @@ public:
     // Read by the player's render step and the GUI.
     bool IsInsideFrame() const { return m_InsideFrame; }
     virtual void PresentFrame() = 0;
+    // Whether PresentFrame reads a queued screenshot itself (its display's
+    // surface does, after resolving): the player loop then leaves it be.
+    virtual bool ReadsQueuedScreenshotInPresent() const { return false; }
     // False while the device is lost (never on the OpenGL ES devices).
     virtual bool IsValidState() { return true; }
     virtual bool HandleInvalidState() { return true; }

@@ -41,6 +41,10 @@ public:
     virtual bool MakeCurrent() = 0;
     // Hands the finished frame on (the default framebuffer stays bound).
     virtual void Present() = 0;
+    // Whether Present itself lets the engine read a queued screenshot, from
+    // the finished frame once a multisampled surface is resolved; otherwise
+    // the engine reads it from the bound framebuffer before presenting.
+    virtual bool ReadsQueuedScreenshotInPresent() const { return false; }
     // Reads a rectangle of the surface as 4 bytes per pixel (red, green, blue,
     // alpha), bottom row first. False without a context or outside the surface.
     virtual bool ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba32) = 0;

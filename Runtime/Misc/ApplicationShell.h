@@ -34,8 +34,6 @@ public:
     virtual ~ApplicationShell() = default;
 
     // -- The player.
-    // The audio manager's pause, reached through the shell until audio has its services.
-    virtual void SetAudioPaused(bool paused) = 0;
     virtual void OnPlayerResume() = 0;
     // The screen manager: the cursor left the window; cursor locking is forbidden.
     virtual void CursorLeftWindow() = 0;
@@ -107,7 +105,6 @@ public:
 class NullApplicationShell : public ApplicationShell
 {
 public:
-    void SetAudioPaused(bool) override {}
     void OnPlayerResume() override {}
     void CursorLeftWindow() override {}
     void WritePlayerPreferences() override {}

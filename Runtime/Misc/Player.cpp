@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/RendererServices.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
+#include "Runtime/Misc/AudioServices.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/GameObjectUtility.h"

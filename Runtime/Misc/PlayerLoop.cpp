@@ -490,8 +490,9 @@ void PresentFrame()
 {
     if (IsGfxDevice())
     {
-        // The finished frame is read back before the device presents it.
-        if (IsScreenshotQueued())
+        // The finished frame is read back before the device presents it,
+        // unless the device's present reads it once resolved.
+        if (IsScreenshotQueued() && !GetGfxDevice().ReadsQueuedScreenshotInPresent())
             UpdateCaptureScreenshot();
         GetGfxDevice().PresentFrame();
     }

@@ -65,7 +65,7 @@ void SetPlayerPauseState(int state)
     if (GetBuildSettingsPtr() == nullptr)
         return;
 
-    GetApplicationShell().SetAudioPaused(state != kPlayerRunning);
+    GetAudioServices().SetPaused(state != kPlayerRunning);
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetPause(state != kPlayerRunning);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -143,6 +145,44 @@ TEST_F(GLSurfaceTest, ALowerResolutionMultisampledPresent)
     EXPECT_EQ(scope.GL().calls, expected);
     EXPECT_EQ(blits, (std::vector<std::string>{std::to_string(surface.targetTexture) + " 384x576 onto 640x960"}));
     EXPECT_EQ(GetDefaultFramebuffer(), surface.msaaFramebuffer) << "the next frame draws multisampled again";
+}
+
+// A queued screenshot reads the frame where the resolve put it (a
+// multisampled framebuffer cannot be read), before the stretch; with none
+// queued the present binds nothing more.
+bool gScreenshotQueued = false;
+std::vector<std::string>* gScreenshotCalls = nullptr;
+bool ScreenshotQueued() { return gScreenshotQueued; }
+void ReadScreenshot() { gScreenshotCalls->push_back("screenshot read"); }
+
+TEST_F(GLSurfaceTest, AQueuedScreenshotReadsTheResolvedFrame)
+{
+    GLSurfaceDesc surface = Surface(640, 960, 384, 576, 4);
+    CreateMainBuffers(surface);
+    const PresentScreenshotStep step = {&ScreenshotQueued, &ReadScreenshot};
+    gScreenshotCalls = &scope.GL().calls;
+
+    gScreenshotQueued = false;
+    scope.GL().calls.clear();
+    PreparePresent(surface, &CountBlit, &step);
+    const std::vector<std::string> unqueued = scope.GL().calls;
+
+    gScreenshotQueued = true;
+    scope.GL().calls.clear();
+    PreparePresent(surface, &CountBlit, &step);
+    const std::vector<std::string>& calls = scope.GL().calls;
+    const auto read = std::find(calls.begin(), calls.end(), "screenshot read");
+    ASSERT_NE(read, calls.end()) << scope.GL().Joined();
+    ASSERT_GE(read - calls.begin(), 3);
+    EXPECT_EQ(*(read - 2), "BlitFramebuffer(0, 0, 384, 576, 0, 0, 384, 576, 16384, 9728)") << "after the resolve";
+    EXPECT_EQ(*(read - 1), "BindFramebuffer(" + kFramebuffer + ", " + std::to_string(surface.targetFramebuffer) + ")");
+    ASSERT_NE(read + 1, calls.end());
+    EXPECT_EQ(*(read + 1), "BindFramebuffer(" + kFramebuffer + ", " + std::to_string(surface.msaaFramebuffer) + ")")
+        << "the engine's framebuffer again";
+    std::vector<std::string> withoutTheRead(calls.begin(), read - 1);
+    withoutTheRead.insert(withoutTheRead.end(), read + 2, calls.end());
+    EXPECT_EQ(withoutTheRead, unqueued) << "the present's other steps are unchanged";
+    gScreenshotCalls = nullptr;
 }
 
 // Without the extension the sample count is ignored: no multisampled buffer.

@@ -28,6 +28,7 @@ Service GUI scripts: real
 Service audio scripts: Null
 Service script render callbacks: real
 Service script GUI callbacks: real
+Service audio: real
 Service mesh batches: real
 Service particle batches: Null
 Service render manager query: real

@@ -195,8 +195,8 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     manager.Unlock();
     // Three textures, the sphere, the demo's four shaders, the sky (its
     // shader, three face textures and material), the three materials, then
-    // the two animation clips.
-    ASSERT_EQ(pathIDs.size(), 18u);
+    // the six audio clips and the two animation clips.
+    ASSERT_EQ(pathIDs.size(), 24u);
     for (std::size_t i = 0; i < 3; ++i)
     {
         const auto& texture = expected[i];

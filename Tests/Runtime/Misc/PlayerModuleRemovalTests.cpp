@@ -113,6 +113,7 @@ const Removal kRemovals[] = {
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
     {"Dynamics", "physics kit;"},
+    {"Audio", "audio;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},

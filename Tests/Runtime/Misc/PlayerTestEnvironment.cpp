@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
+#include "Runtime/Misc/AudioServices.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -193,6 +194,7 @@ PlayerFixture::~PlayerFixture()
     SetPlayerLoopStepObserver(nullptr);
     ClearPlayerLoopHooks();
     SetApplicationShell(nullptr);
+    SetAudioServices(nullptr);
     SetGfxDevice(nullptr);
     ResetPlayerState();
     GetTimeManager().SetTimeScale(1.0f);

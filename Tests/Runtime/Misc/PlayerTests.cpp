@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ApplicationShell.h"
+#include "Runtime/Misc/AudioServices.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
@@ -31,10 +32,16 @@ std::vector<std::string>& ServiceCalls()
     static std::vector<std::string> calls;
     return calls;
 }
+class RecordingAudio : public NullAudioServices
+{
+public:
+    void SetPaused(bool paused) override { ServiceCalls().push_back(paused ? "audio paused" : "audio resumed"); }
+};
+RecordingAudio gRecordingAudio;
+
 class RecordingShell : public NullApplicationShell
 {
 public:
-    void SetAudioPaused(bool paused) override { ServiceCalls().push_back(paused ? "audio paused" : "audio resumed"); }
     void OnPlayerResume() override { ServiceCalls().push_back("resume hook"); }
     void CursorLeftWindow() override { ServiceCalls().push_back("cursor left"); }
 };
@@ -45,6 +52,7 @@ void InstallRecordingServices()
 {
     ServiceCalls().clear();
     SetApplicationShell(&gRecordingShell);
+    SetAudioServices(&gRecordingAudio);
 }
 
 TEST(PlayerPause, PausingTwiceSendsOneMessageAndAudioPauseIsIgnoredWhilePaused)

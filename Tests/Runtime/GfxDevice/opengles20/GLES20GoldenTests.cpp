@@ -2,6 +2,8 @@
 // by decoded pixels with PNG files under Golden/.
 #include "Tests/Runtime/GfxDevice/opengles20/HeadlessGLES20Fixture.h"
 
+#include <vector>
+
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
 
@@ -183,5 +185,21 @@ TEST_F(FixedFunctionGoldenTest, AlphaTestGreater)
     DrawColouredTriangles();
     ExpectNoMessages();
     ExpectFrameMatchesGolden("FixedFunctionAlphaTestGreater");
+}
+
+// A read the GL refuses is a failed capture, never a frame of whatever the
+// buffer held; an error a draw left pending is not the read's.
+TEST_F(GLES20GoldenTest, AScreenshotTheGLRefusesFails)
+{
+    std::vector<std::uint8_t> pixels(kWidth * kHeight * 4);
+    GLuint incomplete = 0;
+    glGenFramebuffers(1, &incomplete);
+    glBindFramebuffer(GL_FRAMEBUFFER, incomplete);
+    EXPECT_FALSE(device->CaptureScreenshot(0, 0, kWidth, kHeight, pixels.data())) << "a framebuffer with no colour";
+    glBindFramebuffer(GL_FRAMEBUFFER, display.GetDefaultFramebuffer());
+    glDeleteFramebuffers(1, &incomplete);
+    glEnable(0xFFFF); // GL_INVALID_ENUM, pending
+    EXPECT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, pixels.data()));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 } // namespace

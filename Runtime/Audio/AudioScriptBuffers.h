@@ -1,0 +1,40 @@
+#pragma once
+// The two float arrays scripts read audio through: one for clip reads, one
+// for filter reads. With a scripting domain they are managed float arrays,
+// pinned for their whole life so the kit's threads may write into them while
+// the collector runs; without one, plain memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class AudioScriptBuffers
+{
+public:
+    AudioScriptBuffers(size_t clipFloats, size_t filterFloats);
+    ~AudioScriptBuffers();
+    AudioScriptBuffers(const AudioScriptBuffers&) = delete;
+    AudioScriptBuffers& operator=(const AudioScriptBuffers&) = delete;
+
+    float* ClipData() const { return m_Clip.data; }
+    size_t ClipSize() const { return m_Clip.size; }
+    float* FilterData() const { return m_Filter.data; }
+    size_t FilterSize() const { return m_Filter.size; }
+    // The managed arrays, or null without a domain.
+    void* ClipArray() const { return m_Clip.array; }
+    void* FilterArray() const { return m_Filter.array; }
+
+private:
+    struct Buffer
+    {
+        void* array = nullptr;
+        uint32_t pin = 0;
+        float* data = nullptr;
+        size_t size = 0;
+        std::vector<float> native;
+    };
+    static void Make(Buffer& buffer, size_t floats);
+    static void Free(Buffer& buffer);
+    Buffer m_Clip;
+    Buffer m_Filter;
+};
