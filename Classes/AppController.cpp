@@ -6,15 +6,19 @@
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "Classes/CreateGfxDevice.h"
 #include "Classes/UI/DeviceOrientation.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/Views.h"
 #include "Classes/UI/WindowAndViews.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/MotionInput.h"
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/MouseEmulation.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/GfxDevice/Module/GfxDeviceModule.h"
 #include "Runtime/Misc/ApplicationShell.h"
@@ -98,6 +102,7 @@ void SetApplicationPaused(bool pause)
 void TerminateApplication()
 {
     ShutdownPlayer(true, true);
+    InputCleanup();
 }
 
 int GetClampedTargetFrameRate()
@@ -174,7 +179,10 @@ bool AppController::StartOvana()
         PrintfConsole("   gfx intialization failed\n");
         return false;
     }
-    // The motion sensors and the touch table are not built: their steps are Null.
+    // The touch table at frame 1 and the keyboard delegate ready before the
+    // first frame; this machine has no motion manager to start.
+    ResetTouchInput();
+    InitKeyboardDelegate();
 
     // The splash: its controller's orientation taken over, the loading indicator on it.
     if (SplashScreenController* splash = GetSplashScreenController())
@@ -231,7 +239,7 @@ void AppController::Repaint()
         RecreateSurface(true);
         SetSurfaceLayoutChanged(false);
     }
-    // ProcessInputFrame: the motion sensors and the touch table are not built.
+    ProcessInputFrame();
     RunPlayerLoopFrame();
     ++m_FramesRun;
     if (!m_ShutDown)
@@ -257,6 +265,17 @@ void AppController::RecreateSurface(bool fromFrame)
     m_RecreatingSurface = false;
     if (!fromFrame)
         PresentSurface();
+}
+
+// The touches that arrived since the last frame settled, the mouse emulated
+// from them and the motion readings polled, before the loop reads the input.
+void AppController::ProcessInputFrame()
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    AdvanceInputFrame(screen != nullptr ? static_cast<float>(screen->GetHeight()) : 0.0f);
+    // No motion manager on this machine: zero readings, the orientation's attitude.
+    if (GetPlayerPause() == kPlayerRunning)
+        UpdateMotionInput(nullptr, screen != nullptr ? screen->GetScreenOrientation() : 1, GetMotionReadings());
 }
 
 void AppController::RunPlayerLoopFrame()
@@ -346,6 +365,34 @@ void AppController::DeviceOrientationStep(int orientation)
     if (OvanaWindow* window = GetMainWindow())
         if (window->rootViewController != nullptr)
             AttemptRotationToDeviceOrientation(*window->rootViewController);
+}
+
+void AppController::KeyboardStep(ScriptedInputKind kind, const std::string& text)
+{
+    KeyboardDelegate* keyboard = GetKeyboardDelegate();
+    if (keyboard == nullptr)
+        return;
+    if (kind == ScriptedInputKind::KeyboardText)
+        keyboard->SetTypedText(text);
+    else if (kind == ScriptedInputKind::KeyboardDone)
+        keyboard->Done();
+    else if (kind == ScriptedInputKind::KeyboardCancel)
+        keyboard->Cancel();
+}
+
+void AppController::TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,
+                                   int allCount)
+{
+    const EAGLView* view = GetGLView();
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (view == nullptr || screen == nullptr || view->GetBounds().width <= 0.0f || view->GetBounds().height <= 0.0f)
+        return;
+    TouchViewGeometry geometry;
+    geometry.viewWidth = view->GetBounds().width;
+    geometry.viewHeight = view->GetBounds().height;
+    geometry.screenWidth = static_cast<float>(screen->GetWidth());
+    geometry.screenHeight = static_cast<float>(screen->GetHeight());
+    GetTouchTable().Update(changed, changedCount, all, allCount, geometry);
 }
 
 void AppController::SendMessageStep(const ScriptedInputStep& step)

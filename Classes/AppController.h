@@ -89,8 +89,14 @@ public:
     void SendMessageStep(const ScriptedInputStep& step) override;
     // The platform rotates the window's root controller when it allows it.
     void DeviceOrientationStep(int orientation) override;
+    // Typing, done and cancel on the open on-screen keyboard.
+    void KeyboardStep(ScriptedInputKind kind, const std::string& text) override;
+    // The GL view's touches into the touch table, its points mapped to the screen.
+    void TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,
+                        int allCount) override;
 
 private:
+    void ProcessInputFrame();
     void RunPlayerLoopFrame();
 
     SystemVersionFlags m_Flags;

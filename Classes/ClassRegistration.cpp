@@ -38,12 +38,13 @@
 #include "Runtime/Filters/CreatePrimitive.h"
 #include "Runtime/Filters/Mesh/PhysicsCookingKit.h"
 #include "Runtime/Graphics/Texture/RenderManagerQuery.h"
-#include "Runtime/Input/InputSource.h"
+#include "Runtime/Input/MouseEmulation.h"
 #include "Runtime/Shaders/MaterialShaderHost.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamFileOpener.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
+#include "Runtime/Input/Module/InputModule.h"
 #include "Runtime/Misc/ApplicationShell.h"
 #include "Runtime/Misc/AudioServices.h"
 #include "Runtime/Misc/LevelLoader.h"
@@ -104,6 +105,7 @@ DECLARE_CLASS_ENTRY(LODGroup)
 DECLARE_CLASS_ENTRY(RenderTexture)
 DECLARE_CLASS_ENTRY(TimeManager)
 DECLARE_CLASS_ENTRY(AudioManager)
+DECLARE_CLASS_ENTRY(InputManager)
 DECLARE_CLASS_ENTRY(RenderManager)
 DECLARE_CLASS_ENTRY(QualitySettings)
 DECLARE_CLASS_ENTRY(NotificationManager)
@@ -148,7 +150,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
-    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager,
+    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
@@ -274,7 +276,7 @@ const ServiceRow kServices[] = {
     {"web stream files", &IsWebStreamFileOpenerInstalled},
     {"web stream downloads", &IsDownloadWebStreamsInstalled},
     {"networking kit", &IsNetworkingKitInstalled},
-    {"touch input", &IsInputSourceInstalled},
+    {"emulated mouse events", &IsEmulatedMouseEventQueueInstalled},
     {"game object hierarchy", &IsGameObjectHierarchyInstalled},
     {"application shell", &IsApplicationShellInstalled},
     {"level loader", &IsLevelLoaderInstalled},

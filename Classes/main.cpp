@@ -25,6 +25,10 @@
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/FrameStepClock.h"
+#include "PlatformDependent/Linux/PointerTouch.h"
+#include "Classes/UI/KeyboardDelegate.h"
+#include "Classes/UI/WindowAndViews.h"
+#include "Runtime/Input/RealtimeClock.h"
 #include "PlatformDependent/Linux/FrameWatchdog.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/LocalGameServicesKit.h"
@@ -81,6 +85,45 @@ public:
         if (!gController.IsShutDown())
             gController.ApplicationWillTerminate();
     }
+    void PointerButton(bool down, int x, int y, unsigned long time) override
+    {
+        PlatformTouch touch;
+        std::uintptr_t all[1];
+        int allCount = 0;
+        if (m_Pointer.Button(down, ViewPoint(x, y), time, Now(), touch, all, allCount))
+            gController.TouchesChanged(&touch, 1, all, allCount);
+    }
+    void PointerMoved(int x, int y, unsigned long) override
+    {
+        PlatformTouch touch;
+        std::uintptr_t all[1];
+        int allCount = 0;
+        if (m_Pointer.Moved(ViewPoint(x, y), Now(), touch, all, allCount))
+            gController.TouchesChanged(&touch, 1, all, allCount);
+    }
+
+    // Keys type into the on-screen keyboard while it is open.
+    void KeyPressed(Key key, const std::string& text) override
+    {
+        static const KeyboardDelegate::Key kKeys[] = {KeyboardDelegate::kKeyText, KeyboardDelegate::kKeyBackspace,
+                                                      KeyboardDelegate::kKeyReturn, KeyboardDelegate::kKeyEscape};
+        if (KeyboardDelegate* keyboard = GetKeyboardDelegate())
+            keyboard->KeyPressed(kKeys[key], text);
+    }
+
+private:
+    // Window pixels to the GL view's points: the window shows the view's surface.
+    static Vector2f ViewPoint(int x, int y)
+    {
+        const EAGLView* view = GetGLView();
+        if (view == nullptr || gWindow.GetWidth() <= 0 || gWindow.GetHeight() <= 0)
+            return Vector2f(float(x), float(y));
+        return Vector2f(float(x) * view->GetBounds().width / float(gWindow.GetWidth()),
+                        float(y) * view->GetBounds().height / float(gWindow.GetHeight()));
+    }
+    static double Now() { return GetRealtimeClock().GetTimeSinceStartup(); }
+
+    PointerTouch m_Pointer;
 };
 WindowEvents gWindowEvents;
 

@@ -141,7 +141,7 @@ if(NOT DEFINED OVANA_RUNTIME_AREAS)
   set(OVANA_RUNTIME_AREAS
     Utilities Allocator Threads Math Filters/Mesh Geometry Shaders/Properties Shaders/VertexBuffers External/prismoda/Library
     GfxDevice Graphics BaseClasses Serialize
-    Graphics/Transform Input GameCode Misc Network Graphics/Texture GfxDevice/Module Shaders External/prismoda/Library/Runtime Graphics/Texture/Builtin GfxDevice/opengles20 GfxDevice/opengles Filters Filters/Misc GfxDevice/BatchRenderer Camera IMGUI
+    Graphics/Transform Input GameCode Misc Input/Module Network Graphics/Texture GfxDevice/Module Shaders External/prismoda/Library/Runtime Graphics/Texture/Builtin GfxDevice/opengles20 GfxDevice/opengles Filters Filters/Misc GfxDevice/BatchRenderer Camera IMGUI
     Mono Scripting Shaders/Asset vektrum Animation Dynamics/Kit Dynamics Audio/Kit Audio Graphics/ParticleSystem ExportGenerated/iPhonePlayer-armv7)
 endif()
 

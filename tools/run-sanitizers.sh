@@ -6,7 +6,7 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams, the audio kit's mixer and stream
-#   threads,
+#   threads, the accelerometer's appends,
 #   the player; the planted finaliser-thread race and the coroutines of the
 #   script components, under the runtime's hybrid suspend; eight batched
 #   raycasts at once; particle systems on 1, 4 and 8 job workers),
@@ -85,6 +85,7 @@ filtered_threaded_tests=(
   "Tests/PlatformDependent/Linux/SocialPlatformTests SocialKitThreads*:SocialPlatform.Finalised*"
   "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
   "Tests/Runtime/Graphics/ParticleSystem/ParticleSystemTests ParticleSystemUpdate.TheParticlesAreTheSameAtAnyWorkerCount"
+  "Tests/Runtime/Input/InputTests MotionReadings.*"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.

@@ -28,6 +28,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -149,6 +150,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The clock and the world the loaded bodies are stepped in.
     SetManagerPtrInContext(kTimeManager, static_cast<GameManager*>(CreateObjectFromClassID(
                                              TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+    // The input manager whose stored axes a file may replace.
+    SetManagerPtrInContext(kInputManager, static_cast<GameManager*>(CreateObjectFromClassID(
+                                              InputManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
     SetManagerPtrInContext(kPhysicsManager, static_cast<GameManager*>(CreateObjectFromClassID(
                                                 PhysicsManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
     // What renderers without a transform of their own are placed by.

@@ -1,13 +1,35 @@
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
-#include "PlatformDependent/Linux/StandInKeyboard.h"
 
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/MouseEmulation.h"
 
 namespace
 {
+// The touch emulation's mouse events, into the GUI manager's queue.
+class GUIManagerMouseEvents : public EmulatedMouseEventQueue
+{
+public:
+    void QueueMouseEvent(const EmulatedMouseEvent& emulated) override
+    {
+        GUIManager* manager = GetGUIManagerPtr();
+        if (manager == nullptr)
+            return;
+        NativeGUIEvent event;
+        event.type = static_cast<GUIEventType>(emulated.type);
+        event.mousePosition = emulated.position;
+        event.button = emulated.button;
+        event.pressure = emulated.pressure;
+        event.clickCount = emulated.clickCount;
+        manager->QueueEvent(event);
+    }
+};
+
+GUIManagerMouseEvents gGUIMouseEvents;
+
 // The user defaults keep no '@' in a script's key.
 std::string PlayerPrefsKey(std::string key)
 {
@@ -33,11 +55,57 @@ void LinuxApplicationShell::DeleteScreenManager()
 void LinuxApplicationShell::CreateGUIManager()
 {
     ::CreateGUIManager();
+    SetEmulatedMouseEventQueue(&gGUIMouseEvents);
 }
 
 void LinuxApplicationShell::DeleteGUIManager()
 {
+    SetEmulatedMouseEventQueue(nullptr);
     DestroyGUIManager();
+}
+
+// ---- The input manager's flags and mouse -------------------------------------------------------------
+// Before the input manager is loaded (and after it is gone) the shell keeps
+// the quit request itself, as the Null shell does.
+void LinuxApplicationShell::SetQuitRequested(bool requested)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetQuitRequested(requested);
+    NullApplicationShell::SetQuitRequested(requested);
+}
+
+bool LinuxApplicationShell::IsQuitRequested()
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr ? input->IsQuitRequested() : NullApplicationShell::IsQuitRequested();
+}
+
+bool LinuxApplicationShell::GetMousePosition(float& x, float& y)
+{
+    const InputManager* input = GetInputManagerPtr();
+    if (input == nullptr)
+        return false;
+    x = input->GetMousePosition().x;
+    y = input->GetMousePosition().y;
+    return true;
+}
+
+bool LinuxApplicationShell::TextFieldHasInput()
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->GetTextFieldInput();
+}
+
+void LinuxApplicationShell::SetTextFieldInput(bool inputFlag)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetTextFieldInput(inputFlag);
+}
+
+void LinuxApplicationShell::ResetInputState()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->ResetInputAxes();
 }
 
 bool LinuxApplicationShell::GUIUsedLastMouseEvent()
@@ -100,29 +168,6 @@ bool LinuxApplicationShell::PlayerPrefsHasKey(const std::string& key)
 std::string LinuxApplicationShell::PlayerPrefsGetString(const std::string& key, const std::string& defaultValue)
 {
     return GetStandardUserDefaults().GetString(PlayerPrefsKey(key), defaultValue);
-}
-
-// ---- The on-screen keyboard ------------------------------------------------------------------------
-void LinuxApplicationShell::CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType,
-                                           bool autocorrection, bool multiline, bool secure, bool alert,
-                                           const std::string& placeholder)
-{
-    NullApplicationShell::CreateKeyboard(record, text, keyboardType, autocorrection, multiline, secure, alert,
-                                         placeholder);
-    StandInKeyboard& keyboard = GetStandInKeyboard();
-    keyboard.text = text;
-    keyboard.done = false;
-}
-
-// Every record reads the one keyboard's text.
-std::string LinuxApplicationShell::GetKeyboardText(const OnScreenKeyboardRecord&)
-{
-    return GetStandInKeyboard().text;
-}
-
-bool LinuxApplicationShell::IsKeyboardDone()
-{
-    return GetStandInKeyboard().done;
 }
 
 // ---- System information -------------------------------------------------------------------------------

@@ -5,10 +5,11 @@
 // cursor leaves the window (pause, quit); scripts read preference strings and
 // keys from the user defaults. The GUI manager is made and destroyed with the
 // engine, and its last dispatch tells the loop whether the GUI took the mouse.
-// The on-screen keyboard is the one stand-in keyboard (StandInKeyboard.h).
+// The on-screen keyboard is the app shell's (Classes/UI/KeyboardDelegate.h).
 // Preferences are written out and read as numbers; the language and the
 // reachability are the system information services'.
-// What is not built yet (the input manager) stays the Null shell's.
+// The quit request, the mouse position and the text-field flag are the input
+// manager's; the touch emulation's mouse events go to the GUI manager.
 
 #include "Runtime/Misc/ApplicationShell.h"
 
@@ -28,6 +29,14 @@ public:
     // The cursor is no longer inside the window and may not be locked.
     void CursorLeftWindow() override;
     bool GetScreenSize(int& width, int& height) override;
+
+    // The input manager's: the quit request, the mouse, the text-field flag.
+    void SetQuitRequested(bool requested) override;
+    bool IsQuitRequested() override;
+    bool GetMousePosition(float& x, float& y) override;
+    bool TextFieldHasInput() override;
+    void SetTextFieldInput(bool input) override;
+    void ResetInputState() override;
     void SetCursorInsideWindow(bool inside) override;
 
     // The user defaults written out (SynchronizePlayerPrefs).
@@ -36,11 +45,6 @@ public:
     bool ReadPreferenceNumber(const char* key, int defaultValue, int& value) override;
     bool PlayerPrefsHasKey(const std::string& key) override;
     std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue) override;
-
-    void CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType, bool autocorrection,
-                        bool multiline, bool secure, bool alert, const std::string& placeholder) override;
-    std::string GetKeyboardText(const OnScreenKeyboardRecord& record) override;
-    bool IsKeyboardDone() override;
 
     // The system information services (SystemInformation.h).
     int GetSystemLanguage() override;

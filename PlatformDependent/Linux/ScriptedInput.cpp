@@ -1,65 +1,76 @@
 #include "PlatformDependent/Linux/ScriptedInput.h"
 
-#include <cfloat>
-
-#include "PlatformDependent/Linux/StandInKeyboard.h"
-#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Input/RealtimeClock.h"
 
 namespace
 {
-// A press as the touch emulation makes it: button 0, full pressure, one click.
-NativeGUIEvent MouseEvent(GUIEventType type, float x, float y)
+// Finger f's platform touch; never 0, which the table keeps for a free slot.
+std::uintptr_t FingerIdentity(int finger)
 {
-    NativeGUIEvent event;
-    event.type = type;
-    event.mousePosition = Vector2f(x, y);
-    event.button = 0;
-    event.pressure = 1.0f;
-    event.clickCount = 1;
-    return event;
+    return static_cast<std::uintptr_t>(finger) + 1;
+}
+} // namespace
+
+void ScriptedInput::PlayTouch(int finger, TouchPhase phase, float x, float y)
+{
+    PlatformTouch touch;
+    touch.identity = FingerIdentity(finger);
+    touch.phase = phase;
+    touch.location = Vector2f(x, y);
+    touch.previousLocation = phase == kTouchBegan ? touch.location : m_LastLocation[finger];
+    touch.tapCount = 1;
+    touch.timestamp = GetRealtimeClock().GetTimeSinceStartup();
+    m_LastLocation[finger] = touch.location;
+    if (phase == kTouchBegan)
+        m_FingerDown[finger] = true;
+    else if (IsFinishedPhase(phase))
+        m_FingerDown[finger] = false;
+
+    std::uintptr_t all[kScriptedFingerCount];
+    int allCount = 0;
+    for (int i = 0; i < kScriptedFingerCount; ++i)
+        if (m_FingerDown[i])
+            all[allCount++] = FingerIdentity(i);
+    if (m_Listener != nullptr)
+        m_Listener->TouchesChanged(&touch, 1, all, allCount);
 }
 
-void QueueGUIEvent(const NativeGUIEvent& event)
-{
-    if (GUIManager* manager = GetGUIManagerPtr())
-        manager->QueueEvent(event);
-}
-
-void PlayStep(const ScriptedInputStep& step, ScriptedInputListener* listener)
+void ScriptedInput::PlayStep(const ScriptedInputStep& step)
 {
     switch (step.kind)
     {
     case ScriptedInputKind::MouseDown:
-        QueueGUIEvent(MouseEvent(kGUIMouseDown, step.x, step.y));
+        PlayTouch(0, kTouchBegan, step.x, step.y);
         break;
     case ScriptedInputKind::MouseUp:
-        QueueGUIEvent(MouseEvent(kGUIMouseUp, step.x, step.y));
-        QueueGUIEvent(MouseEvent(kGUIMouseUp, FLT_MAX, FLT_MAX));
+        PlayTouch(0, kTouchEnded, step.x, step.y);
+        break;
+    case ScriptedInputKind::Touch:
+        PlayTouch(step.finger, static_cast<TouchPhase>(step.integer), step.x, step.y);
         break;
     case ScriptedInputKind::KeyboardText:
-        GetStandInKeyboard().text = step.text;
-        break;
     case ScriptedInputKind::KeyboardDone:
-        GetStandInKeyboard().done = true;
+    case ScriptedInputKind::KeyboardCancel:
+        if (m_Listener != nullptr)
+            m_Listener->KeyboardStep(step.kind, step.text);
         break;
     case ScriptedInputKind::SendMessage:
-        if (listener != nullptr)
-            listener->SendMessageStep(step);
+        if (m_Listener != nullptr)
+            m_Listener->SendMessageStep(step);
         break;
     case ScriptedInputKind::DeviceOrientation:
-        if (listener != nullptr)
-            listener->DeviceOrientationStep(step.integer);
+        if (m_Listener != nullptr)
+            m_Listener->DeviceOrientationStep(step.integer);
         break;
     default:
-        if (listener != nullptr)
-            listener->ApplicationEvent(step.kind);
+        if (m_Listener != nullptr)
+            m_Listener->ApplicationEvent(step.kind);
         break;
     }
 }
-} // namespace
 
 void ScriptedInput::PlayStepsDue(int frame)
 {
     while (m_Next < m_Steps.size() && m_Steps[m_Next].frame <= frame)
-        PlayStep(m_Steps[m_Next++], m_Listener);
+        PlayStep(m_Steps[m_Next++]);
 }

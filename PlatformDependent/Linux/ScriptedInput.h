@@ -1,17 +1,19 @@
 #pragma once
 // Plays a scripted input file's steps into the running engine between
-// frames, where the platform's touch input would: presses become the mouse
-// events the touch emulation queues for the GUI (a mouse-up followed by a
-// second one far off screen, so no control stays under the lifted finger),
-// and typing sets the stand-in keyboard's text and done flag. Only the GUI
-// hears the presses; the script Input's mouse keys stay as they are. The
-// life-cycle and message steps go to the shell that listens for them.
+// frames, where the platform's input would arrive: touches (and presses, as
+// finger 0) go to the listener as the GL view's touch events, with the
+// fingers still touching as the event's whole set; typing, done and cancel
+// go to the listener's on-screen keyboard, and the life-cycle and message
+// steps to the shell that listens for them.
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "PlatformDependent/Linux/ScriptedInputFile.h"
+#include "Runtime/Input/TouchTable.h"
 
 // The app shell's side of the life-cycle and message steps.
 class ScriptedInputListener
@@ -23,7 +25,14 @@ public:
     virtual void SendMessageStep(const ScriptedInputStep& step) = 0;
     // The device turned to 1 to 4.
     virtual void DeviceOrientationStep(int orientation) = 0;
+    // keyboard-text (the open keyboard's whole text), keyboard-done or keyboard-cancel.
+    virtual void KeyboardStep(ScriptedInputKind kind, const std::string& text) = 0;
+    // One touch event of the GL view: the changed touches and all touches.
+    virtual void TouchesChanged(const PlatformTouch* changed, int changedCount, const std::uintptr_t* all,
+                                int allCount) = 0;
 };
+
+enum : int { kScriptedFingerCount = 16 };
 
 class ScriptedInput
 {
@@ -40,7 +49,12 @@ public:
     bool IsFinished() const { return m_Next == m_Steps.size(); }
 
 private:
+    void PlayStep(const ScriptedInputStep& step);
+    void PlayTouch(int finger, TouchPhase phase, float x, float y);
+
     std::vector<ScriptedInputStep> m_Steps;
+    bool m_FingerDown[kScriptedFingerCount] = {};
+    Vector2f m_LastLocation[kScriptedFingerCount];
     size_t m_Next = 0;
     ScriptedInputListener* m_Listener = nullptr;
 };

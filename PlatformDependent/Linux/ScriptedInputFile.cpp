@@ -94,6 +94,7 @@ enum class StepOperands
     Text,
     Message,
     Orientation,
+    Touch,
 };
 
 struct StepRecord
@@ -108,6 +109,8 @@ const StepRecord kSteps[] = {
     {"mouse-up", ScriptedInputKind::MouseUp, StepOperands::Position},
     {"keyboard-text", ScriptedInputKind::KeyboardText, StepOperands::Text},
     {"keyboard-done", ScriptedInputKind::KeyboardDone, StepOperands::None},
+    {"keyboard-cancel", ScriptedInputKind::KeyboardCancel, StepOperands::None},
+    {"touch", ScriptedInputKind::Touch, StepOperands::Touch},
     {"resign-active", ScriptedInputKind::ResignActive, StepOperands::None},
     {"become-active", ScriptedInputKind::BecomeActive, StepOperands::None},
     {"enter-background", ScriptedInputKind::EnterBackground, StepOperands::None},
@@ -199,6 +202,30 @@ bool ParseMessage(const std::string& line, size_t& pos, ScriptedInputStep& step,
     return false;
 }
 
+// The phase names of a touch step, in phase order (0 began to 4 canceled).
+const char* const kTouchPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
+const int kTouchFingerCount = 16;
+
+// PHASE FINGER X Y of a touch step.
+bool ParseTouch(const std::string& line, size_t& pos, ScriptedInputStep& step, std::string& reason)
+{
+    const std::string phaseWord = NextWord(line, pos);
+    step.integer = -1;
+    for (int phase = 0; phase < 5; ++phase)
+        if (phaseWord == kTouchPhaseNames[phase])
+            step.integer = phase;
+    const std::string fingerWord = NextWord(line, pos);
+    const std::string xWord = NextWord(line, pos);
+    const std::string yWord = NextWord(line, pos);
+    if (step.integer < 0)
+        reason = "'touch' needs a phase (began, moved, stationary, ended or canceled), got '" + phaseWord + "'";
+    else if (!ParseInteger(fingerWord, step.finger) || step.finger < 0 || step.finger >= kTouchFingerCount)
+        reason = "'touch' needs a finger from 0 to 15, got '" + fingerWord + "'";
+    else if (!ParseCoordinate(xWord, step.x) || !ParseCoordinate(yWord, step.y))
+        reason = "'touch' needs a position of two finite numbers";
+    return reason.empty();
+}
+
 const StepRecord* FindStep(const std::string& name)
 {
     for (const StepRecord& record : kSteps)
@@ -247,6 +274,8 @@ bool ParseStep(const std::string& line, ScriptedInputStep& step, std::string& re
             return false;
         }
     }
+    if (record->operands == StepOperands::Touch && !ParseTouch(line, pos, step, reason))
+        return false;
     if (record->operands == StepOperands::Position)
     {
         const std::string xWord = NextWord(line, pos);

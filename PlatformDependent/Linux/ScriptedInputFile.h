@@ -7,7 +7,8 @@
 //   <frame> mouse-down <x> <y>
 //   <frame> mouse-up <x> <y>
 //   <frame> keyboard-text <text>
-//   <frame> keyboard-done
+//   <frame> keyboard-done | keyboard-cancel
+//   <frame> touch <began|moved|stationary|ended|canceled> <finger 0 to 15> <x> <y>
 //   <frame> resign-active | become-active | enter-background |
 //           enter-foreground | memory-warning | terminate
 //   <frame> send-message <object> <method> [i:<int>|f:<float>|s:<text>]
@@ -33,6 +34,8 @@ enum class ScriptedInputKind
     MouseUp,
     KeyboardText,
     KeyboardDone,
+    KeyboardCancel,
+    Touch,
     ResignActive,
     BecomeActive,
     EnterBackground,
@@ -63,7 +66,8 @@ struct ScriptedInputStep
     std::string objectName;
     std::string methodName;
     ScriptedMessageArgument argument = ScriptedMessageArgument::None;
-    int integer = 0; // a message's integer argument, or the device orientation
+    int integer = 0; // a message's integer argument, the device orientation, or a touch's phase
+    int finger = 0;  // a touch's finger
 };
 
 // Larger files are refused without being parsed.

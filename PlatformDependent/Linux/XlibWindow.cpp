@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,39 @@
 namespace
 {
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+
+// The key's text as UTF-8: XLookupString gives Latin-1 bytes.
+void HandleKey(XKeyEvent& event, XlibWindowListener& listener)
+{
+    char bytes[16];
+    KeySym symbol = 0;
+    const int count = XLookupString(&event, bytes, sizeof(bytes), &symbol, nullptr);
+    if (symbol == XK_Return || symbol == XK_KP_Enter)
+        listener.KeyPressed(XlibWindowListener::kKeyReturn, "");
+    else if (symbol == XK_Escape)
+        listener.KeyPressed(XlibWindowListener::kKeyEscape, "");
+    else if (symbol == XK_BackSpace)
+        listener.KeyPressed(XlibWindowListener::kKeyBackspace, "");
+    else
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+        {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (c < 0x20 || c == 0x7F)
+                continue;
+            if (c < 0x80)
+                text += static_cast<char>(c);
+            else
+            {
+                text += static_cast<char>(0xC0 | (c >> 6));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        if (!text.empty())
+            listener.KeyPressed(XlibWindowListener::kKeyText, text);
+    }
+}
 } // namespace
 
 bool XlibWindow::Open(int width, int height, const std::string& title, std::string& error)
@@ -45,7 +79,8 @@ bool XlibWindow::Open(int width, int height, const std::string& title, std::stri
     XSetWMNormalHints(display, window, &hints);
     Atom deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteAtom, 1);
-    XSelectInput(display, window, StructureNotifyMask | ExposureMask);
+    XSelectInput(display, window,
+                 StructureNotifyMask | ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask);
     XMapWindow(display, window);
     XFlush(display);
     m_Display = display;
@@ -133,6 +168,18 @@ void XlibWindow::PollEvents(XlibWindowListener& listener)
             if (m_SeenFirstMap)
                 listener.WindowShown();
             m_SeenFirstMap = true;
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            if (event.xbutton.button == Button1)
+                listener.PointerButton(event.type == ButtonPress, event.xbutton.x, event.xbutton.y,
+                                       event.xbutton.time);
+            break;
+        case KeyPress:
+            HandleKey(event.xkey, listener);
+            break;
+        case MotionNotify:
+            listener.PointerMoved(event.xmotion.x, event.xmotion.y, event.xmotion.time);
             break;
         case ClientMessage:
             if (static_cast<unsigned long>(event.xclient.data.l[0]) == m_DeleteAtom)

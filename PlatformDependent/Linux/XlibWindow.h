@@ -2,7 +2,9 @@
 // A window on the X display for the player's frames: each present is read
 // back and put into the window. The window manager's close ends the run as
 // the platform's terminate would; unmapping and mapping the window (hiding
-// and showing it) are the application resigning and becoming active. Built
+// and showing it) are the application resigning and becoming active; the
+// left button and its drags are handed on as a finger would be, and keys as
+// a hardware keyboard's. Built
 // on Xlib alone (a toolkit would pull a newer GL stack in).
 
 #include <cstdint>
@@ -16,6 +18,14 @@ public:
     virtual void WindowHidden() = 0;
     virtual void WindowShown() = 0;
     virtual void WindowClosed() = 0;
+    // The left button (the finger) went down or up, or moved while down, at
+    // x, y window pixels from the top left; time in the server's milliseconds.
+    virtual void PointerButton(bool down, int x, int y, unsigned long time) = 0;
+    virtual void PointerMoved(int x, int y, unsigned long time) = 0;
+    // A key went down: the text it types (UTF-8 of Latin-1 keys), or one of
+    // the editing keys.
+    enum Key { kKeyText, kKeyBackspace, kKeyReturn, kKeyEscape };
+    virtual void KeyPressed(Key key, const std::string& text) = 0;
 };
 
 class XlibWindow

@@ -1,9 +1,10 @@
 #include "Runtime/Input/InputRegistration.h"
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 
 const ClassEntryFunction kInputEntries[] = {
     &RegisterClass_TimeManager,
+    &RegisterClass_InputManager,
 };
 const int kInputEntryCount = sizeof(kInputEntries) / sizeof(kInputEntries[0]);
-const EngineModule kInputModule = {"Input", kInputEntries, kInputEntryCount, nullptr, nullptr};

@@ -1,11 +1,9 @@
 #pragma once
-// The entry functions of this area's classes, and the area's module record
-// for the app shell's module table.
+// The entry functions of this area's classes.
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/EngineModule.h"
 
 extern const ClassEntryFunction kInputEntries[];
 extern const int kInputEntryCount;
-// The area's module: its classes; it installs no service.
-extern const EngineModule kInputModule;
+// The area's module record is Module/InputModule.h (it installs loop hooks).

@@ -1,15 +1,14 @@
 #pragma once
-// InputState: the current input frame as scripts read it: the three 570-bit
-// key arrays (mouse button b is key code 323 + b), the mouse position, the
-// text being composed, the named axes and the 16-slot touch table. It stands
-// where the platform's input manager and touch table will keep these fields;
-// until the platform fills it every key is up and there are no touches.
+// InputState: the keys and mouse of the current input frame as scripts read
+// them: the three 570-bit key arrays (mouse button b is key code 323 + b),
+// the mouse position and the text being composed. The input manager holds
+// it (InputManager.h); the axes and touches are the manager's and the touch
+// table's (TouchTable.h).
 //
-// Sections: key arrays; touches; the state; access.
+// Sections: key arrays; the state; access.
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "Runtime/Math/Vector2.h"
 
@@ -39,36 +38,7 @@ private:
     uint32_t m_Words[(kKeyCodeCount + 31) / 32] = {};
 };
 
-// ---- Touches -------------------------------------------------------------------------------------
-// The record scripts receive (OvanaEngine.Touch): eight 32-bit words.
-struct TouchRecord
-{
-    int32_t fingerID;
-    Vector2f position;
-    Vector2f deltaPosition;
-    float deltaTime;
-    int32_t tapCount;
-    int32_t phase;
-};
-static_assert(sizeof(TouchRecord) == 32, "TouchRecord is the script's 32-byte Touch");
-
-enum : int { kTouchSlotCount = 16 };
-
-struct TouchSlot
-{
-    bool inUse = false;
-    // The input frame that last wrote the slot.
-    uint32_t frameStamp = 0;
-    TouchRecord touch = {};
-};
-
 // ---- The state -------------------------------------------------------------------------------------
-struct InputAxis
-{
-    std::string name;
-    float value = 0.0f;
-};
-
 class InputState
 {
 public:
@@ -78,20 +48,12 @@ public:
     Vector2f m_MousePosition;
     std::string m_CompositionString;
     Vector2f m_CompositionCursorPos;
-    std::vector<InputAxis> m_Axes;
-    TouchSlot m_TouchSlots[kTouchSlotCount];
-    // Scripts see the slots stamped with this frame.
-    uint32_t m_PreviousInputFrame = 0;
 
-    // Of the axes with that name, the value of largest magnitude; 0 for none.
-    float GetAxis(const std::string& name) const;
-    // Slots in use stamped in the previous input frame.
-    int GetTouchCount() const;
-    // The index-th such slot in slot order; false when there is none.
-    bool GetTouch(int index, TouchRecord& touch) const;
-    // Everything up, no touches, no axes.
+    // Everything up, nothing composed.
     void Clear();
 };
 
 // ---- Access -------------------------------------------------------------------------------------------
+// The loaded input manager's state; while none is loaded (tools, tests), one
+// of the process's own.
 InputState& GetInputState();

@@ -54,6 +54,7 @@ enum CommonScriptingPosition : int
     kCommonAsyncOperation = 83,
     kCommonImageEffectOpaque = 87,
     kCommonImageEffectTransformsToLDR = 91,
+    kCommonSendMouseEventsDoSendMouseEvents = 93,
     kCommonSingleArray = 103,
     kCommonGameCenterPlatform = 104,
     kCommonGcScoreData = 105,

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/Filters/Mesh/BoneInfluence.h"
-#include "Runtime/Input/InputState.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"

@@ -1,13 +1,17 @@
 // A test tool standing in for the user and the window manager: finds the
 // top-level window of a title on the X display and reports its size, hides
-// it, shows it, or asks it to close (WM_DELETE_WINDOW).
-// Usage: ovana-window-poke <title> size|unmap|map|close
+// it, shows it, asks it to close (WM_DELETE_WINDOW), or clicks the left
+// button at a point of it (a press and a release sent to the window), or
+// presses keys on it (each character of a word, or one key by its name).
+// Usage: ovana-window-poke <title> size|unmap|map|close|click X Y|type WORD|key NAME
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -39,9 +43,11 @@ Window FindWindow(Display* display, Window parent, const std::string& title)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    const bool click = argc == 5 && std::strcmp(argv[2], "click") == 0;
+    const bool keys = argc == 4 && (std::strcmp(argv[2], "type") == 0 || std::strcmp(argv[2], "key") == 0);
+    if (argc != 3 && !click && !keys)
     {
-        std::fprintf(stderr, "usage: %s <title> size|unmap|map|close\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <title> size|unmap|map|close|click X Y|type WORD|key NAME\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -85,6 +91,50 @@ int main(int argc, char** argv)
         event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
+    }
+    else if (keys)
+    {
+        std::vector<KeySym> symbols;
+        if (action == "key")
+            symbols.push_back(XStringToKeysym(argv[3]));
+        else
+            for (const char* c = argv[3]; *c != '\0'; ++c)
+                symbols.push_back(KeySym(static_cast<unsigned char>(*c)));
+        for (KeySym symbol : symbols)
+        {
+            XEvent event;
+            std::memset(&event, 0, sizeof(event));
+            event.xkey.type = KeyPress;
+            event.xkey.display = display;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.keycode = XKeysymToKeycode(display, symbol);
+            event.xkey.same_screen = True;
+            event.xkey.time = CurrentTime;
+            XSendEvent(display, window, False, KeyPressMask, &event);
+            XSync(display, False);
+        }
+    }
+    else if (click)
+    {
+        for (int type : {ButtonPress, ButtonRelease})
+        {
+            XEvent event;
+            std::memset(&event, 0, sizeof(event));
+            event.xbutton.type = type;
+            event.xbutton.display = display;
+            event.xbutton.window = window;
+            event.xbutton.root = DefaultRootWindow(display);
+            event.xbutton.x = std::atoi(argv[3]);
+            event.xbutton.y = std::atoi(argv[4]);
+            event.xbutton.button = Button1;
+            event.xbutton.same_screen = True;
+            event.xbutton.time = CurrentTime;
+            XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+            XSync(display, False);
+            // Apart by more than a frame, so that the press is seen before the release.
+            usleep(200000);
+        }
     }
     else
     {

@@ -2,7 +2,7 @@
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
 # cursor state, the audio, the particles' batches and the level random
-# generators, physics cooking, a touch screen and a networking kit have no provider in
+# generators, physics cooking and a networking kit have no provider in
 # this player yet; the game services have one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
@@ -43,7 +43,7 @@ Service primitive colliders: Null
 Service web stream files: real
 Service web stream downloads: real
 Service networking kit: Null
-Service touch input: Null
+Service emulated mouse events: real
 Service game object hierarchy: real
 Service application shell: real
 Service level loader: real

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The demo's text field in the player, pressed by scripted input: the press
-# opens the stand-in keyboard, the typed text shows in the field from the
+# The demo's text field in the player, touched by scripted input: the touch
+# opens the on-screen keyboard, the typed text shows in the field from the
 # next captured frame on (its pixels change there and nowhere else, against
-# a run without input) and reaches the script; a damaged or missing input
+# a run without input) and reaches the script, and Cancel empties it again;
+# a damaged or missing input
 # file ends the player with 1 and names the file and line.
 # Usage: player-text-field.sh <ovana-player> <demo Data folder>
 set -u
@@ -33,8 +34,18 @@ cat >"$work/press.txt" <<'INPUT'
 3 mouse-up 60 122
 4 keyboard-text Hello
 INPUT
+cat >"$work/cancel.txt" <<'INPUT'
+# Type, then cancel: the field reads the emptied keyboard, not the typing.
+2 mouse-down 60 122
+3 mouse-up 60 122
+4 keyboard-text Hello
+5 keyboard-cancel
+INPUT
 run plain
 run pressed "$work/press.txt"
+run canceled "$work/cancel.txt"
+[ "$(grep -F "DemoGUI: text field" "$work/canceled/player.log")" = "DemoGUI: text field 'Hello'
+DemoGUI: text field ''" ] || fail "a canceled keyboard: $(grep -F "DemoGUI: text field" "$work/canceled/player.log")"
 
 grep -qF "DemoGUI: text field 'Hello'" "$work/pressed/player.log" || fail "the script did not get the typed text"
 grep -qF "DemoGUI: text field" "$work/plain/player.log" && fail "the field changed without input"

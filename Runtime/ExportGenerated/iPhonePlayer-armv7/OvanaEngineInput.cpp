@@ -5,7 +5,8 @@
 // Sections: keys; mouse; axes and text; touches; the table.
 
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
-#include "Runtime/Input/InputState.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -79,7 +80,8 @@ Vector3f Input_get_mousePosition()
 // ---- Axes and text -----------------------------------------------------------------------------------
 float Input_GetAxis(MonoString* axisName)
 {
-    return GetInputState().GetAxis(ScriptingStringToUTF8(axisName));
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr ? input->GetAxis(ScriptingStringToUTF8(axisName)) : 0.0f;
 }
 
 MonoString* Input_get_compositionString()
@@ -95,7 +97,7 @@ void Input_INTERNAL_set_compositionCursorPos(const Vector2f* position)
 // ---- Touches ---------------------------------------------------------------------------------------------
 int Input_get_touchCount()
 {
-    return GetInputState().GetTouchCount();
+    return GetTouchTable().GetTouchCount();
 }
 
 // The 32-byte record comes back through the caller's hidden result pointer,
@@ -103,10 +105,10 @@ int Input_get_touchCount()
 TouchRecord Input_GetTouch(int index)
 {
     TouchRecord touch = {};
-    const InputState& input = GetInputState();
-    if (index < 0 || index >= input.GetTouchCount())
+    const TouchTable& touches = GetTouchTable();
+    if (index < 0 || index >= touches.GetTouchCount())
         RaiseOvanaException("Index out of bounds.");
-    else if (!input.GetTouch(index, touch))
+    else if (!touches.GetTouch(index, touch))
         RaiseOvanaException("Internal error.");
     return touch;
 }

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <sstream>
+#include <vector>
 
 #include "BindingCalls.h"
-#include "Runtime/Input/InputState.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -31,17 +33,51 @@ protected:
     {
         GetTestMonoManager();
         GetInputState().Clear();
+        GetTouchTable().Initialize();
     }
-    void TearDown() override { GetInputState().Clear(); }
+    void TearDown() override
+    {
+        GetInputState().Clear();
+        GetTouchTable().Initialize();
+    }
 
     InputState& input() { return GetInputState(); }
 
-    void AddTouch(int slot, const TouchRecord& touch)
+    // One touch event in a view of 1 x 1 points on a screen of 1 x 1
+    // pixels: x stays, y becomes 1 - y.
+    static void Touch(std::uintptr_t finger, TouchPhase phase, Vector2f at, Vector2f from, int taps, double time,
+                      std::vector<std::uintptr_t> all)
     {
-        input().m_TouchSlots[slot].inUse = true;
-        input().m_TouchSlots[slot].frameStamp = input().m_PreviousInputFrame;
-        input().m_TouchSlots[slot].touch = touch;
+        PlatformTouch touch;
+        touch.identity = finger;
+        touch.phase = phase;
+        touch.location = at;
+        touch.previousLocation = from;
+        touch.tapCount = taps;
+        touch.timestamp = time;
+        GetTouchTable().Update(&touch, 1, all.data(), static_cast<int>(all.size()), TouchViewGeometry());
     }
+};
+
+// An input manager in slot 1 for one test.
+class LoadedInputManager
+{
+public:
+    LoadedInputManager()
+        : m_Manager(static_cast<InputManager*>(
+              CreateObjectFromClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)))
+    {
+        SetManagerPtrInContext(kInputManager, m_Manager);
+    }
+    ~LoadedInputManager()
+    {
+        SetManagerPtrInContext(kInputManager, nullptr);
+        DestroyEngineObject(m_Manager);
+    }
+    InputManager& operator*() const { return *m_Manager; }
+
+private:
+    InputManager* m_Manager;
 };
 }
 
@@ -131,7 +167,18 @@ TEST_F(InputBindings, MousePositionIsXYAndZeroThroughAThreeFloatResult)
 
 TEST_F(InputBindings, AxesCompositionAndCursor)
 {
-    input().m_Axes = {{"Horizontal", 0.25f}, {"Vertical", 1.0f}, {"Horizontal", -0.75f}, {"Horizontal", 0.5f}};
+    EXPECT_EQ(Services("Axis").String("Horizontal").Value<float>(), 0.0f) << "no input manager loaded";
+    LoadedInputManager manager;
+    const float values[][2] = {{0.25f, 0.0f}, {1.0f, 0.0f}, {-0.75f, 0.0f}, {0.5f, 0.0f}};
+    const char* names[] = {"Horizontal", "Vertical", "Horizontal", "Horizontal"};
+    (*manager).m_Axes.clear();
+    for (int i = 0; i < 4; ++i)
+    {
+        InputAxis axis;
+        axis.m_Name = names[i];
+        axis.value = values[i][0];
+        (*manager).m_Axes.push_back(axis);
+    }
     EXPECT_EQ(Services("Axis").String("Horizontal").Value<float>(), -0.75f);
     EXPECT_EQ(Services("Axis").String("Vertical").Value<float>(), 1.0f);
     EXPECT_EQ(Services("Axis").String("horizontal").Value<float>(), 0.0f);
@@ -146,17 +193,18 @@ TEST_F(InputBindings, AxesCompositionAndCursor)
 // word lands in its field.
 TEST_F(InputBindings, TouchesCrossTheCallBoundaryIntact)
 {
-    input().m_PreviousInputFrame = 7;
-    AddTouch(3, {11, Vector2f(1.5f, 2.5f), Vector2f(-3.0f, 4.0f), 0.125f, 2, 1});
-    AddTouch(9, {12, Vector2f(100.0f, 200.0f), Vector2f(0.0f, 0.0f), 0.0f, 1, 3});
-    // Stamped in an older frame: not seen.
-    input().m_TouchSlots[5].inUse = true;
-    input().m_TouchSlots[5].frameStamp = 6;
-    EXPECT_EQ(Services("TouchAt").Int(0).Text(), "11 1.5,2.5 -3,4 0.125 2 Moved");
-    EXPECT_EQ(Services("TouchAt").Int(1).Text(), "12 100,200 0,0 0 1 Ended");
+    // Frame 1: both fingers begin; frame 2: one moves, the other lifts.
+    Touch(7, kTouchBegan, Vector2f(4.5f, 2.5f), Vector2f(4.5f, 2.5f), 1, 1.0, {7});
+    Touch(8, kTouchBegan, Vector2f(100.0f, -199.0f), Vector2f(100.0f, -199.0f), 1, 1.0, {7, 8});
+    GetTouchTable().AdvanceFrame();
+    Touch(7, kTouchMoved, Vector2f(1.5f, -1.5f), Vector2f(4.5f, 2.5f), 2, 1.125, {7, 8});
+    Touch(8, kTouchEnded, Vector2f(100.0f, -199.0f), Vector2f(100.0f, -199.0f), 1, 1.0, {7});
+    GetTouchTable().AdvanceFrame();
+    EXPECT_EQ(Services("TouchAt").Int(0).Text(), "0 1.5,2.5 -3,4 0.125 2 Moved");
+    EXPECT_EQ(Services("TouchAt").Int(1).Text(), "1 100,200 0,0 0 1 Ended");
     EXPECT_EQ(Services("TouchAt").Int(2).Text(), kOutOfBounds);
     EXPECT_EQ(Services("TouchAt").Int(-1).Text(), kOutOfBounds);
-    EXPECT_EQ(Services("Touches").Text(), "2|11 1.5,2.5 -3,4 0.125 2 Moved|12 100,200 0,0 0 1 Ended|changed:False");
+    EXPECT_EQ(Services("Touches").Text(), "2|0 1.5,2.5 -3,4 0.125 2 Moved|1 100,200 0,0 0 1 Ended|changed:False");
 }
 
 TEST_F(InputBindings, WithoutTouchesTheArrayIsEmptyAndEveryIndexIsOutOfBounds)

@@ -5,14 +5,20 @@
 
 #include "ScriptGUIPasses.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
-#include "PlatformDependent/Linux/StandInKeyboard.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
 {
 const bool gRuntime = (UseManagedRuntime(), true);
 
-// The Linux shell, remembering how the last keyboard was opened.
+// The Linux shell with one keyboard whose text and done flag the tests
+// set, remembering how the last keyboard was opened.
+struct TestKeyboard
+{
+    std::string text;
+    bool done = false;
+};
+
 class KeyboardShell : public LinuxApplicationShell
 {
 public:
@@ -22,9 +28,14 @@ public:
     {
         LinuxApplicationShell::CreateKeyboard(record, text, keyboardType, autocorrection, multiline, secure, alert,
                                               placeholder);
+        keyboard.text = text;
+        keyboard.done = false;
         opened = record;
         ++openCount;
     }
+    std::string GetKeyboardText(const OnScreenKeyboardRecord&) override { return keyboard.text; }
+    bool IsKeyboardDone() override { return keyboard.done; }
+    TestKeyboard keyboard;
     OnScreenKeyboardRecord opened;
     int openCount = 0;
 };
@@ -37,7 +48,7 @@ protected:
     {
         ScriptGUIPassTest::SetUp();
         SetApplicationShell(&m_Shell);
-        GetStandInKeyboard() = StandInKeyboard();
+        m_Shell.keyboard = TestKeyboard();
     }
     void TearDown() override
     {
@@ -188,10 +199,10 @@ TEST_F(TextEditorBindings, APressOpensTheKeyboardWithTheTextAndUsesTheEvent)
 TEST_F(TextEditorBindings, EachRepaintCopiesTheKeyboardTextCutToLengthAndDoneSetsChanged)
 {
     Pass("OneField", kGUIMouseDown, 5, 5);
-    GetStandInKeyboard().text = "hello world";
+    m_Shell.keyboard.text = "hello world";
     EXPECT_EQ(Pass("OneField", kGUIRepaint), "hello wo,False,Repaint,open,7001");
-    GetStandInKeyboard().text = "bye";
-    GetStandInKeyboard().done = true;
+    m_Shell.keyboard.text = "bye";
+    m_Shell.keyboard.done = true;
     EXPECT_EQ(Pass("OneField", kGUIRepaint), "bye,True,Repaint,closed,7001");
     EXPECT_EQ(Pass("OneField", kGUIRepaint), "hello,False,Repaint,closed,7001");
     EXPECT_EQ(Pass("LongText", kGUILayout), "much");
@@ -201,7 +212,7 @@ TEST_F(TextEditorBindings, PressingASecondFieldDetachesTheFirst)
 {
     Pass("TwoFields", kGUIMouseDown, 5, 5);
     EXPECT_EQ(Pass("TwoFields", kGUIMouseDown, 5, 35), "one,two,closed,open");
-    GetStandInKeyboard().text = "typed";
+    m_Shell.keyboard.text = "typed";
     EXPECT_EQ(Pass("TwoFields", kGUIRepaint), "one,typed,closed,open");
 }
 
@@ -228,6 +239,6 @@ TEST_F(TextEditorBindings, AnotherKindOfStateObjectGivesWayToAnEditor)
 
 TEST_F(TextEditorBindings, ADestroyedKeyboardReadsEmptyAndNotDone)
 {
-    GetStandInKeyboard().done = true;
+    m_Shell.keyboard.done = true;
     EXPECT_EQ(Pass("AfterDestroy", kGUILayout), "typed,[],False");
 }

@@ -1,7 +1,0 @@
-#include "PlatformDependent/Linux/StandInKeyboard.h"
-
-StandInKeyboard& GetStandInKeyboard()
-{
-    static StandInKeyboard keyboard;
-    return keyboard;
-}
