@@ -78,7 +78,7 @@ void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, f
     const int count = frames - skip;
     const int sourceChannels = channel.sound->format.channels;
     const bool is3D = (channel.mode & kMode3D) != 0;
-    const double step = double(channel.frequency) * (is3D ? channel.pitch3D : 1.0f) / m_SampleRate;
+    const double step = std::max(0.0, double(channel.frequency) * (is3D ? channel.pitch3D : 1.0f) / m_SampleRate);
     m_SourceScratch.resize(size_t(count) * sourceChannels);
     const int64_t got = ReadSource(channel, m_SourceScratch.data(), count, step);
     for (DSP* dsp : channel.dsps)
@@ -94,7 +94,7 @@ void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, f
     // Gains from the source's channels to the speakers: the 2D pan, and for 3D
     // the update's gains mixed in by pan level.
     const int oc = m_OutputChannels;
-    const float volume = groupVolume * channel.volume;
+    const float volume = channel.mute ? 0.0f : groupVolume * channel.volume;
     float gains2D[kMaxOutputChannels] = {};
     if (sourceChannels == 1 && oc >= 2)
     {
