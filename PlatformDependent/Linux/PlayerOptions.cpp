@@ -57,6 +57,7 @@ const OptionRecord kOptions[] = {
     {"--screen", OptionKind::Text, &PlayerOptions::screen, nullptr, nullptr},
     {"--headless", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::headless},
     {"--frame-time", OptionKind::Text, &PlayerOptions::frameTime, nullptr, nullptr},
+    {"--audio-capture", OptionKind::Text, &PlayerOptions::audioCaptureFile, nullptr, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -101,6 +102,8 @@ const char* PlayerOptionsUsage()
            "  --headless           draw into no window, also when DISPLAY is set\n"
            "  --frame-time S       every frame lasts S seconds (above 0, at most 1) on the engine's\n"
            "                       clock, however long it takes (default: the real clock)\n"
+           "  --audio-capture FILE play the sound into FILE (16-bit stereo 44.1 kHz WAV), each frame's\n"
+           "                       time after its audio step, instead of the sound device\n"
            "  --help               print this text\n";
 }
 
