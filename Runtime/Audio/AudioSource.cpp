@@ -199,7 +199,10 @@ void AudioSource::Play(uint32_t delayLow, uint32_t delayHigh)
         Stop();
     }
     if (clip != nullptr)
+    {
         m_Channel = clip->CreateChannel(this);
+        ForgetSentLevels();
+    }
     else
     {
         std::vector<DSP*> dsps;

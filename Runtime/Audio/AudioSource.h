@@ -143,6 +143,10 @@ private:
     void ApplyMinMaxDistance();
     void ApplyConeSettings();
     void ApplyFrequency();
+    // UpdateChannel3D's work on a channel known to be live.
+    bool Send3DAttributes(AudioKit::Channel* channel);
+    // The main channel is new: its pan level and spread are unknown.
+    void ForgetSentLevels() { m_SentPanLevel = m_SentSpread = -1.0f; }
     bool IsActiveAndEnabled() const;
 
     AnimationCurve m_PanLevelCurve;
@@ -176,6 +180,10 @@ private:
     uint32_t m_StartPosition = 0;
     bool m_Paused = true;
     AudioKit::DSP* m_PlayedFilterDSP = nullptr;
+    // What the main channel was last given (-1: nothing yet): only the kit's
+    // own setters change them, so an unchanged value is not sent again.
+    float m_SentPanLevel = -1.0f;
+    float m_SentSpread = -1.0f;
 };
 
 DECLARE_CLASS_ENTRY(AudioSource)

@@ -68,13 +68,15 @@ void AudioSource::FixedUpdate()
 // ---- Channels -------------------------------------------------------------------------------------
 void AudioSource::UpdatePlayback()
 {
-    if (!IsActiveAndEnabled())
+    // Checked first: most sources of a scene hold no channel, and the active
+    // state is the dearer question.
+    if ((m_Channel == nullptr && m_OneShots.empty()) || !IsActiveAndEnabled())
         return;
     for (size_t i = 0; i < m_OneShots.size();)
     {
         AudioOneShot* oneShot = m_OneShots[i];
         bool playing = false;
-        if (oneShot->channel->isPlaying(&playing) == kOK && playing && UpdateChannel3D(oneShot->channel))
+        if (oneShot->channel->isPlaying(&playing) == kOK && playing && Send3DAttributes(oneShot->channel))
         {
             ++i;
             continue;
@@ -93,8 +95,9 @@ void AudioSource::UpdatePlayback()
         m_Channel = nullptr;
         return;
     }
+    // The handle answered: it is live, no second question needed.
     if (!paused)
-        UpdateChannel3D(m_Channel);
+        Send3DAttributes(m_Channel);
 }
 
 bool AudioSource::UpdateChannel3D(Channel* channel)
@@ -102,16 +105,24 @@ bool AudioSource::UpdateChannel3D(Channel* channel)
     bool playing = false;
     if (channel == nullptr || channel->isPlaying(&playing) == kErrInvalidHandle)
         return false;
+    return Send3DAttributes(channel);
+}
+
+bool AudioSource::Send3DAttributes(Channel* channel)
+{
     GameObject* gameObject = GetGameObjectPtr();
     const Transform* transform = gameObject != nullptr ? FindComponent<Transform>(*gameObject) : nullptr;
     if (transform == nullptr)
         return false;
-    const Vector3f position = transform->GetPosition();
+    // One (cached) world matrix gives both the position and the cone direction.
+    const Matrix4x4f world = transform->GetLocalToWorldMatrix();
+    const Vector3f position = world.GetPosition();
     // Only a body on the source's own object gives its velocity.
     const Rigidbody* body = static_cast<const Rigidbody*>(FindComponentOfClass(*gameObject, kRigidbodyClassID));
     const Vector3f velocity = body != nullptr ? body->GetVelocity() : (position - m_LastPosition) * InverseDeltaTime();
-    // Through the world matrix, scale included: a flattened object has no cone direction.
-    Vector3f forward = transform->GetLocalToWorldMatrix().MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
+    // The local +Z axis through the world matrix, scale included: a flattened
+    // object has no cone direction.
+    Vector3f forward = world.GetAxisZ();
     const float length = Magnitude(forward);
     forward = length > 1e-5f ? forward / length : Vector3f::zero;
     const AudioKit::Vector kitForward = ToKit(forward), kitPosition = ToKit(position), kitVelocity = ToKit(velocity);
@@ -123,9 +134,20 @@ bool AudioSource::UpdateChannel3D(Channel* channel)
     {
         const AudioKit::Vector ear = listener->GetLastPosition();
         const float distance = Magnitude(position - Vector3f(ear.x, ear.y, ear.z));
-        channel->set3DPanLevel(EvaluateAtDistance(m_PanLevelCurve, distance, m_MaxDistance));
+        const bool main = channel == m_Channel;
+        const float panLevel = EvaluateAtDistance(m_PanLevelCurve, distance, m_MaxDistance);
+        if (!main || panLevel != m_SentPanLevel)
+            channel->set3DPanLevel(panLevel);
+        if (main)
+            m_SentPanLevel = panLevel;
         if (m_AudioClip.Resolve() != nullptr)
-            channel->set3DSpread(EvaluateAtDistance(m_SpreadCurve, distance, m_MaxDistance) * 360.0f);
+        {
+            const float spread = EvaluateAtDistance(m_SpreadCurve, distance, m_MaxDistance) * 360.0f;
+            if (!main || spread != m_SentSpread)
+                channel->set3DSpread(spread);
+            if (main)
+                m_SentSpread = spread;
+        }
         // The low-pass filter component whose cutoff would follow the distance
         // is not part of this engine: there is nothing to drive.
     }
