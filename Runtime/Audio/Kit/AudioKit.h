@@ -61,7 +61,8 @@ public:
     Result isPlaying(bool* playing);
     Result setVolume(float volume);
     Result getVolume(float* volume);
-    // Kept as given; the mixer does not play backwards: a negative frequency stands still.
+    // Kept as given; the mixer does not play backwards: a channel of frequency
+    // 0 or below stands still and is silent.
     Result setFrequency(float frequency);
     Result getFrequency(float* frequency);
     Result setPan(float pan);

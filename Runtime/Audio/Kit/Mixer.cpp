@@ -65,7 +65,8 @@ void SoftwareSystem::MixGroup(GroupState& group, float* out, int frames, float p
 // ---- Channels -----------------------------------------------------------------------------------------
 void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, float groupVolume)
 {
-    if (channel.paused || channel.sound == nullptr)
+    // A frequency of 0 or below stands still: silent, not one sample held.
+    if (channel.paused || channel.sound == nullptr || !(channel.frequency > 0.0f))
         return;
     int skip = 0;
     if (channel.startClock > m_Clock)
@@ -78,7 +79,7 @@ void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, f
     const int count = frames - skip;
     const int sourceChannels = channel.sound->format.channels;
     const bool is3D = (channel.mode & kMode3D) != 0;
-    const double step = std::max(0.0, double(channel.frequency) * (is3D ? channel.pitch3D : 1.0f) / m_SampleRate);
+    const double step = double(channel.frequency) * (is3D ? channel.pitch3D : 1.0f) / m_SampleRate;
     m_SourceScratch.resize(size_t(count) * sourceChannels);
     const int64_t got = ReadSource(channel, m_SourceScratch.data(), count, step);
     for (DSP* dsp : channel.dsps)

@@ -143,6 +143,18 @@ TEST_F(AudioSource3D, PanLevelAndSpreadFollowTheListenersDistanceAndAreNotSentWi
     EXPECT_NEAR(level, source.GetPanLevelCurve().Evaluate(0.5f), 1e-5f);
     EXPECT_NEAR(level, 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(spread, 90.0f);
+
+    // Closer: a new level; then a restart's new channel gets the same levels again.
+    FindComponent<Transform>(source.GetGameObject())->SetPosition(Vector3f(0, 0, 2.5f));
+    RunFrame(0.02);
+    channel->get3DPanLevel(&level);
+    EXPECT_NEAR(level, source.GetPanLevelCurve().Evaluate(0.25f), 1e-5f);
+    source.Play();
+    Channel* restarted = source.GetChannel();
+    restarted->get3DPanLevel(&level);
+    restarted->get3DSpread(&spread);
+    EXPECT_NEAR(level, source.GetPanLevelCurve().Evaluate(0.25f), 1e-5f);
+    EXPECT_FLOAT_EQ(spread, 90.0f);
 }
 
 TEST_F(AudioSource3D, AnEndedChannelIsForgottenAtTheNextUpdate)
