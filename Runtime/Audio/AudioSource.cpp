@@ -3,6 +3,8 @@
 #include "Runtime/Audio/AudioSource.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
