@@ -148,7 +148,10 @@ bool AudioManager::InitOutput()
     m_ActiveSpeakerMode = m_DefaultSpeakerMode;
     if (m_DefaultSpeakerMode != kMatrixSpeakerMode && m_ControlPanelSpeakerMode < m_ActiveSpeakerMode)
         m_ActiveSpeakerMode = m_ControlPanelSpeakerMode;
-    if (m_System->setSpeakerMode(static_cast<SpeakerMode>(m_ActiveSpeakerMode)) != kOK)
+    // A damaged setting may hold a number that names no speaker mode at all:
+    // the kit refuses it like one it cannot set.
+    const bool named = m_ActiveSpeakerMode >= 0 && m_ActiveSpeakerMode < kSpeakerModeCount;
+    if (!named || m_System->setSpeakerMode(static_cast<SpeakerMode>(m_ActiveSpeakerMode)) != kOK)
     {
         ErrorString(kSpeakerFallback);
         if (!CheckKitResult(m_System->setSpeakerMode(kSpeakerStereo), kSpeakerModePrefix))

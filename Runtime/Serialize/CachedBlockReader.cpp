@@ -21,18 +21,22 @@ void CachedBlockReader::InitRead(CacheReaderBase& cache, size_t position, size_t
     m_RangeStart = position;
     m_RangeEnd = position + size;
     LockBlock(static_cast<int>(position / m_CacheSize));
-    const size_t blockStart = m_CacheSize * static_cast<size_t>(m_Block);
-    if (m_BlockBegin != nullptr && m_RangeEnd - blockStart < static_cast<size_t>(m_BlockEnd - m_BlockBegin))
-        m_BlockEnd = m_BlockBegin + (m_RangeEnd - blockStart);
     // SetPosition, with the position's block already locked.
     if (CheckBounds(position, 0))
-        m_Cursor = m_BlockBegin + (position - blockStart);
+        m_Cursor = m_BlockBegin + (position - m_CacheSize * static_cast<size_t>(m_Block));
+    else
+        StopAtBlockBegin();
 }
 
 void CachedBlockReader::LockBlock(int block)
 {
     m_Block = block;
     m_Cache->LockCacheBlock(block, &m_BlockBegin, &m_BlockEnd);
+    // The fast paths compare with the block's end alone, so the block that
+    // holds the range's end ends there for them.
+    const size_t blockStart = m_CacheSize * static_cast<size_t>(block);
+    if (m_BlockBegin != nullptr && m_RangeEnd - blockStart < static_cast<size_t>(m_BlockEnd - m_BlockBegin))
+        m_BlockEnd = m_BlockBegin + (m_RangeEnd - blockStart);
 }
 
 void CachedBlockReader::UnlockBlock()

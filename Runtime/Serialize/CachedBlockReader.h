@@ -65,6 +65,8 @@ public:
         // inside the range.
         if (position <= m_FileLength ? !m_OutOfBounds : CheckBounds(position, 0))
             m_Cursor = m_BlockBegin + (position - held.start);
+        else
+            StopAtBlockBegin();
     }
     void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
 
@@ -164,6 +166,10 @@ private:
             UnlockBlock();
     }
     bool CheckBounds(size_t position, size_t size);
+    // For a start outside the range: an empty block at the locked block's
+    // start, so that every read takes the slow path and gives zeros instead
+    // of bytes from a stale or null cursor.
+    void StopAtBlockBegin() { m_Cursor = m_BlockEnd = m_BlockBegin; }
     void ReportOutOfBounds(long long reached, long long limit, bool below);
     void ReportMissingResourceImage();
 

@@ -1,6 +1,5 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 
-#include <algorithm>
 #include <cstring>
 
 void MemoryCacheReader::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
@@ -12,8 +11,12 @@ void MemoryCacheReader::LockCacheBlock(int block, uint8_t** begin, uint8_t** end
         *begin = *end = nullptr;
         return;
     }
+    // The bytes after the block are in memory too and live as long as the
+    // vector: the block is handed out up to the data's end, so a reader goes
+    // from block to block only when it jumps, never once a block, which cost
+    // a value read in memory about as much as the read itself.
     *begin = m_Data.data() + start;
-    *end = *begin + std::min<size_t>(m_Data.size() - start, kMemoryCacheBlockSize);
+    *end = m_Data.data() + m_Data.size();
 }
 
 void MemoryCacheReader::DirectRead(void* destination, size_t position, size_t size)

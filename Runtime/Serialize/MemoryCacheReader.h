@@ -1,5 +1,6 @@
 #pragma once
-// Read cache over a byte vector (not owned), in 256-byte blocks.
+// Read cache over a byte vector (not owned), in 256-byte blocks, each locked
+// block reaching to the data's end.
 
 #include "Runtime/Serialize/ByteVector.h"
 #include "Runtime/Serialize/CacheReaderBase.h"

@@ -8,6 +8,7 @@
 #include "Benchmarks/Support/ReferenceComparison.h"
 
 #include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -49,11 +50,22 @@ void BM_WriteUInt32(benchmark::State& state)
 }
 BENCHMARK(BM_WriteUInt32);
 
+// The bytes as a list of 256-byte blocks that each end at their own end, so
+// a reader crosses from block to block as in a file's cache (a memory cache
+// hands out its blocks up to the data's end).
+MemoryCacherReadBlocks BlocksOf(ByteVector& bytes)
+{
+    std::vector<uint8_t*> blocks;
+    for (size_t start = 0; start < bytes.size(); start += kMemoryCacheBlockSize)
+        blocks.push_back(bytes.data() + start);
+    return MemoryCacherReadBlocks(blocks, bytes.size(), kMemoryCacheBlockSize);
+}
+
 // Each 4-byte value through the reader, against the floor of the same loop
 // reading each value with memcpy from a plain advancing pointer.
-OVANA_BENCHMARK_SCALAR_FUNCTION __attribute__((noinline)) uint32_t SumThroughReader(ByteVector& bytes)
+template <class Cache>
+OVANA_BENCHMARK_SCALAR_FUNCTION __attribute__((noinline)) uint32_t SumThroughReader(Cache& cache, ByteVector& bytes)
 {
-    MemoryCacheReader cache(bytes);
     StreamReadTransfer transfer(0);
     transfer.SetCacheReader(cache, 0, bytes.size());
     uint32_t sum = 0;
@@ -87,11 +99,28 @@ void BM_ReadUInt32(benchmark::State& state)
 {
     ByteVector bytes(kValues * sizeof(uint32_t), 1);
     benchmark_support::CompareWithReference(
-        state, [&] { benchmark::DoNotOptimize(SumThroughReader(bytes)); },
+        state,
+        [&] {
+            MemoryCacheReader cache(bytes);
+            benchmark::DoNotOptimize(SumThroughReader(cache, bytes));
+        },
         [&] { benchmark::DoNotOptimize(SumThroughPointer(bytes)); }, kValues * sizeof(uint32_t));
     state.SetBytesProcessed(state.iterations() * kValues * sizeof(uint32_t));
 }
 BENCHMARK(BM_ReadUInt32);
+
+// The same values with a block boundary every 64 of them: the cost of the
+// crossings beside the plain loop.
+void BM_ReadUInt32In256ByteBlocks(benchmark::State& state)
+{
+    ByteVector bytes(kValues * sizeof(uint32_t), 1);
+    MemoryCacherReadBlocks cache = BlocksOf(bytes);
+    benchmark_support::CompareWithReference(
+        state, [&] { benchmark::DoNotOptimize(SumThroughReader(cache, bytes)); },
+        [&] { benchmark::DoNotOptimize(SumThroughPointer(bytes)); }, kValues * sizeof(uint32_t));
+    state.SetBytesProcessed(state.iterations() * kValues * sizeof(uint32_t));
+}
+BENCHMARK(BM_ReadUInt32In256ByteBlocks);
 
 // Values of 12 bytes never divide the 256-byte block: one in about 21 takes
 // the slow path across a boundary.
@@ -103,9 +132,9 @@ struct Triple
 void BM_ReadAcrossBlockBoundaries(benchmark::State& state)
 {
     ByteVector bytes(kValues * sizeof(Triple), 1);
+    MemoryCacherReadBlocks cache = BlocksOf(bytes);
     for (auto _ : state)
     {
-        MemoryCacheReader cache(bytes);
         StreamReadTransfer transfer(0);
         transfer.SetCacheReader(cache, 0, bytes.size());
         float sum = 0;

@@ -182,8 +182,25 @@ int64_t SoftwareSystem::ReadSource(ChannelState& channel, float* frames, int64_t
     const bool loop = (channel.mode & kModeLoopNormal) != 0 && channel.loopCount != 0;
     if (sound.stream == nullptr)
     {
-        const int64_t length = static_cast<int64_t>(sound.format.frames);
+        const int64_t length = std::min<int64_t>(static_cast<int64_t>(sound.format.frames),
+                                                 static_cast<int64_t>(sound.pcm.size() / size_t(channels)));
         const float* pcm = sound.pcm.data();
+        // A position outside the sound (its end, reached in an earlier block,
+        // or one a negative or non-finite step left) reads nothing more from a
+        // sound played once; a looping one goes on inside it.
+        const auto keepInside = [&]() {
+            if (channel.position >= 0.0 && channel.position < double(length))
+                return true;
+            if (!loop || length <= 0)
+                return false;
+            const double wrapped = std::isfinite(channel.position) ? std::fmod(channel.position, double(length)) : 0.0;
+            channel.position = wrapped < 0.0 ? wrapped + double(length) : wrapped;
+            if (!(channel.position < double(length)))
+                channel.position = 0.0;
+            return true;
+        };
+        if (!keepInside())
+            return 0;
         // At the sound's own rate on a whole frame: runs of frames are copied.
         if (step == 1.0 && channel.position == std::floor(channel.position))
         {
@@ -212,6 +229,8 @@ int64_t SoftwareSystem::ReadSource(ChannelState& channel, float* frames, int64_t
         }
         for (int64_t i = 0; i < count; ++i)
         {
+            if (!keepInside())
+                return i;
             const int64_t at = static_cast<int64_t>(channel.position);
             const float fraction = static_cast<float>(channel.position - double(at));
             int64_t next = at + 1;
@@ -245,6 +264,8 @@ int64_t SoftwareSystem::ReadSource(ChannelState& channel, float* frames, int64_t
     int64_t produced = 0;
     for (; produced < count; ++produced)
     {
+        if (!(channel.position >= 0.0))
+            break;
         const int64_t at = static_cast<int64_t>(channel.position);
         if (at >= available)
             break;

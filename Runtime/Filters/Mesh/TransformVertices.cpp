@@ -13,6 +13,15 @@
 #define OVANA_VERTEX_TRANSFORM_SSE2 0
 #endif
 
+// The wide kernels are built for AVX alone and chosen at run time, so the
+// program still runs on processors without it.
+#if OVANA_VERTEX_TRANSFORM_SSE2 && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define OVANA_VERTEX_TRANSFORM_AVX 1
+#else
+#define OVANA_VERTEX_TRANSFORM_AVX 0
+#endif
+
 // ---- Path choice --------------------------------------------------------------------------------
 VertexTransformPath ChooseVertexTransformPath(bool normal, bool color, bool uv, bool uv2, bool tangent,
                                               bool multiStream)
@@ -175,6 +184,52 @@ void VectorKernel(const std::uint8_t* position, const std::uint8_t* end, const s
 }
 #endif
 
+#if OVANA_VERTEX_TRANSFORM_AVX
+// The position and the normal of a vertex in the two halves of one 256-bit
+// vector, so one splat, one product and one sum serve both: 11 arithmetic
+// instructions a vertex where the vector kernel needs 17, and arithmetic is
+// what bounds it (it runs no faster on data in the cache). The normal's half
+// adds -0 where the position's adds the matrix's translation: -0 + x is x
+// for every x, -0 included, so each lane gives the bits of the scalar
+// kernel's sums. The reads and writes are the vector kernel's.
+template <bool kTangent, int kExtraWords>
+__attribute__((target("avx"))) void WideKernel(const std::uint8_t* position, const std::uint8_t* end,
+                                                 const std::uint8_t* extras, const Matrix4x4f& matrix,
+                                                 std::uint8_t* out, int stride, const std::uint8_t* tangent)
+{
+    const __m128 c0 = _mm_loadu_ps(matrix.m_Data), c1 = _mm_loadu_ps(matrix.m_Data + 4),
+                 c2 = _mm_loadu_ps(matrix.m_Data + 8);
+    const __m256 wide0 = _mm256_set_m128(c0, c0), wide1 = _mm256_set_m128(c1, c1), wide2 = _mm256_set_m128(c2, c2);
+    const __m256 offsets = _mm256_set_m128(_mm_set1_ps(-0.0f), _mm_loadu_ps(matrix.m_Data + 12));
+    // The extras and tangents at fixed distances from the position in the one
+    // stream the tables serve: one pointer to step instead of three.
+    const std::ptrdiff_t extrasOffset = extras - position, tangentOffset = tangent - position;
+    do
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(position) + kPrefetchAhead, _MM_HINT_T0);
+        const __m256 pn = _mm256_loadu2_m128(reinterpret_cast<const float*>(position + 12),
+                                             reinterpret_cast<const float*>(position));
+        const __m256 world = _mm256_add_ps(
+            _mm256_add_ps(_mm256_add_ps(offsets, _mm256_mul_ps(wide0, _mm256_permute_ps(pn, 0x00))),
+                          _mm256_mul_ps(wide1, _mm256_permute_ps(pn, 0x55))),
+            _mm256_mul_ps(wide2, _mm256_permute_ps(pn, 0xAA)));
+        _mm_storeu_ps(reinterpret_cast<float*>(out), _mm256_castps256_ps128(world));
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 12), _mm256_extractf128_ps(world, 1));
+        out = CopyExtras<kExtraWords>(out + 24, position + extrasOffset);
+        if (kTangent)
+        {
+            const __m128 t = _mm_loadu_ps(reinterpret_cast<const float*>(position + tangentOffset));
+            const __m128 direction = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, Splat<0>(t)), _mm_mul_ps(c1, Splat<1>(t))),
+                                                _mm_mul_ps(c2, Splat<2>(t)));
+            const __m128 withW = _mm_shuffle_ps(direction, _mm_unpackhi_ps(direction, t), _MM_SHUFFLE(3, 0, 1, 0));
+            _mm_storeu_ps(reinterpret_cast<float*>(out), withW);
+            out += 16;
+        }
+        position += stride;
+    } while (position < end);
+}
+#endif
+
 // The three tables of six (positions; positions and normals; positions,
 // normals and tangents), each indexed by the extras words.
 #define OVANA_KERNEL_ROW(kernel, normal, tangent)                                                                      \
@@ -197,6 +252,33 @@ const VertexKernel kVectorKernels[3][6] = {
 };
 #else
 const VertexKernel (&kVectorKernels)[3][6] = kScalarKernels;
+#endif
+
+#if OVANA_VERTEX_TRANSFORM_AVX
+#define OVANA_WIDE_KERNEL_ROW(tangent)                                                                                 \
+    {                                                                                                                  \
+        &WideKernel<tangent, 0>, &WideKernel<tangent, 1>, &WideKernel<tangent, 2>, &WideKernel<tangent, 3>,            \
+            &WideKernel<tangent, 4>, &WideKernel<tangent, 5>                                                           \
+    }
+// Positions alone have no second half to fill: the vector kernels'.
+const VertexKernel kWideKernels[3][6] = {
+    OVANA_KERNEL_ROW(VectorKernel, false, false),
+    OVANA_WIDE_KERNEL_ROW(false),
+    OVANA_WIDE_KERNEL_ROW(true),
+};
+#undef OVANA_WIDE_KERNEL_ROW
+
+bool ProcessorHasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#else
+bool ProcessorHasAvx()
+{
+    return false;
+}
+const VertexKernel (&kWideKernels)[3][6] = kVectorKernels;
 #endif
 #undef OVANA_KERNEL_ROW
 
@@ -299,6 +381,11 @@ bool HasVectorVertexTransformKernels()
     return OVANA_VERTEX_TRANSFORM_SSE2 != 0;
 }
 
+bool HasWideVertexTransformKernels()
+{
+    return ProcessorHasAvx();
+}
+
 void TransformVerticesStridedWith(VertexTransformKernels kernels, const StridedChannel& position,
                                   const StridedChannel& normal, const StridedChannel& color, const StridedChannel& uv,
                                   const StridedChannel& uv2, const StridedChannel& tangent, std::uint8_t* destination,
@@ -318,8 +405,10 @@ void TransformVerticesStridedWith(VertexTransformKernels kernels, const StridedC
         return;
     }
 
-    const VertexKernel kernel =
-        (kernels == kVertexTransformVectorKernels ? kVectorKernels : kScalarKernels)[path.table][path.extraWords];
+    const VertexKernel(&table)[3][6] = kernels == kVertexTransformScalarKernels ? kScalarKernels
+                                       : kernels == kVertexTransformWideKernels && ProcessorHasAvx() ? kWideKernels
+                                                                                                     : kVectorKernels;
+    const VertexKernel kernel = table[path.table][path.extraWords];
     const std::uint8_t* positions = Bytes(position);
     const std::uint8_t* extras = hasColor ? Bytes(color) : hasUV ? Bytes(uv) : hasUV2 ? Bytes(uv2) : positions;
     const std::uint8_t* tangents = hasTangent ? Bytes(tangent) : positions;
@@ -345,6 +434,6 @@ void TransformVerticesStrided(const StridedChannel& position, const StridedChann
                               std::uint8_t* destination, const Matrix4x4f& matrix, unsigned vertexCount,
                               bool multiStream)
 {
-    TransformVerticesStridedWith(kVertexTransformVectorKernels, position, normal, color, uv, uv2, tangent, destination,
+    TransformVerticesStridedWith(kVertexTransformWideKernels, position, normal, color, uv, uv2, tangent, destination,
                                  matrix, vertexCount, multiStream);
 }

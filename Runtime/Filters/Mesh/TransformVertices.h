@@ -8,7 +8,8 @@
 // Single-stream meshes in the usual channel combinations go through one of
 // three tables of kernels (indexed by the words of colour and texture
 // coordinates per vertex), which read every channel with the position's
-// stride and pass directions through the matrix's own 3x3; everything else
+// stride and pass directions through the matrix's own 3x3 (with AVX, a
+// vertex's position and normal in one 256-bit vector); everything else
 // goes through the general loop, which honours each channel's stride and
 // removes a uniform scale from directions.
 //
@@ -60,18 +61,22 @@ void TransformVerticesStrided(const StridedChannel& position, const StridedChann
                               std::uint8_t* destination, const Matrix4x4f& matrix, unsigned vertexCount,
                               bool multiStream);
 
-// The kernel families: SSE2 where the processor has it (what
-// TransformVerticesStrided uses there), scalar otherwise. Both compute every
-// value in the same order, so their results are the same bit for bit.
+// The kernel families: vector (SSE2 where the processor has it, scalar
+// otherwise), scalar, and wide (AVX where the processor has it, vector
+// otherwise: what TransformVerticesStrided uses). All compute every value in
+// the same order, so their results are the same bit for bit.
 enum VertexTransformKernels
 {
     kVertexTransformVectorKernels = 0,
     kVertexTransformScalarKernels = 1,
+    kVertexTransformWideKernels = 2,
 };
 
 // Whether the vector kernels are built into this program (the scalar ones stand
 // in otherwise).
 bool HasVectorVertexTransformKernels();
+// Whether the wide kernels are built and this processor runs them.
+bool HasWideVertexTransformKernels();
 
 void TransformVerticesStridedWith(VertexTransformKernels kernels, const StridedChannel& position,
                                   const StridedChannel& normal, const StridedChannel& color, const StridedChannel& uv,

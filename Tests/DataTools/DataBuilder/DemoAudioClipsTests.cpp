@@ -17,30 +17,10 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/SignalCorrelation.h"
 
 namespace
 {
-double Correlation(const std::vector<float>& a, const std::vector<float>& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    double ma = 0, mb = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        ma += a[i];
-        mb += b[i];
-    }
-    ma /= n;
-    mb /= n;
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        ab += (a[i] - ma) * (b[i] - mb);
-        aa += (a[i] - ma) * (a[i] - ma);
-        bb += (b[i] - mb) * (b[i] - mb);
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
-}
-
 std::vector<float> DecodedFrames(AudioKit::Sound& sound)
 {
     void* data = nullptr;

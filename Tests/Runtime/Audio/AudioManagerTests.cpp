@@ -86,6 +86,23 @@ TEST_F(AudioManagerStartup, ASpeakerModeTheKitRefusesFallsBackToStereoWithItsMes
     EXPECT_EQ(CountKitCalls("setSpeakerMode 2"), 1);
 }
 
+// A damaged "Default Speaker Mode" that names no mode takes the same way out,
+// without handing the kit a value of no speaker mode.
+TEST(AudioManagerStartupSteps, ASpeakerModeNumberThatNamesNoModeFallsBackToStereo)
+{
+    for (const int damaged : {-1, -202116109})
+    {
+        SCOPED_TRACE(damaged);
+        AudioScope fixture;
+        fixture.Manager().SetDefaultSpeakerMode(damaged);
+        LogCapture log;
+        EXPECT_TRUE(fixture.Manager().InitSoundSystem());
+        EXPECT_TRUE(log.Contains("Falling back to stereo.")) << log.Console();
+        EXPECT_EQ(CountKitCalls("setSpeakerMode " + std::to_string(damaged)), 0);
+        EXPECT_EQ(CountKitCalls("setSpeakerMode 2"), 1);
+    }
+}
+
 TEST_F(AudioManagerStartup, NoDriverStartsOnTheNoSoundOutput)
 {
     KitDouble().drivers = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -26,6 +27,30 @@ ByteVector MakeCounting(size_t size)
         bytes[i] = static_cast<uint8_t>(i * 7 + 3);
     return bytes;
 }
+
+// The bytes in 256-byte blocks allocated one by one, so a reader moves from
+// block to block as in a file's cache instead of reading on in memory.
+class SeparateBlocks
+{
+public:
+    explicit SeparateBlocks(const ByteVector& bytes) : m_Length(bytes.size())
+    {
+        for (size_t start = 0; start < bytes.size(); start += kBlock)
+        {
+            m_Storage.emplace_back(bytes.begin() + start, bytes.begin() + std::min(bytes.size(), start + kBlock));
+            m_Storage.back().resize(kBlock);
+        }
+        for (std::vector<uint8_t>& block : m_Storage)
+            m_Pointers.push_back(block.data());
+    }
+    MemoryCacherReadBlocks Cache() const { return MemoryCacherReadBlocks(m_Pointers, m_Length, kBlock); }
+
+private:
+    static const size_t kBlock = 256;
+    size_t m_Length;
+    std::vector<std::vector<uint8_t>> m_Storage;
+    std::vector<uint8_t*> m_Pointers;
+};
 
 // A temporary file with counting bytes, removed at the end of the test.
 class TempFile
@@ -91,10 +116,65 @@ TEST(CachedBlockReader, ReadPastRangeLogsOnceAndYieldsZeros)
     reader.End();
 }
 
+// The range's end checked in whichever block holds it, and a start past the
+// file's end: each read outside gives zeros after one message, never bytes
+// of the next object or memory outside the data.
+TEST(CachedBlockReader, RangeEndAndFileEndHoldInEveryBlock)
+{
+    struct Case
+    {
+        size_t fileSize, position, size;
+        int valuesInRange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {600, 0, 300, 75, "[Position out of bounds! 304 > 300]"},
+        {600, 0, 600, 150, "[Position out of bounds! 604 > 600]"},
+        {600, 256, 10, 2, "[Position out of bounds! 268 > 266]"},
+        {100, 150, 10, 0, "[Position out of bounds! 150 > 100]"},
+    };
+    for (const Case& c : cases)
+    {
+        ByteVector bytes = MakeCounting(c.fileSize);
+        SeparateBlocks blocks(bytes);
+        MemoryCacherReadBlocks cache = blocks.Cache();
+        LogCapture capture;
+        CachedBlockReader reader;
+        reader.InitRead(cache, c.position, c.size);
+        for (int i = 0; i < c.valuesInRange; ++i)
+        {
+            uint32_t value = 0;
+            reader.ReadValue(value);
+            ASSERT_EQ(0, std::memcmp(&value, &bytes[c.position + 4 * i], 4)) << c.position << " " << i;
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            uint32_t value = 0xAAAAAAAA;
+            reader.ReadValue(value);
+            EXPECT_EQ(value, 0u) << c.position << "+" << c.size;
+        }
+        ASSERT_EQ(capture.Messages().size(), 1u) << c.position << "+" << c.size;
+        EXPECT_NE(capture.Messages()[0].message.find(c.message), std::string::npos) << capture.Messages()[0].message;
+        reader.End();
+    }
+}
+
 TEST(CachedBlockReader, ValueAcrossBlockBoundaryJoinsBothBlocks)
 {
     ByteVector bytes = MakeCounting(600);
-    MemoryCacheReader cache(bytes);
+    {
+        MemoryCacheReader cache(bytes);
+        CachedBlockReader reader;
+        reader.InitRead(cache, 254, 100);
+        uint8_t out[4];
+        reader.Read(out, 4);
+        EXPECT_EQ(0, std::memcmp(out, &bytes[254], 4));
+        EXPECT_EQ(reader.GetPosition(), 258u);
+        reader.End();
+        EXPECT_EQ(cache.GetLockCount(), 0);
+    }
+    SeparateBlocks blocks(bytes);
+    MemoryCacherReadBlocks cache = blocks.Cache();
     CachedBlockReader reader;
     reader.InitRead(cache, 254, 100);
     uint8_t out[4];
@@ -102,7 +182,6 @@ TEST(CachedBlockReader, ValueAcrossBlockBoundaryJoinsBothBlocks)
     EXPECT_EQ(0, std::memcmp(out, &bytes[254], 4));
     EXPECT_EQ(reader.GetPosition(), 258u);
     reader.End();
-    EXPECT_EQ(cache.GetLockCount(), 0);
 }
 
 TEST(CachedBlockReader, EndRightAfterInitReturnsPositionSilently)

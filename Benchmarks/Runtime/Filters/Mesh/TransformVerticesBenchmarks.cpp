@@ -2,7 +2,8 @@
 // same run (the "ratio" counter): memcpy of the same source and destination
 // bytes: the source stream read into the packed vertices (target: at most
 // 1.5). Position, normal and uv take the
-// positions-and-normals kernels; all six channels the tangent kernels.
+// positions-and-normals kernels; all six channels the tangent kernels; both
+// through the kernels TransformVerticesStrided picks.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -27,7 +28,8 @@ StridedChannel At(const std::vector<std::uint8_t>& bytes, int offset, int stride
     return offset < 0 ? StridedChannel() : StridedChannel{bytes.data() + offset, stride};
 }
 
-void CompareWithMemcpy(benchmark::State& state, const Stream& stream)
+void CompareWithMemcpy(benchmark::State& state, const Stream& stream,
+                       VertexTransformKernels kernels = kVertexTransformWideKernels)
 {
     std::vector<std::uint8_t> source(std::size_t(kVertices) * stream.stride + 16);
     for (std::size_t i = 0; i + 4 <= source.size(); i += 4)
@@ -49,8 +51,8 @@ void CompareWithMemcpy(benchmark::State& state, const Stream& stream)
     benchmark_support::CompareWithReference(
         state,
         [&] {
-            TransformVerticesStrided(position, normal, color, uv, uv2, tangent, destination.data(), matrix, kVertices,
-                                     false);
+            TransformVerticesStridedWith(kernels, position, normal, color, uv, uv2, tangent, destination.data(),
+                                         matrix, kVertices, false);
             benchmark::DoNotOptimize(destination.data());
         },
         [&] {
@@ -71,6 +73,18 @@ void BM_TransformVerticesPositionNormalUV(benchmark::State& state)
     CompareWithMemcpy(state, stream);
 }
 BENCHMARK(BM_TransformVerticesPositionNormalUV)->Unit(benchmark::kMicrosecond);
+
+// The same through the 128-bit vector kernels, which the wide ones replace
+// where the processor has AVX.
+void BM_TransformVerticesPositionNormalUVVectorKernels(benchmark::State& state)
+{
+    Stream stream;
+    stream.normal = 12;
+    stream.uv = 24;
+    stream.stride = 32;
+    CompareWithMemcpy(state, stream, kVertexTransformVectorKernels);
+}
+BENCHMARK(BM_TransformVerticesPositionNormalUVVectorKernels)->Unit(benchmark::kMicrosecond);
 
 void BM_TransformVerticesAllSixChannels(benchmark::State& state)
 {

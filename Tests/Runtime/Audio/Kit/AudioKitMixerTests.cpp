@@ -87,6 +87,52 @@ TEST(AudioKitMixer, AnEndedChannelsHandleIsInvalidAndItsSlotIsFreeAgain)
     EXPECT_EQ(channel->setVolume(1.0f), kErrInvalidHandle);
 }
 
+// Played at another rate than the output's, a sound read between its frames
+// stops at its end, in whichever block that falls, and reads nothing after it
+// in the blocks that follow; a looping one sounds throughout.
+TEST(AudioKitMixer, ASoundPlayedAtAnotherRateStopsAtItsEndAndReadsNothingPastIt)
+{
+    struct Case
+    {
+        const char* name;
+        float frequency;
+        uint32_t loop;
+        int soundingFrames; // output frames with the level; -1: all of them
+    };
+    const Case cases[] = {
+        {"once, slower", 30000.0f, kModeLoopOff, 441},
+        {"once, faster", 60000.0f, kModeLoopOff, 221},
+        {"looping, slower", 30000.0f, kModeLoopNormal, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackKit kit(256);
+        Sound* sound = kit.Create(Level(300), kModeSoftware | kMode2D | kModeOpenMemory | c.loop, kTypeWAV);
+        ASSERT_NE(sound, nullptr);
+        Channel* channel = nullptr;
+        ASSERT_EQ(kit.system->playSound(kChannelFree, sound, true, &channel), kOK);
+        ASSERT_EQ(channel->setFrequency(c.frequency), kOK);
+        channel->setPaused(false);
+        const std::vector<float> out = kit.Render(2048);
+        const int frames = static_cast<int>(out.size() / 2);
+        int sounding = 0;
+        for (int f = 0; f < frames; ++f)
+            if (out[size_t(f) * 2] != 0.0f)
+                ++sounding;
+        if (c.soundingFrames < 0)
+        {
+            EXPECT_EQ(sounding, frames);
+            continue;
+        }
+        EXPECT_NEAR(sounding, c.soundingFrames, 1);
+        EXPECT_EQ(out[size_t(frames - 1) * 2], 0.0f);
+        bool playing = true;
+        channel->isPlaying(&playing);
+        EXPECT_FALSE(playing) << "the channel ended";
+    }
+}
+
 // The engine hands a negative pitch on as a negative frequency: it is kept,
 // and the channel stands still in silence instead of playing backwards or
 // holding one sample; muting silences a channel without losing its volume.

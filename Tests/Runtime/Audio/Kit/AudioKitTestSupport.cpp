@@ -45,27 +45,6 @@ Sound* LoopbackKit::Create(const std::vector<uint8_t>& bytes, uint32_t mode, int
     return created == kOK ? sound : nullptr;
 }
 
-double Correlation(const std::vector<float>& a, const std::vector<float>& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    double ma = 0, mb = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        ma += a[i];
-        mb += b[i];
-    }
-    ma /= n;
-    mb /= n;
-    double sab = 0, saa = 0, sbb = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        sab += (a[i] - ma) * (b[i] - mb);
-        saa += (a[i] - ma) * (a[i] - ma);
-        sbb += (b[i] - mb) * (b[i] - mb);
-    }
-    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0.0;
-}
-
 std::vector<float> Deinterleave(const std::vector<float>& frames, int stride, int first)
 {
     std::vector<float> out;

@@ -7,6 +7,7 @@
 #include "DataTools/AudioClipWriter/AudioClipEncoder.h"
 #include "PlatformDependent/Linux/OpenALOutput.h"
 #include "Runtime/Audio/Kit/AudioKit.h"
+#include "Tests/TestSupport/SignalCorrelation.h"
 
 struct LoopbackKit
 {
@@ -23,7 +24,5 @@ struct LoopbackKit
     std::vector<std::vector<uint8_t>> kept;
 };
 
-// Pearson correlation of two equally long runs.
-double Correlation(const std::vector<float>& a, const std::vector<float>& b);
 // Every `stride`-th value from `first` on.
 std::vector<float> Deinterleave(const std::vector<float>& frames, int stride, int first);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -189,7 +190,17 @@ std::uint32_t Mask(std::initializer_list<int> channels)
     return mask;
 }
 
-const VertexTransformKernels kBothKernelFamilies[] = {kVertexTransformVectorKernels, kVertexTransformScalarKernels};
+// The wide family is the vector one where the processor lacks AVX: the
+// fence and order tests then run the vector kernels twice.
+const VertexTransformKernels kKernelFamilies[] = {kVertexTransformVectorKernels, kVertexTransformScalarKernels,
+                                                  kVertexTransformWideKernels};
+
+const char* FamilyName(VertexTransformKernels kernels)
+{
+    return kernels == kVertexTransformScalarKernels ? " (scalar)"
+           : kernels == kVertexTransformWideKernels ? " (wide)"
+                                                    : " (vector)";
+}
 } // namespace
 
 TEST(TransformVerticesStrided, ChoosesItsTableEntryOrTheGeneralLoopByTheWantedChannels)
@@ -250,15 +261,55 @@ TEST(TransformVerticesStrided, KernelsMatchTheWrittenOrderOfOperationsBitForBit)
         for (unsigned v = 0; v < kVertices; ++v)
             ReferenceKernelVertex(matrix, &source[v * kFullStride], kOffsets, mask, &expected[v * outStride]);
         const Channels channels = ChannelsOf(source.data(), kOffsets, kFullStride, mask);
-        for (VertexTransformKernels kernels : kBothKernelFamilies)
+        for (VertexTransformKernels kernels : kKernelFamilies)
         {
             std::vector<std::uint8_t> out(expected.size(), 0xAB);
             Transform(kernels, channels, out.data(), matrix, kVertices, false);
             EXPECT_EQ(0, std::memcmp(out.data(), expected.data(), out.size()))
-                << "channel mask " << mask << (kernels == kVertexTransformScalarKernels ? " (scalar)" : " (vector)");
+                << "channel mask " << mask << FamilyName(kernels);
         }
     }
     EXPECT_EQ(entries.size(), 18u) << "three tables of six entries, each run";
+}
+
+TEST(TransformVerticesStrided, SignedZerosInfinitiesAndNaNsGiveTheScalarBitsInEveryFamily)
+{
+    // Directions whose every product is a zero of either sign, with an
+    // infinity against a zero column, or with one NaN: the wide kernels add a
+    // -0 to the normal's sums, which must leave each of them as it is.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float kNormals[][3] = {
+        {-0.0f, -0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {0.0f, 0.0f, 0.0f},
+        {inf, 1.0f, -0.0f},    {nan, 2.0f, 3.0f},   {-inf, -0.0f, 1.0f},  {1e-45f, -1e-45f, 1e38f},
+    };
+    const unsigned kVertices = sizeof(kNormals) / sizeof(kNormals[0]);
+    std::vector<std::uint8_t> source(std::size_t(kVertices) * kFullStride);
+    FillVertices(source.data(), source.size());
+    for (unsigned v = 0; v < kVertices; ++v)
+    {
+        const float position[3] = {-0.0f, kNormals[v][1], kNormals[v][2]};
+        std::memcpy(&source[v * kFullStride + kOffsets[kPosition]], position, 12);
+        std::memcpy(&source[v * kFullStride + kOffsets[kNormal]], kNormals[v], 12);
+    }
+    // Negative entries, zeros of both signs and no translation.
+    Matrix4x4f matrix;
+    matrix.SetZero();
+    const float entries[16] = {-1.0f, 0.0f, -0.0f, 0.0f, 0.0f, 2.0f, -0.0f, 0.0f,
+                               -0.0f, 0.5f, -3.0f, 0.0f, -0.0f, 0.0f, -0.0f, 1.0f};
+    std::memcpy(matrix.m_Data, entries, sizeof(entries));
+    for (std::uint32_t mask : {Mask({kNormal}), Mask({kNormal, kUV}), Mask({kNormal, kColor, kUV, kUV2, kTangent})})
+    {
+        const Channels channels = ChannelsOf(source.data(), kOffsets, kFullStride, mask);
+        std::vector<std::uint8_t> expected(std::size_t(kVertices) * PackedSize(mask));
+        Transform(kVertexTransformScalarKernels, channels, expected.data(), matrix, kVertices, false);
+        for (VertexTransformKernels kernels : kKernelFamilies)
+        {
+            std::vector<std::uint8_t> out(expected.size(), 0xAB);
+            Transform(kernels, channels, out.data(), matrix, kVertices, false);
+            EXPECT_EQ(0, std::memcmp(out.data(), expected.data(), out.size()))
+                << "channel mask " << mask << FamilyName(kernels);
+        }
+    }
 }
 
 TEST(TransformVerticesStrided, NoVerticesWriteNothingOnEitherPath)
@@ -267,7 +318,7 @@ TEST(TransformVerticesStrided, NoVerticesWriteNothingOnEitherPath)
     const Matrix4x4f matrix = AwkwardMatrix();
     for (std::uint32_t mask : {0u, Mask({kUV}), Mask({kNormal, kColor, kUV, kUV2, kTangent}), Mask({kTangent})})
         for (bool multiStream : {false, true})
-            for (VertexTransformKernels kernels : kBothKernelFamilies)
+            for (VertexTransformKernels kernels : kKernelFamilies)
             {
                 std::vector<std::uint8_t> out(64, 0xAB);
                 Transform(kernels, ChannelsOf(source.data(), kOffsets, kFullStride, mask), out.data(), matrix, 0,
@@ -293,7 +344,7 @@ TEST(TransformVerticesStrided, ReadsAndWritesStopAtTheEndsOfTheStreamAndTheDesti
         FillVertices(source.data(), source.size());
         const Channels channels = ChannelsOf(source.data(), layout.offsets, layout.stride, mask);
         for (bool multiStream : {false, true})
-            for (VertexTransformKernels kernels : kBothKernelFamilies)
+            for (VertexTransformKernels kernels : kKernelFamilies)
             {
                 FencedBytes out(std::size_t(kVertices) * PackedSize(mask));
                 std::memset(out.data(), 0xAB, out.size());
