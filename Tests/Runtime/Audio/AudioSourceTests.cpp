@@ -120,6 +120,8 @@ TEST_F(AudioSourcePlayback, PlayOnADisabledSourceOnlyWarns)
 TEST_F(AudioSourcePlayback, PlayResumesAPausedSourceOnItsChannelAndRestartsAPlayingOne)
 {
     AudioSource& source = MakeSource("source", &MakeToneClip(1.0f));
+    // Every new channel starts here.
+    source.SetTime(0.25f);
     source.Play();
     Manager().Update();
     Render(4096);
@@ -129,7 +131,7 @@ TEST_F(AudioSourcePlayback, PlayResumesAPausedSourceOnItsChannelAndRestartsAPlay
     EXPECT_TRUE(ChannelPaused(first));
     EXPECT_FALSE(source.IsPlaying());
     const unsigned int pausedAt = ChannelPosition(first);
-    EXPECT_GT(pausedAt, 0u);
+    EXPECT_GT(pausedAt, 11025u);
 
     source.Play();
     EXPECT_EQ(source.GetChannel(), first);
@@ -139,7 +141,7 @@ TEST_F(AudioSourcePlayback, PlayResumesAPausedSourceOnItsChannelAndRestartsAPlay
     source.Play();
     Channel* restarted = source.GetChannel();
     ASSERT_NE(restarted, nullptr);
-    EXPECT_EQ(ChannelPosition(restarted), 0u);
+    EXPECT_EQ(ChannelPosition(restarted), 11025u);
     Manager().Update();
     EXPECT_TRUE(source.IsPlaying());
 }
