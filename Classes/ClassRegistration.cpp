@@ -85,6 +85,9 @@ DECLARE_CLASS_ENTRY(Shader)
 DECLARE_CLASS_ENTRY(TextAsset)
 DECLARE_CLASS_ENTRY(AnimationClip)
 DECLARE_CLASS_ENTRY(AudioClip)
+DECLARE_CLASS_ENTRY(AudioListener)
+DECLARE_CLASS_ENTRY(AudioSource)
+DECLARE_CLASS_ENTRY(AudioBehaviour)
 DECLARE_CLASS_ENTRY(Cubemap)
 DECLARE_CLASS_ENTRY(GUILayer)
 DECLARE_CLASS_ENTRY(RenderSettings)
@@ -146,11 +149,12 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
     &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
     &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_AnimationClip, &RegisterClass_AudioClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
+    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_AnimationClip,
+    &RegisterClass_AudioListener, &RegisterClass_AudioSource, &RegisterClass_AudioClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
-    &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
+    &RegisterClass_AudioBehaviour, &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,

@@ -24,6 +24,7 @@
 #include "PlatformDependent/Linux/ApplicationFolders.h"
 #include "PlatformDependent/Linux/FrameCapture.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
+#include "PlatformDependent/Linux/AudioCapture.h"
 #include "PlatformDependent/Linux/FrameStepClock.h"
 #include "PlatformDependent/Linux/PointerTouch.h"
 #include "Classes/UI/KeyboardDelegate.h"
@@ -205,6 +206,8 @@ void InstallTerminateSignals()
 // The --input steps, played at every display-link tick, paused or not, as the
 // platform's input and callbacks would arrive.
 ScriptedInput gScriptedInput;
+// --audio-capture: outlives the modules, whose audio close still plays into it.
+AudioCapture gAudioCapture;
 
 // A run that walks the levels goes on past its frame count until the queued
 // loads are in: the loading thread wakes only every tenth of a second, so a
@@ -231,6 +234,8 @@ bool RunOneTick(void* user)
     ++run.framesRun;
     if (run.frameClock != nullptr)
         run.frameClock->FrameFinished();
+    // The time this frame covered, its audio step done.
+    gAudioCapture.CaptureUntil(GetRealtimeClock().GetTimeSinceStartup());
     if (run.watchdog != nullptr)
         run.watchdog->FrameFinished();
     if (gController.IsShutDown())
@@ -328,6 +333,11 @@ int main(int argc, char** argv)
         }
         gScriptedInput = ScriptedInput(std::move(steps));
     }
+    if (!options.audioCaptureFile.empty() && !gAudioCapture.Open(options.audioCaptureFile, error))
+    {
+        fprintf(stderr, "ovana-player: %s\n", error.c_str());
+        return 1;
+    }
     if (!InstallApplicationFolders(options.dataFolder, error))
     {
         fprintf(stderr, "ovana-player: %s\n", error.c_str());
@@ -359,6 +369,9 @@ int main(int argc, char** argv)
     InstallTerminateSignals();
     SetNativeClassList(GetPlayerClassEntries(), GetPlayerClassEntryCount());
     InstallModules();
+    // Before the first level starts the sound system: it opens the loopback device.
+    if (!options.audioCaptureFile.empty())
+        AudioKit::SetPlatformOutput(&gAudioCapture.Output());
     gController.SetGfxDeviceCreatedHook(&GfxDeviceCreated);
     if (gController.ApplicationDidFinishLaunching())
     {
@@ -367,6 +380,16 @@ int main(int argc, char** argv)
             watchdog->FrameFinished();
         const int frames = RunFrames(options, watchdog.get(), frameClock.get());
         PrintfConsole("Ran %d frames.\n", frames);
+        if (gAudioCapture.IsOpen())
+        {
+            const long long captured = gAudioCapture.GetFrameCount();
+            if (!gAudioCapture.Finish())
+            {
+                fprintf(stderr, "ovana-player: the audio capture file could not be written\n");
+                status = 1;
+            }
+            PrintfConsole("Audio capture: wrote %lld sample frames\n", captured);
+        }
         // The kit's thread ends before the runtime does: no handler may run
         // into a runtime that is shutting down.
         if (gameServices)

@@ -1,6 +1,7 @@
 #pragma once
 // The demo's audio clips: one second of a 440 Hz mono sine at 44100 Hz in
-// every encoding the kit decodes, in the shared assets.
+// every encoding the kit decodes, and one second of a 660 Hz sine as a 3D
+// 16-bit WAV for the first level's tone, in the shared assets.
 
 #include <string>
 

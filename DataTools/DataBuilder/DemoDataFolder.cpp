@@ -13,6 +13,7 @@
 #include "DataTools/DataBuilder/DemoLevelScenery.h"
 #include "DataTools/DataBuilder/DemoSky.h"
 #include "DataTools/DataBuilder/DemoLevelMeshes.h"
+#include "DataTools/DataBuilder/DemoLevelAudio.h"
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/DemoLevelPhysics.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
@@ -122,11 +123,12 @@ enum DemoScript
     kDemoTargetScript,
     kDemoGUIScript,
     kDemoPhysicsScript,
+    kDemoAudioScript,
     kDemoScriptCount,
 };
 const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
                                                           "LevelDemoBehaviour", "DemoTarget", "DemoGUI",
-                                                          "DemoPhysics"};
+                                                          "DemoPhysics", "DemoAudio"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // The variant being written; the plain demo outside WriteDemoDataFolder.
@@ -514,6 +516,9 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
     // The first level's objects that draw with the materials join its file now.
     AddDemoLevelMeshes(build, kDemoDataFiles[0].fileName);
     AddDemoAudioClips(build, fileName);
+    // The first level's sources play those clips.
+    AddDemoBehaviour(build, kDemoDataFiles[0].fileName, AddDemoLevelAudio(build, kDemoDataFiles[0].fileName),
+                     kDemoAudioScript, true);
     AddDemoAnimationClips(build, fileName, gDemoScripts[kDemoScript]);
 }
 

@@ -32,6 +32,8 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshFilter.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
@@ -352,6 +354,35 @@ void StepLoadedParticles(const std::vector<int32_t>& instanceIDs)
     }
 }
 
+// The loaded audio sources' rolloff at ordinary and hostile distances (a
+// damaged file may hold NaN distances, empty curves, any mode) must be a gain
+// in [0, 1]; their updates and the listeners' run without a sound system.
+void UpdateLoadedAudio(const std::vector<int32_t>& instanceIDs)
+{
+    const float distances[] = {0.0f, 0.5f, 1.0f, 7.0f, 1e30f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity()};
+    for (int32_t id : instanceIDs)
+    {
+        Object* object = Object::IDToPointer(id);
+        if (AudioSource* source = dynamic_cast<AudioSource*>(object))
+        {
+            for (float distance : distances)
+            {
+                const float gain = source->CalculateRolloff(distance);
+                if (!(gain >= 0.0f && gain <= 1.0f))
+                    __builtin_trap();
+            }
+            source->Update();
+            source->FixedUpdate();
+        }
+        if (AudioListener* listener = dynamic_cast<AudioListener*>(object))
+        {
+            listener->Update();
+            listener->FixedUpdate();
+        }
+    }
+}
+
 // Every loadable object read into the activation queue with a reserved block
 // of instance IDs, then registered and awoken together, as a level is.
 void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
@@ -384,6 +415,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         SampleAnimationClips(instanceIDs);
         StepLoadedPhysics(instanceIDs);
         StepLoadedParticles(instanceIDs);
+        UpdateLoadedAudio(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);
     manager.UnloadFile(kFuzzPath);

@@ -7,7 +7,9 @@
 // and animation clips.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
@@ -32,6 +34,8 @@
 #include "DataTools/DataBuilder/DemoAnimationClips.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 
@@ -211,6 +215,82 @@ bool WriteCameraLevel(const std::string& folder)
         files.AddObject("camera-level", *camera, pathID++);
     }
     files.AddObject("camera-manager", *manager);
+    return files.WriteAll(folder);
+}
+
+// Sets one stored field of an object by name, as a damaged file would hold
+// it: the setters would keep NaN out.
+class StoredFieldSetter
+{
+public:
+    static constexpr bool IsReading() { return true; }
+    static constexpr bool IsWriting() { return false; }
+    StoredFieldSetter(const char* name, float value) : m_Name(name), m_Value(value) {}
+    int GetFlags() const { return 0; }
+    void SetVersion(int) {}
+    void Align() {}
+    template <class T>
+    void Transfer(const char* name, T& value, int = 0)
+    {
+        if constexpr (std::is_arithmetic_v<T>)
+            if (std::strcmp(name, m_Name) == 0)
+                value = static_cast<T>(m_Value);
+    }
+
+private:
+    const char* m_Name;
+    float m_Value;
+};
+
+// Audio sources with hostile stored values and a listener, each on a game
+// object of its own.
+bool WriteAudioLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    struct SourceSeed
+    {
+        const char* name;
+        void (*change)(AudioSource& source);
+    };
+    const SourceSeed seeds[] = {
+        {"plain", [](AudioSource&) {}},
+        {"nan-distances",
+         [](AudioSource& s) {
+             StoredFieldSetter minimum("MinDistance", std::nanf("")), maximum("MaxDistance", std::nanf(""));
+             s.Transfer(minimum);
+             s.Transfer(maximum);
+         }},
+        {"empty-curves",
+         [](AudioSource& s) {
+             s.SetRolloffMode(kRolloffCustom);
+             s.GetRolloffCurve().SetKeys(nullptr, 0);
+             s.GetPanLevelCurve().SetKeys(nullptr, 0);
+             s.GetSpreadCurve().SetKeys(nullptr, 0);
+         }},
+        {"mode-7", [](AudioSource& s) { s.SetRolloffMode(7); }},
+    };
+    int32_t pathID = 1;
+    for (const SourceSeed& seed : seeds)
+    {
+        GameObject* gameObject = build.Create<GameObject>();
+        AudioSource* source = build.Create<AudioSource>();
+        if (!gameObject || !source)
+            return false;
+        gameObject->SetName(seed.name);
+        source->Reset();
+        seed.change(*source);
+        AttachDemoComponent(*gameObject, *source);
+        files.AddObject("audio-level", *gameObject, pathID++);
+        files.AddObject("audio-level", *source, pathID++);
+    }
+    GameObject* ear = build.Create<GameObject>();
+    AudioListener* listener = build.Create<AudioListener>();
+    if (!ear || !listener)
+        return false;
+    AttachDemoComponent(*ear, *listener);
+    files.AddObject("audio-level", *ear, pathID++);
+    files.AddObject("audio-level", *listener, pathID++);
     return files.WriteAll(folder);
 }
 
@@ -424,7 +504,7 @@ int main(int argc, char** argv)
               WriteMaterialAssets(argv[1]) && WriteClipAssets(argv[1]) &&
               WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteProjectorLevel(argv[1]) &&
               WriteMeshLevel(argv[1]) &&
-              WriteCameraLevel(argv[1]);
+              WriteCameraLevel(argv[1]) && WriteAudioLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

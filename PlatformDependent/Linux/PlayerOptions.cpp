@@ -58,6 +58,7 @@ const OptionRecord kOptions[] = {
     {"--headless", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::headless},
     {"--frame-time", OptionKind::Text, &PlayerOptions::frameTime, nullptr, nullptr},
     {"--job-workers", OptionKind::Integer, nullptr, &PlayerOptions::jobWorkers, nullptr},
+    {"--audio-capture", OptionKind::Text, &PlayerOptions::audioCaptureFile, nullptr, nullptr},
     {"--help", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::showHelp},
 };
 } // namespace
@@ -108,6 +109,8 @@ const char* PlayerOptionsUsage()
            "                       clock, however long it takes (default: the real clock)\n"
            "  --job-workers N      run the engine's jobs on N worker threads, 0 to 128; 0 runs every\n"
            "                       job on the main thread (default: one fewer than the usable cores)\n"
+           "  --audio-capture FILE play the sound into FILE (16-bit stereo 44.1 kHz WAV), each frame's\n"
+           "                       time after its audio step, instead of the sound device\n"
            "  --help               print this text\n";
 }
 

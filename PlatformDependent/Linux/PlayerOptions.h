@@ -26,6 +26,7 @@ struct PlayerOptions
     int screenHeight = 0;
     bool headless = false;       // no window even when a display is set
     std::string frameTime;       // empty: frames as long as they take
+    std::string audioCaptureFile; // --audio-capture FILE: the sound as a WAV (AudioCapture.h); empty: the device
     double frameSeconds = 0.0;   // --frame-time S: every frame S seconds long (FrameStepClock.h); 0: real time
     int jobWorkers = -1;         // --job-workers N: the job scheduler's workers; -1: one fewer than the cores
     bool showHelp = false;

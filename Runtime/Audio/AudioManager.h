@@ -56,6 +56,8 @@ public:
     virtual void FixedUpdate() = 0;
     virtual void ReleaseFilters() = 0;
     virtual void ApplyFilters() = 0;
+    // Where it was at its last update: the sources measure their distances to it.
+    virtual AudioKit::Vector GetLastPosition() const { return AudioKit::Vector(); }
 
     ListNode<AudioListenerPlayer> listenerNode{this};
 };
@@ -115,6 +117,8 @@ public:
     void SetDefaultSpeakerMode(int mode) { m_DefaultSpeakerMode = mode; }
     void SetDSPBufferSize(int size) { m_DSPBufferSize = size; }
     bool IsPaused() const { return m_IsPaused; }
+    float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
 
 private:
     float m_Volume = 1.0f;

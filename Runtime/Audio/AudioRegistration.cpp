@@ -1,11 +1,16 @@
 #include "Runtime/Audio/AudioRegistration.h"
 
+#include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Misc/AudioServices.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
 
-const ClassEntryFunction kAudioEntries[] = {&RegisterClass_AudioManager, &RegisterClass_AudioClip};
+const ClassEntryFunction kAudioEntries[] = {&RegisterClass_AudioManager, &RegisterClass_AudioClip,
+                                            &RegisterClass_AudioBehaviour, &RegisterClass_AudioListener,
+                                            &RegisterClass_AudioSource};
 const int kAudioEntryCount = sizeof(kAudioEntries) / sizeof(kAudioEntries[0]);
 
 namespace

@@ -4,6 +4,9 @@
 # output; on OpenAL's null device, and on its wave writer (which shows that
 # mixed blocks really reach OpenAL), the same. Each run exits 0, reports
 # "Service audio: real" and logs no "Audio kit" line.
+# With --audio-capture the demo's sound is rendered into a WAV that lasts the
+# run's game time: its first second peaks at the 2D chime's 440 Hz, and the 3D
+# 660 Hz tone, moved from 2 m to 8 m at frame 150, is a quarter as loud after.
 # Usage: player-audio.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -37,6 +40,41 @@ run null-device ALSOFT_DRIVERS=null
 run wave-writer "ALSOFT_CONF=$work/wave.conf"
 if [ "$failed" -eq 0 ] && [ "$(head -c 4 "$work/out.wav" 2>/dev/null)" != "RIFF" ]; then
   echo "FAIL audio (wave-writer): OpenAL wrote no wave file"
+  failed=1
+fi
+
+levels="$(dirname "$0")/wav_levels.py"
+capture="$work/audio.wav"
+status=0
+"$player" --data "$demo" --frames 300 --frame-time 0.02 --audio-capture "$capture" --log "$work/capture.log" \
+  >"$work/capture.out" 2>&1 || status=$?
+check_capture() {
+  if [ "$status" -ne 0 ]; then
+    echo "exit $status"; tail -20 "$work/capture.log"; return 1
+  fi
+  grep -q '^DemoAudio: 3D source at 8 m$' "$work/capture.log" || { echo "no 'DemoAudio: 3D source at 8 m' line"; return 1; }
+  local logged
+  logged=$(sed -n 's/^Audio capture: wrote \([0-9]*\) sample frames$/\1/p' "$work/capture.log")
+  [ -n "$logged" ] || { echo "no 'Audio capture: wrote N sample frames' line"; return 1; }
+  local frames
+  # frame count, rate, channels
+  frames=$(python3 "$levels" "$capture" frames) || return 1
+  [ "$frames" = "$logged 44100 2" ] || { echo "the file holds '$frames', the log says $logged frames"; return 1; }
+  # 300 frames of 0.02 s: 6.0 s, within one frame (882 sample frames).
+  if [ "$logged" -lt $((264600 - 882)) ] || [ "$logged" -gt $((264600 + 882)) ]; then
+    echo "$logged sample frames do not last 6.0 s"; return 1
+  fi
+  local peak near far
+  peak=$(python3 "$levels" "$capture" peak 0 1)
+  near=$(python3 "$levels" "$capture" level 660 1.2 2.6)
+  far=$(python3 "$levels" "$capture" level 660 3.4 5.6)
+  python3 -c "import sys; sys.exit(0 if abs($peak - 440) <= 2 else 1)" ||
+    { echo "the first second peaks at $peak Hz, not 440"; return 1; }
+  python3 -c "import sys; sys.exit(0 if $far > 0 and abs($near / $far - 4) <= 0.4 else 1)" ||
+    { echo "660 Hz at 2 m is $near, at 8 m $far: not 4 times"; return 1; }
+}
+if ! reason=$(check_capture); then
+  echo "FAIL audio (capture): $reason"
   failed=1
 fi
 [ "$failed" -eq 0 ] && echo "ok   audio"

@@ -61,9 +61,13 @@ public:
     Result isPlaying(bool* playing);
     Result setVolume(float volume);
     Result getVolume(float* volume);
+    // Kept as given; the mixer does not play backwards: a channel of frequency
+    // 0 or below stands still and is silent.
     Result setFrequency(float frequency);
     Result getFrequency(float* frequency);
     Result setPan(float pan);
+    Result setMute(bool mute);
+    Result getMute(bool* mute);
     Result setPriority(int priority);
     Result getPriority(int* priority);
     // kMode2D / kMode3D and the loop bits; other bits are ignored.
@@ -84,6 +88,8 @@ public:
     Result get3DMinMaxDistance(float* minDistance, float* maxDistance);
     Result set3DPanLevel(float level);
     Result set3DSpread(float angle);
+    Result get3DPanLevel(float* level);
+    Result get3DSpread(float* angle);
     Result set3DDopplerLevel(float level);
     Result set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
     Result set3DConeOrientation(const Vector* orientation);

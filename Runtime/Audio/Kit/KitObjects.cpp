@@ -207,7 +207,21 @@ Result Channel::getVolume(float* volume)
 Result Channel::setFrequency(float frequency)
 {
     CHANNEL_STATE();
-    state->frequency = frequency < 0.0f ? 0.0f : frequency;
+    state->frequency = frequency;
+    return kOK;
+}
+
+Result Channel::setMute(bool mute)
+{
+    CHANNEL_STATE();
+    state->mute = mute;
+    return kOK;
+}
+
+Result Channel::getMute(bool* mute)
+{
+    CHANNEL_STATE();
+    *mute = state->mute;
     return kOK;
 }
 
@@ -402,6 +416,20 @@ Result Channel::set3DSpread(float angle)
 {
     CHANNEL_STATE();
     state->spread = angle < 0.0f ? 0.0f : angle > 360.0f ? 360.0f : angle;
+    return kOK;
+}
+
+Result Channel::get3DPanLevel(float* level)
+{
+    CHANNEL_STATE();
+    *level = state->panLevel;
+    return kOK;
+}
+
+Result Channel::get3DSpread(float* angle)
+{
+    CHANNEL_STATE();
+    *angle = state->spread;
     return kOK;
 }
 

@@ -65,7 +65,8 @@ void SoftwareSystem::MixGroup(GroupState& group, float* out, int frames, float p
 // ---- Channels -----------------------------------------------------------------------------------------
 void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, float groupVolume)
 {
-    if (channel.paused || channel.sound == nullptr)
+    // A frequency of 0 or below stands still: silent, not one sample held.
+    if (channel.paused || channel.sound == nullptr || !(channel.frequency > 0.0f))
         return;
     int skip = 0;
     if (channel.startClock > m_Clock)
@@ -94,7 +95,7 @@ void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, f
     // Gains from the source's channels to the speakers: the 2D pan, and for 3D
     // the update's gains mixed in by pan level.
     const int oc = m_OutputChannels;
-    const float volume = groupVolume * channel.volume;
+    const float volume = channel.mute ? 0.0f : groupVolume * channel.volume;
     float gains2D[kMaxOutputChannels] = {};
     if (sourceChannels == 1 && oc >= 2)
     {

@@ -271,6 +271,13 @@ Result SoftwareSystem::init(int maxChannels, unsigned int, void*)
         return opened;
     }
     m_Channels.assign(static_cast<size_t>(maxChannels), ChannelState());
+    // Sized once for the widest block and every channel: mixing and the 3D
+    // update then never reach the heap, whenever their first sound comes.
+    m_SourceScratch.reserve(size_t(m_BlockFrames) * kMaxOutputChannels);
+    m_ChannelScratch.reserve(size_t(m_BlockFrames) * kMaxOutputChannels);
+    m_RolloffQueue.reserve(m_Channels.size());
+    m_RolloffGains.reserve(m_Channels.size());
+    m_RolloffGenerations.reserve(m_Channels.size());
     m_Master = new GroupState();
     m_Master->name = "master";
     m_Master->handle = new ChannelGroup(this, m_Master);

@@ -68,8 +68,9 @@ struct ChannelState
     uint64_t startClock = 0;   // sounds from this DSP clock on
     double position = 0.0;     // in the sound's frames
     float volume = 1.0f;
+    bool mute = false;         // silent, the volume kept
     float pan = 0.0f;
-    float frequency = 44100.0f;
+    float frequency = 44100.0f;  // as set; a negative one stands still
     int priority = 128;
     uint32_t mode = 0;
     int loopCount = -1;

@@ -156,9 +156,9 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
     EXPECT_EQ(mono->GetAssemblyNames(),
               (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll", "DemoScripts.dll"}));
     // The demo behaviour, its disabled twin, the second level's, the
-    // target the demo behaviour adds at run time, the GUI behaviour and the
-    // falling bodies' behaviour.
-    EXPECT_EQ(mono->GetScripts().size(), 6u);
+    // target the demo behaviour adds at run time, the GUI behaviour, the
+    // falling bodies' behaviour and the one that moves the 3D tone.
+    EXPECT_EQ(mono->GetScripts().size(), 7u);
     DestroyEngineObject(mono);
 }
 
@@ -195,8 +195,8 @@ TEST(DemoDataFolder, TheFirstLevelsSharedAssetsHoldTheDemoTextures)
     manager.Unlock();
     // Three textures, the sphere, the demo's four shaders, the sky (its
     // shader, three face textures and material), the three materials, then
-    // the six audio clips and the two animation clips.
-    ASSERT_EQ(pathIDs.size(), 24u);
+    // the seven audio clips and the two animation clips.
+    ASSERT_EQ(pathIDs.size(), 25u);
     for (std::size_t i = 0; i < 3; ++i)
     {
         const auto& texture = expected[i];

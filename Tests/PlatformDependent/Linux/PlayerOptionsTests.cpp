@@ -18,7 +18,8 @@ TEST(PlayerOptions, ReadsEveryOption)
     PlayerOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--data", "/g/Data", "--frames", "300", "--log", "p.log", "--capture", "shots",
-                       "--capture-every", "10", "--gfx", "gles2", "--load-levels", "--real-time", "--input", "presses.txt", "--help"},
+                       "--capture-every", "10", "--gfx", "gles2", "--load-levels", "--real-time", "--input", "presses.txt",
+                       "--audio-capture", "sound.wav", "--help"},
                       options, error))
         << error;
     EXPECT_EQ(options.dataFolder, "/g/Data");
@@ -30,6 +31,7 @@ TEST(PlayerOptions, ReadsEveryOption)
     EXPECT_TRUE(options.loadLevels);
     EXPECT_TRUE(options.realTime);
     EXPECT_EQ(options.inputFile, "presses.txt");
+    EXPECT_EQ(options.audioCaptureFile, "sound.wav");
     EXPECT_TRUE(options.showHelp);
 }
 
@@ -40,6 +42,7 @@ TEST(PlayerOptions, RefusesMalformedCommandLines)
         {"--capture-every", "3x"}, {"--capture-every", "-1"}, {"--captur", "shots"}, {"--gfx"},
         // An option where a value belongs: "--frames" must not become the log's name.
         {"--log", "--frames", "5"}, {"--data", "--help"}, {"--capture", "--frames"}, {"--input"},
+        {"--audio-capture"}, {"--audio-capture", "--frames"},
     };
     for (const auto& arguments : cases)
     {
@@ -49,6 +52,7 @@ TEST(PlayerOptions, RefusesMalformedCommandLines)
         EXPECT_FALSE(error.empty());
     }
     EXPECT_NE(std::string(PlayerOptionsUsage()).find("--help"), std::string::npos);
+    EXPECT_NE(std::string(PlayerOptionsUsage()).find("--audio-capture FILE"), std::string::npos);
 }
 
 TEST(PlayerOptions, AnOptionGivenAsAValueIsNamedInTheError)

@@ -4,18 +4,16 @@
 #include "Runtime/Audio/Kit/AudioKitOutput.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
 namespace
 {
-const ClassDoubleRecord kDoubles[] = {
-    {kRigidbodyClassID, "Rigidbody", kComponentClassID, &ProduceDouble<ComponentDouble<kRigidbodyClassID>>},
-};
-
 void StartObjectModel()
 {
     ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform).Add(kAudioEntries, kAudioEntryCount).Add(ClassDoubleEntries<kDoubles, 1>());
+    entries.Add(&RegisterClass_Transform).Add(&RegisterClass_Rigidbody).Add(&RegisterClass_TimeManager).Add(kAudioEntries, kAudioEntryCount);
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();

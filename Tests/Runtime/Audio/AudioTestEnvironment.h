@@ -1,7 +1,8 @@
 #pragma once
-// The object model with the audio classes, the transform and a rigidbody
-// double; a fixture whose audio manager (in its slot) makes its kit through
-// the recording double.
+// The object model with the audio classes, the transform, the rigidbody and
+// the time manager;
+// a fixture whose audio manager (in its slot) makes its kit through the
+// recording double.
 
 #include <string>
 #include <vector>

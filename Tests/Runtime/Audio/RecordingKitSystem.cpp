@@ -100,6 +100,10 @@ public:
     Result set3DListenerAttributes(int listener, const Vector* position, const Vector* velocity, const Vector* forward,
                                    const Vector* up) override
     {
+        KitDouble().calls.push_back("set3DListenerAttributes");
+        const Vector* given[4] = {position, velocity, forward, up};
+        for (int i = 0; i < 4; ++i)
+            KitDouble().listener[i] = given[i] != nullptr ? *given[i] : Vector();
         return m_Inner->set3DListenerAttributes(listener, position, velocity, forward, up);
     }
     Result createChannelGroup(const char* name, ChannelGroup** group) override

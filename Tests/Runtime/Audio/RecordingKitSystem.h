@@ -28,6 +28,8 @@ struct KitDoubleSettings
     uint32_t lastMode = 0;
     int lastInfoSize = 0;
     std::u16string lastPath;
+    // The listener attributes last set: position, velocity, forward, up.
+    AudioKit::Vector listener[4];
 };
 
 // The settings the next system is made with, and what every system records.

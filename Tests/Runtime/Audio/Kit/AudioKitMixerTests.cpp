@@ -133,6 +133,48 @@ TEST(AudioKitMixer, ASoundPlayedAtAnotherRateStopsAtItsEndAndReadsNothingPastIt)
     }
 }
 
+// The engine hands a negative pitch on as a negative frequency: it is kept,
+// and the channel stands still in silence instead of playing backwards or
+// holding one sample; muting silences a channel without losing its volume.
+TEST(AudioKitMixer, ANegativeFrequencyIsKeptAndSilentAndAMutedChannelKeepsItsVolume)
+{
+    struct Case
+    {
+        const char* name;
+        float frequency;
+        bool mute;
+        float expected;
+    };
+    const Case cases[] = {
+        {"as recorded", 44100.0f, false, 0.5f},
+        {"negative", -88200.0f, false, 0.0f},
+        {"zero", 0.0f, false, 0.0f},
+        {"muted", 44100.0f, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoopbackKit kit(512);
+        Sound* sound = kit.Create(Level(8000), k2DSample, kTypeWAV);
+        Channel* channel = nullptr;
+        ASSERT_EQ(kit.system->playSound(kChannelFree, sound, true, &channel), kOK);
+        channel->setFrequency(c.frequency);
+        channel->setMute(c.mute);
+        channel->setPaused(false);
+        const std::vector<float> out = kit.Render(2048);
+        EXPECT_EQ(out[100 * 2], c.expected);
+        EXPECT_EQ(out[1500 * 2], c.expected);
+        float frequency = 1.0f, volume = 0.0f;
+        bool muted = !c.mute;
+        channel->getFrequency(&frequency);
+        channel->getVolume(&volume);
+        channel->getMute(&muted);
+        EXPECT_EQ(frequency, c.frequency);
+        EXPECT_EQ(volume, 1.0f);
+        EXPECT_EQ(muted, c.mute);
+    }
+}
+
 TEST(AudioKitMixer, AllChannelsBusyStealsTheLeastImportantUnlessTheNewSoundIsLessImportant)
 {
     LoopbackKit kit;
