@@ -12,9 +12,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Mono/ScriptCollisionConverter.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/PhysicsBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Filters/Misc/FontGlyphSource.h"
@@ -130,7 +132,7 @@ const EngineModule* const kModules[] = {
     &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kAudioModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
-    &kSocialBindingsModule,
+    &kSocialBindingsModule, &kPhysicsBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
@@ -268,6 +270,7 @@ const ServiceRow kServices[] = {
     {"physics kit", &IsPhysicsKitServiceInstalled},
     {"raycast interface", &IsRaycastInterfaceInstalled},
     {"primitive colliders", &IsPrimitiveCollidersInstalled},
+    {"script collisions", &IsScriptCollisionConverterInstalled},
     {"web stream files", &IsWebStreamFileOpenerInstalled},
     {"web stream downloads", &IsDownloadWebStreamsInstalled},
     {"networking kit", &IsNetworkingKitInstalled},

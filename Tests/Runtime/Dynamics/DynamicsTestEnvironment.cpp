@@ -2,7 +2,9 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Dynamics/Kit/BulletCooking.h"
 #include "Runtime/Dynamics/Kit/BulletPhysicsKit.h"
+#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/FunctionClock.h"
@@ -18,8 +20,12 @@ double Clock() { return gNow; }
 void StartDynamics()
 {
     SetPhysicsKit(&GetBulletPhysicsKit());
+    SetPhysicsSDK(&GetBulletCookingKit());
     ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform).Add(kInputEntries, kInputEntryCount).Add(kDynamicsEntries, kDynamicsEntryCount);
+    entries.Add(&RegisterClass_Transform)
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kFiltersEntries, kFiltersEntryCount)
+        .Add(kDynamicsEntries, kDynamicsEntryCount);
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
