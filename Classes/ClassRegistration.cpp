@@ -118,6 +118,11 @@ DECLARE_CLASS_ENTRY(ResourceManager)
 DECLARE_CLASS_ENTRY(MasterServerInterface)
 DECLARE_CLASS_ENTRY(Rigidbody)
 DECLARE_CLASS_ENTRY(PhysicsManager)
+DECLARE_CLASS_ENTRY(Collider)
+DECLARE_CLASS_ENTRY(MeshCollider)
+DECLARE_CLASS_ENTRY(BoxCollider)
+DECLARE_CLASS_ENTRY(SphereCollider)
+DECLARE_CLASS_ENTRY(CapsuleCollider)
 
 namespace
 {
@@ -144,10 +149,12 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
     &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
     &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_AnimationClip, &RegisterClass_AudioClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
+    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_Collider,
+    &RegisterClass_MeshCollider, &RegisterClass_BoxCollider, &RegisterClass_AnimationClip, &RegisterClass_AudioClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
-    &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
+    &RegisterClass_NamedObject, &RegisterClass_SphereCollider, &RegisterClass_CapsuleCollider,
+    &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
     &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_TimeManager, &RegisterClass_AudioManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,

@@ -189,6 +189,14 @@ private:
     int m_SolverIterations;
 };
 
+// Two owners touching during a step, with what the report hands over.
+struct BulletTouch
+{
+    BulletShapeOwner* a = nullptr;
+    BulletShapeOwner* b = nullptr;
+    KitContactPair pair;
+};
+
 class BulletScene : public KitScene
 {
 public:
@@ -267,10 +275,15 @@ private:
     KitTriggerReport* m_TriggerReport = nullptr;
     KitContactReport* m_ContactReport = nullptr;
     KitUserNotify* m_UserNotify = nullptr;
-    // The touches of the last step: trigger shape and other shape; the two
-    // owners of a contact (in the order the step found them).
+    // The touches of this step and the last: trigger shape and other shape;
+    // the two owners of a contact (in the order the step found them). Kept
+    // between steps, so that a step of unchanged touches allocates nothing.
     std::vector<std::pair<BulletShape*, BulletShape*>> m_Triggers;
+    std::vector<std::pair<BulletShape*, BulletShape*>> m_LastTriggers;
     std::vector<std::pair<BulletShapeOwner*, BulletShapeOwner*>> m_Contacts;
+    std::vector<std::pair<BulletShapeOwner*, BulletShapeOwner*>> m_LastContacts;
+    std::vector<BulletTouch> m_Touches;
+    std::size_t m_TouchCount = 0;
 };
 
 class BulletSDK : public KitSDK

@@ -31,13 +31,6 @@ int ReportGroupOf(BulletShapeOwner& owner)
     return owner.ShapeCount() != 0 ? owner.ShapeAt(0)->GetReportGroup() : 0;
 }
 
-struct Touch
-{
-    BulletShapeOwner* a;
-    BulletShapeOwner* b;
-    KitContactPair pair;
-};
-
 template <class Pair>
 bool Contains(const std::vector<Pair>& pairs, const Pair& pair)
 {
@@ -47,8 +40,11 @@ bool Contains(const std::vector<Pair>& pairs, const Pair& pair)
 
 void BulletScene::Report(float elapsed)
 {
-    std::vector<std::pair<BulletShape*, BulletShape*>> triggers;
-    std::vector<Touch> touches;
+    m_LastTriggers.swap(m_Triggers);
+    m_Triggers.clear();
+    m_LastContacts.swap(m_Contacts);
+    m_Contacts.clear();
+    m_TouchCount = 0;
     const int manifoldCount = m_Dispatcher.getNumManifolds();
     for (int m = 0; m < manifoldCount; ++m)
     {
@@ -69,65 +65,62 @@ void BulletScene::Report(float elapsed)
             if (shapeA->IsTrigger() || shapeB->IsTrigger())
             {
                 const auto pair = shapeA->IsTrigger() ? std::make_pair(shapeA, shapeB) : std::make_pair(shapeB, shapeA);
-                if (!Contains(triggers, pair))
-                    triggers.push_back(pair);
+                if (!Contains(m_Triggers, pair))
+                    m_Triggers.push_back(pair);
                 continue;
             }
-            auto touch = std::find_if(touches.begin(), touches.end(),
-                                      [&](const Touch& t) { return t.a == ownerA && t.b == ownerB; });
-            if (touch == touches.end())
+            const auto owners = std::make_pair(ownerA, ownerB);
+            std::size_t at = std::size_t(std::find(m_Contacts.begin(), m_Contacts.end(), owners) - m_Contacts.begin());
+            if (at == m_Contacts.size())
             {
-                touches.push_back(Touch{ownerA, ownerB, KitContactPair()});
-                touch = touches.end() - 1;
-                touch->pair.actorA = ownerA->OwnerActor();
-                touch->pair.actorB = ownerB->OwnerActor();
-                touch->pair.shapeA = ownerA->ShapeAt(0);
-                touch->pair.shapeB = ownerB->ShapeAt(0);
+                m_Contacts.push_back(owners);
+                if (m_TouchCount == m_Touches.size())
+                    m_Touches.emplace_back();
+                BulletTouch& touch = m_Touches[m_TouchCount++];
+                touch.a = ownerA;
+                touch.b = ownerB;
+                touch.pair.actorA = ownerA->OwnerActor();
+                touch.pair.actorB = ownerB->OwnerActor();
+                touch.pair.shapeA = ownerA->ShapeAt(0);
+                touch.pair.shapeB = ownerB->ShapeAt(0);
+                touch.pair.normalForce = touch.pair.frictionForce = Vector3f::zero;
+                touch.pair.points.clear();
             }
+            KitContactPair& pair = m_Touches[at].pair;
             const btVector3 normal = point.m_normalWorldOnB;
             if (elapsed > 0.0f)
             {
-                touch->pair.normalForce += FromBullet(normal * (point.getAppliedImpulse() / elapsed));
-                touch->pair.frictionForce +=
-                    FromBullet((point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
-                                point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) /
-                               elapsed);
+                pair.normalForce += FromBullet(normal * (point.getAppliedImpulse() / elapsed));
+                pair.frictionForce += FromBullet((point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                                  point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) /
+                                                 elapsed);
             }
-            touch->pair.points.push_back(
+            pair.points.push_back(
                 KitContactPoint{shapeA, shapeB, FromBullet(point.getPositionWorldOnB()), FromBullet(normal)});
         }
     }
 
-    // Swapped in before the calls, so that a report handler that releases
-    // shapes forgets them from the lists that stay.
-    std::vector<std::pair<BulletShape*, BulletShape*>> lastTriggers;
-    lastTriggers.swap(m_Triggers);
-    m_Triggers = triggers;
-    std::vector<std::pair<BulletShapeOwner*, BulletShapeOwner*>> lastContacts;
-    lastContacts.swap(m_Contacts);
-    for (const Touch& touch : touches)
-        m_Contacts.push_back(std::make_pair(touch.a, touch.b));
-
     if (m_TriggerReport != nullptr)
     {
-        for (const auto& pair : triggers)
+        for (const auto& pair : m_Triggers)
             m_TriggerReport->onTrigger(*pair.first, *pair.second,
-                                       Contains(lastTriggers, pair) ? kKitTriggerOnStay : kKitTriggerOnEnter);
-        for (const auto& pair : lastTriggers)
-            if (!Contains(triggers, pair))
+                                       Contains(m_LastTriggers, pair) ? kKitTriggerOnStay : kKitTriggerOnEnter);
+        for (const auto& pair : m_LastTriggers)
+            if (!Contains(m_Triggers, pair))
                 m_TriggerReport->onTrigger(*pair.first, *pair.second, kKitTriggerOnLeave);
     }
     if (m_ContactReport == nullptr)
         return;
-    for (const Touch& touch : touches)
+    for (std::size_t i = 0; i < m_TouchCount; ++i)
     {
+        const BulletTouch& touch = m_Touches[i];
         const std::uint32_t flags = GetActorGroupPairFlags(ReportGroupOf(*touch.a), ReportGroupOf(*touch.b));
-        const bool started = !Contains(lastContacts, std::make_pair(touch.a, touch.b));
+        const bool started = !Contains(m_LastContacts, std::make_pair(touch.a, touch.b));
         const std::uint32_t events = (kKitNotifyOnTouch | (started ? kKitNotifyOnStartTouch : 0u)) & flags;
         if (events != 0)
             m_ContactReport->onContactNotify(touch.pair, events);
     }
-    for (const auto& last : lastContacts)
+    for (const auto& last : m_LastContacts)
     {
         if (Contains(m_Contacts, last))
             continue;
@@ -145,20 +138,26 @@ void BulletScene::Report(float elapsed)
 
 void BulletScene::ForgetShape(const KitShape* shape)
 {
-    m_Triggers.erase(std::remove_if(m_Triggers.begin(), m_Triggers.end(),
-                                    [&](const std::pair<BulletShape*, BulletShape*>& pair) {
-                                        return pair.first == shape || pair.second == shape;
-                                    }),
-                     m_Triggers.end());
+    auto names = [&](const std::pair<BulletShape*, BulletShape*>& pair) {
+        return pair.first == shape || pair.second == shape;
+    };
+    m_Triggers.erase(std::remove_if(m_Triggers.begin(), m_Triggers.end(), names), m_Triggers.end());
+    m_LastTriggers.erase(std::remove_if(m_LastTriggers.begin(), m_LastTriggers.end(), names), m_LastTriggers.end());
 }
 
 void BulletScene::ForgetOwner(const BulletShapeOwner* owner)
 {
     for (int i = 0; i < owner->ShapeCount(); ++i)
         ForgetShape(owner->ShapeAt(i));
-    m_Contacts.erase(std::remove_if(m_Contacts.begin(), m_Contacts.end(),
-                                    [&](const std::pair<BulletShapeOwner*, BulletShapeOwner*>& pair) {
-                                        return pair.first == owner || pair.second == owner;
-                                    }),
-                     m_Contacts.end());
+    auto names = [&](const std::pair<BulletShapeOwner*, BulletShapeOwner*>& pair) {
+        return pair.first == owner || pair.second == owner;
+    };
+    m_Contacts.erase(std::remove_if(m_Contacts.begin(), m_Contacts.end(), names), m_Contacts.end());
+    m_LastContacts.erase(std::remove_if(m_LastContacts.begin(), m_LastContacts.end(), names), m_LastContacts.end());
+    // A touch of this step's list is not reported again after a release.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_TouchCount; ++i)
+        if (m_Touches[i].a != owner && m_Touches[i].b != owner)
+            std::swap(m_Touches[kept++], m_Touches[i]);
+    m_TouchCount = kept;
 }

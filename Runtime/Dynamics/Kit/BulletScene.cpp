@@ -21,7 +21,10 @@ BulletScene::BulletScene(const BulletSDK& sdk, const KitSceneDesc& desc)
 BulletScene::~BulletScene()
 {
     m_Triggers.clear();
+    m_LastTriggers.clear();
     m_Contacts.clear();
+    m_LastContacts.clear();
+    m_TouchCount = 0;
     m_Actors.clear();
     for (auto& shape : m_StaticShapes)
         m_World->removeCollisionObject(&shape->GetObject());
