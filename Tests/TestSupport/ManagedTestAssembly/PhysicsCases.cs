@@ -50,6 +50,19 @@ namespace OvanaTests
             return Hit(a, byOrigin) + "|" + Hit(b, byRay) + "|" + Hit(c, byLongDirection) + "|" + test;
         }
 
+        // The record in an array on the managed heap: the collider reference
+        // the engine stores there survives a collection of the young objects.
+        public static string IntoTheHeap()
+        {
+            RaycastHit[] hits = new RaycastHit[4];
+            bool found = Physics.Raycast(new Vector3(0, 10, 0), new Vector3(0, -1, 0), out hits[2], 100, -1);
+            for (int i = 0; i < 1000; ++i)
+                new object[8].GetHashCode();
+            System.GC.Collect();
+            System.GC.WaitForPendingFinalizers();
+            return found + " " + Name(hits[2].collider) + " " + Name(hits[1].collider);
+        }
+
         public static string NoDirection()
         {
             RaycastHit hit;

@@ -107,6 +107,12 @@ TEST_F(PhysicsBindingsTest, TheRayOverloadAndALongDirectionHitAsTheOriginOverloa
     EXPECT_EQ(Down(5.0f, -1), "miss|miss|miss|False");
 }
 
+TEST_F(PhysicsBindingsTest, AHitRecordInAnArrayKeepsItsColliderThroughACollection)
+{
+    Box("Floor", 0.0f);
+    EXPECT_EQ(Call("IntoTheHeap", nullptr, 0), "True Floor null");
+}
+
 TEST_F(PhysicsBindingsTest, AMaskOfBitTwoSeesLayerTwoOnly)
 {
     Box("Plain", 0.0f, 0);
