@@ -4,7 +4,9 @@
 // touch reports and their dispatch) against bare Bullet stepping the same
 // boxes on the same plane: the reports and dispatch should cost at most half
 // the step (a ratio of 1.5 at most); 10^4 batched segments against as many
-// Bullet ray tests over the same boxes.
+// Bullet ray tests over the same boxes; 10^4 closest-hit ray casts through
+// the physics manager (the script ray cast's native part) against as many
+// Bullet ray tests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -248,4 +250,46 @@ void BM_BatchedSegmentsAgainstRayTests(benchmark::State& state)
         GetDynamicsScene()->ReleaseStaticShape(box);
 }
 BENCHMARK(BM_BatchedSegmentsAgainstRayTests)->Unit(benchmark::kMicrosecond);
+
+void BM_ManagerRaycastsAgainstRayTests(benchmark::State& state)
+{
+    StartDynamics();
+    ObjectSweep sweep;
+    BareWorld bare;
+    std::string error;
+    for (int i = 0; i < 20; ++i)
+    {
+        const Vector3f centre(float(i % 5) * 4.0f, -1.0f, float(i / 5) * 4.0f);
+        GameObject& gameObject = CreateGameObject("Box", "Transform", nullptr);
+        FindComponent<Transform>(gameObject)->SetPosition(centre);
+        AddComponentByName(gameObject, "BoxCollider", error);
+        bare.AddBox(btVector3(centre.x, centre.y, centre.z), btVector3(0.5f, 0.5f, 0.5f));
+    }
+    bare.world.updateAabbs();
+    PhysicsManager& physics = GetPhysicsManager();
+    const Vector3f down(0.0f, -1.0f, 0.0f);
+    auto ours = [&] {
+        int found = 0;
+        RaycastHit hit;
+        for (int i = 0; i < kSegments; ++i)
+        {
+            const Vector3f origin(float(i % 100) * 0.2f - 1.0f, 0.0f, float(i / 100) * 0.16f - 1.0f);
+            found += physics.Raycast(Ray(origin, down), 10.0f, hit, ~0u) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    };
+    auto reference = [&] {
+        int found = 0;
+        for (int i = 0; i < kSegments; ++i)
+        {
+            const btVector3 from(float(i % 100) * 0.2f - 1.0f, 0.0f, float(i / 100) * 0.16f - 1.0f);
+            btCollisionWorld::ClosestRayResultCallback result(from, from + btVector3(0, -10, 0));
+            bare.world.rayTest(from, from + btVector3(0, -10, 0), result);
+            found += result.hasHit() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    };
+    benchmark_support::CompareWithReference(state, ours, reference, kSegments);
+}
+BENCHMARK(BM_ManagerRaycastsAgainstRayTests)->Unit(benchmark::kMicrosecond);
 } // namespace
