@@ -13,9 +13,11 @@
 #include "Runtime/Camera/CameraRegistration.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRegistration.h"
+#include "Runtime/Mono/ScriptCollisionConverter.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/PhysicsBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Filters/Misc/FontGlyphSource.h"
@@ -123,6 +125,11 @@ DECLARE_CLASS_ENTRY(MasterServerInterface)
 DECLARE_CLASS_ENTRY(Rigidbody)
 DECLARE_CLASS_ENTRY(PhysicsManager)
 DECLARE_CLASS_ENTRY(ParticleSystem)
+DECLARE_CLASS_ENTRY(Collider)
+DECLARE_CLASS_ENTRY(MeshCollider)
+DECLARE_CLASS_ENTRY(BoxCollider)
+DECLARE_CLASS_ENTRY(SphereCollider)
+DECLARE_CLASS_ENTRY(CapsuleCollider)
 
 namespace
 {
@@ -137,7 +144,7 @@ const EngineModule* const kModules[] = {
     &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kAudioModule, &kParticleSystemModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
-    &kSocialBindingsModule,
+    &kSocialBindingsModule, &kPhysicsBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
@@ -149,11 +156,13 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
     &RegisterClass_Material, &RegisterClass_MeshRenderer, &RegisterClass_Renderer, &RegisterClass_Texture,
     &RegisterClass_Texture2D, &RegisterClass_SceneSettings, &RegisterClass_MeshFilter, &RegisterClass_Mesh,
-    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_AnimationClip,
+    &RegisterClass_Shader, &RegisterClass_TextAsset, &RegisterClass_Rigidbody, &RegisterClass_Collider,
+    &RegisterClass_MeshCollider, &RegisterClass_BoxCollider, &RegisterClass_AnimationClip,
     &RegisterClass_AudioListener, &RegisterClass_AudioSource, &RegisterClass_AudioClip, &RegisterClass_Cubemap, &RegisterClass_GUILayer,
     &RegisterClass_RenderSettings, &RegisterClass_Light, &RegisterClass_Animation, &RegisterClass_MonoBehaviour, &RegisterClass_MonoScript,
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
-    &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
+    &RegisterClass_NamedObject, &RegisterClass_SphereCollider, &RegisterClass_CapsuleCollider,
+    &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
     &RegisterClass_AudioBehaviour, &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
@@ -277,6 +286,7 @@ const ServiceRow kServices[] = {
     {"raycast interface", &IsRaycastInterfaceInstalled},
     {"particle jobs", &IsParticleJobsServiceInstalled},
     {"primitive colliders", &IsPrimitiveCollidersInstalled},
+    {"script collisions", &IsScriptCollisionConverterInstalled},
     {"web stream files", &IsWebStreamFileOpenerInstalled},
     {"web stream downloads", &IsDownloadWebStreamsInstalled},
     {"networking kit", &IsNetworkingKitInstalled},

@@ -9,6 +9,18 @@ namespace OvanaEngine
     {
         int m_Mask;
 
+        public static implicit operator int(LayerMask mask)
+        {
+            return mask.m_Mask;
+        }
+
+        public static implicit operator LayerMask(int mask)
+        {
+            LayerMask layers;
+            layers.m_Mask = mask;
+            return layers;
+        }
+
         // -1 when no layer has the name.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int NameToLayer(string layerName);

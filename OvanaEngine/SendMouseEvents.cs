@@ -64,12 +64,16 @@ namespace OvanaEngine
         }
 
         // The physics ray cast's hit: the rigidbody's game object when the
-        // collider has one, else the collider's. No physics script classes
-        // reach the ray cast yet, so nothing is hit.
+        // collider has one, else the collider's.
         static bool RaycastColliders(Ray ray, float distance, int layerMask, out GameObject hit)
         {
             hit = null;
-            return false;
+            RaycastHit physicsHit;
+            if (!Physics.Raycast(ray, out physicsHit, distance, layerMask) || physicsHit.collider == null)
+                return false;
+            Rigidbody body = physicsHit.collider.attachedRigidbody;
+            hit = body != null ? body.gameObject : physicsHit.collider.gameObject;
+            return true;
         }
 
         static void SendEvents(int i, MouseHitInfo hit)

@@ -435,10 +435,6 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     Transform* anchor = AddDemoAnchor(build, fileName);
     if (demo != nullptr)
         SetDemoBehaviourFields(*demo, anchor);
-    GameObject* bodies[kDemoPhysicsBodyCount];
-    AddDemoLevelPhysics(build, fileName, bodies);
-    for (GameObject* body : bodies)
-        AddDemoBehaviour(build, fileName, body, kDemoPhysicsScript, true);
     AddDemoLevelParticles(build, fileName);
 }
 
@@ -515,6 +511,13 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
         AddDemoMaterials(build, fileName, shaders.data(), gDemoLightmapTextures);
     // The first level's objects that draw with the materials join its file now.
     AddDemoLevelMeshes(build, kDemoDataFiles[0].fileName);
+    // The bodies draw with the materials and land on the ground made just now.
+    GameObject* bodies[kDemoPhysicsBodyCount];
+    GameObject* trigger = nullptr;
+    AddDemoLevelPhysics(build, kDemoDataFiles[0].fileName, bodies, trigger);
+    for (GameObject* body : bodies)
+        AddDemoBehaviour(build, kDemoDataFiles[0].fileName, body, kDemoPhysicsScript, true);
+    AddDemoBehaviour(build, kDemoDataFiles[0].fileName, trigger, kDemoPhysicsScript, true);
     AddDemoAudioClips(build, fileName);
     // The first level's sources play those clips.
     AddDemoBehaviour(build, kDemoDataFiles[0].fileName, AddDemoLevelAudio(build, kDemoDataFiles[0].fileName),

@@ -1,5 +1,6 @@
 #pragma once
-// The first level's falling bodies (see DemoLevelPhysics.cpp).
+// The first level's falling bodies, the ground's collider and the trigger
+// in the ball's path (see DemoLevelPhysics.cpp). Made after the meshes.
 
 #include <string>
 
@@ -8,5 +9,7 @@ class GameObject;
 
 enum : int { kDemoPhysicsBodyCount = 3 };
 
-// The bodies, in order; each gets the behaviour that logs its fall.
-void AddDemoLevelPhysics(DemoDataBuild& build, const std::string& fileName, GameObject* bodies[kDemoPhysicsBodyCount]);
+// The bodies, in order, and the trigger; each gets the behaviour that logs
+// its fall, its touches and its ray cast.
+void AddDemoLevelPhysics(DemoDataBuild& build, const std::string& fileName, GameObject* bodies[kDemoPhysicsBodyCount],
+                         GameObject*& trigger);

@@ -24,6 +24,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -284,11 +285,19 @@ bool IsFiniteRotation(const Quaternionf& q)
 
 // What reached the kit must be finite; anything else is the fault this
 // looks for, so it stops the run.
-void CheckKitValues(const std::vector<Rigidbody*>& bodies)
+void CheckKitValues(const std::vector<Rigidbody*>& bodies, const std::vector<Collider*>& colliders)
 {
     if (KitScene* scene = GetDynamicsScene())
         if (!IsFinite(scene->GetGravity()))
             __builtin_trap();
+    for (Collider* collider : colliders)
+        if (KitShape* shape = collider->GetShape())
+        {
+            Vector3f low, high;
+            shape->GetWorldBounds(low, high);
+            if (!IsFinite(low) || !IsFinite(high))
+                __builtin_trap();
+        }
     for (Rigidbody* body : bodies)
     {
         KitActor* actor = body->GetActor();
@@ -305,18 +314,21 @@ void CheckKitValues(const std::vector<Rigidbody*>& bodies)
 void StepLoadedPhysics(const std::vector<int32_t>& instanceIDs)
 {
     std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
     std::vector<PhysicsManager*> managers;
     for (int32_t id : instanceIDs)
     {
         Object* object = Object::IDToPointer(id);
         if (Rigidbody* body = dynamic_cast<Rigidbody*>(object))
             bodies.push_back(body);
+        if (Collider* collider = dynamic_cast<Collider*>(object))
+            colliders.push_back(collider);
         if (PhysicsManager* loaded = dynamic_cast<PhysicsManager*>(object))
             managers.push_back(loaded);
     }
-    if (bodies.empty() && managers.empty())
+    if (bodies.empty() && managers.empty() && colliders.empty())
         return;
-    CheckKitValues(bodies);
+    CheckKitValues(bodies, colliders);
     PhysicsManager& physics = GetPhysicsManager();
     for (int step = 0; step < 3; ++step)
     {
@@ -328,7 +340,7 @@ void StepLoadedPhysics(const std::vector<int32_t>& instanceIDs)
     physics.Interpolate();
     physics.SimulateZeroStep();
     physics.UpdateCloth();
-    CheckKitValues(bodies);
+    CheckKitValues(bodies, colliders);
     // The next input starts from the slot's own settings.
     physics.FinishLoad(0);
 }

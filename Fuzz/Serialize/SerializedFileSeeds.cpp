@@ -4,7 +4,8 @@
 // a level of mesh renderers (batched, scaled, past the submeshes, without submeshes),
 // a level of cameras (one to draw and three that must not: a NaN near
 // plane, a zero field of view, a zero viewport) with the render manager,
-// and animation clips.
+// a level of colliders with damaged dimensions on and off a rigidbody, and
+// animation clips.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,10 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -488,6 +493,46 @@ bool WriteClipAssets(const std::string& folder)
     return files.WriteAll(folder);
 }
 
+// Colliders whose stored sizes the kit must refuse (a negative box, a NaN
+// sphere, a capsule of negative height) and one sound box, on a rigidbody
+// and on a static object.
+bool WriteColliderLevel(const std::string& folder)
+{
+    ObjectFileSet files{SerializedFileWriterOptions()};
+    DemoDataBuild build;
+    GameObject* moving = build.Create<GameObject>();
+    GameObject* still = build.Create<GameObject>();
+    Transform* movingTransform = build.Create<Transform>();
+    Transform* stillTransform = build.Create<Transform>();
+    Rigidbody* body = build.Create<Rigidbody>();
+    BoxCollider* negative = build.Create<BoxCollider>();
+    SphereCollider* notANumber = build.Create<SphereCollider>();
+    CapsuleCollider* shortCapsule = build.Create<CapsuleCollider>();
+    BoxCollider* sound = build.Create<BoxCollider>();
+    if (!moving || !still || !movingTransform || !stillTransform || !body || !negative || !notANumber ||
+        !shortCapsule || !sound)
+        return false;
+    moving->SetName("moving colliders");
+    still->SetName("still colliders");
+    negative->SetSize(Vector3f(1.0f, -1.0f, 1.0f));
+    notANumber->SetRadius(std::nanf(""));
+    shortCapsule->SetHeight(-2.0f);
+    const std::vector<Component*> movingParts = {movingTransform, body, negative, notANumber, sound};
+    const std::vector<Component*> stillParts = {stillTransform, shortCapsule};
+    for (auto& [gameObject, parts] : {std::make_pair(moving, movingParts), std::make_pair(still, stillParts)})
+        for (Component* component : parts)
+        {
+            gameObject->GetComponentContainerInternal().push_back(
+                GameObject::ComponentPair{component->GetClassIDVirtual(), DeferredObjectPtr<Component>(component)});
+            component->SetGameObjectInternal(gameObject);
+        }
+    std::int64_t pathID = 1;
+    for (Object* object : std::initializer_list<Object*>{moving, still, movingTransform, stillTransform, body, negative,
+                                                          notANumber, shortCapsule, sound})
+        files.AddObject("collider-level", *object, pathID++);
+    return files.WriteAll(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -503,7 +548,7 @@ int main(int argc, char** argv)
     bool ok = WriteDemoDataFolder(argv[1]) && WriteScriptAssets(argv[1]) && WriteTextureAssets(argv[1]) &&
               WriteMaterialAssets(argv[1]) && WriteClipAssets(argv[1]) &&
               WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteProjectorLevel(argv[1]) &&
-              WriteMeshLevel(argv[1]) &&
+              WriteMeshLevel(argv[1]) && WriteColliderLevel(argv[1]) &&
               WriteCameraLevel(argv[1]) && WriteAudioLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;

@@ -9,6 +9,7 @@
 // the kit and its installer.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -76,7 +77,11 @@ enum KitShapeType : int
     kKitShapeBox = 0,
     kKitShapeSphere = 1,
     kKitShapeCapsule = 2,
+    kKitShapeConvexMesh = 3,
+    kKitShapeTriangleMesh = 4,
 };
+
+class KitMesh; // a cooked convex or triangle mesh (PhysicsCookingKit.h)
 
 struct KitShapeDesc
 {
@@ -88,8 +93,16 @@ struct KitShapeDesc
     Quaternionf localRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
     int group = 0; // the game object's layer, 0..31
     bool trigger = false;
+    // False: ray queries pass through the shape.
+    bool raycastable = true;
+    KitMesh* mesh = nullptr; // convex and triangle mesh shapes; kept by the caller
+    bool smoothSphereCollisions = false;
     void* userData = nullptr; // the engine's collider
 };
+
+// A shape description the kit can build: finite, non-negative dimensions and
+// pose, a mesh for the mesh types.
+bool IsValidKitShapeDesc(const KitShapeDesc& desc);
 
 struct KitRaycastHit
 {
@@ -113,6 +126,21 @@ public:
     // Static: a shape of no actor.
     virtual bool IsStatic() const = 0;
     virtual void GetWorldBounds(Vector3f& min, Vector3f& max) const = 0;
+    virtual KitShapeType GetType() const = 0;
+    virtual KitMesh* GetMesh() const = 0;
+    virtual bool GetSmoothSphereCollisions() const = 0;
+    virtual bool IsRaycastable() const = 0;
+    // The actor the shape sits on; null for a static shape.
+    virtual class KitActor* GetActor() const = 0;
+    virtual void SetGroup(int group) = 0;
+    // Relative to the actor's pose (shapes on an actor).
+    virtual void SetLocalPose(const Vector3f& position, const Quaternionf& rotation) = 0;
+    // In the world (static shapes).
+    virtual void SetGlobalPose(const Vector3f& position, const Quaternionf& rotation) = 0;
+    // The contact-report group (0, 1 or 2) of a static shape; an actor's
+    // shapes report with the actor's group.
+    virtual void SetReportGroup(int group) = 0;
+    virtual int GetReportGroup() const = 0;
     // The hit of the ray (unit direction) within maxDistance, nearest first.
     // Safe from several threads at once on an unchanging scene.
     virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
@@ -178,6 +206,66 @@ public:
     virtual void SaveBodyToDesc(KitBodyDesc& desc) const = 0;
 };
 
+// ---- Reports ------------------------------------------------------------------------------
+enum KitTriggerStatus : std::uint32_t
+{
+    kKitTriggerOnEnter = 1,
+    kKitTriggerOnLeave = 2,
+    kKitTriggerOnStay = 4,
+};
+
+enum KitContactEvent : std::uint32_t
+{
+    kKitNotifyOnStartTouch = 2,
+    kKitNotifyOnEndTouch = 4,
+    kKitNotifyOnTouch = 8,
+};
+
+struct KitContactPoint
+{
+    KitShape* shapeA; // null when the shape went during the step
+    KitShape* shapeB;
+    Vector3f point;
+    Vector3f normal;
+};
+
+// Two touching owners: an actor each, or null for a static shape, with the
+// first shape of each.
+struct KitContactPair
+{
+    KitActor* actorA = nullptr;
+    KitActor* actorB = nullptr;
+    KitShape* shapeA = nullptr;
+    KitShape* shapeB = nullptr;
+    Vector3f normalForce = Vector3f::zero;
+    Vector3f frictionForce = Vector3f::zero;
+    std::vector<KitContactPoint> points;
+};
+
+// What a step reports, called on the stepping thread during Simulate.
+class KitTriggerReport
+{
+public:
+    virtual ~KitTriggerReport() = default;
+    virtual void onTrigger(KitShape& triggerShape, KitShape& otherShape, std::uint32_t status) = 0;
+};
+
+class KitContactReport
+{
+public:
+    virtual ~KitContactReport() = default;
+    // events: the pair's reported events, masked by the groups' pair flags.
+    virtual void onContactNotify(const KitContactPair& pair, std::uint32_t events) = 0;
+};
+
+class KitUserNotify
+{
+public:
+    virtual ~KitUserNotify() = default;
+    // True: the kit releases the joint. No joints exist in this kit.
+    virtual bool onJointBreak(float breakingImpulse, void* joint) = 0;
+};
+
 // ---- Scenes --------------------------------------------------------------------------------
 class KitScene
 {
@@ -202,6 +290,14 @@ public:
     virtual bool GetGroupCollisionFlag(int group1, int group2) const = 0;
     virtual void SetActorGroupPairFlags(int group1, int group2, std::uint32_t flags) = 0;
     virtual std::uint32_t GetActorGroupPairFlags(int group1, int group2) const = 0;
+
+    // The scene keeps no ownership; null: nothing is reported.
+    virtual void SetUserTriggerReport(KitTriggerReport* report) = 0;
+    virtual KitTriggerReport* GetUserTriggerReport() const = 0;
+    virtual void SetUserContactReport(KitContactReport* report) = 0;
+    virtual KitContactReport* GetUserContactReport() const = 0;
+    virtual void SetUserNotify(KitUserNotify* notify) = 0;
+    virtual KitUserNotify* GetUserNotify() const = 0;
 
     virtual int GetActorCount() const = 0;
     virtual int GetStaticShapeCount() const = 0;

@@ -94,6 +94,20 @@ bool IsFinitePose(const Vector3f& position, const Quaternionf& rotation)
     return IsFinite(position) && std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
            std::isfinite(rotation.w);
 }
+void ReleaseReportCallbacks(KitScene* scene)
+{
+    if (scene == nullptr)
+        return;
+    KitTriggerReport* trigger = scene->GetUserTriggerReport();
+    scene->SetUserTriggerReport(nullptr);
+    delete trigger;
+    KitContactReport* contact = scene->GetUserContactReport();
+    scene->SetUserContactReport(nullptr);
+    delete contact;
+    KitUserNotify* notify = scene->GetUserNotify();
+    scene->SetUserNotify(nullptr);
+    delete notify;
+}
 } // namespace
 
 KitSDK* GetPhysicsKitSDK() { return gSDK; }
@@ -130,6 +144,7 @@ void PhysicsManager::CleanupClass()
         return;
     DestroyControllerManager();
     ForgetActorsOf(nullptr);
+    ReleaseReportCallbacks(gScene);
     gSDK->ReleaseScene(gScene);
     gSDK->ReleaseScene(gInactiveScene);
     ReleaseClothScenes();
@@ -155,10 +170,12 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     gSDK->SetParameter(kKitContinuousCDEpsilon, 0.01f);
     ApplyDefaultMaterial();
     FindAllDerivedClasses(kColliderClassID, m_ColliderClasses, false);
+    SetupReportCallbacks();
 }
 
 PhysicsManager::~PhysicsManager()
 {
+    RemoveReportCallbacks();
     ListNode<RigidbodyInterpolationInfo>::Clear(m_InterpolationList);
     for (ListNode<Rigidbody>& head : m_DepthLists)
         ListNode<Rigidbody>::Clear(head);
@@ -249,6 +266,18 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
 // no restitution, which the kit's contacts use.
 void PhysicsManager::ApplyDefaultMaterial() {}
 
+void PhysicsManager::SetupReportCallbacks()
+{
+    if (gScene == nullptr)
+        return;
+    RemoveReportCallbacks();
+    gScene->SetUserTriggerReport(new TriggerMessage(m_Records.triggers));
+    gScene->SetUserContactReport(new ContactMessage(m_Records.contacts));
+    gScene->SetUserNotify(new BrokenJointMessage(m_Records.brokenJoints));
+}
+
+void PhysicsManager::RemoveReportCallbacks() { ReleaseReportCallbacks(gScene); }
+
 void PhysicsManager::SetTransformMessagesEnabled(bool enabled)
 {
     MessageHandler& handler = GetMessageHandler();
@@ -330,6 +359,7 @@ void PhysicsManager::FixedUpdate()
             }
         }
     SetTransformMessagesEnabled(true);
+    DispatchCollisionRecords(m_Records);
 }
 
 void PhysicsManager::Interpolate()
@@ -404,9 +434,11 @@ void PhysicsManager::RecreateSceneIfEmpty()
         gScene->GetJointCount() != 0)
         return;
     ReleaseClothScenes();
+    RemoveReportCallbacks();
     gSDK->ReleaseScene(gScene);
     gScene = nullptr;
     CreateScenes();
+    SetupReportCallbacks();
     FinishLoad(0);
 }
 

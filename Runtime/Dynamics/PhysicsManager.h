@@ -14,6 +14,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Dynamics/CollisionReports.h"
 #include "Runtime/Dynamics/PhysicsKit.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Utilities/LinkedList.h"
@@ -93,6 +94,8 @@ public:
     void SetGravity(const Vector3f& gravity);
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    // Existing trigger shapes keep what they were made with.
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
     void SetTransformMessagesEnabled(bool enabled);
     const std::vector<std::uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
@@ -101,6 +104,12 @@ public:
 
     void ApplyLayerCollisionMatrix();
     void ApplyDefaultMaterial();
+
+    // The report callbacks on the main scene, bound to the record lists.
+    void SetupReportCallbacks();
+    void RemoveReportCallbacks();
+    // What the last steps recorded and the dispatch has not sent yet.
+    CollisionRecords& GetCollisionRecords() { return m_Records; }
 
     // depth = the transform's number of ancestors; 63 and more share the last list.
     void AddRigidbodyToDepthList(int depth, ListNode<Rigidbody>& node);
@@ -130,6 +139,7 @@ private:
     int m_SolverIterationCount;
     std::vector<std::uint32_t> m_LayerCollisionMatrix;
     std::vector<int> m_ColliderClasses;
+    CollisionRecords m_Records;
 };
 
 DECLARE_CLASS_ENTRY(PhysicsManager)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -38,6 +39,16 @@ void HandleAnimatorMove(Object* receiver, int, MessageData& data)
 {
     if (AnimatorMoveRecord* record = reinterpret_cast<AnimatorMoveRecord*>(data.data))
         static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*record);
+}
+
+// The colliders whose shapes sit on the actor.
+std::vector<Collider*> CollidersOn(const KitActor* actor)
+{
+    std::vector<Collider*> colliders;
+    for (int i = 0; actor != nullptr && i < actor->GetShapeCount(); ++i)
+        if (Collider* collider = static_cast<Collider*>(actor->GetShape(i)->GetUserData()))
+            colliders.push_back(collider);
+    return colliders;
 }
 
 bool IsFiniteRotation(const Quaternionf& q)
@@ -154,10 +165,12 @@ void Rigidbody::Create(bool active)
     KitBodyDesc desc;
     PhysicsManager* manager = GetPhysicsManagerPtr();
     desc.solverIterationCount = manager != nullptr ? manager->GetSolverIterationCount() : 6;
+    std::vector<Collider*> moved;
     if (m_Actor != nullptr)
     {
         // Moving between the scenes keeps the body's state.
         m_Actor->SaveBodyToDesc(desc);
+        moved = CollidersOn(m_Actor);
         ReleaseActor(true);
     }
     else
@@ -177,14 +190,20 @@ void Rigidbody::Create(bool active)
     if (active && GetGameObjectPtr() != nullptr)
         SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
     UpdateInterpolationEntry();
+    // The colliders that lost their shapes with the old actor take the new one.
+    if (active)
+        for (Collider* collider : moved)
+            collider->EnsureShape();
 }
 
 void Rigidbody::ReleaseActor(bool)
 {
     if (m_Actor != nullptr)
     {
-        // The colliders whose shapes sit on the actor lose them with it; no
-        // collider class exists to take them elsewhere.
+        // The colliders let go of their shapes (and what they own with them)
+        // before the actor goes.
+        for (Collider* collider : CollidersOn(m_Actor))
+            collider->Cleanup();
         KitScene* scene = m_InMainScene ? GetDynamicsScene() : GetInactiveScene();
         if (scene != nullptr)
             scene->ReleaseActor(m_Actor);
@@ -199,6 +218,8 @@ void Rigidbody::ReleaseActor(bool)
 
 void Rigidbody::ForgetActor()
 {
+    for (Collider* collider : CollidersOn(m_Actor))
+        collider->ForgetShape();
     m_Actor = nullptr;
     delete m_InterpolationInfo;
     m_InterpolationInfo = nullptr;
@@ -341,14 +362,16 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     m_KinematicMoved = false;
 }
 
-// The shape side of the detection mode belongs to the colliders, of which
-// none exists: the mode is stored.
+// The shape side of the detection mode belongs to the colliders: theirs
+// are made again with it.
 void Rigidbody::SetCollisionDetectionMode(int mode)
 {
     if (mode == m_AppliedCollisionDetection)
         return;
     m_CollisionDetection = mode;
     m_AppliedCollisionDetection = mode;
+    for (Collider* collider : CollidersOn(m_Actor))
+        collider->ReCreate();
 }
 
 void Rigidbody::SetConstraints(int constraints)

@@ -3,6 +3,7 @@
 // messages; deactivation and destruction.
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptCollisionConverter.h"
 
 #include <cmath>
 #include <atomic>
@@ -713,6 +714,18 @@ MonoObject* AdaptArgument(MonoType* parameter, MonoObject* argument)
 }
 }
 
+MonoObject* MonoBehaviour::InvokeMethodWithNull(const MethodHandle* method, MonoException** exception)
+{
+    MonoObject* instance = GetInstance();
+    if (method == nullptr || instance == nullptr)
+        return nullptr;
+    MonoMethodSignature* signature = mono_method_signature(method->method);
+    if (mono_signature_get_param_count(signature) == 0)
+        return ScriptingMethodInvoke(*method, instance, nullptr, exception);
+    void* arguments[1] = {nullptr};
+    return ScriptingMethodInvoke(*method, instance, arguments, exception);
+}
+
 MonoObject* MonoBehaviour::InvokeMethod(const MethodHandle* method, MonoObject* argument, MonoException** exception)
 {
     MonoObject* instance = GetInstance();
@@ -850,8 +863,18 @@ void MonoBehaviour::CallMethodWithArgument(Object* receiver, int messageID, Mess
             return;
         break;
     case kCollisionMessageParameter:
-        // Collision reports come with the physics bindings.
-        return;
+        argument = GetScriptCollisionConverter().ConvertCollision(reinterpret_cast<const void*>(data.data));
+        if (argument == nullptr)
+        {
+            // Without a managed form a handler with a parameter is called with null.
+            MonoException* thrown = nullptr;
+            const int32_t id = behaviour.GetInstanceID();
+            behaviour.InvokeMethodWithNull(method, &thrown);
+            if (thrown != nullptr)
+                LogScriptingException(reinterpret_cast<MonoObject*>(thrown), id, "");
+            return;
+        }
+        break;
     default:
         argument = GetManagedWrapper(reinterpret_cast<Object*>(data.data));
         break;

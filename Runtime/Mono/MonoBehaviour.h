@@ -71,6 +71,8 @@ public:
     // the component is gone or unbound afterwards (nothing of it may be used).
     bool CallMethod(const MethodHandle* method);
     MonoObject* InvokeMethod(const MethodHandle* method, MonoObject* argument, MonoException** exception);
+    // A one-parameter method gets null (a reference parameter); none, nothing.
+    MonoObject* InvokeMethodWithNull(const MethodHandle* method, MonoException** exception);
     Coroutine* CallAndStartEnumerator(const MethodHandle* method, MonoObject* argument);
     Coroutine* HandleCoroutineReturnValue(const MethodHandle* method, MonoObject* returned);
     // The delayed start: Main then Start, once; false when the component is

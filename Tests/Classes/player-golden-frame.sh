@@ -21,7 +21,9 @@ capture() {
   mkdir -p "$out"
   local status=0
   # MESA_DEBUG makes the driver print every GL error it raises.
-  MESA_DEBUG=1 LP_NUM_THREADS=$2 "$player" --data "$demo" --frames 3 --capture "$out/frames" --gfx "$1" \
+  # Frames of 0.02 s on the engine's clock: the demo's falling bodies stand
+  # where three fixed steps put them, however long the frames take.
+  MESA_DEBUG=1 LP_NUM_THREADS=$2 "$player" --data "$demo" --frames 3 --frame-time 0.02 --capture "$out/frames" --gfx "$1" \
     --log "$out/player.log" >"$out/console.txt" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "$1, $2 threads: player exits $status"
   [ -f "$out/frames/frame-00003.png" ] || fail "$1, $2 threads: no frame 3"

@@ -41,7 +41,9 @@ capture() {
   mkdir -p "$out"
   local status=0
   # MESA_DEBUG makes the driver print every GL error it raises.
-  MESA_DEBUG=1 LP_NUM_THREADS=$3 "$player" --data "$work/$1/Data" --frames 3 --capture "$out/frames" --gfx "$2" \
+  # Frames of 0.02 s on the engine's clock: the demo's falling bodies stand
+  # in the same place in every run.
+  MESA_DEBUG=1 LP_NUM_THREADS=$3 "$player" --data "$work/$1/Data" --frames 3 --frame-time 0.02 --capture "$out/frames" --gfx "$2" \
     --log "$out/player.log" >"$out/console.txt" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "$1, $2, $3 threads: player exits $status"
   [ -f "$out/frames/frame-00003.png" ] || fail "$1, $2, $3 threads: no frame 3"

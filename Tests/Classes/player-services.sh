@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio, the particles' batches and the level random
-# generators, physics cooking and a networking kit have no provider in
-# this player yet; the game services have one only with --game-service local.
+# cursor state, the audio's script filters, the particles' batches, the level
+# random generators and a networking kit have no provider in this player yet;
+# the game services have one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
 player=$1
@@ -35,11 +35,12 @@ Service render manager query: real
 Service skybox material: real
 Service depth texture shaders: real
 Service material shaders: real
-Service physics cooking: Null
+Service physics cooking: real
 Service physics kit: real
 Service raycast interface: real
 Service particle jobs: real
-Service primitive colliders: Null
+Service primitive colliders: real
+Service script collisions: real
 Service web stream files: real
 Service web stream downloads: real
 Service networking kit: Null

@@ -41,7 +41,9 @@ run() {
   local name=$1
   shift
   status=0
-  output=$(MESA_DEBUG=1 "$player" --headless --data "$work/$name/Data" --capture "$work/$name/frames" --capture-every 1 "$@" 2>&1) ||
+  # Frames of 0.02 s on the engine's clock: the demo's falling bodies stand
+  # in the same place in every run.
+  output=$(MESA_DEBUG=1 "$player" --headless --data "$work/$name/Data" --frame-time 0.02 --capture "$work/$name/frames" --capture-every 1 "$@" 2>&1) ||
     status=$?
   if grep -q "GL_INVALID\|GL_OUT_OF_MEMORY\|OpenGLES error" <<<"$output"; then fail "$name: the run raised GL errors"; fi
 }

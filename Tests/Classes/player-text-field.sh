@@ -23,7 +23,9 @@ field="10 110 160 24"
 run() {
   local out="$work/$1" status=0
   mkdir -p "$out"
-  "$player" --data "$demo" --frames 5 --capture "$out/frames" --capture-every 1 --log "$out/player.log" \
+  # Frames of 0.02 s on the engine's clock: the demo's falling bodies stand
+  # in the same place in both runs.
+  "$player" --data "$demo" --frames 5 --frame-time 0.02 --capture "$out/frames" --capture-every 1 --log "$out/player.log" \
     ${2:+--input "$2"} >/dev/null 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "$1: player exits $status"
 }

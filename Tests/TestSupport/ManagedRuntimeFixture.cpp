@@ -99,6 +99,8 @@ const ClassDoubleRecord kRendererStandIns[] = {
 
 // The real renderer, mesh and texture classes instead of the stand-ins.
 bool gRenderingClasses = false;
+// The caller registers the real collider classes (the physics area's).
+bool gPhysicsClasses = false;
 
 std::vector<ClassEntryFunction>& ExtraEntries()
 {
@@ -118,11 +120,12 @@ void StartRuntime()
         .Add(&RegisterClass_Material)
         .Add(kFontEntries, kFontEntryCount)
         .Add(&RegisterClass_GUILayer)
-        .Add(&RegisterColliderStandIn)
         // The real cameras and their manager, for the camera bindings; script
         // components with image filters find a camera on their game object.
         .Add(&RegisterClass_Camera)
         .Add(&RegisterClass_RenderManager);
+    if (!gPhysicsClasses)
+        entries.Add(&RegisterColliderStandIn);
     if (gRenderingClasses)
         entries.Add(kFiltersEntries, kFiltersEntryCount);
     else
@@ -163,6 +166,13 @@ void UseManagedRuntimeWithRenderingClasses()
 {
     gRenderingClasses = true;
     UseManagedRuntime();
+}
+
+void UseManagedRuntimeWithPhysicsClasses(const ClassEntryFunction* entries, int count)
+{
+    gPhysicsClasses = true;
+    AddManagedRuntimeClassEntries(entries, count);
+    UseManagedRuntimeWithRenderingClasses();
 }
 
 void AddManagedRuntimeClassEntries(const ClassEntryFunction* entries, int count)

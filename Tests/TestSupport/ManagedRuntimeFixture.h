@@ -17,6 +17,9 @@ void UseManagedRuntime();
 // The same with the real renderer, mesh and texture classes (the Filters
 // area's) in place of the plain renderer stand-ins.
 void UseManagedRuntimeWithRenderingClasses();
+// The same with the physics area's classes (entries) in place of the
+// collider stand-in.
+void UseManagedRuntimeWithPhysicsClasses(const ClassEntryFunction* entries, int count);
 // Further classes the process registers with the runtime's (a later area's,
 // such as the shader asset); call before the runtime starts.
 void AddManagedRuntimeClassEntries(const ClassEntryFunction* entries, int count);

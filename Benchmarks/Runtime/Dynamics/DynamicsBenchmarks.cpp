@@ -1,6 +1,12 @@
 // The fixed step of 10^3 falling and 10^3 sleeping bodies (kit step and pose
-// write-back) against bare Bullet stepping the same bodies; 10^4 batched
-// segments against as many Bullet ray tests over the same boxes.
+// write-back) against bare Bullet stepping the same bodies; 10^3 boxes
+// resting on a plane with a handler of every collision message (kit step,
+// touch reports and their dispatch) against bare Bullet stepping the same
+// boxes on the same plane: the reports and dispatch should cost at most half
+// the step (a ratio of 1.5 at most); 10^4 batched segments against as many
+// Bullet ray tests over the same boxes; 10^4 closest-hit ray casts through
+// the physics manager (the script ray cast's native part) against as many
+// Bullet ray tests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +16,7 @@
 
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
 #include "Runtime/Dynamics/Kit/BulletPhysicsKit.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -25,6 +32,29 @@ DECLARE_CLASS_ENTRY(Transform)
 
 namespace
 {
+// A component handling "OnCollisionStay" (class 114 here), so its body's
+// touches are reported every step; the handler counts them.
+class StayCounter : public Component
+{
+public:
+    enum : int { kClassID = 114 };
+    StayCounter(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    std::uint32_t GetSupportedMessages() override { return 1; }
+};
+long gStays = 0;
+void CountStay(Object*, int, MessageData&) { ++gStays; }
+void RegisterStayCounter()
+{
+    RegisterNativeClass(StayCounter::kClassID, Component::kClassID, "MonoBehaviour", sizeof(StayCounter),
+                        &ProduceDouble<StayCounter>, false);
+}
+int StayCounterEntry()
+{
+    RegisterInitializeClass(StayCounter::kClassID, &RegisterStayCounter, nullptr, nullptr, nullptr);
+    return StayCounter::kClassID;
+}
+
 const int kBodies = 1000;
 const int kSegments = 10000;
 const float kStep = 0.02f;
@@ -37,9 +67,13 @@ void StartDynamics()
     started = true;
     SetPhysicsKit(&GetBulletPhysicsKit());
     ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform).Add(kInputEntries, kInputEntryCount).Add(kDynamicsEntries, kDynamicsEntryCount);
+    entries.Add(&RegisterClass_Transform)
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kDynamicsEntries, kDynamicsEntryCount)
+        .Add(&StayCounterEntry);
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
+    RegisterMessageCallback(StayCounter::kClassID, kOnCollisionStay, &CountStay, kCollisionMessageParameter);
     BuildMessageHandlerTable();
     SetManagerPtrInContext(kTimeManager, static_cast<GameManager*>(CreateObjectFromClassID(
                                              TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
@@ -122,6 +156,60 @@ void BM_FixedStepAgainstBareBullet(benchmark::State& state)
 }
 BENCHMARK(BM_FixedStepAgainstBareBullet)->Unit(benchmark::kMicrosecond);
 
+void BM_RestingBoxesReportsAgainstBareBullet(benchmark::State& state)
+{
+    StartDynamics();
+    ObjectSweep sweep;
+    PhysicsManager& physics = GetPhysicsManager();
+    BareWorld bare;
+    const float half = 0.5f;
+    GameObject& plane = CreateGameObject("Plane", "Transform", nullptr);
+    FindComponent<Transform>(plane)->SetPosition(Vector3f(50.0f, -half, 50.0f));
+    std::string error;
+    BoxCollider& ground = *static_cast<BoxCollider*>(AddComponentByName(plane, "BoxCollider", error));
+    ground.SetSize(Vector3f(200.0f, 1.0f, 200.0f));
+    bare.AddBox(btVector3(50.0f, -half, 50.0f), btVector3(100.0f, half, 100.0f));
+    btBoxShape unit(btVector3(half, half, half));
+    for (int i = 0; i < kBodies; ++i)
+    {
+        const Vector3f position(float(i % 32) * 3.0f, half, float(i / 32) * 3.0f);
+        GameObject& gameObject = CreateGameObject("Box", "Rigidbody", nullptr);
+        FindComponent<Transform>(gameObject)->SetPosition(position);
+        AddComponentByName(gameObject, "BoxCollider", error);
+        StayCounter& counter = *static_cast<StayCounter*>(
+            CreateObjectFromClassID(StayCounter::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        gameObject.AddComponentInternal(&counter);
+        gameObject.UpdateSupportedMessages();
+        // Resting bodies that stay awake, so every step has every touch.
+        FindComponent<Rigidbody>(gameObject)->GetActor()->SetSolverIterationCount(4);
+        btRigidBody& reference = bare.AddBody(btVector3(position.x, position.y, position.z));
+        reference.setCollisionShape(&unit);
+        btVector3 inertia;
+        unit.calculateLocalInertia(1.0f, inertia);
+        reference.setMassProps(1.0f, inertia);
+    }
+    for (auto& object : bare.objects)
+        object->setActivationState(DISABLE_DEACTIVATION);
+    for (Rigidbody* body : [] {
+             std::vector<Rigidbody*> bodies;
+             ListNode<Rigidbody>& head = GetRigidbodiesWithActors();
+             for (ListNode<Rigidbody>* node = head.GetNext(); node != &head; node = node->GetNext())
+                 bodies.push_back(node->GetData());
+             return bodies;
+         }())
+        body->GetActor()->WakeUp(1e9f);
+    physics.FixedUpdate();
+    bare.world.stepSimulation(kStep, 0);
+    // One step's messages, to show every box is told.
+    gStays = 0;
+    physics.FixedUpdate();
+    state.counters["stays per step"] = double(gStays);
+    auto ours = [&] { physics.FixedUpdate(); };
+    auto reference = [&] { bare.world.stepSimulation(kStep, 0); };
+    benchmark_support::CompareWithReference(state, ours, reference, kBodies);
+}
+BENCHMARK(BM_RestingBoxesReportsAgainstBareBullet)->Unit(benchmark::kMicrosecond);
+
 void BM_BatchedSegmentsAgainstRayTests(benchmark::State& state)
 {
     StartDynamics();
@@ -162,4 +250,46 @@ void BM_BatchedSegmentsAgainstRayTests(benchmark::State& state)
         GetDynamicsScene()->ReleaseStaticShape(box);
 }
 BENCHMARK(BM_BatchedSegmentsAgainstRayTests)->Unit(benchmark::kMicrosecond);
+
+void BM_ManagerRaycastsAgainstRayTests(benchmark::State& state)
+{
+    StartDynamics();
+    ObjectSweep sweep;
+    BareWorld bare;
+    std::string error;
+    for (int i = 0; i < 20; ++i)
+    {
+        const Vector3f centre(float(i % 5) * 4.0f, -1.0f, float(i / 5) * 4.0f);
+        GameObject& gameObject = CreateGameObject("Box", "Transform", nullptr);
+        FindComponent<Transform>(gameObject)->SetPosition(centre);
+        AddComponentByName(gameObject, "BoxCollider", error);
+        bare.AddBox(btVector3(centre.x, centre.y, centre.z), btVector3(0.5f, 0.5f, 0.5f));
+    }
+    bare.world.updateAabbs();
+    PhysicsManager& physics = GetPhysicsManager();
+    const Vector3f down(0.0f, -1.0f, 0.0f);
+    auto ours = [&] {
+        int found = 0;
+        RaycastHit hit;
+        for (int i = 0; i < kSegments; ++i)
+        {
+            const Vector3f origin(float(i % 100) * 0.2f - 1.0f, 0.0f, float(i / 100) * 0.16f - 1.0f);
+            found += physics.Raycast(Ray(origin, down), 10.0f, hit, ~0u) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    };
+    auto reference = [&] {
+        int found = 0;
+        for (int i = 0; i < kSegments; ++i)
+        {
+            const btVector3 from(float(i % 100) * 0.2f - 1.0f, 0.0f, float(i / 100) * 0.16f - 1.0f);
+            btCollisionWorld::ClosestRayResultCallback result(from, from + btVector3(0, -10, 0));
+            bare.world.rayTest(from, from + btVector3(0, -10, 0), result);
+            found += result.hasHit() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    };
+    benchmark_support::CompareWithReference(state, ours, reference, kSegments);
+}
+BENCHMARK(BM_ManagerRaycastsAgainstRayTests)->Unit(benchmark::kMicrosecond);
 } // namespace

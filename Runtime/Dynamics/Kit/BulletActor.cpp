@@ -46,6 +46,7 @@ BulletActor::BulletActor(BulletScene& scene, const KitBodyDesc& desc, const Vect
 
 BulletActor::~BulletActor()
 {
+    m_Scene.ForgetOwner(this);
     if (m_Body->isInWorld())
         m_Scene.GetWorld().removeRigidBody(m_Body.get());
 }
@@ -291,7 +292,7 @@ void BulletActor::AddForceAtPosition(const Vector3f& force, const Vector3f& posi
 // ---- Shapes ----
 KitShape* BulletActor::CreateShape(const KitShapeDesc& desc)
 {
-    m_Shapes.emplace_back(new BulletShape(desc, m_Body.get(), false));
+    m_Shapes.emplace_back(new BulletShape(desc, m_Body.get(), this, false));
     m_Compound.addChildShape(m_Shapes.back()->GetLocalTransform(), m_Shapes.back()->GetBulletShape());
     Rebuild();
     return m_Shapes.back().get();
@@ -302,11 +303,20 @@ void BulletActor::ReleaseShape(KitShape* shape)
     for (auto it = m_Shapes.begin(); it != m_Shapes.end(); ++it)
         if (it->get() == shape)
         {
+            m_Scene.ForgetShape(it->get());
             m_Compound.removeChildShape((*it)->GetBulletShape());
             m_Shapes.erase(it);
             Rebuild();
             return;
         }
+}
+
+void BulletActor::ShapeChanged(BulletShape& shape)
+{
+    for (int i = 0; i < m_Compound.getNumChildShapes(); ++i)
+        if (m_Compound.getChildShape(i) == shape.GetBulletShape())
+            m_Compound.updateChildTransform(i, shape.GetLocalTransform());
+    Rebuild();
 }
 
 void BulletActor::SaveBodyToDesc(KitBodyDesc& desc) const

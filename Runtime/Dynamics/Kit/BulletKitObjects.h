@@ -6,7 +6,9 @@
 // as user pointer and the groups of their shapes (one bit each) as user
 // index; each Bullet shape carries its own group as user index.
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -29,12 +31,27 @@ public:
     virtual int ShapeCount() const = 0;
     virtual class BulletShape* ShapeAt(int index) const = 0;
     virtual bool OwnerIsStatic() const = 0;
+    // A shape's group or local pose changed: the object's lists follow.
+    virtual void ShapeChanged(class BulletShape& shape) = 0;
+    // Null for a static shape's owner.
+    virtual KitActor* OwnerActor() = 0;
+};
+
+// A cooked mesh: the hull's points (convex) or the welded vertices and
+// their triangles. Shapes made from it build their Bullet shape over it.
+class KitMesh
+{
+public:
+    bool convex = false;
+    std::vector<btScalar> points; // x, y, z per vertex
+    std::vector<int> indices;     // three per triangle
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
 };
 
 class BulletShape : public KitShape
 {
 public:
-    BulletShape(const KitShapeDesc& desc, btCollisionObject* owner, bool isStatic);
+    BulletShape(const KitShapeDesc& desc, btCollisionObject* owner, BulletShapeOwner* handle, bool isStatic);
     ~BulletShape() override;
 
     void* GetUserData() const override { return m_UserData; }
@@ -42,9 +59,20 @@ public:
     bool IsTrigger() const override { return m_Trigger; }
     bool IsStatic() const override { return m_Static; }
     void GetWorldBounds(Vector3f& min, Vector3f& max) const override;
+    KitShapeType GetType() const override { return m_Type; }
+    KitMesh* GetMesh() const override { return m_Mesh; }
+    bool GetSmoothSphereCollisions() const override { return m_Smooth; }
+    bool IsRaycastable() const override { return m_Raycastable; }
+    KitActor* GetActor() const override { return m_Handle->OwnerActor(); }
+    void SetGroup(int group) override;
+    void SetLocalPose(const Vector3f& position, const Quaternionf& rotation) override;
+    void SetGlobalPose(const Vector3f& position, const Quaternionf& rotation) override;
+    void SetReportGroup(int group) override { m_ReportGroup = group; }
+    int GetReportGroup() const override { return m_ReportGroup; }
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                  KitRaycastHit& hit) const override;
 
+    BulletShapeOwner& GetOwnerHandle() const { return *m_Handle; }
     btCollisionShape* GetBulletShape() const { return m_Shape; }
     const btTransform& GetLocalTransform() const { return m_Local; }
     btTransform GetWorldTransform() const { return m_Owner->getWorldTransform() * m_Local; }
@@ -54,8 +82,14 @@ private:
     btCollisionShape* m_Shape;
     btTransform m_Local;
     btCollisionObject* m_Owner;
+    BulletShapeOwner* m_Handle;
+    KitShapeType m_Type;
+    KitMesh* m_Mesh;
     int m_Group;
+    int m_ReportGroup = 0;
     bool m_Trigger;
+    bool m_Raycastable;
+    bool m_Smooth;
     bool m_Static;
     void* m_UserData;
 };
@@ -67,10 +101,14 @@ public:
     int ShapeCount() const override { return 1; }
     BulletShape* ShapeAt(int) const override { return m_Shape.get(); }
     bool OwnerIsStatic() const override { return true; }
+    void ShapeChanged(BulletShape& shape) override;
+    KitActor* OwnerActor() override { return nullptr; }
     btCollisionObject& GetObject() { return m_Object; }
+    void SetWorld(btCollisionWorld* world) { m_World = world; }
 
 private:
     btCollisionObject m_Object;
+    btCollisionWorld* m_World = nullptr;
     std::unique_ptr<BulletShape> m_Shape;
 };
 
@@ -84,6 +122,8 @@ public:
     int ShapeCount() const override { return static_cast<int>(m_Shapes.size()); }
     BulletShape* ShapeAt(int index) const override { return m_Shapes[index].get(); }
     bool OwnerIsStatic() const override { return false; }
+    void ShapeChanged(BulletShape& shape) override;
+    KitActor* OwnerActor() override { return this; }
 
     void* GetUserData() const override { return m_UserData; }
     Vector3f GetGlobalPosition() const override;
@@ -149,6 +189,14 @@ private:
     int m_SolverIterations;
 };
 
+// Two owners touching during a step, with what the report hands over.
+struct BulletTouch
+{
+    BulletShapeOwner* a = nullptr;
+    BulletShapeOwner* b = nullptr;
+    KitContactPair pair;
+};
+
 class BulletScene : public KitScene
 {
 public:
@@ -172,6 +220,15 @@ public:
     int GetActorCount() const override { return static_cast<int>(m_Actors.size()); }
     int GetStaticShapeCount() const override { return static_cast<int>(m_StaticShapes.size()); }
     int GetJointCount() const override { return 0; }
+    void SetUserTriggerReport(KitTriggerReport* report) override { m_TriggerReport = report; }
+    KitTriggerReport* GetUserTriggerReport() const override { return m_TriggerReport; }
+    void SetUserContactReport(KitContactReport* report) override { m_ContactReport = report; }
+    KitContactReport* GetUserContactReport() const override { return m_ContactReport; }
+    void SetUserNotify(KitUserNotify* notify) override { m_UserNotify = notify; }
+    KitUserNotify* GetUserNotify() const override { return m_UserNotify; }
+    // A shape or owner about to go: the touches it was part of are forgotten.
+    void ForgetShape(const KitShape* shape);
+    void ForgetOwner(const BulletShapeOwner* owner);
     bool RaycastClosestShape(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                              std::uint32_t groupMask, KitRaycastHit& hit) const override;
     bool RaycastAnyShape(const Vector3f& origin, const Vector3f& direction, float maxDistance,
@@ -188,6 +245,9 @@ private:
     // The ray clipped to the world's bounds: an endless ray's far point
     // would overflow the kit's segment.
     float ClipToWorld(const Vector3f& origin, float maxDistance) const;
+    // After a step: the touches of this step against the last one's, as
+    // trigger and contact reports.
+    void Report(float elapsed);
     bool CastRay(const Vector3f& origin, const Vector3f& direction, float maxDistance, std::uint32_t groupMask,
                  bool stopAtFirst, KitRaycastHit& hit) const;
 
@@ -212,6 +272,18 @@ private:
     std::uint32_t m_PairFlags[32][32] = {};
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<std::unique_ptr<BulletStaticShape>> m_StaticShapes;
+    KitTriggerReport* m_TriggerReport = nullptr;
+    KitContactReport* m_ContactReport = nullptr;
+    KitUserNotify* m_UserNotify = nullptr;
+    // The touches of this step and the last: trigger shape and other shape;
+    // the two owners of a contact (in the order the step found them). Kept
+    // between steps, so that a step of unchanged touches allocates nothing.
+    std::vector<std::pair<BulletShape*, BulletShape*>> m_Triggers;
+    std::vector<std::pair<BulletShape*, BulletShape*>> m_LastTriggers;
+    std::vector<std::pair<BulletShapeOwner*, BulletShapeOwner*>> m_Contacts;
+    std::vector<std::pair<BulletShapeOwner*, BulletShapeOwner*>> m_LastContacts;
+    std::vector<BulletTouch> m_Touches;
+    std::size_t m_TouchCount = 0;
 };
 
 class BulletSDK : public KitSDK

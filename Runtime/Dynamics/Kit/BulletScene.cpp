@@ -20,6 +20,11 @@ BulletScene::BulletScene(const BulletSDK& sdk, const KitSceneDesc& desc)
 
 BulletScene::~BulletScene()
 {
+    m_Triggers.clear();
+    m_LastTriggers.clear();
+    m_Contacts.clear();
+    m_LastContacts.clear();
+    m_TouchCount = 0;
     m_Actors.clear();
     for (auto& shape : m_StaticShapes)
         m_World->removeCollisionObject(&shape->GetObject());
@@ -48,6 +53,7 @@ KitShape* BulletScene::CreateStaticShape(const KitShapeDesc& desc, const Vector3
                                          const Quaternionf& rotation)
 {
     m_StaticShapes.emplace_back(new BulletStaticShape(desc, position, rotation));
+    m_StaticShapes.back()->SetWorld(m_World.get());
     m_World->addCollisionObject(&m_StaticShapes.back()->GetObject(), btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     return m_StaticShapes.back()->ShapeAt(0);
@@ -58,6 +64,7 @@ void BulletScene::ReleaseStaticShape(KitShape* shape)
     for (auto it = m_StaticShapes.begin(); it != m_StaticShapes.end(); ++it)
         if ((*it)->ShapeAt(0) == shape)
         {
+            ForgetOwner(it->get());
             m_World->removeCollisionObject(&(*it)->GetObject());
             m_StaticShapes.erase(it);
             return;
@@ -95,7 +102,10 @@ void BulletScene::Simulate(float elapsed)
     gSteppingScene = this;
     if (elapsed > 0.0f)
         // No sub-steps: one step of exactly the elapsed time.
+    {
         m_World->stepSimulation(elapsed, 0);
+        Report(elapsed);
+    }
     else
     {
         // A zero-length step: bounds and pairs catch up, nothing moves.
@@ -199,7 +209,7 @@ bool BulletScene::CastRay(const Vector3f& origin, const Vector3f& direction, flo
         for (int s = 0; owner != nullptr && s < owner->ShapeCount(); ++s)
         {
             const BulletShape* shape = owner->ShapeAt(s);
-            if (((groupMask >> shape->GetGroup()) & 1u) == 0)
+            if (((groupMask >> shape->GetGroup()) & 1u) == 0 || !shape->IsRaycastable())
                 continue;
             KitRaycastHit candidate;
             if (!shape->Raycast(origin, direction, distance, candidate))

@@ -135,7 +135,8 @@ TEST(DemoDataFolder, TheFirstLevelsFallingBodiesStartThreeMetresAboveTheGround)
             EXPECT_EQ(body->GetInterpolation(), Rigidbody::kNoInterpolation);
             EXPECT_EQ(body->GetDrag(), 0.0f);
             EXPECT_TRUE(body->GetUseGravity());
-            EXPECT_EQ(FindComponentOfClass(*gameObject, kRendererClassID), nullptr);
+            EXPECT_NE(FindComponentOfClass(*gameObject, kRendererClassID), nullptr) << gameObject->GetName();
+            EXPECT_NE(FindComponentOfClass(*gameObject, kColliderClassID), nullptr) << gameObject->GetName();
             MonoBehaviour* behaviour = FindComponent<MonoBehaviour>(*gameObject);
             ASSERT_NE(behaviour, nullptr) << gameObject->GetName();
             bodies.back() += " " + std::to_string(transform->GetLocalPosition().y);

@@ -2,7 +2,9 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Dynamics/Kit/BulletCooking.h"
 #include "Runtime/Dynamics/Kit/BulletPhysicsKit.h"
+#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Input/InputRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/FunctionClock.h"
@@ -12,16 +14,58 @@ DECLARE_CLASS_ENTRY(Transform)
 
 namespace
 {
+const char* NameOf(const Object* object)
+{
+    const Component* component = dynamic_cast<const Component*>(object);
+    return component != nullptr && component->GetGameObjectPtr() != nullptr ? component->GetGameObject().GetName()
+                                                                             : "null";
+}
+
+template <const MessageIdentifier* Message>
+void Hear(Object* receiver, int, MessageData& data)
+{
+    std::string line = std::string(NameOf(receiver)) + " " + Message->messageName + " ";
+    if (data.type == kCollisionMessageParameter)
+        line += reinterpret_cast<ContactRecord*>(data.data)->swapped != 0 ? "B" : "A";
+    else
+        line += NameOf(reinterpret_cast<Object*>(data.data));
+    HeardMessages().push_back(line);
+}
+
+void RegisterListener()
+{
+    RegisterNativeClass(CollisionListener::kClassID, Component::kClassID, "MonoBehaviour", sizeof(CollisionListener),
+                        &ProduceDouble<CollisionListener>, false);
+}
+
+int ListenerEntry()
+{
+    RegisterInitializeClass(CollisionListener::kClassID, &RegisterListener, nullptr, nullptr, nullptr);
+    return CollisionListener::kClassID;
+}
+
 double gNow = 0.0;
 double Clock() { return gNow; }
 
 void StartDynamics()
 {
     SetPhysicsKit(&GetBulletPhysicsKit());
+    SetPhysicsSDK(&GetBulletCookingKit());
     ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform).Add(kInputEntries, kInputEntryCount).Add(kDynamicsEntries, kDynamicsEntryCount);
+    entries.Add(&RegisterClass_Transform)
+        .Add(kInputEntries, kInputEntryCount)
+        .Add(kFiltersEntries, kFiltersEntryCount)
+        .Add(kDynamicsEntries, kDynamicsEntryCount)
+        .Add(&ListenerEntry);
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
+    const int id = CollisionListener::kClassID;
+    RegisterMessageCallback(id, kOnCollisionEnter, &Hear<&kOnCollisionEnter>, kCollisionMessageParameter);
+    RegisterMessageCallback(id, kOnCollisionExit, &Hear<&kOnCollisionExit>, kCollisionMessageParameter);
+    RegisterMessageCallback(id, kOnCollisionStay, &Hear<&kOnCollisionStay>, kCollisionMessageParameter);
+    RegisterMessageCallback(id, kOnTriggerEnter, &Hear<&kOnTriggerEnter>, kColliderClassID);
+    RegisterMessageCallback(id, kOnTriggerExit, &Hear<&kOnTriggerExit>, kColliderClassID);
+    RegisterMessageCallback(id, kOnTriggerStay, &Hear<&kOnTriggerStay>, kColliderClassID);
     BuildMessageHandlerTable();
     InstallFunctionClock(&Clock);
 }
@@ -31,6 +75,22 @@ const ::testing::Environment* const gEnvironment =
 } // namespace
 
 void SetDynamicsClock(double seconds) { gNow = seconds; }
+
+std::vector<std::string>& HeardMessages()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+CollisionListener& AddCollisionListener(GameObject& gameObject, std::uint32_t supported)
+{
+    CollisionListener& listener = *static_cast<CollisionListener*>(
+        CreateObjectFromClassID(CollisionListener::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    listener.supported = supported;
+    gameObject.AddComponentInternal(&listener);
+    gameObject.UpdateSupportedMessages();
+    return listener;
+}
 
 DynamicsFixture::DynamicsFixture()
 {

@@ -3,6 +3,9 @@
 // classes over the Bullet kit; a fixture with a time and a physics manager
 // in their slots that makes bodies and steps the world.
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -10,6 +13,24 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
+
+// A component that records the collision and trigger messages its game
+// object receives (class 114, "MonoBehaviour" in these tests), and reports
+// the supported-message mask it is given.
+class CollisionListener : public Component
+{
+public:
+    enum : int { kClassID = 114 };
+    CollisionListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    std::uint32_t GetSupportedMessages() override { return supported; }
+    std::uint32_t supported = 0;
+};
+
+// "NAME MESSAGE OTHER" per message: OTHER the trigger parameter's game
+// object, or for a collision "A" or "B", the side being told.
+std::vector<std::string>& HeardMessages();
+CollisionListener& AddCollisionListener(GameObject& gameObject, std::uint32_t supported);
 
 // The clock the time manager reads in these tests.
 void SetDynamicsClock(double seconds);

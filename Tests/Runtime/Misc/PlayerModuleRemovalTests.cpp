@@ -42,7 +42,7 @@ std::set<std::string> NullServices(const std::string& console)
 // networking kit or game services.
 const std::set<std::string> kAlwaysNull = {
     "movie textures",  "cursor",        "audio scripts",   "particle batches",
-    "physics cooking", "primitive colliders", "touch input", "game services", "graphics device",
+    "touch input", "game services", "graphics device",
     "networking kit", "level random generators"};
 
 const int kFrames = 3;
@@ -112,7 +112,7 @@ const Removal kRemovals[] = {
     {"Mono", "script GUI callbacks;script render callbacks;scripting host;"},
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
-    {"Dynamics", "physics kit;"},
+    {"Dynamics", "physics cooking;physics kit;primitive colliders;"},
     {"Audio", "audio;"},
     {"ParticleSystem", "particle jobs;"},
     {"GameCenter", ""},
@@ -121,6 +121,7 @@ const Removal kRemovals[] = {
     {"RenderBindings", ""},
     {"GUIBindings", ""},
     {"SocialBindings", ""},
+    {"PhysicsBindings", "script collisions;"},
 };
 } // namespace
 

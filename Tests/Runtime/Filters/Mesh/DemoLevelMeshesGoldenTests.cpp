@@ -110,7 +110,7 @@ void DrawMeshRenderers(GfxDevice& device)
         ++drawn;
     }
     batch.Flush();
-    Check(drawn == 10, "the level's ten mesh renderers are drawn, not " + std::to_string(drawn));
+    Check(drawn == 13, "the level's thirteen mesh renderers are drawn, not " + std::to_string(drawn));
     // The two static cubes in one batch, the six small cubes in another.
     Check(counters.batches == 2 && counters.batchedDrawCalls == 8,
           "batches: " + std::to_string(counters.batches) + " of " + std::to_string(counters.batchedDrawCalls));

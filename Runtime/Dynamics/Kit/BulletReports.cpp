@@ -1,0 +1,163 @@
+// What a step reports: the world's touching manifolds, compared with the
+// last step's, become trigger reports (a pair of shapes of which one is a
+// trigger: enter, stay, leave) and contact reports (a pair of owners: start
+// of touch and touch, end of touch), the latter masked by the pair flags of
+// the two owners' report groups.
+#include "Runtime/Dynamics/Kit/BulletKitObjects.h"
+
+#include <algorithm>
+
+namespace
+{
+// Bullet keeps points a little apart from the surfaces (its breaking
+// threshold); closer than this counts as touching, as the kit's skin does.
+const btScalar kTouchDistance = 0.01f;
+
+// The shape of an owner a manifold point names: a compound's child index,
+// the one shape of a static owner.
+BulletShape* ShapeOf(BulletShapeOwner& owner, int index)
+{
+    if (owner.ShapeCount() == 0)
+        return nullptr;
+    if (owner.OwnerIsStatic() || index < 0 || index >= owner.ShapeCount())
+        return owner.ShapeAt(0);
+    return owner.ShapeAt(index);
+}
+
+int ReportGroupOf(BulletShapeOwner& owner)
+{
+    if (KitActor* actor = owner.OwnerActor())
+        return actor->GetGroup();
+    return owner.ShapeCount() != 0 ? owner.ShapeAt(0)->GetReportGroup() : 0;
+}
+
+template <class Pair>
+bool Contains(const std::vector<Pair>& pairs, const Pair& pair)
+{
+    return std::find(pairs.begin(), pairs.end(), pair) != pairs.end();
+}
+} // namespace
+
+void BulletScene::Report(float elapsed)
+{
+    m_LastTriggers.swap(m_Triggers);
+    m_Triggers.clear();
+    m_LastContacts.swap(m_Contacts);
+    m_Contacts.clear();
+    m_TouchCount = 0;
+    const int manifoldCount = m_Dispatcher.getNumManifolds();
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        btPersistentManifold* manifold = m_Dispatcher.getManifoldByIndexInternal(m);
+        BulletShapeOwner* ownerA = static_cast<BulletShapeOwner*>(manifold->getBody0()->getUserPointer());
+        BulletShapeOwner* ownerB = static_cast<BulletShapeOwner*>(manifold->getBody1()->getUserPointer());
+        if (ownerA == nullptr || ownerB == nullptr)
+            continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > kTouchDistance)
+                continue;
+            BulletShape* shapeA = ShapeOf(*ownerA, point.m_index0);
+            BulletShape* shapeB = ShapeOf(*ownerB, point.m_index1);
+            if (shapeA == nullptr || shapeB == nullptr)
+                continue;
+            if (shapeA->IsTrigger() || shapeB->IsTrigger())
+            {
+                const auto pair = shapeA->IsTrigger() ? std::make_pair(shapeA, shapeB) : std::make_pair(shapeB, shapeA);
+                if (!Contains(m_Triggers, pair))
+                    m_Triggers.push_back(pair);
+                continue;
+            }
+            const auto owners = std::make_pair(ownerA, ownerB);
+            std::size_t at = std::size_t(std::find(m_Contacts.begin(), m_Contacts.end(), owners) - m_Contacts.begin());
+            if (at == m_Contacts.size())
+            {
+                m_Contacts.push_back(owners);
+                if (m_TouchCount == m_Touches.size())
+                    m_Touches.emplace_back();
+                BulletTouch& touch = m_Touches[m_TouchCount++];
+                touch.a = ownerA;
+                touch.b = ownerB;
+                touch.pair.actorA = ownerA->OwnerActor();
+                touch.pair.actorB = ownerB->OwnerActor();
+                touch.pair.shapeA = ownerA->ShapeAt(0);
+                touch.pair.shapeB = ownerB->ShapeAt(0);
+                touch.pair.normalForce = touch.pair.frictionForce = Vector3f::zero;
+                touch.pair.points.clear();
+            }
+            KitContactPair& pair = m_Touches[at].pair;
+            const btVector3 normal = point.m_normalWorldOnB;
+            if (elapsed > 0.0f)
+            {
+                pair.normalForce += FromBullet(normal * (point.getAppliedImpulse() / elapsed));
+                pair.frictionForce += FromBullet((point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                                  point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) /
+                                                 elapsed);
+            }
+            pair.points.push_back(
+                KitContactPoint{shapeA, shapeB, FromBullet(point.getPositionWorldOnB()), FromBullet(normal)});
+        }
+    }
+
+    if (m_TriggerReport != nullptr)
+    {
+        for (const auto& pair : m_Triggers)
+            m_TriggerReport->onTrigger(*pair.first, *pair.second,
+                                       Contains(m_LastTriggers, pair) ? kKitTriggerOnStay : kKitTriggerOnEnter);
+        for (const auto& pair : m_LastTriggers)
+            if (!Contains(m_Triggers, pair))
+                m_TriggerReport->onTrigger(*pair.first, *pair.second, kKitTriggerOnLeave);
+    }
+    if (m_ContactReport == nullptr)
+        return;
+    for (std::size_t i = 0; i < m_TouchCount; ++i)
+    {
+        const BulletTouch& touch = m_Touches[i];
+        const std::uint32_t flags = GetActorGroupPairFlags(ReportGroupOf(*touch.a), ReportGroupOf(*touch.b));
+        const bool started = !Contains(m_LastContacts, std::make_pair(touch.a, touch.b));
+        const std::uint32_t events = (kKitNotifyOnTouch | (started ? kKitNotifyOnStartTouch : 0u)) & flags;
+        if (events != 0)
+            m_ContactReport->onContactNotify(touch.pair, events);
+    }
+    for (const auto& last : m_LastContacts)
+    {
+        if (Contains(m_Contacts, last))
+            continue;
+        const std::uint32_t flags = GetActorGroupPairFlags(ReportGroupOf(*last.first), ReportGroupOf(*last.second));
+        if ((flags & kKitNotifyOnEndTouch) == 0)
+            continue;
+        KitContactPair pair;
+        pair.actorA = last.first->OwnerActor();
+        pair.actorB = last.second->OwnerActor();
+        pair.shapeA = last.first->ShapeCount() != 0 ? last.first->ShapeAt(0) : nullptr;
+        pair.shapeB = last.second->ShapeCount() != 0 ? last.second->ShapeAt(0) : nullptr;
+        m_ContactReport->onContactNotify(pair, kKitNotifyOnEndTouch);
+    }
+}
+
+void BulletScene::ForgetShape(const KitShape* shape)
+{
+    auto names = [&](const std::pair<BulletShape*, BulletShape*>& pair) {
+        return pair.first == shape || pair.second == shape;
+    };
+    m_Triggers.erase(std::remove_if(m_Triggers.begin(), m_Triggers.end(), names), m_Triggers.end());
+    m_LastTriggers.erase(std::remove_if(m_LastTriggers.begin(), m_LastTriggers.end(), names), m_LastTriggers.end());
+}
+
+void BulletScene::ForgetOwner(const BulletShapeOwner* owner)
+{
+    for (int i = 0; i < owner->ShapeCount(); ++i)
+        ForgetShape(owner->ShapeAt(i));
+    auto names = [&](const std::pair<BulletShapeOwner*, BulletShapeOwner*>& pair) {
+        return pair.first == owner || pair.second == owner;
+    };
+    m_Contacts.erase(std::remove_if(m_Contacts.begin(), m_Contacts.end(), names), m_Contacts.end());
+    m_LastContacts.erase(std::remove_if(m_LastContacts.begin(), m_LastContacts.end(), names), m_LastContacts.end());
+    // A touch of this step's list is not reported again after a release.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_TouchCount; ++i)
+        if (m_Touches[i].a != owner && m_Touches[i].b != owner)
+            std::swap(m_Touches[kept++], m_Touches[i]);
+    m_TouchCount = kept;
+}
