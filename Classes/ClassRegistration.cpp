@@ -102,6 +102,7 @@ DECLARE_CLASS_ENTRY(TimeManager)
 DECLARE_CLASS_ENTRY(RenderManager)
 DECLARE_CLASS_ENTRY(QualitySettings)
 DECLARE_CLASS_ENTRY(NotificationManager)
+DECLARE_CLASS_ENTRY(AnimationManager)
 DECLARE_CLASS_ENTRY(TagManager)
 DECLARE_CLASS_ENTRY(ScriptMapper)
 DECLARE_CLASS_ENTRY(DelayedCallManager)
@@ -144,7 +145,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_NamedObject, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
     &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_TimeManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
-    &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
+    &RegisterClass_AnimationManager, &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
     &RegisterClass_ResourceManager, &RegisterClass_MasterServerInterface,
 };
