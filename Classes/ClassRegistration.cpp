@@ -59,6 +59,7 @@
 #include "PlatformDependent/Linux/GameCenterModule.h"
 #include "PlatformDependent/Linux/GameServicesKit.h"
 #include "PlatformDependent/Linux/SocialBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/AnimationBindings.h"
 
 // The entry functions of the built classes the class order names.
 DECLARE_CLASS_ENTRY(GameObject)
@@ -127,7 +128,7 @@ const EngineModule* const kModules[] = {
     &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
-    &kSocialBindingsModule,
+    &kSocialBindingsModule, &kAnimationBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

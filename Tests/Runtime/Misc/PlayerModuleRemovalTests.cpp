@@ -119,6 +119,7 @@ const Removal kRemovals[] = {
     {"RenderBindings", ""},
     {"GUIBindings", ""},
     {"SocialBindings", ""},
+    {"AnimationBindings", ""},
 };
 } // namespace
 

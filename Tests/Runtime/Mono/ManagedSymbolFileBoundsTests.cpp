@@ -88,8 +88,10 @@ TEST(ManagedSymbolFileBounds, DamageTheRuntimeWouldTrustIsRefused)
          "a line-number table holds an unknown opcode"},
         {"source file not listed",
          [](std::string& b, uint32_t, uint32_t lines) {
+             // File 16383, in two bytes: beyond any count the library reaches.
              b[lines] = 4;
-             b[lines + 1] = 0x7f;
+             b[lines + 1] = static_cast<char>(0xff);
+             b[lines + 2] = 0x7f;
          },
          "a line-number table names a source file the file does not list"},
     };
