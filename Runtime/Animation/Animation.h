@@ -123,6 +123,7 @@ public:
     void RemoveClipByName(const std::string& name);
     int GetClipCount() const { return static_cast<int>(m_Animations.size()); }
     AnimationClip* GetClip() const { return m_Animation.Resolve(); }
+    PPtr<AnimationClip> GetClipReference() const { return m_Animation; }
     void SetClip(PPtr<AnimationClip> clip) { m_Animation = clip; }
     bool GetPlayAutomatically() const { return m_PlayAutomatically; }
     void SetPlayAutomatically(bool value) { m_PlayAutomatically = value; }
