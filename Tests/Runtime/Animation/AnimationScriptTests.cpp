@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "AnimationRuntimeFixture.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -26,6 +29,9 @@ std::string Case(const char* method, std::vector<MonoObject*> objects = {}, cons
 }
 
 const char kOutOfBounds[] = "OvanaException: Animation State out of bounds!";
+
+double gNow = 0.0;
+double ReadClock() { return gNow; }
 } // namespace
 
 TEST_F(AnimationScriptTest, StateIndicesOutsideTheListRaise)
@@ -93,7 +99,7 @@ TEST_F(AnimationScriptTest, AnEventHandedToAHandlerCannotBeChanged)
 
 // The handlers delete the state the update is walking: it is only marked
 // then, and goes once the walk is over.
-TEST_F(AnimationScriptTest, AHandlerMayRemoveOrReplaceTheClipThatCalledIt)
+TEST_F(AnimationScriptTest, AHandlerMayRemoveTheClipThatCalledIt)
 {
     Actor({"AnimationClipHandlers"}, {{0.5f, "RemoveItself", nullptr, 0, 0}}, kWrapLoop);
     animation->Update(0.6);
@@ -114,4 +120,52 @@ TEST_F(AnimationScriptTest, AHandlerMayReplaceTheClipThatCalledIt)
     EXPECT_FALSE(animation->GetStates()[0]->IsEnabled());
     EXPECT_EQ(animation->GetState("Events")->GetClip(), clip);
     animation->Update(0.7);
+}
+
+// The manager's pass: the first component's event disables the second,
+// which is then skipped for the rest of the pass and left out of the next.
+TEST_F(AnimationScriptTest, AComponentDisabledEarlierInThePassIsSkipped)
+{
+    gNow = 0.0;
+    InstallFunctionClock(&ReadClock);
+    TimeManager* time =
+        static_cast<TimeManager*>(CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    time->Reset();
+    time->ResetTime();
+    SetManagerPtrInContext(kTimeManager, time);
+    AnimationManager* manager = static_cast<AnimationManager*>(
+        CreateObjectFromClassID(AnimationManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    SetManagerPtrInContext(kAnimationManager, manager);
+
+    AnimationState& first = Actor({"AnimationClipHandlers"}, {{0.5f, "DisableOther", nullptr, 0, 0}}, kWrapLoop);
+    Animation* firstAnimation = animation;
+    AnimationState& second = Actor({}, {}, kWrapLoop);
+    Animation* secondAnimation = animation;
+    secondAnimation->GetGameObject().SetName("Other");
+    firstAnimation->AddToManager();
+    secondAnimation->AddToManager();
+    ASSERT_TRUE(firstAnimation->IsInManagerList() && secondAnimation->IsInManagerList());
+    std::string journal;
+    int frame = 0;
+    for (; frame < 100 && journal.empty(); ++frame)
+    {
+        gNow += 0.02;
+        time->Update();
+        manager->Update();
+        journal = Journal();
+    }
+    EXPECT_EQ(journal, "DisableOther");
+    EXPECT_FALSE(secondAnimation->IsInManagerList());
+    EXPECT_LT(second.GetLastGlobalTime(), first.GetLastGlobalTime());
+    const double stoodAt = second.GetLastGlobalTime();
+    gNow += 0.02;
+    time->Update();
+    manager->Update();
+    EXPECT_EQ(second.GetLastGlobalTime(), stoodAt);
+
+    SetManagerPtrInContext(kAnimationManager, nullptr);
+    SetManagerPtrInContext(kTimeManager, nullptr);
+    DestroyEngineObject(manager);
+    DestroyEngineObject(time);
+    InstallFunctionClock(nullptr);
 }

@@ -245,6 +245,12 @@ namespace OvanaTests
             animation.AddClip(animation.clip, "Events");
         }
 
+        void DisableOther()
+        {
+            Journal.Add("DisableOther");
+            GameObject.Find("Other").GetComponent<Animation>().enabled = false;
+        }
+
         void TouchEvent(AnimationEvent e)
         {
             try
