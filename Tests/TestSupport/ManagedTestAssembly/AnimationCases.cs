@@ -265,3 +265,13 @@ namespace OvanaTests
         }
     }
 }
+
+namespace OvanaTests
+{
+    // A curve as a script field, stored through the curve's row.
+    public class CurveFields : OvanaEngine.MonoBehaviour
+    {
+        public OvanaEngine.AnimationCurve curve;
+        public int after = 77;
+    }
+}
