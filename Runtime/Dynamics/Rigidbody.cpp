@@ -40,9 +40,13 @@ void HandleAnimatorMove(Object* receiver, int, MessageData& data)
         static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*record);
 }
 
+// Finite and of a length the kit can normalise: a damaged file's zero
+// quaternion would turn into NaN inside the kit.
 bool IsFiniteRotation(const Quaternionf& q)
 {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
+        return false;
+    return q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-12f;
 }
 } // namespace
 
