@@ -65,6 +65,7 @@
 #include "PlatformDependent/Linux/GameCenterModule.h"
 #include "PlatformDependent/Linux/GameServicesKit.h"
 #include "PlatformDependent/Linux/SocialBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/AnimationBindings.h"
 
 // The entry functions of the built classes the class order names.
 DECLARE_CLASS_ENTRY(GameObject)
@@ -114,6 +115,7 @@ DECLARE_CLASS_ENTRY(InputManager)
 DECLARE_CLASS_ENTRY(RenderManager)
 DECLARE_CLASS_ENTRY(QualitySettings)
 DECLARE_CLASS_ENTRY(NotificationManager)
+DECLARE_CLASS_ENTRY(AnimationManager)
 DECLARE_CLASS_ENTRY(TagManager)
 DECLARE_CLASS_ENTRY(ScriptMapper)
 DECLARE_CLASS_ENTRY(DelayedCallManager)
@@ -144,7 +146,7 @@ const EngineModule* const kModules[] = {
     &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kAudioModule, &kParticleSystemModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
-    &kSocialBindingsModule, &kPhysicsBindingsModule,
+    &kSocialBindingsModule, &kPhysicsBindingsModule, &kAnimationBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
@@ -165,7 +167,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
     &RegisterClass_AudioBehaviour, &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
-    &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
+    &RegisterClass_AnimationManager, &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
     &RegisterClass_ResourceManager, &RegisterClass_MasterServerInterface,
 };

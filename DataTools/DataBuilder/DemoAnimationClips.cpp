@@ -27,6 +27,8 @@ AnimationEvent Event(float time, const char* function, const char* data, int int
     event.functionName = function;
     event.data = data;
     event.intParameter = intParameter;
+    // A handler taking a float hears the event's own time.
+    event.floatParameter = time;
     return event;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoAudioClips.h"
 #include "DataTools/DataBuilder/DemoAnimationClips.h"
+#include "DataTools/DataBuilder/DemoLevelAnimation.h"
 #include "DataTools/DataBuilder/DemoLevelLighting.h"
 #include "DataTools/DataBuilder/DemoLevelScenery.h"
 #include "DataTools/DataBuilder/DemoSky.h"
@@ -113,7 +114,8 @@ const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
 // script classes: one on the first scene's root, one disabled beside it, one
 // in the second level; the script of the game object the demo makes at run
 // time; the GUI's, a label and a button, on the first scene's root; and the
-// one on each falling body, which logs its height.
+// one on each falling body, which logs its height; and the animated cube's, which
+// logs its clip's events and cross-fades to a cut of it.
 const char kDemoScriptAssembly[] = "DemoScripts.dll";
 enum DemoScript
 {
@@ -124,11 +126,12 @@ enum DemoScript
     kDemoGUIScript,
     kDemoPhysicsScript,
     kDemoAudioScript,
+    kDemoAnimationScript,
     kDemoScriptCount,
 };
 const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
                                                           "LevelDemoBehaviour", "DemoTarget", "DemoGUI",
-                                                          "DemoPhysics", "DemoAudio"};
+                                                          "DemoPhysics", "DemoAudio", "DemoAnimation"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // The variant being written; the plain demo outside WriteDemoDataFolder.
@@ -535,6 +538,8 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinGUISkin(build, fileName);
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
+    if (GameObject* swing = AddDemoLevelAnimation(build, kDemoDataFiles[0].fileName))
+        AddDemoBehaviour(build, kDemoDataFiles[0].fileName, swing, kDemoAnimationScript, true);
     AddDemoLevelScenery(build, kDemoDataFiles[2].fileName, 1, gDemoSky);
     AddDemoLevelScenery(build, kDemoDataFiles[3].fileName, 2, gDemoSky);
 }

@@ -10,13 +10,16 @@
 // vertices in memory (bad bone data gets the preparation's message; the
 // sanitizer sees any read outside a pose or a stream), and the physics
 // managers and rigidbodies among them stepped by the physics kit, which
-// must never be handed a mass, damping, gravity or pose that is not finite.
+// must never be handed a mass, damping, gravity or pose that is not finite;
+// the Animation components among them played, cross-faded, queued and
+// updated by the animation manager and by hand.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Classes/ClassRegistration.h"
@@ -32,7 +35,9 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
@@ -158,6 +163,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                                               InputManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
     SetManagerPtrInContext(kPhysicsManager, static_cast<GameManager*>(CreateObjectFromClassID(
                                                 PhysicsManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+    SetManagerPtrInContext(kAnimationManager, static_cast<GameManager*>(CreateObjectFromClassID(
+                                                  AnimationManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
     // What renderers without a transform of their own are placed by.
     CreateIdentityTransform();
     static MeshBatchGroups meshGroups;
@@ -275,6 +282,50 @@ void SampleAnimationClips(const std::vector<int32_t>& instanceIDs)
         AnimationClip::ExtractRange(clip, *cut, range.first, range.second, true);
         clip.EnsureQuaternionContinuity();
         DestroyEngineObject(cut);
+    }
+}
+
+// The loaded Animation components: the default clip played, every state
+// cross-faded to and queued, updates by the manager and by hand at times
+// around and beyond the clips, a sample, a sync of the used layers, and the
+// clips taken away again.
+void UpdateLoadedAnimations(const std::vector<int32_t>& instanceIDs)
+{
+    std::vector<Animation*> animations;
+    for (int32_t id : instanceIDs)
+        if (Animation* animation = dynamic_cast<Animation*>(Object::IDToPointer(id)))
+            animations.push_back(animation);
+    if (animations.empty())
+        return;
+    const double times[] = {0.0, 0.4, 1.3, 5.0, 5.0, 1e9};
+    for (Animation* animation : animations)
+    {
+        animation->PlayDefaultAnimation(kStopAll);
+        animation->BuildAnimationStates();
+        std::vector<std::string> names;
+        for (AnimationState* state : animation->GetStates())
+            names.push_back(state->GetName());
+        for (const std::string& name : names)
+        {
+            animation->CrossFade(name, 0.25f, kStopSameLayer);
+            animation->QueueCrossFade(name, 0.1f, kCompleteOthers, kStopAll);
+            animation->Blend(name, 0.5f, 0.0f);
+        }
+        animation->SyncLayer(0);
+        animation->SetCullingType(animation->GetCullingType());
+        for (double t : times)
+            animation->Update(t);
+        animation->Sample();
+    }
+    if (AnimationManager* manager = GetAnimationManagerPtr())
+        manager->Update();
+    for (Animation* animation : animations)
+    {
+        for (size_t i = animation->GetAnimations().size(); i-- > 0;)
+            animation->RemoveClipByName(animation->GetAnimations()[i].Resolve() != nullptr
+                                            ? animation->GetAnimations()[i].Resolve()->GetName()
+                                            : "");
+        animation->Update(2.0);
     }
 }
 
@@ -425,6 +476,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         DrawMeshRenderers(instanceIDs);
         SkinLoadedRenderers(instanceIDs);
         SampleAnimationClips(instanceIDs);
+        UpdateLoadedAnimations(instanceIDs);
         StepLoadedPhysics(instanceIDs);
         StepLoadedParticles(instanceIDs);
         UpdateLoadedAudio(instanceIDs);

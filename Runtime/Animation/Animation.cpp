@@ -47,10 +47,14 @@ Animation::Animation(MemoryLabel label, ObjectCreationMode mode) : Behaviour(lab
 
 Animation::~Animation()
 {
-    ClearBindings();
+    UnregisterRendererCallbacks();
     for (AnimationState* state : m_States)
         delete state;
     m_States.clear();
+    ClearBindings();
+    LeaveSceneListeners();
+    m_ManagerNode.RemoveFromList();
+    m_Queue.clear();
 }
 
 // ---- States ------------------------------------------------------------------------------------------
@@ -82,23 +86,21 @@ void Animation::BuildAnimationStates()
         m_States.push_back(state);
     }
     m_DirtyFlags |= kRebindDirtyMask;
+    if (m_CullingType == kAnimationBasedOnRenderers)
+        RegisterRendererCallbacks();
     AddToManager();
 }
 
 AnimationState* Animation::GetState(const std::string& name)
 {
-    BuildAnimationStates();
-    for (AnimationState* state : m_States)
-        if (state->GetName() == name)
-            return state;
-    return nullptr;
+    return FindState(name);
 }
 
 AnimationState* Animation::GetStateForClip(AnimationClip* clip)
 {
     BuildAnimationStates();
     for (AnimationState* state : m_States)
-        if (state->GetClip() == clip)
+        if (state->GetClip() == clip && !state->HasFlag(AnimationState::kDestroy))
             return state;
     return nullptr;
 }

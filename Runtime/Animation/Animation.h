@@ -4,7 +4,8 @@
 // object's hierarchy and the blend that writes a sample of all playing states
 // into the bound values.
 //
-// Sections: the component (states; binding; sampling; fields); transfer.
+// Sections: play and queue modes; the component (manager and culling;
+// states; clips; playback; binding; sampling; fields); transfer.
 
 #include <cstdint>
 #include <string>
@@ -14,11 +15,13 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/OvanaScene.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Serialize/TransferNamedType.h"
 
+class Renderer;
 class Transform;
 
 enum AnimationCullingType : int
@@ -27,6 +30,30 @@ enum AnimationCullingType : int
     kAnimationBasedOnRenderers = 1,
     kAnimationBasedOnClipBounds = 2,
     kAnimationBasedOnUserBounds = 3,
+};
+
+// ---- Play and queue modes (the script's values) --------------------------------------------------
+enum AnimationPlayMode : int
+{
+    kStopSameLayer = 0,
+    // Play takes the queued path.
+    kPlayQueued = 1,
+    kStopAll = 4,
+};
+
+enum AnimationQueueMode : int
+{
+    kCompleteOthers = 0,
+    kPlayNow = 2,
+};
+
+// An animation waiting for its turn: the clone plays when the others end.
+struct QueuedAnimation
+{
+    int playMode;
+    int queueMode;
+    float fadeLength;
+    AnimationState* state;
 };
 
 // ---- The component ------------------------------------------------------------------------------
@@ -50,11 +77,31 @@ public:
 
     DECLARE_OBJECT_SERIALIZE()
 
-    // The manager lists arrive with the frame update.
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    void FinishLoad(int mode) override;
+    void Deactivate(int operation) override;
+
+    // ---- Manager and culling ----
+    // Joins the frame or fixed-step list when enabled, active, with states and visible (or always animated).
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    bool IsInManagerList() const { return m_ManagerNode.IsInList(); }
+    ListNode<Animation>& GetManagerNode() { return m_ManagerNode; }
+    void SetAnimatePhysics(bool value);
+    int GetCullingType() const { return m_CullingType; }
+    void SetCullingType(int type);
+    const AABB& GetUserAABB() const { return m_UserAABB; }
+    // Stores the bounds and switches to culling by them.
+    void SetUserAABB(const AABB& bounds);
+    // The user bounds (type 3), the clips' bounds (type 2), else the zero box.
+    AABB GetLocalAABB() const;
+    void CalculateWorldAABB(AABB& out);
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_Visible; }
+    bool IsInSceneListeners() { return m_SceneCulling.GetListNode().IsInList(); }
+    const std::vector<Renderer*>& GetCullingRenderers() const { return m_CullingRenderers; }
 
     // ---- States ----
+
     // Only when there are none and there are clips: one state per legacy clip.
     void BuildAnimationStates();
     AnimationState* GetState(const std::string& name);
@@ -68,6 +115,43 @@ public:
     int GetDirtyFlags() const { return m_DirtyFlags; }
     void SetDirty(int flags) { m_DirtyFlags |= flags; }
     void SortStates();
+
+    // ---- Clips ----
+    // firstFrame = INT_MIN and lastFrame = INT_MAX mean the whole clip.
+    void AddClip(AnimationClip& clip, const std::string& newName, int firstFrame, int lastFrame, bool addLoopFrame);
+    void RemoveClip(AnimationClip& clip);
+    void RemoveClipByName(const std::string& name);
+    int GetClipCount() const { return static_cast<int>(m_Animations.size()); }
+    AnimationClip* GetClip() const { return m_Animation.Resolve(); }
+    PPtr<AnimationClip> GetClipReference() const { return m_Animation; }
+    void SetClip(PPtr<AnimationClip> clip) { m_Animation = clip; }
+    bool GetPlayAutomatically() const { return m_PlayAutomatically; }
+    void SetPlayAutomatically(bool value) { m_PlayAutomatically = value; }
+    // Every state follows, even one whose clip has its own mode.
+    void SetWrapMode(int mode);
+
+    // ---- Playback ----
+    bool Play(const std::string& name, int mode);
+    void PlayState(AnimationState& state, int mode);
+    bool PlayDefaultAnimation(int mode);
+    void CrossFade(const std::string& name, float fadeLength, int mode);
+    void CrossFadeState(AnimationState& state, float fadeLength, int mode, bool dropQueued);
+    void Blend(const std::string& name, float targetWeight, float fadeLength);
+    void BlendState(AnimationState& state, float targetWeight, float fadeLength);
+    AnimationState* QueueCrossFade(const std::string& name, float fadeLength, int queueMode, int mode);
+    AnimationState* QueueCrossFadeState(AnimationState& state, float fadeLength, int queueMode, int mode);
+    AnimationState* CloneState(AnimationState& state);
+    void Stop();
+    void StopByName(const std::string& name);
+    void Rewind();
+    void RewindByName(const std::string& name);
+    bool IsPlaying(const std::string& name);
+    bool GetIsPlaying() const;
+    void SyncLayer(int layer);
+    const std::vector<int>& GetSyncedLayers() const { return m_SyncedLayers; }
+    const std::vector<QueuedAnimation>& GetQueue() const { return m_Queue; }
+    // One update at the time manager's time: sync, advance, queue, sample.
+    void Update(double globalTime);
 
     // ---- Binding ----
     void RebuildBindings();
@@ -89,6 +173,38 @@ public:
     bool UsedGeneralPath() const { return m_UsedGeneralPath; }
 
 private:
+    // The scene's culling asks the clip or user bounds through this member.
+    class SceneCulling : public SceneVisibilityListener
+    {
+    public:
+        explicit SceneCulling(Animation& owner) : m_Owner(owner) {}
+        uint32_t GetListenerLayer() const override;
+        void CalculateWorldAABB(AABB& out) override { m_Owner.CalculateWorldAABB(out); }
+        void OnVisibilityChanged(bool visible) override { m_Owner.SetVisible(visible); }
+
+    private:
+        Animation& m_Owner;
+    };
+
+    // Playback helpers (AnimationPlayback.cpp).
+    AnimationState* FindState(const std::string& name);
+    bool OwnsState(const AnimationState& state) const;
+    void SyncLayerTime(int layer);
+    bool ProcessQueue();
+    // A state leaves: deleted now, or marked and stopped while an update or
+    // event pass may still walk it (the update deletes it).
+    void DeleteState(AnimationState* state);
+    void DropQueueEntriesOf(const AnimationState* state);
+
+    // Culling helpers (AnimationCulling.cpp).
+    void RecomputeClipBounds();
+    void RegisterRendererCallbacks();
+    void UnregisterRendererCallbacks();
+    void JoinSceneListeners();
+    void LeaveSceneListeners();
+    bool AnyCullingRendererVisible() const;
+    static void OnRendererEvent(void* userData, Object* sender, std::int32_t event);
+
     void UnregisterTargetObservers();
     static void OnTargetDestroyed(Object* target, void* userData);
     void RebuildActiveStates(bool& general);
@@ -119,6 +235,16 @@ private:
     // Reused by every sample, so a sample makes no heap call once warm.
     std::vector<float> m_Weights;
     std::vector<AnimationState*> m_Contributors;
+
+    bool m_Visible = false;
+    std::vector<Renderer*> m_CullingRenderers;
+    ListNode<Animation> m_ManagerNode{this};
+    std::vector<int> m_SyncedLayers;
+    std::vector<QueuedAnimation> m_Queue;
+    AABB m_ClipBounds = AABB::zero;
+    SceneCulling m_SceneCulling{*this};
+    // Above 0 while an update walks the states: removed states are marked, not deleted.
+    int m_UpdateDepth = 0;
 };
 
 DECLARE_CLASS_ENTRY(Animation)

@@ -162,6 +162,7 @@ public:
     int GetWrapMode() const { return m_WrapMode; }
     void SetWrapMode(int mode) { m_WrapMode = mode; }
     int GetAnimationType() const { return m_AnimationType; }
+    void SetAnimationType(int type) { m_AnimationType = type; }
     bool IsHumanMotion() const { return m_AnimationType == kAnimationHuman; }
     const AABB& GetBounds() const { return m_Bounds; }
     void SetBounds(const AABB& bounds) { m_Bounds = bounds; }

@@ -169,6 +169,8 @@ public:
     // Whether the state takes part in a blend: a clip, enabled, a weight above the threshold.
     bool IsContributing() const { return m_Clip != nullptr && IsEnabled() && m_Weight > kNoFadeThreshold; }
     ListNode<AnimationState>& GetClipUserNode() { return m_ClipUserNode; }
+    // The weak handle of the state's managed twin (0 for none); freed with the state.
+    std::uint32_t& GetScriptHandle() { return m_ScriptHandle; }
 
 private:
     void SetCursorState(int state) { m_Flags = (m_Flags & ~kCursorMask) | (static_cast<std::uint32_t>(state) << kCursorShift); }

@@ -65,6 +65,10 @@ OvanaScene::OvanaScene()
       m_GateStateBits(nullptr), m_GateStates(nullptr), m_OcclusionData(nullptr), m_QueryFlags(1), m_LockCount(0),
       m_OcclusionSetupPending(false)
 {
+    // Room for the renderers that move in a frame, so the first frame in
+    // which one moves (an animated one, a frame after it joined) does not
+    // grow the list mid-frame.
+    m_DirtyBounds.reserve(kInitialDirtyBoundsCapacity);
 }
 
 OvanaScene::~OvanaScene()

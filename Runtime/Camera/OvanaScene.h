@@ -117,6 +117,7 @@ private:
     dynamic_array<SceneNode> m_Nodes;
     dynamic_array<AABB> m_Bounds;
     dynamic_array<uint8_t> m_Visibility;
+    enum : size_t { kInitialDirtyBoundsCapacity = 64 };
     dynamic_array<SceneHandle> m_DirtyBounds;
     // A scene too large for the stack block culls into these bytes, kept at
     // the largest size it needed so that a frame makes no heap call; the flag

@@ -51,9 +51,13 @@ std::vector<Collider*> CollidersOn(const KitActor* actor)
     return colliders;
 }
 
+// Finite and of a length the kit can normalise: a damaged file's zero
+// quaternion would turn into NaN inside the kit.
 bool IsFiniteRotation(const Quaternionf& q)
 {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
+        return false;
+    return q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-12f;
 }
 } // namespace
 

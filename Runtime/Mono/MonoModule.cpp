@@ -49,7 +49,11 @@ void MonoScriptingHost::ClearNativePointer(ScriptingObjectPtr wrapper)
     if (!IsManagedRuntimeRunning() || wrapper == nullptr)
         return;
     MonoObject* object = ToMonoObject(wrapper);
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), "m_CachedPtr");
+    // An engine object's wrapper caches its object; a tracked reference's holds its native value.
+    MonoClass* klass = mono_object_get_class(object);
+    MonoClassField* field = mono_class_get_field_from_name(klass, "m_CachedPtr");
+    if (field == nullptr)
+        field = mono_class_get_field_from_name(klass, "m_Ptr");
     if (field == nullptr)
         return;
     void* none = nullptr;

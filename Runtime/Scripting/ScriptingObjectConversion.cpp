@@ -4,7 +4,9 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 
@@ -64,6 +66,26 @@ MonoObject* GetManagedWrapper(Object* object)
     if (wrapper == nullptr)
         return nullptr;
     return AttachManagedWrapper(*object, wrapper);
+}
+
+MonoObject* GetTrackedReferenceWrapper(void* native, uint32_t& handle, MonoClass* klass)
+{
+    if (native == nullptr || klass == nullptr)
+        return nullptr;
+    ScriptingHost& host = GetScriptingHost();
+    if (handle != 0)
+    {
+        if (ScriptingObjectPtr existing = host.GetHandleTarget(handle))
+            return ToMonoObject(existing);
+        host.FreeHandle(handle);
+        handle = 0;
+    }
+    MonoObject* wrapper = ScriptingObjectNew(klass);
+    if (wrapper == nullptr)
+        return nullptr;
+    SetNativePointerField(wrapper, native);
+    handle = host.NewWeakHandle(ToScriptingObject(wrapper), false);
+    return wrapper;
 }
 
 // ---- Arguments -------------------------------------------------------------------------------------

@@ -93,6 +93,12 @@ MonoObject* GetManagedWrapper(Object* object);
 // already: the wrapper the object ends up with is returned.
 MonoObject* AttachManagedWrapper(Object& object, MonoObject* wrapper);
 
+// The managed twin of a native value that is no engine object (a tracked
+// reference): the live object the weak handle holds, else a new object of the
+// class carrying the native pointer, held by a new weak handle. So one native
+// value has at most one live twin. Null for a null value or class.
+MonoObject* GetTrackedReferenceWrapper(void* native, uint32_t& handle, MonoClass* klass);
+
 // ---- Arguments -------------------------------------------------------------------------------------
 // A boolean argument word: true when its low 16 bits are not all zero.
 inline bool ScriptingBooleanWordToBool(uint32_t word)

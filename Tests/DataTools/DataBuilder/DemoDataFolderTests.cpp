@@ -34,6 +34,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Animation/Animation.h"
 
 namespace
 {
@@ -147,6 +148,54 @@ TEST(DemoDataFolder, TheFirstLevelsFallingBodiesStartThreeMetresAboveTheGround)
         DestroyEngineObject(*object);
 }
 
+// "Demo Swing" plays the demo clip (stored with the shared assets) when
+// loaded and carries the behaviour that hears its events; the cube "Arm"
+// below it is what the clip moves.
+TEST(DemoDataFolder, TheFirstLevelsAnimatedCubeSwingsOnTheDemoClip)
+{
+    ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("SwingData")));
+    PathNamePersistentManager manager(0, 2);
+    const std::string path = "SwingData/mainData";
+    manager.Lock();
+    std::vector<int32_t> pathIDs;
+    manager.GetSerializedFileForPath(path)->ListLoadableObjects(pathIDs);
+    manager.Unlock();
+    std::vector<Object*> loaded;
+    for (int32_t pathID : pathIDs)
+        if (Object* object = PPtr<Object>(manager.PathAndLocalIDToInstanceID(path, pathID)).Resolve())
+            loaded.push_back(object);
+    // What the checks need is read before the objects go.
+    std::string found;
+    for (Object* object : loaded)
+    {
+        GameObject* swing = DynamicCast<GameObject>(object);
+        if (swing == nullptr || std::string(swing->GetName()) != "Demo Swing")
+            continue;
+        Animation* animation = FindComponent<Animation>(*swing);
+        Transform* root = FindComponent<Transform>(*swing);
+        if (animation == nullptr || root == nullptr)
+            continue;
+        found += animation->GetPlayAutomatically() ? "plays" : "waits";
+        found += " culling " + std::to_string(animation->GetCullingType());
+        found += " clips " + std::to_string(animation->GetClipCount());
+        const bool sameClip = animation->GetClipCount() == 1 &&
+                              animation->GetAnimations()[0].GetInstanceID() != 0 &&
+                              animation->GetAnimations()[0].GetInstanceID() == animation->GetClipReference().GetInstanceID();
+        found += sameClip ? " default listed" : " default unlisted";
+        found += FindComponent<MonoBehaviour>(*swing) != nullptr ? " script" : " no script";
+        for (int i = 0; i < root->GetChildrenCount(); ++i)
+        {
+            Transform& child = root->GetChild(i);
+            found += std::string(" child ") + child.GetGameObject().GetName();
+            found += child.GetParent() == root ? " parented" : " orphaned";
+            found += FindComponentOfClass(child.GetGameObject(), kRendererClassID) != nullptr ? " drawn" : " undrawn";
+        }
+    }
+    for (auto object = loaded.rbegin(); object != loaded.rend(); ++object)
+        DestroyEngineObject(*object);
+    EXPECT_EQ(found, "plays culling 0 clips 1 default listed script child Arm parented drawn");
+}
+
 TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
 {
     ASSERT_TRUE(WriteDemoDataFolder(PathToAbsolutePath("ScriptData")));
@@ -158,8 +207,9 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
               (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll", "DemoScripts.dll"}));
     // The demo behaviour, its disabled twin, the second level's, the
     // target the demo behaviour adds at run time, the GUI behaviour, the
-    // falling bodies' behaviour and the one that moves the 3D tone.
-    EXPECT_EQ(mono->GetScripts().size(), 7u);
+    // falling bodies' behaviour, the one that moves the 3D tone and the
+    // animated cube's.
+    EXPECT_EQ(mono->GetScripts().size(), 8u);
     DestroyEngineObject(mono);
 }
 

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/TestSupport/TestEnvironment.h"
@@ -69,6 +70,7 @@ void StartObjectModel()
 {
     ClassEntryTable entries;
     entries.Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_TimeManager)
         .Add(kAnimationEntries, kAnimationEntryCount)
         .Add(ClassDoubleEntries<kDoubles, 1>())
         .Add(&FieldHolderEntry)

@@ -205,3 +205,21 @@ TEST_F(RigidbodyTest, ABodyOfTriggersOnlyPassesThroughTheFloor)
             EXPECT_NEAR(TransformOf(body).GetPosition().y, 0.5f, 0.1f);
     }
 }
+
+// A damaged rotation never reaches the kit, which would make NaN of a zero
+// quaternion: the body keeps the pose it had.
+TEST_F(RigidbodyTest, ARotationTheKitCannotNormaliseIsRefused)
+{
+    Rigidbody& body = MakeBody("Turned", Vector3f(0.0f, 1.0f, 0.0f));
+    const Quaternionf refused[] = {Quaternionf(0.0f, 0.0f, 0.0f, 0.0f), Quaternionf(std::nanf(""), 0.0f, 0.0f, 1.0f),
+                                   Quaternionf(0.0f, INFINITY, 0.0f, 1.0f)};
+    for (const Quaternionf& rotation : refused)
+    {
+        body.SetRotation(rotation);
+        const Quaternionf kept = body.GetActor()->GetGlobalRotation();
+        EXPECT_TRUE(std::isfinite(kept.x) && std::isfinite(kept.y) && std::isfinite(kept.z) && std::isfinite(kept.w));
+        EXPECT_NEAR(kept.w, 1.0f, 1e-6f);
+    }
+    body.SetRotation(Quaternionf(0.0f, 0.0f, 0.70710677f, 0.70710677f));
+    EXPECT_NEAR(body.GetActor()->GetGlobalRotation().z, 0.70710677f, 1e-5f);
+}

@@ -122,6 +122,7 @@ const Removal kRemovals[] = {
     {"GUIBindings", ""},
     {"SocialBindings", ""},
     {"PhysicsBindings", "script collisions;"},
+    {"AnimationBindings", ""},
 };
 } // namespace
 

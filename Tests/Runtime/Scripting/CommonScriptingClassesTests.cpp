@@ -27,8 +27,10 @@ struct Fill
 TEST(CommonScriptingClasses, MissingClassesAreLoggedAndUnfilledPositionsStayNull)
 {
     Fill fill;
-    EXPECT_EQ(fill.table.entries[kCommonKeyframe], nullptr);
-    EXPECT_TRUE(fill.log.Contains("Unable to find type OvanaEngine.Keyframe")) << fill.log.Console();
+    // Position 11: the screen resolution record, which the library does not have.
+    EXPECT_EQ(fill.table.entries[11], nullptr);
+    EXPECT_TRUE(fill.log.Contains("Unable to find type OvanaEngine.Resolution")) << fill.log.Console();
+    EXPECT_NE(fill.table.entries[kCommonKeyframe], nullptr);
     // Silent positions never log, found or not.
     EXPECT_FALSE(fill.log.Contains("OvanaEngine.Collision"));
     for (int position : {41, 88, 89, 90, 97, 98, 99})

@@ -1,0 +1,92 @@
+// The animation manager's pass over 1000 components, each playing one
+// looping state on one child Transform, against the floor it is judged by:
+// the components' Sample alone, the work a pass cannot avoid. The ratio is
+// the cost of the pass's list moves, layer sync, time and queue steps.
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Benchmarks/Support/ReferenceComparison.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Tests/TestSupport/ObjectModelFixture.h"
+
+namespace
+{
+const int kComponentCount = 1000;
+
+void StartManagerObjectModel()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    ClassEntryTable().Add(&RegisterClass_Transform).Add(kAnimationEntries, kAnimationEntryCount).RegisterAndInitialize();
+    CallClassInitializeFunctions();
+    BuildMessageHandlerTable();
+}
+
+Transform& MakeAnimatedNode(const char* name, Transform* parent)
+{
+    GameObject& gameObject =
+        *static_cast<GameObject*>(CreateObjectFromClassID(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    gameObject.Reset();
+    gameObject.SetName(name);
+    Transform& transform =
+        *static_cast<Transform*>(CreateObjectFromClassID(kTransformClassID, 0, kMemBaseObject, kCreateAndRegister));
+    transform.Reset();
+    gameObject.AddComponentInternal(&transform);
+    if (parent != nullptr)
+        transform.SetParent(parent, 0);
+    gameObject.Activate();
+    return transform;
+}
+
+void BM_ManagerPassAgainstTheSamplesAlone(benchmark::State& state)
+{
+    StartManagerObjectModel();
+    AnimationManager* manager = static_cast<AnimationManager*>(
+        CreateObjectFromClassID(AnimationManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    SetManagerPtrInContext(kAnimationManager, manager);
+    AnimationClip& clip = *static_cast<AnimationClip*>(
+        CreateObjectFromClassID(AnimationClip::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    clip.SetName("Loop");
+    Vector3Curve record;
+    record.path = "Bone";
+    for (int k = 0; k < 3; ++k)
+        record.curve.AddKey(KeyframeT<Vector3f>(k * 1.0f, Vector3f(float(k), 1.0f, 2.0f)));
+    clip.GetPositionCurves().push_back(record);
+    clip.SetWrapMode(kWrapLoop);
+    clip.NotifyDidModify();
+    std::vector<Animation*> animations;
+    for (int c = 0; c < kComponentCount; ++c)
+    {
+        Transform& root = MakeAnimatedNode("Root", nullptr);
+        MakeAnimatedNode("Bone", &root);
+        Animation* animation =
+            static_cast<Animation*>(CreateObjectFromClassID(Animation::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        animation->Reset();
+        animation->GetAnimations().push_back(PPtr<AnimationClip>(&clip));
+        root.GetGameObject().AddComponentInternal(animation);
+        animation->Play("Loop", kStopSameLayer);
+        animations.push_back(animation);
+    }
+    manager->Update();
+    benchmark_support::CompareWithReference(
+        state, [&] { manager->Update(); },
+        [&] {
+            for (Animation* animation : animations)
+                animation->Sample();
+        },
+        kComponentCount);
+    SetManagerPtrInContext(kAnimationManager, nullptr);
+}
+BENCHMARK(BM_ManagerPassAgainstTheSamplesAlone);
+} // namespace
+

@@ -1,0 +1,153 @@
+// The animation manager's two lists and its passes through the real time
+// manager on a fake clock: components that animate physics move only in fixed
+// steps, once per step; culled components are not updated.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "AnimationTestEnvironment.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Tests/TestSupport/FunctionClock.h"
+
+namespace
+{
+double gNow = 0.0;
+double ReadClock() { return gNow; }
+
+class AnimationManagerTest : public AnimationFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnimationFixture::SetUp();
+        gNow = 0.0;
+        InstallFunctionClock(&ReadClock);
+        time = static_cast<TimeManager*>(
+            CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        time->Reset();
+        time->ResetTime();
+        SetManagerPtrInContext(kTimeManager, time);
+        manager = static_cast<AnimationManager*>(
+            CreateObjectFromClassID(AnimationManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(kAnimationManager, manager);
+        root = &MakeTransform("Root");
+        body = &MakeTransform("Body", root);
+        holder = &AddComponent<FieldHolder>(*body);
+    }
+    void TearDown() override
+    {
+        AnimationFixture::TearDown();
+        SetManagerPtrInContext(kAnimationManager, nullptr);
+        SetManagerPtrInContext(kTimeManager, nullptr);
+        InstallFunctionClock(nullptr);
+    }
+    // A looping clip driving the body's field from 0 to 1 over a second.
+    Animation& Looping()
+    {
+        AnimationClip& clip = MakeClip("Loop");
+        FloatCurve record;
+        record.path = "Body";
+        record.classID = FieldHolder::kClassID;
+        record.attribute = "m_Value";
+        record.curve = FloatKeys({{0.0f, 0.0f}, {1.0f, 1.0f}});
+        clip.GetFloatCurves().push_back(record);
+        clip.SetWrapMode(kWrapLoop);
+        clip.NotifyDidModify();
+        Animation& animation = MakeAnimation(*root, {&clip});
+        animation.Play("Loop", kStopSameLayer);
+        return animation;
+    }
+    // One frame of the player loop's time and animation steps; the fixed steps taken.
+    int RunFrame(double seconds)
+    {
+        gNow += seconds;
+        time->Update();
+        int steps = 0;
+        while (time->StepFixedTime())
+        {
+            manager->Update();
+            ++steps;
+        }
+        manager->Update();
+        return steps;
+    }
+
+    TimeManager* time = nullptr;
+    AnimationManager* manager = nullptr;
+    Transform* root = nullptr;
+    Transform* body = nullptr;
+    FieldHolder* holder = nullptr;
+};
+
+TEST_F(AnimationManagerTest, AComponentThatAnimatesPhysicsIsUpdatedOncePerFixedStep)
+{
+    Animation& animation = Looping();
+    animation.SetAnimatePhysics(true);
+    ASSERT_TRUE(animation.GetManagerNode().IsInList());
+    bool sawNoStep = false;
+    bool sawThreeSteps = false;
+    const double frames[] = {0.02, 0.005, 0.005, 0.06, 0.013, 0.002, 0.06, 0.001};
+    for (double frame : frames)
+    {
+        const int before = holder->refreshes;
+        const float value = holder->m_Value;
+        const int steps = RunFrame(frame);
+        EXPECT_EQ(holder->refreshes - before, steps) << frame;
+        if (steps == 0)
+        {
+            sawNoStep = true;
+            EXPECT_EQ(holder->m_Value, value) << frame;
+        }
+        sawThreeSteps = sawThreeSteps || steps == 3;
+    }
+    EXPECT_TRUE(sawNoStep);
+    EXPECT_TRUE(sawThreeSteps);
+}
+
+TEST_F(AnimationManagerTest, AFrameComponentIsUpdatedOncePerFrameWhateverTheSteps)
+{
+    Animation& animation = Looping();
+    animation.SetAnimatePhysics(true);
+    animation.SetAnimatePhysics(false);
+    const double frames[] = {0.02, 0.06, 0.005};
+    for (double frame : frames)
+    {
+        const int before = holder->refreshes;
+        RunFrame(frame);
+        EXPECT_EQ(holder->refreshes - before, 1) << frame;
+    }
+    // The keys have flat tangents: the value eases, 3t^2 - 2t^3.
+    const double t = std::fmod(time->GetCurTime(), 1.0);
+    EXPECT_NEAR(holder->m_Value, 3 * t * t - 2 * t * t * t, 1e-5);
+}
+
+TEST_F(AnimationManagerTest, CullingByRenderersWithNoneBelowIsNeverUpdated)
+{
+    Animation& animation = Looping();
+    animation.SetCullingType(kAnimationBasedOnRenderers);
+    EXPECT_FALSE(animation.GetManagerNode().IsInList());
+    const int before = holder->refreshes;
+    for (int i = 0; i < 5; ++i)
+        RunFrame(0.02);
+    EXPECT_EQ(holder->refreshes, before);
+    // Back to always animating: in the list again and moving.
+    animation.SetCullingType(kAnimationAlwaysAnimate);
+    EXPECT_TRUE(animation.GetManagerNode().IsInList());
+    RunFrame(0.02);
+    EXPECT_EQ(holder->refreshes, before + 1);
+}
+
+TEST_F(AnimationManagerTest, ADisabledComponentLeavesTheListsAndComesBack)
+{
+    Animation& animation = Looping();
+    ASSERT_TRUE(animation.GetManagerNode().IsInList());
+    animation.SetEnabled(false);
+    EXPECT_FALSE(animation.GetManagerNode().IsInList());
+    const int before = holder->refreshes;
+    RunFrame(0.02);
+    EXPECT_EQ(holder->refreshes, before);
+    animation.SetEnabled(true);
+    EXPECT_TRUE(animation.GetManagerNode().IsInList());
+}
+} // namespace
