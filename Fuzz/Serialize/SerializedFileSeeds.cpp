@@ -43,6 +43,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Tests/TestSupport/StoredFieldSetter.h"
 
 namespace
 {
@@ -222,30 +223,6 @@ bool WriteCameraLevel(const std::string& folder)
     files.AddObject("camera-manager", *manager);
     return files.WriteAll(folder);
 }
-
-// Sets one stored field of an object by name, as a damaged file would hold
-// it: the setters would keep NaN out.
-class StoredFieldSetter
-{
-public:
-    static constexpr bool IsReading() { return true; }
-    static constexpr bool IsWriting() { return false; }
-    StoredFieldSetter(const char* name, float value) : m_Name(name), m_Value(value) {}
-    int GetFlags() const { return 0; }
-    void SetVersion(int) {}
-    void Align() {}
-    template <class T>
-    void Transfer(const char* name, T& value, int = 0)
-    {
-        if constexpr (std::is_arithmetic_v<T>)
-            if (std::strcmp(name, m_Name) == 0)
-                value = static_cast<T>(m_Value);
-    }
-
-private:
-    const char* m_Name;
-    float m_Value;
-};
 
 // Audio sources with hostile stored values and a listener, each on a game
 // object of its own.

@@ -48,7 +48,7 @@ TEST_F(AudioSource3D, TheRolloffGainFollowsTheModeDistancesAndScale)
         Manager().SetRolloffScale(c.scale);
         source.SetRolloffMode(c.mode);
         // Set as stored, without the setters' limits (max 0 is a custom case).
-        FieldSetter minField("MinDistance", c.minDistance), maxField("MaxDistance", c.maxDistance);
+        StoredFieldSetter minField("MinDistance", c.minDistance), maxField("MaxDistance", c.maxDistance);
         source.Transfer(minField);
         source.Transfer(maxField);
         const float gain = source.CalculateRolloff(c.distance);

@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/Runtime/Audio/AudioTestEnvironment.h"
+#include "Tests/TestSupport/StoredFieldSetter.h"
 
 // Declared before the scope: the output outlives the manager's close.
 struct LoopbackHolder
@@ -41,25 +42,3 @@ private:
     TimeManager* m_Time = nullptr;
 };
 
-// Sets the fields it names, as a file read would, and leaves the rest.
-class FieldSetter
-{
-public:
-    static constexpr bool IsReading() { return true; }
-    static constexpr bool IsWriting() { return false; }
-    FieldSetter(const char* name, double value) : m_Name(name), m_Value(value) {}
-    int GetFlags() const { return 0; }
-    void SetVersion(int) {}
-    void Align() {}
-    template <class T>
-    void Transfer(const char* name, T& value, int = 0)
-    {
-        if constexpr (std::is_arithmetic_v<T>)
-            if (std::strcmp(name, m_Name) == 0)
-                value = static_cast<T>(m_Value);
-    }
-
-private:
-    const char* m_Name;
-    double m_Value;
-};

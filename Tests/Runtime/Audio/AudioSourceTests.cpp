@@ -56,7 +56,7 @@ TEST_F(AudioSourcePlayback, ALoadedSourceIsHeldToItsLimits)
     {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.stored));
         AudioSource& source = MakeSource("source", nullptr);
-        FieldSetter setter(c.field, c.stored);
+        StoredFieldSetter setter(c.field, c.stored);
         source.Transfer(setter);
         source.CheckConsistency();
         EXPECT_FLOAT_EQ(c.read(source), c.expected);
@@ -95,7 +95,7 @@ TEST_F(AudioSourcePlayback, EmptyCurvesGetTheirDefaultKeysAndASingleKeyIsHeldToZ
 TEST_F(AudioSourcePlayback, ANegativePitchReachesTheKitAsANegativeFrequency)
 {
     AudioSource& source = MakeSource("source", &MakeToneClip(0.5f));
-    FieldSetter setter("m_Pitch", -2.0);
+    StoredFieldSetter setter("m_Pitch", -2.0);
     source.Transfer(setter);
     source.CheckConsistency();
     source.Play();
