@@ -177,6 +177,29 @@ void CollectHierarchyChildrenFirst(GameObject& gameObject, dynamic_array<int32_t
     out.push_back(gameObject.GetInstanceID());
 }
 
+// Damaged data can give a game object a second transform, which the
+// hierarchy passes (they follow the first) never reach: before it goes it
+// leaves its parent's list and its children become roots, so no pointer to it
+// stays behind. Lookups by instance ID: nothing here loads. `first` is taken
+// before any component goes, as the list shrinks while they do.
+void DetachExtraTransform(const Transform* first, Component& component)
+{
+    Transform* transform = DynamicCast<Transform>(&component);
+    if (transform == nullptr || transform == first)
+        return;
+    Transform* parent = DynamicCast<Transform>(Object::IDToPointer(transform->GetParentReferenceInternal().GetInstanceID()));
+    if (parent != nullptr)
+        transform->RemoveFromParent();
+    transform->GetParentReferenceInternal().SetObject(nullptr);
+    for (DeferredObjectPtr<Transform>& entry : transform->GetChildrenInternal())
+    {
+        Transform* child = DynamicCast<Transform>(Object::IDToPointer(entry.GetInstanceID()));
+        if (child != nullptr && child->GetParentReferenceInternal().Names(*transform))
+            child->GetParentReferenceInternal().SetObject(nullptr);
+    }
+    transform->GetChildrenInternal().clear();
+}
+
 void DestroyGameObjectAndComponents(GameObject& gameObject)
 {
     if (gameObject.IsActivating())
@@ -197,10 +220,14 @@ void DestroyGameObjectAndComponents(GameObject& gameObject)
     dynamic_array<int32_t> components(kMemDefaultTemp);
     for (const GameObject::ComponentPair& entry : gameObject.GetComponentContainerInternal())
         components.push_back(entry.component.GetInstanceID());
+    const Transform* first = GetTransform(gameObject);
     for (int32_t id : components)
     {
         if (Component* component = OwnComponent(gameObject, Object::IDToPointer(id)))
+        {
+            DetachExtraTransform(first, *component);
             DestroyEngineObject(component);
+        }
     }
     DestroyEngineObject(&gameObject);
 }

@@ -370,6 +370,34 @@ TEST_F(DestroyObjectTest, AChildListedByAnotherParentStaysWithItsOwn)
     EXPECT_EQ(child.GetParent(), &parent);
 }
 
+// A damaged file can give a game object a second transform, with a parent and
+// children of its own. The hierarchy passes follow the first transform only,
+// so the second one leaves its parent's list and its children become roots
+// before it goes: nothing keeps a pointer to it (the world's destruction
+// walked a child's parent pointer into it).
+TEST_F(DestroyObjectTest, ASecondTransformLeavesNoPointerToItBehind)
+{
+    Transform& hero = MakeTransform("Hero");
+    Transform& grandparent = MakeTransform("Grandparent");
+    Transform& extra =
+        *static_cast<Transform*>(CreateObjectFromClassID(kTransformID, 0, kMemBaseObject, kCreateAndRegister));
+    hero.GetGameObject().AddComponentInternal(&extra);
+    extra.SetParent(&grandparent);
+    Transform& child = MakeTransform("Child", &extra);
+    ASSERT_EQ(GetTransform(hero.GetGameObject()), &hero);
+    ASSERT_EQ(child.GetParent(), &extra);
+    const int32_t extraID = extra.GetInstanceID();
+
+    DestroyObjectChecked(hero.GetGameObjectPtr(), false);
+    EXPECT_FALSE(IsAlive(extraID));
+    ASSERT_TRUE(IsAlive(child.GetGameObject().GetInstanceID()));
+    EXPECT_EQ(child.GetParent(), nullptr);
+    EXPECT_EQ(grandparent.GetChildrenCount(), 0);
+    // The child, now a root, goes on its own without reading the gone one.
+    DestroyObjectChecked(child.GetGameObjectPtr(), false);
+    DestroyObjectChecked(grandparent.GetGameObjectPtr(), false);
+}
+
 // ---- Other objects --------------------------------------------------------------------------------
 TEST_F(DestroyObjectTest, OtherObjects)
 {
