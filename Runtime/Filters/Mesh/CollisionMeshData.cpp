@@ -138,15 +138,20 @@ void CollisionMeshData::FinishLoad(int mode)
         m_Dirty = true;
     if ((mode & 2) == 0 || !IsPhysicsSDKInstalled())
         return;
+    // A collider that asked for the mesh before its load finished (an order
+    // damaged data can give) already holds one cooked from the same data:
+    // it is kept, as the collider's shape points into it.
     PhysicsCookingKit& kit = GetPhysicsSDK();
     if (m_TriangleStream != nullptr)
     {
-        m_Triangle = kit.CreateTriangleMesh(*m_TriangleStream);
+        if (m_Triangle == nullptr)
+            m_Triangle = kit.CreateTriangleMesh(*m_TriangleStream);
         m_TriangleStream.reset();
     }
     if (m_ConvexStream != nullptr)
     {
-        m_Convex = kit.CreateConvexMesh(*m_ConvexStream);
+        if (m_Convex == nullptr)
+            m_Convex = kit.CreateConvexMesh(*m_ConvexStream);
         m_ConvexStream.reset();
     }
 }

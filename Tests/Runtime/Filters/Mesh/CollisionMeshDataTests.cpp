@@ -220,6 +220,33 @@ TEST_F(CollisionData, UsageFlagsCookOnTheLoadingThreadAndEditsLeaveTheOldMeshSta
     EXPECT_EQ(kit.released, 2);
 }
 
+// Damaged data can awake a mesh collider before its mesh: the collider cooks
+// the shared mesh first, and the mesh's own load then keeps that one (the
+// collider's shape points into it) instead of putting a second in its place.
+TEST_F(CollisionData, AMeshCookedBeforeItsLoadFinishedIsKeptAndReleasedOnce)
+{
+    Mesh& mesh = MakeMesh();
+    Fill(mesh, 3, 0x01, {{0, 1, 2}});
+    ByteVector bytes;
+    ASSERT_TRUE(WriteObjectToVector(mesh, bytes));
+    const std::int32_t flags = 6;
+    std::memcpy(bytes.data() + bytes.size() - 4, &flags, 4);
+    Mesh& read = MakeMesh("Read");
+    ASSERT_TRUE(ReadObjectFromVector(read, bytes));
+    read.FinishLoadThreaded();
+    KitMesh* early = read.GetSharedNxMesh();
+    ASSERT_NE(early, nullptr);
+    read.FinishLoad(3);
+    CollisionMeshData& data = read.GetCollisionMeshData();
+    EXPECT_FALSE(data.HasStreams());
+    EXPECT_EQ(data.GetCachedTriangleMesh(), early);
+    ASSERT_NE(data.GetCachedConvexMesh(), nullptr);
+    // The early triangle mesh and the streamed convex one: nothing more was made.
+    EXPECT_EQ(kit.meshes.size(), 2u);
+    DestroyEngineObject(&read);
+    EXPECT_EQ(kit.released, 2);
+}
+
 TEST_F(CollisionData, WithoutAKitNothingIsCooked)
 {
     SetPhysicsSDK(nullptr);
