@@ -171,8 +171,7 @@ void CapsuleCollider::UpdateStaticPose()
     Transform* transform = GetTransform();
     if (m_Shape == nullptr || transform == nullptr)
         return;
-    m_Shape->SetGlobalPose(transform->TransformPoint(m_Center),
-                           transform->GetRotation() * DirectionRotation(m_Direction));
+    SetStaticPose(transform->TransformPoint(m_Center), transform->GetRotation() * DirectionRotation(m_Direction));
 }
 
 AABB CapsuleCollider::GetBounds()

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/KitRotation.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -25,11 +26,6 @@ const char* const kIllegalParameters =
 const char* const kCouldNotCreateActor =
     "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
 const char* const kInfinityOrNan = "Invalid parameter because it was infinity or nan.";
-
-bool IsFiniteQuaternion(const Quaternionf& q)
-{
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 } // namespace
 
 void Collider::InitializeClass()
@@ -250,11 +246,19 @@ bool Collider::ComputeRelativePose(const Transform& colliderTransform, const Tra
     Vector3f bodyPosition;
     Quaternionf bodyRotation;
     rigidbodyTransform.GetPositionAndRotation(bodyPosition, bodyRotation);
+    const Quaternionf colliderRotation = colliderTransform.GetRotation();
+    // Both ends are tested too: the inverse of a zero rotation is zero, and a
+    // product with it would pass as finite.
+    if (!IsKitRotation(bodyRotation) || !IsKitRotation(colliderRotation))
+    {
+        ErrorString(kInfinityOrNan);
+        return false;
+    }
     const Vector3f point = colliderTransform.TransformPoint(localPoint);
     const Quaternionf toBody = Inverse(bodyRotation);
-    const Quaternionf relative = toBody * colliderTransform.GetRotation();
+    const Quaternionf relative = toBody * colliderRotation;
     const Vector3f offset = RotateVectorByQuat(toBody, point - bodyPosition);
-    if (!IsFinite(offset) || !IsFiniteQuaternion(relative))
+    if (!IsFinite(offset) || !IsKitRotation(relative))
     {
         ErrorString(kInfinityOrNan);
         return false;
@@ -281,7 +285,17 @@ void Collider::SetStaticPoseAt(const Vector3f& localPoint)
     Transform* transform = GetTransform();
     if (m_Shape == nullptr || transform == nullptr)
         return;
-    m_Shape->SetGlobalPose(transform->TransformPoint(localPoint), transform->GetRotation());
+    SetStaticPose(transform->TransformPoint(localPoint), transform->GetRotation());
+}
+
+void Collider::SetStaticPose(const Vector3f& position, const Quaternionf& rotation)
+{
+    if (!IsFinite(position) || !IsKitRotation(rotation))
+    {
+        ErrorString(kInfinityOrNan);
+        return;
+    }
+    m_Shape->SetGlobalPose(position, rotation);
 }
 
 void Collider::UpdateStaticPose() { SetStaticPoseAt(Vector3f::zero); }

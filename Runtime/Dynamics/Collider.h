@@ -89,6 +89,8 @@ protected:
     bool ComputeRelativePose(const Transform& colliderTransform, const Transform& rigidbodyTransform,
                              const Vector3f& localPoint, Vector3f& position, Quaternionf& rotation);
     void SetStaticPoseAt(const Vector3f& localPoint);
+    // The shape's pose in the world, refused (logged) when not finite or of a zero rotation.
+    void SetStaticPose(const Vector3f& position, const Quaternionf& rotation);
     // The part of TransformChanged every class shares: a new parent under
     // another rigidbody re-creates the shape there.
     void TransformChangedBase(int mask);

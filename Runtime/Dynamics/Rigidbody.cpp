@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/KitRotation.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -49,15 +50,6 @@ std::vector<Collider*> CollidersOn(const KitActor* actor)
         if (Collider* collider = static_cast<Collider*>(actor->GetShape(i)->GetUserData()))
             colliders.push_back(collider);
     return colliders;
-}
-
-// Finite and of a length the kit can normalise: a damaged file's zero
-// quaternion would turn into NaN inside the kit.
-bool IsFiniteRotation(const Quaternionf& q)
-{
-    if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
-        return false;
-    return q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-12f;
 }
 } // namespace
 
@@ -241,7 +233,7 @@ void Rigidbody::SyncActorFromTransform()
     Vector3f position;
     Quaternionf rotation;
     transform->GetPositionAndRotation(position, rotation);
-    if (!IsFinite(position) || !IsFiniteRotation(rotation))
+    if (!IsFinite(position) || !IsKitRotation(rotation))
         return;
     m_Actor->SetGlobalPosition(position);
     m_Actor->SetGlobalRotation(rotation);
@@ -396,7 +388,7 @@ void Rigidbody::SetInterpolation(std::uint8_t mode)
 
 void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
-    if (m_Actor == nullptr || !IsFiniteRotation(rotation))
+    if (m_Actor == nullptr || !IsKitRotation(rotation))
         return;
     if (m_Actor->ReadBodyFlag(kKitBodyKinematic))
     {
@@ -509,7 +501,7 @@ void Rigidbody::TransformChanged(int mask)
     Vector3f worldPosition;
     Quaternionf worldRotation;
     transform->GetPositionAndRotation(worldPosition, worldRotation);
-    if (!IsFinite(worldPosition) || !IsFiniteRotation(worldRotation))
+    if (!IsFinite(worldPosition) || !IsKitRotation(worldRotation))
         return;
     const bool setPosition = position || scale;
     const bool setRotation = rotation || scale;

@@ -284,6 +284,33 @@ TEST_F(ColliderTest, BadDimensionsAndPosesGiveTheirMessagesAndNoShape)
     }
 }
 
+// A zero rotation (damaged data can leave one on a transform) never reaches
+// the kit, where normalising it gives NaN: the pose is refused with the
+// message, on a static shape, a capsule's and a body's shape alike.
+TEST_F(ColliderTest, AZeroRotationIsRefusedAndTheShapeStaysFinite)
+{
+    const Quaternionf zero(0.0f, 0.0f, 0.0f, 0.0f);
+    const auto check = [&](Collider& collider, Transform& transform) {
+        SCOPED_TRACE(collider.GetClassName());
+        ASSERT_NE(collider.GetShape(), nullptr);
+        LogCapture log;
+        transform.SetLocalRotationWithoutNotification(zero);
+        collider.TransformChanged(int(0x80000003u));
+        EXPECT_TRUE(log.Contains("Invalid parameter because it was infinity or nan."));
+        Vector3f low, high;
+        collider.GetShape()->GetWorldBounds(low, high);
+        EXPECT_TRUE(IsFinite(low) && IsFinite(high));
+    };
+    GameObject& wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 5.0f));
+    check(AddCollider<BoxCollider>(wall), *FindComponent<Transform>(wall));
+    GameObject& post = MakeObject("Post", Vector3f(3.0f, 0.0f, 0.0f));
+    check(AddCollider<CapsuleCollider>(post), *FindComponent<Transform>(post));
+    Rigidbody& body = MakeBody("Crate", Vector3f(1.0f, 2.0f, 3.0f));
+    check(AddCollider<BoxCollider>(body.GetGameObject()), TransformOf(body));
+    physics->FixedUpdate();
+    EXPECT_TRUE(IsFinite(body.GetActor()->GetGlobalPosition()));
+}
+
 TEST_F(ColliderTest, ABoxFallsOntoAMeshGroundAndRestsOnIt)
 {
     Mesh& mesh = MakeCubeMesh();
