@@ -231,11 +231,8 @@ public:
     void PlayUndelayed() override {}
     void SetOneShotsPaused(bool) override {}
     void StopForReuse() override {}
-    float GetRolloffGain(float) override { return 1.0f; }
     Channel* GetChannel() override { return channel; }
     bool GetPausedFlag() override { return false; }
-    void Cleanup() override {}
-    void Reload() override {}
     Channel* channel = nullptr;
     int updates = 0;
 };
