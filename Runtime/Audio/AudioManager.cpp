@@ -184,12 +184,18 @@ void AudioManager::FinishLoad(int mode)
 
 void AudioManager::CloseSoundSystem()
 {
+    // Sources and clips make their groups and sounds through the manager in
+    // the slot: a second one (a damaged file may hold one) leaves them alone.
+    const bool ownsObjects = GetAudioManagerPtr() == this;
     if (m_System != nullptr)
     {
         // Every source and listener, not only those in the lists: a stopped
         // source still holds groups of this system, which the close frees.
-        ForEachObjectOf<AudioSource>([](AudioSource& source) { source.Cleanup(); });
-        ForEachObjectOf<AudioListener>([](AudioListener& listener) { listener.ReleaseFilters(); });
+        if (ownsObjects)
+        {
+            ForEachObjectOf<AudioSource>([](AudioSource& source) { source.Cleanup(); });
+            ForEachObjectOf<AudioListener>([](AudioListener& listener) { listener.ReleaseFilters(); });
+        }
         ChannelGroup** groups[] = {&m_Preview, &m_MainMix, &m_IgnoreMix};
         for (ChannelGroup** group : groups)
         {
@@ -199,7 +205,8 @@ void AudioManager::CloseSoundSystem()
         }
         // The master group is the kit's own: it goes with the system.
         m_Master = nullptr;
-        ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReleaseSounds(); });
+        if (ownsObjects)
+            ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReleaseSounds(); });
         m_System->close();
     }
     m_ScriptBuffers.reset();
@@ -209,8 +216,11 @@ void AudioManager::ReloadSoundSystem()
 {
     CloseSoundSystem();
     InitSoundSystem();
-    ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReloadAfterSystemChange(); });
-    ForEachObjectOf<AudioSource>([](AudioSource& source) { source.Reload(); });
+    if (GetAudioManagerPtr() == this)
+    {
+        ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReloadAfterSystemChange(); });
+        ForEachObjectOf<AudioSource>([](AudioSource& source) { source.Reload(); });
+    }
     ForEachListData(m_Listeners.head(), [](AudioListenerPlayer* listener) { listener->ApplyFilters(); });
 }
 

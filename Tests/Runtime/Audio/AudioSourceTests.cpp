@@ -296,3 +296,33 @@ TEST_F(AudioSourcePlayback, AReMadeSystemGivesEverySourceNewGroupsAndStopsThePla
     // Two sines of 0.5 in step: both sound.
     EXPECT_GT(Peak(out), 0.9f);
 }
+
+// A damaged file may hold a second audio manager: it finds the output in use
+// by the first, and its close touches only its own system, never the sources
+// and clips of the manager in the slot, nor the output they play into.
+TEST_F(AudioSourcePlayback, ASecondManagerOutsideTheSlotLeavesTheSourcesAndClipsAlone)
+{
+    AudioClip& clip = MakeToneClip(1.0f, false);
+    AudioSource& source = MakeSource("source", &clip);
+    source.SetLoop(true);
+    source.Play();
+    Manager().Update();
+    ASSERT_TRUE(source.IsPlaying());
+    AudioManager* second =
+        static_cast<AudioManager*>(CreateObjectFromClassID(kAudioManagerClassID, 0, kMemBaseObject, kCreateAndRegister));
+    second->SetDefaultSpeakerMode(kSpeakerMono);
+    {
+        LogCapture log;
+        second->FinishLoad(0);
+        EXPECT_TRUE(log.Contains("Audio kit failed to initialize ... The output device is in use elsewhere."))
+            << log.Console();
+    }
+    ASSERT_NE(second->GetSystem(), nullptr);
+    DestroyEngineObject(second);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(UnderMainMix(Manager(), source.GetDryGroup()));
+    EXPECT_NE(clip.GetSound(), nullptr);
+    std::vector<float> out(2 * 2048);
+    loopback.Render(out.data(), 2048);
+    EXPECT_GT(Peak(out), 0.4f);
+}
