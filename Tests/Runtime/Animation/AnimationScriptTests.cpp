@@ -41,6 +41,24 @@ TEST_F(AnimationScriptTest, StateIndicesOutsideTheListRaise)
               std::string("1; ") + kOutOfBounds + "; " + kOutOfBounds + "; ok");
 }
 
+TEST_F(AnimationScriptTest, LocalBoundsFromAScriptSwitchTheCullingType)
+{
+    Actor({}, {}, kWrapLoop);
+    EXPECT_EQ(Case("LocalBounds", {GetManagedWrapper(animation)}),
+              "0; BasedOnUserBounds 5 2; AlwaysAnimate 0; BasedOnRenderers True");
+    EXPECT_EQ(animation->GetUserAABB().m_Center.y, 5.0f);
+}
+
+TEST_F(AnimationScriptTest, AnUnknownNameFromAScriptIsLoggedAndRaisesNothing)
+{
+    Actor({}, {}, kWrapLoop);
+    LogCapture log;
+    EXPECT_EQ(Case("UnknownName", {GetManagedWrapper(animation)}), "True False null");
+    EXPECT_EQ(log.Count("The animation state Ghost could not be played because it couldn't be found!\nPlease attach an "
+                        "animation clip with the name 'Ghost' or call this function only for existing animations."),
+              4);
+}
+
 TEST_F(AnimationScriptTest, AStateHasOneManagedTwin)
 {
     Actor({}, {}, kWrapLoop);
