@@ -267,6 +267,26 @@ namespace OvanaTests
             GetComponent<Animation>().RemoveClip("Events");
         }
 
+        // Removes its clip, then moves the other state below it and samples,
+        // which sorts the states while the update walks them.
+        void RemoveItselfAndSort()
+        {
+            Journal.Add("RemoveItselfAndSort");
+            Animation animation = GetComponent<Animation>();
+            animation.RemoveClip("Events");
+            animation["Other"].layer = -1;
+            animation.Sample();
+        }
+
+        // Removes its clip, then culls by the renderers below, one of which is seen.
+        void RemoveItselfAndCullByRenderers()
+        {
+            Journal.Add("RemoveItselfAndCullByRenderers");
+            Animation animation = GetComponent<Animation>();
+            animation.RemoveClip("Events");
+            animation.cullingType = AnimationCullingType.BasedOnRenderers;
+        }
+
         void Replace()
         {
             Journal.Add("Replace");
