@@ -1,8 +1,9 @@
 // Culling by the renderers below the component, with the real renderers and
 // the animation manager's passes on a fake clock: the component plays only
 // while one of them is seen, poses itself the moment one becomes visible and
-// forgets a renderer that goes; and a handler that makes its component
-// visible in the middle of an update.
+// forgets a renderer that goes; culling by bounds, which the scene's cull
+// reports; and a handler that makes its component visible in the middle of
+// an update.
 
 #include <climits>
 
@@ -10,6 +11,8 @@
 
 #include "AnimationRuntimeFixture.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/OvanaScene.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/TestSupport/FunctionClock.h"
@@ -46,6 +49,16 @@ protected:
         DestroyEngineObject(manager);
         DestroyEngineObject(time);
         InstallFunctionClock(nullptr);
+        if (madeScene)
+            DestroyScene();
+    }
+    // The renderer registry the cameras cull, when the runtime has none.
+    void UseScene()
+    {
+        if (GetOvanaScene() != nullptr)
+            return;
+        CreateScene();
+        madeScene = true;
     }
 
     // The actor's clip moves its root's x from 0 to 1; a child draws.
@@ -86,8 +99,29 @@ protected:
         }
     }
 
+    // One camera's pass over the scene: a box of half-size 10 about the origin.
+    static void CameraPass()
+    {
+        CullingParameters parameters;
+        const float half = 10.0f;
+        parameters.planes[kPlaneLeft] = Plane(1.0f, 0.0f, 0.0f, half);
+        parameters.planes[kPlaneRight] = Plane(-1.0f, 0.0f, 0.0f, half);
+        parameters.planes[kPlaneBottom] = Plane(0.0f, 1.0f, 0.0f, half);
+        parameters.planes[kPlaneTop] = Plane(0.0f, -1.0f, 0.0f, half);
+        parameters.planes[kPlaneNear] = Plane(0.0f, 0.0f, 1.0f, half);
+        parameters.planes[kPlaneFar] = Plane(0.0f, 0.0f, -1.0f, half);
+        parameters.planeCount = kCameraPlaneCount;
+        parameters.cullingMask = ~0u;
+        parameters.fieldOfView = 60.0f;
+        OvanaScene& scene = *GetOvanaScene();
+        scene.BeginCameraRender();
+        scene.Cull(parameters, [](void*, const SceneNode&, const AABB&, SceneHandle) { return true; }, nullptr, nullptr);
+        scene.EndCameraRender();
+    }
+
     TimeManager* time = nullptr;
     AnimationManager* manager = nullptr;
+    bool madeScene = false;
     GameObject* body = nullptr;
     int32_t bodyID = 0;
     MeshRenderer* renderer = nullptr;
@@ -123,6 +157,40 @@ TEST_F(AnimationCullingTest, ByRenderersTheComponentPlaysWhileOneIsSeen)
     EXPECT_FALSE(animation->IsInManagerList());
     // Always animating again: back in the list.
     animation->SetCullingType(kAnimationAlwaysAnimate);
+    EXPECT_TRUE(animation->IsInManagerList());
+}
+
+TEST_F(AnimationCullingTest, ByBoundsTheScenesCullSaysWhenTheComponentPlays)
+{
+    UseScene();
+    AnimationState& state = CulledActor({}, {});
+    // Bounds about the origin, inside the camera's box.
+    animation->SetUserAABB(AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)));
+    EXPECT_EQ(animation->GetCullingType(), kAnimationBasedOnUserBounds);
+    EXPECT_TRUE(animation->IsInSceneListeners());
+    EXPECT_FALSE(animation->IsInManagerList()) << "not seen yet";
+    Frames(2);
+    CameraPass();
+    EXPECT_TRUE(animation->IsInManagerList());
+    EXPECT_EQ(state.GetLastGlobalTime(), time->GetCurTime()) << "posed the moment it was seen";
+    Frames(2);
+    // Bounds out of the box: the next pass but one reports it unseen.
+    animation->SetUserAABB(AABB(Vector3f(50.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)));
+    CameraPass();
+    CameraPass();
+    EXPECT_FALSE(animation->IsInManagerList());
+    const float unseen = X();
+    Frames(3);
+    EXPECT_EQ(X(), unseen);
+    // The clips' bounds follow the clips: the clip's own box at the origin is seen.
+    clip->SetBounds(AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)));
+    animation->SetCullingType(kAnimationBasedOnClipBounds);
+    EXPECT_TRUE(animation->IsInSceneListeners());
+    CameraPass();
+    EXPECT_TRUE(animation->IsInManagerList());
+    // Always animating leaves the scene's listeners.
+    animation->SetCullingType(kAnimationAlwaysAnimate);
+    EXPECT_FALSE(animation->IsInSceneListeners());
     EXPECT_TRUE(animation->IsInManagerList());
 }
 
