@@ -130,6 +130,29 @@ TEST_F(ColliderTest, AColliderWithoutBodyIsStaticAndOneOnABodyOrItsChildSitsOnTh
     EXPECT_EQ(other.GetActor()->GetShapeCount(), 1);
 }
 
+// More shapes than the stack list holds: the colliders are gathered on the
+// heap, and every one is made again, or let go, all the same.
+TEST_F(ColliderTest, ABodyOfManyShapesRemakesAndReleasesThemAll)
+{
+    const int kShapes = 300;
+    Rigidbody& body = MakeBody("Crate", Vector3f::zero);
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < kShapes; ++i)
+    {
+        GameObject& child = MakeObject("Part", Vector3f(float(i % 20), float(i / 20), 0.0f));
+        FindComponent<Transform>(child)->SetParent(&TransformOf(body));
+        colliders.push_back(&AddCollider<BoxCollider>(child));
+    }
+    ASSERT_EQ(body.GetActor()->GetShapeCount(), kShapes);
+    body.SetCollisionDetectionMode(1);
+    EXPECT_EQ(body.GetActor()->GetShapeCount(), kShapes);
+    for (Collider* collider : colliders)
+        EXPECT_EQ(collider->GetRigidbody(), &body);
+    DestroyObjectChecked(&body);
+    for (Collider* collider : colliders)
+        EXPECT_EQ(collider->GetShape(), nullptr);
+}
+
 TEST_F(ColliderTest, ABodyThatIsInactiveOrPassedOverLeavesTheColliderStatic)
 {
     Rigidbody& body = MakeBody("Crate", Vector3f::zero);
