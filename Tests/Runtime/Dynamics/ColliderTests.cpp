@@ -10,9 +10,11 @@
 #include "DynamicsTestEnvironment.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/DynamicsRegistration.h"
 #include "Runtime/Dynamics/Kit/BulletCooking.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Filters/CreatePrimitive.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -245,6 +247,20 @@ TEST_F(ColliderTest, ABoxFitsTheMeshBoundsOrTheUnitCubeWithNothingToFit)
     bare.SetSize(Vector3f(3.0f, 3.0f, 3.0f));
     bare.ResetWithContext();
     EXPECT_EQ(bare.GetSize(), Vector3f(1.0f, 1.0f, 1.0f));
+}
+
+// The module's install gives the primitives a setter that reaches the capsule.
+TEST_F(ColliderTest, TheModulesPrimitiveSetterGivesACapsuleItsHeight)
+{
+    kDynamicsModule.install();
+    ASSERT_TRUE(IsPrimitiveCollidersInstalled());
+    CapsuleCollider& capsule = AddCollider<CapsuleCollider>(MakeObject("Pill", Vector3f::zero));
+    GetPrimitiveColliders().SetCapsuleColliderHeight(capsule, 2.0f);
+    EXPECT_EQ(capsule.GetHeight(), 2.0f);
+    BoxCollider& box = AddCollider<BoxCollider>(MakeObject("Crate", Vector3f::zero));
+    GetPrimitiveColliders().SetCapsuleColliderHeight(box, 2.0f);
+    EXPECT_EQ(box.GetSize(), Vector3f::one);
+    SetPrimitiveColliders(nullptr);
 }
 
 TEST_F(ColliderTest, TheContinuousCollisionHullsHaveTheirVertexAndTriangleCounts)
