@@ -267,15 +267,18 @@ void AppController::RecreateSurface(bool fromFrame)
         PresentSurface();
 }
 
-// The touches that arrived since the last frame settled, the mouse emulated
-// from them and the motion readings polled, before the loop reads the input.
+// The motion readings polled, then the touches that arrived since the last
+// frame settled and the mouse emulated from them, before the loop reads the
+// input. A paused engine runs no loop, so its input frame waits too: a touch
+// that begins meanwhile is seen as Began by the first frame that runs.
 void AppController::ProcessInputFrame()
 {
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
     const ScreenManager* screen = GetScreenManagerPtr();
-    AdvanceInputFrame(screen != nullptr ? static_cast<float>(screen->GetHeight()) : 0.0f);
     // No motion manager on this machine: zero readings, the orientation's attitude.
-    if (GetPlayerPause() == kPlayerRunning)
-        UpdateMotionInput(nullptr, screen != nullptr ? screen->GetScreenOrientation() : 1, GetMotionReadings());
+    UpdateMotionInput(nullptr, screen != nullptr ? screen->GetScreenOrientation() : 1, GetMotionReadings());
+    AdvanceInputFrame(screen != nullptr ? static_cast<float>(screen->GetHeight()) : 0.0f);
 }
 
 void AppController::RunPlayerLoopFrame()

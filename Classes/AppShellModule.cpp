@@ -2,45 +2,22 @@
 
 #include "Classes/AppController.h"
 #include "Classes/SendMessageQueue.h"
-#include "Classes/UI/KeyboardDelegate.h"
+#include "Classes/UI/KeyboardShell.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingManager.h"
-#include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/OpenALOutput.h"
 #include "Runtime/Misc/PlayerLoop.h"
 
 namespace
 {
-// The Linux shell, whose frame-rate changes reach the display link and
-// whose on-screen keyboard is the keyboard delegate's.
-class PlayerApplicationShell : public LinuxApplicationShell
+// The Linux shell with the keyboard delegate's keyboard, whose frame-rate
+// changes reach the display link.
+class PlayerApplicationShell : public KeyboardShell
 {
 public:
     void TargetFrameRateChanged(int framesPerSecond) override { UpdateDisplayLinkFrameInterval(framesPerSecond); }
-
-    void CreateKeyboard(OnScreenKeyboardRecord& record, const std::string& text, int keyboardType,
-                        bool autocorrection, bool multiline, bool secure, bool alert,
-                        const std::string& placeholder) override
-    {
-        LinuxApplicationShell::CreateKeyboard(record, text, keyboardType, autocorrection, multiline, secure, alert,
-                                              placeholder);
-        KeyboardDelegate& keyboard = InitKeyboardDelegate();
-        keyboard.SetText(text);
-        keyboard.ShowKeyboard(keyboardType, autocorrection, multiline, secure, alert, placeholder);
-    }
-    std::string GetKeyboardText(const OnScreenKeyboardRecord& record) override
-    {
-        const KeyboardDelegate* keyboard = GetKeyboardDelegate();
-        return keyboard != nullptr ? keyboard->GetKeyboardText(record.multiline) : record.text;
-    }
-    bool IsKeyboardDone() override
-    {
-        const KeyboardDelegate* keyboard = GetKeyboardDelegate();
-        return keyboard != nullptr && keyboard->IsDone();
-    }
-    void HideOnScreenKeyboard() override { HideKeyboard(); }
 
     // The managed SendMouseEvents.DoSendMouseEvents, looked up with the
     // common classes; an exception it throws is logged and the frame goes on.

@@ -10,14 +10,15 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 
-void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName)
+ParticleSystem* AddDemoParticleSystem(DemoDataBuild& build, const std::string& fileName, const char* name,
+                                      const Vector3f& position)
 {
     Transform* transform = nullptr;
-    GameObject* gameObject = AddDemoGameObject(build, fileName, "Particles", transform);
+    GameObject* gameObject = AddDemoGameObject(build, fileName, name, transform);
     ParticleSystem* system = build.Create<ParticleSystem>();
     if (gameObject == nullptr || system == nullptr)
-        return;
-    transform->SetLocalPositionWithoutNotification(Vector3f(-3.0f, 0.0f, 6.0f));
+        return nullptr;
+    transform->SetLocalPositionWithoutNotification(position);
     system->GetMainSettings().randomSeed = kDemoParticlesRandomSeed;
     InitialModule& initial = system->GetInitialModule();
     initial.startLifetime.SetScalar(2.0f);
@@ -29,4 +30,10 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName)
     emission.burstCount[0] = 30;
     AttachDemoComponent(*gameObject, *system);
     build.AddObject(fileName, *system);
+    return system;
+}
+
+void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName)
+{
+    AddDemoParticleSystem(build, fileName, "Particles", Vector3f(-3.0f, 0.0f, 6.0f));
 }

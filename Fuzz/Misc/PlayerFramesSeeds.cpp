@@ -1,13 +1,15 @@
 // Writes the seeds for PlayerFramesFuzzer into the folder given: the demo
 // data folder's "mainData" (the fuzzer plays mainData alone), and copies of
 // it whose loaded references name objects of another class than the one the
-// reference is used as.
+// reference is used as, and one whose first level also holds particle
+// systems with hostile stored values.
 #include <cstdio>
 #include <string>
 
 #include "Classes/ClassRegistration.h"
 #include "DataTools/DataBuilder/DemoDamagedReferences.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoHostileParticles.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -48,5 +50,9 @@ int main(int argc, char** argv)
         if (!WriteMainData(argv[1], seed.name, variant))
             return 1;
     }
+    DemoDataVariant hostileParticles;
+    hostileParticles.changeObjects = &AddDemoHostileParticles;
+    if (!WriteMainData(argv[1], "hostile-particles", hostileParticles))
+        return 1;
     return 0;
 }

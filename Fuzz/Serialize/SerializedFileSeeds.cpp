@@ -4,8 +4,9 @@
 // a level of mesh renderers (batched, scaled, past the submeshes, without submeshes),
 // a level of cameras (one to draw and three that must not: a NaN near
 // plane, a zero field of view, a zero viewport) with the render manager,
-// a level of colliders with damaged dimensions on and off a rigidbody, and
-// animation clips.
+// a level of colliders with damaged dimensions on and off a rigidbody,
+// animation clips, and a level of the demo's particle system beside copies
+// holding hostile stored values.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,8 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoAnimationClips.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoHostileParticles.h"
+#include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -510,6 +513,16 @@ bool WriteColliderLevel(const std::string& folder)
     return files.WriteAll(folder);
 }
 
+// The demo's system and the hostile copies, each on a game object of its own.
+bool WriteParticleLevel(const std::string& folder)
+{
+    DemoDataBuild build;
+    build.GetFiles().AddFile("particle-level");
+    AddDemoParticleSystem(build, "particle-level", "Particles", Vector3f(0.0f, 0.0f, 0.0f));
+    AddDemoHostileParticleSystems(build, "particle-level");
+    return build.GetFiles().WriteAll(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -526,7 +539,7 @@ int main(int argc, char** argv)
               WriteMaterialAssets(argv[1]) && WriteClipAssets(argv[1]) &&
               WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteProjectorLevel(argv[1]) &&
               WriteMeshLevel(argv[1]) && WriteColliderLevel(argv[1]) &&
-              WriteCameraLevel(argv[1]) && WriteAudioLevel(argv[1]);
+              WriteCameraLevel(argv[1]) && WriteAudioLevel(argv[1]) && WriteParticleLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

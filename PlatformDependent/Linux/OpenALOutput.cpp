@@ -150,6 +150,9 @@ void OpenALDeviceOutput::GetDriverCaps(int, unsigned int& caps, SpeakerMode& con
 
 Result OpenALDeviceOutput::Open(int, const OutputFormat& format, BlockSource&)
 {
+    // One system at a time: a second would take the first one's stream.
+    if (m_Stream.IsStarted())
+        return kErrOutputAllocated;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr)
         return kErrOutputInit;
@@ -187,6 +190,8 @@ void OpenALLoopbackOutput::GetDriverCaps(int, unsigned int& caps, SpeakerMode& c
 
 Result OpenALLoopbackOutput::Open(int, const OutputFormat& format, BlockSource& source)
 {
+    if (m_Source != nullptr)
+        return kErrOutputAllocated;
     const ChannelFormat* channels = FormatFor(format.channels);
     if (channels == nullptr || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         return kErrOutputFormat;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -41,14 +43,7 @@ const int kMatrixSpeakerMode = kSpeakerSRS5Point1Matrix;
 
 AudioKitSystemCreator gCreator = nullptr;
 
-// The rolloff of the source that owns the channel; a channel of no source is not attenuated.
-float SourceRolloff(Channel* channel, float distance)
-{
-    void* owner = nullptr;
-    if (channel == nullptr || channel->getUserData(&owner) != kOK || owner == nullptr)
-        return 1.0f;
-    return static_cast<AudioSourcePlayer*>(owner)->GetRolloffGain(distance);
-}
+
 
 template <class T, class Visit>
 void ForEachObjectOf(Visit visit)
@@ -107,7 +102,7 @@ bool AudioManager::InitSoundSystem()
         return false;
     if (!CheckKitResult(m_System->setCallback(&AudioManager::SystemCallback), kSystemCallbacksPrefix))
         return false;
-    if (!CheckKitResult(m_System->set3DRolloffCallback(&SourceRolloff), kChannelCallbacksPrefix))
+    if (!CheckKitResult(m_System->set3DRolloffCallback(&AudioManager::RolloffCallback), kChannelCallbacksPrefix))
         return false;
     if (!CheckKitResult(m_System->createChannelGroup("MainMix", &m_MainMix), kChannelGroupsPrefix) ||
         !CheckKitResult(m_System->getMasterChannelGroup(&m_Master), kChannelGroupsPrefix) ||
@@ -189,11 +184,18 @@ void AudioManager::FinishLoad(int mode)
 
 void AudioManager::CloseSoundSystem()
 {
+    // Sources and clips make their groups and sounds through the manager in
+    // the slot: a second one (a damaged file may hold one) leaves them alone.
+    const bool ownsObjects = GetAudioManagerPtr() == this;
     if (m_System != nullptr)
     {
-        ForEachListData(m_Sources.head(), [](AudioSourcePlayer* source) { source->Cleanup(); });
-        ForEachListData(m_PausedSources.head(), [](AudioSourcePlayer* source) { source->Cleanup(); });
-        ForEachListData(m_Listeners.head(), [](AudioListenerPlayer* listener) { listener->ReleaseFilters(); });
+        // Every source and listener, not only those in the lists: a stopped
+        // source still holds groups of this system, which the close frees.
+        if (ownsObjects)
+        {
+            ForEachObjectOf<AudioSource>([](AudioSource& source) { source.Cleanup(); });
+            ForEachObjectOf<AudioListener>([](AudioListener& listener) { listener.ReleaseFilters(); });
+        }
         ChannelGroup** groups[] = {&m_Preview, &m_MainMix, &m_IgnoreMix};
         for (ChannelGroup** group : groups)
         {
@@ -203,7 +205,8 @@ void AudioManager::CloseSoundSystem()
         }
         // The master group is the kit's own: it goes with the system.
         m_Master = nullptr;
-        ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReleaseSounds(); });
+        if (ownsObjects)
+            ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReleaseSounds(); });
         m_System->close();
     }
     m_ScriptBuffers.reset();
@@ -213,9 +216,11 @@ void AudioManager::ReloadSoundSystem()
 {
     CloseSoundSystem();
     InitSoundSystem();
-    ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReloadAfterSystemChange(); });
-    ForEachListData(m_Sources.head(), [](AudioSourcePlayer* source) { source->Reload(); });
-    ForEachListData(m_PausedSources.head(), [](AudioSourcePlayer* source) { source->Reload(); });
+    if (GetAudioManagerPtr() == this)
+    {
+        ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReloadAfterSystemChange(); });
+        ForEachObjectOf<AudioSource>([](AudioSource& source) { source.Reload(); });
+    }
     ForEachListData(m_Listeners.head(), [](AudioListenerPlayer* listener) { listener->ApplyFilters(); });
 }
 

@@ -32,14 +32,9 @@ public:
     virtual void SetOneShotsPaused(bool paused) = 0;
     // Stops the source because a clip hands its finished channel to another.
     virtual void StopForReuse() = 0;
-    // The distance gain of the source's rolloff; called from the kit's update.
-    virtual float GetRolloffGain(float distance) = 0;
     virtual AudioKit::Channel* GetChannel() = 0;
     // Whether the source was asked to start paused.
     virtual bool GetPausedFlag() = 0;
-    // The manager's close and re-make of the system.
-    virtual void Cleanup() = 0;
-    virtual void Reload() = 0;
 
     // In the sources list or the paused list; and in the scheduled list.
     ListNode<AudioSourcePlayer> sourceNode{this};
@@ -102,6 +97,12 @@ public:
     static int GetUpdatePass(const GameObject& gameObject);
 
     bool CheckKitResult(AudioKit::Result result, const char* prefix);
+    // The kit's rolloff: the gain of the source that owns the channel (its
+    // main channel or a one-shot), 0 for a channel of no source. The kit calls
+    // it from System::update, which the manager's Update runs on the main
+    // thread, so the source fields it reads never cross threads.
+    // (AudioSource3D.cpp, beside the rolloff itself.)
+    static float RolloffCallback(AudioKit::Channel* channel, float distance);
     static AudioKit::Result SystemCallback(AudioKit::System* system, AudioKit::SystemCallbackType type, void* data1,
                                            void* data2);
 

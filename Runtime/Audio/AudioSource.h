@@ -131,10 +131,10 @@ public:
     void PlayUndelayed() override { Play(); }
     void SetOneShotsPaused(bool paused) override;
     void StopForReuse() override { Stop(); }
-    float GetRolloffGain(float distance) override { return CalculateRolloff(distance); }
     bool GetPausedFlag() override { return m_Paused; }
-    void Cleanup() override;
-    void Reload() override { FinishLoad(0); }
+    // The manager's close and re-make of the system.
+    void Cleanup();
+    void Reload() { FinishLoad(0); }
 
 private:
     // Calls `apply` with each one-shot record.
@@ -145,8 +145,12 @@ private:
     void ApplyFrequency();
     // UpdateChannel3D's work on a channel known to be live.
     bool Send3DAttributes(AudioKit::Channel* channel);
-    // The main channel is new: its pan level and spread are unknown.
-    void ForgetSentLevels() { m_SentPanLevel = m_SentSpread = -1.0f; }
+    // The main channel is new: nothing is known of what it was given.
+    void ForgetSentLevels()
+    {
+        m_SentPanLevel = m_SentSpread = -1.0f;
+        m_Sent3D = false;
+    }
     bool IsActiveAndEnabled() const;
 
     AnimationCurve m_PanLevelCurve;
@@ -180,10 +184,16 @@ private:
     uint32_t m_StartPosition = 0;
     bool m_Paused = true;
     AudioKit::DSP* m_PlayedFilterDSP = nullptr;
-    // What the main channel was last given (-1: nothing yet): only the kit's
-    // own setters change them, so an unchanged value is not sent again.
+    // What the main channel was last given (-1, false: nothing yet): only the
+    // kit's own setters change them, so an unchanged value is not sent again.
+    // Each send takes the kit's lock, which its mixer thread holds while it
+    // mixes a block, and most 3D sources of a scene stand still.
     float m_SentPanLevel = -1.0f;
     float m_SentSpread = -1.0f;
+    bool m_Sent3D = false;
+    Vector3f m_SentPosition = Vector3f::zero;
+    Vector3f m_SentVelocity = Vector3f::zero;
+    Vector3f m_SentConeOrientation = Vector3f::zero;
 };
 
 DECLARE_CLASS_ENTRY(AudioSource)

@@ -126,15 +126,25 @@ bool AudioSource::Send3DAttributes(Channel* channel)
     const float length = Magnitude(forward);
     forward = length > 1e-5f ? forward / length : Vector3f::zero;
     const AudioKit::Vector kitForward = ToKit(forward), kitPosition = ToKit(position), kitVelocity = ToKit(velocity);
-    channel->set3DConeOrientation(&kitForward);
-    channel->set3DAttributes(&kitPosition, &kitVelocity);
+    const bool main = channel == m_Channel;
+    const bool known = main && m_Sent3D;
+    if (!known || !(forward == m_SentConeOrientation))
+        channel->set3DConeOrientation(&kitForward);
+    if (!known || !(position == m_SentPosition) || !(velocity == m_SentVelocity))
+        channel->set3DAttributes(&kitPosition, &kitVelocity);
+    if (main)
+    {
+        m_Sent3D = true;
+        m_SentConeOrientation = forward;
+        m_SentPosition = position;
+        m_SentVelocity = velocity;
+    }
 
     AudioManager* manager = GetAudioManagerPtr();
     if (AudioListenerPlayer* listener = manager != nullptr ? manager->GetActiveListener() : nullptr)
     {
         const AudioKit::Vector ear = listener->GetLastPosition();
         const float distance = Magnitude(position - Vector3f(ear.x, ear.y, ear.z));
-        const bool main = channel == m_Channel;
         const float panLevel = EvaluateAtDistance(m_PanLevelCurve, distance, m_MaxDistance);
         if (!main || panLevel != m_SentPanLevel)
             channel->set3DPanLevel(panLevel);
@@ -156,6 +166,12 @@ bool AudioSource::Send3DAttributes(Channel* channel)
 }
 
 // ---- Rolloff ---------------------------------------------------------------------------------------
+float AudioManager::RolloffCallback(Channel* channel, float distance)
+{
+    AudioSource* source = AudioSource::GetSourceFromChannel(channel);
+    return source != nullptr ? source->CalculateRolloff(distance) : 0.0f;
+}
+
 float AudioSource::CalculateRolloff(float distance)
 {
     const float minDistance = m_MinDistance;

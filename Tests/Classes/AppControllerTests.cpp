@@ -1,14 +1,18 @@
 // The app controller: the system-version flags by number, the display link's
 // interval at start-up and after a rate change (also through the app shell
 // module's shell), the orientations from the player settings, and the life
-// cycle's pause and preference writes.
+// cycle's pause and preference writes, and the input frame that waits while
+// the engine is paused.
 #include <gtest/gtest.h>
 
 #include "Classes/AppController.h"
 #include "Classes/AppShellModule.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "Runtime/Misc/ApplicationShell.h"
+#include "Runtime/Input/MouseEmulation.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerValues.h"
 
 namespace
 {
@@ -134,5 +138,29 @@ TEST(AppController, ResignAndBecomeActiveWriteThePreferencesAndALoneBecomeChange
     EXPECT_EQ(shell.writes, 3);
     EXPECT_FALSE(controller.IsShutDown());
     SetApplicationShell(nullptr);
+}
+// A paused engine runs no player loop and settles no touches: a finger
+// that goes down meanwhile is still Began when the engine runs again.
+TEST(AppController, APausedEngineKeepsItsInputFrameSoATouchWaitsAsBegan)
+{
+    ResetTouchInput();
+    PlatformTouch touch;
+    touch.identity = 9;
+    const std::uintptr_t all[] = {9};
+    TouchViewGeometry geometry;
+    GetTouchTable().Update(&touch, 1, all, 1, geometry);
+    const std::uint32_t frame = GetTouchTable().GetFrame();
+    SetPlayerPauseValue(kPlayerPaused);
+    AppController controller;
+    controller.Repaint();
+    controller.Repaint();
+    EXPECT_EQ(GetTouchTable().GetFrame(), frame);
+    EXPECT_EQ(GetTouchTable().GetTouchCount(), 0) << "nothing settled yet";
+    SetPlayerPauseValue(kPlayerRunning);
+    AdvanceInputFrame(480.0f);
+    TouchRecord record = {};
+    ASSERT_TRUE(GetTouchTable().GetTouch(0, record));
+    EXPECT_EQ(record.phase, kTouchBegan);
+    ResetTouchInput();
 }
 } // namespace

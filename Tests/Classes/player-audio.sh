@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The player's audio: the audio manager in "mainData" starts the audio kit.
-# Without a sound card the kit finds no driver and runs on its no-sound
-# output; on OpenAL's null device, and on its wave writer (which shows that
+# Without a sound card (the machine's own drivers, and a driver list that
+# names none, so on any machine) OpenAL opens no device, the kit finds no
+# driver and runs on its no-sound output; on OpenAL's null device (which
+# OpenAL's log shows it opened), and on its wave writer (which shows that
 # mixed blocks really reach OpenAL), the same. Each run exits 0, reports
 # "Service audio: real" and logs no "Audio kit" line.
 # With --audio-capture the demo's sound is rendered into a WAV that lasts the
@@ -35,8 +37,19 @@ run() {
   fi
 }
 
-run no-sound-card ALSOFT_DRIVERS=
-run null-device ALSOFT_DRIVERS=null
+# OpenAL's own log (on standard error) names every device it opens.
+opened_devices() { grep -c 'alcOpenDevice: Created device' "$work/$1.out"; }
+run machine-drivers ALSOFT_DRIVERS=
+run no-sound-card ALSOFT_DRIVERS=none ALSOFT_LOGLEVEL=3
+if [ "$failed" -eq 0 ] && [ "$(opened_devices no-sound-card)" -ne 0 ]; then
+  echo "FAIL audio (no-sound-card): OpenAL opened a device"
+  failed=1
+fi
+run null-device ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3
+if [ "$failed" -eq 0 ] && [ "$(opened_devices null-device)" -eq 0 ]; then
+  echo "FAIL audio (null-device): the kit did not play on OpenAL's null device"
+  failed=1
+fi
 run wave-writer "ALSOFT_CONF=$work/wave.conf"
 if [ "$failed" -eq 0 ] && [ "$(head -c 4 "$work/out.wav" 2>/dev/null)" != "RIFF" ]; then
   echo "FAIL audio (wave-writer): OpenAL wrote no wave file"

@@ -50,7 +50,8 @@ if [ "$mode" = "xvfb" ]; then
     for i in $(seq 1 300); do grep -q "^TouchLog: .*\[0 3\]" "$3" && break; sleep 0.1; done
     "$4" ovana-player type hi && "$4" ovana-player key BackSpace && "$4" ovana-player type ey
     "$4" ovana-player key Return
-    for i in $(seq 1 300); do grep -q "DemoGUI: text field" "$3" && break; sleep 0.1; done
+    # The field logs each change: wait for the whole word, not the first letter.
+    for i in $(seq 1 300); do grep -qF "DemoGUI: text field '"'"'Namehey'"'"'" "$3" && break; sleep 0.1; done
     "$4" ovana-player close
     wait $pid' _ "$player" "$gui" "$work/keys.log" "$poke" || fail "player with keys under Xvfb"
   grep -qF "DemoGUI: text field 'Namehey'" "$work/keys.log" ||
@@ -63,21 +64,40 @@ if [ "$mode" = "xvfb" ]; then
   exit 0
 fi
 
-cat >"$work/touch.txt" <<'INPUT'
-5 touch began 0 100 100
-6 touch ended 0 100 100
-INPUT
-status=0
-"$player" --data "$data" --screen 640x480 --frames 8 --frame-time 0.02 --input "$work/touch.txt" \
-  --log "$work/player.log" >"$work/console.txt" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "player exits $status"
-expect() {
-  grep -qxF "TouchLog: frame $1" "$work/player.log" || fail "frame $1: wanted '$1', got '$(grep "TouchLog: frame ${1%% *} " "$work/player.log")'"
+# play <name> <frames> <steps>: the steps as the input file of a 640 x 480 run.
+play() {
+  local status=0
+  printf '%s\n' "$3" >"$work/$1.txt"
+  "$player" --data "$data" --screen 640x480 --frames "$2" --frame-time 0.02 --input "$work/$1.txt" \
+    --log "$work/$1.log" >"$work/$1-console.txt" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "$1: player exits $status"
 }
-expect "4 touches 0 down False held False mouse 0,0 fire1 0"
-expect "5 touches 1 [0 0] down True held True mouse 100,380 fire1 1"
-expect "6 touches 1 [0 3] down False held False mouse 100,380 fire1 0"
-expect "7 touches 0 down False held False mouse 100,380 fire1 0"
-if grep -h "Exception" "$work/player.log"; then fail "the run logged an exception"; fi
-[ "$failures" -eq 0 ] || { grep TouchLog "$work/player.log"; tail -20 "$work/console.txt"; exit 1; }
+# expect <name> <line>: the script's line of that frame.
+expect() {
+  grep -qxF "TouchLog: frame $2" "$work/$1.log" ||
+    fail "$1 frame $2: got '$(grep "TouchLog: frame ${2%% *} " "$work/$1.log")'"
+}
+
+# A tap that begins and ends before frame 5: Began and button 0 going down
+# in frame 5, Ended in frame 6, then nothing.
+play tap 8 "5 touch began 0 100 100
+5 touch ended 0 100 100"
+expect tap "4 touches 0 down False held False mouse 0,0 fire1 0"
+expect tap "5 touches 1 [0 0] down True held True mouse 100,380 fire1 1"
+expect tap "6 touches 1 [0 3] down False held False mouse 100,380 fire1 0"
+expect tap "7 touches 0 down False held False mouse 100,380 fire1 0"
+
+# A finger held over frames 5 to 8 and lifted before frame 9: "Fire1" is 1
+# while it is held and 0 in the frame that sees it lifted.
+play hold 11 "5 touch began 0 100 100
+6 touch moved 0 110 100
+9 touch ended 0 110 100"
+expect hold "5 touches 1 [0 0] down True held True mouse 100,380 fire1 1"
+expect hold "6 touches 1 [0 1] down False held True mouse 110,380 fire1 1"
+expect hold "7 touches 1 [0 2] down False held True mouse 110,380 fire1 1"
+expect hold "8 touches 1 [0 2] down False held True mouse 110,380 fire1 1"
+expect hold "9 touches 1 [0 3] down False held False mouse 110,380 fire1 0"
+expect hold "10 touches 0 down False held False mouse 110,380 fire1 0"
+if grep -h "Exception" "$work/tap.log" "$work/hold.log"; then fail "a run logged an exception"; fi
+[ "$failures" -eq 0 ] || { grep -h TouchLog "$work/tap.log" "$work/hold.log"; tail -20 "$work/hold-console.txt"; exit 1; }
 echo "ok   touches"

@@ -3,7 +3,10 @@
 // kit's own 3D pass over those channels (System::update: the rolloff of each
 // and its speaker gains). The kit has 100 channels: of 10^3 sources the 900
 // of lowest standing lose theirs and are walked without one, as a scene's
-// silent sources are; 100 sources are the kit's full load alone.
+// silent sources are; 100 sources are the kit's full load alone. The sources
+// stand still, as most of a scene's do, so after the first update they hand
+// the kit no new place or cone; a moving one also sends those (two more kit
+// calls, each under the kit's lock).
 // "heap_calls_per_update" counts the heap calls of one warm update of all sources.
 #include <benchmark/benchmark.h>
 

@@ -61,8 +61,9 @@ public:
     Result isPlaying(bool* playing);
     Result setVolume(float volume);
     Result getVolume(float* volume);
-    // Kept as given; the mixer does not play backwards: a channel of frequency
-    // 0 or below stands still and is silent.
+    // Kept as given. A negative frequency plays a sample backwards (a stream
+    // stands still at one); a channel of frequency 0 stands still. Standing
+    // still is silent.
     Result setFrequency(float frequency);
     Result getFrequency(float* frequency);
     Result setPan(float pan);

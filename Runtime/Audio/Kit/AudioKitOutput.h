@@ -35,6 +35,7 @@ public:
     virtual int GetDriverCount() = 0;
     // The driver's capability bits and the speaker mode its settings name.
     virtual void GetDriverCaps(int driver, unsigned int& caps, SpeakerMode& controlPanelMode) = 0;
+    // kErrOutputAllocated while another system has it open.
     virtual Result Open(int driver, const OutputFormat& format, BlockSource& source) = 0;
     virtual void Close() = 0;
     // True: the kit's mixer thread feeds it through WaitForRoom and Submit.

@@ -9,6 +9,8 @@
 namespace AudioKit
 {
 // ---- Result codes ------------------------------------------------------------------------------
+// The engine relies on 0 (ok), 22 (end of file), 25 (unsupported format), 36
+// (invalid handle: the channel has ended) and 54 (not ready); the rest are ours.
 enum Result
 {
     kOK = 0,
@@ -18,21 +20,21 @@ enum Result
     kErrDSPConnection = 7,
     kErrFileBad = 18,
     kErrFileCouldNotSeek = 19,
-    kErrFileEOF = 21,
+    kErrFileEOF = 22,
     kErrFileNotFound = 23,
     kErrFormat = 25,
     kErrInitialization = 33,
     kErrInitialized = 34,
     kErrInternal = 35,
-    kErrInvalidHandle = 37,
+    kErrInvalidHandle = 36,
     kErrInvalidParam = 38,
     kErrInvalidSpeaker = 40,
     kErrMemory = 43,
-    kErrNotReady = 46,
     kErrOutputAllocated = 50,
     kErrOutputCreateBuffer = 51,
     kErrOutputDriverCall = 52,
-    kErrOutputFormat = 54,
+    kErrOutputFormat = 53,
+    kErrNotReady = 54,
     kErrOutputInit = 55,
     kErrUninitialized = 86,
     kErrUnsupported = 88,

@@ -65,8 +65,11 @@ void SoftwareSystem::MixGroup(GroupState& group, float* out, int frames, float p
 // ---- Channels -----------------------------------------------------------------------------------------
 void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, float groupVolume)
 {
-    // A frequency of 0 or below stands still: silent, not one sample held.
-    if (channel.paused || channel.sound == nullptr || !(channel.frequency > 0.0f))
+    // A negative frequency plays a sample backwards. A stream decodes only
+    // forwards, so it stands still at one, as any channel does at 0 (or NaN):
+    // silent, not one sample held.
+    if (channel.paused || channel.sound == nullptr || !(channel.frequency != 0.0f) ||
+        (channel.frequency < 0.0f && channel.sound->stream != nullptr))
         return;
     int skip = 0;
     if (channel.startClock > m_Clock)

@@ -70,7 +70,7 @@ struct ChannelState
     float volume = 1.0f;
     bool mute = false;         // silent, the volume kept
     float pan = 0.0f;
-    float frequency = 44100.0f;  // as set; a negative one stands still
+    float frequency = 44100.0f;  // as set; a negative one plays a sample backwards
     int priority = 128;
     uint32_t mode = 0;
     int loopCount = -1;

@@ -6,6 +6,7 @@
 
 #include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/Serialize/TransferNamedType.h"
 
 class EmissionModule : public ParticleSystemModule
 {
@@ -56,7 +57,7 @@ template <class TransferFunction>
 void EmissionModule::Transfer(TransferFunction& transfer)
 {
     TransferEnabled(transfer);
-    transfer.Transfer("m_Type", type);
+    TransferAsInt(transfer, "m_Type", type);
     transfer.Transfer("rate", rate);
     static const char* const kCountNames[kMaxBursts] = {"cnt0", "cnt1", "cnt2", "cnt3"};
     static const char* const kTimeNames[kMaxBursts] = {"time0", "time1", "time2", "time3"};

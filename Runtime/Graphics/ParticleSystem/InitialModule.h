@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/Serialize/TransferNamedType.h"
 
 class InitialModule : public ParticleSystemModule
 {
@@ -75,5 +76,5 @@ void InitialModule::Transfer(TransferFunction& transfer)
     transfer.Transfer("startRotation", startRotation);
     transfer.Transfer("gravityModifier", gravityModifier);
     transfer.Transfer("inheritVelocity", inheritVelocity);
-    transfer.Transfer("maxNumParticles", maxNumParticles);
+    TransferAsInt(transfer, "maxNumParticles", maxNumParticles);
 }

@@ -209,3 +209,12 @@ ColorRGBA8 MinMaxGradient::EvaluateVaried(float t, int randomByte) const
         return maxColor;
     }
 }
+
+void MinMaxGradient::CollectKeyTimes(OptimizedGradient& maxOut, OptimizedGradient& minOut) const
+{
+    maxGradient.BuildOptimized(maxOut);
+    if (minMaxState == kMinMaxGradientTwoGradients)
+        minGradient.BuildOptimized(minOut);
+    else
+        minOut.count = 0;
+}

@@ -84,6 +84,9 @@ public:
         return minMaxState == kMinMaxGradientColor ? maxColor : EvaluateVaried(t, randomByte);
     }
     ColorRGBA8 EvaluateVaried(float t, int randomByte) const;
+    // The key lists the gradient modes sample: the maximum gradient's, and
+    // in mode 3 the minimum gradient's as well (otherwise minOut is empty).
+    void CollectKeyTimes(OptimizedGradient& maxOut, OptimizedGradient& minOut) const;
 
     static const char* GetTypeString() { return "MinMaxGradient"; }
     template <class TransferFunction>

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/StoredValueTypes.h"
+#include "Runtime/Serialize/TransferNamedType.h"
 
 class Mesh;
 class ParticleSystem;
@@ -47,14 +48,14 @@ public:
     {
         transfer.SetVersion(2);
         TransferEnabled(transfer);
-        transfer.Transfer("type", type);
+        TransferAsInt(transfer, "type", type);
         transfer.Transfer("radius", radius);
         transfer.Transfer("angle", angle);
         transfer.Transfer("length", length);
         transfer.Transfer("boxX", boxX);
         transfer.Transfer("boxY", boxY);
         transfer.Transfer("boxZ", boxZ);
-        transfer.Transfer("placementMode", placementMode);
+        TransferAsInt(transfer, "placementMode", placementMode);
         transfer.Transfer("m_Mesh", mesh);
         transfer.Transfer("randomDirection", randomDirection);
         transfer.Align();
@@ -150,10 +151,10 @@ public:
     {
         TransferEnabled(transfer);
         transfer.Transfer("frameOverTime", frameOverTime);
-        transfer.Transfer("tilesX", tilesX);
-        transfer.Transfer("tilesY", tilesY);
-        transfer.Transfer("animationType", animationType);
-        transfer.Transfer("rowIndex", rowIndex);
+        TransferAsInt(transfer, "tilesX", tilesX);
+        TransferAsInt(transfer, "tilesY", tilesY);
+        TransferAsInt(transfer, "animationType", animationType);
+        TransferAsInt(transfer, "rowIndex", rowIndex);
         transfer.Transfer("cycles", cycles);
         transfer.Transfer("randomRow", randomRow);
         transfer.Align();
@@ -281,7 +282,7 @@ public:
     {
         static const char* const kPlaneNames[kPlaneCount] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
         TransferEnabled(transfer);
-        transfer.Transfer("type", type);
+        TransferAsInt(transfer, "type", type);
         for (int i = 0; i < kPlaneCount; ++i)
             transfer.Transfer(kPlaneNames[i], planes[i]);
         transfer.Transfer("dampen", dampen);
@@ -292,7 +293,7 @@ public:
         transfer.Align();
         StoredBitField bits{collidesWith};
         transfer.Transfer("collidesWith", bits);
-        transfer.Transfer("quality", quality);
+        TransferAsInt(transfer, "quality", quality);
         transfer.Align();
         transfer.Transfer("voxelSize", voxelSize);
     }

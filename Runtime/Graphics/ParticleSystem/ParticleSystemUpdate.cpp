@@ -26,6 +26,14 @@ dynamic_array<ParticleSystem*>& PlayingList()
     return *list;
 }
 
+// One entry per playing system, rebuilt every frame; it grows only with
+// the list, so a steady frame allocates nothing.
+dynamic_array<RaycastBudgetEntry>& RaycastBudgetEntries()
+{
+    static dynamic_array<RaycastBudgetEntry>* entries = new dynamic_array<RaycastBudgetEntry>(kMemParticles);
+    return *entries;
+}
+
 bool gJobsPending = false;
 JobScheduler::JobGroupID gCollisionGroup = -1;
 JobScheduler::JobGroupID gOrdinaryGroup = -1;
@@ -108,20 +116,34 @@ void ParticleSystem::BeginUpdateAll(float dt)
     }
     gJobsPending = true;
 
-    // The raycast budget: world collision arrives with the collision module,
-    // so no system casts yet and every job joins the ordinary group.
-    int collisionJobs = 0;
-    for (ParticleSystem* system : list)
+    // The raycast budget is shared by every system that casts this frame.
+    dynamic_array<RaycastBudgetEntry>& entries = RaycastBudgetEntries();
+    entries.resize_uninitialized(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
     {
-        RaycastBudgetEntry entry = {true, false, 0, static_cast<int>(system->GetParticleCount()),
-                                    system->m_LastCollisionQuality, system->m_RaycastSkipInterval,
-                                    system->m_RaycastSkipCountdown, 0};
-        QualitySettings* quality = GetQualitySettingsPtr();
-        DistributeRaycastBudget(&entry, 1, quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0);
-        system->m_LastCollisionQuality = entry.lastQuality;
-        system->m_RaycastSkipInterval = entry.skipInterval;
-        system->m_RaycastSkipCountdown = entry.skipCountdown;
-        system->m_RaycastBudget = entry.budget;
+        const ParticleSystem& system = *list[i];
+        const CollisionModule& collision = *system.m_CollisionModule;
+        entries[i] = {true,
+                      collision.enabled && collision.type == CollisionModule::kWorld,
+                      collision.quality,
+                      static_cast<int>(system.GetParticleCount()),
+                      system.m_LastCollisionQuality,
+                      system.m_RaycastSkipInterval,
+                      system.m_RaycastSkipCountdown,
+                      0};
+    }
+    QualitySettings* quality = GetQualitySettingsPtr();
+    DistributeRaycastBudget(entries.data(), static_cast<int>(entries.size()),
+                            quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0);
+    int collisionJobs = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        ParticleSystem& system = *list[i];
+        const RaycastBudgetEntry& entry = entries[i];
+        system.m_LastCollisionQuality = entry.lastQuality;
+        system.m_RaycastSkipInterval = entry.skipInterval;
+        system.m_RaycastSkipCountdown = entry.skipCountdown;
+        system.m_RaycastBudget = entry.budget;
         if (entry.budget >= 1)
             ++collisionJobs;
     }

@@ -47,6 +47,28 @@ TEST(ScriptedInputFile, ReadsEveryStepInFileOrderSkippingBlankAndCommentLines)
     EXPECT_TRUE(steps.empty());
 }
 
+TEST(ScriptedInputFile, ReadsTouchStepsWithEveryPhaseFingerAndPosition)
+{
+    std::vector<ScriptedInputStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScriptedInput("5 touch began 0 100 100\n5 touch moved 15 -2.5 1e2\n6 touch stationary 3 0 0\n"
+                                   "7 touch ended 0 1 2\n7 touch canceled 15 3 4\n",
+                                   steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 5u);
+    const int phases[] = {0, 1, 2, 3, 4};
+    const int fingers[] = {0, 15, 3, 0, 15};
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        EXPECT_EQ(steps[i].kind, ScriptedInputKind::Touch) << i;
+        EXPECT_EQ(steps[i].integer, phases[i]) << i;
+        EXPECT_EQ(steps[i].finger, fingers[i]) << i;
+    }
+    EXPECT_EQ(steps[1].frame, 5);
+    EXPECT_EQ(steps[1].x, -2.5f);
+    EXPECT_EQ(steps[1].y, 100.0f);
+}
+
 TEST(ScriptedInputFile, RefusesADamagedLineByNumberAndKeepsNoStep)
 {
     struct Case
@@ -96,6 +118,16 @@ TEST(ScriptedInputFile, RefusesADamagedLineByNumberAndKeepsNoStep)
         {"1 send-message Cam Go f:nan", "line 1: the message's argument 'f:nan' is not i:<integer>, f:<finite number> or s:<text>"},
         {"1 send-message Cam Go f:1e99", "line 1: the message's argument 'f:1e99' is not i:<integer>, f:<finite number> or s:<text>"},
         {"1 send-message Cam Go s:\xC3", "line 1: the message's text is not UTF-8 text"},
+        {"1 touch", "line 1: 'touch' needs a phase (began, moved, stationary, ended or canceled), got ''"},
+        {"1 touch tapped 0 1 2", "line 1: 'touch' needs a phase (began, moved, stationary, ended or canceled), got 'tapped'"},
+        {"1 touch Began 0 1 2", "line 1: 'touch' needs a phase (began, moved, stationary, ended or canceled), got 'Began'"},
+        {"1 touch began", "line 1: 'touch' needs a finger from 0 to 15, got ''"},
+        {"1 touch began 16 1 2", "line 1: 'touch' needs a finger from 0 to 15, got '16'"},
+        {"1 touch began -1 1 2", "line 1: 'touch' needs a finger from 0 to 15, got '-1'"},
+        {"1 touch began 1.5 1 2", "line 1: 'touch' needs a finger from 0 to 15, got '1.5'"},
+        {"1 touch began 0 1", "line 1: 'touch' needs a position of two finite numbers"},
+        {"1 touch ended 0 nan 2", "line 1: 'touch' needs a position of two finite numbers"},
+        {"1 touch moved 0 1 2 3", "line 1: unexpected '3' after the step"},
     };
     for (const Case& c : cases)
     {

@@ -35,11 +35,8 @@ public:
     void PlayUndelayed() override {}
     void SetOneShotsPaused(bool) override {}
     void StopForReuse() override { ++stops; }
-    float GetRolloffGain(float) override { return 1.0f; }
     Channel* GetChannel() override { return nullptr; }
     bool GetPausedFlag() override { return false; }
-    void Cleanup() override {}
-    void Reload() override {}
     int stops = 0;
 };
 } // namespace

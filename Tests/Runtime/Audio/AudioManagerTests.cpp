@@ -33,22 +33,22 @@ TEST(AudioManagerStartupSteps, EachFailingStepLogsItsPrefixAndTheKitsTextAndEnds
         int dspBufferSize;
     };
     const Case cases[] = {
-        {"System_Create", kErrMemory, "Audio kit failed to initialize ... Not enough memory or resources.", -1, 0},
-        {"getNumDrivers", kErrOutputInit, "Audio kit failed to get number of drivers ... Error initializing output device.", -1, 0},
-        {"setOutput", kErrOutputInit, "Audio kit failed to initialize nosound device ... Error initializing output device.", 0, 0},
-        {"getDriverCaps", kErrOutputDriverCall, "Audio kit failed to get driver capabilities ... A call to a standard soundcard driver failed", -1, 0},
-        {"setDSPBufferSize", kErrInvalidParam, "Audio kit failed to set DSP Buffer size ... An invalid parameter was passed to this function.", -1, 512},
-        {"init", kErrOutputInit, "Audio kit failed to initialize ... Error initializing output device.", -1, 0},
-        {"setStreamBufferSize", kErrInvalidParam, "Audio kit failed to initialize ... An invalid parameter", -1, 0},
-        {"setCallback", kErrUnsupported, "Audio kit failed to setup system callbacks ... A command issued was not supported", -1, 0},
-        {"set3DRolloffCallback", kErrUnsupported, "Audio kit failed to setup channel callbacks ... A command issued", -1, 0},
-        {"createChannelGroup MainMix", kErrMemory, "Audio kit failed to setup channel groups ... Not enough memory or resources.", -1, 0},
-        {"getMasterChannelGroup", kErrInvalidHandle, "Audio kit failed to setup channel groups ... An invalid object handle was used.", -1, 0},
-        {"createChannelGroup IgnoreMix", kErrMemory, "Audio kit failed to setup channel groups ... Not enough memory", -1, 0},
-        {"createChannelGroup Preview", kErrMemory, "Audio kit failed to setup channel groups ... Not enough memory", -1, 0},
+        {"System_Create", kErrMemory, "Audio kit failed to initialize ... There was not memory enough for the operation.", -1, 0},
+        {"getNumDrivers", kErrOutputInit, "Audio kit failed to get number of drivers ... The output device could not be opened.", -1, 0},
+        {"setOutput", kErrOutputInit, "Audio kit failed to initialize nosound device ... The output device could not be opened.", 0, 0},
+        {"getDriverCaps", kErrOutputDriverCall, "Audio kit failed to get driver capabilities ... The output device's driver failed a call.", -1, 0},
+        {"setDSPBufferSize", kErrInvalidParam, "Audio kit failed to set DSP Buffer size ... An argument lies outside what the operation takes.", -1, 512},
+        {"init", kErrOutputInit, "Audio kit failed to initialize ... The output device could not be opened.", -1, 0},
+        {"setStreamBufferSize", kErrInvalidParam, "Audio kit failed to initialize ... An argument lies outside", -1, 0},
+        {"setCallback", kErrUnsupported, "Audio kit failed to setup system callbacks ... This object does not support that operation.", -1, 0},
+        {"set3DRolloffCallback", kErrUnsupported, "Audio kit failed to setup channel callbacks ... This object does not", -1, 0},
+        {"createChannelGroup MainMix", kErrMemory, "Audio kit failed to setup channel groups ... There was not memory enough for the operation.", -1, 0},
+        {"getMasterChannelGroup", kErrInvalidHandle, "Audio kit failed to setup channel groups ... The handle names nothing live: a channel that ended or was taken, or an object released.", -1, 0},
+        {"createChannelGroup IgnoreMix", kErrMemory, "Audio kit failed to setup channel groups ... There was not memory", -1, 0},
+        {"createChannelGroup Preview", kErrMemory, "Audio kit failed to setup channel groups ... There was not memory", -1, 0},
         // A code the kit has no text for.
         {"init", static_cast<Result>(9999), "Audio kit failed to initialize ... Unknown error.", -1, 0},
-        {"setSpeakerMode", kErrInvalidSpeaker, "Audio kit failed to set speaker mode ... An invalid speaker", -1, 0},
+        {"setSpeakerMode", kErrInvalidSpeaker, "Audio kit failed to set speaker mode ... The output cannot take that speaker mode.", -1, 0},
     };
     for (const Case& c : cases)
     {
@@ -231,11 +231,8 @@ public:
     void PlayUndelayed() override {}
     void SetOneShotsPaused(bool) override {}
     void StopForReuse() override {}
-    float GetRolloffGain(float) override { return 1.0f; }
     Channel* GetChannel() override { return channel; }
     bool GetPausedFlag() override { return false; }
-    void Cleanup() override {}
-    void Reload() override {}
     Channel* channel = nullptr;
     int updates = 0;
 };

@@ -58,20 +58,34 @@ TEST_F(AudioSource3D, TheRolloffGainFollowsTheModeDistancesAndScale)
     Manager().SetRolloffScale(1.0f);
 }
 
-// The kit asks through the channel: the main channel's user data is the source.
+// The kit asks through the channel: the main channel's user data is the
+// source; a 3D channel of no source is silent.
 TEST_F(AudioSource3D, TheKitsRolloffReachesTheSourceOfTheChannel)
 {
-    AudioSource& source = MakeSource("source", &MakeToneClip(1.0f), Vector3f(0, 0, 4));
+    AudioClip& clip = MakeToneClip(1.0f);
+    AudioSource& source = MakeSource("source", &clip, Vector3f(0, 0, 4));
     MakeListener("ear");
     source.SetLoop(true);
     source.Play();
     EXPECT_EQ(AudioSource::GetSourceFromChannel(source.GetChannel()), &source);
+    Channel* orphan = clip.CreateChannel(nullptr);
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(AudioSource::GetSourceFromChannel(orphan), nullptr);
+    const AudioKit::Vector there{0.0f, 0.0f, 4.0f};
+    orphan->set3DAttributes(&there, nullptr);
+    orphan->setPaused(false);
     RunFrame(0.02);
     Render(2048);
     RunFrame(0.02);
     float audibility = 0.0f;
     source.GetChannel()->getAudibility(&audibility);
     EXPECT_NEAR(audibility, 0.25f, 0.02f);
+    EXPECT_FLOAT_EQ(AudioManager::RolloffCallback(source.GetChannel(), 4.0f), 0.25f);
+    float orphanAudibility = 1.0f;
+    ASSERT_EQ(orphan->getAudibility(&orphanAudibility), kOK);
+    EXPECT_EQ(orphanAudibility, 0.0f);
+    EXPECT_EQ(AudioManager::RolloffCallback(orphan, 4.0f), 0.0f);
+    EXPECT_EQ(AudioManager::RolloffCallback(nullptr, 4.0f), 0.0f);
 }
 
 TEST_F(AudioSource3D, AParentBodyMovesTheSourceToTheFixedStepAndItsOwnBodyGivesTheVelocity)
@@ -82,12 +96,12 @@ TEST_F(AudioSource3D, AParentBodyMovesTheSourceToTheFixedStepAndItsOwnBodyGivesT
         bool parentBody;
         bool ownBody;
         int pass;
-        bool derivedVelocity;
+        float velocityX;
     };
     const Case cases[] = {
-        {"no body: the frame, position change", false, false, kAudioPassFrame, true},
-        {"body above: the fixed step, position change", true, false, kAudioPassFixedStep, true},
-        {"own body: the fixed step, the body's velocity", false, true, kAudioPassFixedStep, false},
+        {"no body: the frame, position change", false, false, kAudioPassFrame, 0.1f / 0.02f},
+        {"body above: the fixed step, position change", true, false, kAudioPassFixedStep, 0.1f / 0.02f},
+        {"own body: the fixed step, the body's velocity", false, true, kAudioPassFixedStep, 3.0f},
     };
     for (const Case& c : cases)
     {
@@ -97,7 +111,15 @@ TEST_F(AudioSource3D, AParentBodyMovesTheSourceToTheFixedStepAndItsOwnBodyGivesT
             AddComponent<Rigidbody>(parent.GetGameObject());
         AudioSource& source = MakeSource("source", &MakeToneClip(1.0f), Vector3f::zero, &parent);
         if (c.ownBody)
-            AddComponent<Rigidbody>(source.GetGameObject());
+        {
+            // Awoken, it gets an actor in the physics scene, whose velocity
+            // differs from the source's change of place.
+            Rigidbody& body = AddComponent<Rigidbody>(source.GetGameObject());
+            body.FinishLoad(0);
+            ASSERT_NE(body.GetActor(), nullptr);
+            body.GetActor()->SetLinearVelocity(Vector3f(3.0f, 0.0f, 0.0f));
+            ASSERT_EQ(body.GetVelocity(), Vector3f(3.0f, 0.0f, 0.0f));
+        }
         source.SetLoop(true);
         source.Play();
         RunFrame(0.02);
@@ -108,10 +130,47 @@ TEST_F(AudioSource3D, AParentBodyMovesTheSourceToTheFixedStepAndItsOwnBodyGivesT
         AudioKit::Vector position, velocity;
         source.GetChannel()->get3DAttributes(&position, &velocity);
         EXPECT_FLOAT_EQ(position.x, 0.1f);
-        // A body without a simulation actor reports no velocity.
-        EXPECT_NEAR(velocity.x, c.derivedVelocity ? 0.1f / 0.02f : 0.0f, 1e-3f);
+        EXPECT_NEAR(velocity.x, c.velocityX, 1e-3f);
         source.Stop();
     }
+}
+
+// A source that stands still is not handed its place again each update; one
+// that turns or moves is: the cone heard from behind, then from the front,
+// then from half the distance.
+TEST_F(AudioSource3D, ATurnedOrMovedSourceReachesTheKitAgain)
+{
+    AudioSource& source = MakeSource("source", &MakeToneClip(1.0f), Vector3f(0, 0, 4));
+    MakeListener("ear");
+    source.SetInsideConeAngle(90.0f);
+    source.SetOutsideConeAngle(180.0f);
+    source.SetOutsideConeVolume(0.1f);
+    source.SetLoop(true);
+    source.Play();
+    auto audibilityAfterAFrame = [&] {
+        RunFrame(0.02);
+        Render(1024);
+        float audibility = 0.0f;
+        source.GetChannel()->getAudibility(&audibility);
+        return audibility;
+    };
+    Transform& transform = *FindComponent<Transform>(source.GetGameObject());
+    // Facing +Z, away from the listener at the origin: the outside volume.
+    EXPECT_NEAR(audibilityAfterAFrame(), 0.25f * 0.1f, 1e-4f);
+    EXPECT_NEAR(audibilityAfterAFrame(), 0.25f * 0.1f, 1e-4f);
+    // Half a turn about the up axis: facing the listener.
+    transform.SetRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(audibilityAfterAFrame(), 0.25f, 1e-4f);
+    transform.SetPosition(Vector3f(0, 0, 2));
+    EXPECT_NEAR(audibilityAfterAFrame(), 0.5f, 1e-4f);
+    AudioKit::Vector position, velocity;
+    source.GetChannel()->get3DAttributes(&position, &velocity);
+    EXPECT_FLOAT_EQ(position.z, 2.0f);
+    EXPECT_NEAR(velocity.z, -2.0f / 0.02f, 1e-2f);
+    // Standing still again: the velocity that reaches the kit is 0.
+    audibilityAfterAFrame();
+    source.GetChannel()->get3DAttributes(&position, &velocity);
+    EXPECT_EQ(velocity.z, 0.0f);
 }
 
 TEST_F(AudioSource3D, PanLevelAndSpreadFollowTheListenersDistanceAndAreNotSentWithoutOne)

@@ -1,9 +1,12 @@
 // The audio source's playback: the limits a loaded source is held to, play,
 // pause and resume, restarts, scheduled starts, clips, time and the player's
 // pause.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "DataTools/AudioClipWriter/AudioClipEncoder.h"
 #include "Tests/Runtime/Audio/AudioSourceTestSupport.h"
 #include "Tests/TestSupport/LogCapture.h"
 
@@ -230,3 +233,96 @@ TEST_F(AudioSourcePlayback, SetTimeHoldsNegativeAndNaNTimesAtTheStart)
     }
 }
 } // namespace
+
+namespace
+{
+// Whether the group hangs under the manager's "MainMix".
+bool UnderMainMix(AudioManager& manager, ChannelGroup* group)
+{
+    ChannelGroup* parent = nullptr;
+    return group != nullptr && group->getParentGroup(&parent) == kOK && parent == manager.GetMainMixGroup();
+}
+
+float Peak(const std::vector<float>& interleaved)
+{
+    float peak = 0.0f;
+    for (float value : interleaved)
+        peak = std::max(peak, std::fabs(value));
+    return peak;
+}
+} // namespace
+
+// A changed speaker mode closes the system, whose close frees every group it
+// made: a source that was stopped (in no list of the manager) still held its
+// two, and played into freed groups after the re-make.
+TEST_F(AudioSourcePlayback, AReMadeSystemGivesEverySourceNewGroupsAndStopsThePlayingOnes)
+{
+    // Held compressed, so the clip keeps its bytes for the re-made system.
+    AudioClip& clip = MakeClip(EncodeClip(ClipEncoding::kOggVorbis, MakeSineWave(440.0f, 44100, 44100, 0.5f), 44100),
+                               kTypeOggVorbis, kCompressedInMemory);
+    clip.FinishLoad(0);
+    AudioSource& playing = MakeSource("playing", &clip);
+    AudioSource& stopped = MakeSource("stopped", &clip);
+    playing.SetLoop(true);
+    playing.Play();
+    stopped.Play();
+    stopped.Stop();
+    Manager().Update();
+    ASSERT_TRUE(UnderMainMix(Manager(), stopped.GetDryGroup()));
+    const int groupsBefore = CountKitCalls("createChannelGroup Dry Group");
+
+    Manager().SetDefaultSpeakerMode(kSpeakerMono);
+    StartManager();
+    ASSERT_EQ(CountKitCalls("close"), 1);
+    EXPECT_EQ(CountKitCalls("createChannelGroup Dry Group"), groupsBefore + 2);
+    for (AudioSource* source : {&playing, &stopped})
+    {
+        SCOPED_TRACE(source->GetGameObject().GetName());
+        EXPECT_EQ(source->GetChannel(), nullptr);
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_TRUE(UnderMainMix(Manager(), source->GetDryGroup()));
+        EXPECT_TRUE(UnderMainMix(Manager(), source->GetWetGroup()));
+    }
+    ASSERT_NE(clip.GetSound(), nullptr);
+
+    // Both play again, through their new groups, on the mono output.
+    stopped.Play();
+    playing.Play();
+    Manager().Update();
+    ASSERT_EQ(loopback.Channels(), 1);
+    std::vector<float> out(4096);
+    loopback.Render(out.data(), static_cast<int>(out.size()));
+    EXPECT_TRUE(stopped.IsPlaying());
+    // Two sines of 0.5 in step: both sound.
+    EXPECT_GT(Peak(out), 0.9f);
+}
+
+// A damaged file may hold a second audio manager: it finds the output in use
+// by the first, and its close touches only its own system, never the sources
+// and clips of the manager in the slot, nor the output they play into.
+TEST_F(AudioSourcePlayback, ASecondManagerOutsideTheSlotLeavesTheSourcesAndClipsAlone)
+{
+    AudioClip& clip = MakeToneClip(1.0f, false);
+    AudioSource& source = MakeSource("source", &clip);
+    source.SetLoop(true);
+    source.Play();
+    Manager().Update();
+    ASSERT_TRUE(source.IsPlaying());
+    AudioManager* second =
+        static_cast<AudioManager*>(CreateObjectFromClassID(kAudioManagerClassID, 0, kMemBaseObject, kCreateAndRegister));
+    second->SetDefaultSpeakerMode(kSpeakerMono);
+    {
+        LogCapture log;
+        second->FinishLoad(0);
+        EXPECT_TRUE(log.Contains("Audio kit failed to initialize ... The output device is in use elsewhere."))
+            << log.Console();
+    }
+    ASSERT_NE(second->GetSystem(), nullptr);
+    DestroyEngineObject(second);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(UnderMainMix(Manager(), source.GetDryGroup()));
+    EXPECT_NE(clip.GetSound(), nullptr);
+    std::vector<float> out(2 * 2048);
+    loopback.Render(out.data(), 2048);
+    EXPECT_GT(Peak(out), 0.4f);
+}

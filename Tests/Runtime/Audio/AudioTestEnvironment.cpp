@@ -4,6 +4,9 @@
 #include "Runtime/Audio/Kit/AudioKitOutput.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/Kit/BulletPhysicsKit.h"
+#include "Runtime/Dynamics/PhysicsKit.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/TestSupport/TestEnvironment.h"
@@ -12,8 +15,15 @@ namespace
 {
 void StartObjectModel()
 {
+    // Before the classes start: the physics manager's class makes the scene
+    // in which an awoken rigidbody gets its actor.
+    SetPhysicsKit(&GetBulletPhysicsKit());
     ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform).Add(&RegisterClass_Rigidbody).Add(&RegisterClass_TimeManager).Add(kAudioEntries, kAudioEntryCount);
+    entries.Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_Rigidbody)
+        .Add(&RegisterClass_PhysicsManager)
+        .Add(&RegisterClass_TimeManager)
+        .Add(kAudioEntries, kAudioEntryCount);
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();

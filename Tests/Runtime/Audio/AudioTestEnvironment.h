@@ -1,6 +1,6 @@
 #pragma once
-// The object model with the audio classes, the transform, the rigidbody and
-// the time manager;
+// The object model with the audio classes, the transform, the rigidbody over
+// the physics kit's scene, the physics manager's class and the time manager;
 // a fixture whose audio manager (in its slot) makes its kit through the
 // recording double.
 

@@ -87,10 +87,17 @@ TEST_F(MouseEmulationTest, TwoFingersHoldButtonsZeroAndOneAtTheirMeanAndLiftingO
 
     Event(2, kTouchEnded, Vector2f(30, 50), {1});
     EXPECT_TRUE(Held(1)) << "released at the next pass, not at the event";
+    queue.log.clear();
     Pass();
     EXPECT_TRUE(Held(0));
     EXPECT_FALSE(Held(1));
     EXPECT_TRUE(input().GetKeyUp(kMouse0 + 1));
+    // Button 1's release is followed by one far off too; button 0 stays down.
+    std::ostringstream far;
+    far << "1/1@" << FLT_MAX << "," << FLT_MAX << "x1";
+    ASSERT_EQ(queue.log.size(), 2u);
+    EXPECT_EQ(queue.log[0], "1/1@20,30x1");
+    EXPECT_EQ(queue.log[1], far.str());
 
     Event(1, kTouchEnded, Vector2f(10, 10), {});
     Pass();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,9 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Network/AbsentNetworkPeer.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkingKit.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/FolderOperations.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
@@ -46,6 +50,69 @@
 // ---- Test doubles and class list ---------------------------------------------------------------
 namespace
 {
+// The player's networking kit with peers that never start, as on Linux, each
+// counting what it is asked; the counts outlive the peers, which the
+// clean-up destroys.
+struct PeerCounts
+{
+    int activeQueries = 0;
+    int receives = 0;
+    int startsAndConnects = 0;
+    std::vector<int> shutdowns;
+};
+
+class CountingPeer : public AbsentNetworkPeer
+{
+public:
+    explicit CountingPeer(PeerCounts& counts) : m_Counts(counts) {}
+    bool Startup(int, int, std::uint16_t, int) override
+    {
+        ++m_Counts.startsAndConnects;
+        return false;
+    }
+    bool Connect(const NetworkAddress&, const char*, int, int) override
+    {
+        ++m_Counts.startsAndConnects;
+        return false;
+    }
+    void Shutdown(int waitMilliseconds) override { m_Counts.shutdowns.push_back(waitMilliseconds); }
+    bool IsActive() const override
+    {
+        ++m_Counts.activeQueries;
+        return false;
+    }
+    NetworkPacket* Receive() override
+    {
+        ++m_Counts.receives;
+        return nullptr;
+    }
+
+private:
+    PeerCounts& m_Counts;
+};
+
+class CountingNetworkingKit : public NullNetworkingKit
+{
+public:
+    NetworkPeer* CreatePeer() override
+    {
+        m_Counts.emplace_back(new PeerCounts);
+        CountingPeer* peer = new CountingPeer(*m_Counts.back());
+        m_Peers[peer] = m_Counts.back().get();
+        return peer;
+    }
+    // Asked while the peer lives: a freed peer's address may come back.
+    PeerCounts* CountsOf(NetworkPeer* peer) const
+    {
+        const auto found = m_Peers.find(peer);
+        return found != m_Peers.end() ? found->second : nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<PeerCounts>> m_Counts;
+    std::map<NetworkPeer*, PeerCounts*> m_Peers;
+};
+
 // ---- Scenario support -------------------------------------------------------------------------
 int ConsoleCount(const LogCapture& log, const std::string& text)
 {
@@ -165,6 +232,8 @@ void DemoFolderStartsRunsAndCleansUp()
     WriteInSubprocess(PlayerClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
 
     LogCapture log;
+    CountingNetworkingKit networking;
+    SetNetworkingKit(&networking);
     StartedEngine engine;
     StartUpTo(folder, true, true, engine);
     InitializeEngineGraphics();
@@ -180,6 +249,11 @@ void DemoFolderStartsRunsAndCleansUp()
                                                                  kManagerSlotClassNames[slot]);
     }
     Check(GetManagerFromSlot(kNetworkManager) == nullptr, "slot 15 empty");
+    MasterServerInterface* masterServer = dynamic_cast<MasterServerInterface*>(GetManagerFromSlot(kMasterServerInterface));
+    Check(masterServer != nullptr && masterServer->IsPersistent(), "slot 16 holds the master-server client of mainData");
+    PeerCounts* queryPeer = networking.CountsOf(masterServer->GetPeer());
+    Check(queryPeer != nullptr, "the master-server client's peer comes from the networking kit");
+    const int activeQueriesBeforeFrames = queryPeer->activeQueries;
     Check(GetLevelCount() == 3 && GetLoadedLevelIndex() == 0, "build settings levels");
     // The first level's lightmap settings: two pairs of its shared textures.
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
@@ -212,8 +286,16 @@ void DemoFolderStartsRunsAndCleansUp()
         PlayerLoop();
     Check(GetPlayerFrameCounter() == 5, "five frames");
     Check(GetScreenManager().GetWidth() == 320 && GetScreenManager().GetHeight() == 240, "request applied in a frame");
+    // Each frame's network step finds the peer inactive and goes no further.
+    Check(queryPeer->activeQueries == activeQueriesBeforeFrames + 5 && queryPeer->receives == 0 &&
+              queryPeer->startsAndConnects == 0 && queryPeer->shutdowns.empty(),
+          "the master-server client is stepped once a frame on its inactive peer (asked " +
+              std::to_string(queryPeer->activeQueries - activeQueriesBeforeFrames) + " times)");
 
     ShutdownLeavingNoLiveObject();
+    Check(queryPeer->shutdowns == std::vector<int>{100}, "the quit shuts the master-server client's peer down once");
+    Check(log.Console().find("aster server") == std::string::npos, "no master-server line:\n" + log.Console());
+    SetNetworkingKit(nullptr);
     Check(GetPersistentManagerPtr() == nullptr, "persistent manager deleted");
     Check(GetScreenManagerPtr() == nullptr, "screen manager deleted");
     for (const CapturedLog& message : log.Messages())

@@ -2,6 +2,7 @@
 // stealing by priority, group volumes and DSP chains, and the 3D update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Tests/Runtime/Audio/Kit/AudioKitTestSupport.h"
@@ -133,37 +134,63 @@ TEST(AudioKitMixer, ASoundPlayedAtAnotherRateStopsAtItsEndAndReadsNothingPastIt)
     }
 }
 
+namespace
+{
+// 4000 frames at 0.25, then 4000 at 0.5: which half sounds shows the direction.
+std::vector<uint8_t> TwoLevels()
+{
+    std::vector<float> frames(8000, 0.25f);
+    std::fill(frames.begin() + 4000, frames.end(), 0.5f);
+    return EncodeClip(ClipEncoding::kWAV, frames, 44100);
+}
+} // namespace
+
 // The engine hands a negative pitch on as a negative frequency: it is kept,
-// and the channel stands still in silence instead of playing backwards or
-// holding one sample; muting silences a channel without losing its volume.
-TEST(AudioKitMixer, ANegativeFrequencyIsKeptAndSilentAndAMutedChannelKeepsItsVolume)
+// and a sample plays backwards from where it stands, to its start (once) or
+// round past it from its end (looping). A stream, decoded only forwards, and
+// a channel of frequency 0 stand still in silence; muting silences a channel
+// without losing its volume.
+TEST(AudioKitMixer, ANegativeFrequencyPlaysASampleBackwardsAndIsKept)
 {
     struct Case
     {
         const char* name;
         float frequency;
+        uint32_t extraMode;
+        unsigned int startFrame;
         bool mute;
-        float expected;
+        float at100, at5000, at9000; // output frames 100, 5000 and 9000
+        bool endsByItself;
     };
     const Case cases[] = {
-        {"as recorded", 44100.0f, false, 0.5f},
-        {"negative", -88200.0f, false, 0.0f},
-        {"zero", 0.0f, false, 0.0f},
-        {"muted", 44100.0f, true, 0.0f},
+        {"forwards, once", 44100.0f, kModeLoopOff, 0, false, 0.25f, 0.5f, 0.0f, true},
+        {"backwards from the end, once", -44100.0f, kModeLoopOff, 7999, false, 0.5f, 0.25f, 0.0f, true},
+        {"backwards from the start, looping", -44100.0f, kModeLoopNormal, 0, false, 0.5f, 0.25f, 0.5f, false},
+        {"backwards as a stream: still", -44100.0f, kModeLoopOff | kModeCreateStream, 0, false, 0.0f, 0.0f, 0.0f, false},
+        {"zero: still", 0.0f, kModeLoopOff, 0, false, 0.0f, 0.0f, 0.0f, false},
+        {"muted", 44100.0f, kModeLoopNormal, 0, true, 0.0f, 0.0f, 0.0f, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         LoopbackKit kit(512);
-        Sound* sound = kit.Create(Level(8000), k2DSample, kTypeWAV);
+        Sound* sound = kit.Create(TwoLevels(), kModeSoftware | kMode2D | kModeOpenMemory | c.extraMode, kTypeWAV);
+        ASSERT_NE(sound, nullptr);
         Channel* channel = nullptr;
         ASSERT_EQ(kit.system->playSound(kChannelFree, sound, true, &channel), kOK);
+        ASSERT_EQ(channel->setPosition(c.startFrame, kTimeUnitPCM), kOK);
         channel->setFrequency(c.frequency);
         channel->setMute(c.mute);
         channel->setPaused(false);
-        const std::vector<float> out = kit.Render(2048);
-        EXPECT_EQ(out[100 * 2], c.expected);
-        EXPECT_EQ(out[1500 * 2], c.expected);
+        const std::vector<float> out = kit.Render(10240);
+        EXPECT_NEAR(out[100 * 2], c.at100, 1e-4f);
+        EXPECT_NEAR(out[5000 * 2], c.at5000, 1e-4f);
+        EXPECT_NEAR(out[9000 * 2], c.at9000, 1e-4f);
+        bool playing = false;
+        channel->isPlaying(&playing);
+        EXPECT_EQ(playing, !c.endsByItself);
+        if (c.endsByItself)
+            continue;
         float frequency = 1.0f, volume = 0.0f;
         bool muted = !c.mute;
         channel->getFrequency(&frequency);

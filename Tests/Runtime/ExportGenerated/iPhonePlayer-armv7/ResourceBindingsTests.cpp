@@ -1,13 +1,16 @@
 // The resource, preference, layer, asset-bundle and keyboard calls from
 // script code: loads by path and type through a resource manager the tests
 // fill, preferences and keyboards through a shell of the tests, and every
-// call with nulls and destroyed objects.
+// call with nulls and destroyed objects; the keyboard calls once more over
+// the player's own keyboard shell.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
 #include "BindingCalls.h"
+#include "Classes/UI/KeyboardDelegate.h"
+#include "Classes/UI/KeyboardShell.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -251,6 +254,56 @@ TEST_F(ShellBindings, TheLegacyKeyboardReleasesItsRecordOnce)
     Services("DestroyKeyboard").Object(keyboard).Invoke();
     EXPECT_EQ(m_Shell.keyboardsDestroyed, 1);
     mono_gchandle_free(pin);
+}
+
+// The player's own keyboard shell under the calls: the script reads the
+// keyboard delegate's text and done flag while it holds its record; once it
+// destroys the record it reads "" and not done, while the keyboard stays
+// open and takes typing; a canceled keyboard reads "" whatever was typed.
+TEST(KeyboardShellBindings, ADestroyedKeyboardReadsEmptyAndNotDoneWhileTheKeyboardStaysOpen)
+{
+    GetTestMonoManager();
+    KeyboardShell shell;
+    SetApplicationShell(&shell);
+    MonoObject* keyboard = Services("OpenKeyboard").String("typed").Invoke();
+    ASSERT_NE(keyboard, nullptr);
+    const uint32_t pin = mono_gchandle_new(keyboard, false);
+    KeyboardDelegate* delegate = GetKeyboardDelegate();
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_TRUE(delegate->GetTextField().firstResponder);
+    delegate->SetTypedText("typed more");
+    EXPECT_EQ(Services("KeyboardText").Object(keyboard).Text(), "typed more");
+    EXPECT_FALSE(Services("KeyboardDone").Object(keyboard).Value<MonoBoolean>());
+
+    Services("DestroyKeyboard").Object(keyboard).Invoke();
+    EXPECT_EQ(Services("KeyboardText").Object(keyboard).Text(), "");
+    EXPECT_FALSE(Services("KeyboardDone").Object(keyboard).Value<MonoBoolean>());
+    EXPECT_TRUE(delegate->IsActive()) << "the keyboard stays open";
+    EXPECT_FALSE(delegate->IsDone());
+    EXPECT_TRUE(delegate->GetTextField().firstResponder);
+    delegate->KeyPressed(KeyboardDelegate::kKeyText, "!");
+    EXPECT_EQ(delegate->GetKeyboardText(false), "typed more!");
+    delegate->Done();
+    EXPECT_FALSE(Services("KeyboardDone").Object(keyboard).Value<MonoBoolean>()) << "no record, never done";
+    mono_gchandle_free(pin);
+
+    MonoObject* canceled = Services("OpenKeyboard").String("start").Invoke();
+    ASSERT_NE(canceled, nullptr);
+    const uint32_t canceledPin = mono_gchandle_new(canceled, false);
+    delegate->SetTypedText("start typing");
+    delegate->Cancel();
+    EXPECT_EQ(Services("KeyboardText").Object(canceled).Text(), "");
+    EXPECT_TRUE(Services("KeyboardDone").Object(canceled).Value<MonoBoolean>());
+    mono_gchandle_free(canceledPin);
+
+    // A level load closes whatever is open.
+    MonoObject* open = Services("OpenKeyboard").String("").Invoke();
+    const uint32_t openPin = mono_gchandle_new(open, false);
+    shell.HideOnScreenKeyboard();
+    EXPECT_TRUE(Services("KeyboardDone").Object(open).Value<MonoBoolean>());
+    EXPECT_FALSE(delegate->GetTextField().firstResponder);
+    mono_gchandle_free(openPin);
+    SetApplicationShell(nullptr);
 }
 
 // ---- Reliability -------------------------------------------------------------------------------------------

@@ -50,6 +50,20 @@ TEST(Emission, AStepThatWrapsCountsBothEndsOfTheCycleAndTheirBursts)
     // 100/s over 0.01 s at the start and 0.02 s at the end: 3 particles' worth.
     EXPECT_NEAR(float(n.timedCount) + state.accumulator, 3.0f, 1e-4f);
     EXPECT_EQ(n.count, n.timedCount + 5u + 7u);
+
+    // A rate rising 0 to 100 over the cycle is sampled at the end of each
+    // part: at 0.01 / 2 for the start (0.5/s) and at the cycle's end (100/s).
+    EmissionModule rising = RateOf(100.0f);
+    rising.rate.minMaxState = kMinMaxCurve;
+    AnimationCurve::KeyframeType keys[2] = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+    for (AnimationCurve::KeyframeType& key : keys)
+        key.inSlope = key.outSlope = 1.0f;
+    rising.rate.maxCurve.AssignKeys(keys, keys + 2);
+    rising.rate.BuildPolynomials();
+    ParticleEmissionState risingState;
+    const EmissionCount r = CalculateEmission(risingState, rising, kStill, 1.98f, 0.01f, 0.03f, 2.0f, kNoLimit);
+    EXPECT_NEAR(float(r.timedCount) + risingState.accumulator, 0.5f * 0.01f + 100.0f * 0.02f, 1e-4f);
+    EXPECT_NEAR(risingState.interval, 1.0f / 2.005f, 1e-4f);
 }
 
 TEST(Emission, BurstsFireOnlyInsideTheStepAndOnlyAsManyAsAreUsed)

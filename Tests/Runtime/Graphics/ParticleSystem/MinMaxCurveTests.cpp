@@ -239,3 +239,29 @@ TEST(MinMaxGradient, RandomColoursNeverQuiteReachTheMaximum)
     MinMaxGradient white;
     EXPECT_EQ(white.Evaluate(0.3f, 9).GetUInt32(), 0xFFFFFFFFu);
 }
+
+TEST(MinMaxGradient, KeyListsAreCollectedForTheGradientsTheModeSamples)
+{
+    MinMaxGradient gradient;
+    gradient.maxGradient.m_NumColorKeys = 3;
+    gradient.maxGradient.m_ColorTimes[0] = 0;
+    gradient.maxGradient.m_ColorTimes[1] = 30000;
+    gradient.maxGradient.m_ColorTimes[2] = 65535;
+    gradient.maxGradient.m_AlphaTimes[0] = 0;
+    gradient.maxGradient.m_AlphaTimes[1] = 65535;
+    const struct
+    {
+        int16_t mode;
+        uint32_t maxCount, minCount;
+    } cases[] = {{kMinMaxGradientGradient, 3, 0}, {kMinMaxGradientTwoGradients, 3, 2}, {kMinMaxGradientTwoColors, 3, 0}};
+    for (const auto& c : cases)
+    {
+        gradient.minMaxState = c.mode;
+        OptimizedGradient maxList, minList;
+        minList.count = 99;
+        gradient.CollectKeyTimes(maxList, minList);
+        EXPECT_EQ(maxList.count, c.maxCount) << c.mode;
+        EXPECT_EQ(minList.count, c.minCount) << c.mode;
+        EXPECT_EQ(maxList.times[1], 30000u) << c.mode;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <fstream>
@@ -15,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoHostileParticles.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
@@ -34,10 +38,11 @@ namespace
 double gClockSeconds = 0.0;
 double ReadTestClock() { return gClockSeconds; }
 
-void StartPlayer(NullGfxDevice& device, int workers)
+void StartPlayer(NullGfxDevice& device, int workers, const DemoDataVariant& variant = DemoDataVariant())
 {
     const std::string folder = MakeDataFolder("ovana-particles");
-    WriteInSubprocess(PlayerClassList(), folder, [](const std::string& out) { return WriteDemoDataFolder(out); });
+    WriteInSubprocess(PlayerClassList(), folder,
+                      [&variant](const std::string& out) { return WriteDemoDataFolder(out, variant); });
     GetMemoryManager().ThreadInitialize(MemoryManager::kMainThreadTempSize);
     InstallFunctionClock(&ReadTestClock);
     SetNativeClassList(PlayerClassList().data(), static_cast<int>(PlayerClassList().size()));
@@ -48,6 +53,19 @@ void StartPlayer(NullGfxDevice& device, int workers)
     SetGfxDevice(&device);
     Check(PlayerInitEngineGraphics(), "PlayerInitEngineGraphics");
     PlayerLoadFirstLevel();
+}
+
+ParticleSystem* FindParticlesNamed(const char* name)
+{
+    std::vector<Object*> found;
+    Object::FindObjectsOfType(ParticleSystem::kClassID, &found);
+    for (Object* object : found)
+    {
+        ParticleSystem* system = static_cast<ParticleSystem*>(object);
+        if (system->GetGameObjectPtr() != nullptr && std::strcmp(system->GetGameObject().GetName(), name) == 0)
+            return system;
+    }
+    return nullptr;
 }
 
 ParticleSystem& DemoParticles()
@@ -167,6 +185,44 @@ void HostileSystemsEndEveryFrame(int workers)
     ExitScenario(0);
 }
 
+// The player on a copy of the demo whose first level also holds the hostile
+// systems, as their file stores them: every frame ends (a frame's steps and
+// its particle-steps are bounded), each system keeps its capacity and the
+// read's limits, and a grow no memory can hold stops the emission.
+void HostileCopyEndsEveryFrame(int workers)
+{
+    // A frame that never ends fails the scenario instead of stalling the suite.
+    alarm(120);
+    LogCapture log;
+    NullGfxDevice device;
+    DemoDataVariant variant;
+    variant.changeObjects = &AddDemoHostileParticles;
+    StartPlayer(device, workers, variant);
+    Frames(120);
+    for (int i = 0; i < kDemoHostileParticlesCount; ++i)
+    {
+        const DemoHostileParticles& c = kDemoHostileParticles[i];
+        ParticleSystem* system = FindParticlesNamed(c.name);
+        Check(system != nullptr, std::string(c.name) + ": loaded");
+        const ParticleSystemMainSettings& settings = system->GetMainSettings();
+        Check(settings.speed == c.readSpeed, std::string(c.name) + ": speed " + std::to_string(settings.speed));
+        Check(settings.lengthInSec == c.readLengthInSec, std::string(c.name) + ": length");
+        Check(system->GetInitialModule().maxNumParticles == c.readMaxNumParticles, std::string(c.name) + ": capacity");
+        const ParticleBuffer& p = system->GetLiveBuffer();
+        Check(p.Count() <= uint32_t(c.readMaxNumParticles), std::string(c.name) + ": within the capacity");
+        for (uint32_t k = 0; k < p.Count(); ++k)
+            Check(std::isfinite(p.lifetime[k]) && p.lifetime[k] >= 0.0f, std::string(c.name) + ": lifetimes");
+        Check(system->IsPlaying(), std::string(c.name) + ": still playing");
+    }
+    // No memory holds 2^31 particles: the system plays on without any.
+    Check(FindParticlesNamed("Particles maxNumParticles 2^31-1 rate 1e12")->GetParticleCount() == 0,
+          "the failed grow emits nothing");
+    // The ordinary demo system beside them plays as ever.
+    Check(FindParticlesNamed("Particles")->GetParticleCount() > 0, "the demo system plays");
+    Check(log.Messages().empty(), "nothing logged: " + (log.Messages().empty() ? std::string() : log.Messages()[0].message));
+    ExitScenario(0);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -201,6 +257,12 @@ TEST_F(ParticlePlayer, HostileValuesEndEveryFrameWithAndWithoutWorkers)
 {
     for (int workers : {0, 8})
         EXPECT_EXIT(HostileSystemsEndEveryFrame(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
+}
+
+TEST_F(ParticlePlayer, AHostileCopyOfTheDemoEndsEveryFrameWithAndWithoutWorkers)
+{
+    for (int workers : {0, 8})
+        EXPECT_EXIT(HostileCopyEndsEveryFrame(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
 }
 
 TEST_F(ParticlePlayer, FramesOfAGrownSystemMakeNoHeapCall)

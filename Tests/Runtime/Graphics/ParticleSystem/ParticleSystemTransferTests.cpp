@@ -9,6 +9,7 @@
 #include "ParticleTestEnvironment.h"
 #include "Runtime/Serialize/ByteVector.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
@@ -65,6 +66,62 @@ TEST_F(ParticleSystemTransfer, WrittenBytesReadBackToTheSameBytes)
     EXPECT_EQ(copy.GetInitialModule().startColor.maxGradient.m_Keys[1].GetUInt32(), ColorRGBA8(10, 20, 30, 40).GetUInt32());
     // A system just read is not taken for predictable until it is awoken.
     EXPECT_TRUE(copy.GetRuntime().settingsChanged);
+}
+
+// The type tree names every field and type as files store them: the main
+// settings inline, the sixteen modules under their own names, the composite
+// values under theirs.
+TEST_F(ParticleSystemTransfer, TheTypeTreeNamesTheStoredFieldsAndTypes)
+{
+    ParticleSystem& system = MakeSystem();
+    TypeTree tree;
+    BuildTypeTreeForObject(system, tree);
+    std::string fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields += child.m_Name + (child.m_Name == child.m_Type ? "" : ":" + child.m_Type) + " ";
+    EXPECT_EQ(fields,
+              "m_GameObject:PPtr<GameObject> lengthInSec:float startDelay:float speed:float randomSeed:UInt32 "
+              "looping:bool prewarm:bool playOnAwake:bool moveWithTransform:bool InitialModule ShapeModule "
+              "EmissionModule SizeModule RotationModule ColorModule UVModule VelocityModule ForceModule "
+              "ExternalForcesModule ClampVelocityModule SizeBySpeedModule RotationBySpeedModule ColorBySpeedModule "
+              "CollisionModule SubModule ");
+    std::string emission;
+    for (const TypeTree& child : TypeTree::FindByPath(tree, "EmissionModule")->m_Children)
+        emission += child.m_Name + " ";
+    EXPECT_EQ(emission, "enabled m_Type rate cnt0 cnt1 cnt2 cnt3 time0 time1 time2 time3 m_BurstCount ");
+    const struct
+    {
+        const char* path;
+        const char* type;
+    } types[] = {
+        {"InitialModule.startLifetime", "MinMaxCurve"},
+        {"InitialModule.startLifetime.maxCurve", "AnimationCurve"},
+        {"InitialModule.startLifetime.minMaxState", "SInt16"},
+        {"InitialModule.startColor", "MinMaxGradient"},
+        {"InitialModule.startColor.maxGradient", "GradientNEW"},
+        {"InitialModule.startColor.maxGradient.key7", "ColorRGBA"},
+        {"InitialModule.startColor.maxGradient.atime7", "UInt16"},
+        {"InitialModule.startColor.maxGradient.m_NumAlphaKeys", "UInt8"},
+        {"InitialModule.startColor.minColor", "ColorRGBA"},
+        {"InitialModule.maxNumParticles", "int"},
+        {"EmissionModule.m_Type", "int"},
+        {"ShapeModule.type", "int"},
+        {"ShapeModule.placementMode", "int"},
+        {"UVModule.rowIndex", "int"},
+        {"CollisionModule.type", "int"},
+        {"CollisionModule.quality", "int"},
+        {"EmissionModule.cnt3", "UInt16"},
+        {"EmissionModule.m_BurstCount", "UInt8"},
+        {"CollisionModule.collidesWith", "BitField"},
+        {"SubModule.subEmitterDeath1", "PPtr<ParticleSystem>"},
+        {"SubModule.subEmitterDeath1.m_PathID", "SInt32"},
+    };
+    for (const auto& t : types)
+    {
+        const TypeTree* node = TypeTree::FindByPath(tree, t.path);
+        ASSERT_NE(node, nullptr) << t.path;
+        EXPECT_EQ(node->m_Type, t.type) << t.path;
+    }
 }
 
 TEST_F(ParticleSystemTransfer, TheEmissionStoresItsCountsBeforeItsTimes)

@@ -8,7 +8,9 @@
 #include <limits>
 
 #include "ParticleTestEnvironment.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace
@@ -231,6 +233,22 @@ TEST_F(ParticleSystemUpdate, ALifetimeOfZeroGivesAnAgeOfZeroNotNaN)
     buffer.startLifetime[0] = 2.0f;
     buffer.lifetime[0] = 0.5f;
     EXPECT_FLOAT_EQ(NormalizedAge(buffer, 0), 0.75f);
+
+    // A lifetime curve at 0 (its scalar is checked, its keys are not) starts
+    // a burst particle that lives until the next step with a start of 0.
+    ParticleSystem& system = MakeSystem();
+    SetBurst(system, 1);
+    MinMaxCurve& lifetime = system.GetInitialModule().startLifetime;
+    lifetime.minMaxState = kMinMaxCurve;
+    const AnimationCurve::KeyframeType keys[2] = {{0.0f, 0.0f}, {1.0f, 0.0f}};
+    lifetime.maxCurve.AssignKeys(keys, keys + 2);
+    lifetime.BuildPolynomials();
+    ParticleSystem::UpdateSystem(system, 0.02f, false);
+    ASSERT_EQ(system.GetParticleCount(), 1u);
+    EXPECT_EQ(system.GetLiveBuffer().startLifetime[0], 0.0f);
+    EXPECT_EQ(NormalizedAge(system.GetLiveBuffer(), 0), 0.0f);
+    ParticleSystem::UpdateSystem(system, 0.02f, false);
+    EXPECT_EQ(system.GetParticleCount(), 0u);
 }
 
 TEST(RaycastBudget, HighQualityTakesItsCountAndLowQualityCastsEveryFifthFrame)
@@ -253,6 +271,46 @@ TEST(RaycastBudget, HighQualityTakesItsCountAndLowQualityCastsEveryFifthFrame)
         casting += low.budget > 0 ? 'x' : '.';
     }
     EXPECT_EQ(casting, "....x....x");
+}
+
+// The frame shares the quality level's budget between all systems that
+// collide with the world: high quality takes its count outside the share,
+// the others split what is left, and a system without world collision casts none.
+TEST_F(ParticleSystemUpdate, TheFramesRaycastBudgetIsSharedByTheCollidingSystems)
+{
+    ScopedObjectOf<QualitySettings> quality;
+    quality->Reset();
+    quality->GetLevelsForEditing()[size_t(quality->GetCurrentIndex())].particleRaycastBudget = 10;
+    SetManagerPtrInContext(kQualitySettings, quality.get());
+    const struct
+    {
+        bool world;
+        int quality;
+        uint32_t particles;
+        int budget;
+    } cases[] = {{true, 0, 50, 50}, {true, 1, 3, 3}, {true, 1, 20, 7}, {false, 1, 40, 0}, {true, 1, 0, 0}};
+    std::vector<ParticleSystem*> systems;
+    for (const auto& c : cases)
+    {
+        ParticleSystem& system = MakeSystem();
+        CollisionModule& collision = system.GetCollisionModule();
+        collision.enabled = true;
+        collision.type = c.world ? CollisionModule::kWorld : CollisionModule::kPlanes;
+        collision.quality = c.quality;
+        ParticleBuffer& p = system.GetLiveBuffer();
+        ASSERT_TRUE(p.SetCount(c.particles));
+        for (uint32_t i = 0; i < c.particles; ++i)
+        {
+            p.position[i] = p.velocity[i] = p.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+            p.lifetime[i] = p.startLifetime[i] = 100.0f;
+        }
+        systems.push_back(&system);
+    }
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::SyncJobs();
+    SetManagerPtrInContext(kQualitySettings, nullptr);
+    for (size_t i = 0; i < systems.size(); ++i)
+        EXPECT_EQ(systems[i]->GetRuntime().raycastBudget, cases[i].budget) << "system " << i;
 }
 
 TEST(ParticleBuffer, OptionalArraysAreSwitchedOnWithTheirStartValues)

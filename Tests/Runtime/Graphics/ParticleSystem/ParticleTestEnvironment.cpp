@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Tests/TestSupport/TestEnvironment.h"
 
 DECLARE_CLASS_ENTRY(Transform)
@@ -12,7 +13,9 @@ namespace
 void StartParticles()
 {
     ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform).Add(kParticleSystemEntries, kParticleSystemEntryCount);
+    entries.Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_QualitySettings)
+        .Add(kParticleSystemEntries, kParticleSystemEntryCount);
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();

@@ -1,0 +1,30 @@
+#pragma once
+// A copy of the demo whose first level holds, besides "Particles", one more
+// system for each value a damaged or hostile file can store in a particle
+// system: a speed beyond any frame, not a number or endless, an endless
+// cycle, the largest capacity (alone and with a rate no memory can hold),
+// and a curve mode no system knows. The player's tests and the fuzz seeds
+// are written from it.
+
+#include <cstdint>
+#include <string>
+
+class DemoDataBuild;
+
+struct DemoHostileParticles
+{
+    // The game object's name; it says what its system holds.
+    const char* name;
+    // What a read of the file makes of the stored value.
+    float readSpeed;
+    float readLengthInSec;
+    int32_t readMaxNumParticles;
+};
+
+extern const DemoHostileParticles kDemoHostileParticles[];
+extern const int kDemoHostileParticlesCount;
+
+// Every system of the table, each on a game object of its own, placed in fileName.
+void AddDemoHostileParticleSystems(DemoDataBuild& build, const std::string& fileName);
+// Set as a DemoDataVariant's changeObjects: the same in the first level.
+void AddDemoHostileParticles(DemoDataBuild& build);
