@@ -230,49 +230,6 @@ __attribute__((target("avx"))) void WideKernel(const std::uint8_t* position, con
 }
 #endif
 
-#if OVANA_VERTEX_TRANSFORM_AVX
-// Position, normal and two words of extras one after another (the lit,
-// textured vertex): the source vertex is one 256-bit read and the packed
-// vertex one 256-bit write, where the wide kernel reads and writes it in four
-// pieces. The sums are the wide kernel's, so are the bits; the source read
-// is the vertex's own 32 bytes.
-__attribute__((target("avx2"))) void PackedExtrasKernel(const std::uint8_t* position, const std::uint8_t* end,
-                                                          const std::uint8_t*, const Matrix4x4f& matrix,
-                                                          std::uint8_t* out, int stride, const std::uint8_t*)
-{
-    const __m128 c0 = _mm_loadu_ps(matrix.m_Data), c1 = _mm_loadu_ps(matrix.m_Data + 4),
-                 c2 = _mm_loadu_ps(matrix.m_Data + 8);
-    const __m256 wide0 = _mm256_set_m128(c0, c0), wide1 = _mm256_set_m128(c1, c1), wide2 = _mm256_set_m128(c2, c2);
-    const __m256 offsets = _mm256_set_m128(_mm_set1_ps(-0.0f), _mm_loadu_ps(matrix.m_Data + 12));
-    // The source's lanes as the wide kernel reads them: the position with the
-    // normal's x, the normal with the extras' first word.
-    const __m256i spread = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
-    // The packed vertex: the position's and the normal's three lanes, then
-    // the extras, which the blend takes from the source.
-    const __m256i pack = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 6, 7);
-    do
-    {
-        _mm_prefetch(reinterpret_cast<const char*>(position) + kPrefetchAhead, _MM_HINT_T0);
-        const __m256 vertex = _mm256_loadu_ps(reinterpret_cast<const float*>(position));
-        const __m256 pn = _mm256_permutevar8x32_ps(vertex, spread);
-        const __m256 world = _mm256_add_ps(
-            _mm256_add_ps(_mm256_add_ps(offsets, _mm256_mul_ps(wide0, _mm256_permute_ps(pn, 0x00))),
-                          _mm256_mul_ps(wide1, _mm256_permute_ps(pn, 0x55))),
-            _mm256_mul_ps(wide2, _mm256_permute_ps(pn, 0xAA)));
-        _mm256_storeu_ps(reinterpret_cast<float*>(out),
-                         _mm256_blend_ps(_mm256_permutevar8x32_ps(world, pack), vertex, 0xC0));
-        out += 32;
-        position += stride;
-    } while (position < end);
-}
-
-bool ProcessorHasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
-
 // The three tables of six (positions; positions and normals; positions,
 // normals and tangents), each indexed by the extras words.
 #define OVANA_KERNEL_ROW(kernel, normal, tangent)                                                                      \
@@ -451,14 +408,9 @@ void TransformVerticesStridedWith(VertexTransformKernels kernels, const StridedC
     const VertexKernel(&table)[3][6] = kernels == kVertexTransformScalarKernels ? kScalarKernels
                                        : kernels == kVertexTransformWideKernels && ProcessorHasAvx() ? kWideKernels
                                                                                                      : kVectorKernels;
-    VertexKernel kernel = table[path.table][path.extraWords];
+    const VertexKernel kernel = table[path.table][path.extraWords];
     const std::uint8_t* positions = Bytes(position);
     const std::uint8_t* extras = hasColor ? Bytes(color) : hasUV ? Bytes(uv) : hasUV2 ? Bytes(uv2) : positions;
-#if OVANA_VERTEX_TRANSFORM_AVX
-    if (kernels == kVertexTransformWideKernels && path.table == kVertexTransformPositionsNormals &&
-        path.extraWords == 2 && extras == positions + 24 && position.stride >= 32 && ProcessorHasAvx2())
-        kernel = &PackedExtrasKernel;
-#endif
     const std::uint8_t* tangents = hasTangent ? Bytes(tangent) : positions;
     const int stride = position.stride;
     const int outStride = PackedVertexSize(hasNormal, hasColor, hasUV, hasUV2, hasTangent);

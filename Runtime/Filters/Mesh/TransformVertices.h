@@ -9,8 +9,7 @@
 // three tables of kernels (indexed by the words of colour and texture
 // coordinates per vertex), which read every channel with the position's
 // stride and pass directions through the matrix's own 3x3 (with AVX, a
-// vertex's position and normal in one 256-bit vector; with AVX2, a vertex of
-// position, normal and uv read and written whole); everything else
+// vertex's position and normal in one 256-bit vector); everything else
 // goes through the general loop, which honours each channel's stride and
 // removes a uniform scale from directions.
 //

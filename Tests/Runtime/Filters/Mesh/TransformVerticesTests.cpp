@@ -245,36 +245,30 @@ TEST(TransformVerticesStrided, ChoosesItsTableEntryOrTheGeneralLoopByTheWantedCh
 TEST(TransformVerticesStrided, KernelsMatchTheWrittenOrderOfOperationsBitForBit)
 {
     // Every channel set the tables take, on a stream laid out with every
-    // channel (so extras and tangents lie where the full layout puts them)
-    // and on one holding exactly the wanted channels (where position, normal
-    // and uv make one 32-byte vertex).
+    // channel (so extras and tangents lie where the full layout puts them).
     const unsigned kVertices = 7;
+    std::vector<std::uint8_t> source(std::size_t(kVertices) * kFullStride);
+    FillVertices(source.data(), source.size());
     const Matrix4x4f matrix = AwkwardMatrix();
     std::set<std::pair<int, int>> entries;
-    for (bool packedSource : {false, true})
-        for (std::uint32_t mask = 0; mask < (1u << kChannelCount); mask += 2)
+    for (std::uint32_t mask = 0; mask < (1u << kChannelCount); mask += 2)
+    {
+        if (PathOf(mask, false).table == kVertexTransformGeneralLoop)
+            continue;
+        entries.insert({PathOf(mask, false).table, PathOf(mask, false).extraWords});
+        const int outStride = PackedSize(mask);
+        std::vector<std::uint8_t> expected(std::size_t(kVertices) * outStride);
+        for (unsigned v = 0; v < kVertices; ++v)
+            ReferenceKernelVertex(matrix, &source[v * kFullStride], kOffsets, mask, &expected[v * outStride]);
+        const Channels channels = ChannelsOf(source.data(), kOffsets, kFullStride, mask);
+        for (VertexTransformKernels kernels : kKernelFamilies)
         {
-            if (PathOf(mask, false).table == kVertexTransformGeneralLoop)
-                continue;
-            entries.insert({PathOf(mask, false).table, PathOf(mask, false).extraWords});
-            const PackedLayout packed(mask);
-            const int* offsets = packedSource ? packed.offsets : kOffsets;
-            const int stride = packedSource ? packed.stride : kFullStride;
-            std::vector<std::uint8_t> source(std::size_t(kVertices) * stride);
-            FillVertices(source.data(), source.size());
-            const int outStride = PackedSize(mask);
-            std::vector<std::uint8_t> expected(std::size_t(kVertices) * outStride);
-            for (unsigned v = 0; v < kVertices; ++v)
-                ReferenceKernelVertex(matrix, &source[v * stride], offsets, mask, &expected[v * outStride]);
-            const Channels channels = ChannelsOf(source.data(), offsets, stride, mask);
-            for (VertexTransformKernels kernels : kKernelFamilies)
-            {
-                std::vector<std::uint8_t> out(expected.size(), 0xAB);
-                Transform(kernels, channels, out.data(), matrix, kVertices, false);
-                EXPECT_EQ(0, std::memcmp(out.data(), expected.data(), out.size()))
-                    << "channel mask " << mask << FamilyName(kernels) << (packedSource ? " (packed source)" : "");
-            }
+            std::vector<std::uint8_t> out(expected.size(), 0xAB);
+            Transform(kernels, channels, out.data(), matrix, kVertices, false);
+            EXPECT_EQ(0, std::memcmp(out.data(), expected.data(), out.size()))
+                << "channel mask " << mask << FamilyName(kernels);
         }
+    }
     EXPECT_EQ(entries.size(), 18u) << "three tables of six entries, each run";
 }
 
@@ -303,7 +297,9 @@ TEST(TransformVerticesStrided, SignedZerosInfinitiesAndNaNsGiveTheScalarBitsInEv
     const float entries[16] = {-1.0f, 0.0f, -0.0f, 0.0f, 0.0f, 2.0f, -0.0f, 0.0f,
                                -0.0f, 0.5f, -3.0f, 0.0f, -0.0f, 0.0f, -0.0f, 1.0f};
     std::memcpy(matrix.m_Data, entries, sizeof(entries));
-    const auto check = [&](const Channels& channels, std::uint32_t mask) {
+    for (std::uint32_t mask : {Mask({kNormal}), Mask({kNormal, kUV}), Mask({kNormal, kColor, kUV, kUV2, kTangent})})
+    {
+        const Channels channels = ChannelsOf(source.data(), kOffsets, kFullStride, mask);
         std::vector<std::uint8_t> expected(std::size_t(kVertices) * PackedSize(mask));
         Transform(kVertexTransformScalarKernels, channels, expected.data(), matrix, kVertices, false);
         for (VertexTransformKernels kernels : kKernelFamilies)
@@ -313,18 +309,7 @@ TEST(TransformVerticesStrided, SignedZerosInfinitiesAndNaNsGiveTheScalarBitsInEv
             EXPECT_EQ(0, std::memcmp(out.data(), expected.data(), out.size()))
                 << "channel mask " << mask << FamilyName(kernels);
         }
-    };
-    for (std::uint32_t mask : {Mask({kNormal}), Mask({kNormal, kUV}), Mask({kNormal, kColor, kUV, kUV2, kTangent})})
-        check(ChannelsOf(source.data(), kOffsets, kFullStride, mask), mask);
-    // The same vertices packed as position, normal and uv, read whole with AVX2.
-    const std::uint32_t lit = Mask({kNormal, kUV});
-    const PackedLayout layout(lit);
-    std::vector<std::uint8_t> packed(std::size_t(kVertices) * layout.stride);
-    for (unsigned v = 0; v < kVertices; ++v)
-        for (int c : {kPosition, kNormal, kUV})
-            std::memcpy(&packed[v * layout.stride + layout.offsets[c]], &source[v * kFullStride + kOffsets[c]],
-                        std::size_t(kSizes[c]));
-    check(ChannelsOf(packed.data(), layout.offsets, layout.stride, lit), lit);
+    }
 }
 
 TEST(TransformVerticesStrided, NoVerticesWriteNothingOnEitherPath)
