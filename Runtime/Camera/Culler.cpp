@@ -1,4 +1,5 @@
-// Sections: render nesting and the culler set; the culler; flushing.
+// Sections: render nesting and the culler set; copying transform information;
+// the culler; flushing.
 #include "Runtime/Camera/Culler.h"
 
 #include <set>
@@ -17,6 +18,27 @@ std::set<Culler*>& GetCullers()
 {
     static std::set<Culler*> cullers;
     return cullers;
+}
+
+// ---- Copying transform information ---------------------------------------------------------------
+void CopyRecord(VisibleNode& node, const AABB& bounds, const SceneTransformRecord& record)
+{
+    node.worldAABB = bounds;
+    node.worldMatrix = record.worldMatrix;
+    node.localAABB = record.localAABB;
+    node.inverseScale = record.inverseScale;
+    node.transformType = record.transformType;
+}
+
+// Refreshes dirty transform information first.
+void CopyFromRenderer(VisibleNode& node)
+{
+    BaseRenderer& renderer = *node.renderer;
+    node.worldAABB = renderer.GetWorldAABB();
+    node.worldMatrix = renderer.GetWorldMatrix();
+    node.localAABB = renderer.GetLocalAABB();
+    node.inverseScale = renderer.GetInverseUniformScale();
+    node.transformType = renderer.GetTransformType();
 }
 
 const char kFlushWhileRendering[] =
@@ -63,12 +85,7 @@ bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB& bo
     {
         // Scene nodes are output before any callback of the cull runs.
         culler.m_RecordStoresAtCopy = culler.m_Scene->GetRecordStoreCount();
-        const SceneTransformRecord& record = culler.m_Scene->GetRendererTransform(handle);
-        visible.worldAABB = bounds;
-        visible.worldMatrix = record.worldMatrix;
-        visible.localAABB = record.localAABB;
-        visible.inverseScale = record.inverseScale;
-        visible.transformType = record.transformType;
+        CopyRecord(visible, bounds, culler.m_Scene->GetRendererTransform(handle));
     }
     else
         ++culler.m_IntermediateCount;
@@ -140,22 +157,10 @@ void Culler::CopyChangedTransformInformation(OvanaScene& scene, bool recordsStor
         if (handle >= 0 && handle < scene.GetNodeCount() && !scene.GetRendererNode(handle).dirtyQueued)
         {
             if (recordsStored)
-            {
-                const SceneTransformRecord& record = scene.GetRendererTransform(handle);
-                node.worldAABB = scene.GetRendererAABB(handle);
-                node.worldMatrix = record.worldMatrix;
-                node.localAABB = record.localAABB;
-                node.inverseScale = record.inverseScale;
-                node.transformType = record.transformType;
-            }
+                CopyRecord(node, scene.GetRendererAABB(handle), scene.GetRendererTransform(handle));
             continue;
         }
-        BaseRenderer& renderer = *node.renderer;
-        node.worldAABB = renderer.GetWorldAABB();
-        node.worldMatrix = renderer.GetWorldMatrix();
-        node.localAABB = renderer.GetLocalAABB();
-        node.inverseScale = renderer.GetInverseUniformScale();
-        node.transformType = renderer.GetTransformType();
+        CopyFromRenderer(node);
     }
 }
 
