@@ -31,8 +31,15 @@ BatchedKind* FindBatchedKind(RendererType kind)
 void NullBatchGroupRenderer::RenderMultiple(const BatchInstance* instances, size_t count,
                                             const ChannelAssigns& channels)
 {
+    // The renderers of a group lie anywhere in memory: each is asked for a
+    // few draws before its own.
+    const size_t kPrefetchAhead = 8;
     for (size_t i = 0; i < count; ++i)
+    {
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(instances[i + kPrefetchAhead].renderer);
         RenderBatchInstance(instances[i], channels);
+    }
 }
 
 bool IsBatchedRendererKind(RendererType kind)

@@ -41,8 +41,6 @@ struct BatchKeyCommon
     Vector4f lightmapTilingOffset;
 };
 
-// A statically batched renderer's vertices carry their lightmap placement.
-Vector4f LightmapTilingOffsetOf(const RenderObjectData& entry);
 BatchKeyCommon MakeBatchKeyCommon(const RenderObjectData& entry, const ForwardObjectRecord& object, int passIndex);
 // Inverse scales within 0.000001, LOD fades within 0.0625, the tiling and
 // offset exactly equal, everything else the same.
