@@ -240,7 +240,7 @@ void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state,
     settings.noAddPasses = !vertexLit && !chosen.HasForwardAdd();
     object.lightBlockOffset = int32_t(loop.lightBlock.GetSize());
     if (state.lights != nullptr)
-        FindForwardLightsForObject(*state.lights, node, settings, loop.lightBlock, loop.scratchBlock);
+        FindForwardLightsForObject(*state.lights, node, entry.layer, settings, loop.lightBlock, loop.scratchBlock);
     else
         AppendEmptyLightBlock(loop.lightBlock, settings.ambient);
     ShareLightBlock(loop.lightBlock, keptBlock, object);

@@ -117,17 +117,23 @@ uint8_t RenderObjectFlagsOf(const BaseRenderer& renderer)
 }
 
 // Visible nodes are read in order, their renderers all over memory: each
-// renderer's lines are asked for a few nodes before they are read.
-const size_t kPrefetchQueuedRendererAhead = 6;
+// renderer component's lines (a few around its renderer part) are asked for
+// some nodes before they are read, and once they are there, the renderer
+// asks for what it reads elsewhere (its game object, its material slots).
+const size_t kPrefetchQueuedRendererAhead = 12;
+const size_t kPrefetchQueueDataAhead = 6;
 
-__attribute__((always_inline)) inline void PrefetchQueuedRenderer(const VisibleNodes& nodes, size_t index)
+__attribute__((always_inline)) inline void PrefetchQueuedRenderers(const VisibleNodes& nodes, size_t index)
 {
-    if (index + kPrefetchQueuedRendererAhead >= nodes.size())
-        return;
-    const char* renderer = reinterpret_cast<const char*>(nodes[index + kPrefetchQueuedRendererAhead].renderer);
-    __builtin_prefetch(renderer);
-    __builtin_prefetch(renderer + 64);
-    __builtin_prefetch(renderer + 128);
+    if (index + kPrefetchQueuedRendererAhead < nodes.size())
+    {
+        const char* renderer = reinterpret_cast<const char*>(nodes[index + kPrefetchQueuedRendererAhead].renderer);
+        for (int offset = -64; offset <= 320; offset += 64)
+            __builtin_prefetch(renderer + offset);
+    }
+    if (index + kPrefetchQueueDataAhead < nodes.size())
+        if (const BaseRenderer* renderer = nodes[index + kPrefetchQueueDataAhead].renderer)
+            renderer->PrefetchQueueData();
 }
 } // namespace
 
@@ -138,7 +144,7 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
     const size_t nodeCount = nodes.size();
     for (size_t n = 0; n < nodeCount; ++n)
     {
-        PrefetchQueuedRenderer(nodes, n);
+        PrefetchQueuedRenderers(nodes, n);
         VisibleNode& node = nodes[n];
         // A renderer scaled to zero.
         if (!std::isfinite(node.inverseScale) || node.renderer == nullptr)
@@ -153,6 +159,7 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
         const Vector4f tilingOffset =
             batch == 0 ? renderer.GetLightmapTilingOffset() : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
         const uint8_t flags = RenderObjectFlagsOf(renderer);
+        const uint32_t layer = renderer.GetLayer();
         for (int i = 0; i < count; ++i)
         {
             const ResolvedSlot& slot = ResolveSlot(resolved, renderer.GetMaterialPPtr(i));
@@ -178,6 +185,7 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
             entry.lightmapIndex = uint16_t(renderer.GetLightmapIndex());
             entry.rendererType = uint8_t(renderer.GetRendererType());
             entry.flags = flags;
+            entry.layer = layer;
         }
     }
 }

@@ -53,6 +53,8 @@ struct RenderObjectData
     uint16_t lightmapIndex;
     uint8_t rendererType;
     uint8_t flags;
+    // The renderer's layer, which light selection masks by.
+    uint32_t layer;
 };
 using RenderObjectDataContainer = dynamic_array<RenderObjectData>;
 
