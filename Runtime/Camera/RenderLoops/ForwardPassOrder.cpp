@@ -31,14 +31,6 @@ uint32_t AscendingBits(float distance)
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-uint64_t Mix(uint64_t value)
-{
-    value ^= value >> 31;
-    value *= 0x7FB5D329728EA185ull;
-    value ^= value >> 27;
-    value *= 0x81DADEF4BC2DD44Dull;
-    return value ^ (value >> 33);
-}
 
 const size_t kInitialSlots = 64;
 const int kDigitBits = 8;
@@ -68,9 +60,13 @@ void ForwardPassSorter::NextStamp()
 
 namespace
 {
+// Independent products, so the four fields hash in parallel; the high half
+// folded down, as the table takes the low bits.
 uint64_t HashOf(uint64_t major, uint64_t batch, uint64_t identity, uint32_t passIndex)
 {
-    return Mix(major ^ Mix(batch ^ Mix(identity ^ (uint64_t(passIndex) << 40))));
+    const uint64_t h = (major * 0x9E3779B97F4A7C15ull) ^ (batch * 0xC2B2AE3D27D4EB4Full) ^
+                       (identity * 0x165667B19E3779F9ull) ^ (uint64_t(passIndex) * 0xD6E8FEB86659FD93ull);
+    return h ^ (h >> 29) ^ (h >> 47);
 }
 } // namespace
 

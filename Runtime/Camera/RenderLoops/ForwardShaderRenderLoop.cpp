@@ -337,6 +337,10 @@ bool SameLights(const ObjectLightBlock* a, const ObjectLightBlock* b)
 {
     if (a == nullptr || b == nullptr)
         return false;
+    // Objects share equal blocks: a block matches itself unless a fade's
+    // difference from itself is not below the tolerance (not finite).
+    if (a == b)
+        return std::isfinite(a->pixelFade) && std::isfinite(a->vertexFade);
     if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount ||
         a->vertexLightCount != b->vertexLightCount)
         return false;
@@ -370,10 +374,12 @@ ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord
 // Sorted passes visit their entries in no order of memory, and in a large
 // scene each visit misses the caches and the address translation. Drawing a
 // pass does too much work for the processor to overlap those misses, so the
-// entries and object records are first copied in sorted order by a loop
-// that does nothing else (its misses overlap), each asked for a few passes
-// before it is read; drawing then reads its passes in order.
-const size_t kPrefetchGatherAhead = 16;
+// entries, their nodes' matrices and the object records are first copied in
+// sorted order by a loop that does nothing else (its misses overlap), each
+// asked for a few passes before it is read (the node once its entry is
+// there); drawing then reads its passes in order.
+const size_t kPrefetchEntryAhead = 16;
+const size_t kPrefetchNodeAhead = 8;
 
 void GatherDraws(ForwardShaderRenderLoop& loop)
 {
@@ -385,17 +391,24 @@ void GatherDraws(ForwardShaderRenderLoop& loop)
     ForwardDraw* draws = loop.draws.data();
     for (size_t k = 0; k < count; ++k)
     {
-        if (k + kPrefetchGatherAhead < count)
+        if (k + kPrefetchEntryAhead < count)
         {
-            const int32_t ahead = passes[k + kPrefetchGatherAhead].objectIndex;
+            const int32_t ahead = passes[k + kPrefetchEntryAhead].objectIndex;
             const char* entry = reinterpret_cast<const char*>(entries + ahead);
             __builtin_prefetch(entry);
-            __builtin_prefetch(entry + 64);
             __builtin_prefetch(entry + sizeof(RenderObjectData) - 1);
             __builtin_prefetch(objects + ahead);
         }
+        if (k + kPrefetchNodeAhead < count)
+        {
+            const char* node = reinterpret_cast<const char*>(entries[passes[k + kPrefetchNodeAhead].objectIndex].visibleNode);
+            __builtin_prefetch(node);
+            __builtin_prefetch(node + sizeof(Matrix4x4f) - 1);
+        }
         const ForwardPassRecord record = passes[k];
-        draws[k].entry = entries[record.objectIndex];
+        const RenderObjectData& entry = entries[record.objectIndex];
+        draws[k].worldMatrix = entry.visibleNode->worldMatrix;
+        draws[k].entry = entry;
         draws[k].object = objects[record.objectIndex];
         draws[k].record = record;
     }
@@ -504,12 +517,13 @@ void RenderForwardShadowMaps(ForwardShaderRenderLoop& loop, Light* mainShadowLig
     SetNoShadowKeywords();
 }
 
-void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& entry, const ObjectLightBlock& block,
+void DrawAdditivePass(ForwardShaderRenderLoop& loop, const ForwardDraw& draw, const ObjectLightBlock& block,
                       int pass, int subShader, const int scissor[4], bool scissorWasOn, bool receivesShadows,
                       const ForwardShadows& shadows)
 {
     RenderLoop& renderLoop = *loop.renderLoop;
     GfxDevice& device = GetGfxDevice();
+    const RenderObjectData& entry = draw.entry;
     Light* const* lights = block.GetPixelLights();
     for (int k = 0; k < block.pixelLightCount; ++k)
     {
@@ -531,7 +545,7 @@ void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& ent
         const ChannelAssigns* channels = SetPassWithShader(*entry.material, pass, *entry.shader, subShader);
         if (channels != nullptr)
         {
-            SetupObjectMatrix(entry.worldMatrix, entry.transformType);
+            SetupObjectMatrix(draw.worldMatrix, entry.transformType);
             entry.renderer->Render(entry.subsetIndex, *channels);
         }
         if (shadowed != nullptr)
@@ -601,7 +615,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
 
         if (lightMode == Prismoda::kLightModeForwardAdd)
         {
-            DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
+            DrawAdditivePass(*this, draw, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
                              shadows);
             submitter.RestoreCustomProperties();
             continue;
@@ -642,7 +656,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             }
             }
         }
-        submitter.Add(entry, channels, custom);
+        submitter.Add(entry, draw.worldMatrix, channels, custom);
         if (lightMode == Prismoda::kLightModeForwardBase)
             SetNoShadowKeywords();
     }

@@ -31,10 +31,12 @@ struct ForwardObjectRecord
     bool receivesShadows = false;
 };
 
-// One pass as drawing reads it: its record with copies of its entry and
-// object record, gathered in sorted order before the draws.
+// One pass as drawing reads it: its record with copies of its entry, its
+// node's world matrix and its object record, gathered in sorted order
+// before the draws.
 struct ForwardDraw
 {
+    Matrix4x4f worldMatrix;
     RenderObjectData entry;
     ForwardObjectRecord object;
     ForwardPassRecord record;

@@ -88,11 +88,12 @@ const ChannelAssigns* PassSubmitter::SetPass(const RenderObjectData& entry, cons
     return m_BatchChannels;
 }
 
-void PassSubmitter::Add(const RenderObjectData& entry, const ChannelAssigns* channels, bool customProperties)
+void PassSubmitter::Add(const RenderObjectData& entry, const Matrix4x4f& worldMatrix, const ChannelAssigns* channels,
+                        bool customProperties)
 {
     if (channels != nullptr)
         m_BatchRenderer.Add(entry.renderer, RendererType(entry.rendererType), entry.subsetIndex, channels,
-                            entry.worldMatrix, entry.transformType);
+                            worldMatrix, entry.transformType);
     if (customProperties)
     {
         m_BatchRenderer.Flush();

@@ -96,7 +96,8 @@ public:
 
     // Adds the draw (none without channels); a renderer's own values stay in
     // the material only for its draw.
-    void Add(const RenderObjectData& entry, const ChannelAssigns* channels, bool customProperties);
+    void Add(const RenderObjectData& entry, const Matrix4x4f& worldMatrix, const ChannelAssigns* channels,
+             bool customProperties);
     // Puts back what the renderer's own values replaced.
     void RestoreCustomProperties() { m_CustomTarget.Restore(); }
 

@@ -116,23 +116,28 @@ uint8_t RenderObjectFlagsOf(const BaseRenderer& renderer)
                    (renderer.GetCustomProperties() != nullptr ? kRenderObjectHasCustomProperties : 0));
 }
 
-// Visible nodes are read in order, their renderers all over memory: each
-// renderer component's lines (a few around its renderer part) are asked for
-// some nodes before they are read, and once they are there, the renderer
-// asks for what it reads elsewhere (its game object, its material slots).
-const size_t kPrefetchQueuedRendererAhead = 12;
-const size_t kPrefetchQueueDataAhead = 6;
+// Visible nodes are read in order, their renderers all over memory. A
+// renderer's first read waits for its lines and their address translation;
+// issued one at a time between the work of filing, those waits add up. So
+// the nodes are filed in runs: a tight loop first asks for the renderer
+// components' lines of the whole run (a few around each renderer part), so
+// that their misses overlap; a second has each renderer ask for what it
+// reads elsewhere (its game object, its material slots), again overlapped;
+// then the run is filed.
+const size_t kQueueRun = 32;
 
-__attribute__((always_inline)) inline void PrefetchQueuedRenderers(const VisibleNodes& nodes, size_t index)
+void PrefetchQueueRun(const VisibleNode* nodes, size_t count)
 {
-    if (index + kPrefetchQueuedRendererAhead < nodes.size())
+    for (size_t i = 0; i < count; ++i)
     {
-        const char* renderer = reinterpret_cast<const char*>(nodes[index + kPrefetchQueuedRendererAhead].renderer);
+        const char* renderer = reinterpret_cast<const char*>(nodes[i].renderer);
+        if (renderer == nullptr)
+            continue;
         for (int offset = -64; offset <= 320; offset += 64)
             __builtin_prefetch(renderer + offset);
     }
-    if (index + kPrefetchQueueDataAhead < nodes.size())
-        if (const BaseRenderer* renderer = nodes[index + kPrefetchQueueDataAhead].renderer)
+    for (size_t i = 0; i < count; ++i)
+        if (const BaseRenderer* renderer = nodes[i].renderer)
             renderer->PrefetchQueueData();
 }
 } // namespace
@@ -144,7 +149,8 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
     const size_t nodeCount = nodes.size();
     for (size_t n = 0; n < nodeCount; ++n)
     {
-        PrefetchQueuedRenderers(nodes, n);
+        if (n % kQueueRun == 0)
+            PrefetchQueueRun(&nodes[n], std::min(kQueueRun, nodeCount - n));
         VisibleNode& node = nodes[n];
         // A renderer scaled to zero.
         if (!std::isfinite(node.inverseScale) || node.renderer == nullptr)
@@ -169,7 +175,6 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
             const int16_t queue = slot.queue;
             RenderObjectDataContainer& list = queue <= kQueueOpaqueLast ? opaque : transparent;
             RenderObjectData& entry = list.push_back();
-            entry.worldMatrix = node.worldMatrix;
             entry.lightmapTilingOffset = tilingOffset;
             entry.material = material;
             entry.shader = slot.shader;

@@ -21,10 +21,10 @@ class Material;
 class Object;
 
 // One material slot of one visible renderer. The sort keys and everything
-// the loops read to draw it are copied in, from the node and the renderer,
-// as the queues are filled: the loops visit entries in sorted order, all
-// over memory, and each visit then reads this record and touches the
-// renderer only to draw.
+// the loops read to draw it but the world matrix (in its node) are copied
+// in, from the node and the renderer, as the queues are filled: the loops
+// visit entries in sorted order, all over memory, and each visit then reads
+// this record and the matrix, and touches the renderer only to draw.
 enum RenderObjectFlags : uint8_t
 {
     kRenderObjectCastsShadows = 1,
@@ -34,8 +34,6 @@ enum RenderObjectFlags : uint8_t
 
 struct RenderObjectData
 {
-    // The node's world matrix and transform type.
-    Matrix4x4f worldMatrix;
     // The renderer's lightmap tiling and offset, (1, 1, 0, 0) when it is
     // statically batched (its vertices carry their lightmap placement).
     Vector4f lightmapTilingOffset;
@@ -46,6 +44,7 @@ struct RenderObjectData
     int32_t staticBatchIndex;
     float sortDistance;
     float negatedViewDepth;
+    // The node's.
     int32_t transformType;
     int16_t queue;
     uint16_t subsetIndex;
