@@ -49,7 +49,8 @@ expect() { line "$1" || fail "$2: no line '$1'"; }
 
 # ---- Cases of the foundation, behaviours added, an empty reference ----
 scene cases --test-scene game-cases
-run cases --frames 10 --frame-time 0.02
+printf '3 key-down 32\n3 key-down 308\n5 key-up 32\n6 key-up 308\n' >"$work/keys.input"
+run cases --frames 10 --frame-time 0.02 --input "$work/keys.input"
 [ "$status" -eq 0 ] || fail "game-cases: exit $status"
 expect "case RangeExcluding(6,0,2) in 6000 draws=0 1 3 4 5" "RangeExcluding never draws 2 and draws every other value"
 expect "case RangeExcluding(5,6,5)=5" "RangeExcluding on a range too small"
@@ -63,6 +64,14 @@ grep -aq "^NullReferenceException: Object reference not set to an instance of an
 grep -aq "at EmptyReferenceProbe.Start ()" <<<"$output" || fail "the null-reference failure does not name the message"
 line "probe empty reference after=reached" && fail "the empty reference: the message went on past the failure"
 expect "probe empty reference frame 5=reached" "the game goes on after the failure"
+# Key steps: down and up in their frames, held between.
+frame_of() { sed -n "s/^probe $1 in frame=//p" <<<"$output" | tr '\n' ' '; }
+space_down=$(frame_of "Space down" | xargs)
+[ -n "$space_down" ] && [ "$(wc -w <<<"$space_down")" = 1 ] || fail "key-down 32: Space went down in frames '$space_down'"
+[ "$(frame_of "Space up")" = "$((space_down + 2)) " ] || fail "key-up 32 two frames later: '$(frame_of "Space up")'"
+[ "$(frame_of "Space held")" = "$space_down $((space_down + 1)) " ] || fail "Space held: '$(frame_of "Space held")'"
+[ "$(frame_of "LeftAlt down")" = "$space_down " ] || fail "key-down 308 with the space bar: '$(frame_of "LeftAlt down")'"
+[ "$(frame_of "LeftAlt up")" = "$((space_down + 3)) " ] || fail "key-up 308: '$(frame_of "LeftAlt up")'"
 
 # ---- The coroutine runner ----
 scene runner --test-scene coroutine-runner

@@ -45,6 +45,7 @@ GameObject* BuildGameCases(GameBuildContext& context, const std::string& file, c
     AddGameBehaviour(context, file, cases, "FoundationCases");
     AddGameBehaviour(context, file, cases, "AddComponentProbe");
     AddGameBehaviour(context, file, cases, "EmptyReferenceProbe");
+    AddGameBehaviour(context, file, cases, "KeyProbe");
     return camera;
 }
 
