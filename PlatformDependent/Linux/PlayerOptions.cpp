@@ -45,6 +45,7 @@ const OptionRecord kOptions[] = {
     {"--log", OptionKind::Text, &PlayerOptions::logFile, nullptr, nullptr},
     {"--capture", OptionKind::Text, &PlayerOptions::frameCaptureFolder, nullptr, nullptr},
     {"--capture-every", OptionKind::Integer, nullptr, &PlayerOptions::captureEvery, nullptr},
+    {"--capture-first", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::captureFirst},
     {"--gfx", OptionKind::Text, &PlayerOptions::gfxDevice, nullptr, nullptr},
     {"--load-levels", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::loadLevels},
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
@@ -71,6 +72,7 @@ const char* PlayerOptionsUsage()
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
            "  --capture DIR        write rendered frames as PNG files into DIR\n"
            "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
+           "  --capture-first      with --capture, write the first frame too (the first level's)\n"
            "  --gfx NAME           the graphics device: gles2 (OpenGL ES 2.0) or gles1 (OpenGL ES 1.1);\n"
            "                       without it the API the player settings' \"targetGlesGraphics\" allows\n"
            "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
