@@ -92,6 +92,9 @@ MonoManager* AddGlobalManagers(DemoDataBuild& build, const GameDataVariant& vari
 }
 
 // ---- The scripts ---------------------------------------------------------------------------------
+// The constants the builder itself names objects by; checked before anything is built.
+const char* const kBuilderConstants[] = {"Tags.Camera", "Layers.Ground"};
+
 // The script manager's image of that file name, or null.
 MonoImage* ImageNamed(MonoManager& manager, const std::string& name)
 {
@@ -119,6 +122,15 @@ bool PrepareScripts(GameBuildContext& context, MonoManager& manager, const GameD
     {
         context.Fail(reason);
         return false;
+    }
+    for (const char* entry : kBuilderConstants)
+    {
+        std::string value;
+        if (!context.constants.Require(entry, value, reason))
+        {
+            context.Fail(reason);
+            return false;
+        }
     }
     AddGameScriptAssets(context.build, kMainData, manager, game, kGameScriptsImage, context.scripts);
     if (!variant.testScene.empty())

@@ -20,5 +20,8 @@ public class FoundationCases : MonoBehaviour
         });
         Probe.Row("RangeExcluding(5,6,5)", () => RandomUtil.RangeExcluding(5, 6, 5));
         Probe.Row("RandomElement of one", () => RandomUtil.RandomElement(new string[] { "only" }));
+        // The builder registered the constants' tags and layers.
+        Probe.Row("layer of Layers.Ground", () => LayerMask.NameToLayer(GameConstants.Layers.Ground));
+        Probe.Row("object tagged Tags.Camera", () => GameObject.FindWithTag(GameConstants.Tags.Camera).name);
     }
 }
