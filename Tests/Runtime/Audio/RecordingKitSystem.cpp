@@ -131,6 +131,10 @@ public:
     {
         return m_Inner->playSound(index, sound, paused, channel);
     }
+    Result playDSP(int index, DSP* dsp, bool paused, Channel** channel) override
+    {
+        return Fails("playDSP") ? KitDouble().failResult : m_Inner->playDSP(index, dsp, paused, channel);
+    }
     Result createDSP(const DSPDescription* description, DSP** dsp) override { return m_Inner->createDSP(description, dsp); }
     Result createReverb(Reverb** reverb) override { return m_Inner->createReverb(reverb); }
     Result getDSPClock(unsigned int* high, unsigned int* low) override { return m_Inner->getDSPClock(high, low); }
