@@ -68,6 +68,9 @@ public:
                              int* bits) override
     {
         const Result result = m_Inner->getSoftwareFormat(sampleRate, format, outputChannels, maxInputChannels, bits);
+        ++KitDouble().softwareFormatQueries;
+        if (KitDouble().sampleRate > 0 && sampleRate != nullptr)
+            *sampleRate = KitDouble().sampleRate;
         if (KitDouble().outputChannels > 0 && outputChannels != nullptr)
             *outputChannels = KitDouble().outputChannels;
         if (KitDouble().maxInputChannels > 0 && maxInputChannels != nullptr)
