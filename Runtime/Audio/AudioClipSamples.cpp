@@ -113,6 +113,16 @@ void ConvertToFloat(int format, const uint8_t* first, const uint8_t* end, float*
         std::memcpy(out, first, size_t(end - first) / sizeof(float) * sizeof(float));
         return;
     }
+    if (format == kFormatPCM16)
+    {
+        for (const uint8_t* at = first; at + 2 <= end; at += 2)
+        {
+            int16_t value;
+            std::memcpy(&value, at, 2);
+            *out++ = float(value) / 32768.0f;
+        }
+        return;
+    }
     const FormatScale* scale = FindScale(format);
     if (scale == nullptr)
     {

@@ -54,6 +54,17 @@ void FloatsToSamples(SoundFormat format, const float* in, size_t count, uint8_t*
         std::memcpy(out, in, count * sizeof(float));
         return;
     }
+    if (format == kFormatPCM16)
+    {
+        // The common format on its own: a clip's whole sample moves through here.
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float steps = std::nearbyint(in[i] * 32768.0f);
+            const int16_t value = steps >= 32767.0f ? int16_t(32767) : steps > -32768.0f ? int16_t(steps) : int16_t(-32768);
+            std::memcpy(out + 2 * i, &value, 2);
+        }
+        return;
+    }
     const IntegerFormat* entry = FindInteger(format);
     if (entry == nullptr)
         return;
@@ -70,6 +81,16 @@ void SamplesToFloats(SoundFormat format, const uint8_t* in, size_t count, float*
     if (format == kFormatPCMFloat)
     {
         std::memcpy(out, in, count * sizeof(float));
+        return;
+    }
+    if (format == kFormatPCM16)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            int16_t value;
+            std::memcpy(&value, in + 2 * i, 2);
+            out[i] = float(value) * (1.0f / 32768.0f);
+        }
         return;
     }
     const IntegerFormat* entry = FindInteger(format);
