@@ -82,7 +82,7 @@ void AudioCustomFilter::CreateDSP()
             SetBypass(true);
         }
     }
-    m_Domain = mono_domain_get();
+    m_Domain.store(mono_domain_get(), std::memory_order_release);
 }
 
 void AudioCustomFilter::Cleanup()
@@ -146,7 +146,7 @@ Result AudioCustomFilter::ReadCallback(DSP* dsp, const float* in, float* out, un
         return kOK;
     filter.m_InCallback.store(1, std::memory_order_relaxed);
     uintptr_t token = 0;
-    if (AttachCurrentThreadToScripting(filter.m_Domain, token))
+    if (AttachCurrentThreadToScripting(filter.m_Domain.load(std::memory_order_acquire), token))
         filter.Process(in, out, length, inChannels);
     if (token != 0)
         DetachScriptingThread();

@@ -64,7 +64,8 @@ private:
     // One script call per piece that fits the filter array.
     void Process(const float* in, float* out, unsigned int length, int inChannels);
 
-    void* m_Domain = nullptr;
+    // Set again on the main thread whenever the unit is asked for, read by the mixer.
+    std::atomic<void*> m_Domain{nullptr};
     AudioKit::DSP* m_DSP = nullptr;
     MonoBehaviour* m_Behaviour;
     std::atomic<int> m_InCallback{0};
