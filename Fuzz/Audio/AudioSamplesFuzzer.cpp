@@ -12,6 +12,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/AudioKitOutput.h"
+#include "Tests/TestSupport/AudioDemandOutput.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -22,23 +23,6 @@ using namespace AudioKit;
 
 namespace
 {
-// Rendered on demand: no mixer thread.
-class DemandOutput : public Output
-{
-public:
-    int GetDriverCount() override { return 1; }
-    void GetDriverCaps(int, unsigned int& caps, SpeakerMode& mode) override
-    {
-        caps = 0;
-        mode = kSpeakerStereo;
-    }
-    Result Open(int, const OutputFormat&, BlockSource&) override { return kOK; }
-    void Close() override {}
-    bool WantsMixerThread() override { return false; }
-    bool WaitForRoom(int) override { return false; }
-    void Submit(const float*) override {}
-};
-
 class FuzzDownload : public WWW
 {
 public:
@@ -67,7 +51,7 @@ struct Reader
     bool Done() const { return at >= size; }
 };
 
-DemandOutput gOutput;
+AudioDemandOutput gOutput;
 AudioManager* gManager = nullptr;
 
 void Start()
