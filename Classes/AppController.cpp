@@ -128,16 +128,16 @@ int StartFrameInterval()
 }
 
 // ---- Start-up -----------------------------------------------------------------------------------------
-AppController::~AppController()
-{
-    if (m_ListensForNotifications)
-        GetNotificationServiceKit().SetListener(nullptr);
-}
-
 bool AppController::ApplicationDidFinishLaunching()
 {
     GetStandardUserDefaults().SetString("phoneLanguage", GetPreferredLanguageTag());
     PrintSelectorLine("-> applicationDidFinishLaunching()");
+    ListenForNotifications();
+    return StartOvana();
+}
+
+void AppController::ListenForNotifications()
+{
     NotificationServiceKit& notifications = GetNotificationServiceKit();
     const NotificationLaunchOptions launch = notifications.GetLaunchOptions();
     if (launch.localNotification)
@@ -145,8 +145,6 @@ bool AppController::ApplicationDidFinishLaunching()
     if (launch.remoteNotification)
         QueueRemoteNotification(*launch.remoteNotification);
     notifications.SetListener(this);
-    m_ListensForNotifications = true;
-    return StartOvana();
 }
 
 bool AppController::StartOvana()

@@ -52,12 +52,14 @@ int StartFrameInterval();
 class AppController : public ScriptedInputListener, public NotificationServiceListener
 {
 public:
-    ~AppController() override;
 
     // -- Start-up. False after a start-up failure, whose line is printed: the
-    // process ends with 1. The notification service's launch notifications
-    // go to their queues, and it tells this controller from then on.
+    // process ends with 1.
     bool ApplicationDidFinishLaunching();
+    // The notification service's launch notifications go to their queues,
+    // and it tells this controller from then on (part of the launch; the
+    // delegate lives for the process, so the kit is never told to stop).
+    void ListenForNotifications();
     bool StartOvana();
     // The first level, then the frame driver (a display link from system 3.1,
     // else the pacing of startRendering).
@@ -118,7 +120,6 @@ private:
     bool m_RecreatingSurface = false;
     int m_FramesRun = 0;
     bool m_ShutDown = false;
-    bool m_ListensForNotifications = false;
     void (*m_GfxDeviceCreated)() = nullptr;
 };
 
