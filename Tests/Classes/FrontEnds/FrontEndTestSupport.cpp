@@ -7,20 +7,10 @@
 #include "Classes/UI/WindowAndViews.h"
 #include "PlatformDependent/Linux/MainRunLoop.h"
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
-
-IMPLEMENT_OBJECT_CLASS_FULL(PauseListener, kConcreteClass, &PauseListener::InitializeClass, nullptr, nullptr)
-
-void PauseListener::InitializeClass()
-{
-    RegisterMessageCallback(kClassID, kOnApplicationPause,
-                            &MessageMethod<PauseListener, bool, &PauseListener::OnApplicationPause>,
-                            kBoolMessageParameter);
-}
 
 namespace
 {

@@ -5,25 +5,7 @@
 // point screen (the root view controller over the GL view), the screen
 // manager, and a behaviour that records the "OnApplicationPause" it hears.
 
-#include <string>
-#include <vector>
-
-#include "Runtime/GameCode/Behaviour.h"
-
-// A behaviour that hears the pause message as a script would: "true" or "false".
-class PauseListener : public Behaviour
-{
-    DECLARE_OBJECT_CLASS(PauseListener, kFirstTestClassID + 0, Behaviour)
-public:
-    PauseListener(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    ~PauseListener() override {}
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-    void OnApplicationPause(bool paused) { heard.push_back(paused ? "true" : "false"); }
-    static void InitializeClass();
-
-    std::vector<std::string> heard;
-};
+#include "Tests/Classes/FrontEnds/PauseListener.h"
 
 class GameObject;
 
