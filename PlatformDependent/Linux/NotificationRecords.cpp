@@ -42,7 +42,10 @@ RemoteNotificationRecord MakeRemoteNotificationRecord(const PlatformDictionary& 
             continue;
         }
         if (!record.userInfo)
+        {
             record.userInfo.emplace();
+            record.userInfo->Reserve(payload.GetCount());
+        }
         record.userInfo->Set(entry.key, entry.value);
     }
     return record;

@@ -51,6 +51,12 @@ void PlatformDictionary::Set(const std::string& key, PlatformValue value)
     m_Entries.push_back({key, std::move(value)});
 }
 
+void PlatformDictionary::Reserve(size_t count)
+{
+    m_Entries.reserve(count);
+    m_Index.reserve(count);
+}
+
 const PlatformValue* PlatformDictionary::Find(const std::string& key) const
 {
     const auto found = m_Index.find(key);

@@ -63,6 +63,8 @@ public:
 
     // A key already present keeps its place and takes the new value.
     void Set(const std::string& key, PlatformValue value);
+    // Room for that many entries without growing.
+    void Reserve(size_t count);
     // Null when the key is not present.
     const PlatformValue* Find(const std::string& key) const;
     size_t GetCount() const { return m_Entries.size(); }
