@@ -6,7 +6,8 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams, the audio kit's mixer and stream
-#   threads, the accelerometer's appends,
+#   threads, the accelerometer's appends, camera frames written on the
+#   capture queue while the main thread reads them,
 #   the player; the planted finaliser-thread race and the coroutines of the
 #   script components, under the runtime's hybrid suspend; eight batched
 #   raycasts at once; particle systems on 1, 4 and 8 job workers),
@@ -87,6 +88,7 @@ filtered_threaded_tests=(
   "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
   "Tests/Runtime/Graphics/ParticleSystem/ParticleSystemTests ParticleSystemUpdate.TheParticlesAreTheSameAtAnyWorkerCount"
   "Tests/Runtime/Input/InputTests MotionReadings.*"
+  "Tests/PlatformDependent/Linux/PlatformKitsTests CameraCapture.FramesFromTheQueueThreadWhileTheMainThreadReads"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.

@@ -1,6 +1,8 @@
 // Seeds for the scripted input fuzzer: well-formed files of every step.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -22,12 +24,8 @@ int main(int argc, char** argv)
     };
     for (std::size_t i = 0; i < sizeof(seeds) / sizeof(seeds[0]); ++i)
     {
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(std::string(argv[1]) + "/seed" + std::to_string(i), {}, seeds[i], std::strlen(seeds[i])))
             return 1;
-        std::fputs(seeds[i], file);
-        std::fclose(file);
     }
     return 0;
 }
