@@ -66,6 +66,13 @@ grep -aq "^NullReferenceException: Object reference not set to an instance of an
 grep -aq "at EmptyReferenceProbe.Start ()" <<<"$output" || fail "the null-reference failure does not name the message"
 line "probe empty reference after=reached" && fail "the empty reference: the message went on past the failure"
 expect "probe empty reference frame 5=reached" "the game goes on after the failure"
+# The field rows the builder stored.
+for row in "field count=5" "field speed=2.5" "field loud=True" "field title=Field rows" "field offset=(1, 2, 3)" \
+           "field steps=3 1 4" "field words=red green blue" "field prefab=Prefab Template active True" \
+           "field view=Main Camera" "field asset=GameGround" "field anchors=Anchor A | Anchor B" \
+           "field holders=Prefab Holder | Cases"; do
+  expect "probe $row" "the builder's field rows"
+done
 # Key steps: down and up in their frames, held between.
 frame_of() { sed -n "s/^probe $1 in frame=//p" <<<"$output" | tr '\n' ' '; }
 space_down=$(frame_of "Space down" | xargs)

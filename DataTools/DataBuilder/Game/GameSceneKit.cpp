@@ -56,6 +56,17 @@ GameObject* AddPlacedObject(DemoDataBuild& build, const std::string& file, const
     return gameObject;
 }
 
+void MakeGameChild(GameObject& parent, GameObject& child)
+{
+    Transform* parentTransform = FindComponent<Transform>(parent);
+    Transform* childTransform = FindComponent<Transform>(child);
+    if (parentTransform == nullptr || childTransform == nullptr)
+        return;
+    parentTransform->GetChildrenInternal().emplace_back();
+    parentTransform->GetChildrenInternal().back().SetInstanceIDUnresolved(childTransform->GetInstanceID());
+    childTransform->GetParentReferenceInternal().SetInstanceIDUnresolved(parentTransform->GetInstanceID());
+}
+
 Component* AddGameComponent(DemoDataBuild& build, const std::string& file, GameObject* gameObject, int classID)
 {
     Component* component = static_cast<Component*>(build.Create(classID));

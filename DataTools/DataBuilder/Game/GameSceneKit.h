@@ -54,6 +54,11 @@ struct GamePlacement
 GameObject* AddPlacedObject(DemoDataBuild& build, const std::string& file, const char* name,
                             const GamePlacement& placement);
 
+// Puts the child's transform under the parent's (the child's local
+// placement stays as given). A prefab is a hierarchy under an inactive
+// holder: it runs nothing in the scene, and Instantiate gives an active copy.
+void MakeGameChild(GameObject& parent, GameObject& child);
+
 // A component of the class on the game object, stored in the file.
 Component* AddGameComponent(DemoDataBuild& build, const std::string& file, GameObject* gameObject, int classID);
 template <class T>

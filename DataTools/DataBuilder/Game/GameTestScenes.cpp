@@ -35,6 +35,36 @@ GameObject* AddTestCamera(GameBuildContext& context, const std::string& file, co
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
+// A probe whose fields the table sets: values, and references to a prefab
+// under an inactive holder, a component, an asset, an array and a list.
+void AddFieldRows(GameBuildContext& context, const std::string& file)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* holder = AddPlacedObject(build, file, "Prefab Holder", GamePlacement());
+    GameObject* prefab = AddPlacedObject(build, file, "Prefab Template", GamePlacement());
+    if (holder == nullptr || prefab == nullptr)
+        return;
+    holder->SetSelfActiveInternal(false);
+    MakeGameChild(*holder, *prefab);
+    AddPlacedObject(build, file, "Anchor A", GamePlacement());
+    AddPlacedObject(build, file, "Anchor B", GamePlacement());
+    MonoBehaviour* probe =
+        AddGameBehaviour(context, file, AddPlacedObject(build, file, "Field Rows", GamePlacement()), "FieldTableProbe");
+    GameFieldRow steps = FieldInt("steps", 0);
+    steps.kind = GameFieldKind::IntArray;
+    steps.numbers = {3, 1, 4};
+    GameFieldRow words = FieldString("words", "red green blue");
+    words.kind = GameFieldKind::StringList;
+    for (GameFieldRow row : {FieldInt("count", 5), FieldFloat("speed", 2.5f), FieldBool("loud", true),
+                             FieldString("title", "Field rows"), FieldVector("offset", {1.0f, 2.0f, 3.0f}), steps,
+                             words, FieldReference("prefab", "Prefab Template", "GameObject"),
+                             FieldReference("view", "Main Camera", "Camera"),
+                             FieldReference("asset", "GameGround", "Material"),
+                             FieldReferenceList("anchors", {{"Anchor A", "Transform"}, {"Anchor B", "Transform"}}),
+                             FieldReferenceList("holders", {{"Prefab Holder", "GameObject"}, {"Cases", "GameObject"}})})
+        context.fields.Add(probe, row);
+}
+
 // ---- The scenes --------------------------------------------------------------------------------------
 // The case runners of the foundation helpers, a probe that adds behaviours no
 // scene uses, and one whose scene reference is left empty.
@@ -46,6 +76,7 @@ GameObject* BuildGameCases(GameBuildContext& context, const std::string& file, c
     AddGameBehaviour(context, file, cases, "AddComponentProbe");
     AddGameBehaviour(context, file, cases, "EmptyReferenceProbe");
     AddGameBehaviour(context, file, cases, "KeyProbe");
+    AddFieldRows(context, file);
     return camera;
 }
 
