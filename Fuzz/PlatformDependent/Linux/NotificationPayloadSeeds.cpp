@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Fuzz/FuzzSeedFile.h"
 #include "Fuzz/PlatformDependent/Linux/NotificationPayloadBytes.h"
 
 namespace
@@ -52,12 +53,8 @@ int main(int argc, char** argv)
     {
         std::vector<std::uint8_t> bytes;
         payload_bytes::WritePayloadBytes(bytes, seeds[i]);
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(std::string(argv[1]) + "/seed" + std::to_string(i), bytes))
             return 1;
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
     }
     return 0;
 }
