@@ -18,6 +18,7 @@
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/MouseEmulation.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -404,6 +405,12 @@ void AppController::DeviceOrientationStep(int orientation)
     if (OvanaWindow* window = GetMainWindow())
         if (window->rootViewController != nullptr)
             AttemptRotationToDeviceOrientation(*window->rootViewController);
+}
+
+void AppController::KeyStep(int keyCode, bool down)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetKeyState(keyCode, down);
 }
 
 void AppController::KeyboardStep(ScriptedInputKind kind, const std::string& text)

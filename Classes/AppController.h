@@ -104,6 +104,7 @@ public:
     void SendMessageStep(const ScriptedInputStep& step) override;
     // The platform rotates the window's root controller when it allows it.
     void DeviceOrientationStep(int orientation) override;
+    void KeyStep(int keyCode, bool down) override;
     // Typing, done and cancel on the open on-screen keyboard.
     void KeyboardStep(ScriptedInputKind kind, const std::string& text) override;
     // The GL view's touches into the touch table, its points mapped to the screen.

@@ -327,6 +327,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "ovana-player: %s\n", error.c_str());
         return 1;
     }
+    gFrameCapture.SetWritesFirstFrame(options.captureFirst);
     if (!options.inputFile.empty())
     {
         std::vector<ScriptedInputStep> steps;
