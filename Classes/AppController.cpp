@@ -12,11 +12,13 @@
 #include "Classes/UI/WindowAndViews.h"
 #include "PlatformDependent/Linux/FrameDriver.h"
 #include "PlatformDependent/Linux/MotionInput.h"
+#include "PlatformDependent/Linux/NotificationQueues.h"
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/MouseEmulation.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -29,7 +31,8 @@
 #include "Runtime/Utilities/DataFolderCheck.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-// Sections: shell state; the shell's entry points; start-up; frames; the life cycle.
+// Sections: shell state; the shell's entry points; start-up; frames; the life
+// cycle; notifications.
 
 namespace
 {
@@ -103,6 +106,7 @@ void TerminateApplication()
 {
     ShutdownPlayer(true, true);
     InputCleanup();
+    ClearNotificationQueues();
 }
 
 int GetClampedTargetFrameRate()
@@ -129,7 +133,19 @@ bool AppController::ApplicationDidFinishLaunching()
 {
     GetStandardUserDefaults().SetString("phoneLanguage", GetPreferredLanguageTag());
     PrintSelectorLine("-> applicationDidFinishLaunching()");
+    ListenForNotifications();
     return StartOvana();
+}
+
+void AppController::ListenForNotifications()
+{
+    NotificationServiceKit& notifications = GetNotificationServiceKit();
+    const NotificationLaunchOptions launch = notifications.GetLaunchOptions();
+    if (launch.localNotification)
+        QueueLocalNotification(*launch.localNotification);
+    if (launch.remoteNotification)
+        QueueRemoteNotification(*launch.remoteNotification);
+    notifications.SetListener(this);
 }
 
 bool AppController::StartOvana()
@@ -337,6 +353,27 @@ void AppController::ApplicationDidReceiveMemoryWarning()
     PrintSelectorLine("WARNING -> applicationDidReceiveMemoryWarning()");
 }
 
+// ---- Notifications ------------------------------------------------------------------------------------------
+void AppController::DidReceiveLocalNotification(const LocalNotification& notification)
+{
+    QueueLocalNotification(notification);
+}
+
+void AppController::DidReceiveRemoteNotification(const PlatformDictionary& payload)
+{
+    QueueRemoteNotification(payload);
+}
+
+void AppController::DidRegisterForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken)
+{
+    SetDeviceToken(deviceToken);
+}
+
+void AppController::DidFailToRegisterForRemoteNotifications(const PlatformError* error)
+{
+    SetRegistrationError(error);
+}
+
 namespace
 {
 struct EventRow
@@ -368,6 +405,12 @@ void AppController::DeviceOrientationStep(int orientation)
     if (OvanaWindow* window = GetMainWindow())
         if (window->rootViewController != nullptr)
             AttemptRotationToDeviceOrientation(*window->rootViewController);
+}
+
+void AppController::KeyStep(int keyCode, bool down)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetKeyState(keyCode, down);
 }
 
 void AppController::KeyboardStep(ScriptedInputKind kind, const std::string& text)

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "PlatformDependent/Linux/NotificationServiceKit.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
 
 class FrameDriver;
@@ -36,7 +37,8 @@ int EnabledOrientationsFor(bool portrait, bool portraitUpsideDown, bool landscap
 // ---- The shell's entry points ------------------------------------------------------------------------
 // Pause state 2 or 0, then the preferences written out.
 void SetApplicationPaused(bool pause);
-// The forced shutdown with cleanup.
+// The forced shutdown with cleanup; the input state and the notification
+// queues are emptied.
 void TerminateApplication();
 // The target frame rate, 30 below 1 and 60 above 60.
 int GetClampedTargetFrameRate();
@@ -47,12 +49,17 @@ void UpdateDisplayLinkFrameInterval(int targetFrameRate);
 int StartFrameInterval();
 
 // ---- The controller -----------------------------------------------------------------------------------
-class AppController : public ScriptedInputListener
+class AppController : public ScriptedInputListener, public NotificationServiceListener
 {
 public:
+
     // -- Start-up. False after a start-up failure, whose line is printed: the
     // process ends with 1.
     bool ApplicationDidFinishLaunching();
+    // The notification service's launch notifications go to their queues,
+    // and it tells this controller from then on (part of the launch; the
+    // delegate lives for the process, so the kit is never told to stop).
+    void ListenForNotifications();
     bool StartOvana();
     // The first level, then the frame driver (a display link from system 3.1,
     // else the pacing of startRendering).
@@ -79,6 +86,14 @@ public:
     void ApplicationWillEnterForeground();
     void ApplicationDidReceiveMemoryWarning();
 
+    // -- Notifications (NotificationServiceListener): received ones go to
+    // their queues, the device token and a registration failure to the
+    // notification records.
+    void DidReceiveLocalNotification(const LocalNotification& notification) override;
+    void DidReceiveRemoteNotification(const PlatformDictionary& payload) override;
+    void DidRegisterForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken) override;
+    void DidFailToRegisterForRemoteNotifications(const PlatformError* error) override;
+
     const SystemVersionFlags& GetVersionFlags() const { return m_Flags; }
     // Called once the graphics device exists (the frame capture's hook).
     void SetGfxDeviceCreatedHook(void (*hook)()) { m_GfxDeviceCreated = hook; }
@@ -89,6 +104,7 @@ public:
     void SendMessageStep(const ScriptedInputStep& step) override;
     // The platform rotates the window's root controller when it allows it.
     void DeviceOrientationStep(int orientation) override;
+    void KeyStep(int keyCode, bool down) override;
     // Typing, done and cancel on the open on-screen keyboard.
     void KeyboardStep(ScriptedInputKind kind, const std::string& text) override;
     // The GL view's touches into the touch table, its points mapped to the screen.

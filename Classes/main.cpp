@@ -33,6 +33,7 @@
 #include "PlatformDependent/Linux/FrameWatchdog.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/LocalGameServicesKit.h"
+#include "PlatformDependent/Linux/MainRunLoop.h"
 #include "PlatformDependent/Linux/PlayerOptions.h"
 #include "PlatformDependent/Linux/ScriptedInput.h"
 #include "PlatformDependent/Linux/SystemInformation.h"
@@ -228,6 +229,8 @@ bool RunOneTick(void* user)
     gWindow.PollEvents(gWindowEvents);
     if (gTerminateSignal != 0 && !gController.IsShutDown())
         gController.ApplicationWillTerminate();
+    // The calls performed at the run loop's next turn, before the frame.
+    RunMainRunLoopTurn();
     gController.Repaint();
     if (run.levels != nullptr && !gController.IsShutDown())
         run.levels->Update();
@@ -254,6 +257,7 @@ int RunFrames(const PlayerOptions& options, FrameWatchdog* watchdog, FrameStepCl
     const int frames = driver.Run(run.levels != nullptr && options.frameCount != 0 ? -1 : options.frameCount, &RunOneTick, &run);
     gScriptedInput.SetListener(nullptr);
     SetDisplayLink(nullptr);
+    ClearMainRunLoop();
     return frames;
 }
 } // namespace
@@ -323,6 +327,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "ovana-player: %s\n", error.c_str());
         return 1;
     }
+    gFrameCapture.SetWritesFirstFrame(options.captureFirst);
     if (!options.inputFile.empty())
     {
         std::vector<ScriptedInputStep> steps;

@@ -9,7 +9,7 @@ packages=(
   libsparsehash-dev zlib1g-dev lzma-dev libssl-dev libxxhash-dev
   libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   libegl-dev libgles-dev libx11-dev xvfb
-  libmono-2.0-dev libmono-corlib4.5-cil mono-mcs
+  libmono-2.0-dev libmono-corlib4.5-cil mono-mcs nunit-console libnunit-cil-dev
   libbullet-dev libopenal-dev libsndfile1-dev libxmp-dev
   clang libclang-rt-14-dev
   flex bison

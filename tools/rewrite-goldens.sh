@@ -14,5 +14,5 @@ OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/Shaders/Asset/Mat
 OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/IMGUI/GUIGoldenTests"
 # Runs the demo level with one and with four rasteriser threads itself.
 OVANA_REWRITE_GOLDENS=1 "$build/Tests/Runtime/Filters/FiltersGoldenTests"
-OVANA_REWRITE_GOLDENS=1 bash "$root/Tests/Classes/player-golden-frame.sh" "$build/Classes/ovana-player" "$build/Data"
+OVANA_REWRITE_GOLDENS=1 bash "$root/Tests/Classes/player-golden-frame.sh" "$build/Classes/ovana-player" "$build/DemoData/Data"
 git -C "$root" status --short -- Tests

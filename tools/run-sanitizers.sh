@@ -6,20 +6,22 @@
 #   executables that run threads (threads and jobs, the allocators, the
 #   preload manager, the persistent manager's threaded loading, material
 #   reads on a second thread, web streams, the audio kit's mixer and stream
-#   threads, the accelerometer's appends,
+#   threads, the accelerometer's appends, camera frames written on the
+#   capture queue while the main thread reads them,
 #   the player; the planted finaliser-thread race and the coroutines of the
 #   script components, under the runtime's hybrid suspend; eight batched
 #   raycasts at once; particle systems on 1, 4 and 8 job workers),
 #   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
-#   Data folder $OVANA_TSAN_PLAYER_RUNS times (default 5), as
-#   tools/run-player.sh runs it; a command still running after
+#   Data folder (build-tsan/DemoData/Data) $OVANA_TSAN_PLAYER_RUNS times
+#   (default 5), 300 frames walking its levels in real time; a command still running after
 #   $OVANA_SANITIZER_COMMAND_SECONDS seconds (default 900) is stopped and fails;
 # - flips (the player of the clang address-sanitizer build the fuzzers use,
 #   tools/asan-build.sh: build-fuzz/, or $OVANA_FUZZ_BUILD_DIR):
 #   tools/flip-bits.py, $OVANA_FLIP_COUNT
-#   single-bit flips (default 1000) of the demo's mainData and of its first
-#   level file each, from the seed $OVANA_FLIP_SEED (default 1), 30 frames a run.
-# - hostile (the player of the same build as flips): every file of the demo Data folder,
+#   single-bit flips (default 1000) of the game's mainData (its title level)
+#   and of its playable level's file each, from the seed $OVANA_FLIP_SEED (default 1), 30 frames a run.
+# - hostile (the player of the same build as flips): every file of the demo
+#   Data folder (DemoData/Data),
 #   its managed images included, damaged $OVANA_HOSTILE_COUNT times (default
 #   50) by flips, byte runs and truncation from the seed $OVANA_HOSTILE_SEED
 #   (default 1), the manifest left as it is, $OVANA_HOSTILE_FRAMES frames a
@@ -86,6 +88,7 @@ filtered_threaded_tests=(
   "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
   "Tests/Runtime/Graphics/ParticleSystem/ParticleSystemTests ParticleSystemUpdate.TheParticlesAreTheSameAtAnyWorkerCount"
   "Tests/Runtime/Input/InputTests MotionReadings.*"
+  "Tests/PlatformDependent/Linux/PlatformKitsTests CameraCapture.FramesFromTheQueueThreadWhileTheMainThreadReads"
 )
 
 # No command of this part may hang the run: past this many seconds it fails.
@@ -143,23 +146,24 @@ run_thread() {
   done
   for run in $(seq 1 "$player_runs"); do
     run_checked "player demo run $run" "$logs/player-$run.log" \
-      "$build/Classes/ovana-player" --data "$build/Data" --frames 300 --load-levels --real-time
+      "$build/Classes/ovana-player" --data "$build/DemoData/Data" --frames 300 --load-levels --real-time
   done
   # The local game-services kit answers on a thread of its own.
   run_checked "player demo run with the local game services" "$logs/player-game-services.log" \
-    "$build/Classes/ovana-player" --data "$build/Data" --frames 120 --game-service local
+    "$build/Classes/ovana-player" --data "$build/DemoData/Data" --frames 120 --game-service local
 }
 
-# The player and demo data of the one address-sanitizer build that the
-# fuzzers share, for every part that runs the player on damaged data.
+# The player and the game's and the demo's data of the one address-sanitizer
+# build that the fuzzers share, for every part that runs the player on
+# damaged data.
 asan_player_build() {
-  OVANA_FUZZ_BUILD_DIR=$1 OVANA_BUILD_JOBS=$jobs "$root/tools/asan-build.sh" ovana-player ovana_demo_data
+  OVANA_FUZZ_BUILD_DIR=$1 OVANA_BUILD_JOBS=$jobs "$root/tools/asan-build.sh" ovana-player ovana_demo_data ovana_game_data
 }
 
 run_flips() {
   local build=${OVANA_FUZZ_BUILD_DIR:-$root/build-fuzz}
   asan_player_build "$build"
-  echo "== address and undefined-behaviour sanitizers: the player on single-bit flips"
+  echo "== address and undefined-behaviour sanitizers: the player on single-bit flips of the game's data"
   if ! python3 "$root/tools/flip-bits.py" --player "$build/Classes/ovana-player" --data "$build/Data" \
       --files mainData level0 --count "${OVANA_FLIP_COUNT:-1000}" --seed "${OVANA_FLIP_SEED:-1}" \
       --frames 30 --jobs "$jobs"; then
@@ -182,7 +186,7 @@ run_preferences() {
   esac
   local output ended=0
   output=$(XDG_DATA_HOME="$home" ASAN_OPTIONS=exitcode=86:detect_leaks=0 timeout 30 \
-    "$build/Classes/ovana-player" --data "$build/Data" --frames 10 2>&1) || ended=$?
+    "$build/Classes/ovana-player" --data "$build/DemoData/Data" --frames 10 2>&1) || ended=$?
   if [ "$ended" -eq 0 ] && [ -f "$file" ] && [ "$(head -n 1 "$file")" = "OvanaUserDefaults 1" ] &&
      ! grep -qE "ERROR: AddressSanitizer|runtime error:" <<<"$output"; then
     echo "ok   $kind preferences file"
@@ -200,7 +204,7 @@ run_hostile() {
   echo "== address and undefined-behaviour sanitizers: the player on hostile data"
   # Two runs a processor: a run spends most of its time waiting for its
   # frames and its loading thread.
-  if ! python3 "$root/tools/flip-bits.py" --player "$build/Classes/ovana-player" --data "$build/Data" \
+  if ! python3 "$root/tools/flip-bits.py" --player "$build/Classes/ovana-player" --data "$build/DemoData/Data" \
       --files all --kinds flip run truncate --count "${OVANA_HOSTILE_COUNT:-50}" \
       --seed "${OVANA_HOSTILE_SEED:-1}" --frames "${OVANA_HOSTILE_FRAMES:-10}" --timeout 30 --jobs $((jobs * 2)); then
     status=1

@@ -6,17 +6,32 @@
 //
 // Sections: views; the GL view; view controllers; the window.
 
+struct OvanaWindow;
+
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Classes/UI/ViewGeometry.h"
 
 // ---- Views -----------------------------------------------------------------------------------
+// A gesture recognizer attached to a view, by the name of its exact class.
+struct GestureRecognizerRecord
+{
+    std::string className;
+    bool enabled = true;
+};
+
+// A view is in one view or the window at most; a view that goes takes itself
+// out of its superview and leaves its subviews without one.
 class OvanaView
 {
 public:
-    explicit OvanaView(const ViewRect& frame) : m_Bounds{0.0f, 0.0f, frame.width, frame.height} {}
-    virtual ~OvanaView() = default;
+    explicit OvanaView(const ViewRect& frame)
+        : m_OriginX(frame.x), m_OriginY(frame.y), m_Bounds{0.0f, 0.0f, frame.width, frame.height}
+    {
+    }
+    virtual ~OvanaView();
     OvanaView(const OvanaView&) = delete;
     OvanaView& operator=(const OvanaView&) = delete;
 
@@ -26,17 +41,43 @@ public:
         m_Bounds = bounds;
         LayoutSubviews();
     }
+    // The frame in the superview: its origin and the bounds' size (our views
+    // carry a frame only while untransformed).
+    ViewRect GetFrame() const { return {m_OriginX, m_OriginY, m_Bounds.width, m_Bounds.height}; }
+    void SetFrame(const ViewRect& frame);
     const ViewTransform& GetTransform() const { return m_Transform; }
     void SetTransform(const ViewTransform& transform) { m_Transform = transform; }
     float GetContentScaleFactor() const { return m_ContentScale; }
     void SetContentScaleFactor(float scale) { m_ContentScale = scale; }
+    bool IsHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+
+    // -- The hierarchy.
+    // The view leaves its previous superview first.
+    void AddSubview(OvanaView* view);
+    void RemoveFromSuperview();
+    OvanaView* GetSuperview() const { return m_Superview; }
+    OvanaWindow* GetWindow() const { return m_Window; }
+    bool HasSuperview() const { return m_Superview != nullptr || m_Window != nullptr; }
+    const std::vector<OvanaView*>& GetSubviews() const { return m_Subviews; } // back to front
+
+    std::vector<GestureRecognizerRecord>& GetGestureRecognizers() { return m_GestureRecognizers; }
 
     virtual void LayoutSubviews() {}
 
 private:
+    friend struct OvanaWindow;
+
+    float m_OriginX;
+    float m_OriginY;
     ViewRect m_Bounds;
     ViewTransform m_Transform;
     float m_ContentScale = 1.0f;
+    bool m_Hidden = false;
+    OvanaView* m_Superview = nullptr;
+    OvanaWindow* m_Window = nullptr;
+    std::vector<OvanaView*> m_Subviews;
+    std::vector<GestureRecognizerRecord> m_GestureRecognizers;
 };
 
 // ---- The GL view -----------------------------------------------------------------------------
@@ -65,7 +106,7 @@ private:
 class ViewControllerRecord
 {
 public:
-    virtual ~ViewControllerRecord() = default;
+    virtual ~ViewControllerRecord() { EndPresentations(); }
     virtual bool ShouldAutorotate() const = 0;
     // The platform's mask (2, 4, 8, 16 for the interface orientations 1 to 4).
     virtual int SupportedInterfaceOrientations() const = 0;
@@ -82,9 +123,21 @@ public:
     OvanaView* GetView() const { return m_View; }
     void SetView(OvanaView* view) { m_View = view; }
 
+    // A controller presented over this one (a movie player's); it leaves when
+    // it goes, and a new one takes the place of the last.
+    void PresentMoviePlayerViewController(ViewControllerRecord* controller);
+    ViewControllerRecord* GetPresentedViewController() const { return m_Presented; }
+    ViewControllerRecord* GetPresentingViewController() const { return m_Presenting; }
+
+protected:
+    // Both links end with the controller.
+    void EndPresentations();
+
 private:
     int m_InterfaceOrientation = 1;
     OvanaView* m_View = nullptr;
+    ViewControllerRecord* m_Presented = nullptr;
+    ViewControllerRecord* m_Presenting = nullptr;
 };
 
 // The root view controller: answers from the screen manager's requested
@@ -110,6 +163,12 @@ extern const char* const kOvanaViewDidRotate;
 // ---- The window --------------------------------------------------------------------------------
 struct OvanaWindow
 {
+    OvanaWindow() = default;
+    // Its subviews are left in none.
+    ~OvanaWindow();
+    OvanaWindow(const OvanaWindow&) = delete;
+    OvanaWindow& operator=(const OvanaWindow&) = delete;
+
     ViewRect frame;
     ViewControllerRecord* rootViewController = nullptr;
     std::vector<OvanaView*> subviews; // back to front

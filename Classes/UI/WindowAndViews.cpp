@@ -17,6 +17,10 @@ int gCurrentOrientation = 0;
 int gPendingOrientation = 0;
 bool gAutorotationPending = false;
 int gStatusBarOrientation = 1;
+// The player runs full screen: the status bar shows only while a page
+// (the in-app web view) asks for it.
+bool gStatusBarHidden = true;
+const float kStatusBarThickness = 20.0f;
 bool gViewAnimations = true;
 } // namespace
 
@@ -62,6 +66,7 @@ void ReleaseWindowAndViews()
     gPendingOrientation = 0;
     gAutorotationPending = false;
     gStatusBarOrientation = 1;
+    gStatusBarHidden = true;
 }
 
 // ---- Orientation -------------------------------------------------------------------------------------
@@ -140,4 +145,24 @@ EAGLView* GetGLView() { return gGLView; }
 int GetCurrentOrientation() { return gCurrentOrientation; }
 void SetCurrentOrientation(int orientation) { gCurrentOrientation = orientation; }
 int GetStatusBarOrientation() { return gStatusBarOrientation; }
+void SetStatusBarHidden(bool hidden) { gStatusBarHidden = hidden; }
+bool IsStatusBarHidden() { return gStatusBarHidden; }
+
+ViewRect GetStatusBarFrame()
+{
+    if (gStatusBarHidden)
+        return ViewRect();
+    const ViewRect screen = GetMainScreenBounds();
+    switch (gStatusBarOrientation)
+    {
+    case kOrientationPortraitUpsideDown:
+        return {0.0f, screen.height - kStatusBarThickness, screen.width, kStatusBarThickness};
+    case kOrientationLandscapeLeft:
+        return {0.0f, 0.0f, kStatusBarThickness, screen.height};
+    case kOrientationLandscapeRight:
+        return {screen.width - kStatusBarThickness, 0.0f, kStatusBarThickness, screen.height};
+    default:
+        return {0.0f, 0.0f, screen.width, kStatusBarThickness};
+    }
+}
 bool AreViewAnimationsEnabled() { return gViewAnimations; }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "Classes/UI/ViewGeometry.h"
+
 class EAGLView;
 class OvanaView;
 class OvanaViewController;
@@ -53,4 +55,11 @@ int GetCurrentOrientation();
 void SetCurrentOrientation(int orientation);
 // The status bar's interface orientation (1 before any rotation).
 int GetStatusBarOrientation();
+// Hidden until something shows it.
+void SetStatusBarHidden(bool hidden);
+bool IsStatusBarHidden();
+// In the main screen's portrait coordinates, 20 points thick along the top
+// edge of the status bar's orientation (so the width is the thickness in
+// landscape); all zero while hidden.
+ViewRect GetStatusBarFrame();
 bool AreViewAnimationsEnabled();

@@ -21,14 +21,14 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The runtime ------------------------------------------------------------------------------
-bool StartDemoScriptRuntime(const std::string& dataFolder)
+bool StartDemoScriptRuntime(const std::string& dataFolder, const char* scriptImage)
 {
     if (IsManagedRuntimeRunning())
         return true;
     const std::string managed = dataFolder + "/Managed";
-    if (!IsFileCreated(managed + "/OvanaEngine.dll") || !IsFileCreated(managed + "/DemoScripts.dll"))
+    if (!IsFileCreated(managed + "/OvanaEngine.dll") || !IsFileCreated(managed + "/" + scriptImage))
     {
-        WarningString("The script images are not in " + managed + ": the demo behaviours are stored without their fields");
+        WarningString("The script images are not in " + managed + ": the behaviours are stored without their fields");
         return false;
     }
     SetDataFolder(dataFolder);

@@ -14,9 +14,10 @@ class Transform;
 
 // ---- The runtime ------------------------------------------------------------------------------
 // Starts the managed runtime on <data folder>/Managed (once per process);
-// false with a message when the images are not there: the behaviours are
-// then written without their fields.
-bool StartDemoScriptRuntime(const std::string& dataFolder);
+// false with a message when the engine's image or the script image (the
+// demo's, or the game's) is not there: the demo's behaviours are then
+// written without their fields.
+bool StartDemoScriptRuntime(const std::string& dataFolder, const char* scriptImage = "DemoScripts.dll");
 // Puts the build's script manager in its slot and loads its images; false
 // when the runtime is not running or the demo image did not load.
 bool LoadDemoScriptImages(MonoManager& manager);

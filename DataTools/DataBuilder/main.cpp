@@ -1,6 +1,7 @@
 // ovana-databuilder [options] <output folder>: writes the demo "Data" folder,
-// or a variant of it for tests, with its manifest; or, with --write-manifest,
-// only the manifest of a folder changed on purpose.
+// or a variant of it for tests, or with --game the game's (from the script
+// images already in its "Managed" folder), with its manifest; or, with
+// --write-manifest, only the manifest of a folder changed on purpose.
 #include <string>
 
 #include "Classes/ClassRegistration.h"
@@ -10,6 +11,7 @@
 #include "DataTools/DataBuilder/DataManifestWriter.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
+#include "DataTools/DataBuilder/Game/GameDataFolder.h"
 
 // The managed runtime the builder starts keeps its own allocations until the
 // process ends; a leak-checking build must not count them.
@@ -21,22 +23,48 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>, or
+// [--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
+// --game [--test-scene <name>] [--camera-script <image> <class>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
-bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string& folder, bool& manifestOnly)
+struct BuilderArguments
 {
+    DemoDataVariant variant;
+    bool game = false;
+    GameDataVariant gameVariant;
+    std::string folder;
+    bool manifestOnly = false;
+};
+
+// The options the game's build takes: the others change the demo.
+bool IsGameOption(const std::string& argument)
+{
+    return argument == "--game" || argument == "--test-scene" || argument == "--camera-script";
+}
+
+bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
+{
+    DemoDataVariant& variant = arguments.variant;
+    std::string& folder = arguments.folder;
+    bool& manifestOnly = arguments.manifestOnly;
+    bool demoOption = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
+        if (argument.compare(0, 2, "--") == 0 && !IsGameOption(argument) && argument != "--write-manifest")
+            demoOption = true;
         if (argument == "--write-manifest" && i + 1 < argc && folder.empty())
         {
             manifestOnly = true;
             folder = argv[++i];
         }
+        else if (argument == "--game")
+            arguments.game = true;
+        else if (argument == "--test-scene" && i + 1 < argc)
+            arguments.gameVariant.testScene = argv[++i];
         else if (argument == "--camera-script" && i + 2 < argc)
         {
-            variant.cameraScriptImage = argv[++i];
-            variant.cameraScriptClass = argv[++i];
+            variant.cameraScriptImage = arguments.gameVariant.cameraScriptImage = argv[++i];
+            variant.cameraScriptClass = arguments.gameVariant.cameraScriptClass = argv[++i];
         }
         else if (argument == "--renderer-script" && i + 2 < argc)
         {
@@ -68,6 +96,10 @@ bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string
         else
             return false;
     }
+    if (arguments.game && demoOption)
+        return false;
+    if (!arguments.gameVariant.testScene.empty() && !arguments.game)
+        return false;
     return !folder.empty() && !(manifestOnly && argc != 3);
 }
 
@@ -87,17 +119,20 @@ int WriteManifestOf(const std::string& folder)
 int main(int argc, char** argv)
 {
     SetLogMainThreadToCurrent();
-    DemoDataVariant variant;
-    std::string folder;
-    bool manifestOnly = false;
-    if (!ParseArguments(argc, argv, variant, folder, manifestOnly))
+    BuilderArguments arguments;
+    const DemoDataVariant& variant = arguments.variant;
+    const std::string& folder = arguments.folder;
+    if (!ParseArguments(argc, argv, arguments))
     {
+        const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
                       "[--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>\n"
+                      "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] <Data folder>\n"
                       "       %s --write-manifest <Data folder>\n",
-                      argc > 0 ? argv[0] : "ovana-databuilder", argc > 0 ? argv[0] : "ovana-databuilder");
+                      name, name, name);
         return 2;
     }
+    const bool manifestOnly = arguments.manifestOnly;
     if (manifestOnly)
         return WriteManifestOf(folder);
     // Every class of the player, so the files hold what the player reads.
@@ -109,6 +144,25 @@ int main(int argc, char** argv)
     {
         PrintfConsole("--set refused: %s\n", refused.c_str());
         return 2;
+    }
+    if (arguments.game)
+    {
+        // The game's constants, behaviours and fields come from its script
+        // image: without the runtime there is no game to write.
+        if (!StartDemoScriptRuntime(folder, kGameScriptsImage))
+        {
+            PrintfConsole("ovana-databuilder: the game's script image %s/Managed/%s could not be started\n",
+                          folder.c_str(), kGameScriptsImage);
+            return 1;
+        }
+        std::string error;
+        if (!WriteGameDataFolder(folder, arguments.gameVariant, error))
+        {
+            PrintfConsole("ovana-databuilder: the game's data refused: %s\n", error.c_str());
+            return 1;
+        }
+        PrintfConsole("wrote the game's data into %s\n", folder.c_str());
+        return WriteManifestOf(folder);
     }
     // The script images built into the folder give the demo behaviours their stored fields.
     StartDemoScriptRuntime(folder);

@@ -7,35 +7,19 @@
 
 #include "Runtime/Audio/Kit/AudioKit.h"
 #include "Runtime/Audio/Kit/AudioKitOutput.h"
+#include "Tests/TestSupport/AudioDemandOutput.h"
 
 using namespace AudioKit;
 
 namespace
 {
-// Rendered on demand: no mixer thread, the same blocks on every run.
-class DemandOutput : public Output
-{
-public:
-    int GetDriverCount() override { return 1; }
-    void GetDriverCaps(int, unsigned int& caps, SpeakerMode& mode) override
-    {
-        caps = 0;
-        mode = kSpeakerStereo;
-    }
-    Result Open(int, const OutputFormat&, BlockSource&) override { return kOK; }
-    void Close() override {}
-    bool WantsMixerThread() override { return false; }
-    bool WaitForRoom(int) override { return false; }
-    void Submit(const float*) override {}
-};
-
 const int kTypes[] = {kTypeUnknown, kTypeAIFF, kTypeIT,  kTypeMOD, kTypeMPEG, kTypeOggVorbis,
                       kTypeRaw,     kTypeS3M,  kTypeWAV, kTypeXM,  kTypeAudioQueue};
 const uint32_t kLoadModes[] = {kModeOpenMemory, kModeOpenMemory | kModeCreateCompressedSample,
                                kModeOpenMemory | kModeCreateStream};
 const unsigned int kBlockFrames = 256;
 
-DemandOutput gOutput;
+AudioDemandOutput gOutput;
 System* gSystem = nullptr;
 std::vector<float> gMix(kBlockFrames * 2 * 2);
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "DataTools/AudioClipWriter/AudioClipEncoder.h"
 #include "Runtime/Audio/Kit/AudioKitTypes.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 namespace
 {
@@ -18,13 +19,7 @@ struct Seed
 
 bool Write(const std::string& path, uint8_t typeByte, uint8_t loadByte, const std::vector<uint8_t>& bytes)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    std::fputc(typeByte, file);
-    std::fputc(loadByte, file);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    return std::fclose(file) == 0;
+    return WriteSeedFile(path, {typeByte, loadByte}, bytes.data(), bytes.size());
 }
 } // namespace
 

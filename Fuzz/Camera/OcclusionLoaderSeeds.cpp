@@ -9,6 +9,7 @@
 #include "Fuzz/Camera/OcclusionLoaderSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 namespace
 {
@@ -53,12 +54,7 @@ bool WriteSeed(const std::string& folder, const Seed& seed)
     ByteVector written;
     const bool wrote = WriteObjectToVector(settings, written);
     DestroyEngineObject(&settings);
-    const std::string path = folder + "/" + seed.name;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!wrote || file == nullptr)
-        return false;
-    const bool ok = std::fwrite(written.data(), 1, written.size(), file) == written.size();
-    return std::fclose(file) == 0 && ok;
+    return wrote && WriteSeedFile(folder + "/" + seed.name, {}, written.data(), written.size());
 }
 }
 

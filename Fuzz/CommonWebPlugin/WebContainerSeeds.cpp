@@ -3,17 +3,13 @@
 #include <string>
 
 #include "DataTools/WebContainerWriter/WebContainerWriter.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 namespace
 {
 bool WriteSeed(const std::string& folder, const std::string& name, const Bytes& bytes)
 {
-    const std::string path = folder + "/" + name;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
+    return WriteSeedFile(folder + "/" + name, {}, bytes.data(), bytes.size());
 }
 
 // The fuzzer reads the disk-cache choice and the expected CRC from the

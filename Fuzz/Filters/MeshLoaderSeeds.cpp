@@ -11,6 +11,7 @@
 #include "Fuzz/Filters/MeshLoaderSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 namespace
 {
@@ -77,12 +78,8 @@ int main(int argc, char** argv)
         WriteObjectToVector(mesh, bytes);
         DestroyEngineObject(&mesh);
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(index++);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(path, {std::uint8_t(seed.mode)}, bytes.data(), bytes.size()))
             return 1;
-        std::fwrite(&seed.mode, 1, 1, file);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
     }
 
     // A rotation curve with separate out-slopes, for the mode that reads the bytes as its compressed form.
@@ -99,12 +96,8 @@ int main(int argc, char** argv)
     CompressedAnimationCurve compressed;
     compressed.CompressQuatCurve(curve);
     const std::vector<std::uint8_t> form = RotationCurveForm::Write(compressed);
-    FILE* file = std::fopen((std::string(argv[1]) + "/seed-rotation-curve").c_str(), "wb");
-    if (file == nullptr)
+    const std::uint8_t curveMode = 4;
+    if (!WriteSeedFile(std::string(argv[1]) + "/seed-rotation-curve", {curveMode}, form.data(), form.size()))
         return 1;
-    const unsigned char curveMode = 4;
-    std::fwrite(&curveMode, 1, 1, file);
-    std::fwrite(form.data(), 1, form.size(), file);
-    std::fclose(file);
     return 0;
 }

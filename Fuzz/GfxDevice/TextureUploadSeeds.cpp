@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Fuzz/GfxDevice/TextureUploadHeader.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -21,13 +22,12 @@ int main(int argc, char** argv)
     for (const TextureUploadHeader& header : headers)
     {
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(index++);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        // The header, then pixel bytes; every third seed is cut short.
+        std::vector<std::uint8_t> seed(reinterpret_cast<const std::uint8_t*>(&header),
+                                       reinterpret_cast<const std::uint8_t*>(&header) + sizeof(header));
+        seed.resize(seed.size() + std::size_t(header.width) * header.height * 2 + 64 - (index % 3 == 0 ? 7 : 0), 0x5A);
+        if (!WriteSeedFile(path, seed))
             return 1;
-        std::fwrite(&header, sizeof(header), 1, file);
-        const std::vector<unsigned char> data(std::size_t(header.width) * header.height * 2 + 64, 0x5A);
-        std::fwrite(data.data(), 1, data.size() - (index % 3 == 0 ? 7 : 0), file);
-        std::fclose(file);
     }
     return 0;
 }

@@ -12,18 +12,10 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageDecoding.h"
 #include "Runtime/Graphics/ImageEncoding.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 namespace
 {
-bool WriteSeed(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 class SeedTarget : public ImageDecodeTarget
 {
 public:
@@ -62,7 +54,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < image.GetRowBytes() * 3; ++i)
             image.GetImageData()[i] = std::uint8_t(i * 37);
         std::vector<std::uint8_t> png;
-        if (!ConvertImageToPNGBuffer(image, png) || !WriteSeed(folder + "/seed-" + std::to_string(index++), png))
+        if (!ConvertImageToPNGBuffer(image, png) || !WriteSeedFile(folder + "/seed-" + std::to_string(index++), png))
             return 1;
     }
     for (const JPEGSeed& seed : kJPEGSeeds)
@@ -73,7 +65,7 @@ int main(int argc, char** argv)
             pixels[i] = std::uint8_t(i * 29 + (i / 7) * 3);
         std::vector<std::uint8_t> jpeg;
         if (!WriteJPEG(seed.layout, seed.width, seed.height, pixels.data(), 80, jpeg) ||
-            !WriteSeed(folder + "/seed-jpeg-" + seed.name, jpeg))
+            !WriteSeedFile(folder + "/seed-jpeg-" + seed.name, jpeg))
             return 1;
         SeedTarget target;
         if (!DecodeJPEGImage(jpeg.data(), jpeg.size(), target) || target.image == nullptr)

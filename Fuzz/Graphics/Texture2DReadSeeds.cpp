@@ -5,6 +5,7 @@
 
 #include "Fuzz/Graphics/TextureFuzzSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -31,12 +32,8 @@ int main(int argc, char** argv)
         if (!WriteObjectToVector(texture, bytes))
             return 1;
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(index++);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(path, {std::uint8_t(index * 5)}, bytes.data(), bytes.size()))
             return 1;
-        std::fputc(index * 5, file);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
         DestroyEngineObject(&texture);
     }
     return 0;

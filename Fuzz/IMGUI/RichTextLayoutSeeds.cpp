@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Fuzz/IMGUI/RichTextLayoutSupport.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -22,12 +23,8 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < sizeof(seeds) / sizeof(seeds[0]); ++i)
     {
         const std::vector<std::uint8_t> bytes = WriteRichTextLayoutInput(seeds[i].options, seeds[i].wrap, seeds[i].text);
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(std::string(argv[1]) + "/seed" + std::to_string(i), bytes))
             return 1;
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
     }
     return 0;
 }

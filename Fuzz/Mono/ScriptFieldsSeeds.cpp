@@ -9,17 +9,13 @@
 #include "Fuzz/Mono/ScriptFieldsFuzzing.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 namespace
 {
 bool WriteSeed(const std::string& path, uint8_t classIndex, const std::vector<uint8_t>& record)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    std::fputc(classIndex, file);
-    const bool written = std::fwrite(record.data(), 1, record.size(), file) == record.size();
-    return std::fclose(file) == 0 && written;
+    return WriteSeedFile(path, {classIndex}, record.data(), record.size());
 }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Fuzz/Network/MasterServerPacketSupport.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -22,12 +23,8 @@ int main(int argc, char** argv)
     };
     for (std::size_t i = 0; i < seeds.size(); ++i)
     {
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(std::string(argv[1]) + "/seed" + std::to_string(i), seeds[i]))
             return 1;
-        std::fwrite(seeds[i].data(), 1, seeds[i].size(), file);
-        std::fclose(file);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/opengles20/FixedFunctionStateGLES20.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -23,12 +24,8 @@ int main(int argc, char** argv)
     keys[3].useUniformColor = 1;
     for (int i = 0; i < 4; ++i)
     {
-        const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(std::string(argv[1]) + "/seed-" + std::to_string(i), {}, &keys[i], sizeof(keys[i])))
             return 1;
-        std::fwrite(&keys[i], sizeof(keys[i]), 1, file);
-        std::fclose(file);
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Seeds of the program-text fuzzer: a fog-mode byte, then a program text.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -18,12 +20,8 @@ int main(int argc, char** argv)
         for (int mode = 0; mode < 8; mode += 3)
         {
             const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(index++);
-            FILE* file = std::fopen(path.c_str(), "wb");
-            if (file == nullptr)
+            if (!WriteSeedFile(path, {std::uint8_t(mode)}, text, std::strlen(text)))
                 return 1;
-            std::fputc(mode, file);
-            std::fputs(text, file);
-            std::fclose(file);
         }
     return 0;
 }

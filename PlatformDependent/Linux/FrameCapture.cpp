@@ -70,7 +70,7 @@ bool FrameCapture::FramePresented(int width, int height, const std::function<boo
     if (!IsOpen())
         return true;
     ++m_Frame;
-    const bool due = m_Every > 0 ? m_Frame % m_Every == 0 : m_Frame == m_LastFrame;
+    const bool due = (m_Every > 0 ? m_Frame % m_Every == 0 : m_Frame == m_LastFrame) || (m_WritesFirst && m_Frame == 1);
     if (!due)
         return true;
     Image image(width, height, kTexFormatRGBA32);

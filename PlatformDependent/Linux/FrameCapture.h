@@ -17,6 +17,8 @@ public:
     // cannot be made or written into.
     bool Open(const std::string& folder, int every, int lastFrame, std::string& error);
     bool IsOpen() const { return !m_Folder.empty(); }
+    // Writes frame 1 as well, whatever else is due.
+    void SetWritesFirstFrame(bool first) { m_WritesFirst = first; }
 
     // One presented frame; writes it when it is due. False when a due frame
     // could not be read back or written (logged).
@@ -34,6 +36,7 @@ private:
     std::string m_Folder;
     int m_Every = 0;
     int m_LastFrame = -1;
+    bool m_WritesFirst = false;
     int m_Frame = 0;
     int m_Written = 0;
     int m_Failed = 0;

@@ -45,6 +45,7 @@ const OptionRecord kOptions[] = {
     {"--log", OptionKind::Text, &PlayerOptions::logFile, nullptr, nullptr},
     {"--capture", OptionKind::Text, &PlayerOptions::frameCaptureFolder, nullptr, nullptr},
     {"--capture-every", OptionKind::Integer, nullptr, &PlayerOptions::captureEvery, nullptr},
+    {"--capture-first", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::captureFirst},
     {"--gfx", OptionKind::Text, &PlayerOptions::gfxDevice, nullptr, nullptr},
     {"--load-levels", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::loadLevels},
     {"--real-time", OptionKind::Flag, nullptr, nullptr, &PlayerOptions::realTime},
@@ -71,6 +72,7 @@ const char* PlayerOptionsUsage()
            "  --log FILE           write the engine's log to FILE instead of standard output\n"
            "  --capture DIR        write rendered frames as PNG files into DIR\n"
            "  --capture-every N    with --capture, write every N-th frame (default: the last one)\n"
+           "  --capture-first      with --capture, write the first frame too (the first level's)\n"
            "  --gfx NAME           the graphics device: gles2 (OpenGL ES 2.0) or gles1 (OpenGL ES 1.1);\n"
            "                       without it the API the player settings' \"targetGlesGraphics\" allows\n"
            "  --load-levels        after the first level, load each further level in turn, asynchronously;\n"
@@ -97,6 +99,9 @@ const char* PlayerOptionsUsage()
            "                                                      queue a message to a script (%XX in names)\n"
            "                         <frame> device-orientation N turn the device: 1 portrait, 2 upside\n"
            "                                                      down, 3 landscape left, 4 landscape right\n"
+           "                         <frame> key-down CODE | key-up CODE\n"
+           "                                                      press or release the key of that KeyCode\n"
+           "                                                      number (0 to 569; 32 space, 308 left Alt)\n"
            "  --machine NAME       the device's model identifier (default: the machine uname names)\n"
            "  --system-version V   the system version the shell reports (default: 6.0)\n"
            "  --content-scale S    the screen's scale, above 0 and at most 8 (default: 1)\n"

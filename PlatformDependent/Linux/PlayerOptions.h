@@ -12,6 +12,7 @@ struct PlayerOptions
     std::string logFile;         // empty: the console is standard output
     std::string frameCaptureFolder; // empty: no frames written
     int captureEvery = 0;        // write every n-th frame into the capture folder (0: last only)
+    bool captureFirst = false;   // write the first frame too
     std::string gfxDevice;       // the graphics device to make; empty: the player settings' choice
     bool loadLevels = false;     // after the first level, load every further level in order
     bool realTime = false;       // pace frames at the target frame rate instead of as fast as possible

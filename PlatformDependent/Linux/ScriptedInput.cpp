@@ -62,6 +62,11 @@ void ScriptedInput::PlayStep(const ScriptedInputStep& step)
         if (m_Listener != nullptr)
             m_Listener->DeviceOrientationStep(step.integer);
         break;
+    case ScriptedInputKind::KeyDown:
+    case ScriptedInputKind::KeyUp:
+        if (m_Listener != nullptr)
+            m_Listener->KeyStep(step.integer, step.kind == ScriptedInputKind::KeyDown);
+        break;
     default:
         if (m_Listener != nullptr)
             m_Listener->ApplicationEvent(step.kind);

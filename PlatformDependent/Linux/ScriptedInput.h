@@ -25,6 +25,8 @@ public:
     virtual void SendMessageStep(const ScriptedInputStep& step) = 0;
     // The device turned to 1 to 4.
     virtual void DeviceOrientationStep(int orientation) = 0;
+    // A key of the code pressed (down) or released.
+    virtual void KeyStep(int keyCode, bool down) = 0;
     // keyboard-text (the open keyboard's whole text), keyboard-done or keyboard-cancel.
     virtual void KeyboardStep(ScriptedInputKind kind, const std::string& text) = 0;
     // One touch event of the GL view: the changed touches and all touches.

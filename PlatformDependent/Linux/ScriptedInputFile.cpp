@@ -95,6 +95,7 @@ enum class StepOperands
     Message,
     Orientation,
     Touch,
+    Key,
 };
 
 struct StepRecord
@@ -119,7 +120,12 @@ const StepRecord kSteps[] = {
     {"terminate", ScriptedInputKind::Terminate, StepOperands::None},
     {"send-message", ScriptedInputKind::SendMessage, StepOperands::Message},
     {"device-orientation", ScriptedInputKind::DeviceOrientation, StepOperands::Orientation},
+    {"key-down", ScriptedInputKind::KeyDown, StepOperands::Key},
+    {"key-up", ScriptedInputKind::KeyUp, StepOperands::Key},
 };
+
+// The key codes the input manager's key arrays hold.
+const int kKeyCodeLimit = 570;
 
 // A name word with %XX decoded; false for a broken escape, a NUL or text that is not UTF-8.
 bool DecodeName(const std::string& word, std::string& name)
@@ -276,6 +282,16 @@ bool ParseStep(const std::string& line, ScriptedInputStep& step, std::string& re
     }
     if (record->operands == StepOperands::Touch && !ParseTouch(line, pos, step, reason))
         return false;
+    if (record->operands == StepOperands::Key)
+    {
+        const std::string word = NextWord(line, pos);
+        if (!ParseInteger(word, step.integer) || step.integer < 0 || step.integer >= kKeyCodeLimit)
+        {
+            reason = "'" + name + "' needs a key code from 0 to " + std::to_string(kKeyCodeLimit - 1) + ", got '" +
+                     word + "'";
+            return false;
+        }
+    }
     if (record->operands == StepOperands::Position)
     {
         const std::string xWord = NextWord(line, pos);

@@ -13,6 +13,7 @@
 //           enter-foreground | memory-warning | terminate
 //   <frame> send-message <object> <method> [i:<int>|f:<float>|s:<text>]
 //   <frame> device-orientation <1 to 4>
+//   <frame> key-down <key code> | key-up <key code>
 // A step is played at the tick of its frame, before its loop, also while the
 // player is paused (counted from 1, as --frames
 // counts them); frames may repeat but never go back. Positions are in GUI
@@ -23,7 +24,9 @@
 // %20); its argument is an integer, a finite float, or text that takes the
 // rest of the line. The device is held upright until a device-orientation
 // step turns it: 1 portrait, 2 upside down, 3 landscape left, 4 landscape
-// right (the interface orientations' numbers).
+// right (the interface orientations' numbers). A key step presses or
+// releases the key of that code (the script library's KeyCode numbers, 0 to
+// 569; 32 is the space bar, 308 left Alt) in the input manager.
 
 #include <string>
 #include <vector>
@@ -44,6 +47,8 @@ enum class ScriptedInputKind
     Terminate,
     SendMessage,
     DeviceOrientation,
+    KeyDown,
+    KeyUp,
 };
 
 // A message's argument, as the native-to-script queue carries it.
@@ -66,7 +71,7 @@ struct ScriptedInputStep
     std::string objectName;
     std::string methodName;
     ScriptedMessageArgument argument = ScriptedMessageArgument::None;
-    int integer = 0; // a message's integer argument, the device orientation, or a touch's phase
+    int integer = 0; // a message's integer argument, the device orientation, a touch's phase or a key code
     int finger = 0;  // a touch's finger
 };
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The README's run command with no options, on what is built: it exits 0,
-# walks the three levels, and writes at least five frames, each opaque and
-# each a rendered scene (many colours, not one).
+# The README's run command with no options, on what is built: it plays the
+# game, exits 0, walks its two levels, logs no missing script type, and
+# writes the first frame (the title level) and every 60th (the playable
+# level), each opaque and each a rendered scene (many colours, not one); the
+# level's water scrolls between two frames while its ground stands still.
+# With --data build/DemoData it plays the engine demo.
 # Usage: player-run-command.sh <source folder> <build folder>
 set -u
 root=$1
@@ -16,22 +19,65 @@ status=0
 OVANA_SKIP_BUILD=1 OVANA_BUILD_DIR="$build" OVANA_RUN_DIR="$work/run" "$root/tools/run-player.sh" \
   >"$work/console.txt" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the run command exits $status"
-grep -q 'Loaded level 2 "Third"' "$work/run/player.log" || fail "the run does not reach the third level"
+log="$work/run/player.log"
+grep -q 'Loading .*/Data/Managed/GameScripts.dll' "$log" || fail "the run does not load the game's script image"
+grep -q 'Loaded level 1 "Level"' "$log" || fail "the run does not reach the playable level"
+grep -q "Unable to find type" "$log" && fail "the run logs a missing script type: $(grep -m1 'Unable to find type' "$log")"
 python3 - "$here" "$work/run/frames" <<'PY' || fail "the captured frames"
 import glob, sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
 frames = sorted(glob.glob(sys.argv[2] + "/frame-*.png"))
-ok = len(frames) >= 5
+names = [path.split("/")[-1] for path in frames]
+ok = len(frames) >= 6 and names[0] == "frame-00001.png"
 if not ok:
-    print("%d frames written" % len(frames))
+    print("frames written:", names)
+images = {}
 for path in frames:
     width, height, rows = read_rgba(path)
+    images[path.split("/")[-1]] = (width, height, rows)
     colours = set(row[x * 4:x * 4 + 4] for row in rows[::4] for x in range(0, width, 4))
-    if len(colours) < 50 or any(c[3] != 255 for c in colours):
-        print(path.split("/")[-1], "shows %d colours" % len(colours), sorted(colours)[:3])
+    if (width, height) != (960, 640) or len(colours) < 20 or any(c[3] != 255 for c in colours):
+        print(path.split("/")[-1], "is %dx%d and shows %d colours" % (width, height, len(colours)))
+        ok = False
+
+def pixel(name, x, y):
+    width, height, rows = images[name]
+    return tuple(rows[y][x * 4:x * 4 + 3])
+
+def near(got, want):
+    return all(abs(a - b) <= 3 for a, b in zip(got, want))
+
+# The title camera clears to its dusk violet; the level's camera to its sky blue.
+if not near(pixel("frame-00001.png", 10, 10), (31, 20, 56)):
+    print("the first frame's corner is not the title's background:", pixel("frame-00001.png", 10, 10))
+    ok = False
+for name in names[1:]:
+    if not near(pixel(name, 10, 10), (115, 166, 230)):
+        print(name, "corner is not the level's sky:", pixel(name, 10, 10))
+        ok = False
+
+# The water strip lies across the middle of the level's frames, the meadow below it.
+def region(name, top, bottom):
+    width, height, rows = images[name]
+    return [rows[y][x * 4:x * 4 + 3] for y in range(top, bottom, 2) for x in range(300, 660, 2)]
+if ok:
+    first, second = names[1], names[2]
+    water_changed = sum(a != b for a, b in zip(region(first, 280, 310), region(second, 280, 310)))
+    ground_changed = sum(a != b for a, b in zip(region(first, 520, 600), region(second, 520, 600)))
+    if water_changed < 200 or ground_changed != 0:
+        print("between %s and %s: %d water and %d ground samples changed" % (first, second, water_changed, ground_changed))
         ok = False
 sys.exit(0 if ok else 1)
 PY
+
+# The demo, through the same command.
+status=0
+OVANA_SKIP_BUILD=1 OVANA_BUILD_DIR="$build" OVANA_RUN_DIR="$work/demo" "$root/tools/run-player.sh" \
+  --data "$build/DemoData" --frames 30 >"$work/demo-console.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the run command on the demo exits $status"
+grep -q 'Loading .*/DemoData/Data/Managed/DemoScripts.dll' "$work/demo/player.log" || fail "--data build/DemoData does not play the demo"
+[ -f "$work/demo/frames/frame-00001.png" ] || fail "the demo run writes no first frame"
+
 [ "$failures" -eq 0 ] || { tail -20 "$work/console.txt"; exit 1; }
 echo "ok   run command"

@@ -1,6 +1,8 @@
 // Seeds for the scripted input fuzzer: well-formed files of every step.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include "Fuzz/FuzzSeedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
         "2 send-message Main%20Camera Receive s: two  words \n2 send-message Main%20Camera Receive i:-7\n"
         "3 send-message A%2fB On%C3%A9 f:2.5e1\n4 send-message Target Ping\n",
         "1 device-orientation 3\n5 device-orientation 1\n5 device-orientation 4\n",
+        "2 key-down 32\n2 key-down 308\n3 key-up 32\n9 key-up 308\n9 key-down 569\n",
         "5 touch began 0 100 100\n6 touch ended 0 100 100\n7 touch began 15 0 0\n7 touch moved 15 3.5 -2\n"
         "8 touch stationary 15 3.5 -2\n9 touch canceled 15 3.5 -2\n9 touch moved 4 1 1\n",
         "1 touch began 0 1 1\n1 touch began 1 2 2\n1 touch began 2 3 3\n2 keyboard-text ab\n3 keyboard-cancel\n"
@@ -21,12 +24,8 @@ int main(int argc, char** argv)
     };
     for (std::size_t i = 0; i < sizeof(seeds) / sizeof(seeds[0]); ++i)
     {
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i);
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr)
+        if (!WriteSeedFile(std::string(argv[1]) + "/seed" + std::to_string(i), {}, seeds[i], std::strlen(seeds[i])))
             return 1;
-        std::fputs(seeds[i], file);
-        std::fclose(file);
     }
     return 0;
 }

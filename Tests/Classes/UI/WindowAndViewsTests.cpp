@@ -234,4 +234,52 @@ TEST_F(WindowAndViewsTest, APendingOrientationIsAppliedOnce)
     UpdateOrientation(true, true);
     EXPECT_EQ(GetCurrentOrientation(), 1) << "then the request again";
 }
+// A view is in one superview at most, and whichever of a view and its
+// superview goes first leaves the other without a dangling link.
+TEST(ViewHierarchy, OneSuperviewAtMostAndNoLinkOutlivesEitherSide)
+{
+    OvanaWindow* window = new OvanaWindow();
+    OvanaView parent(ViewRect{0, 0, 100, 100});
+    OvanaView* child = new OvanaView(ViewRect{1, 2, 3, 4});
+    window->AddSubview(child);
+    EXPECT_EQ(child->GetWindow(), window);
+    parent.AddSubview(child);
+    EXPECT_EQ(child->GetWindow(), nullptr) << "it left the window";
+    EXPECT_TRUE(window->subviews.empty());
+    EXPECT_EQ(child->GetSuperview(), &parent);
+    delete child;
+    EXPECT_TRUE(parent.GetSubviews().empty());
+
+    OvanaView kept(ViewRect{0, 0, 10, 10});
+    window->AddSubview(&kept);
+    delete window;
+    EXPECT_FALSE(kept.HasSuperview());
+    {
+        OvanaView goes(ViewRect{0, 0, 10, 10});
+        goes.AddSubview(&kept);
+    }
+    EXPECT_FALSE(kept.HasSuperview());
+    kept.SetFrame(ViewRect{5, 6, 7, 8});
+    EXPECT_EQ(kept.GetFrame(), (ViewRect{5, 6, 7, 8}));
+    EXPECT_EQ(kept.GetBounds(), (ViewRect{0, 0, 7, 8}));
+}
+
+// The status bar: hidden until shown, 20 points along the top edge of its
+// orientation in the screen's portrait coordinates.
+TEST_F(WindowAndViewsTest, TheStatusBarsFrameFollowsItsOrientation)
+{
+    EXPECT_TRUE(IsStatusBarHidden());
+    EXPECT_EQ(GetStatusBarFrame(), ViewRect());
+    SetStatusBarHidden(false);
+    const struct
+    {
+        int orientation;
+        ViewRect frame;
+    } cases[] = {{1, {0, 0, 320, 20}}, {2, {0, 460, 320, 20}}, {3, {0, 0, 20, 480}}, {4, {300, 0, 20, 480}}};
+    for (const auto& c : cases)
+    {
+        ApplyOrientation(c.orientation, false);
+        EXPECT_EQ(GetStatusBarFrame(), c.frame) << c.orientation;
+    }
+}
 } // namespace

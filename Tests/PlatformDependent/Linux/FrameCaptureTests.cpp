@@ -45,14 +45,16 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
-TEST(FrameCapture, WritesEveryNthFrameOrOnlyTheLast)
+TEST(FrameCapture, WritesEveryNthFrameOrOnlyTheLastAndTheFirstWhenAsked)
 {
     const struct
     {
         int every;
         int lastFrame;
+        bool first;
         std::vector<int> written;
-    } cases[] = {{10, 30, {10, 20, 30}}, {0, 25, {25}}, {7, 20, {7, 14, 21, 28}}};
+    } cases[] = {{10, 30, false, {10, 20, 30}}, {0, 25, false, {25}},    {7, 20, false, {7, 14, 21, 28}},
+                 {10, 30, true, {1, 10, 20, 30}}, {0, 25, true, {1, 25}}, {1, 3, true, {1, 2, 3}}};
     for (const auto& c : cases)
     {
         TemporaryFolder folder;
@@ -60,8 +62,10 @@ TEST(FrameCapture, WritesEveryNthFrameOrOnlyTheLast)
         FrameCapture capture;
         std::string error;
         ASSERT_TRUE(capture.Open(folder.Path() + "/frames", c.every, c.lastFrame, error)) << error;
+        capture.SetWritesFirstFrame(c.first);
         SolidDisplay display;
-        for (int frame = 1; frame <= 30; ++frame)
+        const int frames = c.every == 1 ? 3 : 30;
+        for (int frame = 1; frame <= frames; ++frame)
             EXPECT_TRUE(capture.FramePresented(display));
         EXPECT_EQ(capture.GetWrittenCount(), int(c.written.size()));
         for (int frame : c.written)

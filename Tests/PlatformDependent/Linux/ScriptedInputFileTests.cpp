@@ -69,6 +69,22 @@ TEST(ScriptedInputFile, ReadsTouchStepsWithEveryPhaseFingerAndPosition)
     EXPECT_EQ(steps[1].y, 100.0f);
 }
 
+TEST(ScriptedInputFile, ReadsKeyStepsAtTheEndsOfTheKeyCodes)
+{
+    std::vector<ScriptedInputStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScriptedInput("2 key-down 32\n3 key-up 32\n3 key-down 0\n4 key-down 569\n", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 4u);
+    const ScriptedInputKind kinds[] = {ScriptedInputKind::KeyDown, ScriptedInputKind::KeyUp, ScriptedInputKind::KeyDown,
+                                       ScriptedInputKind::KeyDown};
+    const int codes[] = {32, 32, 0, 569};
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        EXPECT_EQ(steps[i].kind, kinds[i]) << i;
+        EXPECT_EQ(steps[i].integer, codes[i]) << i;
+    }
+}
+
 TEST(ScriptedInputFile, RefusesADamagedLineByNumberAndKeepsNoStep)
 {
     struct Case
@@ -104,6 +120,11 @@ TEST(ScriptedInputFile, RefusesADamagedLineByNumberAndKeepsNoStep)
         {"1 device-orientation 5", "line 1: 'device-orientation' needs an orientation from 1 to 4, got '5'"},
         {"1 device-orientation 3.0", "line 1: 'device-orientation' needs an orientation from 1 to 4, got '3.0'"},
         {"1 device-orientation 3 4", "line 1: unexpected '4' after the step"},
+        {"1 key-down", "line 1: 'key-down' needs a key code from 0 to 569, got ''"},
+        {"1 key-down -1", "line 1: 'key-down' needs a key code from 0 to 569, got '-1'"},
+        {"1 key-up 570", "line 1: 'key-up' needs a key code from 0 to 569, got '570'"},
+        {"1 key-up space", "line 1: 'key-up' needs a key code from 0 to 569, got 'space'"},
+        {"1 key-down 32 33", "line 1: unexpected '33' after the step"},
         {"1 send-message", "line 1: 'send-message' needs an object and a method name"},
         {"1 send-message Camera", "line 1: 'send-message' needs an object and a method name"},
         {"1 send-message Cam%2 Go", "line 1: a name of 'send-message' has a broken %XX escape or is not UTF-8 text"},

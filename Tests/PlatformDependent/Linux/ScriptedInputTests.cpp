@@ -38,6 +38,7 @@ public:
         log += step.objectName + "." + step.methodName + " ";
     }
     void DeviceOrientationStep(int orientation) override { log += "turn" + std::to_string(orientation) + " "; }
+    void KeyStep(int keyCode, bool down) override { log += (down ? "down" : "up") + std::to_string(keyCode) + " "; }
     void KeyboardStep(ScriptedInputKind kind, const std::string& text) override
     {
         log += "keyboard" + std::to_string(static_cast<int>(kind)) + "[" + text + "] ";
@@ -89,6 +90,20 @@ TEST_F(ScriptedInputPlay, PressesAndTouchesBecomeGLViewTouchEventsWithTheFingers
                             "4:5@11,22<-11,22 1 all: | "
                             "1:10@1,1<-0,0 1 all: | ")
         << "a finger that never began is in no event's whole set";
+    EXPECT_TRUE(input.IsFinished());
+}
+
+TEST_F(ScriptedInputPlay, KeyStepsGoToTheListenerAtTheirFrames)
+{
+    ScriptedInput input = Parsed("2 key-down 32\n2 key-down 308\n4 key-up 32\n");
+    RecordingListener listener;
+    input.SetListener(&listener);
+    input.PlayStepsDue(1);
+    EXPECT_EQ(listener.log, "");
+    input.PlayStepsDue(3);
+    EXPECT_EQ(listener.log, "down32 down308 ");
+    input.PlayStepsDue(4);
+    EXPECT_EQ(listener.log, "down32 down308 up32 ");
     EXPECT_TRUE(input.IsFinished());
 }
 

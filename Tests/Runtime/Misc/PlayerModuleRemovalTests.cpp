@@ -37,11 +37,11 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// audio's script filters, the particles' groups and random generators,
+// particles' groups and random generators,
 // physics (cooking and the primitives' colliders), a touch screen, a
 // networking kit or game services.
 const std::set<std::string> kAlwaysNull = {
-    "movie textures",  "cursor",        "audio scripts",   "particle batches",
+    "movie textures",  "cursor",        "particle batches",
     "touch input", "game services", "graphics device",
     "networking kit", "level random generators"};
 
@@ -113,7 +113,7 @@ const Removal kRemovals[] = {
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
     {"Dynamics", "physics cooking;physics kit;primitive colliders;"},
-    {"Audio", "audio;"},
+    {"Audio", "audio;audio scripts;"},
     {"ParticleSystem", "particle jobs;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
@@ -123,6 +123,7 @@ const Removal kRemovals[] = {
     {"SocialBindings", ""},
     {"PhysicsBindings", "script collisions;"},
     {"AnimationBindings", ""},
+    {"AudioBindings", ""},
 };
 } // namespace
 

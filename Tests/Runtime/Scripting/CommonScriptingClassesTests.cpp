@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/Backend/ScriptingLookupCaches.h"
+#include "Runtime/Scripting/Backend/ScriptingTypeProvider.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
@@ -11,23 +13,56 @@ namespace
 {
 const bool gRuntime = (UseManagedRuntime(), true);
 
-// A fresh fill of the common table, with what it logged.
+// The manager's classes, less the one named.
+class ClassesWithout : public IScriptingTypeProvider
+{
+public:
+    ClassesWithout(MonoManager& manager, const char* hidden) : m_Manager(manager), m_Hidden(hidden) {}
+    MonoClass* FindClass(const char* nameSpace, const char* name) override
+    {
+        return std::string(name) == m_Hidden ? nullptr : m_Manager.FindClass(nameSpace, name);
+    }
+    MonoClass* ClassForRuntimeClass(MonoClass* runtimeClass) override { return runtimeClass; }
+    void ReleaseClass(MonoClass*) override {}
+
+private:
+    MonoManager& m_Manager;
+    std::string m_Hidden;
+};
+
+// A fresh fill of the common table, with what it logged; through a class
+// cache without one class when hidden names it.
 struct Fill
 {
     CommonScriptingClasses table;
     LogCapture log;
-    Fill()
+    explicit Fill(const char* hidden = nullptr)
     {
         MonoManager& manager = GetTestMonoManager();
-        FillCommonScriptingClasses(table, manager.GetClassCache(), manager.GetMethodCache(), manager);
+        if (hidden == nullptr)
+        {
+            FillCommonScriptingClasses(table, manager.GetClassCache(), manager.GetMethodCache(), manager);
+            return;
+        }
+        ClassesWithout provider(manager, hidden);
+        ClassLookupCache classes(&provider);
+        FillCommonScriptingClasses(table, classes, manager.GetMethodCache(), manager);
     }
 };
 }
 
-TEST(CommonScriptingClasses, MissingClassesAreLoggedAndUnfilledPositionsStayNull)
+TEST(CommonScriptingClasses, EveryLoggedClassIsInTheLibrary)
 {
     Fill fill;
-    // Position 11: the screen resolution record, which the library does not have.
+    EXPECT_FALSE(fill.log.Contains("Unable to find")) << fill.log.Console();
+    for (int position : {11, 12, 84, 95, 96})
+        EXPECT_NE(fill.table.entries[position], nullptr) << position;
+}
+
+TEST(CommonScriptingClasses, MissingClassesAreLoggedAndUnfilledPositionsStayNull)
+{
+    // Position 11: the screen resolution record, hidden from the lookup.
+    Fill fill("Resolution");
     EXPECT_EQ(fill.table.entries[11], nullptr);
     EXPECT_TRUE(fill.log.Contains("Unable to find type OvanaEngine.Resolution")) << fill.log.Console();
     EXPECT_NE(fill.table.entries[kCommonKeyframe], nullptr);

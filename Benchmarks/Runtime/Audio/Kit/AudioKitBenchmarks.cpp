@@ -14,6 +14,7 @@
 #include "DataTools/AudioClipWriter/AudioClipEncoder.h"
 #include "Runtime/Audio/Kit/AudioKit.h"
 #include "Runtime/Audio/Kit/AudioKitOutput.h"
+#include "Tests/TestSupport/AudioDemandOutput.h"
 
 using namespace AudioKit;
 
@@ -23,28 +24,12 @@ const int kVoices = 32;
 const int kBlock = 1024;
 const int kRate = 44100;
 
-class DemandOutput : public Output
-{
-public:
-    int GetDriverCount() override { return 1; }
-    void GetDriverCaps(int, unsigned int& caps, SpeakerMode& mode) override
-    {
-        caps = 0;
-        mode = kSpeakerStereo;
-    }
-    Result Open(int, const OutputFormat&, BlockSource&) override { return kOK; }
-    void Close() override {}
-    bool WantsMixerThread() override { return false; }
-    bool WaitForRoom(int) override { return false; }
-    void Submit(const float*) override {}
-};
-
 void BM_Mixing32VoicesAgainstOpenALSoft(benchmark::State& state)
 {
     const std::vector<float> pcm = MakeSineWave(440.0f, kRate, kRate, 0.25f);
     const std::vector<uint8_t> wav = EncodeClip(ClipEncoding::kWAV, pcm, kRate);
 
-    DemandOutput output;
+    AudioDemandOutput output;
     SetPlatformOutput(&output);
     System* system = nullptr;
     System_Create(&system);
@@ -149,7 +134,7 @@ void BM_VorbisThroughTheKitAgainstSndfile(benchmark::State& state)
 {
     const std::vector<uint8_t> vorbis =
         EncodeClip(ClipEncoding::kOggVorbis, MakeSineWave(440.0f, kRate, kRate, 0.5f), kRate);
-    DemandOutput output;
+    AudioDemandOutput output;
     SetPlatformOutput(&output);
     System* system = nullptr;
     System_Create(&system);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DataTools/DataBuilder/DemoShaderSources.h"
+#include "Fuzz/FuzzSeedFile.h"
 
 namespace
 {
@@ -23,13 +24,7 @@ const char kNumbersOutOfRange[] =
 
 bool WriteSeed(const std::string& path, int device, const char* text, size_t length)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    std::fputc(device, file);
-    std::fwrite(text, 1, length, file);
-    std::fclose(file);
-    return true;
+    return WriteSeedFile(path, {std::uint8_t(device)}, text, length);
 }
 } // namespace
 

@@ -1,0 +1,130 @@
+// The game's coroutine runner: 10^4 one-frame routines started through
+// CoroutineRunner.Run and run to their end in the next frame, against the
+// same routines started by StartCoroutine on a behaviour of their own, in
+// the same run (the runner adds its instance check to every start).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
+#include "Benchmarks/Support/ReferenceComparison.h"
+#include "Classes/ClassRegistration.h"
+#include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Tests/TestSupport/FunctionClock.h"
+
+namespace
+{
+const int kRoutines = 10000;
+double gClock = 0.0;
+double Clock()
+{
+    return gClock;
+}
+
+template <class T>
+T& ManagerInSlot(int slot, int classID)
+{
+    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
+    manager->Reset();
+    SetManagerPtrInContext(slot, manager);
+    return *manager;
+}
+
+MonoManager& Runtime()
+{
+    static MonoManager* manager = [] {
+        BenchmarkManagedRuntimeOptions options;
+        // The player's classes; the start-up table brings the base classes itself.
+        const ClassEntryFunction* base = kBaseClassesEntries;
+        for (const ClassEntryFunction entry : ClassEntries(GetPlayerClassEntries(), GetPlayerClassEntryCount()))
+            if (std::find(base, base + kBaseClassesEntryCount, entry) == base + kBaseClassesEntryCount)
+                options.classes.push_back(entry);
+        options.assemblies = {"OvanaEngine.dll", "OvanaEditor.dll", "GameScripts.dll", "GameBenchmarks.dll"};
+        options.callClassInitializers = true;
+        options.buildMessageHandlers = true;
+        options.installScriptingHost = true;
+        MonoManager* mono = StartBenchmarkManagedRuntime(options);
+        InstallFunctionClock(&Clock);
+        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
+        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        // The runner is added by class at run time, through its script asset.
+        for (const char* className : {"CoroutineRunner", "CoroutineBenchmarkHost"})
+            if (MonoClass* klass = mono->FindClass("", className))
+                mono->GetScripts().insert(PPtr<MonoScript>(CreateMonoScriptForClass(klass)));
+        return mono;
+    }();
+    return *manager;
+}
+
+MonoBehaviour* MakeHost()
+{
+    MonoScript* script = Runtime().GetScriptForClass(Runtime().FindClass("", "CoroutineBenchmarkHost"));
+    GameObject* gameObject =
+        static_cast<GameObject*>(CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateAndRegister));
+    gameObject->Reset();
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+        CreateObjectFromClassID(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateAndRegister));
+    behaviour->Reset();
+    behaviour->SetScript(PPtr<MonoScript>(script));
+    gameObject->AddComponentInternal(behaviour);
+    gameObject->Activate();
+    GetDelayedCallManager().Update(kRunStartupFrame);
+    GetBehaviourManager().Update();
+    return behaviour;
+}
+
+// Calls the host's method with the count; false when it throws.
+bool Call(MonoBehaviour& host, MonoMethod* method)
+{
+    int count = kRoutines;
+    void* arguments[1] = {&count};
+    MonoObject* thrown = nullptr;
+    mono_runtime_invoke(method, host.GetInstance(), arguments, &thrown);
+    return thrown == nullptr;
+}
+
+void Frame()
+{
+    gClock += 0.02;
+    GetTimeManager().Update();
+    GetDelayedCallManager().Update(kRunDynamicFrameRate);
+}
+
+void BM_CoroutineRunnerRunAgainstStartCoroutine(benchmark::State& state)
+{
+    MonoBehaviour* host = MakeHost();
+    MonoClass* klass = Runtime().FindClass("", "CoroutineBenchmarkHost");
+    MonoMethod* throughRunner = mono_class_get_method_from_name(klass, "StartThroughRunner", 1);
+    MonoMethod* onSelf = mono_class_get_method_from_name(klass, "StartOnSelf", 1);
+    if (host == nullptr || throughRunner == nullptr || onSelf == nullptr || !Call(*host, throughRunner))
+    {
+        state.SkipWithError("the game's image or the benchmark's host did not load");
+        return;
+    }
+    Frame();
+    Frame();
+    benchmark_support::CompareWithReference(
+        state,
+        [&] {
+            Call(*host, throughRunner);
+            Frame();
+        },
+        [&] {
+            Call(*host, onSelf);
+            Frame();
+        },
+        kRoutines, 9);
+}
+BENCHMARK(BM_CoroutineRunnerRunAgainstStartCoroutine)->Unit(benchmark::kMillisecond);
+} // namespace

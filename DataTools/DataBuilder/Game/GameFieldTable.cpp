@@ -1,0 +1,295 @@
+#include "DataTools/DataBuilder/Game/GameFieldTable.h"
+
+#include <cstring>
+#include <sstream>
+#include <utility>
+
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/ScriptingConversions.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObjectConversion.h"
+
+// ---- Rows -------------------------------------------------------------------------------------
+GameFieldRow FieldInt(const std::string& path, int value)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::Int;
+    row.numbers = {float(value)};
+    return row;
+}
+
+GameFieldRow FieldFloat(const std::string& path, float value)
+{
+    GameFieldRow row = FieldInt(path, 0);
+    row.kind = GameFieldKind::Float;
+    row.numbers = {value};
+    return row;
+}
+
+GameFieldRow FieldBool(const std::string& path, bool value)
+{
+    GameFieldRow row = FieldInt(path, value ? 1 : 0);
+    row.kind = GameFieldKind::Bool;
+    return row;
+}
+
+GameFieldRow FieldString(const std::string& path, const std::string& value)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::String;
+    row.text = value;
+    return row;
+}
+
+GameFieldRow FieldVector(const std::string& path, std::vector<float> numbers)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::Vector;
+    row.numbers = std::move(numbers);
+    return row;
+}
+
+GameFieldRow FieldReference(const std::string& path, const std::string& objectName, const std::string& className)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::Reference;
+    row.references = {GameObjectReference{objectName, className}};
+    return row;
+}
+
+GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::ReferenceList;
+    row.references = std::move(references);
+    return row;
+}
+
+// ---- The table --------------------------------------------------------------------------------------
+void GameFieldTable::Add(MonoBehaviour* behaviour, GameFieldRow row)
+{
+    if (behaviour != nullptr)
+        m_Rows.push_back(Entry{behaviour, std::move(row)});
+}
+
+namespace
+{
+MonoClassField* FindField(MonoClass* klass, const std::string& name)
+{
+    for (; klass != nullptr; klass = mono_class_get_parent(klass))
+        if (MonoClassField* field = mono_class_get_field_from_name(klass, name.c_str()))
+            return field;
+    return nullptr;
+}
+
+MonoObject* NewConstructed(MonoClass* klass)
+{
+    MonoObject* object = mono_object_new(mono_domain_get(), klass);
+    if (object != nullptr)
+        InvokeDefaultConstructorLogged(object);
+    return object;
+}
+
+// The object a class-typed field holds, made when it is null.
+MonoObject* FieldObject(MonoObject* holder, MonoClassField* field)
+{
+    MonoObject* value = nullptr;
+    mono_field_get_value(holder, field, &value);
+    if (value == nullptr)
+    {
+        value = NewConstructed(mono_class_from_mono_type(mono_field_get_type(field)));
+        mono_field_set_value(holder, field, value);
+    }
+    return value;
+}
+
+bool CallAdd(MonoObject* list, void* argument)
+{
+    MonoMethod* add = mono_class_get_method_from_name(mono_object_get_class(list), "Add", 1);
+    if (add == nullptr)
+        return false;
+    void* arguments[1] = {argument};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(add, list, arguments, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, "");
+    return exception == nullptr;
+}
+
+// The script component of the class on the game object, or null.
+Object* ScriptComponent(GameObject& gameObject, const std::string& className)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
+            if (MonoScript* script = behaviour->GetScript())
+                if (script->GetScriptClassName() == className)
+                    return behaviour;
+    return nullptr;
+}
+
+Object* ResolveReference(const GameObjectReference& reference)
+{
+    const int classID = Object::StringToClassID(reference.className);
+    if (classID == GameObject::kClassID)
+        return FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
+    if (classID != -1 && !Object::IsDerivedFromClassID(classID, Component::kClassID))
+        return FindDemoObjectNamed(classID, reference.objectName.c_str());
+    Object* holder = FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
+    GameObject* gameObject = static_cast<GameObject*>(holder);
+    if (gameObject == nullptr)
+        return nullptr;
+    if (classID != -1)
+        return FindComponentOfClass(*gameObject, classID);
+    return ScriptComponent(*gameObject, reference.className);
+}
+
+std::string Describe(const GameObjectReference& reference)
+{
+    return "'" + reference.objectName + "' (" + reference.className + ")";
+}
+
+bool SetReferences(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    std::vector<MonoObject*> wrappers;
+    for (const GameObjectReference& reference : row.references)
+    {
+        Object* object = ResolveReference(reference);
+        if (object == nullptr)
+        {
+            error = "no object " + Describe(reference) + " for the field " + row.path;
+            return false;
+        }
+        wrappers.push_back(GetManagedWrapper(object));
+    }
+    if (row.kind == GameFieldKind::Reference)
+    {
+        mono_field_set_value(holder, field, wrappers.empty() ? nullptr : wrappers.front());
+        return true;
+    }
+    MonoClass* fieldClass = mono_class_from_mono_type(mono_field_get_type(field));
+    if (mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_SZARRAY)
+    {
+        MonoArray* array = mono_array_new(mono_domain_get(), mono_class_get_element_class(fieldClass), wrappers.size());
+        for (size_t i = 0; i < wrappers.size(); ++i)
+            mono_array_setref(array, i, wrappers[i]);
+        mono_field_set_value(holder, field, array);
+        return true;
+    }
+    MonoObject* list = FieldObject(holder, field);
+    for (MonoObject* wrapper : wrappers)
+        if (!CallAdd(list, wrapper))
+        {
+            error = "the list " + row.path + " does not take its references";
+            return false;
+        }
+    return true;
+}
+
+bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    switch (row.kind)
+    {
+    case GameFieldKind::Int:
+    {
+        int32_t value = static_cast<int32_t>(row.numbers.at(0));
+        mono_field_set_value(holder, field, &value);
+        return true;
+    }
+    case GameFieldKind::Float:
+    case GameFieldKind::Vector:
+    {
+        float values[4] = {};
+        for (size_t i = 0; i < row.numbers.size() && i < 4; ++i)
+            values[i] = row.numbers[i];
+        mono_field_set_value(holder, field, values);
+        return true;
+    }
+    case GameFieldKind::Bool:
+    {
+        uint8_t value = row.numbers.at(0) != 0.0f ? 1 : 0;
+        mono_field_set_value(holder, field, &value);
+        return true;
+    }
+    case GameFieldKind::String:
+        mono_field_set_value(holder, field, CreateScriptingString(row.text));
+        return true;
+    case GameFieldKind::IntArray:
+    {
+        MonoArray* array = mono_array_new(mono_domain_get(), mono_get_int32_class(), row.numbers.size());
+        for (size_t i = 0; i < row.numbers.size(); ++i)
+            mono_array_set(array, int32_t, i, static_cast<int32_t>(row.numbers[i]));
+        mono_field_set_value(holder, field, array);
+        return true;
+    }
+    case GameFieldKind::StringList:
+    {
+        MonoObject* list = FieldObject(holder, field);
+        std::istringstream words(row.text);
+        std::string word;
+        while (words >> word)
+            if (!CallAdd(list, CreateScriptingString(word)))
+            {
+                error = "the list " + row.path + " does not take its words";
+                return false;
+            }
+        return true;
+    }
+    case GameFieldKind::Reference:
+    case GameFieldKind::ReferenceList:
+        return SetReferences(holder, field, row, error);
+    }
+    return false;
+}
+
+bool SetRow(MonoBehaviour& behaviour, const GameFieldRow& row, std::string& error)
+{
+    MonoObject* holder = behaviour.GetInstance();
+    MonoScript* script = behaviour.GetScript();
+    const std::string owner = script != nullptr ? script->GetScriptClassName() : "?";
+    if (holder == nullptr)
+    {
+        error = "the behaviour " + owner + " is not bound to its script, so its field " + row.path + " cannot be set";
+        return false;
+    }
+    std::string path = row.path;
+    for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.'))
+    {
+        MonoClassField* field = FindField(mono_object_get_class(holder), path.substr(0, dot));
+        if (field == nullptr)
+            break;
+        holder = FieldObject(holder, field);
+        path = path.substr(dot + 1);
+    }
+    MonoClassField* field = holder != nullptr ? FindField(mono_object_get_class(holder), path) : nullptr;
+    if (field == nullptr)
+    {
+        error = owner + " has no field " + row.path;
+        return false;
+    }
+    return SetValue(holder, field, row, error);
+}
+} // namespace
+
+bool GameFieldTable::Apply(std::string& error)
+{
+    bool allSet = true;
+    for (const Entry& entry : m_Rows)
+    {
+        std::string reason;
+        if (!SetRow(*entry.behaviour, entry.row, reason))
+        {
+            error += (error.empty() ? "" : "; ") + reason;
+            allSet = false;
+        }
+    }
+    return allSet;
+}

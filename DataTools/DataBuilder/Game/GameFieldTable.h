@@ -1,0 +1,77 @@
+#pragma once
+// The stored fields of the game's behaviours, set through the managed
+// runtime so that the write transfer stores them with the scene: numbers,
+// flags, texts, vectors and colours, number arrays, word lists, and
+// references to game objects, components, prefabs (game objects under an
+// inactive holder) and assets, alone or as arrays and lists. Rows are
+// gathered while the scenes are built and set once every object exists, so
+// a row may refer to an object made after its behaviour.
+//
+// Sections: rows; the table.
+
+#include <string>
+#include <vector>
+
+class MonoBehaviour;
+
+// ---- Rows -------------------------------------------------------------------------------------
+// The object a reference names: a game object by name ("GameObject"), the
+// component of a class on the game object of that name (an engine class such
+// as "Transform", or a script class), or an asset of an engine class by its
+// own name ("Material").
+struct GameObjectReference
+{
+    std::string objectName;
+    std::string className;
+};
+
+enum class GameFieldKind
+{
+    Int,
+    Float,
+    Bool,
+    String,
+    Vector,       // 2 to 4 numbers: Vector2, Vector3, Vector4, Quaternion or Color
+    IntArray,     // the numbers
+    StringList,   // the text's words, into a List<string>
+    Reference,    // the first reference
+    ReferenceList // every reference, into an array or a List<T>
+};
+
+struct GameFieldRow
+{
+    std::string path; // "field" or "field.nestedField"
+    GameFieldKind kind = GameFieldKind::Int;
+    std::vector<float> numbers;
+    std::string text;
+    std::vector<GameObjectReference> references;
+};
+
+// ---- The table --------------------------------------------------------------------------------------
+class GameFieldTable
+{
+public:
+    // A row for the behaviour, set by Apply.
+    void Add(MonoBehaviour* behaviour, GameFieldRow row);
+    // Sets every row on its bound behaviour; false, with the reasons, when a
+    // field or a referenced object is missing (the other rows are set).
+    bool Apply(std::string& error);
+    void Clear() { m_Rows.clear(); }
+
+private:
+    struct Entry
+    {
+        MonoBehaviour* behaviour;
+        GameFieldRow row;
+    };
+    std::vector<Entry> m_Rows;
+};
+
+// Row makers for tables that read as data.
+GameFieldRow FieldInt(const std::string& path, int value);
+GameFieldRow FieldFloat(const std::string& path, float value);
+GameFieldRow FieldBool(const std::string& path, bool value);
+GameFieldRow FieldString(const std::string& path, const std::string& value);
+GameFieldRow FieldVector(const std::string& path, std::vector<float> numbers);
+GameFieldRow FieldReference(const std::string& path, const std::string& objectName, const std::string& className);
+GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references);

@@ -1,0 +1,187 @@
+#include "DataTools/DataBuilder/Game/GameLevels.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "DataTools/DataBuilder/BuiltinMeshes.h"
+#include "DataTools/DataBuilder/DemoShaders.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+// ---- Shared assets ---------------------------------------------------------------------------------
+namespace
+{
+// Size x size RGBA 32 from a colour function of (x, y) in [0, 1).
+template <class ColorAt>
+std::vector<std::uint8_t> Picture(int size, ColorAt colorAt)
+{
+    std::vector<std::uint8_t> pixels(std::size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const ColorRGBAf c = colorAt(float(x) / size, float(y) / size);
+            std::uint8_t* pixel = pixels.data() + (std::size_t(y) * size + x) * 4;
+            // Bright crests add past 1: channels are held to the byte's range.
+            pixel[0] = ColorRGBA8::FloatToByte(c.r);
+            pixel[1] = ColorRGBA8::FloatToByte(c.g);
+            pixel[2] = ColorRGBA8::FloatToByte(c.b);
+            pixel[3] = 255;
+        }
+    return pixels;
+}
+
+// Meadow: two greens in irregular patches.
+ColorRGBAf Meadow(float x, float y)
+{
+    const int cell = (int(x * 8.0f) * 7 + int(y * 8.0f) * 13) % 5;
+    const float shade = 0.8f + 0.05f * float(cell);
+    return ColorRGBAf(0.30f * shade, 0.55f * shade, 0.20f * shade, 1.0f);
+}
+
+// Water: bright crests on stripes that tile, so a scroll shows as moving bands.
+ColorRGBAf Ripples(float x, float y)
+{
+    const float band = (int(x * 4.0f + y * 2.0f) % 2) != 0 ? 1.0f : 0.45f;
+    const float crest = (int(y * 16.0f) % 4) == 0 ? 0.35f : 0.0f;
+    return ColorRGBAf(0.15f + crest, 0.35f * band + crest, 0.75f * band + crest, 1.0f);
+}
+
+// The title's backdrop: a warm banner with a dark border.
+ColorRGBAf Banner(float x, float y)
+{
+    const bool border = x < 0.06f || x > 0.94f || y < 0.06f || y > 0.94f;
+    if (border)
+        return ColorRGBAf(0.25f, 0.12f, 0.05f, 1.0f);
+    const float stripe = (int(y * 6.0f) % 2) != 0 ? 0.9f : 0.7f;
+    return ColorRGBAf(0.85f * stripe, 0.55f * stripe, 0.2f, 1.0f);
+}
+
+Mesh* AddShapeMesh(DemoDataBuild& build, const std::string& file, const char* name, BuiltinMeshShape shape)
+{
+    Mesh* mesh = build.Create<Mesh>();
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetName(name);
+    BuildBuiltinMesh(*mesh, shape);
+    build.AddObject(file, *mesh);
+    return mesh;
+}
+
+Material* AddTexturedMaterial(DemoDataBuild& build, const std::string& file, const char* name, Shader* shader,
+                              Texture2D* texture, const ColorRGBAf& color)
+{
+    Material* material = build.Create<Material>();
+    if (material == nullptr || shader == nullptr)
+        return nullptr;
+    material->SetName(name);
+    material->SetShaderReference(shader->GetInstanceID());
+    OvanaPropertySheet& saved = material->GetSavedProperties();
+    saved.colors[FastPropertyName("_Color")] = color;
+    OvanaTexEnv mainTexture;
+    if (texture != nullptr)
+        mainTexture.texture.SetInstanceID(texture->GetInstanceID());
+    saved.texEnvs[FastPropertyName("_MainTex")] = mainTexture;
+    build.AddObject(file, *material);
+    return material;
+}
+} // namespace
+
+GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::string& file, Shader* diffuse)
+{
+    DemoDataBuild& build = context.build;
+    GameSharedAssets assets;
+    assets.plane = AddShapeMesh(build, file, "GamePlane", kBuiltinPlane);
+    assets.cube = AddShapeMesh(build, file, "GameCube", kBuiltinCube);
+    Texture2D* meadow = AddDemoTexture(build, file, "GameMeadow", 64, 64, kTexFormatRGBA32, Picture(64, Meadow));
+    Texture2D* ripples = AddDemoTexture(build, file, "GameRipples", 64, 64, kTexFormatRGBA32, Picture(64, Ripples));
+    Texture2D* banner = AddDemoTexture(build, file, "GameBanner", 64, 64, kTexFormatRGBA32, Picture(64, Banner));
+    Shader* scrolling = AddShaderFromSource(build, file, "Game-Scrolling.prismoda", 0);
+    assets.ground = AddTexturedMaterial(build, file, "GameGround", diffuse, meadow, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    assets.backdrop = AddTexturedMaterial(build, file, "GameBackdrop", diffuse, banner, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    assets.water = AddTexturedMaterial(build, file, "GameWater", scrolling, ripples, ColorRGBAf(0.7f, 0.85f, 1.0f, 1.0f));
+    if (assets.water != nullptr)
+    {
+        OvanaPropertySheet& saved = assets.water->GetSavedProperties();
+        saved.colors[FastPropertyName("_ScrollSpeed")] = ColorRGBAf(0.6f, 0.25f, -0.4f, 0.5f);
+        saved.floats[FastPropertyName("_ScrollScale")] = 1.5f;
+    }
+    if (diffuse == nullptr)
+        context.Fail("the built-in shader Diffuse is missing");
+    if (assets.plane == nullptr || assets.cube == nullptr || assets.ground == nullptr || assets.water == nullptr ||
+        assets.backdrop == nullptr)
+        context.Fail("the game's shared meshes, shaders and materials could not all be made");
+    return assets;
+}
+
+// ---- The title level ----------------------------------------------------------------------------------
+int FirstLevelPathID(const std::string& file)
+{
+    return file == "mainData" ? kGlobalManagerCount + 1 : 1;
+}
+
+namespace
+{
+void AddRenderSettings(DemoDataBuild& build, const std::string& file, const ColorRGBAf& ambient)
+{
+    if (RenderSettings* settings = build.Create<RenderSettings>())
+    {
+        settings->SetAmbientLight(ambient);
+        build.AddObject(file, *settings);
+    }
+}
+
+GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
+                 const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+{
+    GamePlacement placement;
+    placement.position = position;
+    placement.euler = euler;
+    placement.scale = scale;
+    return placement;
+}
+} // namespace
+
+GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    DemoDataBuild& build = context.build;
+    Transform* root = nullptr;
+    AddDemoGameObject(build, file, "Title Scene Root", root, FirstLevelPathID(file));
+    AddRenderSettings(build, file, ColorRGBAf(0.35f, 0.3f, 0.3f, 1.0f));
+    Camera* camera = AddGameCamera(build, file, "Main Camera", At(Vector3f(0.0f, 1.0f, -6.0f)),
+                                   context.Tag("Tags.Camera"), ColorRGBAf(0.12f, 0.08f, 0.22f, 1.0f));
+    AddGameSun(build, file, At(Vector3f(0.0f, 4.0f, 0.0f), Vector3f(30.0f, -20.0f, 0.0f)),
+               ColorRGBAf(1.0f, 0.92f, 0.8f, 1.0f), 0.7f);
+    // A banner standing upright in front of the camera.
+    AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
+                      At(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
+    return camera != nullptr ? &camera->GetGameObject() : nullptr;
+}
+
+// ---- The playable level ----------------------------------------------------------------------------------
+void AddPlayableLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    DemoDataBuild& build = context.build;
+    Transform* root = nullptr;
+    AddDemoGameObject(build, file, "Level Scene Root", root, FirstLevelPathID(file));
+    AddRenderSettings(build, file, ColorRGBAf(0.3f, 0.32f, 0.35f, 1.0f));
+    AddGameCamera(build, file, "Main Camera", At(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)),
+                  context.Tag("Tags.Camera"), ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
+    AddGameSun(build, file, At(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
+               ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f), 0.8f);
+    GameObject* ground = AddGameMeshObject(build, file, "Ground", assets.plane, assets.ground,
+                                           At(Vector3f(0.0f, 0.0f, 10.0f), Vector3f(), Vector3f(6.0f, 1.0f, 6.0f)));
+    if (ground != nullptr)
+        ground->SetLayer(context.Layer("Layers.Ground"));
+    // A strip of water across the meadow, a little above it.
+    GameObject* water = AddGameMeshObject(build, file, "Water", assets.plane, assets.water,
+                                          At(Vector3f(0.0f, 0.3f, 4.0f), Vector3f(), Vector3f(4.0f, 1.0f, 0.8f)));
+    AddGameBehaviour(context, file, water, "MaterialScroller");
+}

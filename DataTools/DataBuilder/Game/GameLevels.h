@@ -1,0 +1,42 @@
+#pragma once
+// The game's two levels and the assets they share. Level 0, in "mainData",
+// is the title scene, which will hold every screen of the game; its loading
+// screen adds level 1 to it, so there is no loading scene. Level 1, "level0",
+// is the playable level: ground, sun, main camera and a strip of water
+// scrolled by the game's material animator on the game's scrolling shader.
+//
+// Sections: shared assets; the title level; the playable level.
+
+#include <string>
+
+#include "DataTools/DataBuilder/Game/GameSceneKit.h"
+
+class Mesh;
+class Material;
+class Shader;
+class GameObject;
+
+// ---- Shared assets ---------------------------------------------------------------------------------
+struct GameSharedAssets
+{
+    Mesh* plane = nullptr;
+    Mesh* cube = nullptr;
+    Material* ground = nullptr;
+    Material* water = nullptr;
+    Material* backdrop = nullptr;
+};
+
+// Meshes, textures, the game's shaders and materials, stored in the file;
+// diffuse is the built-in lit shader.
+GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::string& file, Shader* diffuse);
+
+// ---- The title level ----------------------------------------------------------------------------------
+// Returns its main camera's game object.
+GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+
+// ---- The playable level ----------------------------------------------------------------------------------
+void AddPlayableLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+
+// Where the levels' objects of one file start: the scene of "mainData" after
+// the global managers, any other level's from 1.
+int FirstLevelPathID(const std::string& file);

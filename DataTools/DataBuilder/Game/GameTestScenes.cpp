@@ -1,0 +1,151 @@
+// Sections: common parts; the scenes; the table.
+#include "DataTools/DataBuilder/Game/GameTestScenes.h"
+
+#include "DataTools/DataBuilder/DemoShaders.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Material.h"
+
+namespace
+{
+// ---- Common parts -----------------------------------------------------------------------------------
+const char kSharedAssetsFile[] = "sharedassets0.assets";
+
+GamePlacement PlacedAt(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
+                       const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+{
+    GamePlacement placement;
+    placement.position = position;
+    placement.euler = euler;
+    placement.scale = scale;
+    return placement;
+}
+
+// The scene's root and a main camera looking down +z from the origin.
+GameObject* AddTestCamera(GameBuildContext& context, const std::string& file, const char* rootName)
+{
+    Transform* root = nullptr;
+    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
+    Camera* camera = AddGameCamera(context.build, file, "Main Camera", PlacedAt(Vector3f(0.0f, 0.0f, -5.0f)),
+                                   context.Tag("Tags.Camera"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    return camera != nullptr ? &camera->GetGameObject() : nullptr;
+}
+
+// A probe whose fields the table sets: values, and references to a prefab
+// under an inactive holder, a component, an asset, an array and a list.
+void AddFieldRows(GameBuildContext& context, const std::string& file)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* holder = AddPlacedObject(build, file, "Prefab Holder", GamePlacement());
+    GameObject* prefab = AddPlacedObject(build, file, "Prefab Template", GamePlacement());
+    if (holder == nullptr || prefab == nullptr)
+        return;
+    holder->SetSelfActiveInternal(false);
+    MakeGameChild(*holder, *prefab);
+    AddPlacedObject(build, file, "Anchor A", GamePlacement());
+    AddPlacedObject(build, file, "Anchor B", GamePlacement());
+    MonoBehaviour* probe =
+        AddGameBehaviour(context, file, AddPlacedObject(build, file, "Field Rows", GamePlacement()), "FieldTableProbe");
+    GameFieldRow steps = FieldInt("steps", 0);
+    steps.kind = GameFieldKind::IntArray;
+    steps.numbers = {3, 1, 4};
+    GameFieldRow words = FieldString("words", "red green blue");
+    words.kind = GameFieldKind::StringList;
+    for (GameFieldRow row : {FieldInt("count", 5), FieldFloat("speed", 2.5f), FieldBool("loud", true),
+                             FieldString("title", "Field rows"), FieldVector("offset", {1.0f, 2.0f, 3.0f}), steps,
+                             words, FieldReference("prefab", "Prefab Template", "GameObject"),
+                             FieldReference("view", "Main Camera", "Camera"),
+                             FieldReference("asset", "GameGround", "Material"),
+                             FieldReferenceList("anchors", {{"Anchor A", "Transform"}, {"Anchor B", "Transform"}}),
+                             FieldReferenceList("holders", {{"Prefab Holder", "GameObject"}, {"Cases", "GameObject"}})})
+        context.fields.Add(probe, row);
+}
+
+// ---- The scenes --------------------------------------------------------------------------------------
+// The case runners of the foundation helpers, a probe that adds behaviours no
+// scene uses, and one whose scene reference is left empty.
+GameObject* BuildGameCases(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Game Cases Root");
+    GameObject* cases = AddPlacedObject(context.build, file, "Cases", GamePlacement());
+    AddGameBehaviour(context, file, cases, "FoundationCases");
+    AddGameBehaviour(context, file, cases, "AddComponentProbe");
+    AddGameBehaviour(context, file, cases, "EmptyReferenceProbe");
+    AddGameBehaviour(context, file, cases, "KeyProbe");
+    AddFieldRows(context, file);
+    return camera;
+}
+
+// A probe of the coroutine runner across a level load.
+GameObject* BuildCoroutineRunner(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Coroutine Runner Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "CoroutineRunnerProbe");
+    return camera;
+}
+
+// The scrolling material animator on a quad whose shader draws the matrices
+// it writes, beside one without a renderer and one whose renderer has no
+// material; a probe reads the quad's material.
+GameObject* BuildMaterialScroller(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* camera = AddTestCamera(context, file, "Material Scroller Root");
+    Shader* probeShader = AddShaderFromSource(build, kSharedAssetsFile, "GameTest-ScrollProbe.prismoda", 0);
+    Material* probeMaterial = build.Create<Material>();
+    if (probeShader == nullptr || probeMaterial == nullptr)
+    {
+        context.Fail("the scroll probe's shader or material could not be made");
+        return camera;
+    }
+    probeMaterial->SetName("GameTestScrollProbe");
+    probeMaterial->SetShaderReference(probeShader->GetInstanceID());
+    OvanaPropertySheet& saved = probeMaterial->GetSavedProperties();
+    saved.colors[FastPropertyName("_ScrollSpeed")] = ColorRGBAf(1.0f, 0.0f, 0.5f, 0.0f);
+    saved.floats[FastPropertyName("_ScrollScale")] = 1.0f;
+    build.AddObject(kSharedAssetsFile, *probeMaterial);
+
+    // Upright, facing the camera, filling most of the view.
+    GameObject* quad = AddGameMeshObject(build, file, "Scrolling Quad", assets.plane, probeMaterial,
+                                         PlacedAt(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(-90.0f, 0.0f, 0.0f),
+                                                  Vector3f(0.6f, 1.0f, 0.6f)));
+    AddGameBehaviour(context, file, quad, "MaterialScroller");
+    AddGameBehaviour(context, file, AddPlacedObject(build, file, "Bare Scroller", GamePlacement()), "MaterialScroller");
+    GameObject* unmaterialed = AddPlacedObject(build, file, "Unmaterialed Scroller", GamePlacement());
+    AddGameComponent<MeshFilter>(build, file, unmaterialed);
+    AddGameComponent<MeshRenderer>(build, file, unmaterialed);
+    AddGameBehaviour(context, file, unmaterialed, "MaterialScroller");
+    MonoBehaviour* probe =
+        AddGameBehaviour(context, file, AddPlacedObject(build, file, "Probe", GamePlacement()), "ScrollProbe");
+    context.fields.Add(probe, FieldReference("target", "Scrolling Quad", "MeshRenderer"));
+    return camera;
+}
+
+// ---- The table ----------------------------------------------------------------------------------------
+const GameTestScene kGameTestScenes[] = {
+    {"game-cases", &BuildGameCases},
+    {"coroutine-runner", &BuildCoroutineRunner},
+    {"material-scroller", &BuildMaterialScroller},
+};
+} // namespace
+
+const GameTestScene* FindGameTestScene(const std::string& name)
+{
+    for (const GameTestScene& scene : kGameTestScenes)
+        if (name == scene.name)
+            return &scene;
+    return nullptr;
+}
+
+std::string GameTestSceneNames()
+{
+    std::string names;
+    for (const GameTestScene& scene : kGameTestScenes)
+        names += (names.empty() ? "" : " ") + std::string(scene.name);
+    return names;
+}

@@ -1,0 +1,6 @@
+using System.Runtime.CompilerServices;
+
+// The tests on plain mono replace the clock, random and gizmo seams; the
+// player's probes read them too.
+[assembly: InternalsVisibleTo("GameTests")]
+[assembly: InternalsVisibleTo("GameProbes")]

@@ -1,0 +1,18 @@
+using System;
+using OvanaEngine;
+
+// The random numbers the game draws, from the engine's generator; tests on
+// plain mono script them.
+internal static class GameRandom
+{
+    // [min, max) when min < max, as Random.Range (int, int).
+    internal static Func<int, int, int> range = (min, max) => OvanaEngine.Random.Range(min, max);
+    // In [0, 1], as Random.value.
+    internal static Func<float> value = () => OvanaEngine.Random.value;
+
+    internal static void Restore()
+    {
+        range = (min, max) => OvanaEngine.Random.Range(min, max);
+        value = () => OvanaEngine.Random.value;
+    }
+}

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The game's behaviours in the player, in the builder's test scenes (level 0
+# replaced, GameProbes.dll beside the game's image), read from their probe
+# and case lines: the random helpers on the engine's generator; behaviours
+# that no scene holds added by AddComponent; an empty scene reference failing
+# its message with the null-reference error while the game goes on; the
+# coroutine runner's first step in the call, across a level load and made
+# anew after its object is destroyed; the scrolling material animator at game
+# time 20 and its texture matrices drawn by a probe shader; and
+# --camera-script on the game's title camera.
+# Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
+set -u
+player=$1
+builder=$2
+game=$3
+probes=$4
+camera_probe=$5
+here=$(cd "$(dirname "$0")" && pwd)
+export MONO_DEBUG=no-gdb-backtrace
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+output=""
+fail() {
+  echo "FAIL $1"
+  echo "$output" | grep -a "^probe \|^case \|Exception\|rror" | head -30
+  failures=$((failures + 1))
+}
+
+# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
+scene() {
+  local name=$1 data="$work/$1/Data"
+  shift
+  mkdir -p "$data/Managed"
+  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
+  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
+    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
+}
+# run <name> <player options...>
+run() {
+  local name=$1
+  shift
+  status=0
+  output=$("$player" --data "$work/$name/Data" "$@" 2>&1) || status=$?
+}
+line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
+count() { grep -acxF -- "$1" <<<"$output"; }
+expect() { line "$1" || fail "$2: no line '$1'"; }
+
+# ---- Cases of the foundation, behaviours added, an empty reference ----
+scene cases --test-scene game-cases
+printf '3 key-down 32\n3 key-down 308\n5 key-up 32\n6 key-up 308\n' >"$work/keys.input"
+run cases --frames 10 --frame-time 0.02 --input "$work/keys.input"
+[ "$status" -eq 0 ] || fail "game-cases: exit $status"
+expect "case RangeExcluding(6,0,2) in 6000 draws=0 1 3 4 5" "RangeExcluding never draws 2 and draws every other value"
+expect "case RangeExcluding(5,6,5)=5" "RangeExcluding on a range too small"
+expect "case layer of Layers.Ground=8" "the constants' layer is the first user layer"
+expect "case object tagged Tags.Camera=Main Camera" "the constants' camera tag is on the main camera"
+expect "probe added UnusedProbe=True" "AddComponent of a probe class no scene uses (its Awake ran)"
+expect "probe added ModelLink=True" "AddComponent of a game class no scene uses"
+expect "probe added DebugTimeKeys by name=True" "AddComponent by class name"
+expect "probe DebugTimeKeys.benchmarkMode=False" "benchmark mode starts off"
+expect "probe empty reference start=reached" "the empty reference's message"
+grep -aq "^NullReferenceException: Object reference not set to an instance of an object" <<<"$output" ||
+  fail "the empty reference: no null-reference failure"
+grep -aq "at EmptyReferenceProbe.Start ()" <<<"$output" || fail "the null-reference failure does not name the message"
+line "probe empty reference after=reached" && fail "the empty reference: the message went on past the failure"
+expect "probe empty reference frame 5=reached" "the game goes on after the failure"
+# The field rows the builder stored.
+for row in "field count=5" "field speed=2.5" "field loud=True" "field title=Field rows" "field offset=(1, 2, 3)" \
+           "field steps=3 1 4" "field words=red green blue" "field prefab=Prefab Template active True" \
+           "field view=Main Camera" "field asset=GameGround" "field anchors=Anchor A | Anchor B" \
+           "field holders=Prefab Holder | Cases"; do
+  expect "probe $row" "the builder's field rows"
+done
+# Key steps: down and up in their frames, held between.
+frame_of() { sed -n "s/^probe $1 in frame=//p" <<<"$output" | tr '\n' ' '; }
+space_down=$(frame_of "Space down" | xargs)
+[ -n "$space_down" ] && [ "$(wc -w <<<"$space_down")" = 1 ] || fail "key-down 32: Space went down in frames '$space_down'"
+[ "$(frame_of "Space up")" = "$((space_down + 2)) " ] || fail "key-up 32 two frames later: '$(frame_of "Space up")'"
+[ "$(frame_of "Space held")" = "$space_down $((space_down + 1)) " ] || fail "Space held: '$(frame_of "Space held")'"
+[ "$(frame_of "LeftAlt down")" = "$space_down " ] || fail "key-down 308 with the space bar: '$(frame_of "LeftAlt down")'"
+[ "$(frame_of "LeftAlt up")" = "$((space_down + 3)) " ] || fail "key-up 308: '$(frame_of "LeftAlt up")'"
+
+# ---- The coroutine runner ----
+scene runner --test-scene coroutine-runner
+run runner --frames 30 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "coroutine-runner: exit $status"
+expect "probe runners before=0" "no runner before the first use"
+expect "probe first step in the call=True" "the first step runs in the call"
+expect "probe runners after two runs=1" "two runs share one runner"
+expect "probe routine after the load, level=1" "the routine goes on after Application.LoadLevel (1)"
+expect "probe runner after the load=Coroutine Runner" "the runner survives the load"
+expect "probe new runner=True" "a run after the runner's object is destroyed makes a new runner"
+expect "probe runners after the destroy=1" "never two runners"
+
+# ---- The scrolling material animator ----
+scene scroller --test-scene material-scroller
+run scroller --frames 1010 --frame-time 0.02 --capture "$work/scroller/frames"
+[ "$status" -eq 0 ] || fail "material-scroller: exit $status"
+[ "$(count "probe time=20")" = 1 ] || fail "material-scroller: game time 20 is not one frame's"
+expect "probe offset=(0, 0, 0.5, 0)" "the offset at game time 20 with speed (1, 0, 0.5, 0) and scale 1"
+# The objects without a renderer or without a shared material: nothing, no log.
+grep -aiE "MaterialScroller|NullReference|exception" <<<"$output" && fail "a scroller without a renderer or material logs"
+# The probe shader draws the second matrix's x scale as red, its x offset
+# (the offset's z, 0.5 × 20.18 ÷ 20 wrapped, in the last frame) as green
+# and the first matrix's x scale as blue.
+python3 - "$here/../Classes" "$work/scroller/frames/frame-01010.png" <<'PY' || fail "the matrices drawn by the probe shader"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+r, g, b, a = rows[height // 2][width // 2 * 4:width // 2 * 4 + 4]
+expected = (round(0.45 * 255), round(0.5045 * 255), 255)
+ok = all(abs(got - want) <= 2 for got, want in zip((r, g, b), expected))
+if not ok:
+    print("centre pixel", (r, g, b, a), "expected about", expected)
+sys.exit(0 if ok else 1)
+PY
+
+# ---- A camera script on the game's title camera ----
+mkdir -p "$work/camera/Data/Managed"
+cp "$game"/Managed/*.dll "$camera_probe" "$work/camera/Data/Managed/"
+"$builder" --game --camera-script "$(basename "$camera_probe")" AppShellProbe "$work/camera/Data" >"$work/camera/builder.txt" 2>&1 ||
+  { fail "the builder refuses --camera-script with --game"; cat "$work/camera/builder.txt"; }
+printf '3 send-message Main%%20Camera QuitNow\n' >"$work/quit.input"
+run camera --frames 10 --input "$work/quit.input"
+[ "$status" -eq 0 ] || fail "camera script: exit $status"
+grep -aq "AppShellProbe: quitting in frame 3" <<<"$output" || fail "the camera script on the title camera did not get its message"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok   game test scenes"
