@@ -365,8 +365,8 @@ struct WideMatrix
 };
 
 template <int kBones>
-__attribute__((target("avx"))) inline VectorMatrix BlendWide(const Matrix4x4f* pose, const float* w,
-                                                             const std::int32_t* index)
+__attribute__((target("avx"))) inline WideMatrix BlendWidePairs(const Matrix4x4f* pose, const float* w,
+                                                                const std::int32_t* index)
 {
     const float* first = pose[index[0]].m_Data;
     WideMatrix M{_mm256_loadu_ps(first), _mm256_loadu_ps(first + 8)};
@@ -383,8 +383,66 @@ __attribute__((target("avx"))) inline VectorMatrix BlendWide(const Matrix4x4f* p
             M.c23 = _mm256_add_ps(M.c23, _mm256_mul_ps(_mm256_loadu_ps(next + 8), wb));
         }
     }
+    return M;
+}
+
+template <int kBones>
+__attribute__((target("avx"))) inline VectorMatrix BlendWide(const Matrix4x4f* pose, const float* w,
+                                                             const std::int32_t* index)
+{
+    const WideMatrix M = BlendWidePairs<kBones>(pose, w, index);
     return {_mm256_castps256_ps128(M.c01), _mm256_extractf128_ps(M.c01, 1), _mm256_castps256_ps128(M.c23),
             _mm256_extractf128_ps(M.c23, 1)};
+}
+
+// A vertex's position and normal in the two halves of one 256-bit vector,
+// each column in both halves, so one splat, one product and one sum serve
+// both. The normal's half adds -0 where the position's adds the
+// translation: -0 + x is x for every x, -0 included, so each half gives the
+// bits of its own sums. The normal's half is read as 16 bytes, 4 past the
+// normal (the tangent, or the next vertex: not for a last vertex without
+// tangents), and stored so too, the next store writing them again.
+struct PairColumns
+{
+    __m256 c0, c1, c2, c3;
+};
+
+template <int kBones>
+__attribute__((target("avx"))) inline PairColumns PairColumnsOf(const Matrix4x4f* pose, const float* w,
+                                                                const std::int32_t* index)
+{
+    const __m256 minusZero = _mm256_set1_ps(-0.0f);
+    if (kBones == 1)
+    {
+        const float* m = pose[index[0]].m_Data;
+        return {_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m)),
+                _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 4)),
+                _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 8)),
+                _mm256_insertf128_ps(minusZero, _mm_loadu_ps(m + 12), 0)};
+    }
+    const WideMatrix M = BlendWidePairs<kBones>(pose, w, index);
+    return {_mm256_permute2f128_ps(M.c01, M.c01, 0x00), _mm256_permute2f128_ps(M.c01, M.c01, 0x11),
+            _mm256_permute2f128_ps(M.c23, M.c23, 0x00), _mm256_permute2f128_ps(M.c23, minusZero, 0x21)};
+}
+
+template <int kChannels>
+__attribute__((target("avx"))) inline void StorePointAndNormalWide(const PairColumns& M, const std::uint8_t* in,
+                                                                   std::uint8_t* to)
+{
+    const __m256 pn = _mm256_loadu2_m128(reinterpret_cast<const float*>(in + 12), reinterpret_cast<const float*>(in));
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(M.c0, _mm256_permute_ps(pn, 0x00)),
+                                                                 _mm256_mul_ps(M.c1, _mm256_permute_ps(pn, 0x55))),
+                                                   _mm256_mul_ps(M.c2, _mm256_permute_ps(pn, 0xAA))),
+                                     M.c3);
+    _mm_storeu_ps(reinterpret_cast<float*>(to), _mm256_castps256_ps128(sum));
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 12), _mm256_extractf128_ps(sum, 1));
+    if (kChannels == 2)
+    {
+        const VectorMatrix columns{_mm256_castps256_ps128(M.c0), _mm256_castps256_ps128(M.c1),
+                                   _mm256_castps256_ps128(M.c2), _mm256_castps256_ps128(M.c3)};
+        _mm_storeu_ps(reinterpret_cast<float*>(to + 24),
+                      _mm_blend_ps(Direction(columns, in + 24), _mm_loadu_ps(reinterpret_cast<const float*>(in + 24)), 8));
+    }
 }
 
 // One bone: the pose's own columns, read where the arithmetic needs them.
@@ -410,6 +468,13 @@ __attribute__((target("avx"))) inline void SkinOneWide(const Matrix4x4f* pose, c
     float w[4];
     std::int32_t index[4];
     ReadInfluence<kBones>(entry, w, index);
+    // Normals share the position's arithmetic, but for the last vertex
+    // without tangents, whose normal ends the streams.
+    if (kChannels >= 1 && !(kLast && kChannels == 1))
+    {
+        StorePointAndNormalWide<kChannels>(PairColumnsOf<kBones>(pose, w, index), in, to);
+        return;
+    }
     const VectorMatrix M = PoseWide<kBones>(pose, w, index);
     Store3Or4<kLast && kChannels == 0>(to, Point(M, in));
     if (kChannels >= 1)
