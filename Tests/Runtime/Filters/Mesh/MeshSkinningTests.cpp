@@ -198,6 +198,10 @@ TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
                     c.vertexCount = vertexCount;
                     c.boneCount = 5;
                     c.FillRandom(unsigned(bones * 10 + channels + vertexCount * 100));
+                    // Directions of -0s, whose sums keep or lose the sign by the
+                    // poses' signs: a path that adds +0 to a direction shows.
+                    for (int v = 0; v < vertexCount && channels != kPos; v += 3)
+                        SetPoint(c, v, 12, -0.0f, -0.0f, -0.0f);
                     SkinMeshInfo record = c.Record();
                     ASSERT_TRUE(SkinMeshWithKernels(record, family));
                     const std::vector<std::uint8_t> byKernels = c.destination;
