@@ -21,7 +21,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>, or
+// [--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>, or
 // --write-manifest <folder>; false on anything else.
 bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string& folder, bool& manifestOnly)
 {
@@ -45,6 +45,8 @@ bool ParseArguments(int argc, char** argv, DemoDataVariant& variant, std::string
         }
         else if (argument == "--without-gui")
             variant.withoutGUI = true;
+        else if (argument == "--particle-renderers-off")
+            variant.particleRenderersOff = true;
         else if (argument == "--anti-aliasing" && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -93,7 +95,8 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, variant, folder, manifestOnly))
     {
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>\n"
+                      "[--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... "
+                      "<output folder>\n"
                       "       %s --write-manifest <Data folder>\n",
                       argc > 0 ? argv[0] : "ovana-databuilder", argc > 0 ? argv[0] : "ovana-databuilder");
         return 2;

@@ -37,11 +37,10 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// audio's script filters, the particles' groups and random generators,
-// physics (cooking and the primitives' colliders), a touch screen, a
-// networking kit or game services.
+// audio's script filters, random generators, a touch screen, a networking
+// kit or game services.
 const std::set<std::string> kAlwaysNull = {
-    "movie textures",  "cursor",        "audio scripts",   "particle batches",
+    "movie textures",  "cursor",        "audio scripts",
     "touch input", "game services", "graphics device",
     "networking kit", "level random generators"};
 
@@ -114,7 +113,7 @@ const Removal kRemovals[] = {
     {"Animation", ""},
     {"Dynamics", "physics cooking;physics kit;primitive colliders;"},
     {"Audio", "audio;"},
-    {"ParticleSystem", "particle jobs;"},
+    {"ParticleSystem", "particle batches;particle jobs;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},
