@@ -182,8 +182,8 @@ void WriteVertex(ParticleQuadVertex& vertex, const Vector3f& position, const Vec
     vertex.tangent = coordinates.tangent[corner];
 }
 
-// Shared by every mode: the particle's view position, drawn half size and
-// rotation, and its texture corners.
+// Shared by every mode: the particle's view position, its drawn half size
+// and the cosine and sine of its rotation.
 struct ParticleCorner
 {
     Vector3f center;
