@@ -54,7 +54,8 @@ void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode,
     params.cameraVelocity = view.MultiplyVector3(camera.velocity);
     params.tilesX = tilesX;
     params.tilesY = tilesY;
-    params.numTiles = float(tilesX * tilesY);
+    // In floats: the tile counts of a damaged sheet may multiply past an int.
+    params.numTiles = float(tilesX) * float(tilesY);
     params.invTilesX = 1.0f / float(tilesX);
     params.invTilesY = 1.0f / float(tilesY);
     const ParticleSizeLimit limit = CalculateParticleSizeLimit(camera, renderer.GetMaxParticleSize());
@@ -132,13 +133,15 @@ Tile TileAt(uint32_t index, const ParticleRenderParams& params)
 
 void SheetCoordinates(float frame, const ParticleRenderParams& params, QuadCoordinates& out)
 {
+    // The largest float an unsigned tile holds.
+    const float kLastTile = 4294967040.0f;
     float x = frame * params.numTiles;
     // A frame that is not a number, or below the sheet, shows the first
     // tile: no unsigned tile can hold it. Beyond the sheet it stops one
-    // past the last tile (frame 1's), which an unsigned tile holds.
+    // past the last tile (frame 1's), and never beyond what a tile holds.
     if (!(x >= 0.0f))
         x = 0.0f;
-    x = std::min(x, params.numTiles);
+    x = std::min(x, std::min(params.numTiles, kLastTile));
     const uint32_t index = uint32_t(x);
     const float blend = x - float(index);
     const Tile now = TileAt(index, params);

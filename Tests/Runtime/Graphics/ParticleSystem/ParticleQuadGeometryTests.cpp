@@ -203,6 +203,18 @@ TEST_F(ParticleQuads, AFrameThatIsNotANumberOrBelowTheSheetShowsTheFirstTile)
     EXPECT_EQ(quad[3].uv.y, -0.25f);
 }
 
+TEST_F(ParticleQuads, ASheetOfMoreTilesThanAnIntCountsThemAndStopsAtTheLastATileHolds)
+{
+    ParticleSystemRenderer& renderer = MakeRenderer();
+    OneParticle particle(Vector3f(0.0f, 0.0f, -5.0f), 1.0f);
+    particle.data.EnsureFrames(0)[0] = 1.0f;
+    // 10^10 tiles: frame 1 would be tile 10^10; it stops at 4294967040,
+    // row 42949 and column 67040 of 100000.
+    const std::vector<ParticleQuadVertex> quad = Quads(renderer, particle, Matrix4x4f(), kNoCamera, 100000);
+    EXPECT_NEAR(quad[0].uv.x, 0.6704f, 1e-5f);
+    EXPECT_NEAR(quad[3].uv.y, 1.0f - 1e-5f - 0.42949f, 1e-5f);
+}
+
 TEST_F(ParticleQuads, UnderAPerspectiveCameraTheLimitIsAShareOfTheViewWidthAtTheDepth)
 {
     ParticleSystemRenderer& renderer = MakeRenderer();
