@@ -66,6 +66,7 @@
 #include "PlatformDependent/Linux/GameServicesKit.h"
 #include "PlatformDependent/Linux/SocialBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/AnimationBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/AudioBindings.h"
 
 // The entry functions of the built classes the class order names.
 DECLARE_CLASS_ENTRY(GameObject)
@@ -147,7 +148,7 @@ const EngineModule* const kModules[] = {
     &kMonoModule,        &kShadersModule,  &kAnimationModule, &kDynamicsModule, &kAudioModule, &kParticleSystemModule, &kGameCenterModule,
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
-    &kSocialBindingsModule, &kPhysicsBindingsModule, &kAnimationBindingsModule,
+    &kSocialBindingsModule, &kPhysicsBindingsModule, &kAnimationBindingsModule, &kAudioBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 

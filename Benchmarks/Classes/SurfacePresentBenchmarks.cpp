@@ -1,16 +1,20 @@
 // The present of the main surface (resolve of 4 samples, stretch of the
 // 384 x 576 target onto the 640 x 960 surface, discards, the frame read
-// back) against the bare GL calls that move the same pixels, in the same
-// run; and the present shown in an X window against headless (the window
-// needs DISPLAY, e.g. under xvfb-run). The stretch is a framebuffer blit
-// here: the engine's image blit needs a started engine.
+// back) against the bare GL calls that move the same pixels; and the
+// present shown in an X window against the same present headless (the
+// window needs DISPLAY, e.g. under xvfb-run). Each reports the ratio of the
+// two, timed in alternating rounds of one run. The stretch is a framebuffer
+// blit here: the engine's image blit needs a started engine.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 #include <vector>
 
+#include "Benchmarks/Support/ReferenceComparison.h"
 #include "Classes/CreateGfxDevice.h"
 #include "Classes/GLSurfaceFunctions.h"
 #include "Classes/UI/MainScreen.h"
@@ -63,63 +67,60 @@ void DrawSomething()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void BM_SurfacePresent(benchmark::State& state)
+// The present as the player makes it, headless: resolve, stretch, discard, read back.
+void PresentAndRead()
 {
-    if (!MakeSurface(state))
-        return;
-    GLSurfaceDesc& surface = GetMainSurface();
-    for (auto _ : state)
-    {
-        DrawSomething();
-        PreparePresent(surface, &StretchWithBlit);
-        ReadSurfacePixels(surface, 0, 0, 640, 960, gFrame.data());
-        benchmark::DoNotOptimize(gFrame[0]);
-    }
-    DestroyShellGfxDevice();
+    DrawSomething();
+    PreparePresent(GetMainSurface(), &StretchWithBlit);
+    ReadSurfacePixels(GetMainSurface(), 0, 0, 640, 960, gFrame.data());
+    benchmark::DoNotOptimize(gFrame[0]);
 }
-BENCHMARK(BM_SurfacePresent)->Unit(benchmark::kMillisecond);
 
-void BM_BareBlitAndRead(benchmark::State& state)
+// The same pixels moved by the bare calls: resolve blit, stretch blit, read.
+void BareBlitAndRead()
 {
-    if (!MakeSurface(state))
-        return;
     const GLSurfaceDesc& surface = GetMainSurface();
-    for (auto _ : state)
-    {
-        DrawSomething();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.msaaFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface.targetFramebuffer);
-        glBlitFramebuffer(0, 0, 384, 576, 0, 0, 384, 576, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        StretchWithBlit(0, 384, 576, 640, 960);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 960, GL_RGBA, GL_UNSIGNED_BYTE, gFrame.data());
-        benchmark::DoNotOptimize(gFrame[0]);
-    }
+    DrawSomething();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.msaaFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface.targetFramebuffer);
+    glBlitFramebuffer(0, 0, 384, 576, 0, 0, 384, 576, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    StretchWithBlit(0, 384, 576, 640, 960);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 960, GL_RGBA, GL_UNSIGNED_BYTE, gFrame.data());
+    benchmark::DoNotOptimize(gFrame[0]);
+}
+
+// The GL work runs on the rasterizer's threads too: the process's CPU clock.
+void BM_SurfacePresentAgainstBareGL(benchmark::State& state)
+{
+    if (!MakeSurface(state))
+        return;
+    benchmark_support::CompareWithReference(state, &PresentAndRead, &BareBlitAndRead, 1.0, 15,
+                                            CLOCK_PROCESS_CPUTIME_ID);
     DestroyShellGfxDevice();
 }
-BENCHMARK(BM_BareBlitAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfacePresentAgainstBareGL)->Unit(benchmark::kMillisecond);
 
-void BM_PresentInWindow(benchmark::State& state)
+// The X server's share of showing the frame is outside this process: the wall clock.
+void BM_PresentInWindowAgainstHeadless(benchmark::State& state)
 {
-    XlibWindow window;
-    std::string error;
-    if (!window.Open(640, 960, "ovana-benchmark", error))
+    // One window for every call of the benchmark: the X server resets when
+    // its last client leaves, and a window opened during the reset fails.
+    static XlibWindow window;
+    static std::string error;
+    if (!window.IsOpen() && !window.Open(640, 960, "ovana-benchmark", error))
     {
         state.SkipWithError(error.c_str());
         return;
     }
     if (!MakeSurface(state))
         return;
-    GLSurfaceDesc& surface = GetMainSurface();
-    for (auto _ : state)
-    {
-        DrawSomething();
-        PreparePresent(surface, &StretchWithBlit);
-        ReadSurfacePixels(surface, 0, 0, 640, 960, gFrame.data());
+    auto inWindow = [] {
+        PresentAndRead();
         window.Show(gFrame.data(), 640, 960);
-    }
+    };
+    benchmark_support::CompareWithReference(state, inWindow, &PresentAndRead, 1.0, 15, CLOCK_MONOTONIC);
     DestroyShellGfxDevice();
 }
-BENCHMARK(BM_PresentInWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentInWindowAgainstHeadless)->Unit(benchmark::kMillisecond);
 } // namespace
-

@@ -115,8 +115,10 @@ const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
 // script classes: one on the first scene's root, one disabled beside it, one
 // in the second level; the script of the game object the demo makes at run
 // time; the GUI's, a label and a button, on the first scene's root; and the
-// one on each falling body, which logs its height; and the animated cube's, which
-// logs its clip's events and cross-fades to a cut of it.
+// one on each falling body, which logs its height; the 3D tone's, which
+// moves it; the animated cube's, which logs its clip's events and cross-fades
+// to a cut of it; the one that plays a clip it makes; and the listener's
+// filter.
 const char kDemoScriptAssembly[] = "DemoScripts.dll";
 enum DemoScript
 {
@@ -128,11 +130,13 @@ enum DemoScript
     kDemoPhysicsScript,
     kDemoAudioScript,
     kDemoAnimationScript,
+    kDemoAudioClipScript,
+    kDemoAudioFilterScript,
     kDemoScriptCount,
 };
-const char* const kDemoScriptClasses[kDemoScriptCount] = {"DemoBehaviour", "DisabledDemoBehaviour",
-                                                          "LevelDemoBehaviour", "DemoTarget", "DemoGUI",
-                                                          "DemoPhysics", "DemoAudio", "DemoAnimation"};
+const char* const kDemoScriptClasses[kDemoScriptCount] = {
+    "DemoBehaviour", "DisabledDemoBehaviour", "LevelDemoBehaviour", "DemoTarget",     "DemoGUI",
+    "DemoPhysics",   "DemoAudio",             "DemoAnimation",      "DemoAudioClip", "DemoAudioFilter"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // The variant being written; the plain demo outside WriteDemoDataFolder.
@@ -522,9 +526,12 @@ void AddSharedAssets(DemoDataBuild& build, const std::string& fileName)
         AddDemoBehaviour(build, kDemoDataFiles[0].fileName, body, kDemoPhysicsScript, true);
     AddDemoBehaviour(build, kDemoDataFiles[0].fileName, trigger, kDemoPhysicsScript, true);
     AddDemoAudioClips(build, fileName);
-    // The first level's sources play those clips.
-    AddDemoBehaviour(build, kDemoDataFiles[0].fileName, AddDemoLevelAudio(build, kDemoDataFiles[0].fileName),
-                     kDemoAudioScript, true);
+    // The first level's sources play those clips; one plays a clip its
+    // behaviour makes, and the listener filters what is heard.
+    const DemoLevelAudioObjects audio = AddDemoLevelAudio(build, kDemoDataFiles[0].fileName);
+    AddDemoBehaviour(build, kDemoDataFiles[0].fileName, audio.tone, kDemoAudioScript, true);
+    AddDemoBehaviour(build, kDemoDataFiles[0].fileName, audio.scriptClip, kDemoAudioClipScript, true);
+    AddDemoBehaviour(build, kDemoDataFiles[0].fileName, audio.listener, kDemoAudioFilterScript, true);
     AddDemoAnimationClips(build, fileName, gDemoScripts[kDemoScript]);
 }
 

@@ -1,8 +1,10 @@
 // The first level's sound: the listener on "Main Camera"; a 2D source that
 // plays the Ogg Vorbis 440 Hz clip once at load; and "Demo Tone", a looping
 // 3D 660 Hz source with logarithmic rolloff from 1 m to 50 m, 2 m straight
-// ahead of the camera (the demo's audio behaviour moves it to 8 m). Nothing
-// here draws: the frames stay as they were.
+// ahead of the camera (the demo's audio behaviour moves it to 8 m); and
+// "Demo Script Clip", a source without a clip that its behaviour gives one it
+// makes (its samples come from a script). The listener's script filter
+// processes all of it. Nothing here draws: the frames stay as they were.
 #include "DataTools/DataBuilder/DemoLevelAudio.h"
 
 #include "DataTools/DataBuilder/DemoDataFolder.h"
@@ -50,23 +52,41 @@ AudioSource* AddLevelSource(DemoDataBuild& build, const std::string& fileName, c
     build.AddObject(fileName, *source);
     return source;
 }
+
+// A source that waits for its behaviour: no clip, not played on awake.
+GameObject* AddScriptClipSource(DemoDataBuild& build, const std::string& fileName, const Transform& eye)
+{
+    Transform* transform = nullptr;
+    GameObject* placed = AddDemoGameObject(build, fileName, "Demo Script Clip", transform);
+    AudioSource* source = build.Create<AudioSource>();
+    if (placed == nullptr || source == nullptr)
+        return nullptr;
+    transform->SetLocalPositionWithoutNotification(eye.GetPosition());
+    source->Reset();
+    source->SetPlayOnAwake(false);
+    AttachDemoComponent(*placed, *source);
+    build.AddObject(fileName, *source);
+    return placed;
+}
 } // namespace
 
-GameObject* AddDemoLevelAudio(DemoDataBuild& build, const std::string& fileName)
+DemoLevelAudioObjects AddDemoLevelAudio(DemoDataBuild& build, const std::string& fileName)
 {
+    DemoLevelAudioObjects objects;
     auto* camera = static_cast<GameObject*>(FindDemoObjectNamed(kGameObjectClassID, "Main Camera"));
     const Transform* eye = camera != nullptr ? FindComponent<Transform>(*camera) : nullptr;
     AudioListener* listener = build.Create<AudioListener>();
     if (eye == nullptr || listener == nullptr)
-        return nullptr;
+        return objects;
     AttachDemoComponent(*camera, *listener);
     build.AddObject(fileName, *listener);
-    GameObject* tone = nullptr;
+    objects.listener = camera;
     for (const DemoSourceRow& row : kLevelSources)
     {
         GameObject* placed = nullptr;
         if (AddLevelSource(build, fileName, row, *eye, placed) != nullptr && row.loop)
-            tone = placed;
+            objects.tone = placed;
     }
-    return tone;
+    objects.scriptClip = AddScriptClipSource(build, fileName, *eye);
+    return objects;
 }

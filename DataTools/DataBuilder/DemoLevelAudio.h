@@ -10,7 +10,17 @@ class GameObject;
 // behaviour moves it to 8 m).
 const float kDemoToneNearDistance = 2.0f;
 
-// Adds the listener and the two sources to the level in fileName; the clips
-// must have been made. Answers "Demo Tone", which gets the behaviour that
-// moves it, or null.
-GameObject* AddDemoLevelAudio(DemoDataBuild& build, const std::string& fileName);
+// The game objects that get the demo's audio behaviours (any may be null).
+struct DemoLevelAudioObjects
+{
+    // "Demo Tone": the behaviour that moves it.
+    GameObject* tone = nullptr;
+    // "Demo Script Clip": the behaviour that makes its clip and plays it.
+    GameObject* scriptClip = nullptr;
+    // "Main Camera", the listener: the script filter.
+    GameObject* listener = nullptr;
+};
+
+// Adds the listener and the three sources to the level in fileName; the
+// clips must have been made.
+DemoLevelAudioObjects AddDemoLevelAudio(DemoDataBuild& build, const std::string& fileName);

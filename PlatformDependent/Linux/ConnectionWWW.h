@@ -18,6 +18,15 @@ public:
     const std::uint8_t* GetPartialData() const override { return m_Delegate.data; }
     std::size_t GetPartialSize() const override { return m_Delegate.size; }
     std::uint32_t GetSizeHint() const override { return m_Delegate.estimated_size; }
+    float GetProgress() const override
+    {
+        if (m_Delegate.finished)
+            return 1.0f;
+        if (m_Delegate.estimated_size == 0)
+            return 0.0f;
+        const float share = float(m_Delegate.size) / float(m_Delegate.estimated_size);
+        return share < 1.0f ? share : 1.0f;
+    }
 
     ConnectionDelegate& GetDelegate() { return m_Delegate; }
     URLConnection& GetConnection() { return m_Connection; }

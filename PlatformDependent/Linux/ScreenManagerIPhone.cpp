@@ -19,6 +19,10 @@ void SetEnabledOrientationsChangedHandler(void (*handler)()) { gEnabledOrientati
 
 float ScreenManagerIPhone::GetDPI() const { return GetScreenDPI(); }
 
+int ScreenManagerIPhone::GetScreenTimeout() const { return IsIdleTimerEnabled() ? kIdleTimeoutSeconds : -1; }
+
+void ScreenManagerIPhone::SetScreenTimeout(int timeout) { SetIdleTimerEnabled(timeout != -1); }
+
 bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, int)
 {
     const bool native = width == m_NativeWidth && height == m_NativeHeight;

@@ -15,10 +15,11 @@ public:
     // power-of-two sizes. Full screen and the refresh rate are not used.
     bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate) override;
     ScreenResolution GetCurrentResolution() const override { return {GetWidth(), GetHeight(), kRefreshRate}; }
-    // 15 seconds while the idle timer runs, -1 (never) while it is disabled.
-    int GetScreenTimeout() const override { return m_IdleTimerEnabled ? kIdleTimeoutSeconds : -1; }
+    // 15 seconds while the platform's idle timer runs, -1 (never) while it
+    // is disabled (SystemInformation.h).
+    int GetScreenTimeout() const override;
     // Only -1 disables the idle timer.
-    void SetScreenTimeout(int timeout) override { m_IdleTimerEnabled = timeout != -1; }
+    void SetScreenTimeout(int timeout) override;
     // The device's, from its machine name and content scale (SystemInformation.h).
     float GetDPI() const override;
     // Nothing for the current orientation or one above 5; else the
@@ -40,7 +41,6 @@ public:
 private:
     int m_NativeWidth = 0;
     int m_NativeHeight = 0;
-    bool m_IdleTimerEnabled = true;
 };
 
 ScreenManager* CreateScreenManagerIPhone();

@@ -305,6 +305,15 @@ int GetInternetReachability()
     return ReadReachabilityFlags(flags) ? InternetReachabilityFromFlags(flags) : 0;
 }
 
+// ---- The idle timer ------------------------------------------------------------------------------
+namespace
+{
+bool gIdleTimerEnabled = true;
+}
+
+void SetIdleTimerEnabled(bool enabled) { gIdleTimerEnabled = enabled; }
+bool IsIdleTimerEnabled() { return gIdleTimerEnabled; }
+
 // ---- URLs and backups ----------------------------------------------------------------------------
 bool IsOpenableURL(const std::string& text)
 {

@@ -7,7 +7,7 @@
 // --system-version, --content-scale), so a run can stand in for any device.
 //
 // Sections: overrides; versions; device generation and DPI; language;
-// reachability; URLs and backups.
+// reachability; the idle timer; URLs and backups.
 
 #include <cstdint>
 #include <string>
@@ -68,6 +68,13 @@ int InternetReachabilityFromFlags(uint32_t flags);
 // Reachable when an interface other than loopback is up with an address; false when they cannot be read.
 bool ReadReachabilityFlags(uint32_t& flags);
 int GetInternetReachability();
+
+// ---- The idle timer ------------------------------------------------------------------------------
+// The platform's sleep after a while untouched, on by default. This machine
+// never sleeps the screen, so only the setting is kept (the screen
+// manager's sleep timeout reads it back).
+void SetIdleTimerEnabled(bool enabled);
+bool IsIdleTimerEnabled();
 
 // ---- URLs and backups ----------------------------------------------------------------------------
 // "scheme:rest" with an RFC 3986 scheme, no control characters, no leading '-'.

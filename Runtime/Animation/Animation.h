@@ -152,6 +152,14 @@ public:
     const std::vector<QueuedAnimation>& GetQueue() const { return m_Queue; }
     // One update at the time manager's time: sync, advance, queue, sample.
     void Update(double globalTime);
+    // Asks for the memory an update reads first (the manager's pass does, one
+    // component ahead).
+    void PrefetchForUpdate() const
+    {
+        __builtin_prefetch(&m_BoundTransforms);
+        __builtin_prefetch(&m_SyncedLayers);
+        __builtin_prefetch(&m_ActiveStates[0]);
+    }
 
     // ---- Binding ----
     void RebuildBindings();
@@ -221,30 +229,32 @@ private:
     int m_CullingType = kAnimationAlwaysAnimate;
     AABB m_UserAABB = AABB::zero;
 
+    // What every update and sample reads comes first, in as few cache lines
+    // as it fits: a pass over many components waits on memory, not on work.
     std::vector<Transform*> m_BoundTransforms;
     int m_ChangedMask = 0;
     std::vector<BoundCurve> m_BoundCurves;
-    std::vector<BoundMaterial> m_BoundMaterials;
-    AnimationCurveIDSet m_CurveIDs;
     AnimationStates m_States;
-    AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int m_ActiveStateCount = 0;
     int m_DirtyFlags = 0;
+    // Above 0 while an update walks the states: removed states are marked, not deleted.
+    int m_UpdateDepth = 0;
     bool m_UsedGeneralPath = false;
     bool m_ObservingTargets = false;
     // Reused by every sample, so a sample makes no heap call once warm.
     std::vector<float> m_Weights;
     std::vector<AnimationState*> m_Contributors;
-
-    bool m_Visible = false;
-    std::vector<Renderer*> m_CullingRenderers;
-    ListNode<Animation> m_ManagerNode{this};
     std::vector<int> m_SyncedLayers;
     std::vector<QueuedAnimation> m_Queue;
+    ListNode<Animation> m_ManagerNode{this};
+    AnimationState* m_ActiveStates[kMaxActiveStates] = {};
+
+    std::vector<BoundMaterial> m_BoundMaterials;
+    AnimationCurveIDSet m_CurveIDs;
+    bool m_Visible = false;
+    std::vector<Renderer*> m_CullingRenderers;
     AABB m_ClipBounds = AABB::zero;
     SceneCulling m_SceneCulling{*this};
-    // Above 0 while an update walks the states: removed states are marked, not deleted.
-    int m_UpdateDepth = 0;
 };
 
 DECLARE_CLASS_ENTRY(Animation)

@@ -191,7 +191,10 @@ void AnimationClip::AddEvent(const AnimationEvent& event)
 {
     auto position = std::find_if(m_Events.begin(), m_Events.end(),
                                  [&](const AnimationEvent& e) { return !(e.time < event.time); });
-    m_Events.insert(position, event);
+    // A record handed to a handler names its firing state; the stored copy names none.
+    AnimationEvent added = event;
+    added.stateSender = nullptr;
+    m_Events.insert(position, std::move(added));
     NotifyDidModify();
 }
 

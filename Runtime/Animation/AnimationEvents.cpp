@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -57,6 +58,11 @@ EventParameter ClassifyParameter(const MethodHandle& method, const CommonScripti
     return EventParameter::kUnsupported;
 }
 
+MonoClassField* EventField(MonoObject* event, const char* name)
+{
+    return event != nullptr ? mono_class_get_field_from_name(mono_object_get_class(event), name) : nullptr;
+}
+
 // The event record again: a handler may have changed the clip's events.
 const AnimationEvent* FindRecord(AnimationState& state, size_t index)
 {
@@ -67,6 +73,30 @@ const AnimationEvent* FindRecord(AnimationState& state, size_t index)
 }
 } // namespace
 
+// ---- The managed event's fields -------------------------------------------------------------------
+AnimationEvent* GetManagedEventRecord(MonoObject* event)
+{
+    AnimationEvent* record = nullptr;
+    if (MonoClassField* field = EventField(event, "m_Ptr"))
+        mono_field_get_value(event, field, &record);
+    return record;
+}
+
+void SetManagedEventRecord(MonoObject* event, AnimationEvent* record)
+{
+    if (MonoClassField* field = EventField(event, "m_Ptr"))
+        mono_field_set_value(event, field, &record);
+}
+
+int GetManagedEventSource(MonoObject* event)
+{
+    int32_t source = 0;
+    if (MonoClassField* field = EventField(event, "m_Source"))
+        mono_field_get_value(event, field, &source);
+    return source;
+}
+
+// ---- Calling one event ----------------------------------------------------------------------------
 bool FireAnimationEvent(const AnimationEvent& event, AnimationState& state, Animation& animation)
 {
     GameObject* gameObject = animation.GetGameObjectPtr();
@@ -76,8 +106,11 @@ bool FireAnimationEvent(const AnimationEvent& event, AnimationState& state, Anim
     if (manager == nullptr)
         return true;
     const CommonScriptingClasses& common = manager->GetCommonClasses();
-    // What the calls need is copied: a handler may change the clip's events.
-    const AnimationEvent copy = event;
+    // What the calls need is copied: a handler may change the clip's events,
+    // and a handler's managed event is bound to this copy, which outlives the
+    // call wherever the clip's list moves its records meanwhile.
+    AnimationEvent copy = event;
+    copy.stateSender = &state;
     AnimationClip* clip = state.GetClip();
     const bool listed = clip != nullptr && !clip->GetEvents().empty() && &event >= &clip->GetEvents().front() &&
                         &event <= &clip->GetEvents().back();
@@ -114,10 +147,10 @@ bool FireAnimationEvent(const AnimationEvent& event, AnimationState& state, Anim
             invocation.arguments.AddString(copy.data.c_str());
             break;
         case EventParameter::kEvent:
-            // Bound to the clip's record for the call only; the constructor is not run.
+            // Bound to the record for the call only; the constructor is not run.
             managedEvent = ScriptingObjectNew(common.Class(kCommonAnimationEvent));
-            if (managedEvent != nullptr && listed)
-                SetNativePointerField(managedEvent, const_cast<AnimationEvent*>(&event));
+            if (managedEvent != nullptr)
+                SetManagedEventRecord(managedEvent, &copy);
             invocation.arguments.AddObject(managedEvent);
             break;
         case EventParameter::kObject:
@@ -143,7 +176,7 @@ bool FireAnimationEvent(const AnimationEvent& event, AnimationState& state, Anim
         if (const AnimationEvent* record = listed ? FindRecord(state, index) : &event)
             record->stateSender = nullptr;
         if (managedEvent != nullptr)
-            SetNativePointerField(managedEvent, nullptr);
+            SetManagedEventRecord(managedEvent, nullptr);
         // A handler may have taken the game object's components apart.
         if (Object::IDToPointer(gameObjectID) != gameObject)
             break;

@@ -34,6 +34,10 @@ void AnimationManager::Update()
     {
         ListNode<Animation>& node = *pending.begin();
         Animation* animation = node.GetData();
+        // The next component's memory is asked for while this one updates; a
+        // pass over many components would otherwise wait on each in turn.
+        if (const Animation* following = node.GetNext()->GetData())
+            following->PrefetchForUpdate();
         list.push_back(node);
         animation->Update(now);
     }

@@ -349,7 +349,11 @@ bool Animation::ProcessQueue()
 void Animation::Update(double globalTime)
 {
     // Handlers called from the states' event passes may remove clips: the
-    // states they delete are only marked while this walk runs.
+    // states they delete are only marked while this walk runs. A handler may
+    // also start an update of its own (a culling change that makes the
+    // component visible poses it at once): only the outermost walk deletes,
+    // since the walks around it still hold the states they are in.
+    const bool outermost = m_UpdateDepth == 0;
     ++m_UpdateDepth;
     for (size_t i = 0; i < m_SyncedLayers.size(); ++i)
         SyncLayerTime(m_SyncedLayers[i]);
@@ -362,9 +366,11 @@ void Animation::Update(double globalTime)
             stopped.push_back(state);
         sampleDue = sampleDue || state->IsContributing();
         m_DirtyFlags |= static_cast<int>(state->TakeDirtyMask());
-        if (state->HasFlag(AnimationState::kDestroy))
+        if (outermost && state->HasFlag(AnimationState::kDestroy))
         {
-            m_States.erase(m_States.begin() + static_cast<std::ptrdiff_t>(i));
+            // A handler's sample may have sorted the list meanwhile: the state
+            // leaves from where it stands now, not from where the walk found it.
+            m_States.erase(std::find(m_States.begin(), m_States.end(), state));
             stopped.erase(std::remove(stopped.begin(), stopped.end(), state), stopped.end());
             DropQueueEntriesOf(state);
             delete state;

@@ -37,6 +37,7 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode) : NamedObject(l
 AudioClip::~AudioClip()
 {
     ReleaseSounds();
+    DetachDownload();
 }
 
 void AudioClip::FinishLoad(int mode)
@@ -99,7 +100,11 @@ void AudioClip::FillSoundInfo(CreateSoundExInfo& info)
     info.suggestedSoundType = m_Type;
     info.userData = this;
     if (m_ScriptCreated)
+    {
         info.length = m_ScriptSampleCount * static_cast<unsigned int>(m_Channels) * 4u;
+        info.pcmReadCallback = &AudioClip::PCMReadCallback;
+        info.pcmSetPosCallback = &AudioClip::PCMSetPositionCallback;
+    }
     if (!m_ResourcePath.empty())
     {
         info.length = m_ResourceSize;
@@ -152,10 +157,10 @@ Sound* AudioClip::CreateSoundFromSource()
 
 Sound* AudioClip::CreateSound()
 {
-    // Clips fed by downloads and PCM queues have no source of bytes in this player.
     if (m_External)
-        return nullptr;
-    m_Sound = CreateSoundFromSource();
+        m_Sound = CreateExternalSound();
+    else
+        m_Sound = CreateSoundFromSource();
     return m_Sound;
 }
 

@@ -8,6 +8,7 @@
 // Sections: the clip; the transfer.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,13 @@
 #include "Runtime/Serialize/StreamReadTransfer.h"
 
 class AudioSourcePlayer;
+class WWW;
+struct MethodHandle;
+
+// One value per sample of `format` (the kit's numbering) from the bytes
+// [first, end) into `out`, as floats in [-1, 1); logs "Conversion from this
+// format NOT supported" for another format.
+void ConvertToFloat(int format, const uint8_t* first, const uint8_t* end, float* out);
 
 // Load types of "m_Stream".
 enum AudioClipLoadType
@@ -75,6 +83,37 @@ public:
     int GetBitsPerSample() const { return m_BitsPerSample; }
     int GetLoadState() const { return m_LoadState; }
     size_t GetStreamInstanceCount() const { return m_StreamInstances.size(); }
+    // ---- Samples for scripts (AudioClipSamples.cpp) ----
+    // `count` samples (each one value per channel) from sample `offset` on,
+    // as floats; `data` holds count x channels floats.
+    void GetData(float* data, uint32_t count, uint32_t offset);
+    void SetData(const float* data, uint32_t count, uint32_t offset);
+    // A clip whose samples a script makes: floats, read through the script
+    // callbacks; a stream asks for them as it plays.
+    void Init(const std::string& name, uint32_t length, int channels, int frequency, bool is3D, bool stream);
+    void SetupScriptCallbacks();
+    bool IsScriptCreated() const { return m_ScriptCreated; }
+    // The kit's user-sound callbacks (its stream and mixer threads).
+    static AudioKit::Result PCMReadCallback(AudioKit::Sound* sound, void* data, unsigned int length);
+    static AudioKit::Result PCMSetPositionCallback(AudioKit::Sound* sound, int subsound, unsigned int position,
+                                                   AudioKit::TimeUnit unit);
+
+    // ---- Sounds from downloads and PCM queues (AudioExternalSounds.cpp) ----
+    // Plays the download's bytes (a stream: while they arrive): the clip is
+    // the download's clip and holds a reference to it. Nothing in the player
+    // attaches one; the mechanism is complete for whoever does.
+    void AttachDownload(WWW& download, bool stream);
+    WWW* GetDownload() const { return m_Download; }
+    bool IsDownloadStream() const { return m_DownloadStream; }
+    // Plays 16-bit mono samples at 22050 Hz that a producer appends.
+    void SetQueuedPCMSource();
+    bool IsQueuedPCMSource() const { return m_QueuedPCMSource; }
+    // The producer's side, under the queue's mutex.
+    void AppendQueuedPCM(const uint8_t* bytes, size_t count);
+    // `count` bytes from the queue's front, or false (and nothing taken) with fewer queued.
+    bool PopQueuedPCM(void* destination, size_t count);
+    size_t GetQueuedPCMSize();
+
     // A region of a streamed-resource file.
     void SetResourceRegion(const std::string& path, uint32_t offset, uint32_t size);
     const std::string& GetResourcePath() const { return m_ResourcePath; }
@@ -83,6 +122,9 @@ public:
 
 private:
     AudioKit::Sound* CreateSoundFromSource();
+    // A download's or a PCM queue's sound (AudioExternalSounds.cpp).
+    AudioKit::Sound* CreateExternalSound();
+    void DetachDownload();
     bool ResourceRegionFits() const;
 
     int m_Frequency = 0;
@@ -108,6 +150,13 @@ private:
     // Who was handed each instance's channel: stopped when the ended channel is reused.
     std::vector<AudioSourcePlayer*> m_InstanceSources;
     bool m_DownloadStream = false;
+    WWW* m_Download = nullptr;
+    std::vector<uint8_t> m_QueuedPCM;
+    std::mutex m_QueuedPCMMutex;
+    // The domain and the script methods the kit's threads call.
+    void* m_ScriptDomain = nullptr;
+    const MethodHandle* m_PCMReaderMethod = nullptr;
+    const MethodHandle* m_PCMSetPositionMethod = nullptr;
 };
 
 DECLARE_CLASS_ENTRY(AudioClip)

@@ -1,5 +1,9 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include <string>
+#include <vector>
+
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -8,9 +12,16 @@
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
+void LogListenerKitError(AudioKit::Result result)
+{
+    if (result != AudioKit::kOK)
+        ErrorString(std::string("Audio kit: ") + AudioKit::GetErrorText(result));
+}
+
 void InitializeAudioListenerClass()
 {
     RegisterMessageCallback(AudioListener::kClassID, kOnDidAddComponent,
@@ -98,9 +109,21 @@ void AudioListener::UpdateAttributes()
     m_LastPosition = position;
 }
 
-// The effect-filter components and script filters whose DSPs would join the
-// master group are not part of this engine yet: nothing to insert.
-void AudioListener::ApplyFilters() {}
+// The game object's filters process everything heard: they go on the master group.
+void AudioListener::ApplyFilters()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    AudioManager* manager = GetAudioManagerPtr();
+    if (gameObject == nullptr || manager == nullptr || manager->GetMasterGroup() == nullptr)
+        return;
+    std::vector<AudioKit::DSP*> dsps;
+    AudioCustomFilter::CollectDSPs(*gameObject, dsps, true);
+    for (AudioKit::DSP* dsp : dsps)
+    {
+        LogListenerKitError(dsp->remove());
+        LogListenerKitError(manager->GetMasterGroup()->addDSP(dsp));
+    }
+}
 
 AudioKit::Vector AudioListener::GetLastPosition() const
 {

@@ -22,7 +22,7 @@ public:
     void FixedUpdate() override;
 
     void UpdateAttributes();
-    // Hosts the game object's filters on the master group; no filter components exist yet.
+    // Hosts the game object's filters on the master group.
     void ApplyFilters() override;
     void ReleaseFilters() override {}
     AudioKit::Vector GetLastPosition() const override;

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -206,7 +208,12 @@ void AudioManager::CloseSoundSystem()
         // The master group is the kit's own: it goes with the system.
         m_Master = nullptr;
         if (ownsObjects)
+        {
             ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReleaseSounds(); });
+            // A script filter on a listener, or on a game object without a
+            // source, would otherwise keep a unit the close frees.
+            AudioCustomFilter::CleanupAll();
+        }
         m_System->close();
     }
     m_ScriptBuffers.reset();
@@ -219,6 +226,11 @@ void AudioManager::ReloadSoundSystem()
     if (GetAudioManagerPtr() == this)
     {
         ForEachObjectOf<AudioClip>([](AudioClip& clip) { clip.ReloadAfterSystemChange(); });
+        // Each script filter's unit again, bypassed exactly while its behaviour is disabled.
+        ForEachObjectOf<MonoBehaviour>([](MonoBehaviour& behaviour) {
+            if (void* dsp = behaviour.GetOrCreateAudioCustomFilter())
+                GetAudioScriptServices().SetDSPBypass(dsp, !behaviour.GetEnabled());
+        });
         ForEachObjectOf<AudioSource>([](AudioSource& source) { source.Reload(); });
     }
     ForEachListData(m_Listeners.head(), [](AudioListenerPlayer* listener) { listener->ApplyFilters(); });

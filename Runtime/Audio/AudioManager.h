@@ -15,7 +15,9 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Utilities/LinkedList.h"
 
+class AudioClip;
 class GameObject;
+class WWW;
 
 // ---- What the manager drives ---------------------------------------------------------------------
 // An audio source as the manager sees it; the source component implements it.
@@ -87,6 +89,19 @@ public:
     // A file path (given as UTF-8), or the bytes with kModeOpenMemory.
     AudioKit::Sound* CreateSound(const char* nameOrData, AudioKit::CreateSoundExInfo& info, uint32_t mode,
                                  bool useHardware);
+    // ---- Sounds from downloads and PCM queues (AudioExternalSounds.cpp) ----
+    // The bytes the download has received, through the file callbacks below.
+    AudioKit::Sound* CreateSoundFromDownload(WWW* download, bool is3D, int type, int format, int frequency,
+                                             int channels, bool stream);
+    // An endless 16-bit stream of the clip's queue.
+    AudioKit::Sound* CreateQueuedPCMSound(AudioClip& clip, bool is3D);
+    static AudioKit::Result DownloadFileOpen(const char* name, int unicode, unsigned int* fileSize, void** handle,
+                                             void** userData);
+    static AudioKit::Result DownloadFileClose(void* handle, void* userData);
+    static AudioKit::Result DownloadFileRead(void* handle, void* buffer, unsigned int count, unsigned int* bytesRead,
+                                             void* userData);
+    static AudioKit::Result DownloadFileSeek(void* handle, unsigned int position, void* userData);
+    static AudioKit::Result QueuedPCMRead(AudioKit::Sound* sound, void* data, unsigned int length);
 
     void AddSource(AudioSourcePlayer& source);
     void ScheduleSource(AudioSourcePlayer& source, uint32_t delayLow, uint32_t delayHigh);

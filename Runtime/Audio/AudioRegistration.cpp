@@ -2,9 +2,11 @@
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/Misc/AudioServices.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
 
@@ -45,6 +47,7 @@ void InstallAudio()
     SetPlayerLoopHook(kHookAudioUpdate, &AudioUpdate);
     SetPlayerLoopHook(kHookAudioFixedUpdate, &AudioFixedUpdate);
     SetAudioServices(&gServices);
+    SetAudioScriptServices(&GetAudioCustomFilterServices());
 }
 
 // The kit's threads stop before the outputs they feed go away.
@@ -52,6 +55,7 @@ void UninstallAudio()
 {
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->CloseSoundSystem();
+    SetAudioScriptServices(nullptr);
     SetAudioServices(nullptr);
     SetPlayerLoopHook(kHookAudioFixedUpdate, nullptr);
     SetPlayerLoopHook(kHookAudioUpdate, nullptr);

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
@@ -85,6 +87,8 @@ AudioSource::~AudioSource()
     }
     if (AudioClip* clip = m_AudioClip.Resolve())
         clip->ForgetSource(this);
+    if (AudioCustomFilter* filter = AudioCustomFilter::FromDSP(m_PlayedFilterDSP))
+        filter->SetPlayer(nullptr);
 }
 
 void AudioSource::Reset()
@@ -165,6 +169,14 @@ void AudioSource::Deactivate(int mode)
 void AudioSource::Cleanup()
 {
     Stop();
+    // The game object's script filters give their units back with the system.
+    if (const GameObject* gameObject = GetGameObjectPtr())
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (gameObject->GetComponentClassIDAtIndex(i) == kMonoBehaviourClassID)
+                if (auto* behaviour = static_cast<MonoBehaviour*>(gameObject->GetComponentPtrAtIndex(i)))
+                    if (void* dsp = behaviour->GetAudioCustomFilterDSP())
+                        if (AudioCustomFilter* filter = AudioCustomFilter::FromDSP(static_cast<DSP*>(dsp)))
+                            filter->Cleanup();
     ReleaseGroups();
 }
 
@@ -206,18 +218,7 @@ void AudioSource::Play(uint32_t delayLow, uint32_t delayHigh)
         ForgetSentLevels();
     }
     else
-    {
-        std::vector<DSP*> dsps;
-        GetFilterDSPs(dsps, true);
-        // Only a script filter plays by itself; none is built yet, so this always warns.
-        const GameObject* gameObject = GetGameObjectPtr();
-        char message[512];
-        std::snprintf(message, sizeof(message),
-                      "Only custom filters can be played. Please add a custom filter or an audioclip to the "
-                      "audiosource (%s).",
-                      gameObject != nullptr ? gameObject->GetName() : "");
-        WarningStringObject(message, GetInstanceID());
-    }
+        PlayFilter();
     if (m_Channel == nullptr)
         return;
     ApplyFilters();
@@ -244,7 +245,9 @@ void AudioSource::Stop()
     m_OneShots.clear();
     if (m_PlayedFilterDSP != nullptr)
     {
-        m_PlayedFilterDSP->remove();
+        LogKitError(m_PlayedFilterDSP->remove());
+        if (AudioCustomFilter* filter = AudioCustomFilter::FromDSP(m_PlayedFilterDSP))
+            filter->SetPlayer(nullptr);
         m_PlayedFilterDSP = nullptr;
     }
     std::vector<DSP*> dsps;
@@ -342,12 +345,43 @@ void AudioSource::AssignChannelGroup(Channel* channel)
         LogKitError(channel->setChannelGroup(target));
 }
 
-// The effect-filter components and script filters that give DSPs are not part
-// of this engine yet: there is nothing to collect.
-bool AudioSource::GetFilterDSPs(std::vector<DSP*>& dsps, bool)
+bool AudioSource::GetFilterDSPs(std::vector<DSP*>& dsps, bool create)
 {
     dsps.clear();
-    return false;
+    const GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && AudioCustomFilter::CollectDSPs(*gameObject, dsps, create);
+}
+
+// Without a clip the first filter plays by itself, as this source's own 3D
+// channel; the filter knows it is this source's to stop.
+void AudioSource::PlayFilter()
+{
+    std::vector<DSP*> dsps;
+    GetFilterDSPs(dsps, true);
+    AudioCustomFilter* filter = dsps.empty() ? nullptr : AudioCustomFilter::FromDSP(dsps.front());
+    AudioManager* manager = GetAudioManagerPtr();
+    if (filter == nullptr || manager == nullptr || manager->GetSystem() == nullptr)
+    {
+        const GameObject* gameObject = GetGameObjectPtr();
+        char message[512];
+        std::snprintf(message, sizeof(message),
+                      "Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                      "audiosource (%s).",
+                      gameObject != nullptr ? gameObject->GetName() : "");
+        WarningStringObject(message, GetInstanceID());
+        return;
+    }
+    filter->SetPlayer(this);
+    m_PlayedFilterDSP = dsps.front();
+    LogKitError(m_PlayedFilterDSP->remove());
+    Channel* channel = nullptr;
+    const Result played = manager->GetSystem()->playDSP(kChannelFree, m_PlayedFilterDSP, true, &channel);
+    LogKitError(played);
+    if (played != kOK || channel == nullptr)
+        return;
+    m_Channel = channel;
+    ForgetSentLevels();
+    LogKitError(m_Channel->setMode(kMode3D));
 }
 
 void AudioSource::ApplyFilters()
@@ -433,6 +467,10 @@ void AudioSource::SetVolume(float volume)
 void AudioSource::SetPitch(float pitch)
 {
     m_Pitch = pitch;
+    // A queue's samples come at their own pace: never backwards, at most thrice as fast.
+    AudioClip* clip = m_AudioClip;
+    if (clip != nullptr && clip->IsQueuedPCMSource())
+        m_Pitch = Clamp(pitch, 0.0f, 3.0f);
     ApplyFrequency();
 }
 

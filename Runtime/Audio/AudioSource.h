@@ -76,8 +76,9 @@ public:
     void SetupGroups();
     void ReleaseGroups();
     void AssignChannelGroup(AudioKit::Channel* channel);
-    // Collects the filter DSPs of the game object's components; none exist yet.
+    // Collects the filter DSPs of the game object's components (script filters made when `create`).
     bool GetFilterDSPs(std::vector<AudioKit::DSP*>& dsps, bool create);
+    AudioKit::DSP* GetPlayedFilterDSP() const { return m_PlayedFilterDSP; }
     void ApplyFilters();
     void PauseOneShots();
     void UnpauseOneShots();
@@ -152,6 +153,8 @@ private:
         m_Sent3D = false;
     }
     bool IsActiveAndEnabled() const;
+    // Play without a clip: the first script filter as the main channel.
+    void PlayFilter();
 
     AnimationCurve m_PanLevelCurve;
     AnimationCurve m_SpreadCurve;

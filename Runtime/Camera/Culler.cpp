@@ -1,4 +1,5 @@
-// Sections: render nesting and the culler set; the culler; flushing.
+// Sections: render nesting and the culler set; copying transform information;
+// the culler; flushing.
 #include "Runtime/Camera/Culler.h"
 
 #include <set>
@@ -13,13 +14,31 @@ namespace
 {
 int gRenderNesting = 0;
 
-// Nodes between asking for a renderer's transform information and reading it.
-const size_t kTransformPrefetchAhead = 8;
-
 std::set<Culler*>& GetCullers()
 {
     static std::set<Culler*> cullers;
     return cullers;
+}
+
+// ---- Copying transform information ---------------------------------------------------------------
+void CopyRecord(VisibleNode& node, const AABB& bounds, const SceneTransformRecord& record)
+{
+    node.worldAABB = bounds;
+    node.worldMatrix = record.worldMatrix;
+    node.localAABB = record.localAABB;
+    node.inverseScale = record.inverseScale;
+    node.transformType = record.transformType;
+}
+
+// Refreshes dirty transform information first.
+void CopyFromRenderer(VisibleNode& node)
+{
+    BaseRenderer& renderer = *node.renderer;
+    node.worldAABB = renderer.GetWorldAABB();
+    node.worldMatrix = renderer.GetWorldMatrix();
+    node.localAABB = renderer.GetLocalAABB();
+    node.inverseScale = renderer.GetInverseUniformScale();
+    node.transformType = renderer.GetTransformType();
 }
 
 const char kFlushWhileRendering[] =
@@ -38,7 +57,8 @@ int GetRenderNesting()
 
 // ---- The culler -------------------------------------------------------------------------------------
 Culler::Culler()
-    : m_Output(nullptr), m_WillRenderList(kMemSTL), m_OutputHandles(kMemSTL), m_CullingInProgress(false)
+    : m_Output(nullptr), m_WillRenderList(kMemSTL), m_OutputHandles(kMemSTL), m_Scene(nullptr), m_IntermediateCount(0),
+      m_RecordStoresAtCopy(0), m_CullingInProgress(false)
 {
     GetCullers().insert(this);
 }
@@ -49,16 +69,26 @@ Culler::~Culler()
     GetCullers().erase(this);
 }
 
-bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB&, SceneHandle handle)
+bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB& bounds, SceneHandle handle)
 {
     Culler& culler = *static_cast<Culler*>(context);
     if (node.needsWillRenderCallback)
         culler.m_WillRenderList.push_back(WillRenderEntry{node.renderer, handle});
-    // The transform information is copied once the callbacks are done.
     VisibleNodes& output = *culler.m_Output;
     output.resize_uninitialized(output.size() + 1);
     VisibleNode& visible = output.back();
     visible.renderer = node.renderer;
+    // A scene node's record is fresh (the cull stored the dirty ones first);
+    // an intermediate renderer's information is copied once the callbacks
+    // are done, as is that of a renderer they change.
+    if (handle >= 0)
+    {
+        // Scene nodes are output before any callback of the cull runs.
+        culler.m_RecordStoresAtCopy = culler.m_Scene->GetRecordStoreCount();
+        CopyRecord(visible, bounds, culler.m_Scene->GetRendererTransform(handle));
+    }
+    else
+        ++culler.m_IntermediateCount;
     const LODManager* lods = node.lodMask != 0 ? GetLODManagerPtr() : nullptr;
     visible.lodFade = lods != nullptr ? lods->GetLODFade(node.lodGroupIndex, node.lodMask) : kLODFadeOpaque;
     culler.m_OutputHandles.push_back(handle);
@@ -80,7 +110,11 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
     output.clear();
     m_WillRenderList.clear();
     m_OutputHandles.clear();
+    m_IntermediateCount = 0;
     OvanaScene* scene = GetOvanaScene();
+    m_Scene = scene;
+    if (scene != nullptr)
+        m_RecordStoresAtCopy = scene->GetRecordStoreCount();
     if (parameters.cullingMask != 0 && scene != nullptr)
         scene->Cull(parameters, &Culler::AddVisibleNode, this, cameraIntermediate);
 
@@ -103,29 +137,31 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
     if (scene != nullptr && scene->HasPendingRemovals())
         DropRemovedNodes();
 
-    // The renderers lie wherever they were made: in a large scene each one's
-    // transform information is a cache miss, so ask for it a few nodes ahead.
-    const size_t visibleCount = output.size();
-    for (size_t i = 0; i < visibleCount; ++i)
-    {
-        if (i + kTransformPrefetchAhead < visibleCount)
-        {
-            const char* ahead = reinterpret_cast<const char*>(output[i + kTransformPrefetchAhead].renderer);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 128);
-        }
-        VisibleNode& node = output[i];
-        BaseRenderer& renderer = *node.renderer;
-        // Refreshes dirty transform information first.
-        node.worldAABB = renderer.GetWorldAABB();
-        node.worldMatrix = renderer.GetWorldMatrix();
-        node.localAABB = renderer.GetLocalAABB();
-        node.inverseScale = renderer.GetInverseUniformScale();
-        node.transformType = renderer.GetTransformType();
-    }
+    // A renderer a callback of this cull moved is queued again (or its record
+    // was stored again by a cull the callback ran): its information is
+    // copied again, refreshed.
+    const bool recordsStored = scene != nullptr && scene->GetRecordStoreCount() != m_RecordStoresAtCopy;
+    if (scene != nullptr && (m_IntermediateCount != 0 || scene->HasDirtyBounds() || recordsStored))
+        CopyChangedTransformInformation(*scene, recordsStored);
     m_CullingInProgress = false;
     SetRenderNesting(false);
+}
+
+void Culler::CopyChangedTransformInformation(OvanaScene& scene, bool recordsStored)
+{
+    VisibleNodes& output = *m_Output;
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        const SceneHandle handle = m_OutputHandles[i];
+        VisibleNode& node = output[i];
+        if (handle >= 0 && handle < scene.GetNodeCount() && !scene.GetRendererNode(handle).dirtyQueued)
+        {
+            if (recordsStored)
+                CopyRecord(node, scene.GetRendererAABB(handle), scene.GetRendererTransform(handle));
+            continue;
+        }
+        CopyFromRenderer(node);
+    }
 }
 
 void Culler::DropRemovedNodes()

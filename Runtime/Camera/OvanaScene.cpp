@@ -55,13 +55,25 @@ Renderer* AsRenderer(BaseRenderer* renderer)
     // Only renderer components are registered as nodes.
     return static_cast<Renderer*>(renderer);
 }
+
+// Reads the bounds first: they refresh the renderer's transform information.
+SceneTransformRecord StoreBoundsAndMakeRecord(BaseRenderer& renderer, AABB& bounds)
+{
+    bounds = renderer.GetWorldAABB();
+    SceneTransformRecord record;
+    record.worldMatrix = renderer.GetWorldMatrix();
+    record.localAABB = renderer.GetLocalAABB();
+    record.inverseScale = renderer.GetInverseUniformScale();
+    record.transformType = renderer.GetTransformType();
+    return record;
+}
 } // namespace
 
 // ---- Construction ---------------------------------------------------------------------------
 OvanaScene::OvanaScene()
     : m_PendingRemovals(kMemDynamicArray), m_Nodes(kMemDynamicArray), m_Bounds(kMemDynamicArray),
-      m_Visibility(kMemDynamicArray), m_DirtyBounds(kMemDynamicArray), m_CullIndexBytes(kMemDynamicArray),
-      m_OcclusionQuery(nullptr),
+      m_Transforms(kMemDynamicArray), m_Visibility(kMemDynamicArray), m_DirtyBounds(kMemDynamicArray),
+      m_CullIndexBytes(kMemDynamicArray), m_OcclusionQuery(nullptr),
       m_GateStateBits(nullptr), m_GateStates(nullptr), m_OcclusionData(nullptr), m_QueryFlags(1), m_LockCount(0),
       m_OcclusionSetupPending(false)
 {
@@ -85,9 +97,17 @@ SceneHandle OvanaScene::AddRenderer(Renderer& renderer)
     node.renderer = &renderer;
     node.layer = renderer.GetLayer();
     m_Nodes.push_back(node);
-    m_Bounds.push_back(renderer.GetWorldAABB());
+    AABB bounds;
+    m_Transforms.push_back(StoreBoundsAndMakeRecord(renderer, bounds));
+    m_Bounds.push_back(bounds);
     m_Visibility.push_back(0);
     return static_cast<SceneHandle>(m_Nodes.size() - 1);
+}
+
+void OvanaScene::StoreRendererRecord(SceneHandle handle, BaseRenderer& renderer)
+{
+    m_Transforms[handle] = StoreBoundsAndMakeRecord(renderer, m_Bounds[handle]);
+    ++m_RecordStoreCount;
 }
 
 BaseRenderer* OvanaScene::RemoveRenderer(SceneHandle handle)
@@ -127,6 +147,7 @@ void OvanaScene::EraseNode(SceneHandle handle)
     {
         m_Nodes[handle] = m_Nodes[last];
         m_Bounds[handle] = m_Bounds[last];
+        m_Transforms[handle] = m_Transforms[last];
         // The whole byte moves: a node that was visible last frame must still
         // be reported when it goes out of sight.
         m_Visibility[handle] = m_Visibility[last];
@@ -137,6 +158,7 @@ void OvanaScene::EraseNode(SceneHandle handle)
     }
     m_Nodes.pop_back();
     m_Bounds.pop_back();
+    m_Transforms.pop_back();
     m_Visibility.pop_back();
 }
 
@@ -155,7 +177,7 @@ void OvanaScene::UpdateDirtyBounds()
         SceneNode& node = m_Nodes[handle];
         // A renderer removed while the registry was locked may be gone already.
         if (node.renderer != nullptr && !node.pendingRemoval)
-            node.renderer->GetWorldAABB(m_Bounds[handle]);
+            StoreRendererRecord(handle, *node.renderer);
         node.dirtyQueued = false;
     }
     m_DirtyBounds.clear();
@@ -427,6 +449,7 @@ void OvanaScene::AppendPlaceholder(int32_t occlusionIndex)
     node.occlusionIndex = occlusionIndex;
     m_Nodes.push_back(node);
     m_Bounds.push_back(AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)));
+    m_Transforms.push_back(SceneTransformRecord());
     m_Visibility.push_back(0);
 }
 
@@ -434,6 +457,7 @@ void OvanaScene::SwapNodes(int a, int b)
 {
     std::swap(m_Nodes[a], m_Nodes[b]);
     std::swap(m_Bounds[a], m_Bounds[b]);
+    std::swap(m_Transforms[a], m_Transforms[b]);
     std::swap(m_Visibility[a], m_Visibility[b]);
     if (m_Nodes[a].renderer != nullptr)
         AsRenderer(m_Nodes[a].renderer)->SetSceneHandle(a);

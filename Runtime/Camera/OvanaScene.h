@@ -1,7 +1,9 @@
 #pragma once
 // OvanaScene: the one registry of the renderers that take part in culling.
-// Per registered renderer it keeps a node, its world bounds and a
-// visibility byte, in three parallel arrays indexed by the scene handle. It
+// Per registered renderer it keeps a node, its world bounds, its transform
+// information and a visibility byte, in parallel arrays indexed by the scene
+// handle, so that a cull reads packed records, not renderers scattered over
+// the heap. It
 // answers which renderers a camera sees, drives the became-visible and
 // became-invisible callbacks, tells visibility listeners whether any camera
 // saw them, holds the intermediate renderers every camera draws, defers
@@ -17,6 +19,9 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/OcclusionData.h"
 #include "Runtime/Filters/RendererScene.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -26,6 +31,16 @@ enum : uint8_t
     kSeenThisFrame = 1,
     kVisibleLastFrame = 2,
     kBecameVisibleSent = 4,
+};
+
+// The transform information a cull copies into a visible node, as the
+// renderer computed it when its record was last stored.
+struct SceneTransformRecord
+{
+    Matrix4x4f worldMatrix;
+    AABB localAABB = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    float inverseScale = 1.0f;
+    int32_t transformType = 0;
 };
 
 // ---- Visibility listeners -------------------------------------------------------------------
@@ -63,12 +78,19 @@ public:
     BaseRenderer* RemoveRenderer(SceneHandle handle) override;
     SceneNode& GetRendererNode(SceneHandle handle) override { return m_Nodes[handle]; }
     AABB& GetRendererAABB(SceneHandle handle) override { return m_Bounds[handle]; }
+    void StoreRendererRecord(SceneHandle handle, BaseRenderer& renderer) override;
+    const SceneTransformRecord& GetRendererTransform(SceneHandle handle) const { return m_Transforms[handle]; }
+    // Counts the records stored: a cull nested in another's callbacks stores
+    // the records those callbacks changed, which the outer cull must see.
+    uint32_t GetRecordStoreCount() const { return m_RecordStoreCount; }
     void AppendDirtyHandle(SceneHandle handle) override { m_DirtyBounds.push_back(handle); }
     int GetNodeCount() const { return static_cast<int>(m_Nodes.size()); }
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[handle]; }
     void SetLocked(bool locked) { m_LockCount += locked ? 1 : -1; }
     bool IsLocked() const { return m_LockCount != 0; }
     bool HasPendingRemovals() const { return !m_PendingRemovals.empty(); }
+    // Records queued for a refresh since the last cull stored them.
+    bool HasDirtyBounds() const { return !m_DirtyBounds.empty(); }
     void AddVisibilityListener(SceneVisibilityListener& listener);
 
     // -- Culling.
@@ -116,6 +138,7 @@ private:
     dynamic_array<SceneHandle> m_PendingRemovals;
     dynamic_array<SceneNode> m_Nodes;
     dynamic_array<AABB> m_Bounds;
+    dynamic_array<SceneTransformRecord> m_Transforms;
     dynamic_array<uint8_t> m_Visibility;
     enum : size_t { kInitialDirtyBoundsCapacity = 64 };
     dynamic_array<SceneHandle> m_DirtyBounds;
@@ -131,6 +154,7 @@ private:
     const OcclusionData* m_OcclusionData;
     uint32_t m_QueryFlags;
     int m_LockCount;
+    uint32_t m_RecordStoreCount = 0;
     bool m_OcclusionSetupPending;
     // The query's buffer for the cull in progress; kept here so a cull
     // allocates nothing for it.

@@ -49,10 +49,10 @@ float SmoothClothDeltaTime(float smoothed, float deltaTime)
     return 0.01f * deltaTime + 0.99f * smoothed;
 }
 
-void RunClothPass(std::vector<KitScene*>& clothScenes, KitSDK* sdk)
+bool RunClothPass(std::vector<KitScene*>& clothScenes, KitSDK* sdk)
 {
     if (clothScenes.empty())
-        return;
+        return false;
     // Every frame, cloth or not: skinned meshes rely on this pass.
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false);
     // The kit holds no cloth, so a cloth scene has nothing to step.
@@ -62,4 +62,5 @@ void RunClothPass(std::vector<KitScene*>& clothScenes, KitSDK* sdk)
             sdk->ReleaseScene(scene);
             scene = nullptr;
         }
+    return true;
 }

@@ -34,6 +34,7 @@ bool HasControllerManager();
 float SmoothClothDeltaTime(float smoothed, float deltaTime);
 
 // Without cloth scenes (physics never started) nothing runs. Otherwise the
-// skinned meshes of cloth sources are prepared and every cloth scene that
-// holds no cloth is released.
-void RunClothPass(std::vector<KitScene*>& clothScenes, KitSDK* sdk);
+// skinned meshes of cloth sources are prepared, every frame whether any
+// cloth exists or not, and every cloth scene that holds no cloth is
+// released. True when the skinned-mesh pass ran.
+bool RunClothPass(std::vector<KitScene*>& clothScenes, KitSDK* sdk);

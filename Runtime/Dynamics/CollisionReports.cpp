@@ -32,9 +32,22 @@ void TriggerMessage::onTrigger(KitShape& triggerShape, KitShape& otherShape, std
     m_Records->push_back(TriggerRecord{status, ColliderOf(&triggerShape), ColliderOf(&otherShape)});
 }
 
+ContactRecord& CollisionRecords::AppendContact()
+{
+    if (contactCount == contacts.size())
+        contacts.emplace_back();
+    ContactRecord& record = contacts[contactCount++];
+    std::vector<ContactPointRecord> points;
+    points.swap(record.contacts);
+    record = ContactRecord();
+    points.clear();
+    record.contacts.swap(points);
+    return record;
+}
+
 void ContactMessage::onContactNotify(const KitContactPair& pair, std::uint32_t events)
 {
-    ContactRecord record;
+    ContactRecord& record = m_Records->AppendContact();
     record.events = events;
     record.rigidbodyA = RigidbodyOf(pair.actorA);
     record.rigidbodyB = RigidbodyOf(pair.actorB);
@@ -46,7 +59,6 @@ void ContactMessage::onContactNotify(const KitContactPair& pair, std::uint32_t e
     for (const KitContactPoint& point : pair.points)
         record.contacts.push_back(
             ContactPointRecord{ColliderOf(point.shapeA), ColliderOf(point.shapeB), point.point, point.normal});
-    m_Records->push_back(std::move(record));
 }
 
 // No joint class exists, so no joint carries an engine object.
@@ -144,9 +156,9 @@ void DispatchCollisionRecords(CollisionRecords& records)
     for (const TriggerRecord& record : records.triggers)
         DispatchTrigger(record);
     records.triggers.clear();
-    for (ContactRecord& record : records.contacts)
-        DispatchContact(record);
-    records.contacts.clear();
+    for (std::size_t i = 0; i < records.contactCount; ++i)
+        DispatchContact(records.contacts[i]);
+    records.contactCount = 0;
     for (const BrokenJointRecord& record : records.brokenJoints)
         DispatchBrokenJoint(record);
     records.brokenJoints.clear();

@@ -57,8 +57,14 @@ struct BrokenJointRecord
 struct CollisionRecords
 {
     std::vector<TriggerRecord> triggers;
+    // The first contactCount are the pending records; the ones after keep
+    // their point lists' storage for the next steps.
     std::vector<ContactRecord> contacts;
+    std::size_t contactCount = 0;
     std::vector<BrokenJointRecord> brokenJoints;
+
+    // A fresh record at the end of the pending ones.
+    ContactRecord& AppendContact();
 };
 
 // ---- The kit's callbacks ------------------------------------------------------------------------
@@ -75,11 +81,11 @@ private:
 class ContactMessage : public KitContactReport
 {
 public:
-    explicit ContactMessage(std::vector<ContactRecord>& records) : m_Records(&records) {}
+    explicit ContactMessage(CollisionRecords& records) : m_Records(&records) {}
     void onContactNotify(const KitContactPair& pair, std::uint32_t events) override;
 
 private:
-    std::vector<ContactRecord>* m_Records;
+    CollisionRecords* m_Records;
 };
 
 class BrokenJointMessage : public KitUserNotify

@@ -272,7 +272,7 @@ void PhysicsManager::SetupReportCallbacks()
         return;
     RemoveReportCallbacks();
     gScene->SetUserTriggerReport(new TriggerMessage(m_Records.triggers));
-    gScene->SetUserContactReport(new ContactMessage(m_Records.contacts));
+    gScene->SetUserContactReport(new ContactMessage(m_Records));
     gScene->SetUserNotify(new BrokenJointMessage(m_Records.brokenJoints));
 }
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/KitRotation.h"
@@ -42,15 +44,39 @@ void HandleAnimatorMove(Object* receiver, int, MessageData& data)
         static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*record);
 }
 
-// The colliders whose shapes sit on the actor.
-std::vector<Collider*> CollidersOn(const KitActor* actor)
+// The colliders whose shapes sit on the actor, gathered before the shapes
+// go: on the stack while 15 bytes and a pointer per shape stay under 2000
+// bytes (the rule counted 4-byte pointers; the pointers here are as wide as
+// the machine's), else on the heap under "PhysicsTemp".
+class ActorColliders
 {
-    std::vector<Collider*> colliders;
-    for (int i = 0; actor != nullptr && i < actor->GetShapeCount(); ++i)
-        if (Collider* collider = static_cast<Collider*>(actor->GetShape(i)->GetUserData()))
-            colliders.push_back(collider);
-    return colliders;
-}
+public:
+    explicit ActorColliders(const KitActor* actor)
+    {
+        const int shapes = actor != nullptr ? actor->GetShapeCount() : 0;
+        if (15 + sizeof(Collider*) * std::size_t(shapes) >= kStackBytes)
+            m_Colliders = static_cast<Collider**>(OVANA_MALLOC(kMemPhysicsTemp, sizeof(Collider*) * shapes));
+        for (int i = 0; i < shapes; ++i)
+            if (Collider* collider = static_cast<Collider*>(actor->GetShape(i)->GetUserData()))
+                m_Colliders[m_Count++] = collider;
+    }
+    ~ActorColliders()
+    {
+        if (m_Colliders != m_Stack)
+            OVANA_FREE(kMemPhysicsTemp, m_Colliders);
+    }
+    ActorColliders(const ActorColliders&) = delete;
+    ActorColliders& operator=(const ActorColliders&) = delete;
+
+    Collider** begin() const { return m_Colliders; }
+    Collider** end() const { return m_Colliders + m_Count; }
+
+private:
+    static const std::size_t kStackBytes = 2000;
+    Collider* m_Stack[(kStackBytes - 15) / sizeof(Collider*)];
+    Collider** m_Colliders = m_Stack;
+    int m_Count = 0;
+};
 } // namespace
 
 ListNode<Rigidbody>& GetRigidbodiesWithActors() { return BodiesWithActors(); }
@@ -161,12 +187,12 @@ void Rigidbody::Create(bool active)
     KitBodyDesc desc;
     PhysicsManager* manager = GetPhysicsManagerPtr();
     desc.solverIterationCount = manager != nullptr ? manager->GetSolverIterationCount() : 6;
-    std::vector<Collider*> moved;
+    // Moving between the scenes keeps the body's state; the colliders that
+    // lose their shapes with the old actor take the new one.
+    ActorColliders moved(active ? m_Actor : nullptr);
     if (m_Actor != nullptr)
     {
-        // Moving between the scenes keeps the body's state.
         m_Actor->SaveBodyToDesc(desc);
-        moved = CollidersOn(m_Actor);
         ReleaseActor(true);
     }
     else
@@ -186,10 +212,8 @@ void Rigidbody::Create(bool active)
     if (active && GetGameObjectPtr() != nullptr)
         SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
     UpdateInterpolationEntry();
-    // The colliders that lost their shapes with the old actor take the new one.
-    if (active)
-        for (Collider* collider : moved)
-            collider->EnsureShape();
+    for (Collider* collider : moved)
+        collider->EnsureShape();
 }
 
 void Rigidbody::ReleaseActor(bool)
@@ -198,7 +222,7 @@ void Rigidbody::ReleaseActor(bool)
     {
         // The colliders let go of their shapes (and what they own with them)
         // before the actor goes.
-        for (Collider* collider : CollidersOn(m_Actor))
+        for (Collider* collider : ActorColliders(m_Actor))
             collider->Cleanup();
         KitScene* scene = m_InMainScene ? GetDynamicsScene() : GetInactiveScene();
         if (scene != nullptr)
@@ -214,7 +238,7 @@ void Rigidbody::ReleaseActor(bool)
 
 void Rigidbody::ForgetActor()
 {
-    for (Collider* collider : CollidersOn(m_Actor))
+    for (Collider* collider : ActorColliders(m_Actor))
         collider->ForgetShape();
     m_Actor = nullptr;
     delete m_InterpolationInfo;
@@ -366,7 +390,7 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
         return;
     m_CollisionDetection = mode;
     m_AppliedCollisionDetection = mode;
-    for (Collider* collider : CollidersOn(m_Actor))
+    for (Collider* collider : ActorColliders(m_Actor))
         collider->ReCreate();
 }
 

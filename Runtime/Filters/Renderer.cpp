@@ -177,7 +177,7 @@ void Renderer::UpdateSceneRecord()
     RendererScene* scene = GetScene();
     if (!IsRegistered() || scene == nullptr)
         return;
-    scene->GetRendererAABB(m_SceneHandle) = GetWorldAABB();
+    scene->StoreRendererRecord(m_SceneHandle, *this);
     SceneNode& node = scene->GetRendererNode(m_SceneHandle);
     node.dirtyQueued = false;
     GameObject* gameObject = GetGameObjectPtr();

@@ -55,6 +55,9 @@ public:
     virtual BaseRenderer* RemoveRenderer(SceneHandle handle) = 0;
     virtual SceneNode& GetRendererNode(SceneHandle handle) = 0;
     virtual AABB& GetRendererAABB(SceneHandle handle) = 0;
+    // Takes the renderer's current world bounds and transform information
+    // (refreshed first when dirty) into its record.
+    virtual void StoreRendererRecord(SceneHandle handle, BaseRenderer& renderer) = 0;
     // Appends to the list of records whose bounds changed.
     virtual void AppendDirtyHandle(SceneHandle handle) = 0;
 };

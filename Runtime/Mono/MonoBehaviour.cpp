@@ -98,14 +98,17 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 MonoBehaviour::~MonoBehaviour()
 {
     gScriptComponentsDestroyed.fetch_add(1, std::memory_order_relaxed);
+    // The audio filter goes first: the kit's mixer may be running it, and
+    // reads the instance released below until its unit is released.
+    if (m_AudioCustomFilter != nullptr)
+        GetAudioScriptServices().DestroyFilter(m_AudioCustomFilter);
+    m_AudioCustomFilter = nullptr;
     LockObjectCreation();
     ReleaseScriptInstance();
     StopAllCoroutines(*this);
     UnlockObjectCreation();
     if (m_GUIState != nullptr)
         GetGUIScriptServices().DestroyObjectGUIState(m_GUIState);
-    if (m_AudioCustomFilter != nullptr)
-        GetAudioScriptServices().DestroyFilter(m_AudioCustomFilter);
     UnlinkListNodes();
     // Records of stopped coroutines are no longer in the list; the head goes.
     while (!ListNode<Coroutine>::IsEmpty(m_Coroutines))

@@ -7,7 +7,7 @@
 // would is not part of it.
 //
 // Sections: reference counting; what the platform's download answers; the
-// web stream; the time estimate.
+// web stream; the audio clip slot; the time estimate.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "Runtime/Threads/Mutex.h"
 
+class AudioClip;
 class OvanaWebStream;
 
 class WWW
@@ -37,6 +38,8 @@ public:
     virtual std::size_t GetPartialSize() const = 0;
     // The body buffer's first capacity: the expected size (0 when unknown).
     virtual std::uint32_t GetSizeHint() const = 0;
+    // 0 to 1: the share of the body received; 1 once done, 0 while the size is unknown.
+    virtual float GetProgress() const = 0;
     void LockPartialData() { m_PartialDataMutex.Lock(); }
     void UnlockPartialData() { m_PartialDataMutex.Unlock(); }
     const std::string& GetUrl() const { return m_Url; }
@@ -54,6 +57,11 @@ public:
     // Once per chunk and once more when the body is complete (done).
     static void FeedWebStream(WWW& www, bool done);
 
+    // ---- The audio clip slot ------------------------------------------------------------------
+    // The clip that plays this download's bytes (the audio owns it; the clip clears the slot).
+    AudioClip* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
+
     // ---- The time estimate --------------------------------------------------------------------
     // Seconds left at the rate so far (since startTime, in seconds since
     // start-up); infinite while nothing has arrived.
@@ -66,6 +74,7 @@ private:
     OvanaWebStream* m_WebStream = nullptr;
     bool m_HeaderChecked = false;
     std::size_t m_StreamedBytes = 0;
+    AudioClip* m_AudioClip = nullptr;
     bool m_Cached = false;
     std::int32_t m_CacheVersion = 0;
     std::uint32_t m_RequestedCRC = 0;

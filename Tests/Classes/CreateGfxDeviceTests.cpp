@@ -5,8 +5,8 @@
 #include "Classes/UI/Views.h"
 #include "Classes/UI/WindowAndViews.h"
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "PlatformDependent/Linux/ScreenManagerIPhone.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
-#include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/TestSupport/LogCapture.h"
 
@@ -155,5 +155,42 @@ TEST(CreateGfxDevice, ASurfaceWithoutStorageIsBuiltAgainLater)
     EXPECT_FALSE(IsSurfaceLayoutChanged());
     GetDeviceCapabilities() = DeviceCapabilities();
     SetShellGfxDeviceKind(kShellDeviceFromPlayerSettings);
+}
+} // namespace
+
+namespace
+{
+// A new screen size reaches the surface only after the next present: the
+// frame in flight is drawn and shown at the old size, the next one at the new.
+TEST(CreateGfxDevice, ANewScreenSizeReachesTheSurfaceAfterThePresent)
+{
+    InitScreenManager(&CreateScreenManagerIPhone);
+    SetMainScreenSize(320, 480);
+    SetShellGfxDeviceKind(kShellDeviceGLES20);
+    ASSERT_NE(CreateGfxDevice(), nullptr);
+    ScreenManager& screen = *GetScreenManagerPtr();
+    EXPECT_EQ(screen.GetWidth(), 320) << "the surface's size is the screen's native one";
+    GetDeviceCapabilities().hasNPOTRenderTextures = true;
+    ASSERT_TRUE(screen.SetResolutionImmediate(240, 360, true, 60));
+    const GLSurfaceDesc& surface = GetMainSurface();
+    EXPECT_EQ(surface.targetWidth, 320u) << "not before the present";
+    EXPECT_EQ(surface.targetFramebuffer, 0u);
+    EXPECT_EQ(GetShellDisplay()->GetDefaultFramebuffer(), surface.framebuffer);
+
+    LogCapture log;
+    PresentSurface();
+    EXPECT_EQ(surface.targetWidth, 240u);
+    EXPECT_EQ(surface.targetHeight, 360u);
+    EXPECT_EQ(surface.surfaceWidth, 320u) << "the layer keeps its size";
+    ASSERT_NE(surface.targetFramebuffer, 0u);
+    EXPECT_EQ(GetShellDisplay()->GetDefaultFramebuffer(), surface.targetFramebuffer);
+    EXPECT_EQ(GetShellDisplay()->GetWidth(), 240) << "the engine draws at the new size";
+    EXPECT_EQ(log.Console().find("OpenGLES error"), std::string::npos) << log.Console();
+
+    DestroyShellGfxDevice();
+    ReleaseScreenManager();
+    GetDeviceCapabilities() = DeviceCapabilities();
+    SetShellGfxDeviceKind(kShellDeviceFromPlayerSettings);
+    SetMainScreenSize(0, 0);
 }
 } // namespace

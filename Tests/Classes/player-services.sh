@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the audio's script filters, the particles' batches, the level
+# cursor state, the particles' batches, the level
 # random generators and a networking kit have no provider in this player yet;
 # the game services have one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
@@ -25,7 +25,7 @@ Service GUI repaint: real
 Service font glyphs: real
 Service camera scripts: real
 Service GUI scripts: real
-Service audio scripts: Null
+Service audio scripts: real
 Service script render callbacks: real
 Service script GUI callbacks: real
 Service audio: real

@@ -96,8 +96,11 @@ for threads in 1 8; do
 done
 same "$work/msaa/frames1/frame-00001.png" "$work/plain/frames/frame-00001.png" ||
   fail "anti-aliasing: the first frame, before the surface takes the level's samples, is not the plain one"
-same "$work/msaa/frames1/frame-00003.png" "$work/plain/frames/frame-00003.png" &&
-  fail "anti-aliasing: frame 3 is not multisampled"
+# The first present after the first level builds the multisampled buffers.
+for frame in 2 3; do
+  same "$work/msaa/frames1/frame-0000$frame.png" "$work/plain/frames/frame-0000$frame.png" &&
+    fail "anti-aliasing: frame $frame is not multisampled"
+done
 same "$work/msaa/frames1/frame-00003.png" "$work/msaa/frames8/frame-00003.png" ||
   fail "anti-aliasing: 1 and 8 threads give different frames"
 golden="$here/golden/demo-first-level-msaa4-frame3.png"

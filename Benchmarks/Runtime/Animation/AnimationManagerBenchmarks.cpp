@@ -1,7 +1,9 @@
 // The animation manager's pass over 1000 components, each playing one
 // looping state on one child Transform, against the floor it is judged by:
 // the components' Sample alone, the work a pass cannot avoid. The ratio is
-// the cost of the pass's list moves, layer sync, time and queue steps.
+// the cost of the pass's list moves, layer sync, time and queue steps. The
+// time manager's clock moves a 60th of a second before every pass, so each
+// pass advances its states as a frame does.
 
 #include <string>
 #include <vector>
@@ -15,11 +17,16 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Tests/TestSupport/FunctionClock.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 
 namespace
 {
 const int kComponentCount = 1000;
+
+double gNow = 0.0;
+double ReadClock() { return gNow; }
 
 void StartManagerObjectModel()
 {
@@ -27,7 +34,11 @@ void StartManagerObjectModel()
     if (started)
         return;
     started = true;
-    ClassEntryTable().Add(&RegisterClass_Transform).Add(kAnimationEntries, kAnimationEntryCount).RegisterAndInitialize();
+    ClassEntryTable()
+        .Add(&RegisterClass_Transform)
+        .Add(&RegisterClass_TimeManager)
+        .Add(kAnimationEntries, kAnimationEntryCount)
+        .RegisterAndInitialize();
     CallClassInitializeFunctions();
     BuildMessageHandlerTable();
 }
@@ -51,6 +62,12 @@ Transform& MakeAnimatedNode(const char* name, Transform* parent)
 void BM_ManagerPassAgainstTheSamplesAlone(benchmark::State& state)
 {
     StartManagerObjectModel();
+    InstallFunctionClock(&ReadClock);
+    TimeManager* time =
+        static_cast<TimeManager*>(CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    time->Reset();
+    time->ResetTime();
+    SetManagerPtrInContext(kTimeManager, time);
     AnimationManager* manager = static_cast<AnimationManager*>(
         CreateObjectFromClassID(AnimationManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     SetManagerPtrInContext(kAnimationManager, manager);
@@ -77,15 +94,23 @@ void BM_ManagerPassAgainstTheSamplesAlone(benchmark::State& state)
         animation->Play("Loop", kStopSameLayer);
         animations.push_back(animation);
     }
-    manager->Update();
+    auto frame = [&] {
+        gNow += 1.0 / 60.0;
+        time->Update();
+        manager->Update();
+    };
+    frame();
     benchmark_support::CompareWithReference(
-        state, [&] { manager->Update(); },
+        state, frame,
         [&] {
             for (Animation* animation : animations)
                 animation->Sample();
         },
         kComponentCount);
+    state.counters["clip_time"] = animations[0]->GetState("Loop")->GetWrappedTime();
     SetManagerPtrInContext(kAnimationManager, nullptr);
+    SetManagerPtrInContext(kTimeManager, nullptr);
+    InstallFunctionClock(nullptr);
 }
 BENCHMARK(BM_ManagerPassAgainstTheSamplesAlone);
 } // namespace

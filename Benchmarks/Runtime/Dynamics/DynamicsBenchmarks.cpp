@@ -1,12 +1,13 @@
 // The fixed step of 10^3 falling and 10^3 sleeping bodies (kit step and pose
-// write-back) against bare Bullet stepping the same bodies; 10^3 boxes
-// resting on a plane with a handler of every collision message (kit step,
-// touch reports and their dispatch) against bare Bullet stepping the same
-// boxes on the same plane: the reports and dispatch should cost at most half
-// the step (a ratio of 1.5 at most); 10^4 batched segments against as many
-// Bullet ray tests over the same boxes; 10^4 closest-hit ray casts through
-// the physics manager (the script ray cast's native part) against as many
-// Bullet ray tests.
+// write-back) against bare Bullet stepping the same bodies (the scene's own
+// world, stepped directly): the write-back should cost at most a fifth of
+// the step (a ratio of 1.2 at most); 10^3 boxes resting on a plane with a
+// handler of every collision message (kit step, touch reports and their
+// dispatch) against bare Bullet stepping the same boxes: the reports and
+// dispatch should cost at most half the step (a ratio of 1.5 at most);
+// 10^4 batched segments against as many Bullet ray tests over the same
+// boxes; 10^4 closest-hit ray casts through the physics manager (the
+// script ray cast's native part) against as many Bullet ray tests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Dynamics/Kit/BulletKitObjects.h"
 #include "Runtime/Dynamics/Kit/BulletPhysicsKit.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Raycast.h"
@@ -82,6 +84,9 @@ void StartDynamics()
     GetPhysicsManager().FinishLoad(0);
 }
 
+// The Bullet world under the kit's main scene, to step without the engine.
+btDiscreteDynamicsWorld& SceneWorld() { return static_cast<BulletScene*>(GetDynamicsScene())->GetWorld(); }
+
 // Bare Bullet: a world of its own with the same bodies.
 struct BareWorld
 {
@@ -128,28 +133,25 @@ void BM_FixedStepAgainstBareBullet(benchmark::State& state)
     StartDynamics();
     ObjectSweep sweep;
     PhysicsManager& physics = GetPhysicsManager();
-    BareWorld bare;
     for (int i = 0; i < 2 * kBodies; ++i)
     {
         const Vector3f position(float(i % 50) * 2.0f, 1000.0f, float(i / 50) * 2.0f);
         GameObject& gameObject = CreateGameObject("Body", "Rigidbody", nullptr);
         FindComponent<Transform>(gameObject)->SetPosition(position);
-        btRigidBody& reference = bare.AddBody(btVector3(position.x, position.y, position.z));
         // The second half rests.
         if (i >= kBodies)
-        {
             FindComponent<Rigidbody>(gameObject)->GetActor()->PutToSleep();
-            reference.setActivationState(ISLAND_SLEEPING);
-        }
     }
+    btDiscreteDynamicsWorld& world = SceneWorld();
     auto ours = [&] { physics.FixedUpdate(); };
     auto reference = [&] {
-        bare.world.stepSimulation(kStep, 0);
+        world.stepSimulation(kStep, 0);
         // What the write-back reads of each awake body.
         float sum = 0.0f;
-        for (auto& object : bare.objects)
-            if (object->isActive())
-                sum += object->getWorldTransform().getOrigin().y();
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (objects[i]->isActive())
+                sum += objects[i]->getWorldTransform().getOrigin().y();
         benchmark::DoNotOptimize(sum);
     };
     benchmark_support::CompareWithReference(state, ours, reference, 2.0 * kBodies);
@@ -161,15 +163,12 @@ void BM_RestingBoxesReportsAgainstBareBullet(benchmark::State& state)
     StartDynamics();
     ObjectSweep sweep;
     PhysicsManager& physics = GetPhysicsManager();
-    BareWorld bare;
     const float half = 0.5f;
     GameObject& plane = CreateGameObject("Plane", "Transform", nullptr);
     FindComponent<Transform>(plane)->SetPosition(Vector3f(50.0f, -half, 50.0f));
     std::string error;
     BoxCollider& ground = *static_cast<BoxCollider*>(AddComponentByName(plane, "BoxCollider", error));
     ground.SetSize(Vector3f(200.0f, 1.0f, 200.0f));
-    bare.AddBox(btVector3(50.0f, -half, 50.0f), btVector3(100.0f, half, 100.0f));
-    btBoxShape unit(btVector3(half, half, half));
     for (int i = 0; i < kBodies; ++i)
     {
         const Vector3f position(float(i % 32) * 3.0f, half, float(i / 32) * 3.0f);
@@ -181,31 +180,16 @@ void BM_RestingBoxesReportsAgainstBareBullet(benchmark::State& state)
         gameObject.AddComponentInternal(&counter);
         gameObject.UpdateSupportedMessages();
         // Resting bodies that stay awake, so every step has every touch.
-        FindComponent<Rigidbody>(gameObject)->GetActor()->SetSolverIterationCount(4);
-        btRigidBody& reference = bare.AddBody(btVector3(position.x, position.y, position.z));
-        reference.setCollisionShape(&unit);
-        btVector3 inertia;
-        unit.calculateLocalInertia(1.0f, inertia);
-        reference.setMassProps(1.0f, inertia);
+        FindComponent<Rigidbody>(gameObject)->GetActor()->WakeUp(1e9f);
     }
-    for (auto& object : bare.objects)
-        object->setActivationState(DISABLE_DEACTIVATION);
-    for (Rigidbody* body : [] {
-             std::vector<Rigidbody*> bodies;
-             ListNode<Rigidbody>& head = GetRigidbodiesWithActors();
-             for (ListNode<Rigidbody>* node = head.GetNext(); node != &head; node = node->GetNext())
-                 bodies.push_back(node->GetData());
-             return bodies;
-         }())
-        body->GetActor()->WakeUp(1e9f);
+    btDiscreteDynamicsWorld& world = SceneWorld();
     physics.FixedUpdate();
-    bare.world.stepSimulation(kStep, 0);
     // One step's messages, to show every box is told.
     gStays = 0;
     physics.FixedUpdate();
     state.counters["stays per step"] = double(gStays);
     auto ours = [&] { physics.FixedUpdate(); };
-    auto reference = [&] { bare.world.stepSimulation(kStep, 0); };
+    auto reference = [&] { world.stepSimulation(kStep, 0); };
     benchmark_support::CompareWithReference(state, ours, reference, kBodies);
 }
 BENCHMARK(BM_RestingBoxesReportsAgainstBareBullet)->Unit(benchmark::kMicrosecond);

@@ -227,6 +227,10 @@ public:
     // A file path, UTF-16 with kModeUnicode, the bytes with kModeOpenMemory.
     virtual Result createSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* info, Sound** sound) = 0;
     virtual Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel) = 0;
+    // A channel whose sound is the unit's output (its input is silence), at
+    // the mixing rate with the output's channel count; the unit leaves the
+    // chain it is in. Releasing the unit ends the channel.
+    virtual Result playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel) = 0;
     virtual Result createDSP(const DSPDescription* description, DSP** dsp) = 0;
     virtual Result createReverb(Reverb** reverb) = 0;
     virtual Result getDSPClock(unsigned int* high, unsigned int* low) = 0;

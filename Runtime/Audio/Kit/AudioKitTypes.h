@@ -9,8 +9,9 @@
 namespace AudioKit
 {
 // ---- Result codes ------------------------------------------------------------------------------
-// The engine relies on 0 (ok), 22 (end of file), 25 (unsupported format), 36
-// (invalid handle: the channel has ended) and 54 (not ready); the rest are ours.
+// The engine relies on 0 (ok), 20 (a seek refused), 22 (end of file), 25
+// (unsupported format), 36 (invalid handle: the channel has ended), 37
+// (invalid parameter) and 54 (not ready); the rest are ours.
 enum Result
 {
     kOK = 0,
@@ -19,7 +20,7 @@ enum Result
     kErrChannelStolen = 5,
     kErrDSPConnection = 7,
     kErrFileBad = 18,
-    kErrFileCouldNotSeek = 19,
+    kErrFileCouldNotSeek = 20,
     kErrFileEOF = 22,
     kErrFileNotFound = 23,
     kErrFormat = 25,
@@ -27,7 +28,7 @@ enum Result
     kErrInitialized = 34,
     kErrInternal = 35,
     kErrInvalidHandle = 36,
-    kErrInvalidParam = 38,
+    kErrInvalidParam = 37,
     kErrInvalidSpeaker = 40,
     kErrMemory = 43,
     kErrOutputAllocated = 50,
@@ -153,15 +154,32 @@ class DSP;
 // System::update on the caller's thread, never by the mixer.
 using RolloffCallback = float (*)(Channel* channel, float distance);
 using SystemCallback = Result (*)(System* system, SystemCallbackType type, void* data1, void* data2);
-// A user sound's PCM: fill `length` bytes of `data` (float samples, interleaved).
+// A user sound's PCM: fill `length` bytes of `data` (interleaved samples of
+// the sound's format: floats unless the creation info names another). A
+// stream's reads run on the kit's stream and mixer threads.
 using PCMReadCallback = Result (*)(Sound* sound, void* data, unsigned int length);
 using PCMSetPosCallback = Result (*)(Sound* sound, int subsound, unsigned int position, TimeUnit unit);
 // A DSP unit's block: `length` frames of `inChannels` in, `outChannels` out.
 using DSPReadCallback = Result (*)(DSP* dsp, const float* in, float* out, unsigned int length, int inChannels,
                                    int outChannels);
 
+// A file system the caller gives a sound instead of a path: the kit reads
+// the sound's bytes through these. `name` is what createSound was handed.
+// An open may answer kErrNotReady (nothing to read yet): createSound then
+// answers it too, and the caller tries again later. A read that reaches the
+// end answers kErrFileEOF with the bytes it could copy.
+using FileOpenCallback = Result (*)(const char* name, int unicode, unsigned int* fileSize, void** handle,
+                                    void** userData);
+using FileCloseCallback = Result (*)(void* handle, void* userData);
+using FileReadCallback = Result (*)(void* handle, void* buffer, unsigned int sizeBytes, unsigned int* bytesRead,
+                                    void* userData);
+using FileSeekCallback = Result (*)(void* handle, unsigned int position, void* userData);
+
 // ---- The extended creation info -------------------------------------------------------------------
 // `size` must be sizeof(CreateSoundExInfo); the kit reads nothing past it.
+// The layout keeps the kit's 136 bytes with 64-bit pointers: the fields no
+// caller of this kit gives (inclusion lists, a DLS file, an encryption key)
+// are not in it.
 struct CreateSoundExInfo
 {
     int size;
@@ -170,18 +188,15 @@ struct CreateSoundExInfo
     int channelCount;
     int defaultFrequency;
     int format;
+    // A user sound's block: the frames one read callback of a stream asks for (0: the kit's choice).
     unsigned int decodeBufferSize;
     int initialSubsound;
     int subsoundCount;
-    int inclusionListCount;
-    int* inclusionList;
+    int maxPolyphony;
     PCMReadCallback pcmReadCallback;
     PCMSetPosCallback pcmSetPosCallback;
     void* userData;
     int suggestedSoundType;
-    int maxPolyphony;
-    const char* dlsName;
-    const char* encryptionKey;
     unsigned int speakerMap;
     unsigned int initialSeekPosition;
     int initialSeekPositionType;
@@ -190,7 +205,10 @@ struct CreateSoundExInfo
     unsigned int audioQueuePolicy;
     unsigned int minMidiGranularity;
     int nonBlockThreadID;
-    int reserved;
+    FileOpenCallback fileOpen;
+    FileCloseCallback fileClose;
+    FileReadCallback fileRead;
+    FileSeekCallback fileSeek;
     void* initialSoundGroup;
 };
 static_assert(sizeof(CreateSoundExInfo) == 136, "the creation info block is 136 bytes");

@@ -88,6 +88,19 @@ protected:
 Result OpenDecoder(std::unique_ptr<ByteSource> source, SoundType suggested, const CreateSoundExInfo* info,
                    std::unique_ptr<Decoder>& decoder);
 
+// A user stream's frames from the info's PCM read callback (the position
+// callback on a seek), in blocks of at most 4096 samples; `frames` 0 is
+// endless. The sound is what the callbacks are handed.
+std::unique_ptr<Decoder> MakeUserStreamDecoder(const CreateSoundExInfo& info, SoundFormat format, uint64_t frames,
+                                               Sound* sound);
+// `count` samples of a user sound through its read callback (in the sound's
+// format, converted through `scratch`); a refused read leaves silence.
+Result ReadUserSamples(PCMReadCallback read, Sound* sound, SoundFormat format, float* out, size_t count,
+                       std::vector<uint8_t>& scratch);
+// The bytes behind `name` through the info's file callbacks.
+Result OpenCallbackByteSource(const char* name, bool unicode, const CreateSoundExInfo& info,
+                              std::unique_ptr<ByteSource>& source);
+
 // The two libraries behind OpenDecoder.
 Result OpenSndfileDecoder(std::unique_ptr<ByteSource> source, SoundType suggested, const CreateSoundExInfo* info,
                           std::unique_ptr<Decoder>& decoder);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Audio/Kit/SampleFormat.h"
 #include "Runtime/Audio/Kit/SoftwareSystem.h"
 
 namespace AudioKit
@@ -94,27 +95,57 @@ Result Sound::setMode(uint32_t mode)
     return kOK;
 }
 
+// A sample's samples in its own format, converted out of the floats the
+// mixer plays and back in at unlock. A region past the sound's end wraps
+// round to its start: that part is the second.
 Result Sound::lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1,
                    unsigned int* len2)
 {
     if (ptr1 == nullptr || len1 == nullptr)
         return kErrInvalidParam;
-    if (m_State->stream != nullptr)
+    Guard guard(m_System->Lock());
+    SoundState& state = *m_State;
+    if (state.stream != nullptr)
         return kErrBadCommand;
-    const size_t bytes = m_State->pcm.size() * sizeof(float);
-    if (offset >= bytes)
+    const size_t bytesPerSample = static_cast<size_t>(BytesPerSample(state.format.format));
+    if (bytesPerSample == 0)
+        return kErrFormat;
+    const size_t total = state.pcm.size() * bytesPerSample;
+    if (offset % bytesPerSample != 0 || offset >= total)
         return kErrInvalidParam;
-    *ptr1 = reinterpret_cast<uint8_t*>(m_State->pcm.data()) + offset;
-    *len1 = static_cast<unsigned int>(std::min<size_t>(length, bytes - offset));
+    size_t wanted = std::min<size_t>(length, total);
+    wanted -= wanted % bytesPerSample;
+    const size_t first = std::min(wanted, total - offset);
+    const size_t second = ptr2 != nullptr ? wanted - first : 0;
+    state.lockBytes.resize(first + second);
+    state.lockFirstSample = offset / bytesPerSample;
+    const SoundFormat format = state.format.format;
+    FloatsToSamples(format, state.pcm.data() + state.lockFirstSample, first / bytesPerSample, state.lockBytes.data());
+    FloatsToSamples(format, state.pcm.data(), second / bytesPerSample, state.lockBytes.data() + first);
+    *ptr1 = state.lockBytes.data();
+    *len1 = static_cast<unsigned int>(first);
     if (ptr2 != nullptr)
-        *ptr2 = nullptr;
+        *ptr2 = second != 0 ? state.lockBytes.data() + first : nullptr;
     if (len2 != nullptr)
-        *len2 = 0;
+        *len2 = static_cast<unsigned int>(second);
     return kOK;
 }
 
-Result Sound::unlock(void*, void*, unsigned int, unsigned int)
+Result Sound::unlock(void* ptr1, void* ptr2, unsigned int len1, unsigned int len2)
 {
+    Guard guard(m_System->Lock());
+    SoundState& state = *m_State;
+    const size_t bytesPerSample = static_cast<size_t>(BytesPerSample(state.format.format));
+    uint8_t* bytes = state.lockBytes.data();
+    if (ptr1 != bytes || bytesPerSample == 0 || size_t(len1) + (ptr2 != nullptr ? len2 : 0) > state.lockBytes.size())
+        return kErrInvalidParam;
+    const size_t first = len1 / bytesPerSample;
+    if (state.lockFirstSample + first > state.pcm.size())
+        return kErrInvalidParam;
+    SamplesToFloats(state.format.format, bytes, first, state.pcm.data() + state.lockFirstSample);
+    if (ptr2 == bytes + len1)
+        SamplesToFloats(state.format.format, bytes + len1, std::min<size_t>(len2 / bytesPerSample, state.pcm.size()),
+                        state.pcm.data());
     return kOK;
 }
 
@@ -309,6 +340,9 @@ Result Channel::getDelay(DelayType type, unsigned int* high, unsigned int* low)
 Result Channel::setPosition(unsigned int position, TimeUnit unit)
 {
     CHANNEL_STATE();
+    // A channel that plays a DSP unit has no position to move.
+    if (state->sound == nullptr)
+        return kErrBadCommand;
     const DecodedFormat& format = state->sound->format;
     uint64_t frame = unit == kTimeUnitMS ? uint64_t(position) * format.sampleRate / 1000 : position;
     if (unit != kTimeUnitMS && unit != kTimeUnitPCM)
@@ -337,7 +371,13 @@ Result Channel::getPosition(unsigned int* position, TimeUnit unit)
     if (position == nullptr)
         return kErrInvalidParam;
     const double frame = state->position;
-    *position = unit == kTimeUnitMS ? static_cast<unsigned int>(frame * 1000.0 / state->sound->format.sampleRate)
+    const double rate = state->sound != nullptr ? state->sound->format.sampleRate : 0.0;
+    if (unit == kTimeUnitMS && !(rate > 0.0))
+    {
+        *position = 0;
+        return kOK;
+    }
+    *position = unit == kTimeUnitMS ? static_cast<unsigned int>(frame * 1000.0 / rate)
                                     : static_cast<unsigned int>(frame);
     return kOK;
 }
@@ -361,7 +401,7 @@ Result Channel::getCurrentSound(Sound** sound)
 {
     CHANNEL_STATE();
     if (sound != nullptr)
-        *sound = state->sound->handle;
+        *sound = state->sound != nullptr ? state->sound->handle : nullptr;
     return kOK;
 }
 
@@ -653,6 +693,10 @@ void SoftwareSystem::RemoveDSP(DSP* dsp)
 {
     Guard guard(m_Lock);
     dsp->remove();
+    // A channel that plays it ends with it.
+    for (ChannelState& channel : m_Channels)
+        if (channel.active && channel.generator == dsp)
+            StopChannel(channel);
     m_DSPs.erase(std::remove(m_DSPs.begin(), m_DSPs.end(), dsp), m_DSPs.end());
     delete dsp;
 }
@@ -666,6 +710,8 @@ Result DSP::remove()
     if (m_ChannelSlot >= 0)
         m_System->RemoveChannelDSP(m_ChannelSlot, this);
     m_ChannelSlot = -1;
+    // Out of the graph: a channel that played it goes on silent.
+    m_System->ForgetGenerator(this);
     return kOK;
 }
 

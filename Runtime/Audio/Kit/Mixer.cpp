@@ -1,6 +1,9 @@
 // The mixer: one block of interleaved floats from the group tree, channel by
 // channel, each resampled linearly (a step of exactly 1 copies), panned and
-// added; starts wait for their DSP clock. Runs on the mixer thread, or on
+// added; starts wait for their DSP clock. A DSP unit's output buffer starts
+// as a copy of its input: what the unit leaves unwritten passes through.
+// Every buffer is kept and only grows, so a block makes no heap call once
+// the system has played its sounds for a block. Runs on the mixer thread, or on
 // whoever renders an output on demand.
 //
 // Sections: the block; groups; channels; sources.
@@ -32,14 +35,17 @@ void SoftwareSystem::MixGroup(GroupState& group, float* out, int frames, float p
     bool hasActiveDSP = false;
     for (DSP* dsp : group.dsps)
         hasActiveDSP = hasActiveDSP || (!dsp->m_Bypass && dsp->m_Description.read != nullptr);
-    // A group with a DSP chain mixes into its own block first (volume after the chain).
-    std::vector<float> own;
+    // A group with a DSP chain mixes into its own block first (volume after
+    // the chain), kept in the group: grown once, never freed while it plays.
+    const size_t samples = size_t(frames) * m_OutputChannels;
     float* target = out;
     float channelVolume = volume;
     if (hasActiveDSP)
     {
-        own.assign(size_t(frames) * m_OutputChannels, 0.0f);
-        target = own.data();
+        group.ownBlock.resize(samples);
+        group.processedBlock.resize(samples);
+        std::fill(group.ownBlock.begin(), group.ownBlock.end(), 0.0f);
+        target = group.ownBlock.data();
         channelVolume = 1.0f;
     }
     for (ChannelState& channel : m_Channels)
@@ -49,17 +55,18 @@ void SoftwareSystem::MixGroup(GroupState& group, float* out, int frames, float p
         MixGroup(*child, target, frames, channelVolume);
     if (!hasActiveDSP)
         return;
-    std::vector<float> processed(own.size());
     for (DSP* dsp : group.dsps)
     {
         if (dsp->m_Bypass || dsp->m_Description.read == nullptr)
             continue;
-        dsp->m_Description.read(dsp, own.data(), processed.data(), static_cast<unsigned int>(frames), m_OutputChannels,
-                                m_OutputChannels);
-        own.swap(processed);
+        // What a unit leaves unwritten is what came in.
+        std::copy(group.ownBlock.begin(), group.ownBlock.end(), group.processedBlock.begin());
+        dsp->m_Description.read(dsp, group.ownBlock.data(), group.processedBlock.data(),
+                                static_cast<unsigned int>(frames), m_OutputChannels, m_OutputChannels);
+        group.ownBlock.swap(group.processedBlock);
     }
-    for (size_t i = 0; i < own.size(); ++i)
-        out[i] += own[i] * volume;
+    for (size_t i = 0; i < samples; ++i)
+        out[i] += group.ownBlock[i] * volume;
 }
 
 // ---- Channels -----------------------------------------------------------------------------------------
@@ -68,8 +75,10 @@ void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, f
     // A negative frequency plays a sample backwards. A stream decodes only
     // forwards, so it stands still at one, as any channel does at 0 (or NaN):
     // silent, not one sample held.
-    if (channel.paused || channel.sound == nullptr || !(channel.frequency != 0.0f) ||
-        (channel.frequency < 0.0f && channel.sound->stream != nullptr))
+    // A channel without a sound plays a DSP unit (System::playDSP).
+    const bool generated = channel.sound == nullptr;
+    if (channel.paused || !(channel.frequency != 0.0f) ||
+        (channel.frequency < 0.0f && !generated && channel.sound->stream != nullptr))
         return;
     int skip = 0;
     if (channel.startClock > m_Clock)
@@ -80,16 +89,34 @@ void SoftwareSystem::MixChannel(ChannelState& channel, float* out, int frames, f
         skip = static_cast<int>(wait);
     }
     const int count = frames - skip;
-    const int sourceChannels = channel.sound->format.channels;
+    const int sourceChannels = generated ? m_OutputChannels : channel.sound->format.channels;
     const bool is3D = (channel.mode & kMode3D) != 0;
-    const double step = double(channel.frequency) * (is3D ? channel.pitch3D : 1.0f) / m_SampleRate;
-    m_SourceScratch.resize(size_t(count) * sourceChannels);
-    const int64_t got = ReadSource(channel, m_SourceScratch.data(), count, step);
+    int64_t got = count;
+    if (generated)
+    {
+        // A unit played by itself: its input is silence, its output the
+        // channel's sound; one taken out of the graph (or bypassed) is silent.
+        m_ChannelScratch.resize(size_t(count) * sourceChannels);
+        m_SourceScratch.resize(m_ChannelScratch.size());
+        std::fill(m_ChannelScratch.begin(), m_ChannelScratch.end(), 0.0f);
+        std::fill(m_SourceScratch.begin(), m_SourceScratch.end(), 0.0f);
+        DSP* unit = channel.generator;
+        if (unit != nullptr && !unit->m_Bypass && unit->m_Description.read != nullptr)
+            unit->m_Description.read(unit, m_ChannelScratch.data(), m_SourceScratch.data(),
+                                     static_cast<unsigned int>(count), sourceChannels, sourceChannels);
+    }
+    else
+    {
+        const double step = double(channel.frequency) * (is3D ? channel.pitch3D : 1.0f) / m_SampleRate;
+        m_SourceScratch.resize(size_t(count) * sourceChannels);
+        got = ReadSource(channel, m_SourceScratch.data(), count, step);
+    }
     for (DSP* dsp : channel.dsps)
     {
         if (dsp->m_Bypass || dsp->m_Description.read == nullptr)
             continue;
         m_ChannelScratch.resize(m_SourceScratch.size());
+        std::copy(m_SourceScratch.begin(), m_SourceScratch.end(), m_ChannelScratch.begin());
         dsp->m_Description.read(dsp, m_SourceScratch.data(), m_ChannelScratch.data(), static_cast<unsigned int>(got),
                                 sourceChannels, sourceChannels);
         m_SourceScratch.swap(m_ChannelScratch);

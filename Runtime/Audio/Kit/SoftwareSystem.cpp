@@ -4,6 +4,8 @@
 // Sections: set-up before init; init and close; creation; play; threads.
 #include "Runtime/Audio/Kit/SoftwareSystem.h"
 
+#include "Runtime/Audio/Kit/SampleFormat.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -384,22 +386,40 @@ Result SoftwareSystem::createSound(const char* nameOrData, uint32_t mode, Create
     std::unique_ptr<SoundState> state(new SoundState());
     state->mode = mode;
     const bool stream = (mode & kModeCreateStream) != 0;
+    state->userData = info != nullptr ? info->userData : nullptr;
     if ((mode & kModeOpenUser) != 0)
     {
-        // A user sound: its frames come from the PCM callback, all at creation.
+        // A user sound: a sample's frames come from the PCM callback at
+        // creation, a stream's as it plays.
         if (info == nullptr || info->channelCount <= 0 || info->channelCount > kMaxOutputChannels ||
             info->defaultFrequency <= 0)
             return kErrInvalidParam;
+        const SoundFormat format = info->format == kFormatNone ? kFormatPCMFloat : static_cast<SoundFormat>(info->format);
+        const int bytesPerSample = BytesPerSample(format);
+        if (bytesPerSample == 0)
+            return kErrFormat;
+        const uint64_t frames = info->length / (uint64_t(bytesPerSample) * unsigned(info->channelCount));
+        // Half a gigabyte of frames, as for a decoded sound.
+        if (frames * unsigned(info->channelCount) > (uint64_t(1) << 27))
+            return kErrMemory;
         state->format.type = kTypeUnknown;
-        state->format.format = kFormatPCMFloat;
-        state->format.bits = 32;
+        state->format.format = format;
+        state->format.bits = 8 * bytesPerSample;
         state->format.channels = info->channelCount;
         state->format.sampleRate = info->defaultFrequency;
-        state->format.frames = info->length / (4u * static_cast<unsigned>(info->channelCount));
-        state->pcm.assign(state->format.frames * state->format.channels, 0.0f);
+        state->format.frames = frames;
         state->handle = new Sound(this, state.get());
-        if (info->pcmReadCallback != nullptr && !state->pcm.empty())
-            info->pcmReadCallback(state->handle, state->pcm.data(), static_cast<unsigned int>(state->pcm.size() * 4));
+        if (stream)
+        {
+            state->stream.reset(new StreamState());
+            state->stream->decoder = MakeUserStreamDecoder(*info, format, frames, state->handle);
+        }
+        else
+        {
+            state->pcm.assign(frames * unsigned(info->channelCount), 0.0f);
+            std::vector<uint8_t> scratch;
+            ReadUserSamples(info->pcmReadCallback, state->handle, format, state->pcm.data(), state->pcm.size(), scratch);
+        }
     }
     else
     {
@@ -410,6 +430,13 @@ Result SoftwareSystem::createSound(const char* nameOrData, uint32_t mode, Create
                 return kErrInvalidParam;
             // A stream reads the caller's bytes while it plays; a sample decodes them now.
             source.reset(new MemoryByteSource(reinterpret_cast<const uint8_t*>(nameOrData), info->length, false));
+        }
+        else if (info != nullptr && info->fileOpen != nullptr)
+        {
+            // The caller's file system: what is behind the name is its business.
+            const Result opened = OpenCallbackByteSource(nameOrData, (mode & kModeUnicode) != 0, *info, source);
+            if (opened != kOK)
+                return opened;
         }
         else
         {
@@ -483,6 +510,41 @@ Result SoftwareSystem::createReverb(Reverb** reverb)
 }
 
 // ---- Play ------------------------------------------------------------------------------------------
+int SoftwareSystem::ChooseSlot(int priority)
+{
+    for (size_t i = 0; i < m_Channels.size(); ++i)
+        if (!m_Channels[i].active)
+            return static_cast<int>(i);
+    int weakest = -1;
+    for (size_t i = 0; i < m_Channels.size(); ++i)
+        if (weakest < 0 || m_Channels[i].priority >= m_Channels[weakest].priority)
+            weakest = static_cast<int>(i);
+    if (weakest < 0 || m_Channels[weakest].priority < priority)
+        return -1;
+    StopChannel(m_Channels[weakest]);
+    return weakest;
+}
+
+Channel* SoftwareSystem::StartChannel(int slot, SoundState* sound, DSP* generator, bool paused)
+{
+    ChannelState& target = m_Channels[slot];
+    const uint32_t generation = target.generation + 1;
+    target = ChannelState();
+    target.generation = generation;
+    target.active = true;
+    target.sound = sound;
+    target.generator = generator;
+    target.group = m_Master;
+    target.paused = paused;
+    target.startClock = m_Clock;
+    target.frequency = sound != nullptr ? sound->defaultFrequency : float(m_SampleRate);
+    target.priority = sound != nullptr ? sound->priority : 128;
+    target.mode = sound != nullptr ? sound->mode & (kModeLoopMask | kMode2D | kMode3D) : kMode2D | kModeLoopNormal;
+    m_ChannelHandles.push_back(Channel(this, slot, generation));
+    target.handle = &m_ChannelHandles.back();
+    return target.handle;
+}
+
 Result SoftwareSystem::playSound(int channelIndex, Sound* sound, bool paused, Channel** channel)
 {
     if (!m_Initialised)
@@ -495,23 +557,9 @@ Result SoftwareSystem::playSound(int channelIndex, Sound* sound, bool paused, Ch
     // The threads start with the first sound played: a system that plays nothing costs nothing.
     if (!m_Running)
         StartThreads();
-
-    // A free slot, else the least important one that is not more important than this sound.
-    int slot = -1;
-    for (size_t i = 0; i < m_Channels.size() && slot < 0; ++i)
-        if (!m_Channels[i].active)
-            slot = static_cast<int>(i);
+    const int slot = ChooseSlot(state.priority);
     if (slot < 0)
-    {
-        int weakest = -1;
-        for (size_t i = 0; i < m_Channels.size(); ++i)
-            if (weakest < 0 || m_Channels[i].priority >= m_Channels[weakest].priority)
-                weakest = static_cast<int>(i);
-        if (weakest < 0 || m_Channels[weakest].priority < state.priority)
-            return kErrChannelAlloc;
-        StopChannel(m_Channels[weakest]);
-        slot = weakest;
-    }
+        return kErrChannelAlloc;
     // A stream has one decoder: it plays on one channel at a time.
     if (state.stream != nullptr)
     {
@@ -524,22 +572,33 @@ Result SoftwareSystem::playSound(int channelIndex, Sound* sound, bool paused, Ch
         state.stream->ended = false;
         state.streamChannel = slot;
     }
-    ChannelState& target = m_Channels[slot];
-    const uint32_t generation = target.generation + 1;
-    target = ChannelState();
-    target.generation = generation;
-    target.active = true;
-    target.sound = &state;
-    target.group = m_Master;
-    target.paused = paused;
-    target.startClock = m_Clock;
-    target.frequency = state.defaultFrequency;
-    target.priority = state.priority;
-    target.mode = state.mode & (kModeLoopMask | kMode2D | kMode3D);
-    m_ChannelHandles.push_back(Channel(this, slot, generation));
-    target.handle = &m_ChannelHandles.back();
-    *channel = target.handle;
+    *channel = StartChannel(slot, &state, nullptr, paused);
     return kOK;
+}
+
+Result SoftwareSystem::playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel)
+{
+    if (!m_Initialised)
+        return kErrUninitialized;
+    if (dsp == nullptr || channel == nullptr || channelIndex != kChannelFree)
+        return kErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    *channel = nullptr;
+    if (!m_Running)
+        StartThreads();
+    dsp->remove();
+    const int slot = ChooseSlot(128);
+    if (slot < 0)
+        return kErrChannelAlloc;
+    *channel = StartChannel(slot, nullptr, dsp, paused);
+    return kOK;
+}
+
+void SoftwareSystem::ForgetGenerator(DSP* dsp)
+{
+    for (ChannelState& channel : m_Channels)
+        if (channel.generator == dsp)
+            channel.generator = nullptr;
 }
 
 ChannelState* SoftwareSystem::ResolveChannel(int slot, uint32_t generation)

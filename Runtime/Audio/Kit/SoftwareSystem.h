@@ -45,6 +45,9 @@ struct SoundState
     std::unique_ptr<StreamState> stream;  // a stream's decoder
     int streamChannel = -1;            // the slot a stream plays on
     void* userData = nullptr;
+    // What the last lock handed out, in the sound's own format, and where it starts.
+    std::vector<uint8_t> lockBytes;
+    size_t lockFirstSample = 0;
 };
 
 struct GroupState
@@ -56,6 +59,9 @@ struct GroupState
     GroupState* parent = nullptr;
     std::vector<GroupState*> children;
     std::vector<DSP*> dsps;
+    // The group's own block and its chain's output, while it has an active
+    // DSP unit: kept, so a mixed block makes no heap call once they are grown.
+    std::vector<float> ownBlock, processedBlock;
 };
 
 struct ChannelState
@@ -83,6 +89,9 @@ struct ChannelState
     float pitch3D = 1.0f;
     float audibility = 1.0f;
     bool spatialised = false;
+    // Played by System::playDSP: the unit's output is the channel's sound
+    // (output channels at the mixing rate); null for a sound's channel.
+    DSP* generator = nullptr;
     std::vector<DSP*> dsps;
     void* userData = nullptr;
     Channel* handle = nullptr;
@@ -124,6 +133,7 @@ public:
     Result getMasterChannelGroup(ChannelGroup** group) override;
     Result createSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* info, Sound** sound) override;
     Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel) override;
+    Result playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel) override;
     Result createDSP(const DSPDescription* description, DSP** dsp) override;
     Result createReverb(Reverb** reverb) override;
     Result getDSPClock(unsigned int* high, unsigned int* low) override;
@@ -138,6 +148,7 @@ public:
     void ReleaseGroup(ChannelGroup* group);
     void RemoveDSP(DSP* dsp);
     void RemoveChannelDSP(int slot, DSP* dsp);
+    void ForgetGenerator(DSP* dsp);
     int CountChannels(const GroupState* group);
     void StopGroup(const GroupState* group);
     void ReleaseReverb(Reverb* reverb);
@@ -151,6 +162,10 @@ private:
     void MixChannel(ChannelState& channel, float* out, int frames, float groupVolume);
     int64_t ReadSource(ChannelState& channel, float* frames, int64_t count, double step);
     bool FillStream(StreamState& stream, size_t frames, bool loop);
+    // A slot for a new channel of that priority (a free one, else the
+    // weakest not more important), or -1.
+    int ChooseSlot(int priority);
+    Channel* StartChannel(int slot, SoundState* sound, DSP* generator, bool paused);
     // The 3D update (Spatializer.cpp).
     void Spatialise(ChannelState& channel, float distanceGain);
     void StreamThread();

@@ -230,7 +230,14 @@ void BulletActor::ClearBodyFlag(std::uint32_t flags)
 
 bool BulletActor::IsSleeping() const { return m_Body->getActivationState() == ISLAND_SLEEPING; }
 
-void BulletActor::WakeUp(float) { m_Body->activate(true); }
+// Bullet puts a body to sleep after gDeactivationTime seconds at rest; a
+// longer wake counter starts that clock further back.
+void BulletActor::WakeUp(float wakeCounter)
+{
+    m_Body->activate(true);
+    if (std::isfinite(wakeCounter) && wakeCounter > gDeactivationTime)
+        m_Body->setDeactivationTime(gDeactivationTime - btScalar(wakeCounter));
+}
 
 void BulletActor::PutToSleep()
 {

@@ -13,6 +13,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "Runtime/Dynamics/Kit/BulletPairIndex.h"
 #include "Runtime/Dynamics/PhysicsKit.h"
 
 class BulletScene;
@@ -284,6 +285,11 @@ private:
     std::vector<std::pair<BulletShapeOwner*, BulletShapeOwner*>> m_LastContacts;
     std::vector<BulletTouch> m_Touches;
     std::size_t m_TouchCount = 0;
+    // The pairs of this step and the last, by their place in the lists above.
+    BulletPairIndex m_TriggerIndex;
+    BulletPairIndex m_LastTriggerIndex;
+    BulletPairIndex m_ContactIndex;
+    BulletPairIndex m_LastContactIndex;
 };
 
 class BulletSDK : public KitSDK

@@ -31,11 +31,6 @@ int ReportGroupOf(BulletShapeOwner& owner)
     return owner.ShapeCount() != 0 ? owner.ShapeAt(0)->GetReportGroup() : 0;
 }
 
-template <class Pair>
-bool Contains(const std::vector<Pair>& pairs, const Pair& pair)
-{
-    return std::find(pairs.begin(), pairs.end(), pair) != pairs.end();
-}
 } // namespace
 
 void BulletScene::Report(float elapsed)
@@ -46,6 +41,9 @@ void BulletScene::Report(float elapsed)
     m_Contacts.clear();
     m_TouchCount = 0;
     const int manifoldCount = m_Dispatcher.getNumManifolds();
+    // A manifold is one pair of shapes: no step has more pairs than manifolds.
+    m_TriggerIndex.Reset(std::size_t(manifoldCount));
+    m_ContactIndex.Reset(std::size_t(manifoldCount));
     for (int m = 0; m < manifoldCount; ++m)
     {
         btPersistentManifold* manifold = m_Dispatcher.getManifoldByIndexInternal(m);
@@ -65,15 +63,16 @@ void BulletScene::Report(float elapsed)
             if (shapeA->IsTrigger() || shapeB->IsTrigger())
             {
                 const auto pair = shapeA->IsTrigger() ? std::make_pair(shapeA, shapeB) : std::make_pair(shapeB, shapeA);
-                if (!Contains(m_Triggers, pair))
+                const auto next = std::uint32_t(m_Triggers.size());
+                if (m_TriggerIndex.Insert(pair.first, pair.second, next) == next)
                     m_Triggers.push_back(pair);
                 continue;
             }
-            const auto owners = std::make_pair(ownerA, ownerB);
-            std::size_t at = std::size_t(std::find(m_Contacts.begin(), m_Contacts.end(), owners) - m_Contacts.begin());
-            if (at == m_Contacts.size())
+            const auto next = std::uint32_t(m_Contacts.size());
+            const std::size_t at = m_ContactIndex.Insert(ownerA, ownerB, next);
+            if (at == next)
             {
-                m_Contacts.push_back(owners);
+                m_Contacts.push_back(std::make_pair(ownerA, ownerB));
                 if (m_TouchCount == m_Touches.size())
                     m_Touches.emplace_back();
                 BulletTouch& touch = m_Touches[m_TouchCount++];
@@ -100,13 +99,24 @@ void BulletScene::Report(float elapsed)
         }
     }
 
+    // The last step's pairs, to tell new touches from lasting ones and to
+    // find the ones that ended.
+    m_LastTriggerIndex.Reset(m_LastTriggers.size());
+    for (std::size_t i = 0; i < m_LastTriggers.size(); ++i)
+        m_LastTriggerIndex.Insert(m_LastTriggers[i].first, m_LastTriggers[i].second, std::uint32_t(i));
+    m_LastContactIndex.Reset(m_LastContacts.size());
+    for (std::size_t i = 0; i < m_LastContacts.size(); ++i)
+        m_LastContactIndex.Insert(m_LastContacts[i].first, m_LastContacts[i].second, std::uint32_t(i));
+
     if (m_TriggerReport != nullptr)
     {
         for (const auto& pair : m_Triggers)
             m_TriggerReport->onTrigger(*pair.first, *pair.second,
-                                       Contains(m_LastTriggers, pair) ? kKitTriggerOnStay : kKitTriggerOnEnter);
+                                       m_LastTriggerIndex.Find(pair.first, pair.second) != BulletPairIndex::kAbsent
+                                           ? kKitTriggerOnStay
+                                           : kKitTriggerOnEnter);
         for (const auto& pair : m_LastTriggers)
-            if (!Contains(m_Triggers, pair))
+            if (m_TriggerIndex.Find(pair.first, pair.second) == BulletPairIndex::kAbsent)
                 m_TriggerReport->onTrigger(*pair.first, *pair.second, kKitTriggerOnLeave);
     }
     if (m_ContactReport == nullptr)
@@ -115,14 +125,14 @@ void BulletScene::Report(float elapsed)
     {
         const BulletTouch& touch = m_Touches[i];
         const std::uint32_t flags = GetActorGroupPairFlags(ReportGroupOf(*touch.a), ReportGroupOf(*touch.b));
-        const bool started = !Contains(m_LastContacts, std::make_pair(touch.a, touch.b));
+        const bool started = m_LastContactIndex.Find(touch.a, touch.b) == BulletPairIndex::kAbsent;
         const std::uint32_t events = (kKitNotifyOnTouch | (started ? kKitNotifyOnStartTouch : 0u)) & flags;
         if (events != 0)
             m_ContactReport->onContactNotify(touch.pair, events);
     }
     for (const auto& last : m_LastContacts)
     {
-        if (Contains(m_Contacts, last))
+        if (m_ContactIndex.Find(last.first, last.second) != BulletPairIndex::kAbsent)
             continue;
         const std::uint32_t flags = GetActorGroupPairFlags(ReportGroupOf(*last.first), ReportGroupOf(*last.second));
         if ((flags & kKitNotifyOnEndTouch) == 0)

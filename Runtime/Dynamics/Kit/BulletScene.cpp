@@ -174,17 +174,11 @@ bool BulletScene::GroupFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0
 // ---- Queries ----
 float BulletScene::ClipToWorld(const Vector3f& origin, float maxDistance) const
 {
-    const btCollisionObjectArray& objects = m_World->getCollisionObjectArray();
-    if (objects.size() == 0)
+    if (m_World->getNumCollisionObjects() == 0)
         return 0.0f;
-    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
-    for (int i = 0; i < objects.size(); ++i)
-    {
-        btVector3 a, b;
-        objects[i]->getCollisionShape()->getAabb(objects[i]->getWorldTransform(), a, b);
-        low.setMin(a);
-        high.setMax(b);
-    }
+    // The broadphase's root box holds every object's box.
+    btVector3 low, high;
+    m_Broadphase.getBroadphaseAabb(low, high);
     // Every point of the world's box lies within the distance of its
     // farthest corner, so the clipped ray misses no shape.
     const btVector3 o = ToBullet(origin);
@@ -195,33 +189,78 @@ float BulletScene::ClipToWorld(const Vector3f& origin, float maxDistance) const
     return std::isfinite(reach) ? std::min(maxDistance, reach) : 0.0f;
 }
 
+namespace
+{
+// Visits the objects whose broadphase boxes the ray crosses and casts
+// against each of their shapes on its own, so that each shape's group (and
+// its ray flag) decides, keeping the nearest hit.
+class ShapeRayCallback : public btBroadphaseRayCallback
+{
+public:
+    ShapeRayCallback(const Vector3f& origin, const Vector3f& direction, float distance, std::uint32_t groupMask,
+                     bool stopAtFirst, KitRaycastHit& hit)
+        : m_Origin(origin), m_Direction(direction), m_Distance(distance), m_GroupMask(groupMask),
+          m_StopAtFirst(stopAtFirst), m_Hit(hit)
+    {
+        const btVector3 unit = ToBullet(direction);
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = unit[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / unit[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = distance;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (m_Found && m_StopAtFirst)
+            return false;
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const BulletShapeOwner* owner = static_cast<const BulletShapeOwner*>(object->getUserPointer());
+        for (int s = 0; owner != nullptr && s < owner->ShapeCount(); ++s)
+        {
+            const BulletShape* shape = owner->ShapeAt(s);
+            if (((m_GroupMask >> shape->GetGroup()) & 1u) == 0 || !shape->IsRaycastable())
+                continue;
+            KitRaycastHit candidate;
+            if (!shape->Raycast(m_Origin, m_Direction, m_Distance, candidate))
+                continue;
+            if (!m_Found || candidate.distance < m_Hit.distance)
+                m_Hit = candidate;
+            m_Found = true;
+            if (m_StopAtFirst)
+                return false;
+        }
+        return true;
+    }
+
+    bool Found() const { return m_Found; }
+
+private:
+    Vector3f m_Origin;
+    Vector3f m_Direction;
+    float m_Distance;
+    std::uint32_t m_GroupMask;
+    bool m_StopAtFirst;
+    bool m_Found = false;
+    KitRaycastHit& m_Hit;
+};
+} // namespace
+
 bool BulletScene::CastRay(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                           std::uint32_t groupMask, bool stopAtFirst, KitRaycastHit& hit) const
 {
     if (groupMask == 0 || !IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0.0f))
         return false;
     const float distance = ClipToWorld(origin, maxDistance);
-    bool found = false;
-    const btCollisionObjectArray& objects = m_World->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i)
-    {
-        const BulletShapeOwner* owner = static_cast<const BulletShapeOwner*>(objects[i]->getUserPointer());
-        for (int s = 0; owner != nullptr && s < owner->ShapeCount(); ++s)
-        {
-            const BulletShape* shape = owner->ShapeAt(s);
-            if (((groupMask >> shape->GetGroup()) & 1u) == 0 || !shape->IsRaycastable())
-                continue;
-            KitRaycastHit candidate;
-            if (!shape->Raycast(origin, direction, distance, candidate))
-                continue;
-            if (!found || candidate.distance < hit.distance)
-                hit = candidate;
-            found = true;
-            if (stopAtFirst)
-                return true;
-        }
-    }
-    return found;
+    if (!(distance > 0.0f))
+        return false;
+    ShapeRayCallback callback(origin, direction, distance, groupMask, stopAtFirst, hit);
+    // The broadphase keeps a stack of its own for ray walks; queries run on
+    // the main thread only.
+    const_cast<btDbvtBroadphase&>(m_Broadphase)
+        .rayTest(ToBullet(origin), ToBullet(origin + direction * distance), callback);
+    return callback.Found();
 }
 
 bool BulletScene::RaycastClosestShape(const Vector3f& origin, const Vector3f& direction, float maxDistance,

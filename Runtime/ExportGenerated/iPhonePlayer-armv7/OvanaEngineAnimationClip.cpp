@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/AnimationBindings.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -121,33 +122,9 @@ void CreateAnimationClip(MonoObject* managed)
 }
 
 // ---- Events ---------------------------------------------------------------------------------------
-struct EventFields
-{
-    MonoClassField* pointer;
-    MonoClassField* source;
-};
+AnimationEvent* RecordOf(MonoObject* event) { return GetManagedEventRecord(event); }
 
-EventFields FieldsOf(MonoObject* event)
-{
-    MonoClass* klass = mono_object_get_class(event);
-    return {mono_class_get_field_from_name(klass, "m_Ptr"), mono_class_get_field_from_name(klass, "m_Source")};
-}
-
-AnimationEvent* RecordOf(MonoObject* event)
-{
-    AnimationEvent* record = nullptr;
-    if (MonoClassField* field = FieldsOf(event).pointer)
-        mono_field_get_value(event, field, &record);
-    return record;
-}
-
-int SourceOf(MonoObject* event)
-{
-    int32_t source = 0;
-    if (MonoClassField* field = FieldsOf(event).source)
-        mono_field_get_value(event, field, &source);
-    return source;
-}
+int SourceOf(MonoObject* event) { return GetManagedEventSource(event); }
 
 void AddEvent(MonoObject* self, MonoObject* event)
 {
@@ -167,9 +144,7 @@ void CreateEvent(MonoObject* self)
 {
     if (self == nullptr)
         return;
-    AnimationEvent* record = new AnimationEvent();
-    if (MonoClassField* field = FieldsOf(self).pointer)
-        mono_field_set_value(self, field, &record);
+    SetManagedEventRecord(self, new AnimationEvent());
 }
 
 void DestroyEvent(MonoObject* self)

@@ -200,8 +200,10 @@ bool SkinnedMeshRenderer::IsGameObjectActive() const
 void SkinnedMeshRenderer::OnBecameVisible()
 {
     m_IsVisible = true;
+    // Queued as well as dirty: the cull that sent this copies the refreshed
+    // transform information, not the record stored before.
     if (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)
-        m_TransformDirty = true;
+        TransformChanged();
     UpdateSkinningList(IsGameObjectActive());
     m_SkinBeforeDraw = true;
 }

@@ -21,11 +21,14 @@ void Transform::SendTransformChanged(int mask)
                 gameObject->RefreshActivation();
         }
     }
-    // Everything below moves with this transform.
+    // Everything below moves with this transform. A child listed here that
+    // names another parent is not walked: damaged data, before its
+    // consistency pass, can list a transform in a loop of children lists.
     const int childMask = mask | kPositionChanged;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
-        if (Transform* child = m_Children[i].Get())
+        Transform* child = m_Children[i].Get();
+        if (child != nullptr && child->GetParent() == this)
             child->SendTransformChanged(childMask);
     }
 }

@@ -11,6 +11,7 @@
 #include "PlatformDependent/Linux/OpenALOutput.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/Kit/SampleFormat.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -21,14 +22,19 @@
 
 namespace
 {
+// The lock hands out the sound's own format.
 std::vector<float> DecodedFrames(AudioKit::Sound& sound)
 {
+    AudioKit::SoundFormat format = AudioKit::kFormatNone;
+    sound.getFormat(nullptr, &format, nullptr, nullptr);
     void* data = nullptr;
     unsigned int bytes = 0;
     EXPECT_EQ(sound.lock(0, 0xFFFFFFFFu, &data, nullptr, &bytes, nullptr), AudioKit::kOK);
-    std::vector<float> frames(bytes / sizeof(float));
+    const int bytesPerSample = AudioKit::BytesPerSample(format);
+    std::vector<float> frames(bytesPerSample > 0 ? bytes / unsigned(bytesPerSample) : 0);
     if (data != nullptr)
-        std::memcpy(frames.data(), data, bytes);
+        AudioKit::SamplesToFloats(format, static_cast<const uint8_t*>(data), frames.size(), frames.data());
+    sound.unlock(data, nullptr, bytes, 0);
     return frames;
 }
 } // namespace

@@ -207,9 +207,10 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
               (std::vector<std::string>{"OvanaEngine.dll", "OvanaEditor.dll", "DemoScripts.dll"}));
     // The demo behaviour, its disabled twin, the second level's, the
     // target the demo behaviour adds at run time, the GUI behaviour, the
-    // falling bodies' behaviour, the one that moves the 3D tone and the
-    // animated cube's.
-    EXPECT_EQ(mono->GetScripts().size(), 8u);
+    // falling bodies' behaviour, the one that moves the 3D tone, the
+    // animated cube's, the one that plays a clip it makes and the
+    // listener's filter.
+    EXPECT_EQ(mono->GetScripts().size(), 10u);
     DestroyEngineObject(mono);
 }
 

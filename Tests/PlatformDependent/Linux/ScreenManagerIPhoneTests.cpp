@@ -3,6 +3,7 @@
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "PlatformDependent/Linux/UserDefaults.h"
 #include "PlatformDependent/Linux/ScreenManagerIPhone.h"
+#include "PlatformDependent/Linux/SystemInformation.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Tests/TestSupport/LogCapture.h"
 
@@ -81,7 +82,8 @@ TEST(ScreenManagerIPhone, WithoutNPOTRenderTexturesOnlyTheNativeSizeIsAccepted)
     EXPECT_EQ(console.find("NPOT RTs"), console.rfind("NPOT RTs")) << "the native size is not refused";
 }
 
-// Only -1 stops the idle timer; any other value restarts it, and 15 s is read back.
+// Only -1 stops the platform's idle timer; any other value restarts it, and
+// 15 s is read back.
 TEST(ScreenManagerIPhone, TheTimeoutIsTheIdleTimer)
 {
     ScreenManagerIPhone screen;
@@ -95,7 +97,12 @@ TEST(ScreenManagerIPhone, TheTimeoutIsTheIdleTimer)
     {
         screen.SetScreenTimeout(c.set);
         EXPECT_EQ(screen.GetScreenTimeout(), c.read) << c.set;
+        EXPECT_EQ(IsIdleTimerEnabled(), c.read != -1) << c.set;
     }
+    // The timer is the platform's, not the manager's: a new manager reads it.
+    SetIdleTimerEnabled(false);
+    EXPECT_EQ(ScreenManagerIPhone().GetScreenTimeout(), -1);
+    SetIdleTimerEnabled(true);
 }
 
 // Every change of the enabled orientations reaches the views' handler, before the mask changes.

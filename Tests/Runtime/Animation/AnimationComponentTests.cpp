@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationTestEnvironment.h"
+#include "Runtime/Serialize/RenameRegistry.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
 namespace
@@ -46,6 +47,23 @@ TEST_F(AnimationComponentTest, StoredFieldsComeInFileOrderWithTheirFlags)
         EXPECT_EQ(child.m_Name, expected.name);
         EXPECT_EQ(child.m_Type, expected.type) << expected.name;
         EXPECT_EQ(child.m_MetaFlag & 0x800u, expected.flags) << expected.name;
+    }
+}
+
+// Older data named two fields otherwise; the class tells the readers so.
+TEST_F(AnimationComponentTest, TheClassRegistersTheOlderNamesOfItsFields)
+{
+    struct Rename
+    {
+        const char* field;
+        const char* older;
+    };
+    for (const Rename& r : {Rename{"m_AnimatePhysics", "m_PlayFixedFrameRate"},
+                            Rename{"m_AnimateOnlyIfVisible", "m_AnimateIfVisible"}})
+    {
+        const auto found = GetFieldRenames().find(std::make_pair("Animation", r.field));
+        ASSERT_NE(found, GetFieldRenames().end()) << r.field;
+        EXPECT_EQ(found->second.count(r.older), 1u) << r.field;
     }
 }
 

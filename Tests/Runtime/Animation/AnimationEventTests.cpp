@@ -135,6 +135,29 @@ TEST_F(AnimationEventTest, ParametersAreTakenByTheirType)
         EXPECT_EQ(event.stateSender, nullptr) << event.functionName;
 }
 
+// The handler adds events to the clip that fires it, so the clip's list
+// moves its records: the event it was handed still reads as the one that
+// fired, and the copy it adds is that event, naming no state.
+TEST_F(AnimationEventTest, AHandedEventOutlivesTheClipsRecordsMoving)
+{
+    AnimationState& state =
+        Actor({"AnimationEventHandlers"}, {{0.5f, "TakesEventAfterMoving", "text", 7, 2.5f}}, kWrapOnce);
+    EXPECT_EQ(Run(state, {0.6}).front().rfind("moved 2.5 sender", 0), 0u);
+    int copies = 0;
+    for (const AnimationEvent& event : clip->GetEvents())
+    {
+        EXPECT_EQ(event.stateSender, nullptr) << event.functionName;
+        if (event.functionName != "TakesEventAfterMoving")
+            continue;
+        ++copies;
+        EXPECT_EQ(event.time, 0.5f);
+        EXPECT_EQ(event.floatParameter, 2.5f);
+        EXPECT_EQ(event.data, "text");
+    }
+    EXPECT_EQ(copies, 2);
+    EXPECT_GE(clip->GetEvents().size(), 18u);
+}
+
 TEST_F(AnimationEventTest, AnObjectParameterGetsTheWrapperOfTheReferencedObject)
 {
     AnimationState& state = Actor({"AnimationEventHandlers"}, {}, kWrapOnce);

@@ -1,5 +1,6 @@
 #include "AnimationRuntimeFixture.h"
 
+#include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/Camera/Light.h"
 
 namespace animation_runtime
@@ -18,12 +19,12 @@ void SetFiringTime(float time) { gFiring->SetTime(time); }
 void SetFiringSpeed(float speed) { gFiring->SetSpeed(speed); }
 float RecordFloat(MonoObject* event)
 {
-    const AnimationEvent* record = static_cast<const AnimationEvent*>(GetNativePointerField(event));
+    const AnimationEvent* record = GetManagedEventRecord(event);
     return record != nullptr ? record->floatParameter : std::numeric_limits<float>::quiet_NaN();
 }
 bool RecordNamesTheFiringState(MonoObject* event)
 {
-    const AnimationEvent* record = static_cast<const AnimationEvent*>(GetNativePointerField(event));
+    const AnimationEvent* record = GetManagedEventRecord(event);
     return record != nullptr && record->stateSender == gFiring;
 }
 

@@ -3,6 +3,7 @@
 // curves and their keys, the name hash, events made by scripts and events
 // handed to handlers, a clip built by a script, every binding on receivers
 // without a native half, and handlers that take clips away mid-update.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ TEST_F(AnimationScriptTest, StateIndicesOutsideTheListRaise)
     Actor({}, {}, kWrapLoop);
     EXPECT_EQ(Case("StateIndexBounds", {GetManagedWrapper(animation)}),
               std::string("1; ") + kOutOfBounds + "; " + kOutOfBounds + "; ok");
+}
+
+TEST_F(AnimationScriptTest, LocalBoundsFromAScriptSwitchTheCullingType)
+{
+    Actor({}, {}, kWrapLoop);
+    EXPECT_EQ(Case("LocalBounds", {GetManagedWrapper(animation)}),
+              "0; BasedOnUserBounds 5 2; AlwaysAnimate 0; BasedOnRenderers True");
+    EXPECT_EQ(animation->GetUserAABB().m_Center.y, 5.0f);
+}
+
+TEST_F(AnimationScriptTest, AnUnknownNameFromAScriptIsLoggedAndRaisesNothing)
+{
+    Actor({}, {}, kWrapLoop);
+    LogCapture log;
+    EXPECT_EQ(Case("UnknownName", {GetManagedWrapper(animation)}), "True False null");
+    EXPECT_EQ(log.Count("The animation state Ghost could not be played because it couldn't be found!\nPlease attach an "
+                        "animation clip with the name 'Ghost' or call this function only for existing animations."),
+              4);
 }
 
 TEST_F(AnimationScriptTest, AStateHasOneManagedTwin)
@@ -107,6 +126,31 @@ TEST_F(AnimationScriptTest, AHandlerMayRemoveTheClipThatCalledIt)
     EXPECT_EQ(animation->GetClipCount(), 0);
     EXPECT_TRUE(animation->GetStates().empty());
     animation->Update(0.7);
+}
+
+// The handler's sample re-sorts the list while the update walks it: the
+// removed state must leave the list from wherever it now stands.
+TEST_F(AnimationScriptTest, AHandlerMayRemoveItsClipAndSortTheStates)
+{
+    Actor({"AnimationClipHandlers"}, {{0.5f, "RemoveItselfAndSort", nullptr, 0, 0}}, kWrapLoop);
+    AnimationClip* plain =
+        static_cast<AnimationClip*>(CreateObjectFromClassID(AnimationClip::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    plain->SetName("Other");
+    plain->GetFloatCurves() = clip->GetFloatCurves();
+    plain->NotifyDidModify();
+    animation->AddClip(*plain, "Other", INT_MIN, INT_MAX, false);
+    animation->Blend("Other", 1.0f, 0.0f);
+    AnimationState* other = animation->GetState("Other");
+    // Sorted by name, descending: the firing state walks second.
+    animation->Update(0.1);
+    ASSERT_EQ(animation->GetStates().size(), 2u);
+    ASSERT_EQ(animation->GetStates()[0], other);
+    animation->Update(0.6);
+    EXPECT_EQ(Journal(), "RemoveItselfAndSort");
+    EXPECT_EQ(animation->GetStates(), std::vector<AnimationState*>({other}));
+    animation->Update(0.7);
+    EXPECT_EQ(animation->GetState("Other"), other);
+    DestroyObjectChecked(plain);
 }
 
 TEST_F(AnimationScriptTest, AHandlerMayReplaceTheClipThatCalledIt)

@@ -68,6 +68,9 @@ public:
                              int* bits) override
     {
         const Result result = m_Inner->getSoftwareFormat(sampleRate, format, outputChannels, maxInputChannels, bits);
+        ++KitDouble().softwareFormatQueries;
+        if (KitDouble().sampleRate > 0 && sampleRate != nullptr)
+            *sampleRate = KitDouble().sampleRate;
         if (KitDouble().outputChannels > 0 && outputChannels != nullptr)
             *outputChannels = KitDouble().outputChannels;
         if (KitDouble().maxInputChannels > 0 && maxInputChannels != nullptr)
@@ -130,6 +133,10 @@ public:
     Result playSound(int index, Sound* sound, bool paused, Channel** channel) override
     {
         return m_Inner->playSound(index, sound, paused, channel);
+    }
+    Result playDSP(int index, DSP* dsp, bool paused, Channel** channel) override
+    {
+        return Fails("playDSP") ? KitDouble().failResult : m_Inner->playDSP(index, dsp, paused, channel);
     }
     Result createDSP(const DSPDescription* description, DSP** dsp) override { return m_Inner->createDSP(description, dsp); }
     Result createReverb(Reverb** reverb) override { return m_Inner->createReverb(reverb); }

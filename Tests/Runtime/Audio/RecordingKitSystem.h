@@ -20,6 +20,9 @@ struct KitDoubleSettings
     // 0: the kit's own answers.
     int outputChannels = 0;
     int maxInputChannels = 0;
+    int sampleRate = 0;
+    // How often the software format was asked for.
+    int softwareFormatQueries = 0;
     // The DSP clock the system starts from.
     uint64_t clockStart = 0;
     std::vector<std::string> calls;

@@ -1,6 +1,7 @@
 // The scene registry: removal and its deferral, visibility over frames,
 // the node tests and the cull's index buffer.
 #include <algorithm>
+#include <cstring>
 
 #include "CameraTestEnvironment.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -349,6 +350,97 @@ TEST_F(SceneRegistry, TheCullerCopiesTransformInformationAndFlushAllEmptiesOutpu
     Culler::FlushAll();
     SetRenderNesting(false);
     EXPECT_EQ(log.Count("Flushing Culler but we havent completed rendering"), 1);
+}
+
+// Each visible node holds its own renderer's transform information as the
+// renderer computes it at the end of the cull: after a move before the cull,
+// a move by its own or another's callback during it, a non-uniform scale, and
+// a removal that moved the last record into a freed handle.
+TEST_F(SceneRegistry, EveryVisibleNodeHoldsItsRenderersCurrentTransformInformation)
+{
+    BoxRenderer& still = MakeRenderer("Still", Vector3f(1.0f, 0.0f, 0.0f));
+    BoxRenderer& removed = MakeRenderer("Removed", Vector3f(-4.0f, 0.0f, 0.0f));
+    BoxRenderer& movedBefore = MakeRenderer("MovedBefore", Vector3f(0.0f, 1.0f, 0.0f));
+    BoxRenderer& movesItself = MakeRenderer("MovesItself", Vector3f(0.0f, 0.0f, 1.0f), true);
+    BoxRenderer& movedByOther = MakeRenderer("MovedByOther", Vector3f(2.0f, 2.0f, 0.0f), true);
+    BoxRenderer& scaled = MakeRenderer("Scaled", Vector3f(-2.0f, 0.0f, 0.0f));
+    BoxRenderer& last = MakeRenderer("Last", Vector3f(0.0f, -3.0f, 2.0f));
+    TransformOf(scaled).SetLocalScale(Vector3f(2.0f, 1.0f, 0.5f));
+    TransformOf(last).SetLocalScale(Vector3f(3.0f, 3.0f, 3.0f));
+    VisibleNodes visible;
+    Culler culler;
+    CullingParameters parameters = BoxParameters();
+    culler.Cull(parameters, nullptr, visible);
+
+    // "Last" moves into the removed renderer's handle, its record with it.
+    removed.SetEnabled(false);
+    ASSERT_EQ(last.GetSceneHandle(), 1);
+    TransformOf(movedBefore).SetPosition(Vector3f(0.0f, 4.0f, 0.0f));
+    RecorderOf(movesItself)->onWillRender = [&](MessageRecorder&) {
+        TransformOf(movesItself).SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+    };
+    RecorderOf(movedByOther)->onBecameVisible = [&](MessageRecorder&) {
+        TransformOf(still).SetPosition(Vector3f(6.0f, 0.0f, 0.0f));
+    };
+    // Unseen for a frame, so "MovedByOther" becomes visible again.
+    Scene().NotifyInvisible();
+    Scene().NotifyInvisible();
+    culler.Cull(parameters, nullptr, visible);
+
+    ASSERT_EQ(visible.size(), 6u);
+    for (const VisibleNode& node : visible)
+    {
+        BaseRenderer& renderer = *node.renderer;
+        SCOPED_TRACE(static_cast<Renderer&>(renderer).GetGameObject().GetName());
+        const AABB bounds = renderer.GetWorldAABB();
+        EXPECT_EQ(node.worldAABB.m_Center, bounds.m_Center);
+        EXPECT_EQ(node.worldAABB.m_Extent, bounds.m_Extent);
+        EXPECT_EQ(node.localAABB.m_Center, renderer.GetLocalAABB().m_Center);
+        EXPECT_EQ(node.localAABB.m_Extent, renderer.GetLocalAABB().m_Extent);
+        EXPECT_EQ(0, std::memcmp(node.worldMatrix.m_Data, renderer.GetWorldMatrix().m_Data,
+                                 sizeof(node.worldMatrix.m_Data)));
+        EXPECT_EQ(node.inverseScale, renderer.GetInverseUniformScale());
+        EXPECT_EQ(node.transformType, renderer.GetTransformType());
+    }
+    const auto centerOf = [&](BoxRenderer& renderer) {
+        for (const VisibleNode& node : visible)
+            if (node.renderer == static_cast<BaseRenderer*>(&renderer))
+                return node.worldAABB.m_Center;
+        return Vector3f(-99.0f, -99.0f, -99.0f);
+    };
+    EXPECT_EQ(centerOf(movedBefore), Vector3f(0.0f, 4.0f, 0.0f));
+    EXPECT_EQ(centerOf(movesItself), Vector3f(0.0f, 0.0f, 5.0f));
+    EXPECT_EQ(centerOf(still), Vector3f(6.0f, 0.0f, 0.0f));
+    EXPECT_EQ(centerOf(last), Vector3f(0.0f, -3.0f, 2.0f));
+    EXPECT_NE(scaled.GetTransformType(), 0);
+    EXPECT_FLOAT_EQ(last.GetInverseUniformScale(), 1.0f / 3.0f);
+}
+
+// A camera rendered from a callback culls too, and stores the records the
+// callback changed before the outer cull copies them again.
+TEST_F(SceneRegistry, ACullInsideACallbackLeavesTheOuterCullTheMovedRenderersNewPlace)
+{
+    BoxRenderer& caller = MakeRenderer("Caller", Vector3f(0.0f, 0.0f, 0.0f), true);
+    BoxRenderer& moved = MakeRenderer("Moved", Vector3f(1.0f, 0.0f, 0.0f));
+    VisibleNodes visible, inner;
+    Culler culler, other;
+    CullingParameters parameters = BoxParameters();
+    bool inside = false;
+    RecorderOf(caller)->onWillRender = [&](MessageRecorder&) {
+        if (inside)
+            return;
+        inside = true;
+        TransformOf(moved).SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+        CullingParameters innerParameters = BoxParameters();
+        other.Cull(innerParameters, nullptr, inner);
+    };
+    LogCapture log;
+    culler.Cull(parameters, nullptr, visible);
+    ASSERT_EQ(Names(visible), std::vector<std::string>({"Caller", "Moved"}));
+    EXPECT_EQ(visible[1].worldAABB.m_Center, Vector3f(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(visible[1].worldMatrix.GetPosition(), Vector3f(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Names(inner), std::vector<std::string>({"Caller", "Moved"}));
+    EXPECT_FALSE(log.Contains("Recursive culling"));
 }
 
 TEST_F(SceneRegistry, AnEmptyIntermediateListClearsAndKeepsItsCapacity)

@@ -22,9 +22,18 @@ TEST(ClothSupport, WithPhysicsRunningTheClothListHasAnEntryAndTheControllerManag
     EXPECT_TRUE(HasControllerManager());
 }
 
-TEST(ClothSupport, WithoutClothScenesThePassDoesNothing)
+// The skinned meshes rely on the pass: it runs every frame while physics
+// runs, though no cloth exists and the cloth list stays empty, and not at
+// all when physics never started (no cloth scenes were made).
+TEST(ClothSupport, ThePassRunsEveryFrameWithoutClothAndNotWithoutPhysics)
 {
+    std::vector<KitScene*> scenes = GetClothScenes();
+    ASSERT_FALSE(scenes.empty());
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_TRUE(RunClothPass(scenes, GetPhysicsKitSDK())) << frame;
+    EXPECT_EQ(scenes, GetClothScenes());
+
     std::vector<KitScene*> none;
-    RunClothPass(none, nullptr);
+    EXPECT_FALSE(RunClothPass(none, nullptr));
     EXPECT_TRUE(none.empty());
 }

@@ -2,6 +2,7 @@
 // actor, a parent's), enabling, triggers and ray casts, scaled dimensions,
 // the fit to a mesh, the continuous-collision hulls, mesh colliders' shared
 // and private cooked meshes, and bad dimensions.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -9,8 +10,11 @@
 #include "DynamicsTestEnvironment.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/DynamicsRegistration.h"
+#include "Runtime/Dynamics/Kit/BulletCooking.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Filters/CreatePrimitive.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -52,6 +56,46 @@ Mesh& MakeCubeMesh()
     return mesh;
 }
 
+// The real cooking, keeping which kit meshes were made and which let go.
+class CountingCookingKit : public PhysicsCookingKit
+{
+public:
+    CountingCookingKit() { SetPhysicsSDK(this); }
+    ~CountingCookingKit() override { SetPhysicsSDK(&GetBulletCookingKit()); }
+    bool CookConvexMesh(const KitConvexMeshDesc& desc, MemoryStream& stream) override
+    {
+        return Real().CookConvexMesh(desc, stream);
+    }
+    bool CookTriangleMesh(const KitTriangleMeshDesc& desc, MemoryStream& stream) override
+    {
+        return Real().CookTriangleMesh(desc, stream);
+    }
+    KitMesh* CreateConvexMesh(MemoryStream& stream) override { return Made(Real().CreateConvexMesh(stream)); }
+    KitMesh* CreateTriangleMesh(MemoryStream& stream) override { return Made(Real().CreateTriangleMesh(stream)); }
+    void ReleaseTriangleMesh(KitMesh& mesh) override { Released(mesh).ReleaseTriangleMesh(mesh); }
+    void ReleaseConvexMesh(KitMesh& mesh) override { Released(mesh).ReleaseConvexMesh(mesh); }
+
+    bool WasReleased(const KitMesh* mesh) const
+    {
+        return std::find(released.begin(), released.end(), mesh) != released.end();
+    }
+    std::vector<const KitMesh*> made;
+    std::vector<const KitMesh*> released;
+
+private:
+    static PhysicsCookingKit& Real() { return GetBulletCookingKit(); }
+    KitMesh* Made(KitMesh* mesh)
+    {
+        made.push_back(mesh);
+        return mesh;
+    }
+    PhysicsCookingKit& Released(const KitMesh& mesh)
+    {
+        released.push_back(&mesh);
+        return Real();
+    }
+};
+
 float HitDistanceDown(const Vector3f& from)
 {
     RaycastHit hit;
@@ -86,6 +130,29 @@ TEST_F(ColliderTest, AColliderWithoutBodyIsStaticAndOneOnABodyOrItsChildSitsOnTh
     EXPECT_EQ(handle.GetRigidbody(), &other);
     EXPECT_EQ(body.GetActor()->GetShapeCount(), 0);
     EXPECT_EQ(other.GetActor()->GetShapeCount(), 1);
+}
+
+// More shapes than the stack list holds: the colliders are gathered on the
+// heap, and every one is made again, or let go, all the same.
+TEST_F(ColliderTest, ABodyOfManyShapesRemakesAndReleasesThemAll)
+{
+    const int kShapes = 300;
+    Rigidbody& body = MakeBody("Crate", Vector3f::zero);
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < kShapes; ++i)
+    {
+        GameObject& child = MakeObject("Part", Vector3f(float(i % 20), float(i / 20), 0.0f));
+        FindComponent<Transform>(child)->SetParent(&TransformOf(body));
+        colliders.push_back(&AddCollider<BoxCollider>(child));
+    }
+    ASSERT_EQ(body.GetActor()->GetShapeCount(), kShapes);
+    body.SetCollisionDetectionMode(1);
+    EXPECT_EQ(body.GetActor()->GetShapeCount(), kShapes);
+    for (Collider* collider : colliders)
+        EXPECT_EQ(collider->GetRigidbody(), &body);
+    DestroyObjectChecked(&body);
+    for (Collider* collider : colliders)
+        EXPECT_EQ(collider->GetShape(), nullptr);
 }
 
 TEST_F(ColliderTest, ABodyThatIsInactiveOrPassedOverLeavesTheColliderStatic)
@@ -182,6 +249,20 @@ TEST_F(ColliderTest, ABoxFitsTheMeshBoundsOrTheUnitCubeWithNothingToFit)
     EXPECT_EQ(bare.GetSize(), Vector3f(1.0f, 1.0f, 1.0f));
 }
 
+// The module's install gives the primitives a setter that reaches the capsule.
+TEST_F(ColliderTest, TheModulesPrimitiveSetterGivesACapsuleItsHeight)
+{
+    kDynamicsModule.install();
+    ASSERT_TRUE(IsPrimitiveCollidersInstalled());
+    CapsuleCollider& capsule = AddCollider<CapsuleCollider>(MakeObject("Pill", Vector3f::zero));
+    GetPrimitiveColliders().SetCapsuleColliderHeight(capsule, 2.0f);
+    EXPECT_EQ(capsule.GetHeight(), 2.0f);
+    BoxCollider& box = AddCollider<BoxCollider>(MakeObject("Crate", Vector3f::zero));
+    GetPrimitiveColliders().SetCapsuleColliderHeight(box, 2.0f);
+    EXPECT_EQ(box.GetSize(), Vector3f::one);
+    SetPrimitiveColliders(nullptr);
+}
+
 TEST_F(ColliderTest, TheContinuousCollisionHullsHaveTheirVertexAndTriangleCounts)
 {
     GameObject& gameObject = MakeObject("Shapes", Vector3f::zero);
@@ -240,6 +321,67 @@ TEST_F(ColliderTest, UnscaledMeshCollidersShareOneCookedMeshAndAScaledOneOwnsIts
     scaled.SetEnabled(false);
     scaled.SetSharedMesh(PPtr<Mesh>(&MakeCubeMesh()));
     EXPECT_EQ(scaled.GetShape(), nullptr);
+}
+
+// A scaled collider's own cooked mesh goes when a new scale cooks another,
+// when a return to scale 1 takes the shared mesh again, and when the
+// collider goes; the shared mesh stays with the mesh throughout.
+TEST_F(ColliderTest, AScaledColliderLetsGoOfItsOwnMeshWhenItCooksAnotherOrGoes)
+{
+    CountingCookingKit kit;
+    Mesh& mesh = MakeCubeMesh();
+    MeshCollider& plain = AddCollider<MeshCollider>(MakeObject("Plain", Vector3f::zero));
+    plain.SetSharedMesh(PPtr<Mesh>(&mesh));
+    const KitMesh* shared = plain.GetKitMesh();
+    ASSERT_NE(shared, nullptr);
+
+    GameObject& big = MakeObject("Big", Vector3f(5.0f, 0.0f, 0.0f));
+    Transform& transform = *FindComponent<Transform>(big);
+    transform.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    MeshCollider& scaled = AddCollider<MeshCollider>(big);
+    scaled.SetSharedMesh(PPtr<Mesh>(&mesh));
+    const KitMesh* first = scaled.GetKitMesh();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, shared);
+    EXPECT_TRUE(kit.released.empty());
+
+    transform.SetLocalScale(Vector3f(3.0f, 3.0f, 3.0f));
+    const KitMesh* second = scaled.GetKitMesh();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, shared);
+    EXPECT_EQ(kit.released, std::vector<const KitMesh*>{first});
+
+    transform.SetLocalScale(Vector3f::one);
+    EXPECT_EQ(scaled.GetKitMesh(), shared);
+    EXPECT_TRUE(scaled.UsesSharedMesh());
+    EXPECT_TRUE(kit.WasReleased(second));
+
+    transform.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    const KitMesh* third = scaled.GetKitMesh();
+    DestroyObjectChecked(&big);
+    EXPECT_TRUE(kit.WasReleased(third));
+    DestroyObjectChecked(&plain.GetGameObject());
+    EXPECT_FALSE(kit.WasReleased(shared));
+    EXPECT_EQ(mesh.GetCollisionMeshData().GetCachedTriangleMesh(), shared);
+}
+
+// A disabled mesh collider makes no shape, whatever moves or scales.
+TEST_F(ColliderTest, ADisabledMeshColliderGetsNoShapeFromTransformChanges)
+{
+    Mesh& mesh = MakeCubeMesh();
+    GameObject& gameObject = MakeObject("Off", Vector3f::zero);
+    MeshCollider& collider = AddCollider<MeshCollider>(gameObject);
+    collider.SetSharedMesh(PPtr<Mesh>(&mesh));
+    ASSERT_NE(collider.GetShape(), nullptr);
+    collider.SetEnabled(false);
+    ASSERT_EQ(collider.GetShape(), nullptr);
+    Transform& transform = *FindComponent<Transform>(gameObject);
+    transform.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    transform.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    transform.SetLocalScale(Vector3f::one);
+    EXPECT_EQ(collider.GetShape(), nullptr);
+    collider.SetEnabled(true);
+    EXPECT_NE(collider.GetShape(), nullptr);
 }
 
 TEST_F(ColliderTest, ToggledConvexAndLoadedAgainSwapsTheShapesKind)

@@ -20,6 +20,19 @@ ByteVector Bytes(PhysicsManager& manager)
 }
 
 std::vector<std::uint8_t> Raw(const ByteVector& bytes) { return std::vector<std::uint8_t>(bytes.begin(), bytes.end()); }
+
+// How many of the stored form's aligned words are a float within tolerance of value.
+int FloatsNear(const ByteVector& bytes, float value, float tolerance)
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+    {
+        float stored;
+        std::memcpy(&stored, bytes.data() + i, 4);
+        count += std::fabs(stored - value) <= tolerance ? 1 : 0;
+    }
+    return count;
+}
 } // namespace
 
 TEST_F(PhysicsManagerTransfer, KitValuesAreStoredInTheKitsFormAndWrittenBackAsRead)
@@ -45,11 +58,17 @@ TEST_F(PhysicsManagerTransfer, BounceThresholdTwoIsMinusTwoInTheKitAndSleepVeloc
     sdk.SetParameter(kKitBounceThreshold, -2.0f);
     sdk.SetParameter(kKitDefaultSleepLinVelSquared, 0.0225f);
     ByteVector bytes = Bytes(*physics);
-    // What was written: 2 and 0.15, through a reader of the written form.
+    // Written as 2 and 0.15, not as the kit holds them.
+    EXPECT_EQ(FloatsNear(bytes, 2.0f, 0.0f), 1);
+    EXPECT_EQ(FloatsNear(bytes, -2.0f, 0.0f), 0);
+    EXPECT_EQ(FloatsNear(bytes, 0.15f, 1e-6f), 1);
+    EXPECT_EQ(FloatsNear(bytes, 0.0225f, 1e-6f), 0);
+    // Read back, the kit holds -2 and 0.0225 again.
     sdk.SetParameter(kKitBounceThreshold, 5.0f);
+    sdk.SetParameter(kKitDefaultSleepLinVelSquared, 1.0f);
     ReadObjectFromVector(*physics, bytes);
-    EXPECT_FLOAT_EQ(-sdk.GetParameter(kKitBounceThreshold), 2.0f);
-    EXPECT_NEAR(std::sqrt(sdk.GetParameter(kKitDefaultSleepLinVelSquared)), 0.15f, 1e-6f);
+    EXPECT_FLOAT_EQ(sdk.GetParameter(kKitBounceThreshold), -2.0f);
+    EXPECT_NEAR(sdk.GetParameter(kKitDefaultSleepLinVelSquared), 0.0225f, 1e-7f);
 }
 
 TEST_F(PhysicsManagerTransfer, SolverIterationsAreKeptWithinOneToAHundred)

@@ -85,6 +85,10 @@ public:
     BaseRenderer* RemoveRenderer(SceneHandle handle) override;
     SceneNode& GetRendererNode(SceneHandle handle) override { return nodes.at(handle); }
     AABB& GetRendererAABB(SceneHandle handle) override { return bounds.at(handle); }
+    void StoreRendererRecord(SceneHandle handle, BaseRenderer& renderer) override
+    {
+        bounds.at(handle) = renderer.GetWorldAABB();
+    }
     void AppendDirtyHandle(SceneHandle handle) override { dirtyHandles.push_back(handle); }
 
     bool locked = false;

@@ -37,10 +37,9 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// audio's script filters, random generators, a touch screen, a networking
-// kit or game services.
+// random generators, a touch screen, a networking kit or game services.
 const std::set<std::string> kAlwaysNull = {
-    "movie textures",  "cursor",        "audio scripts",
+    "movie textures",  "cursor",
     "touch input", "game services", "graphics device",
     "networking kit", "level random generators"};
 
@@ -112,7 +111,7 @@ const Removal kRemovals[] = {
     {"Shaders", "depth texture shaders;material shaders;shader runtime;"},
     {"Animation", ""},
     {"Dynamics", "physics cooking;physics kit;primitive colliders;"},
-    {"Audio", "audio;"},
+    {"Audio", "audio;audio scripts;"},
     {"ParticleSystem", "particle batches;particle jobs;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
@@ -122,6 +121,7 @@ const Removal kRemovals[] = {
     {"SocialBindings", ""},
     {"PhysicsBindings", "script collisions;"},
     {"AnimationBindings", ""},
+    {"AudioBindings", ""},
 };
 } // namespace
 

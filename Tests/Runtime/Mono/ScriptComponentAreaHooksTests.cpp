@@ -287,7 +287,8 @@ TEST_F(ScriptComponentAreaHooksTest, AFilledGUIRecordRunsOnGUIBetweenTheStatesOf
 
     gAreas.calls.clear();
     Destroy(behaviour);
-    EXPECT_EQ(gAreas.calls, (std::vector<std::string>{"destroyGUIState", "destroyFilter"}));
+    // The audio filter first: the kit's mixer may still run it on the instance, released next.
+    EXPECT_EQ(gAreas.calls, (std::vector<std::string>{"destroyFilter", "destroyGUIState"}));
 }
 
 TEST_F(ScriptComponentAreaHooksTest, AFilledAudioRecordMakesTheFilterAndSwitchesItsBypassWithTheComponent)

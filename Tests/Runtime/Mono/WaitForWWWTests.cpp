@@ -18,6 +18,7 @@ public:
     const std::uint8_t* GetPartialData() const override { return nullptr; }
     std::size_t GetPartialSize() const override { return 0; }
     std::uint32_t GetSizeHint() const override { return 0; }
+    float GetProgress() const override { return done ? 1.0f : 0.0f; }
     bool done = false;
 
 private:

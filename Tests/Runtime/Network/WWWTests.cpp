@@ -23,6 +23,7 @@ public:
     const std::uint8_t* GetPartialData() const override { return body.empty() ? nullptr : body.data(); }
     std::size_t GetPartialSize() const override { return body.size(); }
     std::uint32_t GetSizeHint() const override { return 0; }
+    float GetProgress() const override { return done ? 1.0f : 0.0f; }
 
     void Append(const std::string& text) { body.insert(body.end(), text.begin(), text.end()); }
 

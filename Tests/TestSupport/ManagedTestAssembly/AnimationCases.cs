@@ -72,6 +72,35 @@ namespace OvanaTests
                    Outcome(() => state.normalizedTime = 0.5f);
         }
 
+        // Bounds a script gives switch the component to culling by them; the
+        // visible-only switch turned off always animates, whatever the type was.
+        public static string LocalBounds(Animation animation)
+        {
+            Bounds before = animation.localBounds;
+            Bounds box = new Bounds();
+            box.center = new Vector3(0, 5, 0);
+            box.extents = new Vector3(2, 2, 2);
+            animation.localBounds = box;
+            Bounds after = animation.localBounds;
+            string set = animation.cullingType + " " + Text(after.center.y) + " " + Text(after.extents.x);
+            animation.animateOnlyIfVisible = false;
+            string off = animation.cullingType + " " + Text(animation.localBounds.extents.x);
+            animation.animateOnlyIfVisible = true;
+            return Text(before.extents.x) + "; " + set + "; " + off + "; " + animation.cullingType + " " +
+                   animation.animateOnlyIfVisible;
+        }
+
+        // An unknown name from a script is logged, raises nothing and plays nothing.
+        public static string UnknownName(Animation animation)
+        {
+            animation.Stop();
+            bool played = animation.Play("Ghost");
+            animation.CrossFade("Ghost");
+            animation.Blend("Ghost");
+            AnimationState queued = animation.PlayQueued("Ghost");
+            return played + " " + animation.isPlaying + " " + (object.ReferenceEquals(queued, null) ? "null" : "state");
+        }
+
         public static string EnumerateNothing()
         {
             GameObject owner = new GameObject("Empty animation");
@@ -236,6 +265,26 @@ namespace OvanaTests
         {
             Journal.Add("RemoveItself");
             GetComponent<Animation>().RemoveClip("Events");
+        }
+
+        // Removes its clip, then moves the other state below it and samples,
+        // which sorts the states while the update walks them.
+        void RemoveItselfAndSort()
+        {
+            Journal.Add("RemoveItselfAndSort");
+            Animation animation = GetComponent<Animation>();
+            animation.RemoveClip("Events");
+            animation["Other"].layer = -1;
+            animation.Sample();
+        }
+
+        // Removes its clip, then culls by the renderers below, one of which is seen.
+        void RemoveItselfAndCullByRenderers()
+        {
+            Journal.Add("RemoveItselfAndCullByRenderers");
+            Animation animation = GetComponent<Animation>();
+            animation.RemoveClip("Events");
+            animation.cullingType = AnimationCullingType.BasedOnRenderers;
         }
 
         void Replace()

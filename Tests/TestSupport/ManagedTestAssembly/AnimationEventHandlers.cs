@@ -56,6 +56,26 @@ namespace OvanaTests
         void TakesDouble(double value) { Journal.Add("double"); }
         IEnumerator Later() { Journal.Add("Later"); yield return null; Journal.Add("Later resumed"); }
 
+        // Adds events to its own clip, which moves the clip's records, then
+        // reads the event it was handed and adds a copy of it (once).
+        bool copied;
+        void TakesEventAfterMoving(AnimationEvent e)
+        {
+            AnimationClip clip = GetComponent<Animation>()["Events"].clip;
+            for (int i = 0; i < 16; ++i)
+            {
+                AnimationEvent filler = new AnimationEvent();
+                filler.time = 0.95f;
+                filler.functionName = "Filler";
+                clip.AddEvent(filler);
+            }
+            Journal.Add("moved " + Text(RecordFloat(e)) + (RecordNamesTheFiringState(e) ? " sender" : " nosender"));
+            if (copied)
+                return;
+            copied = true;
+            clip.AddEvent(e);
+        }
+
         // After its call an event handed to a handler no longer names the record.
         void CheckKept() { Journal.Add("kept " + Text(RecordFloat(kept))); }
     }

@@ -27,6 +27,22 @@ namespace OvanaEngine
 // case returns a line the native test compares.
 namespace OvanaTests
 {
+    // Collision handlers of the three forms: any object, none, the Collision itself.
+    public class CollisionReceiver : MonoBehaviour
+    {
+        static string Described(object collision)
+        {
+            Collision known = collision as Collision;
+            if (known != null)
+                return "Collision " + known.contacts.Length;
+            return collision == null ? "null" : collision.GetType().Name;
+        }
+
+        void OnCollisionEnter(object collision) { Journal.Add("OnCollisionEnter " + Described(collision)); }
+        void OnCollisionExit() { Journal.Add("OnCollisionExit"); }
+        void OnCollisionStay(Collision collision) { Journal.Add("OnCollisionStay " + Described(collision)); }
+    }
+
     public static class PhysicsCases
     {
         static string Near(float f) { return f.ToString("F3", CultureInfo.InvariantCulture); }

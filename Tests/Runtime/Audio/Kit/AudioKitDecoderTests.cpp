@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Runtime/Audio/Kit/SampleFormat.h"
 #include "Tests/Runtime/Audio/Kit/AudioKitTestSupport.h"
 
 using namespace AudioKit;
@@ -34,13 +35,17 @@ const EncodedCase kEncodedCases[] = {
 const uint32_t kSampleMode = kModeSoftware | kMode2D | kModeLoopOff | kModeOpenMemory;
 const uint32_t kStreamMode = kSampleMode | kModeCreateStream;
 
+// The lock hands out the sound's own format.
 std::vector<float> LockedFrames(Sound* sound)
 {
+    SoundFormat format = kFormatNone;
+    EXPECT_EQ(sound->getFormat(nullptr, &format, nullptr, nullptr), kOK);
     void* data = nullptr;
     unsigned int bytes = 0;
     EXPECT_EQ(sound->lock(0, 0xFFFFFFFFu, &data, nullptr, &bytes, nullptr), kOK);
-    std::vector<float> frames(bytes / sizeof(float));
-    std::memcpy(frames.data(), data, bytes);
+    const size_t bytesPerSample = size_t(BytesPerSample(format));
+    std::vector<float> frames(bytesPerSample != 0 ? bytes / bytesPerSample : 0);
+    SamplesToFloats(format, static_cast<const uint8_t*>(data), frames.size(), frames.data());
     sound->unlock(data, nullptr, bytes, 0);
     return frames;
 }

@@ -1,7 +1,8 @@
 // The physics bindings from script code over the real kit: ray casts (no
 // direction, a long direction, the ray overload, the layer mask), the
 // collider's switch, and the managed form of a collision report from either
-// side, with the test assembly's Collision and ContactPoint classes.
+// side, with the test assembly's Collision and ContactPoint classes; a
+// collision message to script handlers with and without that form.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,12 +16,15 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/PhysicsBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingCollision.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
+#include "Runtime/Mono/ScriptCollisionConverter.h"
+#include "Tests/Runtime/Mono/ScriptComponentFixture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
@@ -166,4 +170,38 @@ TEST_F(PhysicsBindingsTest, ACollisionIsDescribedFromTheReceivingSide)
     record.contacts.clear();
     void* arguments[] = {ConvertCollisionToScripting(record)};
     EXPECT_EQ(Call("Describe", arguments, 1), "2.000 null First 0");
+
+    // The conversion wrote the classes of the common slots, the test
+    // assembly's: a contact point of two vectors and two references.
+    MonoClass* point = GetTestMonoManager().GetCommonClasses().Class(static_cast<CommonScriptingPosition>(45));
+    ASSERT_NE(point, nullptr);
+    const int pointBytes = sizeof(void*) == 8 ? 40 : 32;
+    EXPECT_EQ(mono_array_element_size(mono_array_class_get(point, 1)), pointBytes);
+    EXPECT_EQ(mono_object_get_class(static_cast<MonoObject*>(arguments[0])),
+              GetTestMonoManager().GetCommonClasses().Class(kCommonCollision));
+}
+
+// A handler with no parameter runs; one of any object gets the managed
+// Collision, or null where the script library has no Collision (as the
+// engine's own has none), the message still being delivered.
+TEST_F(ScriptComponentTest, CollisionHandlersRunWithTheManagedFormOrWithNullWithoutIt)
+{
+    MonoBehaviour& receiver = AddBehaviour("CollisionReceiver");
+    Journal();
+    ContactRecord record;
+    record.contacts.push_back(ContactPointRecord{nullptr, nullptr, Vector3f::zero, Vector3f(0.0f, 1.0f, 0.0f)});
+    MessageData data;
+    data.type = kCollisionMessageParameter;
+    data.data = reinterpret_cast<intptr_t>(&record);
+    const MessageIdentifier* messages[] = {&kOnCollisionEnter, &kOnCollisionExit, &kOnCollisionStay};
+    for (const MessageIdentifier* message : messages)
+        SendMessageToObject(receiver, *message, data);
+    EXPECT_EQ(Journal(), "OnCollisionEnter Collision 1 OnCollisionExit OnCollisionStay Collision 1");
+
+    NullScriptCollisionConverter none;
+    SetScriptCollisionConverter(&none);
+    for (const MessageIdentifier* message : messages)
+        SendMessageToObject(receiver, *message, data);
+    EXPECT_EQ(Journal(), "OnCollisionEnter null OnCollisionExit OnCollisionStay null");
+    kPhysicsBindingsModule.install();
 }

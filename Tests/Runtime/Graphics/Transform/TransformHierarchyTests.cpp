@@ -200,6 +200,28 @@ TEST_F(TransformHierarchy, ConsistencyRepairsLoadedLinksAndValues)
     EXPECT_EQ(parent.GetChildrenCount(), 1);
 }
 
+// Damaged data can list a transform among the children of its own child, or
+// of itself, while the parents say otherwise: a change walks down only to
+// children that name it, so it ends, before the consistency pass drops them.
+TEST_F(TransformHierarchy, ALoopOfChildListsTheParentsDenyIsNotWalked)
+{
+    Transform& root = MakeTransform("A");
+    Transform& child = MakeTransform("B", &root);
+    child.GetChildrenInternal().push_back(DeferredObjectPtr<Transform>(&root));
+    root.GetChildrenInternal().push_back(DeferredObjectPtr<Transform>(&root));
+    root.FinishLoad(0);
+    root.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(child.GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
+
+    LogCapture log;
+    child.CheckConsistency();
+    root.CheckConsistency();
+    EXPECT_EQ(log.Count("CheckConsistency: Transform child has another parent"), 2);
+    EXPECT_EQ(child.GetChildrenCount(), 0);
+    ASSERT_EQ(root.GetChildrenCount(), 1);
+    EXPECT_EQ(root.GetChildPtr(0), &child);
+}
+
 // Damaged data can link transforms into a loop of parents; loading cuts it
 // where it is found instead of walking it forever.
 TEST_F(TransformHierarchy, LoadedLoopOfParentsIsCut)
