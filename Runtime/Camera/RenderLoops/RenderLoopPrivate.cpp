@@ -124,7 +124,7 @@ uint8_t RenderObjectFlagsOf(const BaseRenderer& renderer)
 // that their misses overlap; a second has each renderer ask for what it
 // reads elsewhere (its game object, its material slots), again overlapped;
 // then the run is filed.
-const size_t kQueueRun = 32;
+const size_t kQueueRun = 16;
 
 void PrefetchQueueRun(const VisibleNode* nodes, size_t count)
 {
@@ -133,7 +133,7 @@ void PrefetchQueueRun(const VisibleNode* nodes, size_t count)
         const char* renderer = reinterpret_cast<const char*>(nodes[i].renderer);
         if (renderer == nullptr)
             continue;
-        for (int offset = -64; offset <= 320; offset += 64)
+        for (int offset = -64; offset <= 256; offset += 64)
             __builtin_prefetch(renderer + offset);
     }
     for (size_t i = 0; i < count; ++i)
