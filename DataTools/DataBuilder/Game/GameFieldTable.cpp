@@ -74,6 +74,15 @@ GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectR
     return row;
 }
 
+GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<GameFieldRow>> records)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::RecordList;
+    row.records = std::move(records);
+    return row;
+}
+
 // ---- The table --------------------------------------------------------------------------------------
 void GameFieldTable::Add(MonoBehaviour* behaviour, GameFieldRow row)
 {
@@ -194,6 +203,59 @@ bool SetReferences(MonoObject* holder, MonoClassField* field, const GameFieldRow
     return true;
 }
 
+bool SetRowOn(MonoObject* holder, const std::string& owner, const GameFieldRow& row, std::string& error);
+
+// Each record a new element of the field's element class (made by its
+// parameterless constructor when it has one, else left zeroed, as the
+// reader makes it), its own rows set on it.
+bool SetRecords(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    MonoType* type = mono_field_get_type(field);
+    const bool isArray = mono_type_get_type(type) == MONO_TYPE_SZARRAY;
+    MonoObject* list = nullptr;
+    MonoClass* elementClass = nullptr;
+    if (isArray)
+        elementClass = mono_class_get_element_class(mono_class_from_mono_type(type));
+    else if (MonoClassField* items = GetListItemsField(mono_type_get_type(type), type))
+    {
+        list = FieldObject(holder, field);
+        elementClass = mono_class_get_element_class(mono_class_from_mono_type(mono_field_get_type(items)));
+    }
+    if (elementClass == nullptr || mono_class_is_valuetype(elementClass))
+    {
+        error = "the field " + row.path + " is no array or list of records";
+        return false;
+    }
+    const std::string owner = mono_class_get_name(elementClass);
+    std::vector<MonoObject*> elements;
+    for (const std::vector<GameFieldRow>& record : row.records)
+    {
+        MonoObject* element = NewConstructed(elementClass);
+        for (const GameFieldRow& elementRow : record)
+            if (!SetRowOn(element, owner, elementRow, error))
+            {
+                error = "record " + std::to_string(elements.size()) + " of " + row.path + ": " + error;
+                return false;
+            }
+        elements.push_back(element);
+    }
+    if (isArray)
+    {
+        MonoArray* array = mono_array_new(mono_domain_get(), elementClass, elements.size());
+        for (size_t i = 0; i < elements.size(); ++i)
+            mono_array_setref(array, i, elements[i]);
+        mono_field_set_value(holder, field, array);
+        return true;
+    }
+    for (MonoObject* element : elements)
+        if (!CallAdd(list, element))
+        {
+            error = "the list " + row.path + " does not take its records";
+            return false;
+        }
+    return true;
+}
+
 bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
 {
     switch (row.kind)
@@ -246,20 +308,15 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
     case GameFieldKind::Reference:
     case GameFieldKind::ReferenceList:
         return SetReferences(holder, field, row, error);
+    case GameFieldKind::RecordList:
+        return SetRecords(holder, field, row, error);
     }
     return false;
 }
 
-bool SetRow(MonoBehaviour& behaviour, const GameFieldRow& row, std::string& error)
+// Sets the row's field of the holder, an object of the class named owner.
+bool SetRowOn(MonoObject* holder, const std::string& owner, const GameFieldRow& row, std::string& error)
 {
-    MonoObject* holder = behaviour.GetInstance();
-    MonoScript* script = behaviour.GetScript();
-    const std::string owner = script != nullptr ? script->GetScriptClassName() : "?";
-    if (holder == nullptr)
-    {
-        error = "the behaviour " + owner + " is not bound to its script, so its field " + row.path + " cannot be set";
-        return false;
-    }
     std::string path = row.path;
     for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.'))
     {
@@ -276,6 +333,19 @@ bool SetRow(MonoBehaviour& behaviour, const GameFieldRow& row, std::string& erro
         return false;
     }
     return SetValue(holder, field, row, error);
+}
+
+bool SetRow(MonoBehaviour& behaviour, const GameFieldRow& row, std::string& error)
+{
+    MonoObject* holder = behaviour.GetInstance();
+    MonoScript* script = behaviour.GetScript();
+    const std::string owner = script != nullptr ? script->GetScriptClassName() : "?";
+    if (holder == nullptr)
+    {
+        error = "the behaviour " + owner + " is not bound to its script, so its field " + row.path + " cannot be set";
+        return false;
+    }
+    return SetRowOn(holder, owner, row, error);
 }
 } // namespace
 

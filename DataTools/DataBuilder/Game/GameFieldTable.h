@@ -3,7 +3,9 @@
 // runtime so that the write transfer stores them with the scene: numbers,
 // flags, texts, vectors and colours, number arrays, word lists, and
 // references to game objects, components, prefabs (game objects under an
-// inactive holder) and assets, alone or as arrays and lists. Rows are
+// inactive holder) and assets, alone or as arrays and lists, and lists of
+// records (serializable classes, their fields set by rows of their own,
+// records inside records included). Rows are
 // gathered while the scenes are built and set once every object exists, so
 // a row may refer to an object made after its behaviour.
 //
@@ -35,7 +37,8 @@ enum class GameFieldKind
     IntArray,     // the numbers
     StringList,   // the text's words, into a List<string>
     Reference,    // the first reference
-    ReferenceList // every reference, into an array or a List<T>
+    ReferenceList, // every reference, into an array or a List<T>
+    RecordList     // a new element per record, its rows set on it, into an array or a List<T>
 };
 
 struct GameFieldRow
@@ -45,6 +48,8 @@ struct GameFieldRow
     std::vector<float> numbers;
     std::string text;
     std::vector<GameObjectReference> references;
+    // RecordList: each record's rows, set on a new element of the field's element class.
+    std::vector<std::vector<GameFieldRow>> records;
 };
 
 // ---- The table --------------------------------------------------------------------------------------
@@ -75,3 +80,4 @@ GameFieldRow FieldString(const std::string& path, const std::string& value);
 GameFieldRow FieldVector(const std::string& path, std::vector<float> numbers);
 GameFieldRow FieldReference(const std::string& path, const std::string& objectName, const std::string& className);
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references);
+GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<GameFieldRow>> records);

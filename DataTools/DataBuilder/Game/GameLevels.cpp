@@ -5,6 +5,7 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -182,4 +183,5 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     GameObject* water = AddGameMeshObject(build, file, "Water", assets.plane, assets.water,
                                           At(Vector3f(0.0f, 0.3f, 4.0f), Vector3f(), Vector3f(4.0f, 1.0f, 0.8f)));
     AddGameBehaviour(context, file, water, "MaterialScroller");
+    AddLevelScoring(context, file);
 }
