@@ -135,7 +135,6 @@ const GameTestScene kGameTestScenes[] = {
     {"grid-and-scoring", &BuildGridAndScoring},
     {"grid-short-of-cells", &BuildGridShortOfCells},
     {"grid-stray-link", &BuildGridWithStrayLink},
-    {"level-grid", &BuildLevelGrid},
 };
 } // namespace
 
