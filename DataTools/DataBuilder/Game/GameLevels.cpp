@@ -149,6 +149,14 @@ GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f
 }
 } // namespace
 
+GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
+{
+    const std::string name = context.Constant("Objects.Interface");
+    GameObject* root = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
+    AddGameBehaviour(context, file, root, "Localization");
+    return root;
+}
+
 GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     DemoDataBuild& build = context.build;
@@ -162,6 +170,7 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     // A banner standing upright in front of the camera.
     AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
                       At(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
+    AddInterfaceRoot(context, file);
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 

@@ -21,6 +21,7 @@ class Mesh;
 class MeshRenderer;
 class MonoBehaviour;
 class MonoScript;
+class ResourceManager;
 
 // ---- The context --------------------------------------------------------------------------------
 struct GameBuildContext
@@ -31,6 +32,8 @@ struct GameBuildContext
     // Every behaviour class's script asset, by class name.
     std::map<std::string, MonoScript*> scripts;
     GameFieldTable fields;
+    // The resources manager of "mainData", which lists the assets scripts load by path.
+    ResourceManager* resources = nullptr;
     // The first reason the build cannot go on; empty while it can.
     std::string error;
 
