@@ -23,8 +23,8 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
-// --game [--test-scene <name>] [--camera-script <image> <class>] <output folder>, or
+// [--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
+// --game [--test-scene <name>] [--camera-script <image> <class>] [--game-texts <folder>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
 struct BuilderArguments
 {
@@ -38,7 +38,8 @@ struct BuilderArguments
 // The options the game's build takes: the others change the demo.
 bool IsGameOption(const std::string& argument)
 {
-    return argument == "--game" || argument == "--test-scene" || argument == "--camera-script";
+    return argument == "--game" || argument == "--test-scene" || argument == "--camera-script" ||
+           argument == "--game-texts";
 }
 
 bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
@@ -61,6 +62,8 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
             arguments.game = true;
         else if (argument == "--test-scene" && i + 1 < argc)
             arguments.gameVariant.testScene = argv[++i];
+        else if (argument == "--game-texts" && i + 1 < argc)
+            arguments.gameVariant.textsFolder = argv[++i];
         else if (argument == "--camera-script" && i + 2 < argc)
         {
             variant.cameraScriptImage = arguments.gameVariant.cameraScriptImage = argv[++i];
@@ -73,6 +76,8 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
         }
         else if (argument == "--without-gui")
             variant.withoutGUI = true;
+        else if (argument == "--particle-renderers-off")
+            variant.particleRenderersOff = true;
         else if (argument == "--anti-aliasing" && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -98,7 +103,7 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
     }
     if (arguments.game && demoOption)
         return false;
-    if (!arguments.gameVariant.testScene.empty() && !arguments.game)
+    if ((!arguments.gameVariant.testScene.empty() || !arguments.gameVariant.textsFolder.empty()) && !arguments.game)
         return false;
     return !folder.empty() && !(manifestOnly && argc != 3);
 }
@@ -126,8 +131,10 @@ int main(int argc, char** argv)
     {
         const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>\n"
-                      "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] <Data folder>\n"
+                      "[--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... "
+                      "<output folder>\n"
+                      "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] "
+                      "[--game-texts <folder>] <Data folder>\n"
                       "       %s --write-manifest <Data folder>\n",
                       name, name, name);
         return 2;

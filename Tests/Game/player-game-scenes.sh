@@ -9,7 +9,10 @@
 # time 20 and its texture matrices drawn by a probe shader; the spawn grid's
 # lookups and the points tables as the builder stored them, the builder's
 # refusal of broken grids, and the playable level's grid against its path;
-# and --camera-script on the game's title camera.
+# the text table of the device's language (LANGUAGE), the default one's for
+# a language without a table, none without a language, failing tables
+# loaded over a good one and a key-value document; and --camera-script on
+# the game's title camera.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -179,6 +182,58 @@ refused_scene grid-short-of-cells \
   "the spawn grid 'Short Grid' is refused: it holds 19 cells, not rowCount 4 x columnCount 5 = 20"
 refused_scene grid-stray-link \
   "the spawn grid 'Stray Link Grid' is refused: the link 5 of its cell 3 leads to cell 20, outside its 20 cells"
+
+# ---- Localization: the device's language, the default one, none ----
+scene localization --test-scene localization
+loading="Localization: loading the text table of language"
+missing="Localization: there is no text table for"
+LANGUAGE=fr run localization --frames 5
+[ "$status" -eq 0 ] || fail "localization fr: exit $status"
+[ "$(grep -ac "^$loading" <<<"$output")" = 1 ] || fail "LANGUAGE=fr: not one loading line"
+expect "$loading fr" "LANGUAGE=fr: the loading line names fr"
+grep -aq "^$missing" <<<"$output" && fail "LANGUAGE=fr: a missing-language line although fr has a table"
+for row in "text title.start=Commencer" "text loading.continue=Continuer" "text results.title=Niveau terminé" \
+           "text results.objective1 (12)=Renverser 12 paysans" "text of an absent key=no.such.key" \
+           "text of a null key=[no text table]"; do
+  expect "probe $row" "LANGUAGE=fr: the French texts"
+done
+# Tables that fail, loaded over the French one: the error, and French still answers.
+invalid="Text table '' is not a valid text table: [\"texts\", {}] (the root must be an object with the members 'language', 'version' and 'texts', the last an object of texts)"
+expect "$invalid" "the invalid-document line with the whole text"
+expect "probe load Tests/RootArrayTable=GameDataException: $invalid" "a root array raises the invalid-document error"
+expect "probe load Tests/NumberTextTable=GameDataException: Text table: the text of 'title.start' is a Single, not a string or null" \
+  "a text that is a number raises the type error"
+expect "probe load Tests/NotText=GameDataException: Text table: the asset is not a text asset" "an asset that is no text"
+for path in RootArrayTable NumberTextTable NotText; do
+  expect "probe after Tests/$path=Commencer" "the good table answers after the failed load of $path"
+done
+# The key-value document: its number is a float.
+for row in "probe count as int=-1" "probe count as float=3" "probe title=Meadow" "probe nothing=null" \
+           "case a key-value file that is not there=GameDataException" \
+           "case a key-value file that is no text=GameDataException"; do
+  expect "$row" "the key-value document"
+done
+
+LANGUAGE=xx run localization --frames 5
+[ "$status" -eq 0 ] || fail "localization xx: exit $status"
+[ "$(grep -ac "^$loading\|^$missing" <<<"$output")" = 2 ] || fail "LANGUAGE=xx: not one loading and one missing-language line"
+expect "$loading xx" "LANGUAGE=xx: the loading line names xx"
+expect "$missing 'xx', loading 'en' instead" "LANGUAGE=xx: one line naming xx and en"
+for row in "text title.start=Start" "text results.title=Level complete" "text results.objective1 (12)=Knock over 12 peasants"; do
+  expect "probe $row" "LANGUAGE=xx: the English texts"
+done
+
+scene no-language --test-scene localization-without-language
+LANGUAGE=fr run no-language --frames 5
+[ "$status" -eq 0 ] || fail "localization-without-language: exit $status"
+expect "probe the shell wrote the language=True" "the shell writes the language"
+expect "case StoredLanguage=GameDataException" "StoredLanguage without the key raises"
+expect "GameDataException: Localization: the player preferences hold no language under 'phoneLanguage'" \
+  "the no-language error from the behaviour's wake"
+grep -aq "^$loading" <<<"$output" && fail "without a language: a loading line"
+for row in "added=reached" "table installed=False" "text=[no text table]" "text with an argument=[no text table]"; do
+  expect "probe $row" "without a language: no table"
+done
 
 # ---- A camera script on the game's title camera ----
 mkdir -p "$work/camera/Data/Managed"

@@ -31,6 +31,10 @@ struct GameSharedAssets
 GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::string& file, Shader* diffuse);
 
 // ---- The title level ----------------------------------------------------------------------------------
+// The scene's "Interface" root (GameConstants.Objects.Interface), whose
+// Localization loads the text table of the device's language when it wakes.
+GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file);
+
 // Returns its main camera's game object.
 GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 

@@ -23,6 +23,7 @@ class Mesh;
 class MeshRenderer;
 class MonoBehaviour;
 class MonoScript;
+class ResourceManager;
 
 // ---- The context --------------------------------------------------------------------------------
 struct GameBuildContext
@@ -36,6 +37,8 @@ struct GameBuildContext
     // Steps that need every field row set (a grid laid over paths reads
     // their nodes), run in order once the rows are applied.
     std::vector<std::function<void(GameBuildContext&)>> afterFields;
+    // The resources manager of "mainData", which lists the assets scripts load by path.
+    ResourceManager* resources = nullptr;
     // The first reason the build cannot go on; empty while it can.
     std::string error;
 
