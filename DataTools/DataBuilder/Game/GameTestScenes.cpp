@@ -126,11 +126,21 @@ GameObject* BuildMaterialScroller(GameBuildContext& context, const std::string& 
     return camera;
 }
 
+// A probe that reads the playable level's waypoint path after loading it.
+GameObject* BuildWaypointPaths(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Waypoint Paths Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "WaypointPathProbe");
+    return camera;
+}
+
 // ---- The table ----------------------------------------------------------------------------------------
 const GameTestScene kGameTestScenes[] = {
     {"game-cases", &BuildGameCases},
     {"coroutine-runner", &BuildCoroutineRunner},
     {"material-scroller", &BuildMaterialScroller},
+    {"waypoint-paths", &BuildWaypointPaths},
 };
 } // namespace
 
