@@ -1,3 +1,4 @@
+using System;
 using OvanaEngine;
 
 // One cubic Bezier segment: start P0, controls P1 and P2, end P3. The points
@@ -100,12 +101,25 @@ public class BezierCurve : IPathCurve
     // ---- Arc length and fractions ----------------------------------------------------------
     // A Riemann sum of the speed whose loop ends on the comparison, with t
     // accumulated in single precision, not after a counted number of steps.
+    // The speed is written out over local copies of the coefficients: the
+    // runtime's compiler keeps neither the call nor the field loads out of
+    // the loop by itself, and every curve a path builds runs it 10000 times.
     public float IntegrateLength(float from, float to, float steps)
     {
+        float ax = startLeg.x, ay = startLeg.y, az = startLeg.z;
+        float bx = middleLeg.x, by = middleLeg.y, bz = middleLeg.z;
+        float cx = endLeg.x, cy = endLeg.y, cz = endLeg.z;
         float dt = (to - from) / steps;
         float sum = 0f;
         for (float t = from; t < to; t += dt)
-            sum += Speed(t) * dt;
+        {
+            float s = 1f - t;
+            float a = s * s, b = t * s, c = t * t;
+            float x = a * ax + b * bx + c * cx;
+            float y = a * ay + b * by + c * cy;
+            float z = a * az + b * bz + c * cz;
+            sum += (float)Math.Sqrt((double)x * x + (double)y * y + (double)z * z) * dt;
+        }
         return sum;
     }
 
