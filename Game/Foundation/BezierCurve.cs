@@ -95,7 +95,7 @@ public class BezierCurve : IPathCurve
         float x = a * startLeg.x + b * middleLeg.x + c * endLeg.x;
         float y = a * startLeg.y + b * middleLeg.y + c * endLeg.y;
         float z = a * startLeg.z + b * middleLeg.z + c * endLeg.z;
-        return Mathf.Sqrt((float)((double)x * x + (double)y * y + (double)z * z));
+        return (float)Math.Sqrt((double)x * x + (double)y * y + (double)z * z);
     }
 
     // ---- Arc length and fractions ----------------------------------------------------------
