@@ -128,6 +128,7 @@ DECLARE_CLASS_ENTRY(MasterServerInterface)
 DECLARE_CLASS_ENTRY(Rigidbody)
 DECLARE_CLASS_ENTRY(PhysicsManager)
 DECLARE_CLASS_ENTRY(ParticleSystem)
+DECLARE_CLASS_ENTRY(ParticleSystemRenderer)
 DECLARE_CLASS_ENTRY(Collider)
 DECLARE_CLASS_ENTRY(MeshCollider)
 DECLARE_CLASS_ENTRY(BoxCollider)
@@ -166,7 +167,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_Projector, &RegisterClass_FlareLayer, &RegisterClass_HaloManager, &RegisterClass_Font,
     &RegisterClass_NamedObject, &RegisterClass_SphereCollider, &RegisterClass_CapsuleCollider,
     &RegisterClass_SkinnedMeshRenderer, &RegisterClass_LightmapSettings,
-    &RegisterClass_AudioBehaviour, &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
+    &RegisterClass_AudioBehaviour, &RegisterClass_ParticleSystemRenderer, &RegisterClass_Motion, &RegisterClass_PreloadData, &RegisterClass_LODGroup, &RegisterClass_PhysicsManager, &RegisterClass_RenderTexture, &RegisterClass_ParticleSystem, &RegisterClass_TimeManager, &RegisterClass_AudioManager, &RegisterClass_InputManager,
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_AnimationManager, &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "DataTools/DataBuilder/BuiltinGUISkin.h"
+#include "DataTools/DataBuilder/BuiltinParticleResources.h"
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoAudioClips.h"
 #include "DataTools/DataBuilder/DemoAnimationClips.h"
@@ -442,7 +443,6 @@ void AddGlobalManagers(DemoDataBuild& build, const std::string& fileName)
     Transform* anchor = AddDemoAnchor(build, fileName);
     if (demo != nullptr)
         SetDemoBehaviourFields(*demo, anchor);
-    AddDemoLevelParticles(build, fileName);
 }
 
 // Build index 1 ("level0") and 2 ("level1").
@@ -542,7 +542,10 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinResources(build, fileName);
     const std::vector<Shader*> shaders = AddBuiltinShaders(build, fileName);
     AddBuiltinMaterials(build, fileName, shaders.empty() ? nullptr : shaders.front());
+    AddBuiltinParticleResources(build, fileName, FindBuiltinShader(shaders, "Particle Alpha Blend.shader"));
     AddBuiltinGUISkin(build, fileName);
+    // The first level's particle systems draw with the built-in particle material.
+    AddDemoLevelParticles(build, kDemoDataFiles[0].fileName, !gVariant.particleRenderersOff);
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
     if (GameObject* swing = AddDemoLevelAnimation(build, kDemoDataFiles[0].fileName))

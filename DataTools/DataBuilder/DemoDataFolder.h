@@ -87,6 +87,8 @@ struct DemoDataVariant
     std::string rendererScriptImage;
     std::string rendererScriptClass;
     bool withoutGUI = false;
+    // The first level's particle renderers stored switched off.
+    bool particleRenderersOff = false;
     // Changes the built objects before they are written: damaged data for
     // the tests and fuzz seeds of the player's checks.
     void (*changeObjects)(DemoDataBuild& build) = nullptr;

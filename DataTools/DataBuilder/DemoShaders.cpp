@@ -1,6 +1,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "DataTools/DataBuilder/DemoDataFolder.h"
@@ -31,6 +32,7 @@ const struct
     {"Internal-GUITextureBlit.shader", "Internal-GUITextureBlit.prismoda"},
     {"Internal-BlitCopy.shader", "Internal-BlitCopy.prismoda"},
     {"Internal-Halo.shader", "Internal-Halo.prismoda"},
+    {"Particle Alpha Blend.shader", "Particle-AlphaBlend.prismoda"},
 };
 
 const char* const kDemoShaderFiles[] = {
@@ -109,6 +111,14 @@ std::vector<Shader*> AddBuiltinShaders(DemoDataBuild& build, const std::string& 
         shaders.push_back(AddShaderFromSource(build, fileName, row.sourceFileName, pathID));
     }
     return shaders;
+}
+
+Shader* FindBuiltinShader(const std::vector<Shader*>& shaders, const char* resourceName)
+{
+    for (std::size_t i = 0; i < shaders.size() && i < std::size(kBuiltinShaders); ++i)
+        if (std::strcmp(kBuiltinShaders[i].resourceName, resourceName) == 0)
+            return shaders[i];
+    return nullptr;
 }
 
 std::vector<Shader*> AddDemoShaders(DemoDataBuild& build, const std::string& fileName)

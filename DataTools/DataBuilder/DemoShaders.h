@@ -21,6 +21,8 @@ int BuiltinResourcePathID(int classID, const char* resourceName);
 // The shaders made, in table order (null where one could not be made).
 std::vector<Shader*> AddBuiltinShaders(DemoDataBuild& build, const std::string& fileName);
 std::vector<Shader*> AddDemoShaders(DemoDataBuild& build, const std::string& fileName);
+// The shader AddBuiltinShaders made for the built-in resource name, or null.
+Shader* FindBuiltinShader(const std::vector<Shader*>& shaders, const char* resourceName);
 
 // The shader of a source file of DataTools/DataBuilder/Shaders, named as its
 // source declares, stored in the file (pathID 0: the next free one) and

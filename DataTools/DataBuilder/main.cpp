@@ -23,7 +23,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
+// [--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
 // --game [--test-scene <name>] [--camera-script <image> <class>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
 struct BuilderArguments
@@ -73,6 +73,8 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
         }
         else if (argument == "--without-gui")
             variant.withoutGUI = true;
+        else if (argument == "--particle-renderers-off")
+            variant.particleRenderersOff = true;
         else if (argument == "--anti-aliasing" && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -126,7 +128,8 @@ int main(int argc, char** argv)
     {
         const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>\n"
+                      "[--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... "
+                      "<output folder>\n"
                       "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] <Data folder>\n"
                       "       %s --write-manifest <Data folder>\n",
                       name, name, name);

@@ -12,7 +12,10 @@
 // managers and rigidbodies among them stepped by the physics kit, which
 // must never be handed a mass, damping, gravity or pose that is not finite;
 // the Animation components among them played, cross-faded, queued and
-// updated by the animation manager and by hand.
+// updated by the animation manager and by hand; the particle systems among
+// them played and their renderers drawn one by one and as one batch into
+// chunks of exactly the size asked for (the sanitizer sees any write past
+// one).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +35,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -69,7 +73,45 @@ public:
         return vbo;
     }
 
+    DynamicVBO& GetDynamicVBO() override { return m_Chunks; }
+
 private:
+    // Each chunk in a block of exactly its size: one of another size takes a new block.
+    class ExactChunks : public DynamicVBO
+    {
+    public:
+        ~ExactChunks() override { std::free(m_Memory); }
+        bool GetChunk(uint32_t channelMask, unsigned maxVertices, unsigned maxIndices, RenderMode mode,
+                      void** outVertices, void** outIndices) override
+        {
+            BeginChunk(channelMask, mode);
+            const size_t vertexBytes = size_t(maxVertices == 0 ? 8 : maxVertices) * size_t(m_LastChunkStride);
+            const size_t indexBytes = IsIndexedMode(mode) ? size_t(maxIndices) * 2 : 0;
+            if (m_Memory == nullptr || m_Size != vertexBytes + indexBytes)
+            {
+                std::free(m_Memory);
+                m_Size = vertexBytes + indexBytes;
+                m_Memory = static_cast<uint8_t*>(std::malloc(m_Size));
+            }
+            if (outVertices != nullptr)
+                *outVertices = m_Memory;
+            if (outIndices != nullptr)
+                *outIndices = indexBytes != 0 ? m_Memory + vertexBytes : nullptr;
+            return m_Memory != nullptr;
+        }
+        void ReleaseChunk(unsigned vertices, unsigned indices) override
+        {
+            uint32_t offsets[kShaderChannelCount];
+            EndChunk(vertices, indices, offsets);
+        }
+        void DrawChunk(const ChannelAssigns&) override {}
+
+    private:
+        uint8_t* m_Memory = nullptr;
+        size_t m_Size = 0;
+    };
+    ExactChunks m_Chunks;
+
     class CopyingVBO : public BufferedVBO
     {
     public:
@@ -137,6 +179,21 @@ public:
     }
 };
 
+// The particle renderers' groups, as the particle systems' module draws them.
+class ParticleBatchGroups : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer& renderer) override
+    {
+        const ParticleSystemRenderer* particles = dynamic_cast<const ParticleSystemRenderer*>(&renderer);
+        return particles != nullptr && particles->GetRenderMode() != ParticleSystemRenderer::kMesh;
+    }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
+    {
+        ParticleSystemRenderer::RenderMultiple(instances, count, channels);
+    }
+};
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetConsoleStream(std::fopen("/dev/null", "w"));
@@ -169,6 +226,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CreateIdentityTransform();
     static MeshBatchGroups meshGroups;
     SetBatchGroupRenderer(kRendererMesh, &meshGroups);
+    static ParticleBatchGroups particleGroups;
+    SetBatchGroupRenderer(kRendererParticleSystem, &particleGroups);
     return 0;
 }
 
@@ -417,6 +476,34 @@ void StepLoadedParticles(const std::vector<int32_t>& instanceIDs)
     }
 }
 
+// The loaded particle renderers as one pass of the batch renderer with
+// every quad channel, under a view that turns and moves the world: groups
+// of consecutive ones, a renderer above a chunk's limit and the mesh
+// particles drawn alone.
+void DrawParticleRenderers(const std::vector<int32_t>& instanceIDs)
+{
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    Matrix4x4f view;
+    view.SetTR(Vector3f(1.0f, -2.0f, 3.0f), Quaternionf(0.1f, 0.3f, 0.0f, 0.95f));
+    GetGfxDevice().SetViewMatrix(view);
+    BatchRenderer batch;
+    for (int32_t id : instanceIDs)
+    {
+        ParticleSystemRenderer* renderer = dynamic_cast<ParticleSystemRenderer*>(Object::IDToPointer(id));
+        if (renderer == nullptr)
+            continue;
+        renderer->GetWorldAABB();
+        (void)renderer->GetWorldBounds();
+        batch.Add(renderer, 0, &channels, renderer->GetWorldMatrix(), renderer->GetTransformType());
+    }
+    batch.Flush();
+    GetGfxDevice().SetViewMatrix(Matrix4x4f());
+}
+
 // The loaded audio sources' rolloff at ordinary and hostile distances (a
 // damaged file may hold NaN distances, empty curves, any mode) must be a gain
 // in [0, 1]; their updates and the listeners' run without a sound system.
@@ -479,6 +566,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         UpdateLoadedAnimations(instanceIDs);
         StepLoadedPhysics(instanceIDs);
         StepLoadedParticles(instanceIDs);
+        DrawParticleRenderers(instanceIDs);
         UpdateLoadedAudio(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);

@@ -9,6 +9,7 @@
 // holding hostile stored values.
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,8 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -513,13 +516,92 @@ bool WriteColliderLevel(const std::string& folder)
     return files.WriteAll(folder);
 }
 
-// The demo's system and the hostile copies, each on a game object of its own.
+// A renderer's stored values a damaged file may hold.
+struct HostileRendererCase
+{
+    const char* name;
+    void (*apply)(ParticleSystem&, ParticleSystemRenderer&);
+};
+
+const HostileRendererCase kHostileRenderers[] = {
+    {"Render mode -1", [](ParticleSystem&, ParticleSystemRenderer& r) { r.SetRenderMode(-1); }},
+    {"Render mode 5 sort 9",
+     [](ParticleSystem&, ParticleSystemRenderer& r) {
+         r.SetRenderMode(5);
+         r.SetSortMode(9);
+     }},
+    // Mesh particles whose references name a system and a game object, not meshes.
+    {"Mesh mode, references that are no meshes",
+     [](ParticleSystem& s, ParticleSystemRenderer& r) {
+         r.SetRenderMode(ParticleSystemRenderer::kMesh);
+         r.SetMesh(0, PPtr<Mesh>(s.GetInstanceID()));
+         r.SetMesh(2, PPtr<Mesh>(s.GetGameObjectPtr()->GetInstanceID()));
+     }},
+    {"Stretched, sorted oldest first, endless scales",
+     [](ParticleSystem&, ParticleSystemRenderer& r) {
+         r.SetRenderMode(ParticleSystemRenderer::kStretchedBillboard);
+         r.SetSortMode(ParticleSystemRenderer::kSortOldestFirst);
+         r.SetVelocityScale(std::numeric_limits<float>::infinity());
+         r.SetLengthScale(std::numeric_limits<float>::quiet_NaN());
+         r.SetMaxParticleSize(-1.0f);
+         r.SetNormalDirection(7.0f);
+     }},
+};
+
+// A million particles in the first step, drawn in 188 chunks; slowed so that
+// each frame is one step (the draws are what is under test, not a million
+// particles' steps). A file of its own, so that the other particle seeds'
+// inputs stay quick.
+void AMillionParticles(ParticleSystem& s, ParticleSystemRenderer& r)
+{
+    s.GetMainSettings().speed = 0.04f;
+    s.GetInitialModule().maxNumParticles = 1000000;
+    s.GetInitialModule().startLifetime.SetScalar(100.0f);
+    s.GetEmissionModule().rate.SetScalar(1e10f);
+    r.SetRenderMode(ParticleSystemRenderer::kVerticalBillboard);
+}
+
+// The demo's system and the hostile copies, each on a game object of its
+// own with its renderer; renderers with hostile stored values; a system
+// drawn with a world-space child that has no renderer of its own.
 bool WriteParticleLevel(const std::string& folder)
 {
     DemoDataBuild build;
     build.GetFiles().AddFile("particle-level");
     AddDemoParticleSystem(build, "particle-level", "Particles", Vector3f(0.0f, 0.0f, 0.0f));
     AddDemoHostileParticleSystems(build, "particle-level");
+    for (const HostileRendererCase& c : kHostileRenderers)
+        if (ParticleSystem* system = AddDemoParticleSystem(build, "particle-level", c.name, Vector3f(0.0f, 1.0f, 4.0f)))
+            c.apply(*system, *DemoParticleRendererOf(*system));
+    ParticleSystem* parent = AddDemoParticleSystem(build, "particle-level", "Parent", Vector3f(1.0f, 0.0f, 5.0f));
+    Transform* childTransformPtr = nullptr;
+    GameObject* childObject = AddDemoGameObject(build, "particle-level", "World child", childTransformPtr);
+    ParticleSystem* child = build.Create<ParticleSystem>();
+    if (parent == nullptr || childObject == nullptr || child == nullptr)
+        return false;
+    // Without a renderer of its own: the parent's draws it, from world space.
+    childTransformPtr->SetLocalPositionWithoutNotification(Vector3f(2.0f, 0.0f, 0.0f));
+    child->GetMainSettings().moveWithTransform = false;
+    child->GetEmissionModule().rate.SetScalar(30.0f);
+    AttachDemoComponent(*childObject, *child);
+    build.AddObject("particle-level", *child);
+    Transform& parentTransform = *FindComponent<Transform>(*parent->GetGameObjectPtr());
+    Transform& childTransform = *childTransformPtr;
+    parentTransform.GetChildrenInternal().emplace_back();
+    parentTransform.GetChildrenInternal().back().SetInstanceIDUnresolved(childTransform.GetInstanceID());
+    childTransform.GetParentReferenceInternal().SetInstanceIDUnresolved(parentTransform.GetInstanceID());
+    return build.GetFiles().WriteAll(folder);
+}
+
+bool WriteMillionParticleLevel(const std::string& folder)
+{
+    DemoDataBuild build;
+    build.GetFiles().AddFile("particle-million-level");
+    ParticleSystem* system = AddDemoParticleSystem(build, "particle-million-level", "A million particles",
+                                                   Vector3f(0.0f, 0.0f, 8.0f));
+    if (system == nullptr)
+        return false;
+    AMillionParticles(*system, *DemoParticleRendererOf(*system));
     return build.GetFiles().WriteAll(folder);
 }
 
@@ -539,7 +621,8 @@ int main(int argc, char** argv)
               WriteMaterialAssets(argv[1]) && WriteClipAssets(argv[1]) &&
               WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteProjectorLevel(argv[1]) &&
               WriteMeshLevel(argv[1]) && WriteColliderLevel(argv[1]) &&
-              WriteCameraLevel(argv[1]) && WriteAudioLevel(argv[1]) && WriteParticleLevel(argv[1]);
+              WriteCameraLevel(argv[1]) && WriteAudioLevel(argv[1]) && WriteParticleLevel(argv[1]) &&
+              WriteMillionParticleLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

@@ -239,6 +239,17 @@ int ListedClassIDOf(const Component& component, int listedClassID, int32_t gameO
 }
 }
 
+Component* GameObject::ResolveComponentAt(size_t index)
+{
+    // Through a copy: loading the component can add another to this list (a
+    // damaged file's component that names this game object without being
+    // listed here), which moves the list's storage under the entry.
+    DeferredObjectPtr<Component> entry = m_Component[index].component;
+    Component* component = entry.Get();
+    m_Component[index].component = entry;
+    return component;
+}
+
 void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
@@ -256,12 +267,12 @@ void GameObject::CheckConsistency()
         ++i;
     }
 
-    for (ComponentPair& entry : m_Component)
-        entry.component.Get();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        ResolveComponentAt(i);
 
     for (size_t i = 0; i < m_Component.size();)
     {
-        Component* component = m_Component[i].component.Get();
+        Component* component = ResolveComponentAt(i);
         if (component == nullptr)
         {
             ErrorStringObject("Failed to load component (" + ClassIDToString(m_Component[i].classID) + ")! Removing it!",

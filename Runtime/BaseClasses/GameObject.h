@@ -112,6 +112,8 @@ private:
     void SetSelfActiveRecursively(bool state);
     // Into the tagged or untagged list while active in the hierarchy, else out.
     void RelinkActiveList();
+    // The component of entry index, loaded when it is not yet.
+    Component* ResolveComponentAt(size_t index);
 
     Container m_Component;
     uint32_t m_Layer;

@@ -19,8 +19,8 @@ public:
                   void** outVertices, void** outIndices) override
     {
         BeginChunk(channelMask, mode);
-        m_Vertices.resize_uninitialized(size_t(maxVertices == 0 ? 8 : maxVertices) * size_t(m_LastChunkStride));
-        m_Indices.resize_uninitialized(size_t(maxIndices));
+        Grow(m_Vertices, size_t(maxVertices == 0 ? 8 : maxVertices) * size_t(m_LastChunkStride));
+        Grow(m_Indices, size_t(maxIndices));
         if (outVertices != nullptr)
             *outVertices = m_Vertices.data();
         if (outIndices != nullptr)
@@ -43,6 +43,16 @@ public:
     }
 
 private:
+    // By doubling: chunks that grow a little every frame (particles being
+    // born) stop asking the heap once they are steady.
+    template <class T>
+    static void Grow(dynamic_array<T>& memory, size_t size)
+    {
+        if (size > memory.capacity())
+            memory.reserve(std::max(size, memory.capacity() * 2));
+        memory.resize_uninitialized(size);
+    }
+
     GfxDeviceStats& m_Stats;
     dynamic_array<std::uint8_t> m_Vertices{kMemDynamicGeometry};
     dynamic_array<std::uint16_t> m_Indices{kMemDynamicGeometry};

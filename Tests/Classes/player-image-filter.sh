@@ -9,6 +9,8 @@
 # glass cube and the light's halo are added over the inverted image
 # afterwards: where they show, the pixel is brighter than the inverse, by
 # twice the light they add (even where nothing clips), and nowhere darker.
+# The level's particle renderers are switched off: their particles blend
+# by alpha, which adds no light the after-opaque check could separate.
 # Both hold on the ES 2.0 device (through the filter's program) and on the
 # ES 1.1 device (through its texture stages), with one and with four
 # llvmpipe threads; neither the filters nor the ES 2.0 driver reports an
@@ -56,9 +58,9 @@ capture() {
   fi
 }
 
-folder plain --without-gui
-folder inverted --without-gui --camera-script ImageFilterScripts.dll InvertImage
-folder opaque --without-gui --camera-script ImageFilterScripts.dll InvertOpaqueImage
+folder plain --without-gui --particle-renderers-off
+folder inverted --without-gui --particle-renderers-off --camera-script ImageFilterScripts.dll InvertImage
+folder opaque --without-gui --particle-renderers-off --camera-script ImageFilterScripts.dll InvertOpaqueImage
 for run in "gles2 1" "gles2 4" "gles1 1" "gles1 4"; do
   set -- $run
   capture plain "$1" "$2"

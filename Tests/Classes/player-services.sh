@@ -30,7 +30,7 @@ Service script render callbacks: real
 Service script GUI callbacks: real
 Service audio: real
 Service mesh batches: real
-Service particle batches: Null
+Service particle batches: real
 Service render manager query: real
 Service skybox material: real
 Service depth texture shaders: real

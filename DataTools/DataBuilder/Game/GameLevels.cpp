@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Shaders/Asset/Shader.h"
@@ -29,9 +30,10 @@ std::vector<std::uint8_t> Picture(int size, ColorAt colorAt)
         {
             const ColorRGBAf c = colorAt(float(x) / size, float(y) / size);
             std::uint8_t* pixel = pixels.data() + (std::size_t(y) * size + x) * 4;
-            pixel[0] = std::uint8_t(c.r * 255.0f);
-            pixel[1] = std::uint8_t(c.g * 255.0f);
-            pixel[2] = std::uint8_t(c.b * 255.0f);
+            // Bright crests add past 1: channels are held to the byte's range.
+            pixel[0] = ColorRGBA8::FloatToByte(c.r);
+            pixel[1] = ColorRGBA8::FloatToByte(c.g);
+            pixel[2] = ColorRGBA8::FloatToByte(c.b);
             pixel[3] = 255;
         }
     return pixels;

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "Runtime/Allocator/MemoryLabels.h"
@@ -155,6 +156,18 @@ void ParticleBuffer::SetNumEmitAccumulators(int count)
         emitAccumulator[k].resize_initialized(Count(), 0.0f);
     }
     numEmitAccumulators = count;
+}
+
+void ParticleBuffer::AttachToMemory(void* block, uint32_t count)
+{
+    uint8_t* at = static_cast<uint8_t*>(block);
+    ForEachArray([&at, count](auto& array) {
+        using Element = std::remove_reference_t<decltype(array[0])>;
+        Element* first = reinterpret_cast<Element*>(at);
+        array.assign_external(first, first + count);
+        array.resize_uninitialized(0);
+        at += size_t(count) * sizeof(Element);
+    });
 }
 
 void ParticleBuffer::MergeIncoming(ParticleBuffer& incoming)

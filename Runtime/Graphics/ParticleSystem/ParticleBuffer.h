@@ -59,6 +59,11 @@ public:
     // Appends the incoming buffer to this one and empties it (the merge points of the update).
     void MergeIncoming(ParticleBuffer& incoming);
     void Clear() { SetCount(0); }
+    // Points every present array at its slice of block, which holds room for
+    // count particles of at most kLargestParticleBytes each (16-byte
+    // aligned); the arrays do not own it and the count becomes 0. The
+    // renderer's scratch copies of several systems live in such a block.
+    void AttachToMemory(void* block, uint32_t count);
 
     // Bytes of one particle with every optional array present.
     static constexpr uint32_t kLargestParticleBytes = 4 * 12 + 4 * 6 + 4 * kMaxEmitAccumulators;

@@ -3,14 +3,21 @@
 #include <algorithm>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Graphics/ParticleSystem/RenderParticleData.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferMathTypes.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/LogAssert.h"
 
-// Sections: life cycle; play and clear.
+// Sections: life cycle; play and clear; queries of the renderer; culling.
 
 IMPLEMENT_OBJECT_CLASS(ParticleSystem, kConcreteClass)
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
@@ -29,7 +36,7 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
       m_SizeBySpeedModule(new SizeBySpeedModule()), m_RotationBySpeedModule(new RotationBySpeedModule()),
       m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()),
       m_SubModule(new SubModule()), m_JobDeltaTime(1.0f), m_LastCollisionQuality(0), m_RaycastSkipInterval(0),
-      m_RaycastSkipCountdown(0), m_RaycastBudget(0), m_PlayingIndex(-1)
+      m_RaycastSkipCountdown(0), m_RaycastBudget(0), m_PlayingIndex(-1), m_RendererStretch{false, 0.0f, 0.0f}
 {
 }
 
@@ -88,6 +95,26 @@ void ParticleSystem::FinishLoad(int mode)
         AddToPlayingList();
 }
 
+void ParticleSystem::ResetWithContext()
+{
+    Super::ResetWithContext();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || FindParticleSystemRendererOf(*gameObject) != nullptr)
+        return;
+    std::string error;
+    Component* added = AddComponentChecked(*gameObject, ParticleSystemRenderer::kClassID, nullptr, error);
+    ParticleSystemRenderer* renderer = dynamic_cast<ParticleSystemRenderer*>(added);
+    if (renderer == nullptr)
+    {
+        LogString(error);
+        return;
+    }
+    Object* material = GetBuiltinResourceManager().GetResource(Material::kClassID, "Default-Particle.mat");
+    if (renderer->GetMaterialCount() == 0)
+        renderer->SetMaterialCount(1);
+    renderer->SetMaterial(PPtr<Material>(material != nullptr ? material->GetInstanceID() : 0), 0);
+}
+
 void ParticleSystem::Deactivate(int kind)
 {
     Super::Deactivate(kind);
@@ -129,5 +156,80 @@ void ParticleSystem::Clear(bool updateBounds)
         RemoveFromPlayingList();
     }
     if (updateBounds)
+    {
+        UpdateBounds(m_Particles);
         FinishUpdate();
+    }
+}
+
+// ---- Queries of the renderer ------------------------------------------------------------------------
+void ParticleSystem::ComputeRenderParticles(const ParticleBuffer& buffer, RenderParticleData& out, uint32_t from,
+                                            uint32_t to) const
+{
+    for (uint32_t i = from; i < to; ++i)
+    {
+        out.color[i] = buffer.color[i];
+        out.size[i] = buffer.size[i];
+    }
+    // The colour, colour-by-speed, size and size-by-speed modules change
+    // these once their updates exist; the sheet module's frames likewise
+    // start at its first tile.
+    if (m_UVModule->enabled)
+    {
+        if (float* frames = out.EnsureFrames(from))
+            for (uint32_t i = from; i < to; ++i)
+                frames[i] = 0.0f;
+    }
+    else if (out.frame != nullptr)
+    {
+        for (uint32_t i = from; i < to; ++i)
+            out.frame[i] = 0.0f;
+    }
+}
+
+void ParticleSystem::GetUVTiles(int& tilesX, int& tilesY) const
+{
+    tilesX = tilesY = 1;
+    if (!m_UVModule->enabled)
+        return;
+    // The read keeps them at 1 or more; a count set in code below that
+    // would divide by zero.
+    tilesX = std::max(m_UVModule->tilesX, 1);
+    tilesY = std::max(m_UVModule->tilesY, 1);
+}
+
+// ---- Culling ----------------------------------------------------------------------------------------------
+bool ParticleSystem::CanCull() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    ParticleSystemRenderer* renderer = gameObject != nullptr ? FindParticleSystemRendererOf(*gameObject) : nullptr;
+    if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kStretchedBillboard)
+        return false;
+    return m_Runtime->isProcedural && !m_Runtime->settingsChanged;
+}
+
+void ParticleSystem::Cull()
+{
+    m_Runtime->culled = true;
+    Clear(false);
+    TimeManager* time = GetTimeManagerPtr();
+    m_Runtime->cullTime = time != nullptr ? time->GetCurTime() : 0.0;
+    RemoveFromPlayingList();
+}
+
+void ParticleSystem::OnBecameInvisible()
+{
+    if (!m_Runtime->culled && CanCull())
+        Cull();
+}
+
+void ParticleSystem::OnBecameVisible()
+{
+    if (!m_Runtime->culled)
+        return;
+    m_Runtime->culled = false;
+    // The fast-forward to the state the culled time would have reached
+    // arrives with the procedural simulation; until then nothing is culled.
+    if (m_Runtime->playing && CanCull())
+        Play(true);
 }

@@ -6,7 +6,8 @@
 // system; EndUpdateAll retires systems that stopped and have no particles
 // left. Anything that reads particles between the two calls SyncJobs first.
 //
-// Sections: the component; the frame; the stored form.
+// Sections: the component (life cycle; control; queries of the renderer;
+// culling); the frame; the stored form.
 
 #include <cstdint>
 
@@ -16,6 +17,8 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+
+class RenderParticleData;
 
 // ---- The component ---------------------------------------------------------------------------
 class ParticleSystem : public Component
@@ -29,6 +32,9 @@ public:
 
     void FinishLoad(int mode) override;
     void Deactivate(int kind) override;
+    // A game object without a particle renderer gets one drawing with the
+    // built-in "Default-Particle.mat".
+    void ResetWithContext() override;
 
     void Play(bool autoPrewarm = true);
     void Clear(bool updateBounds);
@@ -40,6 +46,25 @@ public:
     // Not until the procedural simulation exists.
     bool IsProcedural() const { return false; }
     int GetPlayingIndex() const { return m_PlayingIndex; }
+
+    // ---- Queries of the renderer ----
+    // Colour and size of particles [from, to) of buffer as drawn, and the
+    // texture-sheet frame while the sheet module is on.
+    void ComputeRenderParticles(const ParticleBuffer& buffer, RenderParticleData& out, uint32_t from,
+                                uint32_t to) const;
+    // 1 x 1 unless the texture-sheet module is on.
+    void GetUVTiles(int& tilesX, int& tilesY) const;
+    // The box around the particles as they will be drawn, into the
+    // runtime's boundsMin and boundsMax (the particles' space).
+    void UpdateBounds(const ParticleBuffer& buffer);
+
+    // ---- Culling ----
+    // An invisible system may be paused and emptied only when it is
+    // predictable and its renderer does not stretch.
+    bool CanCull() const;
+    void Cull();
+    void OnBecameVisible();
+    void OnBecameInvisible();
 
     ParticleSystemMainSettings& GetMainSettings() { return *m_MainSettings; }
     ParticleSystemRuntime& GetRuntime() { return *m_Runtime; }
@@ -86,6 +111,8 @@ public:
 private:
     void Prepare(float dt);
     void FinishUpdate();
+    // Steps 4.1 to 4.3 of a playing system's frame: distance emission and the step loop.
+    void PlayFrame(float sdt, float s);
     void RunStepLoop(float s);
     void KillParticle(uint32_t i);
     // The velocity-side modules over [from, to).
@@ -94,6 +121,10 @@ private:
     void RemoveFromPlayingList();
     bool IsGameObjectActive() const;
     static unsigned UpdateSystemJob(void* system);
+    // The renderer's stretch, read on the main thread for the bounds the job computes.
+    void ReadRendererStretch();
+    // Mesh particles need every drawn system's axis of rotation.
+    void SwitchOnAxesForMeshes();
 
     ParticleBuffer m_Particles;
     ParticleBuffer m_Incoming;
@@ -121,6 +152,13 @@ private:
     int m_RaycastSkipCountdown;
     int m_RaycastBudget;
     int m_PlayingIndex;
+    // Stretched billboards add each moving particle's tail to the bounds.
+    struct RendererStretch
+    {
+        bool stretched;
+        float velocityScale;
+        float lengthScale;
+    } m_RendererStretch;
 };
 
 DECLARE_CLASS_ENTRY(ParticleSystem)

@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRegistration.h"
 
 #include "Runtime/Camera/ParticleJobs.h"
+#include "Runtime/Filters/BatchGroupRenderer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
 
 namespace
@@ -14,6 +16,23 @@ public:
 
 ParticleSystemJobs gJobs;
 
+// The render loops' groups of particle renderers: mesh particles draw alone.
+class ParticleBatchGroupRenderer : public BatchGroupRenderer
+{
+public:
+    bool JoinsGroups(const BaseRenderer& renderer) override
+    {
+        const ParticleSystemRenderer* particles = dynamic_cast<const ParticleSystemRenderer*>(&renderer);
+        return particles != nullptr && particles->GetRenderMode() != ParticleSystemRenderer::kMesh;
+    }
+    void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) override
+    {
+        ParticleSystemRenderer::RenderMultiple(instances, count, channels);
+    }
+};
+
+ParticleBatchGroupRenderer gBatchGroups;
+
 void BeginParticles() { ParticleSystem::BeginUpdateAll(); }
 void EndParticles() { ParticleSystem::EndUpdateAll(); }
 
@@ -22,6 +41,7 @@ void InstallParticleSystems()
     SetPlayerLoopHook(kHookParticlesBegin, &BeginParticles);
     SetPlayerLoopHook(kHookParticlesEnd, &EndParticles);
     SetParticleJobs(&gJobs);
+    SetBatchGroupRenderer(kRendererParticleSystem, &gBatchGroups);
 }
 
 void UninstallParticleSystems()
@@ -31,10 +51,12 @@ void UninstallParticleSystems()
     SetPlayerLoopHook(kHookParticlesBegin, nullptr);
     SetPlayerLoopHook(kHookParticlesEnd, nullptr);
     SetParticleJobs(nullptr);
+    SetBatchGroupRenderer(kRendererParticleSystem, nullptr);
 }
 } // namespace
 
-const ClassEntryFunction kParticleSystemEntries[] = {&RegisterClass_ParticleSystem};
+const ClassEntryFunction kParticleSystemEntries[] = {&RegisterClass_ParticleSystemRenderer,
+                                                     &RegisterClass_ParticleSystem};
 const int kParticleSystemEntryCount = sizeof(kParticleSystemEntries) / sizeof(kParticleSystemEntries[0]);
 
 const EngineModule kParticleSystemModule = {"ParticleSystem", kParticleSystemEntries, kParticleSystemEntryCount,

@@ -1,6 +1,7 @@
 #pragma once
-// The particle area's module: the ParticleSystem class, the two frame hooks
-// and the render manager's wait for the particle jobs.
+// The particle area's module: the ParticleSystem and ParticleSystemRenderer
+// classes, the two frame hooks, the render manager's wait for the particle
+// jobs and the batch renderer's groups of particle renderers.
 
 #include "Runtime/BaseClasses/EngineModule.h"
 

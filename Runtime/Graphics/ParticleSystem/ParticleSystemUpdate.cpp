@@ -6,6 +6,7 @@
 
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -208,6 +209,8 @@ void ParticleSystem::Prepare(float dt)
                                       ? Vector3f(0.0f, 0.0f, 0.0f)
                                       : (runtime.localToWorld.GetPosition() - previous) * (1.0f / dt);
     m_Particles.MergeIncoming(m_Incoming);
+    ReadRendererStretch();
+    SwitchOnAxesForMeshes();
     if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled)
     {
         m_Particles.SetUsesRotationalSpeed();
@@ -215,10 +218,44 @@ void ParticleSystem::Prepare(float dt)
     }
 }
 
+void ParticleSystem::ReadRendererStretch()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    const ParticleSystemRenderer* renderer =
+        gameObject != nullptr ? FindParticleSystemRendererOf(*gameObject) : nullptr;
+    m_RendererStretch.stretched =
+        renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kStretchedBillboard;
+    m_RendererStretch.velocityScale = renderer != nullptr ? renderer->GetVelocityScale() : 0.0f;
+    m_RendererStretch.lengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
+}
+
+void ParticleSystem::SwitchOnAxesForMeshes()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    const ParticleSystemRenderer* renderer =
+        gameObject != nullptr ? FindParticleSystemRendererOf(*gameObject) : nullptr;
+    if (renderer == nullptr || renderer->GetRenderMode() != ParticleSystemRenderer::kMesh)
+        return;
+    ParticleSystemRenderer::ForEachDrawnSystem(*this, [](ParticleSystem& drawn) {
+        drawn.m_Particles.SetUsesAxisOfRotation();
+        drawn.m_Incoming.SetUsesAxisOfRotation();
+    });
+}
+
 void ParticleSystem::FinishUpdate()
 {
     m_Runtime->FreeFrameData();
     m_Particles.MergeIncoming(m_Incoming);
+    // The renderer's box follows the particles one frame at a time.
+    GameObject* gameObject = GetGameObjectPtr();
+    if (ParticleSystemRenderer* renderer = gameObject != nullptr ? FindParticleSystemRendererOf(*gameObject) : nullptr)
+    {
+        MinMaxAABB box;
+        renderer->CalculateBounds(*this, box);
+        AABB local;
+        local.SetMinMax(box.m_Min, box.m_Max);
+        renderer->SetLocalAABB(local);
+    }
 }
 
 // ---- The raycast budget ----------------------------------------------------------------------------------
@@ -285,28 +322,36 @@ void ParticleSystem::UpdateSystem(ParticleSystem& system, float dt, bool fixed)
     if (!std::isfinite(sdt))
         return;
     const float s = GetStepDeltaTime(sdt);
+    // Not even the bounds change.
     if (!(s >= kMinimumStepTime))
         return;
-    if (!runtime.playing)
-        return;
+    // A system that is not playing is frozen; its box is still taken.
+    if (runtime.playing)
+        system.PlayFrame(sdt, s);
+    system.UpdateBounds(system.m_Particles);
+}
+
+void ParticleSystem::PlayFrame(float sdt, float s)
+{
+    ParticleSystemRuntime& runtime = *m_Runtime;
     runtime.accumulatedTime += sdt;
-    const ParticleSystemMainSettings& settings = *system.m_MainSettings;
-    const EmissionModule& emission = system.m_EmissionModule;
+    const ParticleSystemMainSettings& settings = *m_MainSettings;
+    const EmissionModule& emission = m_EmissionModule;
     if (emission.type == EmissionModule::kOverDistance && !runtime.stopEmission)
     {
         float t1 = runtime.time + runtime.accumulatedTime;
         t1 = settings.looping ? std::fmod(t1, settings.lengthInSec) : std::min(t1, settings.lengthInSec);
-        const uint32_t live = system.m_Particles.Count();
-        const uint32_t room = static_cast<uint32_t>(system.m_InitialModule.maxNumParticles) > live
-                                  ? static_cast<uint32_t>(system.m_InitialModule.maxNumParticles) - live
+        const uint32_t live = m_Particles.Count();
+        const uint32_t room = static_cast<uint32_t>(m_InitialModule.maxNumParticles) > live
+                                  ? static_cast<uint32_t>(m_InitialModule.maxNumParticles) - live
                                   : 0;
         const EmissionCount n =
             emission.enabled ? CalculateEmission(runtime.emissionState, emission, runtime.emitterVelocity, runtime.time,
                                                  t1, sdt, settings.lengthInSec, room)
                              : EmissionCount{0, 0};
-        system.Emit(runtime.time, sdt, n.timedCount, n.count, 0);
+        Emit(runtime.time, sdt, n.timedCount, n.count, 0);
     }
-    system.RunStepLoop(s);
+    RunStepLoop(s);
 }
 
 void ParticleSystem::RunStepLoop(float s)
@@ -364,6 +409,9 @@ void ParticleSystem::RunStepLoop(float s)
         }
         runtime.accumulatedTime -= s;
         m_Particles.MergeIncoming(m_Incoming);
+        // The external forces' zones test against the box between steps.
+        if (runtime.accumulatedTime >= s && m_ExternalForcesModule->enabled)
+            UpdateBounds(m_Particles);
         --remaining;
     }
 }

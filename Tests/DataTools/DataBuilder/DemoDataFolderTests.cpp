@@ -367,7 +367,8 @@ TEST(DemoDataFolder, TheShaderRegistryListsEveryShaderUnderItsDeclaredName)
                                     "Demo/Unlit",
                                     "Demo/VertexLit",
                                     "Demo/Transparent Cutout",
-                                    "Demo/Particles Additive"};
+                                    "Demo/Particles Additive",
+                                    "Particles/Alpha Blended"};
     std::vector<Object*> loaded;
     for (const char* name : expected)
     {
@@ -402,10 +403,12 @@ TEST(DemoDataFolder, TheMaterialsReadBackOnTheirShadersWithAColourAndATexture)
         int32_t pathID; // 0: any
         const char* name;
         const char* shader;
-        const char* colorName;
+        const char* colorName; // null: no colour
         ColorRGBAf color;
         const char* texture; // null: no texture
     } expected[] = {
+        {folder + "/ovana default resources", 10301, "Default-Particle.mat", "Particles/Alpha Blended", nullptr,
+         ColorRGBAf(), "Default-Particle.psd"},
         {folder + "/ovana default resources", 10302, "Default-Diffuse.mat", "Diffuse", "_Color",
          ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), nullptr},
         {folder + "/sharedassets0.assets", 0, "DemoVertexLit", "Demo/VertexLit", "_Color",
@@ -452,9 +455,12 @@ TEST(DemoDataFolder, TheMaterialsReadBackOnTheirShadersWithAColourAndATexture)
         loaded.insert(shader);
         EXPECT_STREQ(shader->GetName(), row.shader);
         const OvanaPropertySheet& saved = material->GetSavedProperties();
-        const auto color = saved.colors.find(FastPropertyName(row.colorName));
-        ASSERT_NE(color, saved.colors.end()) << row.name;
-        EXPECT_EQ(color->second, row.color) << row.name;
+        if (row.colorName != nullptr)
+        {
+            const auto color = saved.colors.find(FastPropertyName(row.colorName));
+            ASSERT_NE(color, saved.colors.end()) << row.name;
+            EXPECT_EQ(color->second, row.color) << row.name;
+        }
         const auto mainTexture = saved.texEnvs.find(FastPropertyName("_MainTex"));
         ASSERT_NE(mainTexture, saved.texEnvs.end()) << row.name;
         Object* texture = mainTexture->second.texture.Resolve();

@@ -37,11 +37,9 @@ std::set<std::string> NullServices(const std::string& console)
 
 // The rows Null with every module installed: the scenario draws on a
 // NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// particles' groups and random generators,
-// physics (cooking and the primitives' colliders), a touch screen, a
-// networking kit or game services.
+// random generators, a touch screen, a networking kit or game services.
 const std::set<std::string> kAlwaysNull = {
-    "movie textures",  "cursor",        "particle batches",
+    "movie textures",  "cursor",
     "touch input", "game services", "graphics device",
     "networking kit", "level random generators"};
 
@@ -114,7 +112,7 @@ const Removal kRemovals[] = {
     {"Animation", ""},
     {"Dynamics", "physics cooking;physics kit;primitive colliders;"},
     {"Audio", "audio;audio scripts;"},
-    {"ParticleSystem", "particle jobs;"},
+    {"ParticleSystem", "particle batches;particle jobs;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},

@@ -640,3 +640,59 @@ TEST_F(LoadingTest, ComponentPairNamingTheWrongClassIsRepaired)
     DestroyEngineObject(transform);
     DestroyEngineObject(loadedComponent);
 }
+
+TEST_F(LoadingTest, AComponentLoadedWhileItsGameObjectIsCheckedMayJoinItsList)
+{
+    // First's component names second as its game object; second's component
+    // names first, which does not list it. Loading first loads the rest while
+    // its list is walked, and the walk adds that component to it.
+    GameObject* objects[2];
+    Component* components[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        objects[i] =
+            static_cast<GameObject*>(CreateObjectFromClassID(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        components[i] =
+            static_cast<Component*>(CreateObjectFromClassID(Component::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        objects[i]->GetComponentContainerInternal().push_back(
+            GameObject::ComponentPair{Component::kClassID, DeferredObjectPtr<Component>(components[i])});
+    }
+    components[0]->SetGameObjectInternal(objects[1]);
+    components[1]->SetGameObjectInternal(objects[0]);
+    ObjectFileSet files;
+    for (int i = 0; i < 2; ++i)
+    {
+        files.AddObject("crossed-components", *objects[i], 1 + 2 * i);
+        files.AddObject("crossed-components", *components[i], 2 + 2 * i);
+    }
+    ASSERT_TRUE(files.WriteAll(GetFixtureFolder()));
+    for (int i = 0; i < 2; ++i)
+    {
+        objects[i]->GetComponentContainerInternal().clear();
+        DestroyEngineObject(components[i]);
+        DestroyEngineObject(objects[i]);
+    }
+
+    LogCapture log;
+    GameObject* first = PPtr<GameObject>(IDOf("crossed-components", 1)).Resolve();
+    ASSERT_NE(nullptr, first);
+    // Each component joins the list of the game object it names.
+    const struct
+    {
+        int32_t gameObject, component;
+    } joined[] = {{1, 4}, {3, 2}};
+    for (const auto& j : joined)
+    {
+        GameObject* owner = static_cast<GameObject*>(Object::IDToPointer(IDOf("crossed-components", j.gameObject)));
+        Object* component = Object::IDToPointer(IDOf("crossed-components", j.component));
+        ASSERT_NE(nullptr, owner);
+        ASSERT_NE(nullptr, component);
+        bool listed = false;
+        for (int i = 0; i < owner->GetComponentCount(); ++i)
+            listed = listed || owner->GetComponentPtrAtIndex(i) == component;
+        EXPECT_TRUE(listed) << j.gameObject;
+    }
+    EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component Component. Fixing."), 2);
+    DestroyLiveLoadedObjects();
+}
+

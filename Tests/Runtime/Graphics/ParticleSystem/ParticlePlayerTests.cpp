@@ -68,12 +68,12 @@ ParticleSystem* FindParticlesNamed(const char* name)
     return nullptr;
 }
 
+// The first level's "Particles" (its "Sparks" play beside them).
 ParticleSystem& DemoParticles()
 {
-    std::vector<Object*> found;
-    Object::FindObjectsOfType(ParticleSystem::kClassID, &found);
-    Check(found.size() == 1, "the first level holds one particle system");
-    return *static_cast<ParticleSystem*>(found[0]);
+    ParticleSystem* system = FindParticlesNamed("Particles");
+    Check(system != nullptr, "the first level holds \"Particles\"");
+    return *system;
 }
 
 void Frames(int count)

@@ -1,6 +1,7 @@
 #include "ParticleTestEnvironment.h"
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -15,6 +16,7 @@ void StartParticles()
     ClassEntryTable entries;
     entries.Add(&RegisterClass_Transform)
         .Add(&RegisterClass_QualitySettings)
+        .Add(kFiltersEntries, kFiltersEntryCount)
         .Add(kParticleSystemEntries, kParticleSystemEntryCount);
     entries.RegisterAndInitialize();
     CallClassInitializeFunctions();

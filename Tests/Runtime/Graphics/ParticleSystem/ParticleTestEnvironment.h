@@ -1,7 +1,8 @@
 #pragma once
-// The object model with transforms and particle systems, and a fixture that
-// makes playing systems on game objects of their own and runs frames of
-// the particle update as the player loop does.
+// The object model with transforms, the renderers and meshes, particle
+// systems and their renderers, and a fixture that makes playing systems on
+// game objects of their own and runs frames of the particle update as the
+// player loop does.
 
 #include <gtest/gtest.h>
 

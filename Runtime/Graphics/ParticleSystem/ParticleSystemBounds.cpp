@@ -1,0 +1,64 @@
+// The box around a system's particles as they will be drawn, taken after
+// every update: the particles' positions (and a stretched particle's tail)
+// widened by a margin for their size. A predictable system's box from its
+// settings alone arrives with the procedural simulation (CanCull is false
+// until then).
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Math/AABB.h"
+
+namespace
+{
+// Half the diagonal of a unit square, rounded up: a particle of size s
+// reaches at most 0.71 s from its centre.
+const float kSizeMarginFactor = 0.71f;
+const float kTailSquaredSpeed = 0.00001f;
+
+float MaximumOf(const MinMaxCurve& curve)
+{
+    float low = 0.0f, high = 0.0f;
+    curve.GetRange(low, high);
+    return high;
+}
+} // namespace
+
+void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
+{
+    ParticleSystemRuntime& runtime = *m_Runtime;
+    const uint32_t count = buffer.Count();
+    if (count == 0)
+    {
+        runtime.boundsMin = runtime.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    MinMaxAABB box;
+    for (uint32_t i = 0; i < count; ++i)
+        box.Encapsulate(buffer.position[i]);
+    if (m_RendererStretch.stretched)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const Vector3f v = buffer.velocity[i] + buffer.animatedVelocity[i];
+            const float speedSquared = SqrMagnitude(v);
+            if (!(speedSquared > kTailSquaredSpeed))
+                continue;
+            const float speed = std::sqrt(speedSquared);
+            const float stretch = m_RendererStretch.velocityScale + m_RendererStretch.lengthScale * buffer.size[i] / speed;
+            box.Encapsulate(buffer.position[i] - v * stretch);
+        }
+    }
+    // Positions that are not numbers widen nothing: such a box stays empty.
+    if (box.IsEmpty())
+        box = MinMaxAABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    float margin = MaximumOf(m_InitialModule.startSize) * kSizeMarginFactor;
+    if (m_SizeModule->enabled)
+        margin *= MaximumOf(m_SizeModule->value);
+    if (m_SizeBySpeedModule->enabled)
+        margin *= MaximumOf(m_SizeBySpeedModule->value);
+    margin = std::max(margin, runtime.minBoundsMargin);
+    const Vector3f widen(margin, margin, margin);
+    runtime.boundsMin = box.m_Min - widen;
+    runtime.boundsMax = box.m_Max + widen;
+}
