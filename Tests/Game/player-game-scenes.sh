@@ -8,11 +8,12 @@
 # anew after its object is destroyed; the scrolling material animator at game
 # time 20 and its texture matrices drawn by a probe shader; the spawn grid's
 # lookups and the points tables as the builder stored them, the builder's
-# refusal of broken grids, and the playable level's grid against its path;
-# the text table of the device's language (LANGUAGE), the default one's for
-# a language without a table, none without a language, failing tables
-# loaded over a good one and a key-value document; and --camera-script on
-# the game's title camera.
+# refusal of broken grids, and the playable level's grid against its path
+# with its points table; the text table of the device's language
+# (LANGUAGE), the default one's for a language without a table, none without
+# a language, failing tables loaded over a good one and a key-value
+# document; the playable level's waypoint path as stored and built,
+# following its object; and --camera-script on the game's title camera.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -183,6 +184,20 @@ refused_scene grid-short-of-cells \
 refused_scene grid-stray-link \
   "the spawn grid 'Stray Link Grid' is refused: the link 5 of its cell 3 leads to cell 20, outside its 20 cells"
 
+# ---- The playable level's spawn grid and points table ----
+scene levelgrid --test-scene level-grid
+run levelgrid --frames 10 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "level-grid: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's grid probe throws"
+for row in "holds rowCount x columnCount cells" "IndexOfCell of every cell is its index" \
+           "totalLength is the chain's length" "column 3 within 0.01 of the path" "East toward the walker's right" \
+           "every link's direction is the step to its target" "every cell links to each neighbour" "rows"; do
+  expect "probe level grid $row=True" "the playable level's grid: $row"
+done
+grep -aq "^probe level grid size=[0-9]* cells, [0-9]* rows x 7 columns$" <<<"$output" || fail "the level's grid has not 7 columns"
+expect "probe level scoring table=Peasant:10 House:50 Cart:25 Fence:5 Bell:100 Friend:-40" \
+  "the level's points table: peasants, houses, carts, fences, the bell and a friendly unit at -40"
+
 # ---- Localization: the device's language, the default one, none ----
 scene localization --test-scene localization
 loading="Localization: loading the text table of language"
@@ -234,6 +249,28 @@ grep -aq "^$loading" <<<"$output" && fail "without a language: a loading line"
 for row in "added=reached" "table installed=False" "text=[no text table]" "text with an argument=[no text table]"; do
   expect "probe $row" "without a language: no table"
 done
+
+# ---- The playable level's waypoint path ----
+scene paths --test-scene waypoint-paths
+run paths --frames 20 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "waypoint-paths: exit $status"
+expect "case TransformDirectionUnscaled(yaw 90, scale 3, (0, 0, 2))=(2, 0, 0)" "a direction turned by the rotation, not scaled"
+expect "case TransformDirectionUnscaled(yaw 90, scale 3, (1, 2, 0))=(0, 2, -1)" "the right, up and forward axes combined"
+expect "case TransformPoint(yaw 90, scale 3, (0, 0, 2))=(6, 0, 0)" "the transform's scale is 3"
+expect "probe Path 1 nodes=4" "the builder stores Path 1's four nodes"
+expect "probe Path 1 closed=False" "Path 1 is open"
+expect "probe Path 1 node 3=(12, 0, 34) (0.7071, 0, 0.7071) -4 4" "a node's position, direction and handles as stored"
+expect "probe Path 1 segments=LineCurve LineCurve BezierCurve" "the straight run becomes lines, the bend stays a Bezier curve"
+value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
+[ -n "$(value "Path 1 length")" ] && [ "$(value "Path 1 length")" = "$(value "Path 1 built segment sum")" ] ||
+  fail "Path 1's length '$(value "Path 1 length")' is not the sum of its segments '$(value "Path 1 built segment sum")'"
+python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if abs(a - b) <= 1e-4 * a else 1)' \
+  "$(value "Path 1 length")" "$(value "Path 1 segment sum")" 2>/dev/null ||
+  fail "Path 1's length is not within 1e-4 of its segments' lengths after straightening"
+[ -n "$(value "Path 1 start")" ] && [ "$(value "Path 1 start")" = "$(value "Path 1 object plus node 0")" ] ||
+  fail "Path 1's start '$(value "Path 1 start")' is not its object's position plus node 0"
+expect "probe Path 1 object plus node 0=(0, 0, -8)" "Path 1's object stands at (0, 0, -8)"
+expect "probe Path 1 moved start=(5, 0, -8)" "the curve follows its object a frame after it moves"
 
 # ---- A camera script on the game's title camera ----
 mkdir -p "$work/camera/Data/Managed"

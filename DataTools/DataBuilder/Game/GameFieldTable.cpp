@@ -203,56 +203,78 @@ bool SetReferences(MonoObject* holder, MonoClassField* field, const GameFieldRow
     return true;
 }
 
-bool SetRowOn(MonoObject* holder, const std::string& owner, const GameFieldRow& row, std::string& error);
+bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error);
 
-// Each record a new element of the field's element class (made by its
-// parameterless constructor when it has one, else left zeroed, as the
-// reader makes it), its own rows set on it.
+// The class of a List<T>'s elements: the parameter of its Add.
+MonoClass* ListElementClass(MonoObject* list)
+{
+    MonoMethod* add = mono_class_get_method_from_name(mono_object_get_class(list), "Add", 1);
+    if (add == nullptr)
+        return nullptr;
+    void* iterator = nullptr;
+    MonoType* parameter = mono_signature_get_params(mono_method_signature(add), &iterator);
+    return parameter != nullptr ? mono_class_from_mono_type(parameter) : nullptr;
+}
+
+// A new element of the class with the record's rows set; null, with the reason, when a row does not fit.
+MonoObject* NewRecord(MonoClass* klass, const std::vector<GameFieldRow>& record, const std::string& path,
+                      std::string& error)
+{
+    MonoObject* element = NewConstructed(klass);
+    if (element == nullptr)
+    {
+        error = "the elements of " + path + " cannot be made";
+        return nullptr;
+    }
+    for (const GameFieldRow& row : record)
+    {
+        MonoClassField* field = FindField(klass, row.path);
+        if (field == nullptr)
+        {
+            error = "the elements of " + path + " have no field " + row.path;
+            return nullptr;
+        }
+        if (!SetValue(element, field, row, error))
+            return nullptr;
+    }
+    return element;
+}
+
 bool SetRecords(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
 {
-    MonoType* type = mono_field_get_type(field);
-    const bool isArray = mono_type_get_type(type) == MONO_TYPE_SZARRAY;
-    MonoObject* list = nullptr;
-    MonoClass* elementClass = nullptr;
-    if (isArray)
-        elementClass = mono_class_get_element_class(mono_class_from_mono_type(type));
-    else if (MonoClassField* items = GetListItemsField(mono_type_get_type(type), type))
+    MonoClass* fieldClass = mono_class_from_mono_type(mono_field_get_type(field));
+    if (mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_SZARRAY)
     {
-        list = FieldObject(holder, field);
-        elementClass = mono_class_get_element_class(mono_class_from_mono_type(mono_field_get_type(items)));
-    }
-    if (elementClass == nullptr || mono_class_is_valuetype(elementClass))
-    {
-        error = "the field " + row.path + " is no array or list of records";
-        return false;
-    }
-    const std::string owner = mono_class_get_name(elementClass);
-    std::vector<MonoObject*> elements;
-    for (const std::vector<GameFieldRow>& record : row.records)
-    {
-        MonoObject* element = NewConstructed(elementClass);
-        for (const GameFieldRow& elementRow : record)
-            if (!SetRowOn(element, owner, elementRow, error))
-            {
-                error = "record " + std::to_string(elements.size()) + " of " + row.path + ": " + error;
+        MonoClass* elementClass = mono_class_get_element_class(fieldClass);
+        MonoArray* array = mono_array_new(mono_domain_get(), elementClass, row.records.size());
+        for (size_t i = 0; i < row.records.size(); ++i)
+        {
+            MonoObject* element = NewRecord(elementClass, row.records[i], row.path, error);
+            if (element == nullptr)
                 return false;
-            }
-        elements.push_back(element);
-    }
-    if (isArray)
-    {
-        MonoArray* array = mono_array_new(mono_domain_get(), elementClass, elements.size());
-        for (size_t i = 0; i < elements.size(); ++i)
-            mono_array_setref(array, i, elements[i]);
+            mono_array_setref(array, i, element);
+        }
         mono_field_set_value(holder, field, array);
         return true;
     }
-    for (MonoObject* element : elements)
+    MonoObject* list = FieldObject(holder, field);
+    MonoClass* elementClass = list != nullptr ? ListElementClass(list) : nullptr;
+    if (elementClass == nullptr)
+    {
+        error = "the field " + row.path + " is no list that takes records";
+        return false;
+    }
+    for (const std::vector<GameFieldRow>& record : row.records)
+    {
+        MonoObject* element = NewRecord(elementClass, record, row.path, error);
+        if (element == nullptr)
+            return false;
         if (!CallAdd(list, element))
         {
             error = "the list " + row.path + " does not take its records";
             return false;
         }
+    }
     return true;
 }
 
@@ -314,9 +336,16 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
     return false;
 }
 
-// Sets the row's field of the holder, an object of the class named owner.
-bool SetRowOn(MonoObject* holder, const std::string& owner, const GameFieldRow& row, std::string& error)
+bool SetRow(MonoBehaviour& behaviour, const GameFieldRow& row, std::string& error)
 {
+    MonoObject* holder = behaviour.GetInstance();
+    MonoScript* script = behaviour.GetScript();
+    const std::string owner = script != nullptr ? script->GetScriptClassName() : "?";
+    if (holder == nullptr)
+    {
+        error = "the behaviour " + owner + " is not bound to its script, so its field " + row.path + " cannot be set";
+        return false;
+    }
     std::string path = row.path;
     for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.'))
     {
@@ -333,19 +362,6 @@ bool SetRowOn(MonoObject* holder, const std::string& owner, const GameFieldRow& 
         return false;
     }
     return SetValue(holder, field, row, error);
-}
-
-bool SetRow(MonoBehaviour& behaviour, const GameFieldRow& row, std::string& error)
-{
-    MonoObject* holder = behaviour.GetInstance();
-    MonoScript* script = behaviour.GetScript();
-    const std::string owner = script != nullptr ? script->GetScriptClassName() : "?";
-    if (holder == nullptr)
-    {
-        error = "the behaviour " + owner + " is not bound to its script, so its field " + row.path + " cannot be set";
-        return false;
-    }
-    return SetRowOn(holder, owner, row, error);
 }
 } // namespace
 

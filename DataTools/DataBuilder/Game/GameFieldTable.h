@@ -4,8 +4,7 @@
 // flags, texts, vectors and colours, number arrays, word lists, and
 // references to game objects, components, prefabs (game objects under an
 // inactive holder) and assets, alone or as arrays and lists, and lists of
-// records (serializable classes, their fields set by rows of their own,
-// records inside records included). Rows are
+// records (new objects of a serializable class, each with its own rows). Rows are
 // gathered while the scenes are built and set once every object exists, so
 // a row may refer to an object made after its behaviour.
 //
@@ -38,7 +37,7 @@ enum class GameFieldKind
     StringList,   // the text's words, into a List<string>
     Reference,    // the first reference
     ReferenceList, // every reference, into an array or a List<T>
-    RecordList     // a new element per record, its rows set on it, into an array or a List<T>
+    RecordList    // one new element per record, its fields set by the record's rows, into an array or a List<T>
 };
 
 struct GameFieldRow
@@ -48,7 +47,6 @@ struct GameFieldRow
     std::vector<float> numbers;
     std::string text;
     std::vector<GameObjectReference> references;
-    // RecordList: each record's rows, set on a new element of the field's element class.
     std::vector<std::vector<GameFieldRow>> records;
 };
 

@@ -6,6 +6,7 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -194,5 +195,14 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     GameObject* water = AddGameMeshObject(build, file, "Water", assets.plane, assets.water,
                                           At(Vector3f(0.0f, 0.3f, 4.0f), Vector3f(), Vector3f(4.0f, 1.0f, 0.8f)));
     AddGameBehaviour(context, file, water, "MaterialScroller");
+    // The route across the meadow: a straight run up the middle, then a bend to the right.
+    const std::vector<GameWaypoint> route = {
+        {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(0.0f, 0.0f, 12.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(0.0f, 0.0f, 24.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(12.0f, 0.0f, 34.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+    };
+    AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
+    AddLevelSpawnGrid(context, file, {"Path 1"});
     AddLevelScoring(context, file);
 }

@@ -160,6 +160,15 @@ GameObject* BuildLocalizationWithoutLanguage(GameBuildContext& context, const st
     return camera;
 }
 
+// A probe that reads the playable level's waypoint path after loading it.
+GameObject* BuildWaypointPaths(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Waypoint Paths Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "WaypointPathProbe");
+    return camera;
+}
+
 // ---- The table ----------------------------------------------------------------------------------------
 const GameTestScene kGameTestScenes[] = {
     {"game-cases", &BuildGameCases},
@@ -168,8 +177,10 @@ const GameTestScene kGameTestScenes[] = {
     {"grid-and-scoring", &BuildGridAndScoring},
     {"grid-short-of-cells", &BuildGridShortOfCells},
     {"grid-stray-link", &BuildGridWithStrayLink},
+    {"level-grid", &BuildLevelGrid},
     {"localization", &BuildLocalization},
     {"localization-without-language", &BuildLocalizationWithoutLanguage},
+    {"waypoint-paths", &BuildWaypointPaths},
 };
 } // namespace
 
