@@ -13,6 +13,10 @@ public static class GameConstants
     {
         // The built-in tag of the camera that Camera.main answers.
         public const string Camera = "MainCamera";
+        // The level's spawn-point grid.
+        public const string SpawnGrid = "SpawnGrid";
+        // The level's points table, beside the score listener.
+        public const string Scoring = "Scoring";
     }
 
     public static class Layers
@@ -31,6 +35,8 @@ public static class GameConstants
     // Names of messages sent by name.
     public static class Messages
     {
+        // What both spawners send a unit they have just made.
+        public const string Spawned = nameof(UnitDescriptor.OnSpawned);
     }
 
     // Names of coroutines started and stopped by name.

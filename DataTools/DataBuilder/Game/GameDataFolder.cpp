@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
+#include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -206,6 +207,9 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     std::string reason;
     if (!context.fields.Apply(reason))
         context.Fail(reason);
+    for (const auto& step : context.afterFields)
+        step(context);
+    CheckGameSpawnGrids(context);
     return context.error.empty();
 }
 } // namespace

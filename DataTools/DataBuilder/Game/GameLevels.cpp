@@ -5,6 +5,7 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -202,4 +203,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
         {Vector3f(12.0f, 0.0f, 34.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
     };
     AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
+    AddLevelSpawnGrid(context, file, {"Path 1"});
+    AddLevelScoring(context, file);
 }

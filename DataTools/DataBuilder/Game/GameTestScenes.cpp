@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -173,6 +174,10 @@ const GameTestScene kGameTestScenes[] = {
     {"game-cases", &BuildGameCases},
     {"coroutine-runner", &BuildCoroutineRunner},
     {"material-scroller", &BuildMaterialScroller},
+    {"grid-and-scoring", &BuildGridAndScoring},
+    {"grid-short-of-cells", &BuildGridShortOfCells},
+    {"grid-stray-link", &BuildGridWithStrayLink},
+    {"level-grid", &BuildLevelGrid},
     {"localization", &BuildLocalization},
     {"localization-without-language", &BuildLocalizationWithoutLanguage},
     {"waypoint-paths", &BuildWaypointPaths},
