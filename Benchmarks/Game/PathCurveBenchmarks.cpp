@@ -13,10 +13,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
+#include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Classes/ClassRegistration.h"
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -24,33 +22,10 @@
 namespace
 {
 // ---- The managed side -----------------------------------------------------------------------------
-MonoManager& Runtime()
-{
-    static MonoManager* manager = [] {
-        BenchmarkManagedRuntimeOptions options;
-        const ClassEntryFunction* base = kBaseClassesEntries;
-        for (const ClassEntryFunction entry : ClassEntries(GetPlayerClassEntries(), GetPlayerClassEntryCount()))
-            if (std::find(base, base + kBaseClassesEntryCount, entry) == base + kBaseClassesEntryCount)
-                options.classes.push_back(entry);
-        options.assemblies = {"OvanaEngine.dll", "OvanaEditor.dll", "GameScripts.dll", "GameBenchmarks.dll"};
-        options.callClassInitializers = true;
-        return StartBenchmarkManagedRuntime(options);
-    }();
-    return *manager;
-}
-
 MonoMethod* HostMethod(const char* name, int arguments)
 {
-    MonoClass* host = Runtime().FindClass("", "PathBenchmarkHost");
-    return host != nullptr ? mono_class_get_method_from_name(host, name, arguments) : nullptr;
-}
-
-// The boxed result of a static host method, or null when it throws.
-MonoObject* CallHost(MonoMethod* method, void** arguments)
-{
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-    return thrown == nullptr ? result : nullptr;
+    GameBenchmarkRuntime();
+    return GameBenchmarkMethod("", "PathBenchmarkHost", name, arguments);
 }
 
 // ---- The C++ reference ----------------------------------------------------------------------------
@@ -168,15 +143,15 @@ Vector3f ReferenceFrame(const std::vector<ReferenceCurve>& segments, float total
 void BM_BuildThirtyPathsAgainstCpp(benchmark::State& state)
 {
     MonoMethod* build = HostMethod("BuildPaths", 0);
-    if (build == nullptr || CallHost(build, nullptr) == nullptr)
+    if (build == nullptr || CallGameBenchmarkStatic(build, nullptr) == nullptr)
     {
         state.SkipWithError("the game's image or the benchmark's host did not load");
         return;
     }
-    float managedTotal = *static_cast<float*>(mono_object_unbox(CallHost(build, nullptr)));
+    float managedTotal = *static_cast<float*>(mono_object_unbox(CallGameBenchmarkStatic(build, nullptr)));
     float referenceTotal = 0.0f;
     benchmark_support::CompareWithReference(
-        state, [&] { CallHost(build, nullptr); },
+        state, [&] { CallGameBenchmarkStatic(build, nullptr); },
         [&] { benchmark::DoNotOptimize(referenceTotal = BuildReferencePaths()); }, 1.0, 7);
     const double buildMs = state.counters["ours_ns"] / 1e6;
     state.counters["build_ms"] = buildMs;
@@ -191,7 +166,7 @@ void BM_MoverFrameCurveCallsAgainstCpp(benchmark::State& state)
     MonoMethod* frames = HostMethod("RunFrames", 1);
     int count = kFrames;
     void* arguments[1] = {&count};
-    MonoObject* warm = frames != nullptr ? CallHost(frames, arguments) : nullptr;
+    MonoObject* warm = frames != nullptr ? CallGameBenchmarkStatic(frames, arguments) : nullptr;
     if (warm == nullptr)
     {
         state.SkipWithError("the game's image or the benchmark's host did not load");
@@ -206,7 +181,7 @@ void BM_MoverFrameCurveCallsAgainstCpp(benchmark::State& state)
     benchmark_support::CompareWithReference(
         state,
         [&] {
-            if (MonoObject* bytes = CallHost(frames, arguments))
+            if (MonoObject* bytes = CallGameBenchmarkStatic(frames, arguments))
                 allocated += *static_cast<long long*>(mono_object_unbox(bytes));
         },
         [&] {
@@ -216,7 +191,7 @@ void BM_MoverFrameCurveCallsAgainstCpp(benchmark::State& state)
         },
         kFrames);
     count = kFrames;
-    MonoObject* bytes = CallHost(frames, arguments);
+    MonoObject* bytes = CallGameBenchmarkStatic(frames, arguments);
     state.counters["gc_bytes_per_frame"] =
         bytes != nullptr ? double(*static_cast<long long*>(mono_object_unbox(bytes))) / kFrames : -1.0;
     benchmark::DoNotOptimize(allocated);

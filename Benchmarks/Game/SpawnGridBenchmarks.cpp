@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
+#include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Classes/ClassRegistration.h"
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
@@ -25,42 +23,14 @@ const int kLookups = 1000000;
 
 MonoManager& Runtime()
 {
-    static MonoManager* manager = [] {
-        BenchmarkManagedRuntimeOptions options;
-        // The player's classes; the start-up table brings the base classes itself.
-        const ClassEntryFunction* base = kBaseClassesEntries;
-        for (const ClassEntryFunction entry : ClassEntries(GetPlayerClassEntries(), GetPlayerClassEntryCount()))
-            if (std::find(base, base + kBaseClassesEntryCount, entry) == base + kBaseClassesEntryCount)
-                options.classes.push_back(entry);
-        options.assemblies = {"OvanaEngine.dll", "OvanaEditor.dll", "GameScripts.dll", "GameBenchmarks.dll"};
-        options.callClassInitializers = true;
-        options.buildMessageHandlers = true;
-        options.installScriptingHost = true;
-        MonoManager* mono = StartBenchmarkManagedRuntime(options);
-        // The grid is added by class at run time, through its script asset.
-        for (const char* className : {"SpawnPointGrid", "GridBenchmarkHost"})
-            if (MonoClass* klass = mono->FindClass("", className))
-                mono->GetScripts().insert(PPtr<MonoScript>(CreateMonoScriptForClass(klass)));
-        return mono;
-    }();
-    return *manager;
+    // The grid is added by class at run time, through its script asset.
+    return GameBenchmarkRuntime({true, {"SpawnPointGrid", "GridBenchmarkHost"}});
 }
 
 MonoBehaviour* MakeHost()
 {
-    MonoScript* script = Runtime().GetScriptForClass(Runtime().FindClass("", "GridBenchmarkHost"));
-    if (script == nullptr)
-        return nullptr;
-    GameObject* gameObject =
-        static_cast<GameObject*>(CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject->Reset();
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-        CreateObjectFromClassID(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateAndRegister));
-    behaviour->Reset();
-    behaviour->SetScript(PPtr<MonoScript>(script));
-    gameObject->AddComponentInternal(behaviour);
-    gameObject->Activate();
-    return behaviour;
+    Runtime();
+    return MakeGameBenchmarkHost("GridBenchmarkHost");
 }
 
 // Calls the host's method of that name with the argument (or none); false

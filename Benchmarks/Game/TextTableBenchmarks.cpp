@@ -12,10 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
+#include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Classes/ClassRegistration.h"
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
@@ -26,20 +24,6 @@ const size_t kTableBytes = 1 << 20;
 const int kLookups = 1000000;
 const char kLookedUpKey[] = "key.01234";
 
-MonoManager& Runtime()
-{
-    static MonoManager* manager = [] {
-        BenchmarkManagedRuntimeOptions options;
-        const ClassEntryFunction* base = kBaseClassesEntries;
-        for (const ClassEntryFunction entry : ClassEntries(GetPlayerClassEntries(), GetPlayerClassEntryCount()))
-            if (std::find(base, base + kBaseClassesEntryCount, entry) == base + kBaseClassesEntryCount)
-                options.classes.push_back(entry);
-        options.assemblies = {"OvanaEngine.dll", "OvanaEditor.dll", "GameScripts.dll", "GameBenchmarks.dll"};
-        options.callClassInitializers = true;
-        return StartBenchmarkManagedRuntime(options);
-    }();
-    return *manager;
-}
 
 // A text table of about 1 MB: numbered keys whose texts carry escapes, a
 // placeholder and a character beyond ASCII, as the shipped tables do.
@@ -60,16 +44,8 @@ std::string GeneratedTable()
 
 MonoMethod* Method(const char* nameSpace, const char* className, const char* name, int arguments)
 {
-    MonoClass* klass = Runtime().FindClass(nameSpace, className);
-    return klass != nullptr ? mono_class_get_method_from_name(klass, name, arguments) : nullptr;
-}
-
-// A static call; null when it throws.
-MonoObject* CallStatic(MonoMethod* method, void** arguments)
-{
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-    return thrown == nullptr ? result : nullptr;
+    GameBenchmarkRuntime();
+    return GameBenchmarkMethod(nameSpace, className, name, arguments);
 }
 
 void BM_JsonCodecDecodeAgainstRapidJson(benchmark::State& state)
@@ -81,14 +57,14 @@ void BM_JsonCodecDecodeAgainstRapidJson(benchmark::State& state)
     void* arguments[1] = {text};
     rapidjson::Document check;
     check.Parse(table.data(), table.size());
-    if (decode == nullptr || CallStatic(decode, arguments) == nullptr || check.HasParseError())
+    if (decode == nullptr || CallGameBenchmarkStatic(decode, arguments) == nullptr || check.HasParseError())
     {
         state.SkipWithError("the game's image did not load or the table does not read");
         return;
     }
     const double megabytes = double(table.size()) / (1 << 20);
     benchmark_support::CompareWithReference(
-        state, [&] { benchmark::DoNotOptimize(CallStatic(decode, arguments)); },
+        state, [&] { benchmark::DoNotOptimize(CallGameBenchmarkStatic(decode, arguments)); },
         [&] {
             rapidjson::Document document;
             document.Parse(table.data(), table.size());
@@ -104,7 +80,7 @@ BENCHMARK(BM_JsonCodecDecodeAgainstRapidJson)->Unit(benchmark::kMillisecond);
 int64_t CallCounted(MonoMethod* method, int count, MonoString* key)
 {
     void* arguments[2] = {&count, key};
-    MonoObject* bytes = CallStatic(method, arguments);
+    MonoObject* bytes = CallGameBenchmarkStatic(method, arguments);
     return bytes != nullptr ? *static_cast<int64_t*>(mono_object_unbox(bytes)) : -1;
 }
 
@@ -116,7 +92,7 @@ void BM_LocalizationGetAgainstDictionary(benchmark::State& state)
     MonoMethod* lookUpMany = Method("", "TextBenchmarkHost", "LookUpMany", 2);
     MonoString* key = CreateScriptingString(kLookedUpKey);
     void* arguments[1] = {install != nullptr ? CreateScriptingStringWithLength(table.data(), int(table.size())) : nullptr};
-    MonoObject* installed = install != nullptr ? CallStatic(install, arguments) : nullptr;
+    MonoObject* installed = install != nullptr ? CallGameBenchmarkStatic(install, arguments) : nullptr;
     if (installed == nullptr || !UnboxBoolean(installed) || getMany == nullptr || lookUpMany == nullptr)
     {
         state.SkipWithError("the game's image or the benchmarks' host did not load");
