@@ -11,6 +11,7 @@ packages=(
   libegl-dev libgles-dev libx11-dev xvfb
   libmono-2.0-dev libmono-corlib4.5-cil mono-mcs nunit-console libnunit-cil-dev
   libbullet-dev libopenal-dev libsndfile1-dev libxmp-dev
+  rapidjson-dev
   clang libclang-rt-14-dev
   flex bison
 )

@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Benchmarks/Support/BenchmarkManagedRuntime.h"
+#include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Classes/ClassRegistration.h"
-#include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -44,24 +42,11 @@ T& ManagerInSlot(int slot, int classID)
 MonoManager& Runtime()
 {
     static MonoManager* manager = [] {
-        BenchmarkManagedRuntimeOptions options;
-        // The player's classes; the start-up table brings the base classes itself.
-        const ClassEntryFunction* base = kBaseClassesEntries;
-        for (const ClassEntryFunction entry : ClassEntries(GetPlayerClassEntries(), GetPlayerClassEntryCount()))
-            if (std::find(base, base + kBaseClassesEntryCount, entry) == base + kBaseClassesEntryCount)
-                options.classes.push_back(entry);
-        options.assemblies = {"OvanaEngine.dll", "OvanaEditor.dll", "GameScripts.dll", "GameBenchmarks.dll"};
-        options.callClassInitializers = true;
-        options.buildMessageHandlers = true;
-        options.installScriptingHost = true;
-        MonoManager* mono = StartBenchmarkManagedRuntime(options);
+        // The runner is added by class at run time, through its script asset.
+        MonoManager* mono = &GameBenchmarkRuntime({true, {"CoroutineRunner", "CoroutineBenchmarkHost"}});
         InstallFunctionClock(&Clock);
         ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
         ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
-        // The runner is added by class at run time, through its script asset.
-        for (const char* className : {"CoroutineRunner", "CoroutineBenchmarkHost"})
-            if (MonoClass* klass = mono->FindClass("", className))
-                mono->GetScripts().insert(PPtr<MonoScript>(CreateMonoScriptForClass(klass)));
         return mono;
     }();
     return *manager;
@@ -69,16 +54,8 @@ MonoManager& Runtime()
 
 MonoBehaviour* MakeHost()
 {
-    MonoScript* script = Runtime().GetScriptForClass(Runtime().FindClass("", "CoroutineBenchmarkHost"));
-    GameObject* gameObject =
-        static_cast<GameObject*>(CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateAndRegister));
-    gameObject->Reset();
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-        CreateObjectFromClassID(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateAndRegister));
-    behaviour->Reset();
-    behaviour->SetScript(PPtr<MonoScript>(script));
-    gameObject->AddComponentInternal(behaviour);
-    gameObject->Activate();
+    Runtime();
+    MonoBehaviour* behaviour = MakeGameBenchmarkHost("CoroutineBenchmarkHost");
     GetDelayedCallManager().Update(kRunStartupFrame);
     GetBehaviourManager().Update();
     return behaviour;

@@ -24,7 +24,7 @@ namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
 // [--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
-// --game [--test-scene <name>] [--camera-script <image> <class>] <output folder>, or
+// --game [--test-scene <name>] [--camera-script <image> <class>] [--game-texts <folder>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
 struct BuilderArguments
 {
@@ -38,7 +38,8 @@ struct BuilderArguments
 // The options the game's build takes: the others change the demo.
 bool IsGameOption(const std::string& argument)
 {
-    return argument == "--game" || argument == "--test-scene" || argument == "--camera-script";
+    return argument == "--game" || argument == "--test-scene" || argument == "--camera-script" ||
+           argument == "--game-texts";
 }
 
 bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
@@ -61,6 +62,8 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
             arguments.game = true;
         else if (argument == "--test-scene" && i + 1 < argc)
             arguments.gameVariant.testScene = argv[++i];
+        else if (argument == "--game-texts" && i + 1 < argc)
+            arguments.gameVariant.textsFolder = argv[++i];
         else if (argument == "--camera-script" && i + 2 < argc)
         {
             variant.cameraScriptImage = arguments.gameVariant.cameraScriptImage = argv[++i];
@@ -100,7 +103,7 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
     }
     if (arguments.game && demoOption)
         return false;
-    if (!arguments.gameVariant.testScene.empty() && !arguments.game)
+    if ((!arguments.gameVariant.testScene.empty() || !arguments.gameVariant.textsFolder.empty()) && !arguments.game)
         return false;
     return !folder.empty() && !(manifestOnly && argc != 3);
 }
@@ -130,7 +133,8 @@ int main(int argc, char** argv)
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
                       "[--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... "
                       "<output folder>\n"
-                      "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] <Data folder>\n"
+                      "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] "
+                      "[--game-texts <folder>] <Data folder>\n"
                       "       %s --write-manifest <Data folder>\n",
                       name, name, name);
         return 2;

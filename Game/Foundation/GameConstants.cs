@@ -13,6 +13,10 @@ public static class GameConstants
     {
         // The built-in tag of the camera that Camera.main answers.
         public const string Camera = "MainCamera";
+        // The level's spawn-point grid.
+        public const string SpawnGrid = "SpawnGrid";
+        // The level's points table, beside the score listener.
+        public const string Scoring = "Scoring";
     }
 
     public static class Layers
@@ -24,11 +28,15 @@ public static class GameConstants
     {
         // The persistent object that runs coroutines for code that is no behaviour.
         public const string CoroutineRunner = "Coroutine Runner";
+        // The root of a scene's interface: the text tables' loader.
+        public const string Interface = "Interface";
     }
 
     // Names of messages sent by name.
     public static class Messages
     {
+        // What both spawners send a unit they have just made.
+        public const string Spawned = nameof(UnitDescriptor.OnSpawned);
     }
 
     // Names of coroutines started and stopped by name.
@@ -36,12 +44,47 @@ public static class GameConstants
     {
     }
 
+    // The keys every text table holds (the data builder refuses a table that
+    // lacks one). Placeholders are numbered from 1 between the delimiters of
+    // Resources.
     public static class TextKeys
     {
+        public const string Start = "title.start";
+        public const string Loading = "loading.caption";
+        public const string Continue = "loading.continue";
+        public const string PauseTitle = "pause.title";
+        public const string Resume = "pause.resume";
+        public const string Quit = "pause.quit";
+        public const string RageAnnouncement = "hud.rage";
+        public const string WeaponBonus = "hud.weaponBonus";
+        public const string ResultsTitle = "results.title";
+        // {1}: the number of units to reach.
+        public const string FirstObjective = "results.objective1";
+        // {1}: the points, {2}: the level's name.
+        public const string ScoreLine = "results.scoreLine";
     }
 
     public static class Resources
     {
+        // The text table of a language: the resource at this path with the
+        // language in the slot (composite formatting).
+        public const string TextTablePath = "Texts/{0}";
+        // The language whose table is loaded when the stored one has none.
+        public const string DefaultLanguage = "en";
+        // The player-preferences key the application shell writes the device's language under.
+        public const string LanguageKey = "phoneLanguage";
+        // A text table document's members: two header members, whose values
+        // are not read, and the object of texts.
+        public const string TableLanguageMember = "language";
+        public const string TableVersionMember = "version";
+        public const string TableTextsMember = "texts";
+        // A numbered placeholder: opening delimiter, the number from 1, closing delimiter.
+        public const string PlaceholderOpening = "{";
+        public const string PlaceholderClosing = "}";
+        // What a lookup answers while no text table is installed.
+        public const string NoTableText = "[no text table]";
+        // Key-value data files: the resource at this prefix followed by the file's name.
+        public const string KeyValueDataPrefix = "Data/";
     }
 
     public static class Social
@@ -63,5 +106,34 @@ public static class GameConstants
     {
         public const string TakeFromNullList = "TakeRandom: the list is null";
         public const string TakeFromEmptyList = "TakeRandom: the list is empty";
+
+        // The text tables. The loading line names the language after it; the
+        // missing-language line is composite ({0} the stored language, {1}
+        // the default one).
+        public const string LoadingTextTable = "Localization: loading the text table of language ";
+        public const string MissingLanguage = "Localization: there is no text table for '{0}', loading '{1}' instead";
+        public const string NoLanguage = "Localization: the player preferences hold no language under '" +
+                                         Resources.LanguageKey + "'";
+        public const string NoTextTable = "Localization: there is no text table for the default language '" +
+                                          Resources.DefaultLanguage + "'";
+        public const string EmptyTextTable = "Text table: the document is empty or not JSON";
+        // The invalid-document message: these three around the table's name
+        // and the whole document text.
+        public const string InvalidTextTable = "Text table '";
+        public const string InvalidTextTableText = "' is not a valid text table: ";
+        public const string InvalidTextTableEnd = " (the root must be an object with the members '" +
+                                                  Resources.TableLanguageMember + "', '" +
+                                                  Resources.TableVersionMember + "' and '" +
+                                                  Resources.TableTextsMember + "', the last an object of texts)";
+        // Composite: {0} the key, {1} the value's type.
+        public const string TextNotString = "Text table: the text of '{0}' is a {1}, not a string or null";
+        // Composite: {0} the table's name, {1} the position.
+        public const string NestedValueFailed = "Text table '{0}': a nested value could not be read at position " +
+                                                "{1} and was taken as null; texts after it may be missing";
+        public const string NotTextAsset = "Text table: the asset is not a text asset";
+        // The key-value data failure line, followed by the whole document text.
+        public const string KeyValueDataFailed = "Key-value data: the document could not be read: ";
+        // Composite: {0} the resource path.
+        public const string KeyValueFileMissing = "Key-value data: there is no text asset at '{0}'";
     }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The README's run command with no options, on what is built: it plays the
-# game, exits 0, walks its two levels, logs no missing script type, and
+# game, exits 0, walks its two levels, loads a text table without an
+# exception, logs no missing script type, and
 # writes the first frame (the title level) and every 60th (the playable
 # level), each opaque and each a rendered scene (many colours, not one); the
 # level's water scrolls between two frames while its ground stands still.
@@ -22,6 +23,8 @@ OVANA_SKIP_BUILD=1 OVANA_BUILD_DIR="$build" OVANA_RUN_DIR="$work/run" "$root/too
 log="$work/run/player.log"
 grep -q 'Loading .*/Data/Managed/GameScripts.dll' "$log" || fail "the run does not load the game's script image"
 grep -q 'Loaded level 1 "Level"' "$log" || fail "the run does not reach the playable level"
+grep -q "^Localization: loading the text table of language" "$log" || fail "the run loads no text table"
+grep -q "Exception" "$log" && fail "the run logs an exception: $(grep -m1 'Exception' "$log")"
 grep -q "Unable to find type" "$log" && fail "the run logs a missing script type: $(grep -m1 'Unable to find type' "$log")"
 python3 - "$here" "$work/run/frames" <<'PY' || fail "the captured frames"
 import glob, sys

@@ -6,8 +6,14 @@
 # its message with the null-reference error while the game goes on; the
 # coroutine runner's first step in the call, across a level load and made
 # anew after its object is destroyed; the scrolling material animator at game
-# time 20 and its texture matrices drawn by a probe shader; and
-# --camera-script on the game's title camera.
+# time 20 and its texture matrices drawn by a probe shader; the spawn grid's
+# lookups and the points tables as the builder stored them, the builder's
+# refusal of broken grids, and the playable level's grid against its path
+# with its points table; the text table of the device's language
+# (LANGUAGE), the default one's for a language without a table, none without
+# a language, failing tables loaded over a good one and a key-value
+# document; the playable level's waypoint path as stored and built,
+# following its object; and --camera-script on the game's title camera.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -117,6 +123,154 @@ if not ok:
     print("centre pixel", (r, g, b, a), "expected about", expected)
 sys.exit(0 if ok else 1)
 PY
+
+# ---- The spawn grid and the points tables ----
+scene grid --test-scene grid-and-scoring
+run grid --frames 5 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "grid-and-scoring: exit $status"
+while IFS='|' read -r row why; do
+  expect "case $row" "$why"
+done <<'ROWS'
+stored cells=20 of 4x5|the builder stores rowCount x columnCount cells
+IndexOfCell of every cell is its index=True|each cell's grid position gives its index
+IndexOf(2.4,1)=7|IndexOf rounds row x columns + column
+IndexOfColumnRow(3,2)=13|IndexOfColumnRow
+GetCell(5,1)=(0, 2)|GetCell bounds only the flat index: column 5 of row 1 is the next row's first cell
+GetCell(4,3)=(4, 3)|GetCell of the last cell
+GetCellAt(-1)=null|GetCellAt below the grid
+GetCellAt(20)=null|GetCellAt past the grid
+GetCellAt(19)=(4, 3)|GetCellAt of the last index
+GetCellAtPosition(1.6,0.4)=(4, 0)|GetCellAtPosition rounds the flat index
+GetEdgeCell(0,1)=(4, 3)|side 0 at fraction 1: the last column's last row
+GetEdgeCell(1,0)=(0, 0)|side 1 at fraction 0: the first cell
+GetEdgeCell(7,1)=(0, 3)|any side but 0 is column 0
+GetEdgeCell(0,0.5)=(4, 2)|fraction 0.5 of 3 rows: 1.5 to the even row 2
+GetEdgeCell(0,1.2)=null|a fraction past 1 reaches row 4, outside
+GetEdgeCell(0,-0.2)=null|a fraction below 0 reaches row -1, outside
+GetEdgeCell(0,1/3)=(4, 1) blocked|a blocked cell is still returned
+GetRandomEdgeCell(1/3) in 1000 draws=(0, 1) and (4, 1) blocked|random edge cells come from both edge columns, the blocked one included
+links of cell 0=5 North, 6 NorthEast, 1 East|a corner cell links to its three neighbours
+links of cell 6=11 North, 12 NorthEast, 7 East, 2 SouthEast, 1 South, 0 SouthWest, 5 West, 10 NorthWest|an inner cell links to all eight
+links of cell 19=14 South, 13 SouthWest, 18 West|the last cell links to its three neighbours
+gizmo lines at the default alpha=0 lines, 0 red|nothing is drawn at gizmoAlpha -1
+GetCellAt of a stray link=null|a link out of the grid leads to no cell
+gizmo lines with a stray and a disabled link=104 lines, 1 red|110 links less the blocked cell's 5 and the stray one; the disabled one red
+Scoring Empty table=empty|an empty list gives an empty table
+Scoring Duplicate table=Soldier:21/1/0.5 Cart:50/2/1.5|the duplicate unit type ends the table after the records before it
+Scoring Duplicate keeps the list's own first record=True|the table holds the list's records
+Scoring Loss table=Friend:-40/0/0|a record of -40 points keeps -40
+a record added after start=Friend:-40/0/0|the table is not rebuilt when the list changes
+ScoreTable replaced=True|ScoreTable sets the table
+Messages.Spawned=OnSpawned|the spawn message is UnitDescriptor.OnSpawned
+ROWS
+[ "$(grep -ac "^ArgumentException: An item with the same key has already been added" <<<"$output")" = 1 ] ||
+  fail "the duplicate unit type's error is not logged once"
+grep -aq "at ScoringInfo.BuildTable ()" <<<"$output" || fail "the duplicate-key error does not name BuildTable"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -av "^ArgumentException: An item with the same key" | grep -aq . &&
+  fail "the grid or scoring cases throw"
+
+# The builder refuses a grid short of cells and one with a link out of it.
+refused_scene() {
+  local name=$1 message=$2 data="$work/$1/Data" status=0 text
+  mkdir -p "$data/Managed"
+  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
+  text=$("$builder" --game --test-scene "$name" "$data" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "$name: the builder exits $status, not 1"
+  grep -qF -- "$message" <<<"$text" || { fail "$name: no message '$message'"; tail -3 <<<"$text"; }
+  [ -f "$data/mainData" ] && fail "$name: the refused build wrote mainData"
+}
+refused_scene grid-short-of-cells \
+  "the spawn grid 'Short Grid' is refused: it holds 19 cells, not rowCount 4 x columnCount 5 = 20"
+refused_scene grid-stray-link \
+  "the spawn grid 'Stray Link Grid' is refused: the link 5 of its cell 3 leads to cell 20, outside its 20 cells"
+
+# ---- The playable level's spawn grid and points table ----
+scene levelgrid --test-scene level-grid
+run levelgrid --frames 10 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "level-grid: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's grid probe throws"
+for row in "holds rowCount x columnCount cells" "IndexOfCell of every cell is its index" \
+           "totalLength is the chain's length" "column 3 within 0.01 of the path" "East toward the walker's right" \
+           "every link's direction is the step to its target" "every cell links to each neighbour" "rows"; do
+  expect "probe level grid $row=True" "the playable level's grid: $row"
+done
+grep -aq "^probe level grid size=[0-9]* cells, [0-9]* rows x 7 columns$" <<<"$output" || fail "the level's grid has not 7 columns"
+expect "probe level scoring table=Peasant:10 House:50 Cart:25 Fence:5 Bell:100 Friend:-40" \
+  "the level's points table: peasants, houses, carts, fences, the bell and a friendly unit at -40"
+
+# ---- Localization: the device's language, the default one, none ----
+scene localization --test-scene localization
+loading="Localization: loading the text table of language"
+missing="Localization: there is no text table for"
+LANGUAGE=fr run localization --frames 5
+[ "$status" -eq 0 ] || fail "localization fr: exit $status"
+[ "$(grep -ac "^$loading" <<<"$output")" = 1 ] || fail "LANGUAGE=fr: not one loading line"
+expect "$loading fr" "LANGUAGE=fr: the loading line names fr"
+grep -aq "^$missing" <<<"$output" && fail "LANGUAGE=fr: a missing-language line although fr has a table"
+for row in "text title.start=Commencer" "text loading.continue=Continuer" "text results.title=Niveau terminé" \
+           "text results.objective1 (12)=Renverser 12 paysans" "text of an absent key=no.such.key" \
+           "text of a null key=[no text table]"; do
+  expect "probe $row" "LANGUAGE=fr: the French texts"
+done
+# Tables that fail, loaded over the French one: the error, and French still answers.
+invalid="Text table '' is not a valid text table: [\"texts\", {}] (the root must be an object with the members 'language', 'version' and 'texts', the last an object of texts)"
+expect "$invalid" "the invalid-document line with the whole text"
+expect "probe load Tests/RootArrayTable=GameDataException: $invalid" "a root array raises the invalid-document error"
+expect "probe load Tests/NumberTextTable=GameDataException: Text table: the text of 'title.start' is a Single, not a string or null" \
+  "a text that is a number raises the type error"
+expect "probe load Tests/NotText=GameDataException: Text table: the asset is not a text asset" "an asset that is no text"
+for path in RootArrayTable NumberTextTable NotText; do
+  expect "probe after Tests/$path=Commencer" "the good table answers after the failed load of $path"
+done
+# The key-value document: its number is a float.
+for row in "probe count as int=-1" "probe count as float=3" "probe title=Meadow" "probe nothing=null" \
+           "case a key-value file that is not there=GameDataException" \
+           "case a key-value file that is no text=GameDataException"; do
+  expect "$row" "the key-value document"
+done
+
+LANGUAGE=xx run localization --frames 5
+[ "$status" -eq 0 ] || fail "localization xx: exit $status"
+[ "$(grep -ac "^$loading\|^$missing" <<<"$output")" = 2 ] || fail "LANGUAGE=xx: not one loading and one missing-language line"
+expect "$loading xx" "LANGUAGE=xx: the loading line names xx"
+expect "$missing 'xx', loading 'en' instead" "LANGUAGE=xx: one line naming xx and en"
+for row in "text title.start=Start" "text results.title=Level complete" "text results.objective1 (12)=Knock over 12 peasants"; do
+  expect "probe $row" "LANGUAGE=xx: the English texts"
+done
+
+scene no-language --test-scene localization-without-language
+LANGUAGE=fr run no-language --frames 5
+[ "$status" -eq 0 ] || fail "localization-without-language: exit $status"
+expect "probe the shell wrote the language=True" "the shell writes the language"
+expect "case StoredLanguage=GameDataException" "StoredLanguage without the key raises"
+expect "GameDataException: Localization: the player preferences hold no language under 'phoneLanguage'" \
+  "the no-language error from the behaviour's wake"
+grep -aq "^$loading" <<<"$output" && fail "without a language: a loading line"
+for row in "added=reached" "table installed=False" "text=[no text table]" "text with an argument=[no text table]"; do
+  expect "probe $row" "without a language: no table"
+done
+
+# ---- The playable level's waypoint path ----
+scene paths --test-scene waypoint-paths
+run paths --frames 20 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "waypoint-paths: exit $status"
+expect "case TransformDirectionUnscaled(yaw 90, scale 3, (0, 0, 2))=(2, 0, 0)" "a direction turned by the rotation, not scaled"
+expect "case TransformDirectionUnscaled(yaw 90, scale 3, (1, 2, 0))=(0, 2, -1)" "the right, up and forward axes combined"
+expect "case TransformPoint(yaw 90, scale 3, (0, 0, 2))=(6, 0, 0)" "the transform's scale is 3"
+expect "probe Path 1 nodes=4" "the builder stores Path 1's four nodes"
+expect "probe Path 1 closed=False" "Path 1 is open"
+expect "probe Path 1 node 3=(12, 0, 34) (0.7071, 0, 0.7071) -4 4" "a node's position, direction and handles as stored"
+expect "probe Path 1 segments=LineCurve LineCurve BezierCurve" "the straight run becomes lines, the bend stays a Bezier curve"
+value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
+[ -n "$(value "Path 1 length")" ] && [ "$(value "Path 1 length")" = "$(value "Path 1 built segment sum")" ] ||
+  fail "Path 1's length '$(value "Path 1 length")' is not the sum of its segments '$(value "Path 1 built segment sum")'"
+python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if abs(a - b) <= 1e-4 * a else 1)' \
+  "$(value "Path 1 length")" "$(value "Path 1 segment sum")" 2>/dev/null ||
+  fail "Path 1's length is not within 1e-4 of its segments' lengths after straightening"
+[ -n "$(value "Path 1 start")" ] && [ "$(value "Path 1 start")" = "$(value "Path 1 object plus node 0")" ] ||
+  fail "Path 1's start '$(value "Path 1 start")' is not its object's position plus node 0"
+expect "probe Path 1 object plus node 0=(0, 0, -8)" "Path 1's object stands at (0, 0, -8)"
+expect "probe Path 1 moved start=(5, 0, -8)" "the curve follows its object a frame after it moves"
 
 # ---- A camera script on the game's title camera ----
 mkdir -p "$work/camera/Data/Managed"

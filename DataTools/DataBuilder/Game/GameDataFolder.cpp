@@ -11,11 +11,14 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
+#include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -68,9 +71,11 @@ void FillGameManager(Object& manager, const GameDataVariant& variant)
 }
 
 // One object with default values for every global slot whose class this
-// program builds, at the path ID of its slot; answers the script manager.
-MonoManager* AddGlobalManagers(DemoDataBuild& build, const GameDataVariant& variant)
+// program builds, at the path ID of its slot; answers the script manager
+// and keeps the resources manager in the context.
+MonoManager* AddGlobalManagers(GameBuildContext& context, const GameDataVariant& variant)
 {
+    DemoDataBuild& build = context.build;
     MonoManager* scriptManager = nullptr;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
@@ -84,6 +89,8 @@ MonoManager* AddGlobalManagers(DemoDataBuild& build, const GameDataVariant& vari
         build.GetFiles().AddObject(kMainData, *manager, slot + 1);
         if (MonoManager* mono = DynamicCast<MonoManager>(manager))
             scriptManager = mono;
+        if (ResourceManager* resources = DynamicCast<ResourceManager>(manager))
+            context.resources = resources;
         // The files after this one list their shaders in it.
         if (ScriptMapper* shaders = DynamicCast<ScriptMapper>(manager))
             SetDemoShaderRegistry(shaders);
@@ -175,13 +182,14 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     DemoDataBuild& build = context.build;
     for (const char* file : kGameFiles)
         build.GetFiles().AddFile(file);
-    MonoManager* manager = AddGlobalManagers(build, variant);
+    MonoManager* manager = AddGlobalManagers(context, variant);
     if (manager == nullptr)
     {
         context.Fail("no script manager could be made");
         return false;
     }
-    if (!PrepareScripts(context, *manager, variant))
+    if (!PrepareScripts(context, *manager, variant) ||
+        !AddGameTextTables(context, kMainData, ImageNamed(*manager, kGameScriptsImage), variant.textsFolder))
         return false;
     const GameTestScene* testScene = nullptr;
     if (!variant.testScene.empty() && (testScene = FindGameTestScene(variant.testScene)) == nullptr)
@@ -199,6 +207,9 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     std::string reason;
     if (!context.fields.Apply(reason))
         context.Fail(reason);
+    for (const auto& step : context.afterFields)
+        step(context);
+    CheckGameSpawnGrids(context);
     return context.error.empty();
 }
 } // namespace

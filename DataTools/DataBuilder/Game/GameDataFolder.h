@@ -16,6 +16,8 @@ struct GameDataVariant
     // A script component of a class of an extra script image on level 0's main camera.
     std::string cameraScriptImage;
     std::string cameraScriptClass;
+    // The text tables' folder; empty: the built-in tables.
+    std::string textsFolder;
 };
 
 // The script images the game's folder is built from.

@@ -74,6 +74,15 @@ GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectR
     return row;
 }
 
+GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<GameFieldRow>> records)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::RecordList;
+    row.records = std::move(records);
+    return row;
+}
+
 // ---- The table --------------------------------------------------------------------------------------
 void GameFieldTable::Add(MonoBehaviour* behaviour, GameFieldRow row)
 {
@@ -194,6 +203,81 @@ bool SetReferences(MonoObject* holder, MonoClassField* field, const GameFieldRow
     return true;
 }
 
+bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error);
+
+// The class of a List<T>'s elements: the parameter of its Add.
+MonoClass* ListElementClass(MonoObject* list)
+{
+    MonoMethod* add = mono_class_get_method_from_name(mono_object_get_class(list), "Add", 1);
+    if (add == nullptr)
+        return nullptr;
+    void* iterator = nullptr;
+    MonoType* parameter = mono_signature_get_params(mono_method_signature(add), &iterator);
+    return parameter != nullptr ? mono_class_from_mono_type(parameter) : nullptr;
+}
+
+// A new element of the class with the record's rows set; null, with the reason, when a row does not fit.
+MonoObject* NewRecord(MonoClass* klass, const std::vector<GameFieldRow>& record, const std::string& path,
+                      std::string& error)
+{
+    MonoObject* element = NewConstructed(klass);
+    if (element == nullptr)
+    {
+        error = "the elements of " + path + " cannot be made";
+        return nullptr;
+    }
+    for (const GameFieldRow& row : record)
+    {
+        MonoClassField* field = FindField(klass, row.path);
+        if (field == nullptr)
+        {
+            error = "the elements of " + path + " have no field " + row.path;
+            return nullptr;
+        }
+        if (!SetValue(element, field, row, error))
+            return nullptr;
+    }
+    return element;
+}
+
+bool SetRecords(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    MonoClass* fieldClass = mono_class_from_mono_type(mono_field_get_type(field));
+    if (mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_SZARRAY)
+    {
+        MonoClass* elementClass = mono_class_get_element_class(fieldClass);
+        MonoArray* array = mono_array_new(mono_domain_get(), elementClass, row.records.size());
+        for (size_t i = 0; i < row.records.size(); ++i)
+        {
+            MonoObject* element = NewRecord(elementClass, row.records[i], row.path, error);
+            if (element == nullptr)
+                return false;
+            mono_array_setref(array, i, element);
+        }
+        mono_field_set_value(holder, field, array);
+        return true;
+    }
+    MonoObject* list = FieldObject(holder, field);
+    MonoClass* elementClass = list != nullptr ? ListElementClass(list) : nullptr;
+    if (elementClass == nullptr)
+    {
+        error = "the field " + row.path + " is no list that takes records";
+        return false;
+    }
+    for (const std::vector<GameFieldRow>& record : row.records)
+    {
+        MonoObject* element = NewRecord(elementClass, record, row.path, error);
+        if (element == nullptr)
+            return false;
+        if (!CallAdd(list, element))
+        {
+            error = "the list " + row.path + " does not take its records";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
 {
     switch (row.kind)
@@ -246,6 +330,8 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
     case GameFieldKind::Reference:
     case GameFieldKind::ReferenceList:
         return SetReferences(holder, field, row, error);
+    case GameFieldKind::RecordList:
+        return SetRecords(holder, field, row, error);
     }
     return false;
 }

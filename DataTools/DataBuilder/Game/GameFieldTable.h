@@ -3,7 +3,8 @@
 // runtime so that the write transfer stores them with the scene: numbers,
 // flags, texts, vectors and colours, number arrays, word lists, and
 // references to game objects, components, prefabs (game objects under an
-// inactive holder) and assets, alone or as arrays and lists. Rows are
+// inactive holder) and assets, alone or as arrays and lists, and lists of
+// records (new objects of a serializable class, each with its own rows). Rows are
 // gathered while the scenes are built and set once every object exists, so
 // a row may refer to an object made after its behaviour.
 //
@@ -35,7 +36,8 @@ enum class GameFieldKind
     IntArray,     // the numbers
     StringList,   // the text's words, into a List<string>
     Reference,    // the first reference
-    ReferenceList // every reference, into an array or a List<T>
+    ReferenceList, // every reference, into an array or a List<T>
+    RecordList    // one new element per record, its fields set by the record's rows, into an array or a List<T>
 };
 
 struct GameFieldRow
@@ -45,6 +47,7 @@ struct GameFieldRow
     std::vector<float> numbers;
     std::string text;
     std::vector<GameObjectReference> references;
+    std::vector<std::vector<GameFieldRow>> records;
 };
 
 // ---- The table --------------------------------------------------------------------------------------
@@ -75,3 +78,4 @@ GameFieldRow FieldString(const std::string& path, const std::string& value);
 GameFieldRow FieldVector(const std::string& path, std::vector<float> numbers);
 GameFieldRow FieldReference(const std::string& path, const std::string& objectName, const std::string& className);
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references);
+GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<GameFieldRow>> records);

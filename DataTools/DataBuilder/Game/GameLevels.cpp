@@ -5,6 +5,8 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -149,6 +151,14 @@ GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f
 }
 } // namespace
 
+GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
+{
+    const std::string name = context.Constant("Objects.Interface");
+    GameObject* root = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
+    AddGameBehaviour(context, file, root, "Localization");
+    return root;
+}
+
 GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     DemoDataBuild& build = context.build;
@@ -162,6 +172,7 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     // A banner standing upright in front of the camera.
     AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
                       At(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
+    AddInterfaceRoot(context, file);
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
@@ -184,4 +195,14 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     GameObject* water = AddGameMeshObject(build, file, "Water", assets.plane, assets.water,
                                           At(Vector3f(0.0f, 0.3f, 4.0f), Vector3f(), Vector3f(4.0f, 1.0f, 0.8f)));
     AddGameBehaviour(context, file, water, "MaterialScroller");
+    // The route across the meadow: a straight run up the middle, then a bend to the right.
+    const std::vector<GameWaypoint> route = {
+        {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(0.0f, 0.0f, 12.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(0.0f, 0.0f, 24.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(12.0f, 0.0f, 34.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+    };
+    AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
+    AddLevelSpawnGrid(context, file, {"Path 1"});
+    AddLevelScoring(context, file);
 }

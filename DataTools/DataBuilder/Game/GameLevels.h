@@ -2,8 +2,9 @@
 // The game's two levels and the assets they share. Level 0, in "mainData",
 // is the title scene, which will hold every screen of the game; its loading
 // screen adds level 1 to it, so there is no loading scene. Level 1, "level0",
-// is the playable level: ground, sun, main camera and a strip of water
-// scrolled by the game's material animator on the game's scrolling shader.
+// is the playable level: ground, sun, main camera, a strip of water
+// scrolled by the game's material animator on the game's scrolling shader,
+// and the waypoint path "Path 1" across the meadow.
 //
 // Sections: shared assets; the title level; the playable level.
 
@@ -31,6 +32,10 @@ struct GameSharedAssets
 GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::string& file, Shader* diffuse);
 
 // ---- The title level ----------------------------------------------------------------------------------
+// The scene's "Interface" root (GameConstants.Objects.Interface), whose
+// Localization loads the text table of the device's language when it wakes.
+GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file);
+
 // Returns its main camera's game object.
 GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 

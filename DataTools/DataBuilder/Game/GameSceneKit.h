@@ -6,8 +6,10 @@
 //
 // Sections: the context; objects; behaviours.
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/Game/GameConstantsTable.h"
@@ -21,6 +23,7 @@ class Mesh;
 class MeshRenderer;
 class MonoBehaviour;
 class MonoScript;
+class ResourceManager;
 
 // ---- The context --------------------------------------------------------------------------------
 struct GameBuildContext
@@ -31,6 +34,11 @@ struct GameBuildContext
     // Every behaviour class's script asset, by class name.
     std::map<std::string, MonoScript*> scripts;
     GameFieldTable fields;
+    // Steps that need every field row set (a grid laid over paths reads
+    // their nodes), run in order once the rows are applied.
+    std::vector<std::function<void(GameBuildContext&)>> afterFields;
+    // The resources manager of "mainData", which lists the assets scripts load by path.
+    ResourceManager* resources = nullptr;
     // The first reason the build cannot go on; empty while it can.
     std::string error;
 

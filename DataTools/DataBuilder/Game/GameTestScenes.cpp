@@ -2,10 +2,13 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Material.h"
@@ -126,11 +129,58 @@ GameObject* BuildMaterialScroller(GameBuildContext& context, const std::string& 
     return camera;
 }
 
+// The scene's interface root loading the text table of the device's
+// language, beside a probe that looks texts up and loads a table that is no
+// valid document, one with a text that is a number and an asset that is no
+// text over it, and reads a key-value document.
+GameObject* BuildLocalization(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    GameObject* camera = AddTestCamera(context, file, "Localization Root");
+    AddInterfaceRoot(context, file);
+    AddGameTextResource(context, file, "Tests/RootArrayTable", "RootArrayTable", "[\"texts\", {}]");
+    AddGameTextResource(context, file, "Tests/NumberTextTable", "NumberTextTable",
+                        "{\"language\": \"en\", \"version\": 1, \"texts\": {\"title.start\": 5}}");
+    if (context.resources != nullptr && assets.ground != nullptr)
+        context.resources->AddResource("Tests/NotText", PPtr<Object>(assets.ground));
+    AddGameTextResource(context, file, context.Constant("Resources.KeyValueDataPrefix") + "probe-values",
+                        "probe-values", "{\"count\": 3, \"title\": \"Meadow\", \"nothing\": null}");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "LocalizationProbe");
+    return camera;
+}
+
+// No interface root: a probe hides the language from the preferences the
+// game reads, then adds a Localization.
+GameObject* BuildLocalizationWithoutLanguage(GameBuildContext& context, const std::string& file,
+                                             const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Localization Without Language Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "NoLanguageProbe");
+    return camera;
+}
+
+// A probe that reads the playable level's waypoint path after loading it.
+GameObject* BuildWaypointPaths(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Waypoint Paths Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "WaypointPathProbe");
+    return camera;
+}
+
 // ---- The table ----------------------------------------------------------------------------------------
 const GameTestScene kGameTestScenes[] = {
     {"game-cases", &BuildGameCases},
     {"coroutine-runner", &BuildCoroutineRunner},
     {"material-scroller", &BuildMaterialScroller},
+    {"grid-and-scoring", &BuildGridAndScoring},
+    {"grid-short-of-cells", &BuildGridShortOfCells},
+    {"grid-stray-link", &BuildGridWithStrayLink},
+    {"level-grid", &BuildLevelGrid},
+    {"localization", &BuildLocalization},
+    {"localization-without-language", &BuildLocalizationWithoutLanguage},
+    {"waypoint-paths", &BuildWaypointPaths},
 };
 } // namespace
 
