@@ -1,5 +1,6 @@
 // Sections: the runtime; the table; setting a row.
 #include "DataTools/DataBuilder/DemoScriptFields.h"
+#include "DataTools/DataBuilder/ManagedFieldPath.h"
 
 #include <sstream>
 #include <vector>
@@ -111,34 +112,6 @@ const DemoFieldValue kDemoBehaviourFields[] = {
 };
 
 // ---- Setting a row --------------------------------------------------------------------------------
-MonoClassField* FindField(MonoObject* object, const std::string& name)
-{
-    for (MonoClass* klass = mono_object_get_class(object); klass != nullptr; klass = mono_class_get_parent(klass))
-        if (MonoClassField* field = mono_class_get_field_from_name(klass, name.c_str()))
-            return field;
-    return nullptr;
-}
-
-MonoObject* NewConstructed(MonoClass* klass)
-{
-    MonoObject* object = mono_object_new(mono_domain_get(), klass);
-    if (object != nullptr)
-        InvokeDefaultConstructorLogged(object);
-    return object;
-}
-
-// The object a class-typed field holds, made when it is null.
-MonoObject* FieldObject(MonoObject* holder, MonoClassField* field)
-{
-    MonoObject* value = nullptr;
-    mono_field_get_value(holder, field, &value);
-    if (value == nullptr)
-    {
-        value = NewConstructed(mono_class_from_mono_type(mono_field_get_type(field)));
-        mono_field_set_value(holder, field, value);
-    }
-    return value;
-}
 
 void AddWords(MonoObject* list, const char* text)
 {
@@ -196,7 +169,7 @@ void SetValue(MonoObject* holder, MonoClassField* field, const DemoFieldValue& r
         break;
     }
     case kDemoStringList:
-        AddWords(FieldObject(holder, field), row.text);
+        AddWords(FieldObjectMadeIfNull(holder, field), row.text);
         break;
     case kDemoAnchor:
         mono_field_set_value(holder, field, GetManagedWrapper(anchor));
@@ -206,17 +179,8 @@ void SetValue(MonoObject* holder, MonoClassField* field, const DemoFieldValue& r
 
 void SetRow(MonoObject* instance, const DemoFieldValue& row, Transform* anchor)
 {
-    std::string path = row.path;
-    MonoObject* holder = instance;
-    for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.'))
-    {
-        MonoClassField* field = FindField(holder, path.substr(0, dot));
-        if (field == nullptr)
-            break;
-        holder = FieldObject(holder, field);
-        path = path.substr(dot + 1);
-    }
-    MonoClassField* field = holder != nullptr ? FindField(holder, path) : nullptr;
+    MonoObject* holder = nullptr;
+    MonoClassField* field = FindFieldOnPath(instance, row.path, holder);
     if (field == nullptr)
     {
         WarningString(std::string("The demo script has no field ") + row.path);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/ManagedFieldPath.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -92,34 +93,6 @@ void GameFieldTable::Add(MonoBehaviour* behaviour, GameFieldRow row)
 
 namespace
 {
-MonoClassField* FindField(MonoClass* klass, const std::string& name)
-{
-    for (; klass != nullptr; klass = mono_class_get_parent(klass))
-        if (MonoClassField* field = mono_class_get_field_from_name(klass, name.c_str()))
-            return field;
-    return nullptr;
-}
-
-MonoObject* NewConstructed(MonoClass* klass)
-{
-    MonoObject* object = mono_object_new(mono_domain_get(), klass);
-    if (object != nullptr)
-        InvokeDefaultConstructorLogged(object);
-    return object;
-}
-
-// The object a class-typed field holds, made when it is null.
-MonoObject* FieldObject(MonoObject* holder, MonoClassField* field)
-{
-    MonoObject* value = nullptr;
-    mono_field_get_value(holder, field, &value);
-    if (value == nullptr)
-    {
-        value = NewConstructed(mono_class_from_mono_type(mono_field_get_type(field)));
-        mono_field_set_value(holder, field, value);
-    }
-    return value;
-}
 
 bool CallAdd(MonoObject* list, void* argument)
 {
@@ -193,7 +166,7 @@ bool SetReferences(MonoObject* holder, MonoClassField* field, const GameFieldRow
         mono_field_set_value(holder, field, array);
         return true;
     }
-    MonoObject* list = FieldObject(holder, field);
+    MonoObject* list = FieldObjectMadeIfNull(holder, field);
     for (MonoObject* wrapper : wrappers)
         if (!CallAdd(list, wrapper))
         {
@@ -220,7 +193,7 @@ MonoClass* ListElementClass(MonoObject* list)
 MonoObject* NewRecord(MonoClass* klass, const std::vector<GameFieldRow>& record, const std::string& path,
                       std::string& error)
 {
-    MonoObject* element = NewConstructed(klass);
+    MonoObject* element = NewConstructedObject(klass);
     if (element == nullptr)
     {
         error = "the elements of " + path + " cannot be made";
@@ -228,7 +201,7 @@ MonoObject* NewRecord(MonoClass* klass, const std::vector<GameFieldRow>& record,
     }
     for (const GameFieldRow& row : record)
     {
-        MonoClassField* field = FindField(klass, row.path);
+        MonoClassField* field = FindManagedField(klass, row.path);
         if (field == nullptr)
         {
             error = "the elements of " + path + " have no field " + row.path;
@@ -257,7 +230,7 @@ bool SetRecords(MonoObject* holder, MonoClassField* field, const GameFieldRow& r
         mono_field_set_value(holder, field, array);
         return true;
     }
-    MonoObject* list = FieldObject(holder, field);
+    MonoObject* list = FieldObjectMadeIfNull(holder, field);
     MonoClass* elementClass = list != nullptr ? ListElementClass(list) : nullptr;
     if (elementClass == nullptr)
     {
@@ -316,7 +289,7 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
     }
     case GameFieldKind::StringList:
     {
-        MonoObject* list = FieldObject(holder, field);
+        MonoObject* list = FieldObjectMadeIfNull(holder, field);
         std::istringstream words(row.text);
         std::string word;
         while (words >> word)
@@ -346,16 +319,7 @@ bool SetRow(MonoBehaviour& behaviour, const GameFieldRow& row, std::string& erro
         error = "the behaviour " + owner + " is not bound to its script, so its field " + row.path + " cannot be set";
         return false;
     }
-    std::string path = row.path;
-    for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.'))
-    {
-        MonoClassField* field = FindField(mono_object_get_class(holder), path.substr(0, dot));
-        if (field == nullptr)
-            break;
-        holder = FieldObject(holder, field);
-        path = path.substr(dot + 1);
-    }
-    MonoClassField* field = holder != nullptr ? FindField(mono_object_get_class(holder), path) : nullptr;
+    MonoClassField* field = FindFieldOnPath(holder, row.path, holder);
     if (field == nullptr)
     {
         error = owner + " has no field " + row.path;
