@@ -392,8 +392,14 @@ size_t AppendBlock(MemoryBlock& lights, const ObjectLightBlock& header, Light* c
 size_t FindForwardLightsForObject(const LightManager& manager, const VisibleNode& node,
                                   const ForwardLightsSettings& settings, MemoryBlock& lights, MemoryBlock& scratch)
 {
+    return FindForwardLightsForObject(manager, node, node.renderer->GetLayer(), settings, lights, scratch);
+}
+
+size_t FindForwardLightsForObject(const LightManager& manager, const VisibleNode& node, uint32_t layer,
+                                  const ForwardLightsSettings& settings, MemoryBlock& lights, MemoryBlock& scratch)
+{
     const size_t scratchSize = scratch.GetSize();
-    const uint32_t layerMask = 1u << (node.renderer->GetLayer() & 31);
+    const uint32_t layerMask = 1u << (layer & 31);
     // No light-probe set is ever loaded, so objects never take probe light.
     const bool useProbes = false;
     const bool treatAsLightmapped = settings.objectLightmapped || (useProbes && !settings.dualLightmaps);

@@ -169,6 +169,9 @@ struct ForwardLightsSettings
 // Appends one ObjectLightBlock to lights; returns its offset in the block.
 size_t FindForwardLightsForObject(const LightManager& manager, const VisibleNode& node,
                                   const ForwardLightsSettings& settings, MemoryBlock& lights, MemoryBlock& scratch);
+// The same with the renderer's layer as the caller read it.
+size_t FindForwardLightsForObject(const LightManager& manager, const VisibleNode& node, uint32_t layer,
+                                  const ForwardLightsSettings& settings, MemoryBlock& lights, MemoryBlock& scratch);
 // Appends one vertex-lit record; returns its offset.
 size_t FindVertexLightsForObject(const LightManager& manager, const VisibleNode& node, bool treatAsLightmapped,
                                  MemoryBlock& lights, MemoryBlock& scratch);

@@ -80,6 +80,10 @@ public:
     virtual void UpdateTransformInfo() = 0;
     virtual void BecameVisible() { m_IsVisibleInScene = true; }
     virtual void BecameInvisible() { m_IsVisibleInScene = false; }
+    // Asks for the memory that filing the render queues reads beyond this
+    // renderer's own fields (its game object's layer, its material slots),
+    // so that a loop over many renderers finds it there; nothing by default.
+    virtual void PrefetchQueueData() const {}
     virtual uint32_t GetLayer() const = 0;
     // Subtracted from the camera distance when the render loop sorts.
     virtual float GetSortingFudge() const { return 0.0f; }

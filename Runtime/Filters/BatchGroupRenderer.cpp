@@ -31,8 +31,18 @@ BatchedKind* FindBatchedKind(RendererType kind)
 void NullBatchGroupRenderer::RenderMultiple(const BatchInstance* instances, size_t count,
                                             const ChannelAssigns& channels)
 {
-    for (size_t i = 0; i < count; ++i)
-        RenderBatchInstance(instances[i], channels);
+    // The renderers of a group lie anywhere in memory: they are drawn in
+    // runs, each run's renderers asked for together first so that their
+    // misses overlap.
+    const size_t kRun = 32;
+    for (size_t first = 0; first < count; first += kRun)
+    {
+        const size_t last = first + kRun < count ? first + kRun : count;
+        for (size_t i = first; i < last; ++i)
+            __builtin_prefetch(instances[i].renderer);
+        for (size_t i = first; i < last; ++i)
+            RenderBatchInstance(instances[i], channels);
+    }
 }
 
 bool IsBatchedRendererKind(RendererType kind)

@@ -264,6 +264,18 @@ uint32_t Renderer::GetLayer() const
     return gameObject != nullptr ? gameObject->GetLayer() : 0;
 }
 
+void Renderer::PrefetchQueueData() const
+{
+    // The layer lies in the game object's first two lines.
+    const char* gameObject = reinterpret_cast<const char*>(GetGameObjectPtr());
+    __builtin_prefetch(gameObject);
+    __builtin_prefetch(gameObject + 64);
+    if (!m_Materials.empty())
+        __builtin_prefetch(m_Materials.data());
+    if (!m_SubsetIndices.empty())
+        __builtin_prefetch(m_SubsetIndices.data());
+}
+
 void Renderer::AddEvent(EventCallback callback, void* userData)
 {
     m_Events = GetEventManager().AddEvent(callback, userData, m_Events);

@@ -55,6 +55,7 @@ public:
     void BecameVisible() override;
     void BecameInvisible() override;
     uint32_t GetLayer() const override;
+    void PrefetchQueueData() const override;
     void UpdateTransformInfo() override;
     // Subclasses compute m_LocalAABB; nothing here.
     virtual void UpdateLocalAABB() {}

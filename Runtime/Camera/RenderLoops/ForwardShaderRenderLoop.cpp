@@ -73,12 +73,11 @@ bool HasRGBMLightmaps()
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()
-    : objects(kMemRenderer), passes(kMemRenderer), sortKeys(kMemRenderer), shadowedLights(kMemRenderer),
+    : objects(kMemRenderer), passes(kMemRenderer), draws(kMemRenderer), shadowedLights(kMemRenderer),
       collectorList(kMemRenderer), customNames(kMemRenderer)
 {
     objects.reserve(256);
     passes.reserve(256);
-    sortKeys.reserve(256);
     // Both blocks start with room for a frame of typical objects, so a
     // camera's first frame does not grow them.
     lightBlock.Append(kInitialBlockBytes / 2);
@@ -149,11 +148,11 @@ void GrowBounds(Vector3f& min, Vector3f& max, const AABB& box)
 // An object in the shadow range: drawn into the screen-space shadows, and
 // when it receives shadows its bounds grow the boxes the lights' maps cover.
 void CollectShadowReceiver(ForwardShaderRenderLoop& loop, const PreparationState& state, int index,
-                           const VisibleNode& node, const Prismoda::SubShader& subShader,
+                           const VisibleNode& node, bool receivesShadows, const Prismoda::SubShader& subShader,
                            const ObjectLightBlock& block, Light*& mainShadowLight)
 {
     loop.collectorList.push_back(index);
-    if (!node.renderer->GetReceiveShadows())
+    if (!receivesShadows)
         return;
     Light* main = block.mainLight;
     if (main != nullptr && main->GetShadowSettings().m_Type != 0 && mainShadowLight == nullptr)
@@ -188,13 +187,43 @@ void CollectShadowReceiver(ForwardShaderRenderLoop& loop, const PreparationState
     }
 }
 
+// Neighbouring objects mostly get the same lights: an object whose block
+// equals the last one kept, field for field, shares it, so the sorted passes
+// read a few blocks instead of one per object.
+struct KeptLightBlock
+{
+    int32_t offset = -1;
+};
+
+bool SameLightBlock(const ObjectLightBlock& a, const ObjectLightBlock& b)
+{
+    if (a.mainLight != b.mainLight || a.pixelLightCount != b.pixelLightCount ||
+        a.vertexLightCount != b.vertexLightCount || std::memcmp(&a.pixelFade, &b.pixelFade, sizeof(float)) != 0 ||
+        std::memcmp(&a.vertexFade, &b.vertexFade, sizeof(float)) != 0 || std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0)
+        return false;
+    return std::memcmp(a.GetLights(), b.GetLights(), sizeof(Light*) * size_t(a.pixelLightCount + a.vertexLightCount)) ==
+           0;
+}
+
+void ShareLightBlock(MemoryBlock& lightBlock, KeptLightBlock& kept, ForwardObjectRecord& object)
+{
+    const uint8_t* data = lightBlock.GetData();
+    const ObjectLightBlock& block = *reinterpret_cast<const ObjectLightBlock*>(data + object.lightBlockOffset);
+    if (kept.offset >= 0 && SameLightBlock(*reinterpret_cast<const ObjectLightBlock*>(data + kept.offset), block))
+    {
+        lightBlock.SetSize(size_t(object.lightBlockOffset));
+        object.lightBlockOffset = kept.offset;
+        return;
+    }
+    kept.offset = object.lightBlockOffset;
+}
+
 void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state, SubShaderChoice& lastChoice,
-                   int index, Light*& mainShadowLight)
+                   KeptLightBlock& keptBlock, int index, Light*& mainShadowLight)
 {
     const RenderObjectData& entry = (*loop.queue)[index];
     const VisibleNode& node = *entry.visibleNode;
-    BaseRenderer& renderer = *node.renderer;
-    const bool lightmapped = renderer.IsLightmappedForRendering();
+    const bool lightmapped = entry.lightmapIndex < 254;
     loop.objects.push_back(ForwardObjectRecord{node.inverseScale, node.lodFade, 0, -1});
     ForwardObjectRecord& object = loop.objects.back();
 
@@ -211,15 +240,19 @@ void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state,
     settings.noAddPasses = !vertexLit && !chosen.HasForwardAdd();
     object.lightBlockOffset = int32_t(loop.lightBlock.GetSize());
     if (state.lights != nullptr)
-        FindForwardLightsForObject(*state.lights, node, settings, loop.lightBlock, loop.scratchBlock);
+        FindForwardLightsForObject(*state.lights, node, entry.layer, settings, loop.lightBlock, loop.scratchBlock);
     else
         AppendEmptyLightBlock(loop.lightBlock, settings.ambient);
+    ShareLightBlock(loop.lightBlock, keptBlock, object);
     const ObjectLightBlock& block =
         *reinterpret_cast<const ObjectLightBlock*>(loop.lightBlock.GetData() + object.lightBlockOffset);
     const bool hasAdditiveLights = block.pixelLightCount != 0;
 
     if (state.shadowsOn && IsInShadowRange(loop.renderLoop->shadowCullData, node.worldAABB))
-        CollectShadowReceiver(loop, state, index, node, chosen, block, mainShadowLight);
+    {
+        object.receivesShadows = (entry.flags & kRenderObjectReceivesShadows) != 0;
+        CollectShadowReceiver(loop, state, index, node, object.receivesShadows, chosen, block, mainShadowLight);
+    }
 
     const int passCount = std::min(chosen.GetPassCount(), kPassIndexMask + 1);
     int suitable = 0;
@@ -245,85 +278,6 @@ void PrepareObject(ForwardShaderRenderLoop& loop, const PreparationState& state,
     }
 }
 
-// ---- Sort orders -------------------------------------------------------------------------------------
-// The sort reads one compact key per pass, filled once from the entry, so
-// comparisons touch neither entries, materials nor shaders. The keys order
-// exactly as the fields they pack: major holds the queue, the first-pass flag
-// and the lightmap index; batch the static batch index (descending) and the
-// material slot (compared only outside static batches); identity the shader
-// and material IDs.
-uint32_t Ascending(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
-
-int32_t InstanceIDOf(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
-
-ForwardSortKey MakeSortKey(const RenderObjectData& entry, const ForwardPassRecord& record)
-{
-    const uint64_t queue = uint16_t(int32_t(entry.queue) + 0x8000);
-    const uint64_t notFirst = (record.data & kForwardPassFirst) != 0 ? 0 : 1;
-    const uint64_t slot = entry.staticBatchIndex == 0 ? entry.materialIndex : 0;
-    ForwardSortKey key;
-    key.major = queue << 17 | notFirst << 16 | entry.lightmapIndex;
-    key.batch = uint64_t(~Ascending(entry.staticBatchIndex)) << 32 | slot;
-    key.identity = uint64_t(Ascending(InstanceIDOf(entry.shader))) << 32 | Ascending(InstanceIDOf(entry.material));
-    key.distance = entry.sortDistance;
-    key.passIndex = uint32_t(PassIndexOf(record.data));
-    key.record = record;
-    return key;
-}
-
-uint64_t QueueOfKey(const ForwardSortKey& key) { return key.major >> 17; }
-
-struct OpaqueOrder
-{
-    bool operator()(const ForwardSortKey& a, const ForwardSortKey& b) const
-    {
-        if (a.major != b.major)
-            return a.major < b.major;
-        if (a.batch != b.batch)
-            return a.batch < b.batch;
-        if (a.identity != b.identity)
-            return a.identity < b.identity;
-        if (a.passIndex != b.passIndex)
-            return a.passIndex < b.passIndex;
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
-        return a.record.objectIndex < b.record.objectIndex;
-    }
-};
-
-struct TransparentOrder
-{
-    bool operator()(const ForwardSortKey& a, const ForwardSortKey& b) const
-    {
-        if (QueueOfKey(a) != QueueOfKey(b))
-            return QueueOfKey(a) < QueueOfKey(b);
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.major != b.major)
-            return a.major < b.major;
-        if (a.batch != b.batch)
-            return a.batch < b.batch;
-        if (a.identity != b.identity)
-            return a.identity < b.identity;
-        if (a.passIndex != b.passIndex)
-            return a.passIndex < b.passIndex;
-        return a.record.objectIndex < b.record.objectIndex;
-    }
-};
-
-void SortPasses(ForwardShaderRenderLoop& loop, bool opaque)
-{
-    const RenderObjectData* entries = loop.queue->data();
-    loop.sortKeys.clear();
-    for (const ForwardPassRecord& record : loop.passes)
-        loop.sortKeys.push_back(MakeSortKey(entries[record.objectIndex], record));
-    if (opaque)
-        std::sort(loop.sortKeys.begin(), loop.sortKeys.end(), OpaqueOrder{});
-    else
-        std::sort(loop.sortKeys.begin(), loop.sortKeys.end(), TransparentOrder{});
-    for (size_t i = 0; i < loop.sortKeys.size(); ++i)
-        loop.passes[i] = loop.sortKeys[i].record;
-}
 } // namespace
 
 void DoForwardShaderRenderLoop(ForwardShaderRenderLoop& loop, RenderLoop& renderLoop,
@@ -357,10 +311,11 @@ void DoForwardShaderRenderLoop(ForwardShaderRenderLoop& loop, RenderLoop& render
 
     Light* mainShadowLight = nullptr;
     SubShaderChoice lastChoice;
+    KeptLightBlock keptBlock;
     for (int i = 0; i < int(queue.size()); ++i)
-        PrepareObject(loop, state, lastChoice, i, mainShadowLight);
+        PrepareObject(loop, state, lastChoice, keptBlock, i, mainShadowLight);
 
-    SortPasses(loop, opaque);
+    loop.sorter.Sort(queue.data(), loop.passes, opaque);
 
     RenderTexture* target = renderLoop.camera->GetCurrentTargetTexture();
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGB());
@@ -382,6 +337,10 @@ bool SameLights(const ObjectLightBlock* a, const ObjectLightBlock* b)
 {
     if (a == nullptr || b == nullptr)
         return false;
+    // Objects share equal blocks: a block matches itself unless a fade's
+    // difference from itself is not below the tolerance (not finite).
+    if (a == b)
+        return std::isfinite(a->pixelFade) && std::isfinite(a->vertexFade);
     if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount ||
         a->vertexLightCount != b->vertexLightCount)
         return false;
@@ -411,44 +370,47 @@ ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord
     return key;
 }
 
-// ---- Prefetching --------------------------------------------------------------------------------------
-// Sorted passes visit their objects in no order of memory, and in a large
-// scene each visit is a chain of cache misses: the queue entry, its visible
-// node, the renderer. Each link is asked for a few passes before it is read,
-// once the link before it has had time to arrive.
-const size_t kPrefetchEntryAhead = 12;
+// ---- Gathering ----------------------------------------------------------------------------------------
+// Sorted passes visit their entries in no order of memory, and in a large
+// scene each visit misses the caches and the address translation. Drawing a
+// pass does too much work for the processor to overlap those misses, so the
+// entries, their nodes' matrices and the object records are first copied in
+// sorted order by a loop that does nothing else (its misses overlap), each
+// asked for a few passes before it is read (the node once its entry is
+// there); drawing then reads its passes in order.
+const size_t kPrefetchEntryAhead = 16;
 const size_t kPrefetchNodeAhead = 8;
-const size_t kPrefetchRendererAhead = 4;
 
-// Inlined on purpose: a call to a function that only prefetches counts as a
-// call without effects and is dropped whole.
-__attribute__((always_inline)) inline void PrefetchPassObjects(const ForwardShaderRenderLoop& loop, size_t passNumber)
+void GatherDraws(ForwardShaderRenderLoop& loop)
 {
     const dynamic_array<ForwardPassRecord>& passes = loop.passes;
-    const RenderObjectDataContainer& queue = *loop.queue;
-    const size_t passCount = passes.size();
-    if (passNumber + kPrefetchEntryAhead < passCount)
+    const RenderObjectData* entries = loop.queue->data();
+    const ForwardObjectRecord* objects = loop.objects.data();
+    const size_t count = passes.size();
+    loop.draws.resize_uninitialized(count);
+    ForwardDraw* draws = loop.draws.data();
+    for (size_t k = 0; k < count; ++k)
     {
-        const uint32_t index = passes[passNumber + kPrefetchEntryAhead].objectIndex;
-        __builtin_prefetch(&queue[index]);
-        __builtin_prefetch(&loop.objects[index]);
-    }
-    if (passNumber + kPrefetchNodeAhead < passCount)
-    {
-        const uint32_t index = passes[passNumber + kPrefetchNodeAhead].objectIndex;
-        const char* node = reinterpret_cast<const char*>(queue[index].visibleNode);
-        __builtin_prefetch(node);
-        __builtin_prefetch(node + 64);
-        __builtin_prefetch(node + 128);
-        __builtin_prefetch(loop.lightBlock.GetData() + loop.objects[index].lightBlockOffset);
-    }
-    if (passNumber + kPrefetchRendererAhead < passCount)
-    {
-        const char* renderer = reinterpret_cast<const char*>(
-            queue[passes[passNumber + kPrefetchRendererAhead].objectIndex].visibleNode->renderer);
-        __builtin_prefetch(renderer);
-        __builtin_prefetch(renderer + 64);
-        __builtin_prefetch(renderer + 128);
+        if (k + kPrefetchEntryAhead < count)
+        {
+            const int32_t ahead = passes[k + kPrefetchEntryAhead].objectIndex;
+            const char* entry = reinterpret_cast<const char*>(entries + ahead);
+            __builtin_prefetch(entry);
+            __builtin_prefetch(entry + sizeof(RenderObjectData) - 1);
+            __builtin_prefetch(objects + ahead);
+        }
+        if (k + kPrefetchNodeAhead < count)
+        {
+            const char* node = reinterpret_cast<const char*>(entries[passes[k + kPrefetchNodeAhead].objectIndex].visibleNode);
+            __builtin_prefetch(node);
+            __builtin_prefetch(node + sizeof(Matrix4x4f) - 1);
+        }
+        const ForwardPassRecord record = passes[k];
+        const RenderObjectData& entry = entries[record.objectIndex];
+        draws[k].worldMatrix = entry.visibleNode->worldMatrix;
+        draws[k].entry = entry;
+        draws[k].object = objects[record.objectIndex];
+        draws[k].record = record;
     }
 }
 
@@ -555,13 +517,13 @@ void RenderForwardShadowMaps(ForwardShaderRenderLoop& loop, Light* mainShadowLig
     SetNoShadowKeywords();
 }
 
-void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& entry, const ObjectLightBlock& block,
+void DrawAdditivePass(ForwardShaderRenderLoop& loop, const ForwardDraw& draw, const ObjectLightBlock& block,
                       int pass, int subShader, const int scissor[4], bool scissorWasOn, bool receivesShadows,
                       const ForwardShadows& shadows)
 {
     RenderLoop& renderLoop = *loop.renderLoop;
     GfxDevice& device = GetGfxDevice();
-    const VisibleNode& node = *entry.visibleNode;
+    const RenderObjectData& entry = draw.entry;
     Light* const* lights = block.GetPixelLights();
     for (int k = 0; k < block.pixelLightCount; ++k)
     {
@@ -583,8 +545,8 @@ void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& ent
         const ChannelAssigns* channels = SetPassWithShader(*entry.material, pass, *entry.shader, subShader);
         if (channels != nullptr)
         {
-            SetupObjectMatrix(node.worldMatrix, node.transformType);
-            node.renderer->Render(entry.subsetIndex, *channels);
+            SetupObjectMatrix(draw.worldMatrix, entry.transformType);
+            entry.renderer->Render(entry.subsetIndex, *channels);
         }
         if (shadowed != nullptr)
             SetNoShadowKeywords();
@@ -616,31 +578,30 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     const Prismoda::IntShader* lastShader = nullptr;
     device.SetSRGBWrite(sRGBWrite);
 
-    const size_t passCount = passes.size();
+    GatherDraws(*this);
+    const size_t passCount = draws.size();
     for (size_t passNumber = 0; passNumber < passCount; ++passNumber)
     {
-        PrefetchPassObjects(*this, passNumber);
-        const ForwardPassRecord& record = passes[passNumber];
-        const RenderObjectData& entry = (*queue)[record.objectIndex];
-        const ForwardObjectRecord& object = objects[record.objectIndex];
+        const ForwardDraw& draw = draws[passNumber];
+        const ForwardPassRecord& record = draw.record;
+        const RenderObjectData& entry = draw.entry;
+        const ForwardObjectRecord& object = draw.object;
         const ObjectLightBlock& block =
             *reinterpret_cast<const ObjectLightBlock*>(lightBlock.GetData() + object.lightBlockOffset);
-        const VisibleNode& node = *entry.visibleNode;
-        BaseRenderer& renderer = *node.renderer;
         const int lightMode = LightModeOf(record.data);
         const int pass = PassIndexOf(record.data);
 
         submitter.DrawRenderablesBefore(entry, false);
 
-        const bool receivesShadows = anyShadows && renderer.GetReceiveShadows() &&
-                                     IsInShadowRange(loop.shadowCullData, node.worldAABB);
+        const bool receivesShadows = anyShadows && object.receivesShadows;
         const ForwardBatchKey key = MakeKey(entry, object, record.data, &block, receivesShadows);
         const bool staticBatched = entry.staticBatchIndex != 0;
         // A caster drawn into this frame's map may not share a batch (it is
         // drawn apart from its receivers).
         const bool startsBatch = (!staticBatched && (record.data & kForwardPassMulti) != 0) ||
                                  lightMode == Prismoda::kLightModeForwardAdd ||
-                                 (!staticBatched && shadows.mainMap != nullptr && renderer.GetCastShadows()) ||
+                                 (!staticBatched && shadows.mainMap != nullptr &&
+                                  (entry.flags & kRenderObjectCastsShadows) != 0) ||
                                  !KeysMatch(key, previous);
         submitter.ContinueOrStartBatch(!startsBatch, key, previous);
 
@@ -654,7 +615,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
 
         if (lightMode == Prismoda::kLightModeForwardAdd)
         {
-            DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
+            DrawAdditivePass(*this, draw, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
                              shadows);
             submitter.RestoreCustomProperties();
             continue;
@@ -695,7 +656,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             }
             }
         }
-        submitter.Add(entry, channels, custom);
+        submitter.Add(entry, draw.worldMatrix, channels, custom);
         if (lightMode == Prismoda::kLightModeForwardBase)
             SetNoShadowKeywords();
     }

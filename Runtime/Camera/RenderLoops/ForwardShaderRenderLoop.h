@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderLoops/ForwardPassOrder.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/GfxDevice/BatchRenderer/BatchRenderer.h"
 #include "Runtime/Math/Vector3.h"
@@ -25,26 +26,19 @@ struct ForwardObjectRecord
     float lodFade;
     int32_t lightBlockOffset;
     int32_t subShaderIndex;
+    // The renderer receives shadows and its bounds are in the shadow range
+    // (only looked at while shadows are on).
+    bool receivesShadows = false;
 };
 
-// data: bits 0-7 pass index, 8-15 light mode, bit 24 the object's first
-// suitable pass, bit 25 an object with more than one suitable pass.
-struct ForwardPassRecord
+// One pass as drawing reads it: its record with copies of its entry, its
+// node's world matrix and its object record, gathered in sorted order
+// before the draws.
+struct ForwardDraw
 {
-    int32_t objectIndex;
-    uint32_t data;
-};
-const uint32_t kForwardPassFirst = 1u << 24;
-const uint32_t kForwardPassMulti = 1u << 25;
-
-// A pass's sort order packed from its entry, with the pass it sorts.
-struct ForwardSortKey
-{
-    uint64_t major;
-    uint64_t batch;
-    uint64_t identity;
-    float distance;
-    uint32_t passIndex;
+    Matrix4x4f worldMatrix;
+    RenderObjectData entry;
+    ForwardObjectRecord object;
     ForwardPassRecord record;
 };
 
@@ -73,7 +67,8 @@ public:
     MemoryBlock lightBlock;
     MemoryBlock scratchBlock;
     dynamic_array<ForwardPassRecord> passes;
-    dynamic_array<ForwardSortKey> sortKeys;
+    ForwardPassSorter sorter;
+    dynamic_array<ForwardDraw> draws;
     dynamic_array<ForwardShadowedLight> shadowedLights;
     Vector3f receiverMin;
     Vector3f receiverMax;

@@ -273,7 +273,7 @@ void ForwardVertexRenderLoop::PerformRendering(bool sRGBWrite)
             submitter.IsFirstOfBatch()
                 ? submitter.SetupVertexLitPass(lightmaps, entry, key.common, block.count, block.GetLights())
                 : submitter.GetBatchChannels();
-        submitter.Add(entry, channels, custom);
+        submitter.Add(entry, entry.visibleNode->worldMatrix, channels, custom);
     }
 
     submitter.Flush();

@@ -10,18 +10,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 // ---- The shared key fields -----------------------------------------------------------------------
-Vector4f LightmapTilingOffsetOf(const RenderObjectData& entry)
-{
-    return entry.staticBatchIndex == 0 ? entry.visibleNode->renderer->GetLightmapTilingOffset()
-                                       : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-}
-
 BatchKeyCommon MakeBatchKeyCommon(const RenderObjectData& entry, const ForwardObjectRecord& object, int passIndex)
 {
-    const VisibleNode& node = *entry.visibleNode;
     BatchKeyCommon key;
-    key.rendererType = node.renderer->GetRendererType();
-    key.transformType = node.transformType;
+    key.rendererType = entry.rendererType;
+    key.transformType = entry.transformType;
     key.inverseScale = object.inverseScale;
     key.lodFade = object.lodFade;
     key.material = entry.material;
@@ -29,7 +22,7 @@ BatchKeyCommon MakeBatchKeyCommon(const RenderObjectData& entry, const ForwardOb
     key.subShaderIndex = object.subShaderIndex;
     key.passIndex = passIndex;
     key.lightmapIndex = entry.lightmapIndex;
-    key.lightmapTilingOffset = LightmapTilingOffsetOf(entry);
+    key.lightmapTilingOffset = entry.lightmapTilingOffset;
     return key;
 }
 
@@ -71,7 +64,8 @@ bool PassSubmitter::SetupObjectValues(const RenderSettings* renderSettings, cons
         renderSettings->SetupAmbient();
     SetupLODFade(GetGfxDevice(), object.lodFade, object.inverseScale);
     m_CustomTarget.Bind(*entry.material);
-    if (!ApplyCustomPropertiesForDraw(m_CustomNames, *entry.visibleNode->renderer, subShader, m_CustomTarget))
+    if ((entry.flags & kRenderObjectHasCustomProperties) == 0 ||
+        !ApplyCustomPropertiesForDraw(m_CustomNames, *entry.renderer, subShader, m_CustomTarget))
         return false;
     m_BatchRenderer.Flush();
     m_BatchCount = 0;
@@ -94,11 +88,12 @@ const ChannelAssigns* PassSubmitter::SetPass(const RenderObjectData& entry, cons
     return m_BatchChannels;
 }
 
-void PassSubmitter::Add(const RenderObjectData& entry, const ChannelAssigns* channels, bool customProperties)
+void PassSubmitter::Add(const RenderObjectData& entry, const Matrix4x4f& worldMatrix, const ChannelAssigns* channels,
+                        bool customProperties)
 {
-    const VisibleNode& node = *entry.visibleNode;
     if (channels != nullptr)
-        m_BatchRenderer.Add(node.renderer, entry.subsetIndex, channels, node.worldMatrix, node.transformType);
+        m_BatchRenderer.Add(entry.renderer, RendererType(entry.rendererType), entry.subsetIndex, channels,
+                            worldMatrix, entry.transformType);
     if (customProperties)
     {
         m_BatchRenderer.Flush();

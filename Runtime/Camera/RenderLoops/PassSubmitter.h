@@ -41,8 +41,6 @@ struct BatchKeyCommon
     Vector4f lightmapTilingOffset;
 };
 
-// A statically batched renderer's vertices carry their lightmap placement.
-Vector4f LightmapTilingOffsetOf(const RenderObjectData& entry);
 BatchKeyCommon MakeBatchKeyCommon(const RenderObjectData& entry, const ForwardObjectRecord& object, int passIndex);
 // Inverse scales within 0.000001, LOD fades within 0.0625, the tiling and
 // offset exactly equal, everything else the same.
@@ -98,7 +96,8 @@ public:
 
     // Adds the draw (none without channels); a renderer's own values stay in
     // the material only for its draw.
-    void Add(const RenderObjectData& entry, const ChannelAssigns* channels, bool customProperties);
+    void Add(const RenderObjectData& entry, const Matrix4x4f& worldMatrix, const ChannelAssigns* channels,
+             bool customProperties);
     // Puts back what the renderer's own values replaced.
     void RestoreCustomProperties() { m_CustomTarget.Restore(); }
 

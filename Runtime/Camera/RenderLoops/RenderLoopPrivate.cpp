@@ -107,12 +107,51 @@ const ResolvedSlot& ResolveSlot(ResolvedSlot (&table)[kResolvedSlotCount], PPtr<
 }
 } // namespace
 
+namespace
+{
+uint8_t RenderObjectFlagsOf(const BaseRenderer& renderer)
+{
+    return uint8_t((renderer.GetCastShadows() ? kRenderObjectCastsShadows : 0) |
+                   (renderer.GetReceiveShadows() ? kRenderObjectReceivesShadows : 0) |
+                   (renderer.GetCustomProperties() != nullptr ? kRenderObjectHasCustomProperties : 0));
+}
+
+// Visible nodes are read in order, their renderers all over memory. A
+// renderer's first read waits for its lines and their address translation;
+// issued one at a time between the work of filing, those waits add up. So
+// the nodes are filed in runs: a tight loop first asks for the renderer
+// components' lines of the whole run (a few around each renderer part), so
+// that their misses overlap; a second has each renderer ask for what it
+// reads elsewhere (its game object, its material slots), again overlapped;
+// then the run is filed.
+const size_t kQueueRun = 16;
+
+void PrefetchQueueRun(const VisibleNode* nodes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const char* renderer = reinterpret_cast<const char*>(nodes[i].renderer);
+        if (renderer == nullptr)
+            continue;
+        for (int offset = -64; offset <= 256; offset += 64)
+            __builtin_prefetch(renderer + offset);
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (const BaseRenderer* renderer = nodes[i].renderer)
+            renderer->PrefetchQueueData();
+}
+} // namespace
+
 void RenderLoop::BuildQueues(VisibleNodes& nodes)
 {
     const Matrix4x4f& m = worldToCameraMatrix;
     ResolvedSlot resolved[kResolvedSlotCount] = {};
-    for (VisibleNode& node : nodes)
+    const size_t nodeCount = nodes.size();
+    for (size_t n = 0; n < nodeCount; ++n)
     {
+        if (n % kQueueRun == 0)
+            PrefetchQueueRun(&nodes[n], std::min(kQueueRun, nodeCount - n));
+        VisibleNode& node = nodes[n];
         // A renderer scaled to zero.
         if (!std::isfinite(node.inverseScale) || node.renderer == nullptr)
             continue;
@@ -123,6 +162,10 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
         const float distance = useViewDepth ? viewZ : -Dot(offset, offset);
         const int count = renderer.GetMaterialCount();
         const int batch = renderer.GetStaticBatchIndex();
+        const Vector4f tilingOffset =
+            batch == 0 ? renderer.GetLightmapTilingOffset() : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+        const uint8_t flags = RenderObjectFlagsOf(renderer);
+        const uint32_t layer = renderer.GetLayer();
         for (int i = 0; i < count; ++i)
         {
             const ResolvedSlot& slot = ResolveSlot(resolved, renderer.GetMaterialPPtr(i));
@@ -130,17 +173,24 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
             if (material == nullptr)
                 continue;
             const int16_t queue = slot.queue;
-            const RenderObjectData entry{material,
-                                         queue,
-                                         uint16_t(renderer.GetSubsetIndex(i)),
-                                         uint16_t(i),
-                                         uint16_t(renderer.GetLightmapIndex()),
-                                         batch,
-                                         OrderableDistance(distance - renderer.GetSortingFudge()),
-                                         -viewZ,
-                                         &node,
-                                         slot.shader};
-            (queue <= kQueueOpaqueLast ? opaque : transparent).push_back(entry);
+            RenderObjectDataContainer& list = queue <= kQueueOpaqueLast ? opaque : transparent;
+            RenderObjectData& entry = list.push_back();
+            entry.lightmapTilingOffset = tilingOffset;
+            entry.material = material;
+            entry.shader = slot.shader;
+            entry.visibleNode = &node;
+            entry.renderer = &renderer;
+            entry.staticBatchIndex = batch;
+            entry.sortDistance = OrderableDistance(distance - renderer.GetSortingFudge());
+            entry.negatedViewDepth = -viewZ;
+            entry.transformType = node.transformType;
+            entry.queue = queue;
+            entry.subsetIndex = uint16_t(renderer.GetSubsetIndex(i));
+            entry.materialIndex = uint16_t(i);
+            entry.lightmapIndex = uint16_t(renderer.GetLightmapIndex());
+            entry.rendererType = uint8_t(renderer.GetRendererType());
+            entry.flags = flags;
+            entry.layer = layer;
         }
     }
 }

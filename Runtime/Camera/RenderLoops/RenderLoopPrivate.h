@@ -12,6 +12,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ForwardShaderRenderLoop;
@@ -19,20 +20,40 @@ class ForwardVertexRenderLoop;
 class Material;
 class Object;
 
-// One material slot of one visible renderer. The sort keys are copied in
-// so the loops sort without touching renderers.
+// One material slot of one visible renderer. The sort keys and everything
+// the loops read to draw it but the world matrix (in its node) are copied
+// in, from the node and the renderer, as the queues are filled: the loops
+// visit entries in sorted order, all over memory, and each visit then reads
+// this record and the matrix, and touches the renderer only to draw.
+enum RenderObjectFlags : uint8_t
+{
+    kRenderObjectCastsShadows = 1,
+    kRenderObjectReceivesShadows = 2,
+    kRenderObjectHasCustomProperties = 4,
+};
+
 struct RenderObjectData
 {
+    // The renderer's lightmap tiling and offset, (1, 1, 0, 0) when it is
+    // statically batched (its vertices carry their lightmap placement).
+    Vector4f lightmapTilingOffset;
     Material* material;
+    Object* shader;
+    VisibleNode* visibleNode;
+    BaseRenderer* renderer;
+    int32_t staticBatchIndex;
+    float sortDistance;
+    float negatedViewDepth;
+    // The node's.
+    int32_t transformType;
     int16_t queue;
     uint16_t subsetIndex;
     uint16_t materialIndex;
     uint16_t lightmapIndex;
-    int32_t staticBatchIndex;
-    float sortDistance;
-    float negatedViewDepth;
-    VisibleNode* visibleNode;
-    Object* shader;
+    uint8_t rendererType;
+    uint8_t flags;
+    // The renderer's layer, which light selection masks by.
+    uint32_t layer;
 };
 using RenderObjectDataContainer = dynamic_array<RenderObjectData>;
 

@@ -1,5 +1,6 @@
 // Sections: the record; skinning; the kernels (blending, scalar and SSE2
-// arithmetic, the family); the plain loops; matrices; normals.
+// arithmetic, the family, the wide family); the plain loops; matrices;
+// normals.
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
 
 #include <atomic>
@@ -13,6 +14,15 @@
 #define OVANA_SKINNING_SSE2 1
 #else
 #define OVANA_SKINNING_SSE2 0
+#endif
+
+// The wide kernels are built for AVX alone and chosen at run time, so the
+// program still runs on processors without it.
+#if OVANA_SKINNING_SSE2 && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define OVANA_SKINNING_AVX 1
+#else
+#define OVANA_SKINNING_AVX 0
 #endif
 
 // ---- The record -------------------------------------------------------------------------------
@@ -266,25 +276,69 @@ inline void Store3(std::uint8_t* out, __m128 v)
     _mm_store_ss(reinterpret_cast<float*>(out + 8), _mm_movehl_ps(v, v));
 }
 
-inline void StorePointVector(std::uint8_t* out, const VectorMatrix& M, const std::uint8_t* in)
+inline __m128 Point(const VectorMatrix& M, const std::uint8_t* in)
 {
-    Store3(out, _mm_add_ps(Direction(M, in), M.c3));
+    return _mm_add_ps(Direction(M, in), M.c3);
 }
 
-inline void StoreDirectionVector(std::uint8_t* out, const VectorMatrix& M, const std::uint8_t* in)
+// The tangent's direction with its own w (the binormal's sign) in the last lane.
+inline __m128 TangentVector(const VectorMatrix& M, const std::uint8_t* in)
 {
-    Store3(out, Direction(M, in));
+    const __m128 t = _mm_loadu_ps(reinterpret_cast<const float*>(in));
+    const __m128 direction = Direction(M, in);
+    return _mm_shuffle_ps(direction, _mm_unpackhi_ps(direction, t), _MM_SHUFFLE(3, 0, 1, 0));
 }
 
-inline void StoreTangentVector(std::uint8_t* out, const VectorMatrix& M, const std::uint8_t* in)
+// A position or normal as 16 bytes, whose last 4 fall on the next field or
+// vertex and are written again by its store; or, for the last field of the
+// last vertex, exactly 12.
+template <bool kExact>
+inline void Store3Or4(std::uint8_t* out, __m128 v)
 {
-    Store3(out, Direction(M, in));
-    std::memcpy(out + 12, in + 12, 4);
+    if (kExact)
+        Store3(out, v);
+    else
+        _mm_storeu_ps(reinterpret_cast<float*>(out), v);
+}
+
+// One vertex: every store but the last vertex's last 12-byte one overlaps
+// the next (a tangent ends the vertex with exactly its 16 bytes).
+template <int kChannels, bool kLast>
+inline void StoreVertexVector(std::uint8_t* to, const VectorMatrix& M, const std::uint8_t* in)
+{
+    Store3Or4<kLast && kChannels == 0>(to, Point(M, in));
+    if (kChannels >= 1)
+        Store3Or4<kLast && kChannels == 1>(to + 12, Direction(M, in + 12));
+    if (kChannels == 2)
+        _mm_storeu_ps(reinterpret_cast<float*>(to + 24), TangentVector(M, in + 24));
 }
 #endif
 
 // The family: one vertex per step of the fixed stride, reading its influence
-// entry once and writing exactly its width; nothing when begin reaches end.
+// entry once and writing exactly its vertices; nothing when begin reaches end.
+template <int kBones, int kChannels, bool kLast>
+inline void SkinOnePacked(const Matrix4x4f* pose, const std::uint8_t* in, const std::uint8_t* entry,
+                          std::uint8_t* to)
+{
+    __builtin_prefetch(in + kPrefetchAhead);
+    if (kBones == 4)
+        __builtin_prefetch(entry + kPrefetchAhead);
+    float w[4];
+    std::int32_t index[4];
+    ReadInfluence<kBones>(entry, w, index);
+#if OVANA_SKINNING_SSE2
+    const VectorMatrix M = BlendVector<kBones>(pose, w, index);
+    StoreVertexVector<kChannels, kLast>(to, M, in);
+#else
+    const ScalarMatrix M = BlendScalar<kBones>(pose, w, index);
+    StorePointScalar(to, M, in);
+    if (kChannels >= kSkinPosNormal)
+        StoreDirectionScalar(to + 12, M, in + 12);
+    if (kChannels == kSkinPosNormalTangent)
+        StoreTangentScalar(to + 24, M, in + 24);
+#endif
+}
+
 template <int kBones, int kChannels>
 void SkinPacked(const Matrix4x4f* pose, const void* begin, const void* end, const void* influences, void* out)
 {
@@ -293,31 +347,181 @@ void SkinPacked(const Matrix4x4f* pose, const void* begin, const void* end, cons
     const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
     const std::uint8_t* entry = static_cast<const std::uint8_t*>(influences);
     std::uint8_t* to = static_cast<std::uint8_t*>(out);
-    for (; in < stop; in += kStride, to += kStride, entry += kInfluenceSize[kBones])
+    if (in >= stop)
+        return;
+    for (; in + kStride < stop; in += kStride, to += kStride, entry += kInfluenceSize[kBones])
+        SkinOnePacked<kBones, kChannels, false>(pose, in, entry, to);
+    SkinOnePacked<kBones, kChannels, true>(pose, in, entry, to);
+}
+
+#if OVANA_SKINNING_AVX
+// The wide family: the same sums lane for lane, built for AVX. Each column
+// pair of a pose is one 256-bit read, so a blend takes half the products
+// and sums; the vertex arithmetic reads matrix columns and coordinates
+// straight from memory (VEX forms need no alignment).
+struct WideMatrix
+{
+    __m256 c01, c23;
+};
+
+template <int kBones>
+__attribute__((target("avx"))) inline WideMatrix BlendWidePairs(const Matrix4x4f* pose, const float* w,
+                                                                const std::int32_t* index)
+{
+    const float* first = pose[index[0]].m_Data;
+    WideMatrix M{_mm256_loadu_ps(first), _mm256_loadu_ps(first + 8)};
+    if (kBones > 1)
     {
-        __builtin_prefetch(in + kPrefetchAhead);
-        if (kBones == 4)
-            __builtin_prefetch(entry + kPrefetchAhead);
-        float w[4];
-        std::int32_t index[4];
-        ReadInfluence<kBones>(entry, w, index);
-#if OVANA_SKINNING_SSE2
-        const VectorMatrix M = BlendVector<kBones>(pose, w, index);
-        StorePointVector(to, M, in);
-        if (kChannels >= kSkinPosNormal)
-            StoreDirectionVector(to + 12, M, in + 12);
-        if (kChannels == kSkinPosNormalTangent)
-            StoreTangentVector(to + 24, M, in + 24);
-#else
-        const ScalarMatrix M = BlendScalar<kBones>(pose, w, index);
-        StorePointScalar(to, M, in);
-        if (kChannels >= kSkinPosNormal)
-            StoreDirectionScalar(to + 12, M, in + 12);
-        if (kChannels == kSkinPosNormalTangent)
-            StoreTangentScalar(to + 24, M, in + 24);
-#endif
+        const __m256 w0 = _mm256_set1_ps(w[0]);
+        M.c01 = _mm256_mul_ps(M.c01, w0);
+        M.c23 = _mm256_mul_ps(M.c23, w0);
+        for (int b = 1; b < kBones; ++b)
+        {
+            const float* next = pose[index[b]].m_Data;
+            const __m256 wb = _mm256_set1_ps(w[b]);
+            M.c01 = _mm256_add_ps(M.c01, _mm256_mul_ps(_mm256_loadu_ps(next), wb));
+            M.c23 = _mm256_add_ps(M.c23, _mm256_mul_ps(_mm256_loadu_ps(next + 8), wb));
+        }
+    }
+    return M;
+}
+
+template <int kBones>
+__attribute__((target("avx"))) inline VectorMatrix BlendWide(const Matrix4x4f* pose, const float* w,
+                                                             const std::int32_t* index)
+{
+    const WideMatrix M = BlendWidePairs<kBones>(pose, w, index);
+    return {_mm256_castps256_ps128(M.c01), _mm256_extractf128_ps(M.c01, 1), _mm256_castps256_ps128(M.c23),
+            _mm256_extractf128_ps(M.c23, 1)};
+}
+
+// A vertex's position and normal in the two halves of one 256-bit vector,
+// each column in both halves, so one splat, one product and one sum serve
+// both. The normal's half adds -0 where the position's adds the
+// translation: -0 + x is x for every x, -0 included, so each half gives the
+// bits of its own sums. The normal's half is read as 16 bytes, 4 past the
+// normal (the tangent, or the next vertex: not for a last vertex without
+// tangents), and stored so too, the next store writing them again.
+struct PairColumns
+{
+    __m256 c0, c1, c2, c3;
+};
+
+template <int kBones>
+__attribute__((target("avx"))) inline PairColumns PairColumnsOf(const Matrix4x4f* pose, const float* w,
+                                                                const std::int32_t* index)
+{
+    const __m256 minusZero = _mm256_set1_ps(-0.0f);
+    if (kBones == 1)
+    {
+        const float* m = pose[index[0]].m_Data;
+        return {_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m)),
+                _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 4)),
+                _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 8)),
+                _mm256_insertf128_ps(minusZero, _mm_loadu_ps(m + 12), 0)};
+    }
+    const WideMatrix M = BlendWidePairs<kBones>(pose, w, index);
+    return {_mm256_permute2f128_ps(M.c01, M.c01, 0x00), _mm256_permute2f128_ps(M.c01, M.c01, 0x11),
+            _mm256_permute2f128_ps(M.c23, M.c23, 0x00), _mm256_permute2f128_ps(M.c23, minusZero, 0x21)};
+}
+
+template <int kChannels>
+__attribute__((target("avx"))) inline void StorePointAndNormalWide(const PairColumns& M, const std::uint8_t* in,
+                                                                   std::uint8_t* to)
+{
+    const __m256 pn = _mm256_loadu2_m128(reinterpret_cast<const float*>(in + 12), reinterpret_cast<const float*>(in));
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(M.c0, _mm256_permute_ps(pn, 0x00)),
+                                                                 _mm256_mul_ps(M.c1, _mm256_permute_ps(pn, 0x55))),
+                                                   _mm256_mul_ps(M.c2, _mm256_permute_ps(pn, 0xAA))),
+                                     M.c3);
+    _mm_storeu_ps(reinterpret_cast<float*>(to), _mm256_castps256_ps128(sum));
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 12), _mm256_extractf128_ps(sum, 1));
+    if (kChannels == 2)
+    {
+        const VectorMatrix columns{_mm256_castps256_ps128(M.c0), _mm256_castps256_ps128(M.c1),
+                                   _mm256_castps256_ps128(M.c2), _mm256_castps256_ps128(M.c3)};
+        _mm_storeu_ps(reinterpret_cast<float*>(to + 24),
+                      _mm_blend_ps(Direction(columns, in + 24), _mm_loadu_ps(reinterpret_cast<const float*>(in + 24)), 8));
     }
 }
+
+// One bone: the pose's own columns, read where the arithmetic needs them.
+template <int kBones>
+__attribute__((target("avx"))) inline VectorMatrix PoseWide(const Matrix4x4f* pose, const float* w,
+                                                            const std::int32_t* index)
+{
+    if (kBones > 1)
+        return BlendWide<kBones>(pose, w, index);
+    const float* m = pose[index[0]].m_Data;
+    return {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
+}
+
+__attribute__((target("avx"))) inline __m128 TangentWide(const VectorMatrix& M, const std::uint8_t* in)
+{
+    return _mm_blend_ps(Direction(M, in), _mm_loadu_ps(reinterpret_cast<const float*>(in)), 8);
+}
+
+template <int kBones, int kChannels, bool kLast>
+__attribute__((target("avx"))) inline void SkinOneWide(const Matrix4x4f* pose, const std::uint8_t* in,
+                                                       const std::uint8_t* entry, std::uint8_t* to)
+{
+    float w[4];
+    std::int32_t index[4];
+    ReadInfluence<kBones>(entry, w, index);
+    // Normals share the position's arithmetic, but for the last vertex
+    // without tangents, whose normal ends the streams.
+    if (kChannels >= 1 && !(kLast && kChannels == 1))
+    {
+        StorePointAndNormalWide<kChannels>(PairColumnsOf<kBones>(pose, w, index), in, to);
+        return;
+    }
+    const VectorMatrix M = PoseWide<kBones>(pose, w, index);
+    Store3Or4<kLast && kChannels == 0>(to, Point(M, in));
+    if (kChannels >= 1)
+        Store3Or4<kLast && kChannels == 1>(to + 12, Direction(M, in + 12));
+    if (kChannels == 2)
+        _mm_storeu_ps(reinterpret_cast<float*>(to + 24), TangentWide(M, in + 24));
+}
+
+template <int kBones, int kChannels>
+__attribute__((target("avx"))) void SkinPackedWide(const Matrix4x4f* pose, const void* begin, const void* end,
+                                                   const void* influences, void* out)
+{
+    constexpr int kStride = kPackedStride[kChannels];
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(begin);
+    const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
+    const std::uint8_t* entry = static_cast<const std::uint8_t*>(influences);
+    std::uint8_t* to = static_cast<std::uint8_t*>(out);
+    constexpr int kEntry = kInfluenceSize[kBones];
+    if (in >= stop)
+        return;
+    // Four vertices a step with one prefetch of each stream: the loop's own
+    // instructions, not the arithmetic, bound a vertex.
+    for (; in + 4 * kStride < stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
+    {
+        __builtin_prefetch(in + kPrefetchAhead);
+        __builtin_prefetch(entry + kPrefetchAhead);
+        SkinOneWide<kBones, kChannels, false>(pose, in, entry, to);
+        SkinOneWide<kBones, kChannels, false>(pose, in + kStride, entry + kEntry, to + kStride);
+        SkinOneWide<kBones, kChannels, false>(pose, in + 2 * kStride, entry + 2 * kEntry, to + 2 * kStride);
+        SkinOneWide<kBones, kChannels, false>(pose, in + 3 * kStride, entry + 3 * kEntry, to + 3 * kStride);
+    }
+    for (; in + kStride < stop; in += kStride, to += kStride, entry += kEntry)
+        SkinOneWide<kBones, kChannels, false>(pose, in, entry, to);
+    SkinOneWide<kBones, kChannels, true>(pose, in, entry, to);
+}
+
+bool ProcessorHasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#else
+bool ProcessorHasAvx()
+{
+    return false;
+}
+#endif
 
 using SkinKernel = void (*)(const Matrix4x4f*, const void*, const void*, const void*, void*);
 } // namespace
@@ -343,6 +547,11 @@ bool HasVectorSkinningKernels()
     return OVANA_SKINNING_SSE2 != 0;
 }
 
+bool HasWideSkinningKernels()
+{
+    return ProcessorHasAvx();
+}
+
 namespace
 {
 // By bones per vertex (1, 2, 4 at 0, 1, 2) and channels.
@@ -354,6 +563,16 @@ const SkinKernel kSkinKernels[3][3] = {
     {static_cast<SkinKernel>(&SkinVertices4BonesPos), static_cast<SkinKernel>(&SkinVertices4BonesPosNormal),
      static_cast<SkinKernel>(&SkinVertices4BonesPosNormalTangent)},
 };
+
+#if OVANA_SKINNING_AVX
+const SkinKernel kWideSkinKernels[3][3] = {
+    {&SkinPackedWide<1, kSkinPos>, &SkinPackedWide<1, kSkinPosNormal>, &SkinPackedWide<1, kSkinPosNormalTangent>},
+    {&SkinPackedWide<2, kSkinPos>, &SkinPackedWide<2, kSkinPosNormal>, &SkinPackedWide<2, kSkinPosNormalTangent>},
+    {&SkinPackedWide<4, kSkinPos>, &SkinPackedWide<4, kSkinPosNormal>, &SkinPackedWide<4, kSkinPosNormalTangent>},
+};
+#else
+const SkinKernel (&kWideSkinKernels)[3][3] = kSkinKernels;
+#endif
 
 int BonesRow(int bonesPerVertex)
 {
@@ -385,6 +604,11 @@ bool IsPackedLayout(const SkinMeshInfo& info, int channels)
 
 bool SkinMeshWithKernels(const SkinMeshInfo& info)
 {
+    return SkinMeshWithKernels(info, kSkinWideKernels);
+}
+
+bool SkinMeshWithKernels(const SkinMeshInfo& info, SkinKernelFamily family)
+{
     if (info.skinTangents && !info.skinNormals)
         return false;
     const int row = BonesRow(info.bonesPerVertex);
@@ -402,7 +626,9 @@ bool SkinMeshWithKernels(const SkinMeshInfo& info)
     const long sourceBytes = long(info.vertexCount - 1) * info.inStride;
     for (long offset = 0; offset < (sourceBytes < 512 ? sourceBytes : 512); offset += 32)
         __builtin_prefetch(in + info.inStride + offset);
-    kSkinKernels[row][channels](info.cachedPose, in, in + long(info.vertexCount) * info.inStride, info.compactSkin,
+    const SkinKernel(&table)[3][3] =
+        family == kSkinWideKernels && ProcessorHasAvx() ? kWideSkinKernels : kSkinKernels;
+    table[row][channels](info.cachedPose, in, in + long(info.vertexCount) * info.inStride, info.compactSkin,
                                 info.outVertices);
     return true;
 }

@@ -4,11 +4,11 @@
 // blended bone matrices, the composition of the skin matrices, and smooth
 // normal recalculation.
 //
-// Skinning first offers a record to the vector kernels, which handle the
-// packed float layouts (stride 12, 24 or 40) with a fixed order of
-// operations, and falls back to the plain loops, which take every stride and
-// offset from the record and compute the same sums in the same order, so both
-// give the same bits.
+// Skinning first offers a record to the vector kernels (AVX where the
+// processor has it, else SSE2), which handle the packed float layouts
+// (stride 12, 24 or 40) with a fixed order of operations, and falls back to
+// the plain loops, which take every stride and offset from the record and
+// compute the same sums in the same order, so both give the same bits.
 //
 // Sections: the record; skinning; the kernels; the plain loops; matrices;
 // normals.
@@ -62,6 +62,17 @@ unsigned SkinMeshJob(void* info);
 bool SkinMeshWithKernels(const SkinMeshInfo& info);
 void SkinMeshGeneric(const SkinMeshInfo& info);
 
+// The kernel families: vector (SSE2 where the build has it, the scalar twins
+// otherwise) and wide (AVX where the processor has it, the vector ones
+// otherwise: what SkinMeshWithKernels uses). Every family computes each
+// value with the plain loops' sums in their order, so all give the same bits.
+enum SkinKernelFamily
+{
+    kSkinVectorKernels = 0,
+    kSkinWideKernels = 1,
+};
+bool SkinMeshWithKernels(const SkinMeshInfo& info, SkinKernelFamily family);
+
 // ---- The kernels ------------------------------------------------------------------------------
 // Each (pose, source begin, source end, influences, destination) with the
 // stride fixed per kernel: 12 for Pos, 24 for PosNormal, 40 for
@@ -89,6 +100,8 @@ void SkinVertices4BonesPosNormalTangent(const Matrix4x4f* pose, const void* begi
 // Whether the kernels above use vector instructions on this build (else they
 // are their scalar twins).
 bool HasVectorSkinningKernels();
+// Whether the wide kernels are built and this processor runs them.
+bool HasWideSkinningKernels();
 
 // ---- The plain loops --------------------------------------------------------------------------
 void SkinVertices1BonePos(const SkinMeshInfo& info);

@@ -8,7 +8,13 @@ BatchRenderer::BatchRenderer() : m_BatchInstances(kMemDynamicArray) { m_BatchIns
 void BatchRenderer::Add(BaseRenderer* renderer, int subsetIndex, const ChannelAssigns* channels,
                         const Matrix4x4f& xform, int xformType)
 {
-    const std::uint8_t type = std::uint8_t(renderer->GetRendererType());
+    Add(renderer, renderer->GetRendererType(), subsetIndex, channels, xform, xformType);
+}
+
+void BatchRenderer::Add(BaseRenderer* renderer, RendererType rendererType, int subsetIndex,
+                        const ChannelAssigns* channels, const Matrix4x4f& xform, int xformType)
+{
+    const std::uint8_t type = std::uint8_t(rendererType);
     if (channels != m_ActivePass || type != m_ActiveType)
     {
         Flush();

@@ -36,6 +36,10 @@ public:
     // The channels stay alive until the group is flushed (the pass's assignment).
     void Add(BaseRenderer* renderer, int subsetIndex, const ChannelAssigns* channels, const Matrix4x4f& xform,
              int xformType);
+    // The same with the renderer's type as the caller copied it, so that a
+    // renderer joining a group is not read until the group is drawn.
+    void Add(BaseRenderer* renderer, RendererType type, int subsetIndex, const ChannelAssigns* channels,
+             const Matrix4x4f& xform, int xformType);
     // Draws and empties the pending group.
     void Flush();
 

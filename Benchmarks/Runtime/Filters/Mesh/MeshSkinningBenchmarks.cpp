@@ -2,7 +2,8 @@
 // - 4-bone skinning with normals and tangents of 10^5 vertices as the device's
 //   job group on the workers, against memcpy of the same bytes (source,
 //   influences, destination), by the wall clock (target: at most 1.5);
-// - each of the nine kernels per vertex on one thread against memcpy of its bytes;
+// - each of the nine kernels per vertex on one thread against memcpy of its
+//   bytes, in both kernel families (SSE2, and AVX where the processor has it);
 // - the job group on 1, 2 and 4 workers against 1 worker (wall clock);
 // - heap allocation calls inside the jobs ("allocations", must be 0).
 #include <benchmark/benchmark.h>
@@ -124,15 +125,19 @@ void BM_SkinFourBonesNormalsTangentsOnWorkers(benchmark::State& state)
 }
 BENCHMARK(BM_SkinFourBonesNormalsTangentsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arguments: bones row (1, 2, 4 bones) and channels (Pos, PosNormal, PosNormalTangent).
+// Arguments: bones row (1, 2, 4 bones), channels (Pos, PosNormal,
+// PosNormalTangent) and kernel family (0 vector, 1 wide: what skinning uses;
+// "wide" says whether this processor runs the wide kernels).
 void BM_SkinKernelPerVertex(benchmark::State& state)
 {
     SkinData data(int(state.range(0)), int(state.range(1)));
     const SkinMeshInfo record = data.Record(0, kVertices, false);
+    const SkinKernelFamily family = state.range(2) == 0 ? kSkinVectorKernels : kSkinWideKernels;
+    state.counters["wide"] = family == kSkinWideKernels && HasWideSkinningKernels() ? 1 : 0;
     benchmark_support::CompareWithReference(
         state,
         [&] {
-            SkinMesh(record);
+            SkinMeshWithKernels(record, family);
             benchmark::DoNotOptimize(data.destination.data());
         },
         [&] {
@@ -142,7 +147,7 @@ void BM_SkinKernelPerVertex(benchmark::State& state)
         },
         double(kVertices));
 }
-BENCHMARK(BM_SkinKernelPerVertex)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinKernelPerVertex)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The job group on 1, 2 and 4 workers against 1 worker, by the wall clock.
 // The waiting thread runs jobs too, so N workers are N + 1 threads; the group

@@ -273,6 +273,35 @@ TEST_F(RenderLoopTest, TwoPixelLightsDrawTheBaseThenTheAdditivePassTwiceTheLastW
     quality.pixelLightCount = savedPixelLights;
 }
 
+// The light's culling mask is held against each renderer's layer as its
+// game object has it when the queues are filled.
+TEST_F(RenderLoopTest, APixelLightSkipsRenderersOnLayersItsMaskLeavesOut)
+{
+    QualitySetting& quality = Quality();
+    const int savedPixelLights = quality.pixelLightCount;
+    quality.pixelLightCount = 1;
+    GameObject& lightObject = CreateGameObject("p", "Light", nullptr);
+    Light& light = *static_cast<Light*>(FindComponentOfClass(lightObject, Light::kClassID));
+    GetTransform(lightObject)->SetPosition(Vector3f(0, 1, 5));
+    light.SetType(kLightPoint);
+    light.SetRange(10.0f);
+    light.SetRenderMode(1);
+    light.SetCullingMask(~(1u << 4));
+    light.Precalc();
+    Material& material = MakeMaterial(Shader("Lit", "", kBaseAdd), "m");
+    DrawRecorder& lit = MakeRenderer("lit", Vector3f(0, 0, 5), {&material});
+    DrawRecorder& masked = MakeRenderer("masked", Vector3f(0, 0, 5.5f), {&material});
+    masked.GetGameObject().SetLayer(4);
+    VisibleNodes nodes;
+    nodes.push_back(NodeOf(lit));
+    nodes.push_back(NodeOf(masked));
+    // Base passes first, then the additive ones.
+    EXPECT_EQ(Draws(Draw(nodes)), (std::vector<std::string>{"draw lit", "draw masked", "draw lit"}));
+    masked.GetGameObject().SetLayer(0);
+    EXPECT_EQ(Draws(Draw(nodes)), (std::vector<std::string>{"draw lit", "draw masked", "draw lit", "draw masked"}));
+    quality.pixelLightCount = savedPixelLights;
+}
+
 TEST_F(RenderLoopTest, ShadersWithoutForwardPassesDrawTheirVertexPassByLightmapAndRGBM)
 {
     const char passes[] = "Pass { Tags { \"LightMode\" = \"Vertex\" } } Pass { Tags { \"LightMode\" = \"VertexLM\" } } "

@@ -182,38 +182,51 @@ Matrix4x4f RotationZ(float sine)
 }
 } // namespace
 
+// Both kernel families (the wide one is the vector one on a processor
+// without AVX), at counts that end the wide kernels' four-vertex steps at
+// each remainder, against the plain loops.
 TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
 {
-    for (int bones : {1, 2, 4})
-        for (int channels : {kPos, kPosNormal, kPosNormalTangent})
-        {
-            SkinCase c;
-            c.bones = bones;
-            c.channels = channels;
-            c.vertexCount = 37;
-            c.boneCount = 5;
-            c.FillRandom(unsigned(bones * 10 + channels));
-            SkinMeshInfo record = c.Record();
-            ASSERT_TRUE(SkinMeshWithKernels(record));
-            const std::vector<std::uint8_t> byKernels = c.destination;
-            record = c.Record();
-            SkinMeshGeneric(record);
-            EXPECT_EQ(byKernels, c.destination) << bones << " bones, channels " << channels;
-            EXPECT_TRUE(c.UntouchedOutside(0, c.source.size()));
-        }
+    for (SkinKernelFamily family : {kSkinVectorKernels, kSkinWideKernels})
+        for (int vertexCount : {37, 4, 5, 6, 7})
+            for (int bones : {1, 2, 4})
+                for (int channels : {kPos, kPosNormal, kPosNormalTangent})
+                {
+                    SkinCase c;
+                    c.bones = bones;
+                    c.channels = channels;
+                    c.vertexCount = vertexCount;
+                    c.boneCount = 5;
+                    c.FillRandom(unsigned(bones * 10 + channels + vertexCount * 100));
+                    // Directions of -0s, whose sums keep or lose the sign by the
+                    // poses' signs: a path that adds +0 to a direction shows.
+                    for (int v = 0; v < vertexCount && channels != kPos; v += 3)
+                        SetPoint(c, v, 12, -0.0f, -0.0f, -0.0f);
+                    SkinMeshInfo record = c.Record();
+                    ASSERT_TRUE(SkinMeshWithKernels(record, family));
+                    const std::vector<std::uint8_t> byKernels = c.destination;
+                    record = c.Record();
+                    SkinMeshGeneric(record);
+                    EXPECT_EQ(byKernels, c.destination) << "family " << family << ", " << bones << " bones, channels "
+                                                        << channels << ", " << vertexCount << " vertices";
+                    EXPECT_TRUE(c.UntouchedOutside(0, c.source.size()));
+                }
 }
 
 TEST(SkinMesh, OneVertexWritesExactlyItsWidth)
 {
     for (int channels : {kPos, kPosNormal, kPosNormalTangent})
-        for (bool kernels : {true, false})
+        for (int path : {0, 1, 2})
         {
             SkinCase c;
             c.channels = channels;
             c.FillRandom(7);
             const SkinMeshInfo record = c.Record();
-            kernels ? (void)SkinMeshWithKernels(record) : SkinMeshGeneric(record);
-            EXPECT_TRUE(c.UntouchedOutside(0, std::size_t(c.stride()))) << c.stride();
+            if (path == 2)
+                SkinMeshGeneric(record);
+            else
+                (void)SkinMeshWithKernels(record, path == 0 ? kSkinVectorKernels : kSkinWideKernels);
+            EXPECT_TRUE(c.UntouchedOutside(0, std::size_t(c.stride()))) << c.stride() << " path " << path;
             std::size_t written = 0;
             for (int i = 0; i < c.stride(); ++i)
                 written += c.Out()[i] != SkinCase::kFill;
