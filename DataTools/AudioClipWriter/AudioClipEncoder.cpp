@@ -103,6 +103,31 @@ std::vector<uint8_t> EncodeClip(ClipEncoding encoding, const std::vector<float>&
     return file.bytes;
 }
 
+std::vector<uint8_t> PCMWavHeader(int bits, int channels, int sampleRate, uint32_t dataBytes)
+{
+    const uint32_t bytesPerFrame = uint32_t(channels) * uint32_t(bits / 8);
+    std::vector<uint8_t> out;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(uint8_t(value >> (8 * i)));
+    };
+    auto tag = [&](const char* text) { out.insert(out.end(), text, text + 4); };
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(uint32_t(channels), 2);
+    put(uint32_t(sampleRate), 4);
+    put(uint32_t(sampleRate) * bytesPerFrame, 4);
+    put(bytesPerFrame, 2);
+    put(uint32_t(bits), 2);
+    tag("data");
+    put(dataBytes, 4);
+    return out;
+}
+
 // ---- The module ----------------------------------------------------------------------------------
 std::vector<uint8_t> WriteSineModule()
 {

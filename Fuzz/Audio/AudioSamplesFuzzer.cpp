@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DataTools/AudioClipWriter/AudioClipEncoder.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/AudioKitOutput.h"
@@ -114,25 +115,7 @@ std::vector<uint8_t> WavBytes(int bits, int channels, uint32_t frames, Reader& i
 {
     const uint32_t bytesPerSample = uint32_t(bits / 8);
     const uint32_t dataBytes = frames * uint32_t(channels) * bytesPerSample;
-    std::vector<uint8_t> out;
-    auto put = [&](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(uint8_t(value >> (8 * i)));
-    };
-    auto tag = [&](const char* text) { out.insert(out.end(), text, text + 4); };
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(uint32_t(channels), 2);
-    put(44100, 4);
-    put(44100 * uint32_t(channels) * bytesPerSample, 4);
-    put(uint32_t(channels) * bytesPerSample, 2);
-    put(uint32_t(bits), 2);
-    tag("data");
-    put(dataBytes, 4);
+    std::vector<uint8_t> out = PCMWavHeader(bits, channels, 44100, dataBytes);
     for (uint32_t i = 0; i < dataBytes; ++i)
         out.push_back(uint8_t(in.Byte()));
     return out;

@@ -21,25 +21,11 @@ std::vector<uint8_t> WavBytes(int bits, int channels, const std::vector<int32_t>
 {
     const uint32_t bytesPerSample = uint32_t(bits / 8);
     const uint32_t dataBytes = uint32_t(values.size()) * bytesPerSample;
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out = PCMWavHeader(bits, channels, 44100, dataBytes);
     auto put = [&](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
             out.push_back(uint8_t(value >> (8 * i)));
     };
-    auto tag = [&](const char* text) { out.insert(out.end(), text, text + 4); };
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(uint32_t(channels), 2);
-    put(44100, 4);
-    put(44100 * uint32_t(channels) * bytesPerSample, 4);
-    put(uint32_t(channels) * bytesPerSample, 2);
-    put(uint32_t(bits), 2);
-    tag("data");
-    put(dataBytes, 4);
     for (int32_t value : values)
         put(bits == 8 ? uint32_t(value + 128) : uint32_t(value), int(bytesPerSample));
     return out;
