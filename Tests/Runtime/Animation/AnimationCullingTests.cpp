@@ -10,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "AnimationRuntimeFixture.h"
-#include "Runtime/Animation/AnimationManager.h"
+#include "AnimationManagerSlots.h"
 #include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Camera/OvanaScene.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
@@ -29,26 +27,18 @@ protected:
     {
         AnimationRuntimeTest::SetUp();
         gNow = 0.0;
-        InstallFunctionClock(&ReadClock);
-        time = static_cast<TimeManager*>(
-            CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        time->Reset();
-        time->ResetTime();
-        SetManagerPtrInContext(kTimeManager, time);
-        manager = static_cast<AnimationManager*>(
-            CreateObjectFromClassID(AnimationManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        SetManagerPtrInContext(kAnimationManager, manager);
+        slots.Install(&ReadClock);
+        time = slots.time;
+        manager = slots.manager;
     }
     void TearDown() override
     {
         if (body != nullptr && Object::IDToPointer(bodyID) == body)
             DestroyObjectChecked(body);
         AnimationRuntimeTest::TearDown();
-        SetManagerPtrInContext(kAnimationManager, nullptr);
-        SetManagerPtrInContext(kTimeManager, nullptr);
+        slots.Clear();
         DestroyEngineObject(manager);
         DestroyEngineObject(time);
-        InstallFunctionClock(nullptr);
         if (madeScene)
             DestroyScene();
     }
@@ -119,6 +109,7 @@ protected:
         scene.EndCameraRender();
     }
 
+    AnimationManagerSlots slots;
     TimeManager* time = nullptr;
     AnimationManager* manager = nullptr;
     bool madeScene = false;

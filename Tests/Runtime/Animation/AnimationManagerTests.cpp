@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationTestEnvironment.h"
-#include "Runtime/Animation/AnimationManager.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Tests/TestSupport/FunctionClock.h"
+#include "AnimationManagerSlots.h"
 
 namespace
 {
@@ -22,15 +20,9 @@ protected:
     {
         AnimationFixture::SetUp();
         gNow = 0.0;
-        InstallFunctionClock(&ReadClock);
-        time = static_cast<TimeManager*>(
-            CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        time->Reset();
-        time->ResetTime();
-        SetManagerPtrInContext(kTimeManager, time);
-        manager = static_cast<AnimationManager*>(
-            CreateObjectFromClassID(AnimationManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-        SetManagerPtrInContext(kAnimationManager, manager);
+        slots.Install(&ReadClock);
+        time = slots.time;
+        manager = slots.manager;
         root = &MakeTransform("Root");
         body = &MakeTransform("Body", root);
         holder = &AddComponent<FieldHolder>(*body);
@@ -38,9 +30,7 @@ protected:
     void TearDown() override
     {
         AnimationFixture::TearDown();
-        SetManagerPtrInContext(kAnimationManager, nullptr);
-        SetManagerPtrInContext(kTimeManager, nullptr);
-        InstallFunctionClock(nullptr);
+        slots.Clear();
     }
     // A looping clip driving the body's field from 0 to 1 over a second.
     Animation& Looping()
@@ -73,6 +63,7 @@ protected:
         return steps;
     }
 
+    AnimationManagerSlots slots;
     TimeManager* time = nullptr;
     AnimationManager* manager = nullptr;
     Transform* root = nullptr;
