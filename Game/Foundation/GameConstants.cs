@@ -17,6 +17,9 @@ public static class GameConstants
         public const string SpawnGrid = "SpawnGrid";
         // The level's points table, beside the score listener.
         public const string Scoring = "Scoring";
+        // The interface: the manager's object (the scene's "Interface" root) and every element's.
+        public const string InterfaceManager = "InterfaceManager";
+        public const string InterfaceElement = "InterfaceElement";
     }
 
     public static class Layers
@@ -28,8 +31,13 @@ public static class GameConstants
     {
         // The persistent object that runs coroutines for code that is no behaviour.
         public const string CoroutineRunner = "Coroutine Runner";
-        // The root of a scene's interface: the text tables' loader.
+        // The root of a scene's interface: the text tables' loader and the interface manager.
         public const string Interface = "Interface";
+        // An interface element's object: this name while its id is the default
+        // one, else the prefix, the id and the suffix.
+        public const string DefaultElement = "Interface Element";
+        public const string ElementPrefix = "Element (";
+        public const string ElementSuffix = ")";
     }
 
     // Names of messages sent by name.
@@ -37,6 +45,8 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+        // What the interface manager sends each of its listeners after a relayout.
+        public const string LayoutChanged = "OnLayoutChanged";
     }
 
     // Names of coroutines started and stopped by name.
@@ -91,6 +101,17 @@ public static class GameConstants
     {
     }
 
+    // The ids of the interface elements the scenes hold, by which screens and
+    // the HUD ask the interface manager for rectangles, cells and styles.
+    public static class Elements
+    {
+        // A new element's id, until the scene names it.
+        public const string Default = "unnamed";
+        // The mute button: the rectangle a press hits and the one it is drawn in.
+        public const string MuteButton = "muteButton";
+        public const string MuteButtonHitArea = "muteButtonHitArea";
+    }
+
     // The properties a scrolling material carries, as the game's scrolling shader names them.
     public static class Properties
     {
@@ -135,5 +156,18 @@ public static class GameConstants
         public const string KeyValueDataFailed = "Key-value data: the document could not be read: ";
         // Composite: {0} the resource path.
         public const string KeyValueFileMissing = "Key-value data: there is no text asset at '{0}'";
+
+        // The interface manager. A tagged object without an element: its name,
+        // then this. An id that is not registered, and an id taken twice at
+        // wake-up: the first text, the id, the second.
+        public const string NotAnElement = " is tagged as an interface element but has no InterfaceElement; skipped";
+        public const string UnknownElement = "InterfaceManager: no element has the id '";
+        public const string UnknownElementEnd = "'";
+        public const string DuplicateElement = "InterfaceManager: the id '";
+        public const string DuplicateElementEnd = "' is taken by two elements; the first keeps it";
+        public const string EditorInstanceWhilePlaying =
+            "InterfaceManager: the editor instance is for edit mode only, not while the game plays";
+        public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
+                                               "' carries an InterfaceManager";
     }
 }
