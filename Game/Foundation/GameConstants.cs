@@ -107,6 +107,8 @@ public static class GameConstants
     {
         // A new element's id, until the scene names it.
         public const string Default = "unnamed";
+        // The title screen's caption, drawn in the skin's style of this name.
+        public const string Title = "title";
         // The mute button: the rectangle a press hits and the one it is drawn in.
         public const string MuteButton = "muteButton";
         public const string MuteButtonHitArea = "muteButtonHitArea";

@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/DemoMaterials.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
@@ -199,6 +200,8 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     }
     Shader* diffuse = AddDefaultResources(build);
     const GameSharedAssets assets = AddGameSharedAssets(context, kSharedAssets, diffuse);
+    // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
+    AddGameLook(context, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

@@ -5,6 +5,7 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -156,6 +157,7 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
     const std::string name = context.Constant("Objects.Interface");
     GameObject* root = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
     AddGameBehaviour(context, file, root, "Localization");
+    AddGameInterface(context, file, root);
     return root;
 }
 

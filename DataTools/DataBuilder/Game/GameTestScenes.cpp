@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -181,6 +182,11 @@ const GameTestScene kGameTestScenes[] = {
     {"localization", &BuildLocalization},
     {"localization-without-language", &BuildLocalizationWithoutLanguage},
     {"waypoint-paths", &BuildWaypointPaths},
+    // The interface's elements and manager.
+    {"interface-elements", &BuildInterfaceElements},
+    {"interface-duplicate-id", &BuildInterfaceDuplicateId},
+    {"interface-rotation", &BuildInterfaceRotation},
+    {"interface-edit-mode", &BuildInterfaceEditMode},
 };
 } // namespace
 
