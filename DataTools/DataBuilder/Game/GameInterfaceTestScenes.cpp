@@ -55,7 +55,8 @@ void AddInterfaceProbe(GameBuildContext& context, const std::string& file, const
 
 // ---- The scenes --------------------------------------------------------------------------------------
 // The game's interface root, and under it: elements to round, a parent with
-// a child, one to hover, a grid of 4 x 3 cells with column and row styles,
+// a child, one to hover, a grid of 4 x 3 cells with column lines of its own
+// and column and row styles,
 // style kinds 8, -1 and 5, a kind-7 id the skin lacks, an id taken twice
 // (both with destroyDuplicate), one stored as laid out for 480 x 320
 // and one that stores no last screen size; and a tagged object without an element.
@@ -75,10 +76,13 @@ GameObject* BuildInterfaceElements(GameBuildContext& context, const std::string&
         {FieldVector("color", {0.0f, 1.0f, 0.0f, 0.5f}), FieldInt("fontSize", 30)}};
     AddTestElement(context, file, root, "cells", Rectf(400.0f, 40.0f, 400.0f, 120.0f),
             {FieldInt("grid.columns", 4), FieldInt("grid.rows", 3), FieldVector("grid.cellSpacing", {4.0f, 4.0f}),
+             // Moved by hand: as many as the columns need, so validating keeps them.
+             FieldFloatList("grid.columnLines", {0.0f, 0.25f, 0.5f, 0.625f, 1.0f}),
              FieldRecordList("grid.columnStyles", columnStyles), FieldRecordList("grid.rowStyles", rowStyles)});
     AddTestElement(context, file, root, "kind8", Rectf(40.0f, 420.0f, 120.0f, 60.0f), {FieldInt("styleKind", 8)});
     AddTestElement(context, file, root, "kindMinus1", Rectf(200.0f, 420.0f, 120.0f, 60.0f), {FieldInt("styleKind", -1)});
-    AddTestElement(context, file, root, "kind5", Rectf(520.0f, 420.0f, 120.0f, 60.0f), {FieldInt("styleKind", 5)});
+    AddTestElement(context, file, root, "kind5", Rectf(520.0f, 420.0f, 120.0f, 60.0f),
+                   {FieldInt("styleKind", 5), FieldContent("content", "Box", kPivotHandleTexture)});
     AddTestElement(context, file, root, "unstyled", Rectf(680.0f, 420.0f, 120.0f, 60.0f), {FieldInt("styleKind", 7)});
     // Whichever the engine lists second loses its object.
     for (float x : {600.0f, 700.0f})

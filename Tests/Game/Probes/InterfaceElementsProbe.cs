@@ -105,6 +105,8 @@ public class InterfaceElementsProbe : MonoBehaviour
         Probe.Log("GetStyle(rounding) is the empty style", InterfaceManager.GetStyle("rounding") == GUIStyle.none);
         GUIStyle box = InterfaceManager.GetStyle("kind5");
         Probe.Log("GetStyle(kind5)", box.name + " over " + box.normal.background.name);
+        GUIContent content = InterfaceManager.GetContent("kind5");
+        Probe.Log("GetContent(kind5)", content.text + " with " + content.image.name);
     }
 
     void LogDepthOrder()
