@@ -55,11 +55,33 @@ public class InterfaceElementsProbe : MonoBehaviour
         {
             Probe.Log("EditorInstance while playing", e.GetType().Name + ": " + e.Message);
         }
+        rounding.Id = "renamed";
+        Probe.Log("object of an element renamed", rounding.gameObject.name);
+        rounding.Id = GameConstants.Elements.Default;
+        Probe.Log("object of an element of the default id", rounding.gameObject.name);
+        rounding.Id = "rounding";
+        LogRegister();
         LogCells();
         LogStyles();
         LogDepthOrder();
         // A second manager while the first is alive removes its own object.
         new GameObject(SecondManager).AddComponent<InterfaceManager>();
+    }
+
+    // Elements made after the wake-up join through Register; a taken id leaves the registry.
+    void LogRegister()
+    {
+        InterfaceManager manager =
+            GameObject.FindWithTag(GameConstants.Tags.InterfaceManager).GetComponent<InterfaceManager>();
+        InterfaceElement late = new GameObject("Late").AddComponent<InterfaceElement>();
+        late.id = "late";
+        Probe.Log("Contains(late) before Register", InterfaceManager.Contains("late"));
+        manager.Register(late);
+        Probe.Log("Contains(late) after Register", InterfaceManager.Contains("late"));
+        InterfaceElement taken = new GameObject("Taken").AddComponent<InterfaceElement>();
+        taken.id = "late";
+        manager.Register(taken);
+        Probe.Log("Register of a taken id keeps the first", InterfaceManager.GetElement("late") == late);
     }
 
     void LogCells()
@@ -141,6 +163,25 @@ public class InterfaceElementsProbe : MonoBehaviour
         Probe.Log("hover scale in frame " + Time.frameCount, hover.hoverScale);
     }
 
+    bool labelChecked;
+
+    // The outlined text changes its style only while it draws; a content
+    // smaller than the rectangle fits it unchanged.
+    void CheckLabelAndFit()
+    {
+        GUIStyle style = InterfaceManager.GetStyle(GameConstants.Elements.Title);
+        Color color = style.normal.textColor;
+        Vector2 offset = style.contentOffset;
+        InterfaceManager.DrawElementText(GameConstants.Elements.Title, "Title", Color.black, new Vector2(2f, 2f));
+        Probe.Log("the title style after an outlined text is as before",
+                  style.normal.textColor.Equals(color) && style.contentOffset == offset && style.normal.background == null);
+        Probe.Log("GetFittedRect(cells) of a short text",
+                  Format(InterfaceManager.GetFittedRect("cells", style, new GUIContent("x"))));
+        Rect grown = InterfaceManager.GetFittedRect("rounding", style, new GUIContent("A much longer text"));
+        Probe.Log("GetFittedRect(rounding) of a long text grows", grown.width > 2f && grown.height > 1f);
+        labelChecked = true;
+    }
+
     void OnGUI()
     {
         Matrix4x4 saved = GUI.matrix;
@@ -148,6 +189,8 @@ public class InterfaceElementsProbe : MonoBehaviour
         GUI.matrix = saved;
         if (Event.current.type != EventType.Repaint)
             return;
+        if (!labelChecked)
+            CheckLabelAndFit();
         InterfaceManager.DrawElementBox("kind8");
         InterfaceManager.DrawElementBox("kindMinus1");
         InterfaceManager.DrawElementBox("kind5");
