@@ -186,7 +186,8 @@ namespace GameTests.Interface
                 }
                 int length = HubLists.Length(Events[e].name);
                 if (length != model[e].Count + 1)
-                    Assert.Fail(where + ": the list holds " + length + " entries, the model " + model[e].Count + " and the built-in handler");
+                    Assert.Fail(where + ": the list holds " + length + " entries, the model " + model[e].Count +
+                                " and the built-in handler");
                 longest = Math.Max(longest, model[e].Count);
             }
 
