@@ -44,8 +44,8 @@ namespace GameTests.Interface
 
         static string Describe(HitInfo hit)
         {
-            return (int)hit.unitType + (hit.credited ? "c" : "") + (hit.grabbed ? "g" : "") + (hit.byWeapon ? "w" : "") +
-                   hit.position.x;
+            return (int)hit.unitType + (hit.credited ? "c" : "") + (hit.grabbed ? "g" : "") +
+                   (hit.byWeapon ? "w" : "") + hit.position.x;
         }
 
         // One event's operations: subscribe and unsubscribe a listener's
