@@ -39,18 +39,20 @@ public class CubicTimingCurve
         dy = p0y;
     }
 
-    public float SampleX(float t) { return ax * t * t * t + bx * t * t + cx * t + dx; }
+    // The polynomials are summed in double and rounded once: summed in
+    // float, a curve whose y ends at 1 can answer 1.0000001 just below x = 1.
+    public float SampleX(float t) { return (float)(((ax * (double)t + bx) * t + cx) * t + dx); }
 
-    public float SampleY(float t) { return ay * t * t * t + by * t * t + cy * t + dy; }
+    public float SampleY(float t) { return (float)(((ay * (double)t + by) * t + cy) * t + dy); }
 
-    public float GetInverseSlopeX(float t) { return 1f / (3f * ax * t * t + 2f * bx * t + cx); }
+    public float GetInverseSlopeX(float t) { return (float)(1.0 / ((3.0 * ax * t + 2.0 * bx) * t + cx)); }
 
     // Five steps with no early exit: they reach the root to single precision
     // for x in 0..1 and the presets. The first guess is x clamped to 0..1
     // (x itself is not clamped): from a guess of x, a finite x far outside
-    // (beyond about 1e13) overflows x(t) and its slope to infinities whose
-    // difference is NaN, where the end of the range is the answer. Inside
-    // 0..1 the guess is x either way.
+    // overflows x(t) to an infinity while its inverse slope rounds to 0,
+    // and their product is NaN where the end of the range is the answer.
+    // Inside 0..1 the guess is x either way.
     public float Evaluate(float x)
     {
         float t = Mathf.Clamp01(x);
