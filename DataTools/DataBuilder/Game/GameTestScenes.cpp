@@ -190,6 +190,9 @@ GameObject* BuildEventHub(GameBuildContext& context, const std::string& file, co
                          AddPlacedObject(after.build, kPlayableLevelFile, "Event Raiser", GamePlacement()),
                          "HubRaiserProbe");
     });
+    return camera;
+}
+
 // ---- The timers, the time-scale requests and the game utilities ----------------------------------
 // A probe of timers on both clocks and their waits, across a level load.
 GameObject* BuildTimers(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
