@@ -17,11 +17,15 @@ public static class GameConstants
         public const string SpawnGrid = "SpawnGrid";
         // The level's points table, beside the score listener.
         public const string Scoring = "Scoring";
+        // The giant's object: its mover, speed blender and aiming (a built-in tag).
+        public const string Player = "Player";
     }
 
     public static class Layers
     {
         public const string Ground = "Ground";
+        // What the giant can strike, grab or pick up.
+        public const string Units = "Units";
     }
 
     public static class Objects
@@ -30,6 +34,8 @@ public static class GameConstants
         public const string CoroutineRunner = "Coroutine Runner";
         // The root of a scene's interface: the text tables' loader.
         public const string Interface = "Interface";
+        // The target selector's stand-in target when nothing is under the pointer.
+        public const string FallbackTarget = "Fallback Target";
     }
 
     // Names of messages sent by name.
@@ -42,6 +48,8 @@ public static class GameConstants
     // Names of coroutines started and stopped by name.
     public static class Coroutines
     {
+        // An attack target's collider back on after its cooldown.
+        public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that

@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -181,6 +182,16 @@ const GameTestScene kGameTestScenes[] = {
     {"localization", &BuildLocalization},
     {"localization-without-language", &BuildLocalizationWithoutLanguage},
     {"waypoint-paths", &BuildWaypointPaths},
+    // The giant's speed, mover, steering and aiming.
+    {"speed-blending", &BuildSpeedBlending},
+    {"giant-mover", &BuildGiantMover},
+    {"giant-steering", &BuildGiantSteering},
+    {"sample-path", &BuildSamplePath},
+    {"aiming", &BuildAiming},
+    {"giant-level", &BuildGiantLevel},
+    {"giant-without-grid", &BuildGiantWithoutGrid},
+    {"giant-without-camera", &BuildGiantWithoutCamera},
+    {"segment-short-path", &BuildSegmentOnShortPath},
 };
 } // namespace
 
