@@ -3,9 +3,9 @@ using OvanaEngine;
 
 // The giant's aiming and target picking under a fixed camera, the pointer
 // moved by scripted touches: one line a frame after both behaviours have
-// updated, "probe aim FRAME TOUCHES CURRENT AIMPOINT GROUNDPOINT SIDE", and
-// the cases the probe starts itself: the fallback moved to the aim point,
-// the input gate shut and opened, and a target's cooldown.
+// updated, "probe aim FRAME TOUCHES CURRENT AIMPOINT GROUNDPOINT SIDE
+// GATE", and the cases the probe starts itself: the fallback moved to the
+// aim point, the input gate shut and opened, and a target's cooldown.
 public class AimProbe : MonoBehaviour
 {
     TargetSelector selector;
