@@ -34,6 +34,8 @@ public static class GameConstants
         public const string CoroutineRunner = "Coroutine Runner";
         // The root of a scene's interface: the text tables' loader.
         public const string Interface = "Interface";
+        // The scene object of the time-scale requests' arbiter.
+        public const string TimeScaleManager = "Time Scale Manager";
         // The target selector's stand-in target when nothing is under the pointer.
         public const string FallbackTarget = "Fallback Target";
     }
