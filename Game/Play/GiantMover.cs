@@ -117,7 +117,9 @@ public class GiantMover : MonoBehaviour
         return true;
     }
 
-    // A benchmark run leaves the state as it is and walks the last path again.
+    // A benchmark run leaves the state as it is and walks the last path
+    // again (the frame-rate counter's end of the run belongs here once the
+    // diagnostics overlay exists).
     void EndChain()
     {
         if (DebugTimeKeys.benchmarkMode)

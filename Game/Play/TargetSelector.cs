@@ -85,4 +85,15 @@ public class TargetSelector : MonoBehaviour
     }
 
     public AttackTarget Current { get { return current; } }
+
+    // The editor's view: the aim point's circle, green with no target and
+    // red with one, and a line to the target.
+    void OnDrawGizmos()
+    {
+        Color color = current == null ? Color.green : Color.red;
+        GizmoLines.setColor(color);
+        GizmoDraw.DrawCircle(aimPoint, GizmoRadius, GizmoSegments);
+        if (current != null)
+            GizmoLines.draw(CachedTransform.position, current.GetTransform().position, color);
+    }
 }
