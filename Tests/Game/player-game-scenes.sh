@@ -456,6 +456,7 @@ grep -aq "at GiantMover.Start ()" <<<"$output" || fail "without a camera: no fai
 expect "probe frame 10 reached, fraction=0.225" "without a camera the giant walks on"
 refused_scene segment-short-path \
   "the level segment 'Short Segment' is refused: its path 'Short Path' is 0.000499992 long, shorter than 0.001"
+refused_scene segment-chain-loop "the level segment 'Loop Segment A' is refused: its chain comes back to 'Loop Segment A'"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game test scenes"

@@ -211,3 +211,16 @@ GameObject* BuildSegmentOnShortPath(GameBuildContext& context, const std::string
     AddLevelSegments(context, file, {{"Short Segment", "Short Path"}});
     return camera;
 }
+
+GameObject* BuildSegmentChainLoop(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    AddRoot(context, file, "Chain Loop Root");
+    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 0.0f, -5.0f)));
+    AddStraightPath(context, file, "Loop Line", 0.0f, 20.0f);
+    AddLevelSegments(context, file, {{"Loop Segment A", "Loop Line"}, {"Loop Segment B", "Loop Line"}});
+    GameObject* last = static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, "Loop Segment B"));
+    for (int i = 0; last != nullptr && i < last->GetComponentCount(); ++i)
+        if (MonoBehaviour* segment = DynamicCast<MonoBehaviour>(&last->GetComponentAtIndex(i)))
+            context.fields.Add(segment, FieldReference("next", "Loop Segment A", "LevelSegment"));
+    return camera;
+}

@@ -25,3 +25,6 @@ GameObject* BuildGiantWithoutCamera(GameBuildContext& context, const std::string
 // A segment on a path shorter than the mover can walk: the build is refused.
 GameObject* BuildSegmentOnShortPath(GameBuildContext& context, const std::string& file,
                                     const GameSharedAssets& assets);
+// Two segments each the other's next, a chain the mover would walk for ever: refused.
+GameObject* BuildSegmentChainLoop(GameBuildContext& context, const std::string& file,
+                                  const GameSharedAssets& assets);

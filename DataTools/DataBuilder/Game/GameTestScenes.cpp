@@ -192,6 +192,7 @@ const GameTestScene kGameTestScenes[] = {
     {"giant-without-grid", &BuildGiantWithoutGrid},
     {"giant-without-camera", &BuildGiantWithoutCamera},
     {"segment-short-path", &BuildSegmentOnShortPath},
+    {"segment-chain-loop", &BuildSegmentChainLoop},
 };
 } // namespace
 
