@@ -24,14 +24,14 @@ public struct Timer
     public Timer(float duration, bool useRealTime)
     {
         this.useRealTime = useRealTime;
-        startTime = useRealTime ? GameClock.realTime() : GameClock.gameTime();
+        startTime = useRealTime ? GameClock.RealTime() : GameClock.GameTime();
         this.duration = duration;
         extension = 0f;
     }
 
     public float CurrentTime
     {
-        get { return useRealTime ? GameClock.realTime() : GameClock.gameTime(); }
+        get { return useRealTime ? GameClock.RealTime() : GameClock.GameTime(); }
     }
 
     // Keeps growing after the end.
@@ -55,7 +55,11 @@ public struct Timer
             float span = duration + extension;
             if (span == 0f)
                 return 1f;
-            return Mathf.Clamp01(Elapsed / span);
+            // Mathf.Clamp01, written out: progress is read many times a frame.
+            float progress = ((useRealTime ? GameClock.RealTime() : GameClock.GameTime()) - startTime) / span;
+            if (progress < 0f)
+                return 0f;
+            return progress > 1f ? 1f : progress;
         }
     }
 

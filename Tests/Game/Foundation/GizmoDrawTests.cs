@@ -132,6 +132,16 @@ namespace GameTests.Foundation
         }
 
         [Test]
+        public void TheColourSeamReachesTheEngineWhenRestored()
+        {
+            GizmoLines.Restore();
+            Assert.Throws<MissingMethodException>(() => GizmoLines.getColor());
+            Assert.Throws<MissingMethodException>(() => GizmoLines.setColor(Color.red));
+            Assert.Throws<MissingMethodException>(
+                () => GizmoDraw.DrawGradientLine(Vector3.zero, Vector3.one, Color.red, Color.blue, 2, new Vector3[0]));
+        }
+
+        [Test]
         public void TheSweepTurnsItsPointsInPlace()
         {
             // A quarter turn about y, written out: +z goes to +x.

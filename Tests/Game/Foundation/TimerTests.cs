@@ -24,6 +24,18 @@ namespace GameTests.Foundation
         }
 
         [Test]
+        public void WithTheEnginesClocksBackATimerAsksTheEngine()
+        {
+            // The engine's clocks are read directly while they are installed:
+            // on plain mono, where they do not exist, that raises.
+            GameClock.Restore();
+            Assert.Throws<System.MissingMethodException>(() => new Timer(1f));
+            Assert.Throws<System.MissingMethodException>(() => new Timer(1f, true));
+            clock = new FakeClock(7f, 3f);
+            Assert.AreEqual(3f, new Timer(1f, true).startTime);
+        }
+
+        [Test]
         public void ADurationOfZeroIsFinishedAtOnce()
         {
             Timer timer = new Timer(0f);
