@@ -44,8 +44,8 @@ namespace GameTests.Interface
 
         static string Describe(HitInfo hit)
         {
-            return (int)hit.unitType + (hit.credited ? "c" : "") + (hit.grabbed ? "g" : "") + (hit.byWeapon ? "w" : "") +
-                   hit.position.x;
+            return (int)hit.unitType + (hit.credited ? "c" : "") + (hit.grabbed ? "g" : "") +
+                   (hit.byWeapon ? "w" : "") + hit.position.x;
         }
 
         // One event's operations: subscribe and unsubscribe a listener's
@@ -186,7 +186,8 @@ namespace GameTests.Interface
                 }
                 int length = HubLists.Length(Events[e].name);
                 if (length != model[e].Count + 1)
-                    Assert.Fail(where + ": the list holds " + length + " entries, the model " + model[e].Count + " and the built-in handler");
+                    Assert.Fail(where + ": the list holds " + length + " entries, the model " + model[e].Count +
+                                " and the built-in handler");
                 longest = Math.Max(longest, model[e].Count);
             }
 
