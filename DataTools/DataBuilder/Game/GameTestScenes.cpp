@@ -198,6 +198,9 @@ GameObject* BuildFoundationUtilities(GameBuildContext& context, const std::strin
     AddGameBehaviour(context, file, cases, "GizmoCases");
     AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Tracker Probe", GamePlacement()),
                      "TrackerProbe");
+    return camera;
+}
+
 // The event hub across a level load: three level-0 listeners (one kept by
 // DontDestroyOnLoad, one that unsubscribes when destroyed, one that never
 // does) and, added to the playable level of this build only, a level-1
