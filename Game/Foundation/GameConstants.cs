@@ -17,11 +17,15 @@ public static class GameConstants
         public const string SpawnGrid = "SpawnGrid";
         // The level's points table, beside the score listener.
         public const string Scoring = "Scoring";
+        // The giant's object: its mover, speed blender and aiming (a built-in tag).
+        public const string Player = "Player";
     }
 
     public static class Layers
     {
         public const string Ground = "Ground";
+        // What the giant can strike, grab or pick up.
+        public const string Units = "Units";
     }
 
     public static class Objects
@@ -32,6 +36,8 @@ public static class GameConstants
         public const string Interface = "Interface";
         // The scene object of the time-scale requests' arbiter.
         public const string TimeScaleManager = "Time Scale Manager";
+        // The target selector's stand-in target when nothing is under the pointer.
+        public const string FallbackTarget = "Fallback Target";
     }
 
     // Names of messages sent by name.
@@ -44,6 +50,8 @@ public static class GameConstants
     // Names of coroutines started and stopped by name.
     public static class Coroutines
     {
+        // An attack target's collider back on after its cooldown.
+        public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that
