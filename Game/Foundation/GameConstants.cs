@@ -17,6 +17,8 @@ public static class GameConstants
         public const string SpawnGrid = "SpawnGrid";
         // The level's points table, beside the score listener.
         public const string Scoring = "Scoring";
+        // The giant's object: its mover, speed blender and aiming (a built-in tag).
+        public const string Player = "Player";
         // The interface: the manager's object (the scene's "Interface" root) and every element's.
         public const string InterfaceManager = "InterfaceManager";
         public const string InterfaceElement = "InterfaceElement";
@@ -25,6 +27,8 @@ public static class GameConstants
     public static class Layers
     {
         public const string Ground = "Ground";
+        // What the giant can strike, grab or pick up.
+        public const string Units = "Units";
     }
 
     public static class Objects
@@ -33,6 +37,10 @@ public static class GameConstants
         public const string CoroutineRunner = "Coroutine Runner";
         // The root of a scene's interface: the text tables' loader and the interface manager.
         public const string Interface = "Interface";
+        // The scene object of the time-scale requests' arbiter.
+        public const string TimeScaleManager = "Time Scale Manager";
+        // The target selector's stand-in target when nothing is under the pointer.
+        public const string FallbackTarget = "Fallback Target";
         // An interface element's object: this name while its id is the default
         // one, else the prefix, the id and the suffix.
         public const string DefaultElement = "Interface Element";
@@ -52,6 +60,8 @@ public static class GameConstants
     // Names of coroutines started and stopped by name.
     public static class Coroutines
     {
+        // An attack target's collider back on after its cooldown.
+        public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that

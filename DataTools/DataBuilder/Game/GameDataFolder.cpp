@@ -10,6 +10,7 @@
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
+#include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
@@ -213,6 +214,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     for (const auto& step : context.afterFields)
         step(context);
     CheckGameSpawnGrids(context);
+    CheckGameLevelSegments(context);
     return context.error.empty();
 }
 } // namespace
