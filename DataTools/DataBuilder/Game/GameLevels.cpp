@@ -5,8 +5,10 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
+#include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -173,7 +175,11 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
                       At(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
     AddInterfaceRoot(context, file);
-    return camera != nullptr ? &camera->GetGameObject() : nullptr;
+    // The title's sound: the listener on its camera and its music.
+    GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    AddGameListener(build, file, eye);
+    AddGameMusicCue(context, file, "Title Music", kTitleMusicAsset);
+    return eye;
 }
 
 // ---- The playable level ----------------------------------------------------------------------------------
@@ -183,8 +189,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     Transform* root = nullptr;
     AddDemoGameObject(build, file, "Level Scene Root", root, FirstLevelPathID(file));
     AddRenderSettings(build, file, ColorRGBAf(0.3f, 0.32f, 0.35f, 1.0f));
-    AddGameCamera(build, file, "Main Camera", At(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)),
-                  context.Tag("Tags.Camera"), ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
+    Camera* camera = AddGameCamera(build, file, "Main Camera", At(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)),
+                                   context.Tag("Tags.Camera"), ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
     AddGameSun(build, file, At(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f), 0.8f);
     GameObject* ground = AddGameMeshObject(build, file, "Ground", assets.plane, assets.ground,
@@ -205,4 +211,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
     AddLevelSpawnGrid(context, file, {"Path 1"});
     AddLevelScoring(context, file);
+    // The level's sound: the listener on its camera, its music, and the windmill that creaks once a turn.
+    AddGameListener(build, file, camera != nullptr ? &camera->GetGameObject() : nullptr);
+    AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
+    AddWindmill(context, file, assets);
 }

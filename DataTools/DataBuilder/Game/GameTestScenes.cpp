@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -181,6 +182,13 @@ const GameTestScene kGameTestScenes[] = {
     {"localization", &BuildLocalization},
     {"localization-without-language", &BuildLocalizationWithoutLanguage},
     {"waypoint-paths", &BuildWaypointPaths},
+    // The sound players, the music manager and the animation library.
+    {"audio-players", &BuildAudioPlayers},
+    {"random-sound-players", &BuildRandomSoundPlayers},
+    {"audio-fade", &BuildAudioFade},
+    {"audio-failures", &BuildAudioFailures},
+    {"music-manager", &BuildMusicManager},
+    {"animation-library", &BuildAnimationLibrary},
 };
 } // namespace
 
