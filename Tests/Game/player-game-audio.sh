@@ -103,6 +103,7 @@ chance 0 at a draw of 0 plays=True|chance 0 plays at a draw of exactly 0
 cycling order=1 2 3 1|the cycling relay fires its players in order and wraps
 start range before=9|the start range as authored
 start range stored=2|the start range is clamped to the 2 s clip and stored
+sources on the start range player's own object=0|the clip seeked is the player's, whose source is on another object
 start range at the engine's draw=2|the stored range stays
 source time in [0, 2]=True|the engine's draw starts the source within the clip
 ROWS

@@ -107,8 +107,17 @@ GameObject* BuildRandomSoundPlayers(GameBuildContext& context, const std::string
     AddRandomPlayer(context, file, "Rapid A", "TestClipB", {FieldBool("allowRapidRepeats", true)});
     AddRandomPlayer(context, file, "Rapid B", "TestClipB", {FieldBool("allowRapidRepeats", true)});
     AddRandomPlayer(context, file, "Chance Player", "TestClipC", {FieldFloat("chance", 0.0f), FieldBool("playOnStart", false)});
-    AddRandomPlayer(context, file, "Start Range Player", "TestTwoPart",
-                    {FieldFloat("randomStartRange", 9.0f), FieldBool("playOnStart", false)});
+    // A random start range past the clip's length, on a player whose voice is a child: its own object has no source.
+    GameObject* ranged = AddTestObject(context, file, "Start Range Player");
+    GameObject* rangedVoice = AddTestObject(context, file, "Start Range Voice");
+    if (ranged != nullptr && rangedVoice != nullptr)
+        MakeGameChild(*ranged, *rangedVoice);
+    AddGameBehaviour(context, file, rangedVoice, "AudioPlayer");
+    MonoBehaviour* rangedPlayer = AddGameBehaviour(context, file, ranged, "RandomSoundPlayer");
+    for (GameFieldRow row : {FieldReference("player", "Start Range Voice", "AudioPlayer"),
+                             FieldReferenceList("assets", {{"TestTwoPart", "AudioAsset"}}),
+                             FieldFloat("randomStartRange", 9.0f), FieldBool("playOnStart", false)})
+        context.fields.Add(rangedPlayer, row);
     // Three random players on one object, each with a voice of its own below it, and the relay that cycles them.
     GameObject* cycler = AddTestObject(context, file, "Cycler");
     const char* const voices[] = {"Cycle Voice 1", "Cycle Voice 2", "Cycle Voice 3"};

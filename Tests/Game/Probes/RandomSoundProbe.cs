@@ -108,6 +108,7 @@ public class RandomSoundProbe : MonoBehaviour
         ranged.Play();
         GameRandom.value = engine;
         Probe.Log("start range stored", ranged.randomStartRange);
+        Probe.Log("sources on the start range player's own object", ranged.gameObject.GetComponents<AudioSource>().Length);
     }
 
     void StartRangeAtEngineDraw()
