@@ -7,7 +7,8 @@
 # after its clip; random sound players started in one frame with and
 # without rapid repeats, a chance of 0, the cycling relay's order, a random
 # start past the clip's length (the capture plays only the clip's last half
-# second); a fade at time scale 0; the music manager's requests in real
+# second); every relay and trigger, a periodic trigger every half second, a
+# targeted player with no armed giant; a fade at time scale 0; the music manager's requests in real
 # seconds and one manager after a level load; the animation libraries'
 # events once a pass, colliding trigger texts, speeds, lengths, a late clip,
 # a copy, an exclusive mixing list; and failures of an unset asset and a
@@ -120,6 +121,32 @@ if [ -n "$at" ]; then
 else
   fail "no start time of the random start"
 fi
+
+# ---- The relays and triggers ----
+scene relays --test-scene sound-relays
+run relays --frames 125 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "sound-relays: exit $status"
+no_exception "sound-relays"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+SoundRelayA plays=True|SoundRelayA's message plays its object's random sound player
+SoundRelayB plays=True|SoundRelayB's message
+SoundRelayC plays=True|SoundRelayC's message
+ReactionRelay.Trigger plays=True|ReactionRelay.Trigger
+ChanceSoundRelay at a toss of 0 plays=True|the chance relay plays when its toss is 0
+ChanceSoundRelay at a toss of 1 plays=False|and not when it is 1
+SoundPair.PlayFirst=TestClipA|SoundPair plays its first asset
+SoundPair.PlaySecond=TestClipB|and its second
+DualSoundTrigger first=TestClipA|DualSoundTrigger's first message
+DualSoundTrigger second=TestClipB|and its second
+AssetSoundTrigger=TestClipC|AssetSoundTrigger's message plays its asset
+TargetedSoundPlayer without an armed giant plays=False|the targeted player's gate stays shut without an armed giant
+ROWS
+# Fired every 0.5 s of game time: 25 frames of 0.02 s apart (26 where the sum of frame times falls just short).
+python3 -c 'import sys; n = int(sys.argv[1]); gaps = [int(g) for g in sys.argv[2:]]; sys.exit(0 if n >= 4 and len(gaps) == n - 1 and all(g in (25, 26) for g in gaps) else 1)' \
+  "$(value "periodic starts")" $(value "periodic gaps (frames)") 2>/dev/null ||
+  fail "the periodic trigger fired $(value "periodic starts") times, $(value "periodic gaps (frames)") frames apart"
 
 # ---- A fade at time scale 0 ----
 scene fade --test-scene audio-fade

@@ -139,6 +139,53 @@ GameObject* BuildRandomSoundPlayers(GameBuildContext& context, const std::string
     return camera;
 }
 
+// Every relay and trigger on an object with a voice of its own; a periodic
+// trigger every half second; a targeted player with no armed giant.
+GameObject* BuildSoundRelays(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddListeningCamera(context, file, "Sound Relays Root");
+    AddTestSounds(context);
+    const std::vector<GameFieldRow> played = {FieldBool("playOnStart", false), FieldBool("allowRapidRepeats", true)};
+    for (const char* relay : {"SoundRelayA", "SoundRelayB", "SoundRelayC", "ChanceSoundRelay", "ReactionRelay",
+                              "PeriodicSoundRelay"})
+    {
+        const std::string name = std::string(relay) + " Host";
+        MonoBehaviour* player = AddRandomPlayer(context, file, name.c_str(), "TestShortTone", played);
+        AddGameBehaviour(context, file, player != nullptr ? &player->GetGameObject() : nullptr, relay);
+    }
+    MonoBehaviour* trigger = AddGameBehaviour(context, file, AddTestObject(context, file, "Periodic Trigger"),
+                                              "PeriodicRelayTrigger");
+    for (GameFieldRow row : {FieldReference("relay", "PeriodicSoundRelay Host", "PeriodicSoundRelay"),
+                             FieldFloat("minimumInterval", 0.5f), FieldFloat("maximumInterval", 0.5f)})
+        context.fields.Add(trigger, row);
+    // The pairs and the asset trigger play through a player of their own object.
+    for (const char* pairClass : {"SoundPair", "DualSoundTrigger"})
+    {
+        const std::string name = std::string(pairClass) + " Host";
+        GameObject* holder = AddTestObject(context, file, name.c_str());
+        AddGameBehaviour(context, file, holder, "AudioPlayer");
+        MonoBehaviour* pair = AddGameBehaviour(context, file, holder, pairClass);
+        for (GameFieldRow row : {FieldReference("player", name, "AudioPlayer"),
+                                 FieldReference("firstAsset", "TestClipA", "AudioAsset"),
+                                 FieldReference("secondAsset", "TestClipB", "AudioAsset")})
+            context.fields.Add(pair, row);
+    }
+    GameObject* assetHost = AddTestObject(context, file, "AssetSoundTrigger Host");
+    AddGameBehaviour(context, file, assetHost, "AudioPlayer");
+    MonoBehaviour* assetTrigger = AddGameBehaviour(context, file, assetHost, "AssetSoundTrigger");
+    context.fields.Add(assetTrigger, FieldReference("player", "AssetSoundTrigger Host", "AudioPlayer"));
+    context.fields.Add(assetTrigger, FieldReference("asset", "TestClipC", "AudioAsset"));
+    GameObject* targeted = AddTestObject(context, file, "Targeted Host");
+    AddGameBehaviour(context, file, targeted, "AudioPlayer");
+    MonoBehaviour* gated = AddGameBehaviour(context, file, targeted, "TargetedSoundPlayer");
+    for (GameFieldRow row : {FieldReference("player", "Targeted Host", "AudioPlayer"),
+                             FieldReferenceList("assets", {{"TestShortTone", "AudioAsset"}}),
+                             FieldBool("playOnStart", false)})
+        context.fields.Add(gated, row);
+    AddGameBehaviour(context, file, AddTestObject(context, file, "Probe"), "SoundRelayProbe");
+    return camera;
+}
+
 GameObject* BuildAudioFade(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera = AddListeningCamera(context, file, "Audio Fade Root");

@@ -15,6 +15,8 @@ GameObject* BuildAudioPlayers(GameBuildContext& context, const std::string& file
 // start range past the clip's length.
 GameObject* BuildRandomSoundPlayers(GameBuildContext& context, const std::string& file,
                                     const GameSharedAssets& assets);
+// Every sound relay and trigger, a periodic trigger and a targeted player.
+GameObject* BuildSoundRelays(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // A fade of a looping player while the game's time scale is 0.
 GameObject* BuildAudioFade(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // The music manager's requests, and a load of the playable level.

@@ -185,6 +185,7 @@ const GameTestScene kGameTestScenes[] = {
     // The sound players, the music manager and the animation library.
     {"audio-players", &BuildAudioPlayers},
     {"random-sound-players", &BuildRandomSoundPlayers},
+    {"sound-relays", &BuildSoundRelays},
     {"audio-fade", &BuildAudioFade},
     {"audio-failures", &BuildAudioFailures},
     {"music-manager", &BuildMusicManager},
