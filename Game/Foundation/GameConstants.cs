@@ -30,6 +30,8 @@ public static class GameConstants
         public const string CoroutineRunner = "Coroutine Runner";
         // The root of a scene's interface: the text tables' loader.
         public const string Interface = "Interface";
+        // The scene object of the time-scale requests' arbiter.
+        public const string TimeScaleManager = "Time Scale Manager";
 
         // The sounds and music.
         // What AudioPlayer.PlayAtPoint makes to play one sound and go.

@@ -14,6 +14,9 @@
 # a language, failing tables loaded over a good one and a key-value
 # document; the playable level's waypoint path as stored and built,
 # following its object; and --camera-script on the game's title camera.
+# Also: timers on both clocks and their waits, the time-scale requests read
+# back from the game step, the utilities that reach the engine, the gizmo
+# shapes that turn, and the position tracker.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -271,6 +274,114 @@ python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if abs(a - b
   fail "Path 1's start '$(value "Path 1 start")' is not its object's position plus node 0"
 expect "probe Path 1 object plus node 0=(0, 0, -8)" "Path 1's object stands at (0, 0, -8)"
 expect "probe Path 1 moved start=(5, 0, -8)" "the curve follows its object a frame after it moves"
+
+# ---- Timers, time-scale requests, the game utilities and gizmo shapes ----
+# Timers on both clocks and their waits on the runner, across a level load.
+scene timers --test-scene timers
+run timers --frames 150 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "timers: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+scaled timer at time scale 0 elapsed=0|a scaled timer stands at time scale 0
+scaled timer at time scale 0 running=True|a scaled timer of 0.1 s still runs after 10 frames at time scale 0
+real-time timer at time scale 0 elapsed=0.2|a real-time timer made with it runs 10 frames of 0.02 s
+real-time timer at time scale 0 running=False|the real-time timer of 0.1 s has finished
+the extended original still runs=True|the original was extended by 10 s
+wait on a finished timer ended in the call=True|a wait on a finished timer ends at its first step, in the call
+wait on a running timer has a handle=True|a wait on a running timer goes on after the call
+wait after its requester's end, level=1|the wait goes on across Application.LoadLevel (1)
+wait after its requester's end, requester alive=False|the wait outlives its destroyed requester
+ROWS
+# Within a frame of the copy's 0.1 s and the requested 1 s, not at the extended original's end.
+waited() { sed -n "s/^probe $1=//p" <<<"$output"; }
+python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if 0.1 <= a <= 0.12 and 1 <= b <= 1.02 else 1)' \
+  "$(waited "wait on a copy ended after")" "$(waited "wait after its requester's end, ended after")" 2>/dev/null ||
+  fail "the waits ended after '$(waited "wait on a copy ended after")' and '$(waited "wait after its requester's end, ended after")' s, not 0.1 and 1"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the timer probe throws"
+
+# Time-scale requests read back from the next frame's game step.
+scene timescale --test-scene time-scale
+run timescale --frames 60 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "time-scale: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+managers before=0|no manager before the first request
+manager object=Time Scale Manager|the manager's object is named from GameConstants.Objects
+managers after two requests=1|two requests share one manager
+scale with 0 and 0.5=0|requests of 0 and 0.5 give 0
+scale after clearing 0=0.5|clearing the 0 leaves 0.5
+scale after clearing 0.5=1|clearing the 0.5 leaves 1
+scale with a lone 2=1|a lone request above 1 gives 1
+scale after 0.2 then 0.7 from one requester=0.7|a second request from one requester replaces its first
+scale after clearing its one request=1|the replaced request was the requester's only one
+scale set directly, after a non-requester's clear=0.3|a clear from a non-requester leaves a directly set scale
+scale set directly, a frame later=0.3|the manager's frame leaves a directly set scale while no requester was destroyed
+scale the frame after its requester's destruction=0|a destroyed requester's request holds until the manager's next frame
+the destroyed requester is null=True|the requester compares equal to null once destroyed
+scale a frame later=1|the manager's frame drops a destroyed requester's request and reapplies
+scale with 0.6 beside a destroyed requester's 0.1=0.6|ApplyScale skips a destroyed requester's request
+scale with a persistent requester's 0.25=0.25|a persistent requester's request
+managers after the load=0|the level load destroys the manager
+scale after the load=1|after a level load the scale is 1
+persistent requester after the load=True|the requester itself survived the load
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the time-scale probe throws"
+
+# The utilities that reach the engine, the gizmo shapes that turn, and the tracker.
+scene utilities --test-scene foundation-utilities
+run utilities --frames 40 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "foundation-utilities: exit $status"
+while IFS='|' read -r row why; do
+  expect "$row" "$why"
+done <<'ROWS'
+case MaskOfName(no layer)=-2147483648|a name that is no layer gives the mask 1 << 31
+case LayerInMask(layer 31, no layer)=True|LayerInMask of no layer tests layer 31
+case LayerInMask(layer 30, no layer)=False|and only layer 31
+case LayerInMask(layer 8, Layers.Ground)=True|the ground layer by name
+case MaskOfLayer(33) equals MaskOfLayer(1)=True|layers are taken modulo 32
+case Screen.height=640|the scene's screen is 640 high
+case FlipY(10, 0)=(10, 640)|FlipY (10, 0) on the 640-high screen
+case FlipY(10, 40)=(10, 600)|FlipY measures from the screen's height
+case ScaleRect((10, 10, 20, 20), 2)=(0, 0) (40, 40)|ScaleRect doubles about the centre
+case AspectRatio(1024 x 768 texture) is 1.3333334f=True|the texture's width over its height
+case ClampDirection at exactly maxAngle=True|a direction exactly at maxAngle is unchanged
+case ClampDirection((1, 0, 0), +z, 45)=(0.7071, 0, 0.7071)|a direction beyond the limit on the right
+case ClampDirection((-1, 0, 0.2), +z, 45)=(-0.7071, 0, 0.7071)|and on the left
+case ClampDirection((0, 1, 0), 2 +z, 30, +x)=(0, 1, 1.7321)|about another axis, with the reference's length
+case FindComponentInParents from a grandchild=Found Parent|the component two levels up
+case FindComponentInParents with none up to the root=True|none up to the root is null
+case FindComponentInParents of null=True|a null transform is null
+case RandomArrayElement of one=only|a one-element array always gives its element
+case RandomArrayElement in 400 draws of 4=1 2 3 4|every element is drawn
+case DrawCircle(c, 2, 4)=(1, 2, 5)-(3, 2, 3) (3, 2, 3)-(1, 2, 1) (1, 2, 1)-(-1, 2, 3) (-1, 2, 3)-(1, 2, 5)|DrawCircle (c, 2, 4) is the square from c + (0, 0, 2) in order
+case DrawCircle(c, 2) lines=60|60 segments by default
+case DrawCircleAroundForward(c, 2, 4) first=(1, 4, 3)-(-1, 2, 3)|the circle across forward starts up
+case DrawCircleAroundRight(c, 2, 4) first=(1, 4, 3)-(1, 2, 5)|the circle across x starts up
+case DrawArc 0.5 chords=30|DrawArc 0.5 draws 30 chords
+case DrawArc 0.5 ends=(-2, 0, 0) (2, 0, 0)|the half arc is centred on the direction
+case DrawArc -0.5 chords=30|the fraction's sign does not matter
+case DrawArc 0.01 chords=1|DrawArc 0.01 draws one chord
+case DrawArc 0=1 of length 0|DrawArc 0 draws one line of length zero
+case DrawWedge(0.25, (0, 5, 3))=edge 3 at -45, edge 3 at 45, 15 chords of radius 3 from -45 to 45, flat|DrawWedge (0.25, (0, 5, 3)): two edges of 3 at 45 degrees either side of +z and a quarter arc
+case DrawDashedCircle lines=30|DrawDashedCircle draws 30 lines
+case DrawDashedCircle first dash=96 to 102|the first gap runs from 0 to 6 degrees
+case DrawRing lines=90|DrawRing draws 90 lines
+case DrawShaftArrowAroundUp head start=0.6 0.75|the head starts at 0.6 of the vector, at 0.75 with a head a quarter long
+case colour after DrawShaftArrow and DrawGradientLine=True|the colour is put back
+case DrawGradientLine with 0 steps=1 in red True|0 steps draw one piece in the first colour
+probe velocity when made=(0, 0, 0)|a new tracker reports (0, 0, 0)
+probe velocity while moving=(3, 0, 0)|the tracker measures 3 per second
+probe a second call in the frame gives the same=True|one sample a frame
+probe velocity of the runner's own tracker=(3, 0, 0)|a tracking coroutine started on the runner samples
+probe velocity at time scale 0 while moving=(3, 0, 0)|at time scale 0 the last velocity stays
+probe velocity at rest=(0, 0, 0)|a target at rest reports (0, 0, 0)
+probe the runner's tracking coroutine ended, frames after the destroy=1|the tracking coroutine ends at its next step once the target is destroyed
+probe velocity of a destroyed target=(0, 0, 0)|a destroyed target reports (0, 0, 0)
+probe velocity of the runner's own tracker after the destroy=(0, 0, 0)|and for every tracker of it
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the utility cases throw"
 
 # ---- A camera script on the game's title camera ----
 mkdir -p "$work/camera/Data/Managed"

@@ -170,6 +170,37 @@ GameObject* BuildWaypointPaths(GameBuildContext& context, const std::string& fil
     return camera;
 }
 
+// ---- The timers, the time-scale requests and the game utilities ----------------------------------
+// A probe of timers on both clocks and their waits, across a level load.
+GameObject* BuildTimers(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Timers Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), "TimerProbe");
+    return camera;
+}
+
+// A probe that files, clears and abandons time-scale requests, across a level load.
+GameObject* BuildTimeScale(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Time Scale Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "TimeScaleProbe");
+    return camera;
+}
+
+// The case runners of the game utilities and the gizmo shapes, and a probe
+// of the position tracker.
+GameObject* BuildFoundationUtilities(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Foundation Utilities Root");
+    GameObject* cases = AddPlacedObject(context.build, file, "Cases", GamePlacement());
+    AddGameBehaviour(context, file, cases, "UtilityCases");
+    AddGameBehaviour(context, file, cases, "GizmoCases");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Tracker Probe", GamePlacement()),
+                     "TrackerProbe");
+    return camera;
+}
+
 // ---- The table ----------------------------------------------------------------------------------------
 const GameTestScene kGameTestScenes[] = {
     {"game-cases", &BuildGameCases},
@@ -182,6 +213,9 @@ const GameTestScene kGameTestScenes[] = {
     {"localization", &BuildLocalization},
     {"localization-without-language", &BuildLocalizationWithoutLanguage},
     {"waypoint-paths", &BuildWaypointPaths},
+    {"timers", &BuildTimers},
+    {"time-scale", &BuildTimeScale},
+    {"foundation-utilities", &BuildFoundationUtilities},
     // The sound players, the music manager and the animation library.
     {"audio-players", &BuildAudioPlayers},
     {"random-sound-players", &BuildRandomSoundPlayers},
