@@ -13,7 +13,8 @@
 # (LANGUAGE), the default one's for a language without a table, none without
 # a language, failing tables loaded over a good one and a key-value
 # document; the playable level's waypoint path as stored and built,
-# following its object; and --camera-script on the game's title camera.
+# following its object; the event hub's listeners across a level
+# load; and --camera-script on the game's title camera.
 # Also: timers on both clocks and their waits, the time-scale requests read
 # back from the game step, the utilities that reach the engine, the gizmo
 # shapes that turn, and the position tracker.
@@ -382,6 +383,44 @@ probe velocity of a destroyed target=(0, 0, 0)|a destroyed target reports (0, 0,
 probe velocity of the runner's own tracker after the destroy=(0, 0, 0)|and for every tracker of it
 ROWS
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the utility cases throw"
+# ---- The event hub across a level load ----
+scene hub --test-scene event-hub
+run hub --frames 20 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "event-hub: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the event hub's probes throw"
+# Line number of the one line; empty when it is missing or not alone.
+at() { [ "$(count "$1")" = 1 ] && grep -anxF -- "$1" <<<"$output" | cut -d: -f1; }
+previous=0
+while IFS='|' read -r row why; do
+  number=$(at "probe $row")
+  if [ -z "$number" ]; then
+    fail "event-hub: not one line 'probe $row' ($why)"
+  elif [ "$number" -le "$previous" ]; then
+    fail "event-hub: 'probe $row' comes before the line before it ($why)"
+  else
+    previous=$number
+  fi
+done <<'ROWS'
+level 0 raise=start|the survivor raises in level 0
+survivor called in level=0|every level-0 listener is called in level 0
+level 0 raise=returned|the raise returns after its handlers
+leaver unsubscribed in OnDestroy=done|the load destroys the leaver, which unsubscribes
+PathCompleted handlers in level 1=3|the built-in handler, the survivor and the forgetful listener the hub never drops
+Event Raiser raises in level=1|the level-1 behaviour raises after Application.LoadLevel (1)
+survivor called in level=1|the DontDestroyOnLoad listener subscribed in level 0 is called by the level-1 raise
+Event Raiser raise=returned|the level-1 raise returns
+ROWS
+# The other listeners, inside their raise, in whatever order they subscribed.
+while IFS='|' read -r row first last; do
+  number=$(at "probe $row")
+  [ -n "$number" ] && [ "$number" -gt "$(at "probe $first")" ] && [ "$number" -lt "$(at "probe $last")" ] ||
+    fail "event-hub: not one line 'probe $row' between '$first' and '$last'"
+done <<'ROWS'
+leaver called in level=0|level 0 raise=start|level 0 raise=returned
+forgetful called in level=0|level 0 raise=start|level 0 raise=returned
+forgetful called in level=1|Event Raiser raises in level=1|Event Raiser raise=returned
+ROWS
+line "probe leaver called in level=1" && fail "event-hub: the leaver, unsubscribed in OnDestroy, is called after the load"
 
 # ---- A camera script on the game's title camera ----
 mkdir -p "$work/camera/Data/Managed"

@@ -201,6 +201,30 @@ GameObject* BuildFoundationUtilities(GameBuildContext& context, const std::strin
     return camera;
 }
 
+// The event hub across a level load: three level-0 listeners (one kept by
+// DontDestroyOnLoad, one that unsubscribes when destroyed, one that never
+// does) and, added to the playable level of this build only, a level-1
+// behaviour that raises the event.
+const char kPlayableLevelFile[] = "level0";
+
+GameObject* BuildEventHub(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Event Hub Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Hub Survivor", GamePlacement()),
+                     "HubSurvivorProbe");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Hub Leaver", GamePlacement()),
+                     "HubLeaverProbe");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Hub Forgetful", GamePlacement()),
+                     "HubForgetfulProbe");
+    // The playable level is built after level 0.
+    context.afterFields.push_back([](GameBuildContext& after) {
+        AddGameBehaviour(after, kPlayableLevelFile,
+                         AddPlacedObject(after.build, kPlayableLevelFile, "Event Raiser", GamePlacement()),
+                         "HubRaiserProbe");
+    });
+    return camera;
+}
+
 // ---- The table ----------------------------------------------------------------------------------------
 const GameTestScene kGameTestScenes[] = {
     {"game-cases", &BuildGameCases},
@@ -224,6 +248,7 @@ const GameTestScene kGameTestScenes[] = {
     {"audio-failures", &BuildAudioFailures},
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
+    {"event-hub", &BuildEventHub},
 };
 } // namespace
 
