@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/DemoMaterials.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
@@ -16,6 +17,7 @@
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
+#include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -201,6 +203,9 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     }
     Shader* diffuse = AddDefaultResources(build);
     const GameSharedAssets assets = AddGameSharedAssets(context, kSharedAssets, diffuse);
+    // The sounds and the windmill's turn, which both levels and the test scenes find by name.
+    AddGameSounds(context, kSharedAssets);
+    AddWindmillClip(build, kSharedAssets);
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)

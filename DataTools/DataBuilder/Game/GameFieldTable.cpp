@@ -148,14 +148,20 @@ Object* ScriptComponent(GameObject& gameObject, const std::string& className)
     return nullptr;
 }
 
-// A script object stored as an asset of its own (a GUI skin): the named one of the script class, or null.
-Object* ScriptObjectAsset(const std::string& name, const std::string& className)
+// The data asset of the script class by its own name (a script object on no game object), or null.
+Object* ScriptAsset(const std::string& name, const std::string& className)
 {
-    MonoBehaviour* asset = static_cast<MonoBehaviour*>(FindDemoObjectNamed(MonoBehaviour::kClassID, name.c_str()));
-    MonoScript* script = asset != nullptr ? asset->GetScript() : nullptr;
-    return script != nullptr && asset->GetGameObjectPtr() == nullptr && script->GetScriptClassName() == className
-               ? asset
-               : nullptr;
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfType(MonoBehaviour::kClassID, &behaviours);
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+        MonoScript* script = behaviour->GetScript();
+        if (behaviour->GetGameObjectPtr() == nullptr && script != nullptr &&
+            script->GetScriptClassName() == className && name == behaviour->GetName())
+            return behaviour;
+    }
+    return nullptr;
 }
 
 Object* ResolveReference(const GameObjectReference& reference)
@@ -167,10 +173,8 @@ Object* ResolveReference(const GameObjectReference& reference)
         return FindDemoObjectNamed(classID, reference.objectName.c_str());
     Object* holder = FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
     GameObject* gameObject = static_cast<GameObject*>(holder);
-    if (gameObject == nullptr && classID == -1)
-        return ScriptObjectAsset(reference.objectName, reference.className);
     if (gameObject == nullptr)
-        return nullptr;
+        return classID == -1 ? ScriptAsset(reference.objectName, reference.className) : nullptr;
     if (classID != -1)
         return FindComponentOfClass(*gameObject, classID);
     return ScriptComponent(*gameObject, reference.className);
