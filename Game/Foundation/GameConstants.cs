@@ -87,13 +87,6 @@ public static class GameConstants
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
     }
 
-    // The layout keys of the mute button's rectangles in the interface layout.
-    public static class MuteButtonLayout
-    {
-        public const string HitArea = "mute.hitArea";
-        public const string Drawing = "mute.button";
-    }
-
     // The keys every text table holds (the data builder refuses a table that
     // lacks one). Placeholders are numbered from 1 between the delimiters of
     // Resources.
@@ -149,9 +142,9 @@ public static class GameConstants
         public const string Default = "unnamed";
         // The title screen's caption, drawn in the skin's style of this name.
         public const string Title = "title";
-        // The mute button: the rectangle a press hits and the one it is drawn in.
-        public const string MuteButton = "muteButton";
-        public const string MuteButtonHitArea = "muteButtonHitArea";
+        // The mute button: the rectangle it is drawn in and the one a press hits.
+        public const string MuteButton = "mute.button";
+        public const string MuteButtonHitArea = "mute.hitArea";
     }
 
     // The properties a scrolling material carries, as the game's scrolling shader names them.

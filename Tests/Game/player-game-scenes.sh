@@ -23,7 +23,8 @@
 # back from the game step, the utilities that reach the engine, the gizmo
 # shapes that turn, and the position tracker.
 # And the interface's elements and manager while playing, a duplicate id,
-# the screen turned and back, and edit mode under scripted touches.
+# the screen turned and back, edit mode under scripted touches, and the mute
+# button of level 0's interface heard and drawn.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -622,6 +623,49 @@ bad = [(name, at(*p), want) for name, p, want in cases if any(abs(g - w) > 3 for
 for name, got, want in bad:
     print(name, got, "expected about", want)
 sys.exit(0 if not bad else 1)
+PY
+
+# ---- The mute button of level 0's interface ----
+# Two taps on its hit area while the title's music plays: silent from the
+# first, heard again from the second; drawn at 95 % while held.
+scene mute --test-scene mute-button
+printf '75 touch began 0 916 44\n79 touch ended 0 916 44\n125 touch began 0 916 44\n129 touch ended 0 916 44\n' \
+  >"$work/mute.input"
+run mute --frames 170 --frame-time 0.02 --input "$work/mute.input" --capture "$work/mute/frames" --capture-every 1 \
+  --audio-capture "$work/mute/audio.wav"
+[ "$status" -eq 0 ] || fail "mute-button: exit $status"
+mute_states=$(sed -n 's/^probe mute state in frame \([0-9]*\)=/\1 /p' <<<"$output")
+[ "$mute_states" = "1 sound on True, scale 1
+75 sound on False, scale 0.95
+79 sound on False, scale 1
+125 sound on True, scale 0.95
+129 sound on True, scale 1" ] || fail "the mute button's taps: '$mute_states'"
+grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "mute-button raised"
+python3 - "$here/../Classes" "$work/mute/audio.wav" "$work/mute/frames" <<'PY' || fail "the mute button's sound and drawing"
+import sys
+sys.path.insert(0, sys.argv[1])
+from wav_levels import read_wav
+from png_pixels import read_rgba
+rate, channels, mono = read_wav(sys.argv[2])
+def rms(start, end):
+    part = mono[int(start * rate):int(end * rate)]
+    return (sum(x * x for x in part) / max(1, len(part))) ** 0.5
+# Frames of 0.02 s: the first tap in frame 75 (1.5 s), the second in frame 125 (2.5 s).
+heard = [rms(1.0, 1.45), rms(2.6, 3.3)]
+silent = rms(1.55, 2.45)
+ok = min(heard) > 0.01 and silent == 0.0
+# The icon's extent across its row and down its column: 56 pixels at rest, 95 % of them while held.
+def extent(frame):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[3], frame))
+    background = tuple(rows[height - 1][0:3])
+    xs = [x for x in range(870, 960) if tuple(rows[44][x * 4:x * 4 + 3]) != background]
+    ys = [y for y in range(0, 90) if tuple(rows[y][916 * 4:916 * 4 + 3]) != background]
+    return (xs[0], xs[-1], ys[0], ys[-1])
+rest, held, released, held_again = extent(70), extent(77), extent(82), extent(127)
+ok = ok and rest == released == (888, 943, 16, 71) and held == held_again == (889, 942, 17, 70)
+if not ok:
+    print("heard", heard, "silent", silent, "extents", rest, held, released, held_again)
+sys.exit(0 if ok else 1)
 PY
 
 # ---- A camera script on the game's title camera ----

@@ -1,5 +1,6 @@
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -24,6 +25,8 @@ const char kSelectedOutlineTexture[] = "Interface Selected Outline";
 const char kGridLineTexture[] = "Interface Grid Line";
 const char kPivotHandleTexture[] = "Interface Pivot Handle";
 const char kAnchorHandleTexture[] = "Interface Anchor Handle";
+const char kSoundOnTexture[] = "Sound On";
+const char kSoundOffTexture[] = "Sound Off";
 
 namespace
 {
@@ -117,6 +120,58 @@ const OverlayTexture kOverlayTextures[] = {
     {kAnchorHandleTexture, 8, 1, {0, 0, 0, 255}, {255, 255, 255, 255}},
 };
 
+// ---- The mute button's icons ------------------------------------------------------------------------
+const int kIconSize = 64;
+
+// The speaker: a box and a cone opening to the right, centred on y = 32.
+bool OnSpeaker(int x, int y)
+{
+    const int dy = y < 32 ? 32 - y : y - 31;
+    if (x >= 14 && x < 24)
+        return dy <= 8;
+    return x >= 24 && x < 36 && dy <= 8 + (x - 24);
+}
+
+// Two arcs right of the cone.
+bool OnWave(int x, int y)
+{
+    if (x < 38)
+        return false;
+    const float dx = float(x) - 36.0f, dy = float(y) - 31.5f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    return (r >= 8.0f && r < 11.0f) || (r >= 15.0f && r < 18.0f);
+}
+
+// A cross right of the cone, three pixels thick.
+bool OnCross(int x, int y)
+{
+    if (x < 40 || x >= 56 || y < 24 || y >= 40)
+        return false;
+    const int a = (x - 40) - (y - 24), b = (x - 40) + (y - 24) - 15;
+    return (a >= -1 && a <= 1) || (b >= -1 && b <= 1);
+}
+
+std::vector<std::uint8_t> SoundIcon(bool on)
+{
+    const std::uint8_t edge[4] = {20, 20, 20, 255};
+    const std::uint8_t fill[4] = {std::uint8_t(on ? 60 : 130), std::uint8_t(on ? 140 : 55), std::uint8_t(on ? 80 : 45), 255};
+    const std::uint8_t white[4] = {245, 245, 235, 255};
+    const std::uint8_t red[4] = {230, 40, 30, 255};
+    std::vector<std::uint8_t> pixels(std::size_t(kIconSize) * kIconSize * 4);
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x)
+        {
+            const bool onEdge = x < 2 || y < 2 || x >= kIconSize - 2 || y >= kIconSize - 2;
+            const std::uint8_t* colour = onEdge                         ? edge
+                                         : OnSpeaker(x, y)              ? white
+                                         : on && OnWave(x, y)           ? white
+                                         : !on && OnCross(x, y)         ? red
+                                                                        : fill;
+            std::memcpy(&pixels[(std::size_t(y) * kIconSize + x) * 4], colour, 4);
+        }
+    return pixels;
+}
+
 // ---- The font ------------------------------------------------------------------------------------------
 // DejaVu Sans: ascender 1901 and line height 2384 of 2048 units.
 Font* AddGameFont(DemoDataBuild& build, const std::string& file)
@@ -192,6 +247,10 @@ void AddGameLook(GameBuildContext& context, const std::string& file)
         if (AddDemoTexture(build, file, overlay.name, overlay.size, overlay.size, kTexFormatRGBA32,
                            Framed(overlay.size, overlay.frame, overlay.edge, overlay.inside)) == nullptr)
             context.Fail(std::string("the interface texture '") + overlay.name + "' could not be made");
+    for (bool on : {true, false})
+        if (AddDemoTexture(build, file, on ? kSoundOnTexture : kSoundOffTexture, kIconSize, kIconSize,
+                           kTexFormatRGBA32, SoundIcon(on)) == nullptr)
+            context.Fail("the mute button's icons could not be made");
     const std::map<std::string, Texture2D*> textures = AddSkinTextures(build, file);
     Font* font = AddGameFont(build, file);
     MonoScript* script = static_cast<MonoScript*>(FindDemoObjectNamed(MonoScript::kClassID, kSkinScriptName));

@@ -4,8 +4,8 @@
 // asset "GUISkin") with the built-in styles over warm textures of its own,
 // the dynamic font "DejaVu Sans" (its glyphs from the system's DejaVu Sans)
 // and the custom styles that elements of style kind 7 take by their id;
-// and the textures of the interface manager's edit overlay: the outlines,
-// the grid lines and the pivot and anchor handles.
+// the textures of the interface manager's edit overlay: the outlines, the
+// grid lines and the pivot and anchor handles; and the mute button's icons.
 //
 // Sections: names; making them.
 
@@ -25,6 +25,10 @@ extern const char kSelectedOutlineTexture[];
 extern const char kGridLineTexture[];
 extern const char kPivotHandleTexture[];
 extern const char kAnchorHandleTexture[];
+// The mute button's two 64 x 64 icons: a speaker with sound waves on green,
+// a speaker crossed out on red, each opaque to a dark two-pixel edge.
+extern const char kSoundOnTexture[];
+extern const char kSoundOffTexture[];
 
 // ---- Making them ------------------------------------------------------------------------------------
 // The skin, its font and textures, and the overlay's textures, into the

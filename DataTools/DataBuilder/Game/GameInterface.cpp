@@ -128,6 +128,13 @@ const GameElement kGameElements[] = {
 void AddGameInterface(GameBuildContext& context, const std::string& file, GameObject* root)
 {
     AddInterfaceManager(context, file, root);
+    // The mute button draws and is hit in its two elements' rectangles.
+    GameObject* mute = AddPlacedObject(context.build, file, "Mute Button", GamePlacement());
+    if (mute != nullptr && root != nullptr)
+        MakeGameChild(*root, *mute);
+    MonoBehaviour* button = AddGameBehaviour(context, file, mute, "MuteButton");
+    context.fields.Add(button, FieldReference("soundOnTexture", kSoundOnTexture, "Texture2D"));
+    context.fields.Add(button, FieldReference("soundOffTexture", kSoundOffTexture, "Texture2D"));
     for (const GameElement& entry : kGameElements)
     {
         MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);

@@ -36,5 +36,6 @@ MonoBehaviour* AddInterfaceElement(GameBuildContext& context, const std::string&
 GameObject* FindInterfaceElementObject(GameBuildContext& context, const std::string& id);
 
 // ---- The game's elements ------------------------------------------------------------------------------
-// The manager and every element the game's screens and HUD look up, under the root.
+// The manager, the mute button and every element the game's screens and the
+// HUD look up, under the root.
 void AddGameInterface(GameBuildContext& context, const std::string& file, GameObject* root);

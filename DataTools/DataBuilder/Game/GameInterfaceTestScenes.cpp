@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -152,5 +153,17 @@ GameObject* BuildInterfaceEditMode(GameBuildContext& context, const std::string&
     AddTestElement(context, file, root, "turning", Rectf(100.0f, 400.0f, 120.0f, 80.0f));
     AddTestElement(context, file, root, "pivoting", Rectf(600.0f, 400.0f, 160.0f, 100.0f),
             {FieldInt("grid.columns", 2), FieldInt("grid.rows", 2)});
+    return camera;
+}
+
+// Level 0's interface root, with its mute button, the title's music to be
+// heard through the listener, and a probe of the button.
+GameObject* BuildMuteButton(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddInterfaceSceneRoot(context, file, "Mute Button Root");
+    AddGameListener(context.build, file, camera);
+    AddGameMusicCue(context, file, "Title Music", kTitleMusicAsset);
+    AddInterfaceRoot(context, file);
+    AddInterfaceProbe(context, file, "MuteButtonProbe");
     return camera;
 }

@@ -2,8 +2,8 @@
 // The interface's test scenes: elements and the manager while playing
 // (rectangles, children, hover, grids and cell styles, style kinds, a second
 // manager, duplicate ids, a tagged object without an element); a duplicate
-// id without destroyDuplicate; the screen turned to portrait and back; and
-// edit mode under scripted touches.
+// id without destroyDuplicate; the screen turned to portrait and back; edit
+// mode under scripted touches; and the mute button of level 0's interface.
 
 #include <string>
 
@@ -14,3 +14,4 @@ GameObject* BuildInterfaceDuplicateId(GameBuildContext& context, const std::stri
                                       const GameSharedAssets& assets);
 GameObject* BuildInterfaceRotation(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildInterfaceEditMode(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+GameObject* BuildMuteButton(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

@@ -267,6 +267,7 @@ const GameTestScene kGameTestScenes[] = {
     {"interface-duplicate-id", &BuildInterfaceDuplicateId},
     {"interface-rotation", &BuildInterfaceRotation},
     {"interface-edit-mode", &BuildInterfaceEditMode},
+    {"mute-button", &BuildMuteButton},
 };
 } // namespace
 
