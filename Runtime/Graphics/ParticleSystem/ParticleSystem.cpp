@@ -227,10 +227,11 @@ void ParticleSystem::GetUVTiles(int& tilesX, int& tilesY) const
     tilesX = tilesY = 1;
     if (!m_UVModule->enabled)
         return;
+    m_UVModule->GetNumTiles(tilesX, tilesY);
     // The read keeps them at 1 or more; a count set in code below that
     // would divide by zero.
-    tilesX = std::max(m_UVModule->tilesX, 1);
-    tilesY = std::max(m_UVModule->tilesY, 1);
+    tilesX = std::max(tilesX, 1);
+    tilesY = std::max(tilesY, 1);
 }
 
 // ---- Culling ----------------------------------------------------------------------------------------------

@@ -422,7 +422,7 @@ void ParticleSystem::UpdateVelocityModules(uint32_t from, uint32_t to, float dt)
     // The velocity, force, external-force and limit-velocity updates join
     // here, between the two rotation modules, with their modules.
     m_InitialModule.Update(*m_MainSettings, *m_Runtime, m_Particles, from, to, dt);
-    // ---- The rotation modules (first and last after the initial module) ----
+    // The rotation modules: the first and the last after the initial module.
     if (m_RotationModule->enabled)
         m_RotationModule->Update(*m_MainSettings, *m_Runtime, m_Particles, from, to);
     if (m_RotationBySpeedModule->enabled)
@@ -477,7 +477,7 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
     const ParticleSystemMainSettings& settings = *m_MainSettings;
     const ParticleSystemRuntime& runtime = *m_Runtime;
     m_InitialModule.Start(settings, buffer, M, first, t);
-    // ---- The shape ----
+    // Where the shape module places them and sends them.
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(settings, runtime, buffer, M, first);
     const float tn = t / settings.lengthInSec;
@@ -497,7 +497,7 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
                                        : 0.0f;
         const float age = f * dt;
         InitialModule::UpdateOne(buffer, i, gravity, age);
-        // ---- The rotation modules, for this particle's share of the step ----
+        // The rotation modules for this particle's share of the step.
         if (m_RotationModule->enabled)
             m_RotationModule->Update(settings, runtime, buffer, i, i + 1);
         if (m_RotationBySpeedModule->enabled)

@@ -525,6 +525,27 @@ TEST_F(ParticleLook, ASingleRowRunsThroughThatRowsShareOfTheSheet)
     EXPECT_EQ(tilesY, 2);
 }
 
+TEST_F(ParticleLook, ARandomRowFractionOfExactlyOneTakesTheLastRow)
+{
+    // A seed whose row number is 1 exactly (one in 2^23).
+    uint32_t seed = 0;
+    while (Fraction(seed + uint32_t(-1353703356)) != 1.0f)
+        ++seed;
+    ParticleSystem& system = MakeSystem();
+    ParticleBuffer& p = system.GetLiveBuffer();
+    Fill(p, 1);
+    p.randomSeed[0] = seed;
+    UVModule& uv = system.GetUVModule();
+    uv.enabled = true;
+    uv.tilesX = 2;
+    uv.tilesY = 3;
+    uv.animationType = UVModule::kSingleRow;
+    uv.randomRow = true;
+    uv.frameOverTime.SetScalar(0.0f);
+    // The third row starts two thirds into the sheet; there is no fourth.
+    EXPECT_NEAR(Draw(system).frame[0], 2.0f / 3.0f, 1e-6f);
+}
+
 TEST_F(ParticleLook, TheWholeSheetRepeatsItsCyclesAndTheEndOfLifeIsTheFirstTile)
 {
     ParticleSystem& system = MakeSystem();
