@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DataManifestWriter.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/Game/GameDataFolder.h"
 
@@ -26,7 +27,8 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
+// [--without-gui] [--particle-renderers-off] [--particle-module-off <module>]... [--anti-aliasing <samples>]
+// [--set Class.field=value]... <output folder>,
 // --game [--test-scene <name>] [--camera-script <image> <class>] [--game-texts <folder>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
 struct BuilderArguments
@@ -81,6 +83,13 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
             variant.withoutGUI = true;
         else if (argument == "--particle-renderers-off")
             variant.particleRenderersOff = true;
+        else if (argument == "--particle-module-off" && i + 1 < argc)
+        {
+            const std::string module = argv[++i];
+            if (!IsDemoParticleModuleName(module))
+                return false;
+            variant.particleModulesOff.push_back(module);
+        }
         else if (argument == "--anti-aliasing" && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -134,7 +143,8 @@ int main(int argc, char** argv)
     {
         const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... "
+                      "[--without-gui] [--particle-renderers-off] [--particle-module-off <module>]... "
+                      "[--anti-aliasing <samples>] [--set Class.field=value]... "
                       "<output folder>\n"
                       "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] "
                       "[--game-texts <folder>] <Data folder>\n"
