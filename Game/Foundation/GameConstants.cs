@@ -55,6 +55,11 @@ public static class GameConstants
         public const string DefaultElement = "Interface Element";
         public const string ElementPrefix = "Element (";
         public const string ElementSuffix = ")";
+        // The persistent services of the interface: the screen fader and the rectangle animator.
+        public const string ScreenFader = "Screen Fader";
+        public const string RectAnimator = "Rect Animator";
+        // The playable level's world-label spawner, which the event relay finds by this name.
+        public const string LabelSpawner = "World Labels";
     }
 
     // Names of messages sent by name.
@@ -85,6 +90,8 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+        // One move of an interface element's rectangle, started with its data as the argument.
+        public const string RectAnimation = nameof(RectAnimator.AnimateRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -145,9 +152,12 @@ public static class GameConstants
         // The mute button: the rectangle it is drawn in and the one a press hits.
         public const string MuteButton = "mute.button";
         public const string MuteButtonHitArea = "mute.hitArea";
+        // The rectangle whose size every world label takes, centred on its point.
+        public const string WorldLabelSize = "worldLabel.size";
     }
 
-    // The properties a scrolling material carries, as the game's scrolling shader names them.
+    // Material property names: those a scrolling material carries, as the
+    // game's scrolling shader names them, and the two colour names tried in turn.
     public static class Properties
     {
         public const string ScrollSpeed = "_ScrollSpeed";
@@ -155,6 +165,9 @@ public static class GameConstants
         public const string ScrollOffset = "_ScrollOffset";
         public const string FirstScrollMatrix = "_ScrollMatrix1";
         public const string SecondScrollMatrix = "_ScrollMatrix2";
+        // The colour a material carries, under the first of these names it has.
+        public const string FirstColor = "_Color";
+        public const string SecondColor = "_TintColor";
     }
 
     // Log and error texts.

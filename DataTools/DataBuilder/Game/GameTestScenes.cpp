@@ -5,6 +5,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -268,6 +269,12 @@ const GameTestScene kGameTestScenes[] = {
     {"interface-rotation", &BuildInterfaceRotation},
     {"interface-edit-mode", &BuildInterfaceEditMode},
     {"mute-button", &BuildMuteButton},
+    // The interface's helpers: textures, scaled labels, the fader and moves.
+    {"texture-helpers", &BuildTextureHelpers},
+    {"scaled-gui", &BuildScaledGui},
+    {"screen-fader", &BuildScreenFader},
+    {"screen-fader-overlay", &BuildScreenFaderOverlay},
+    {"rect-animation", &BuildRectAnimation},
 };
 } // namespace
 
