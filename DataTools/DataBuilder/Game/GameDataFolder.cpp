@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
+#include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
@@ -205,6 +206,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     // The sounds and the windmill's turn, which both levels and the test scenes find by name.
     AddGameSounds(context, kSharedAssets);
     AddWindmillClip(build, kSharedAssets);
+    AddPeasantAssets(context, kSharedAssets, diffuse);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

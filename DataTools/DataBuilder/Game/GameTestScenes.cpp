@@ -5,6 +5,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -261,6 +262,12 @@ const GameTestScene kGameTestScenes[] = {
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
+    // The peasants: link choices, the mover, the small play behaviours, the level's villagers.
+    {"peasant-choice", &BuildPeasantChoice},
+    {"peasant-mover", &BuildPeasantMover},
+    {"small-play-behaviours", &BuildSmallPlayBehaviours},
+    {"peasant-level", &BuildPeasantLevel},
+    {"peasant-benchmark", &BuildPeasantBenchmark},
 };
 } // namespace
 
