@@ -226,5 +226,26 @@ public static class GameConstants
             "InterfaceManager: the editor instance is for edit mode only, not while the game plays";
         public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
                                                "' carries an InterfaceManager";
+
+        // The peasants. A mover without a cell: after the object's name.
+        public const string MoverWithoutCell = ": the peasant has no current cell and waits";
+        // The travel direction's error, followed by the behaviour's object name.
+        public const string NoTravelLink = "PeasantBehaviour: no link leads from the previous cell to the current one " +
+                                           "(moved past the grid?) on ";
+        public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
+    }
+
+    // The input axes the game reads by name (the input manager's defaults).
+    public static class Input
+    {
+        // The debug walker's turn, in degrees a frame.
+        public const string TurnAxis = "Horizontal";
+    }
+
+    // Animation clips played by name.
+    public static class Animations
+    {
+        // The debug walker's walk.
+        public const string Walk = "walk";
     }
 }

@@ -13,6 +13,7 @@
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
+#include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
@@ -208,6 +209,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddWindmillClip(build, kSharedAssets);
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
+    AddPeasantAssets(context, kSharedAssets, diffuse);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

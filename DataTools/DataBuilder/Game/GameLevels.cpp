@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -262,9 +263,11 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     };
     AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
     AddGiantChain(context, file, assets);
-    AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
+    MonoBehaviour* grid = AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
+    // The villages on the grid, the peasant prefabs, a cart and the giant's steering view.
+    AddLevelPeasants(context, file, grid, "Giant");
 }

@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -275,6 +276,12 @@ const GameTestScene kGameTestScenes[] = {
     {"screen-fader", &BuildScreenFader},
     {"screen-fader-overlay", &BuildScreenFaderOverlay},
     {"rect-animation", &BuildRectAnimation},
+    // The peasants: link choices, the mover, the small play behaviours, the level's villagers.
+    {"peasant-choice", &BuildPeasantChoice},
+    {"peasant-mover", &BuildPeasantMover},
+    {"small-play-behaviours", &BuildSmallPlayBehaviours},
+    {"peasant-level", &BuildPeasantLevel},
+    {"peasant-benchmark", &BuildPeasantBenchmark},
 };
 } // namespace
 
