@@ -90,6 +90,8 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+        // A world label's life: rise, fade, then its object's end.
+        public const string LabelLifetime = nameof(WorldLabel.LifetimeRoutine);
         // One move of an interface element's rectangle, started with its data as the argument.
         public const string RectAnimation = nameof(RectAnimator.AnimateRoutine);
     }

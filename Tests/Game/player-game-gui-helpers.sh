@@ -6,7 +6,8 @@
 # rectangle captured); the scaled, shadowed labels at three screen widths;
 # the screen fader's timings at time scales 1 and 0 and over a level load,
 # and its overlay over a GUI just under it (captured); the rectangle
-# animator, across a reload of its level.
+# animator, across a reload of its level; and the world labels (captured),
+# with the playable level's spawner.
 # Usage: player-game-gui-helpers.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -227,6 +228,57 @@ ROWS
   fail "the move whose id is missing after the reload does not log the lookup error once"
 grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -avF "InterfaceException: InterfaceManager: no element has the id '" |
   grep -aq . && fail "rect-animation raised more than the lookup errors"
+
+# ---- The world labels ----
+scene labels world-labels
+run labels --frames 560 --capture "$work/labels/frames" --capture-every 10
+[ "$status" -eq 0 ] || fail "world-labels: exit $status"
+expect_rows <<'ROWS'
+label size element=True|level 0's interface holds the label-size element
+(0, 0.5, 0) projects into the upper half=True|the point projects into the upper half of the view
+rise at scale 1 in the call=0 0.8|a label starts unrisen at alpha 0.8
+rise at scale 1 last seen=1.5 s rise -148 alpha 0.0107|at -100 a second a label is about 150 pixels higher near its end, alpha near 0
+rise at scale 1 gone after=1.52|the label is destroyed after its 1.5 s
+rise at scale 0 last seen=1.5 s rise -148 alpha 0.0107|at time scale 0 the same rise and fade
+rise at scale 0 gone after=1.52|at time scale 0 the label is destroyed after 1.5 s of real time
+caption below the main line by=38.4 of 640|the caption sits 0.05 x H x the font scale (1.2) lower
+caption x is the main line's=True|the caption is centred under the main line
+untinted caption shares its holder's style=True|an untinted caption draws in its prefab's style
+untinted caption colour is its prefab's=True|an untinted caption keeps its prefab's colour
+main line colour=(0.2, 0.4, 1, 1)|the main line takes the given colour
+main line has a style of its own=True|a coloured label draws in a copy of the style
+tinted caption colour=(0.2, 0.4, 1, 1)|a tinted caption takes the given colour
+the prefabs' styles after coloured labels=True|a coloured label leaves the holder's style untouched
+an uncoloured label's colour is its holder's=True|a label without colour keeps the holder's colour
+labels after 1.6 s=0|the labels are gone after their 1.5 s
+hidden: draws=0|with showHud off nothing is drawn
+hidden: gone after=1.52|with showHud off the label still expires
+labels before the spawner's end=3|three labels live
+labels after the spawner's end=0|a spawner destroyed mid-life takes its labels with it
+level 1 spawner=True|the playable level holds the world labels' spawner
+level 1 prefab World Label Caption=True True True World Label Caption 18 False|the caption prefab: a WorldLabel with its StyleHolder, inactive
+level 1 prefab World Label Text=True True True World Label Text 28 False|the text prefab: a WorldLabel with its StyleHolder, inactive
+done=True|the labels' steps ran to the end
+ROWS
+no_exception world-labels
+# The label over a point in the upper half of the view is drawn there: its
+# green text and shadow lie in the upper half, around the middle column.
+python3 - "$here/../Classes" "$work/labels/frames/frame-00010.png" <<'PY' || fail "the label is not drawn in the upper half"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+green = [(x, y) for y in range(height) for x in range(width)
+         if rows[y][4 * x + 1] > 150 and rows[y][4 * x] < 100 and rows[y][4 * x + 2] < 100]
+shadow = [(x, y) for y in range(height) for x in range(width) if max(rows[y][4 * x:4 * x + 3]) < 40]
+ok = len(green) > 100 and len(shadow) > 50
+ok = ok and all(y < height // 2 for _, y in green + shadow)
+ok = ok and all(abs(x - width // 2) < 100 for x, _ in green)
+if not ok:
+    print("green", len(green), green and (min(green, key=lambda p: p[1]), max(green, key=lambda p: p[1])),
+          "shadow", len(shadow))
+sys.exit(0 if ok else 1)
+PY
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game interface helpers"

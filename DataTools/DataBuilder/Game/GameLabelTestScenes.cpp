@@ -5,6 +5,7 @@
 
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -125,5 +126,16 @@ GameObject* BuildRectAnimation(GameBuildContext& context, const std::string& fil
     AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Placed Animator", GamePlacement()),
                      "RectAnimator");
     AddProbe(context, file, "RectAnimationProbe");
+    return camera;
+}
+
+// Level 0's interface (its label-size element among the game's), and a
+// world-label spawner made as the playable level's is.
+GameObject* BuildWorldLabels(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddLabelSceneRoot(context, file, "World Labels Root");
+    AddInterfaceRoot(context, file);
+    AddWorldLabelSpawner(context, file, "Test ");
+    AddProbe(context, file, "WorldLabelsProbe");
     return camera;
 }

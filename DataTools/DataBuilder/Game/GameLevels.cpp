@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -270,4 +271,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWindmill(context, file, assets);
     // The villages on the grid, the peasant prefabs, a cart and the giant's steering view.
     AddLevelPeasants(context, file, grid, "Giant");
+    // The floating texts of scores and pick-ups.
+    AddWorldLabelSpawner(context, file);
 }

@@ -270,12 +270,13 @@ const GameTestScene kGameTestScenes[] = {
     {"interface-rotation", &BuildInterfaceRotation},
     {"interface-edit-mode", &BuildInterfaceEditMode},
     {"mute-button", &BuildMuteButton},
-    // The interface's helpers: textures, scaled labels, the fader and moves.
+    // The interface's helpers: textures, scaled labels, the fader, moves and world labels.
     {"texture-helpers", &BuildTextureHelpers},
     {"scaled-gui", &BuildScaledGui},
     {"screen-fader", &BuildScreenFader},
     {"screen-fader-overlay", &BuildScreenFaderOverlay},
     {"rect-animation", &BuildRectAnimation},
+    {"world-labels", &BuildWorldLabels},
     // The peasants: link choices, the mover, the small play behaviours, the level's villagers.
     {"peasant-choice", &BuildPeasantChoice},
     {"peasant-mover", &BuildPeasantMover},
