@@ -3,9 +3,9 @@ using OvanaEngine;
 
 // Darkens and uncovers the whole screen: one black overlay drawn over every
 // other GUI at a variable opacity, faded on real time so that a slowed or
-// paused game does not stop it. The fader is a singleton made on first use
-// on an object of its own that survives level loads, so a fade begun before
-// a load carries on over it. While its opacity is 0 it is disabled and
+// paused game does not stop it. The fader is a singleton, found in the scene
+// or made on first use on an object of its own, that survives level loads,
+// so a fade begun before a load carries on over it. While its opacity is 0 it is disabled and
 // costs nothing a frame; its fade keeps running while it is disabled.
 //
 // Every static fade returns the engine's handle of the fade it started: a
@@ -34,16 +34,19 @@ public class ScreenFader : MonoBehaviour
         }
     }
 
-    // The singleton; a new one, at opacity 0, when there is none or the engine destroyed it.
+    // The singleton, as the interface's other services: when there is none
+    // or the engine destroyed it, a fader placed in the scene, else a new
+    // one at opacity 0; either is kept across level loads.
     public static ScreenFader Instance
     {
         get
         {
             if (instance == null)
             {
-                GameObject holder = new GameObject(GameConstants.Objects.ScreenFader);
-                instance = holder.AddComponent<ScreenFader>();
-                Object.DontDestroyOnLoad(holder);
+                instance = (ScreenFader)Object.FindObjectOfType(typeof(ScreenFader));
+                if (instance == null)
+                    instance = new GameObject(GameConstants.Objects.ScreenFader).AddComponent<ScreenFader>();
+                Object.DontDestroyOnLoad(instance.gameObject);
             }
             return instance;
         }

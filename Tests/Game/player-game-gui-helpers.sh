@@ -180,6 +180,8 @@ scene overlay screen-fader-overlay
 run overlay --frames 30 --capture "$work/overlay/frames" --capture-every 10
 [ "$status" -eq 0 ] || fail "screen-fader-overlay: exit $status"
 expect "probe overlay rect in frame 10=(-10, -10, 980, 660)" "the overlay covers (-10, -10, W + 20, H + 20)"
+expect "probe the fader=Placed Fader" "a fader placed in the scene is the singleton"
+expect "probe faders=1" "no second fader beside the placed one"
 no_exception screen-fader-overlay
 python3 - "$here/../Classes" "$work/overlay/frames" <<'PY' || fail "the fader's overlay in the frames"
 import sys

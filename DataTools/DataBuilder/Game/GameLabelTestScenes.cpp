@@ -93,10 +93,12 @@ GameObject* BuildScreenFader(GameBuildContext& context, const std::string& file,
 }
 
 // A green cover over the whole screen at GUI depth -999, just under the
-// fader's, which the probe fades in steps.
+// overlay of a fader placed in the scene, which the probe fades in steps.
 GameObject* BuildScreenFaderOverlay(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera = AddLabelSceneRoot(context, file, "Screen Fader Overlay Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Placed Fader", GamePlacement()),
+                     "ScreenFader");
     AddProbe(context, file, "FaderBackdrop");
     AddProbe(context, file, "FaderOverlayProbe");
     return camera;
