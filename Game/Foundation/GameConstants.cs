@@ -19,6 +19,9 @@ public static class GameConstants
         public const string Scoring = "Scoring";
         // The giant's object: its mover, speed blender and aiming (a built-in tag).
         public const string Player = "Player";
+
+        // The giant's spawner: the triggers and the defenders find the giant through it.
+        public const string Spawner = "Spawner";
     }
 
     public static class Layers
@@ -38,6 +41,9 @@ public static class GameConstants
         public const string TimeScaleManager = "Time Scale Manager";
         // The target selector's stand-in target when nothing is under the pointer.
         public const string FallbackTarget = "Fallback Target";
+
+        // The level's giant spawner, which carries Tags.Spawner.
+        public const string GiantSpawner = "Giant Spawner";
     }
 
     // Names of messages sent by name.
@@ -45,6 +51,22 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+
+        // The spawners, triggers and small scene behaviours that content reaches by name.
+        public const string Spawn = nameof(PrefabSpawner.Spawn);
+        public const string Apply = nameof(SpeedModeTrigger.Apply);
+        public const string Run = nameof(RepeatSpawner.Run);
+        public const string Strike = nameof(TagFollower.Strike);
+        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
+        public const string Rise = nameof(Riser.Rise);
+        public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
+        public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
+        public const string Sink = nameof(Sinker.Sink);
+        public const string StrongShake = nameof(ShakingActor.StrongShake);
+        public const string LightShake = nameof(ShakingActor.LightShake);
+        public const string ExtraMove = nameof(ShakingActor.ExtraMove);
+        public const string Act = nameof(ShakingActor.Act);
+        public const string React = nameof(ShakingActor.React);
     }
 
     // Names of coroutines started and stopped by name.
@@ -52,6 +74,15 @@ public static class GameConstants
     {
         // An attack target's collider back on after its cooldown.
         public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
+
+        // The spawners, triggers and small scene behaviours'.
+        public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
+        public const string SteeringBlend = nameof(SteeringLimitBlender.BlendRoutine);
+        public const string AttackFadeOut = nameof(TagFollower.FadeOutAttackRoutine);
+        public const string Rising = nameof(Riser.RiseRoutine);
+        public const string Sinking = nameof(Sinker.SinkRoutine);
+        public const string Action = nameof(ShakingActor.ActionRoutine);
+        public const string Reaction = nameof(ShakingActor.ReactionRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -101,6 +132,19 @@ public static class GameConstants
     {
     }
 
+    // The frame-rate counter's texts: the run-number prefix, the report's
+    // captions and the three one-character texts of its fixed-point numbers.
+    public static class FpsTexts
+    {
+        public const string RunPrefix = "Run ";
+        public const string Average = "Average";
+        public const string Minimum = "Minimum";
+        public const string Maximum = "Maximum";
+        public const string Separator = ".";
+        public const string LeadingZero = "0";
+        public const string Minus = "-";
+    }
+
     // The properties a scrolling material carries, as the game's scrolling shader names them.
     public static class Properties
     {
@@ -145,5 +189,12 @@ public static class GameConstants
         public const string KeyValueDataFailed = "Key-value data: the document could not be read: ";
         // Composite: {0} the resource path.
         public const string KeyValueFileMissing = "Key-value data: there is no text asset at '{0}'";
+
+        // The spawners and the small scene behaviours. Composite: {0} the
+        // spawner's object, {1} the prefab (its type and name, or null).
+        public const string PrefabNotGameObject = "PrefabSpawner '{0}': the prefab {1} is not a game object; nothing is spawned";
+        // Composite: {0} the holder's object, {1} the name two authored entries share.
+        public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
+        public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
     }
 }
