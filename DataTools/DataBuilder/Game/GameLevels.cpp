@@ -7,6 +7,8 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -220,7 +222,17 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
-    AddGiant(context, file, "Giant", At(Vector3f(0.0f, 0.0f, -8.0f)), "Segment 1", parts);
+    // The giant is the prefab of "Giant Spawner", which spawns it at the
+    // first path's start 0.1 s into the level.
+    if (GameObject* giant = AddGiant(context, file, "Giant", GamePlacement(), "Segment 1", parts))
+        MakeGamePrefab(context.build, file, "Giant Prefab", *giant);
+    GameSpawnerParts spawner;
+    spawner.name = context.Constant("Objects.GiantSpawner");
+    spawner.prefab = "Giant";
+    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, -8.0f));
+    spawner.startSegment = "Segment 1";
+    spawner.startClip = "GiantSpawnerStart";
+    AddGiantSpawner(context, file, spawner);
 }
 } // namespace
 
@@ -255,4 +267,5 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddGiantChain(context, file, assets);
     AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
+    AddLevelPresentation(context, file, assets);
 }
