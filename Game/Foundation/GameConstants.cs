@@ -86,6 +86,8 @@ public static class GameConstants
         public const string ExtraMove = nameof(ShakingActor.ExtraMove);
         public const string Act = nameof(ShakingActor.Act);
         public const string React = nameof(ShakingActor.React);
+        public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
+        public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
     }
 
     // Names of coroutines started and stopped by name.

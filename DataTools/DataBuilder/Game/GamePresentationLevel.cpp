@@ -7,7 +7,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -46,19 +45,18 @@ GameObject* AddPart(DemoDataBuild& build, const std::string& file, GameObject* p
 }
 } // namespace
 
-Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, const char* name, const char* texture,
-                            const ColorRGBAf& tint)
+Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, const char* name, const Material* like,
+                            const char* texture, const ColorRGBAf& tint)
 {
-    Shader* diffuse = FindGameAsset<Shader>("Diffuse");
     Texture2D* image = FindGameAsset<Texture2D>(texture);
     Material* material = context.build.Create<Material>();
-    if (diffuse == nullptr || image == nullptr || material == nullptr)
+    if (like == nullptr || image == nullptr || material == nullptr)
     {
         context.Fail(std::string("the material ") + name + " could not be made");
         return nullptr;
     }
     material->SetName(name);
-    material->SetShaderReference(diffuse->GetInstanceID());
+    material->SetShaderReference(like->GetShaderReference().GetInstanceID());
     OvanaPropertySheet& saved = material->GetSavedProperties();
     saved.colors[FastPropertyName("_Color")] = tint;
     OvanaTexEnv mainTexture;
@@ -181,8 +179,10 @@ void AddDiagnostics(GameBuildContext& context, const std::string& file)
 
 void AddLevelPresentation(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    Material* coat = AddTintedMaterial(context, file, "GameDefenderCoat", "GameMeadow", ColorRGBAf(0.5f, 0.6f, 1.0f, 1.0f));
-    Material* stone = AddTintedMaterial(context, file, "GameStone", "GameMeadow", ColorRGBAf(0.8f, 0.7f, 0.9f, 1.0f));
+    Material* coat = AddTintedMaterial(context, file, "GameDefenderCoat", assets.ground, "GameMeadow",
+                                       ColorRGBAf(0.5f, 0.6f, 1.0f, 1.0f));
+    Material* stone = AddTintedMaterial(context, file, "GameStone", assets.ground, "GameMeadow",
+                                        ColorRGBAf(0.8f, 0.7f, 0.9f, 1.0f));
     AddDefender(context, file, assets, coat);
     AddDecorations(context, file, assets, stone);
     AddDiagnostics(context, file);

@@ -15,9 +15,9 @@
 class AnimationClip;
 class Material;
 
-// A material of the built-in lit shader tinting a texture of the build by its name.
-Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, const char* name, const char* texture,
-                            const ColorRGBAf& tint);
+// A material of the shader of another (like) tinting a texture of the build by its name.
+Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, const char* name, const Material* like,
+                            const char* texture, const ColorRGBAf& tint);
 
 // A looping swing of the child of that name about its x axis (a quarter
 // turn forward and back in 0.8 s) whose event sends the strike message at

@@ -50,7 +50,8 @@ GameObject* AddGiantSpawner(GameBuildContext& context, const std::string& file, 
         return nullptr;
     spawner->SetTag(context.Tag("Tags.Spawner"));
     MonoBehaviour* behaviour = AddGameBehaviour(context, file, spawner, "PrefabSpawner");
-    context.fields.Add(behaviour, FieldReference("prefab", parts.prefab, "GameObject"));
+    if (!parts.prefab.empty())
+        context.fields.Add(behaviour, FieldReference("prefab", parts.prefab, "GameObject"));
     context.fields.Add(behaviour, FieldReference("spawnPoint", pointName, "Transform"));
     if (!parts.startSegment.empty())
         context.fields.Add(behaviour, FieldReference("startSegment", parts.startSegment, "LevelSegment"));

@@ -33,9 +33,10 @@ struct GameSpawnerParts
 {
     // The spawner's object; its spawn point is "<name> Point".
     std::string name;
-    // A game object by name: the template of a prefab.
+    // A game object by name: the template of a prefab; empty for none.
     std::string prefab;
     GamePlacement spawnPoint;
+    // Empty for none.
     std::string startSegment;
     // Empty: no start clip (the spawner spawns when something calls Spawn).
     std::string startClip;

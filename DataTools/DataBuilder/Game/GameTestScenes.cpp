@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
@@ -261,6 +262,13 @@ const GameTestScene kGameTestScenes[] = {
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
+    // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
+    {"prefab-spawner", &BuildPrefabSpawner},
+    {"scene-behaviours", &BuildSceneBehaviours},
+    {"debug-time-keys", &BuildDebugTimeKeys},
+    {"fps-counter", &BuildFpsCounter},
+    {"benchmark-loop", &BuildBenchmarkLoop},
+    {"triggers-without-giant", &BuildTriggersWithoutGiant},
 };
 } // namespace
 
