@@ -5,7 +5,8 @@
 # shared no-op handler, two spawns with a handler subscribed twice, the copy
 # on its start segment, a prefab that is no game object, the relay trigger
 # taking the spawned relay, the speed triggers, two steering blends a second
-# apart and the camera offset follower; the guard at and inside its engage
+# apart and the camera offset follower; the playable level's giant spawned
+# by its spawner's start clip; the guard at and inside its engage
 # radius and out again, message groups, anchors, variant choosers, sinkers,
 # a lifetime, a riser, destroyers, the prefab placer, the decorations and a
 # hidden renderer in the frame; the debug keys and a level load in
@@ -123,6 +124,28 @@ for why in bad[:8]:
 sys.exit(1 if bad or len(between) < 90 else 0)
 PY
 no_exception "prefab-spawner"
+
+# ---- The playable level's giant spawner ----
+scene levelspawner --test-scene level-spawner
+run levelspawner --frames 30 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "level-spawner: exit $status"
+expect_rows <<'ROWS'
+probe level spawner=Giant Spawner, prefab Giant under Giant Prefab|the level's giant is the prefab of "Giant Spawner"
+probe level template active, in an active hierarchy=True False|an active template under an inactive holder
+probe level giant before the spawn=none|the template runs nothing and no giant stands in the level before the spawn
+probe level giant active, parentless=True True|the copy comes out active and parentless
+probe level giant at=(0, 0, -8)|at the spawn point, the first path's start
+probe level giant's segment=Segment 1|on the start segment
+probe level giant is the tagged one=True|the copy is the level's giant
+probe level giant walks the level's chain=Spawn Grid, 3 paths|still linked to the level's grid and segments
+probe level camera is the giant's=True|the camera rides with the copy
+probe level defender tracks the giant=True|the level's defender follows the spawned giant
+probe level counter enabled=False|the level's counter waits for the debug keys
+ROWS
+after=$(sed -n 's/^probe level giant spawned after (s)=//p' <<<"$output")
+python3 -c "import sys; sys.exit(0 if 0.08 <= float('$after') <= 0.14 else 1)" 2>/dev/null ||
+  fail "the start clip spawns the giant after '$after' s, not 0.1 s into the level"
+no_exception "level-spawner"
 
 # ---- The small scene behaviours ----
 scene behaviours --test-scene scene-behaviours

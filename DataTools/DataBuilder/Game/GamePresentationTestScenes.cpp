@@ -380,6 +380,14 @@ GameObject* BuildBenchmarkLoop(GameBuildContext& context, const std::string& fil
     return camera;
 }
 
+// A probe that loads the playable level and reads its giant spawner.
+GameObject* BuildLevelSpawner(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddRootAndCamera(context, file, "Level Spawner Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
+    AddBehaviour(context, file, "Probe", "LevelSpawnerProbe");
+    return camera;
+}
+
 // ---- No giant ---------------------------------------------------------------------------------------------
 GameObject* BuildTriggersWithoutGiant(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {

@@ -24,6 +24,8 @@ GameObject* BuildFpsCounter(GameBuildContext& context, const std::string& file, 
 // The benchmark loop: a short path and a giant walking it, with a counter
 // that the debug keys turn on; level 0 reloads after each run.
 GameObject* BuildBenchmarkLoop(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// A probe of the playable level's giant spawner.
+GameObject* BuildLevelSpawner(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // Triggers, a guard and a relay trigger in a scene with no giant and no spawner.
 GameObject* BuildTriggersWithoutGiant(GameBuildContext& context, const std::string& file,
                                       const GameSharedAssets& assets);

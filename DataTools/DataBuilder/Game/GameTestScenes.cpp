@@ -264,6 +264,7 @@ const GameTestScene kGameTestScenes[] = {
     {"event-hub", &BuildEventHub},
     // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
     {"prefab-spawner", &BuildPrefabSpawner},
+    {"level-spawner", &BuildLevelSpawner},
     {"scene-behaviours", &BuildSceneBehaviours},
     {"debug-time-keys", &BuildDebugTimeKeys},
     {"fps-counter", &BuildFpsCounter},
