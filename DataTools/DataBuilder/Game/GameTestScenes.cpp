@@ -5,6 +5,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -262,6 +263,12 @@ const GameTestScene kGameTestScenes[] = {
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
+    // The interface's elements and manager.
+    {"interface-elements", &BuildInterfaceElements},
+    {"interface-duplicate-id", &BuildInterfaceDuplicateId},
+    {"interface-rotation", &BuildInterfaceRotation},
+    {"interface-edit-mode", &BuildInterfaceEditMode},
+    {"mute-button", &BuildMuteButton},
     // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
     {"prefab-spawner", &BuildPrefabSpawner},
     {"level-spawner", &BuildLevelSpawner},
