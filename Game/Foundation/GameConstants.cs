@@ -177,6 +177,8 @@ public static class GameConstants
         // The mute button: the rectangle it is drawn in and the one a press hits.
         public const string MuteButton = "mute.button";
         public const string MuteButtonHitArea = "mute.hitArea";
+    }
+
     // The frame-rate counter's texts: the run-number prefix, the report's
     // captions and the three one-character texts of its fixed-point numbers.
     public static class FpsTexts
