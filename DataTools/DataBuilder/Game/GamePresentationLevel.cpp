@@ -100,6 +100,26 @@ AnimationClip* AddAttackSwingClip(GameBuildContext& context, const std::string& 
     return clip;
 }
 
+// ---- Diagnostics -------------------------------------------------------------------------------------
+MonoBehaviour* AddDebugFpsCounter(GameBuildContext& context, const std::string& file, GameObject* holder)
+{
+    MonoBehaviour* counter = AddGameBehaviour(context, file, holder, "FpsCounter");
+    if (counter == nullptr)
+        return nullptr;
+    counter->SetEnabled(false);
+    GameStyleLook label;
+    label.name = "fps label";
+    label.fontSize = 16;
+    label.textColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    GameStyleLook report = label;
+    report.name = "fps report";
+    report.fontSize = 12;
+    report.textColor = ColorRGBAf(0.85f, 0.9f, 0.95f, 1.0f);
+    context.fields.Add(counter, FieldStyle("labelStyle", label));
+    context.fields.Add(counter, FieldStyle("reportStyle", report));
+    return counter;
+}
+
 namespace
 {
 // West of the first path, 2.5 from its centre line: the giant walking the
@@ -170,8 +190,7 @@ void AddDecorations(GameBuildContext& context, const std::string& file, const Ga
 void AddDiagnostics(GameBuildContext& context, const std::string& file)
 {
     GameObject* diagnostics = AddPlacedObject(context.build, file, "Diagnostics", GamePlacement());
-    if (MonoBehaviour* counter = AddGameBehaviour(context, file, diagnostics, "FpsCounter"))
-        counter->SetEnabled(false);
+    AddDebugFpsCounter(context, file, diagnostics);
     MonoBehaviour* keys = AddGameBehaviour(context, file, diagnostics, "DebugTimeKeys");
     context.fields.Add(keys, FieldReference("linkedBehaviour", "Diagnostics", "FpsCounter"));
 }

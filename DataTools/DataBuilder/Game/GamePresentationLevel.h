@@ -14,6 +14,7 @@
 
 class AnimationClip;
 class Material;
+class MonoBehaviour;
 
 // A material of the shader of another (like) tinting a texture of the build by its name.
 Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, const char* name, const Material* like,
@@ -24,5 +25,9 @@ Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, 
 // the forward end; answers the clip.
 AnimationClip* AddAttackSwingClip(GameBuildContext& context, const std::string& file, const char* name,
                                   const char* arm);
+
+// A frame-rate counter on the holder, off until debug keys turn it on,
+// with its label and report styles: white text, 16 and 12 points.
+MonoBehaviour* AddDebugFpsCounter(GameBuildContext& context, const std::string& file, GameObject* holder);
 
 void AddLevelPresentation(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

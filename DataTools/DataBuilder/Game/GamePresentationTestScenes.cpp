@@ -372,8 +372,7 @@ GameObject* BuildBenchmarkLoop(GameBuildContext& context, const std::string& fil
     AddLevelSpawnGrid(context, file, {"Bench Line"});
     AddGiant(context, file, "Bench Walker", GamePlacement(), "Bench Segment", BareGiant(assets));
     GameObject* diagnostics = AddObject(context, file, "Bench Diagnostics");
-    if (MonoBehaviour* counter = AddGameBehaviour(context, file, diagnostics, "FpsCounter"))
-        counter->SetEnabled(false);
+    AddDebugFpsCounter(context, file, diagnostics);
     AddRows(context, AddGameBehaviour(context, file, diagnostics, "DebugTimeKeys"),
             {FieldReference("linkedBehaviour", "Bench Diagnostics", "FpsCounter")});
     AddBehaviour(context, file, "Probe", "BenchmarkProbe");
