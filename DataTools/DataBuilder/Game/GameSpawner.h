@@ -4,7 +4,8 @@
 // with its PrefabSpawner, spawn point and start segment, and its start
 // clip, whose events drive the level's start until the level flow does:
 // the first sends "Spawn" (Messages.Spawn) 0.1 s in. Other steps of the
-// start add their events to the same clip.
+// start add their events to the same clip, found by its name
+// (FindGameAsset<AnimationClip>; the playable level's is "GiantSpawnerStart").
 //
 // Sections: prefabs; the start clip; the spawner.
 
