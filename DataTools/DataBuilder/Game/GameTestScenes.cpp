@@ -3,7 +3,9 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
@@ -262,9 +264,24 @@ const GameTestScene kGameTestScenes[] = {
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
+    // The interface's elements and manager.
+    {"interface-elements", &BuildInterfaceElements},
+    {"interface-duplicate-id", &BuildInterfaceDuplicateId},
+    {"interface-rotation", &BuildInterfaceRotation},
+    {"interface-edit-mode", &BuildInterfaceEditMode},
+    {"mute-button", &BuildMuteButton},
+    // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
+    {"prefab-spawner", &BuildPrefabSpawner},
+    {"level-spawner", &BuildLevelSpawner},
+    {"scene-behaviours", &BuildSceneBehaviours},
+    {"debug-time-keys", &BuildDebugTimeKeys},
+    {"fps-counter", &BuildFpsCounter},
+    {"benchmark-loop", &BuildBenchmarkLoop},
+    {"triggers-without-giant", &BuildTriggersWithoutGiant},
     // The peasants: link choices, the mover, the small play behaviours, the level's villagers.
     {"peasant-choice", &BuildPeasantChoice},
     {"peasant-mover", &BuildPeasantMover},
+    {"peasant-waker", &BuildPeasantWaker},
     {"small-play-behaviours", &BuildSmallPlayBehaviours},
     {"peasant-level", &BuildPeasantLevel},
     {"peasant-benchmark", &BuildPeasantBenchmark},
