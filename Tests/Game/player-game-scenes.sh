@@ -1035,6 +1035,8 @@ while IFS='|' read -r row why; do
   expect "probe $row" "$why"
 done <<'ROWS'
 villagers=13|the level's three villages hold 13 villagers
+villager looks: unit type/attack kind=GamePeasantDress 1/1, GamePeasantSmock 2/0, GamePeasantTunic 0/1|men and women (unit types 0 and 1) are struck, children (2) grabbed
+villagers have a body in the units' layer that rays hit=True|each villager's body is a solid collider on a body in Layers.Units
 villagers started=13|every villager starts to run as the giant passes its village
 villagers started before the giant came within 3 rows=0|none starts before the giant is within 3 rows
 villagers started later than the frame after=0|none waits past the frame after

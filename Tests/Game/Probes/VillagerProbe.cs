@@ -59,6 +59,31 @@ public class VillagerProbe : MonoBehaviour
         Probe.Log("villagers", villagers.Count);
     }
 
+    // What the giant meets: by cloth, the unit type and what it does to the
+    // peasant; a body in the units' layer that a ray from above hits.
+    void LogParts()
+    {
+        SortedDictionary<string, string> looks = new SortedDictionary<string, string>();
+        bool bodies = true;
+        int units = LayerMask.NameToLayer(GameConstants.Layers.Units);
+        foreach (Villager villager in villagers)
+        {
+            GameObject holder = villager.mover.gameObject;
+            looks[villager.cloth] = (int)holder.GetComponent<UnitDescriptor>().unitType + "/" +
+                                    holder.GetComponent<AttackTarget>().kind;
+            Collider body = holder.collider;
+            RaycastHit hit;
+            bodies &= holder.layer == units && body != null && body.attachedRigidbody != null &&
+                      Physics.Raycast(holder.transform.position + new Vector3(0f, 10f, 0f), Vector3.down, out hit, 20f,
+                                      1 << units) && hit.collider == body;
+        }
+        List<string> entries = new List<string>();
+        foreach (KeyValuePair<string, string> look in looks)
+            entries.Add(look.Key + " " + look.Value);
+        Probe.Log("villager looks: unit type/attack kind", string.Join(", ", entries.ToArray()));
+        Probe.Log("villagers have a body in the units' layer that rays hit", bodies);
+    }
+
     // The giant is spawned into the level, so it is looked for until found.
     float GiantRow()
     {
@@ -87,6 +112,8 @@ public class VillagerProbe : MonoBehaviour
         giantRows.Add(GiantRow());
         foreach (Villager villager in villagers)
             Follow(villager);
+        if (frame == 3)
+            LogParts();
         if (Time.frameCount % screenEvery == 0)
             LogOnScreen();
         if (frame == reportFrame)
