@@ -22,6 +22,9 @@ public static class GameConstants
         // The interface: the manager's object (the scene's "Interface" root) and every element's.
         public const string InterfaceManager = "InterfaceManager";
         public const string InterfaceElement = "InterfaceElement";
+
+        // The giant's spawner: the triggers and the defenders find the giant through it.
+        public const string Spawner = "Spawner";
     }
 
     public static class Layers
@@ -60,6 +63,8 @@ public static class GameConstants
         public const string RectAnimator = "Rect Animator";
         // The playable level's world-label spawner, which the event relay finds by this name.
         public const string LabelSpawner = "World Labels";
+        // The level's giant spawner, which carries Tags.Spawner.
+        public const string GiantSpawner = "Giant Spawner";
     }
 
     // Names of messages sent by name.
@@ -80,6 +85,24 @@ public static class GameConstants
         public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
         // What the interface manager sends each of its listeners after a relayout.
         public const string LayoutChanged = "OnLayoutChanged";
+
+        // The spawners, triggers and small scene behaviours that content reaches by name.
+        public const string Spawn = nameof(PrefabSpawner.Spawn);
+        public const string Apply = nameof(SpeedModeTrigger.Apply);
+        public const string Run = nameof(RepeatSpawner.Run);
+        public const string Strike = nameof(TagFollower.Strike);
+        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
+        public const string Rise = nameof(Riser.Rise);
+        public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
+        public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
+        public const string Sink = nameof(Sinker.Sink);
+        public const string StrongShake = nameof(ShakingActor.StrongShake);
+        public const string LightShake = nameof(ShakingActor.LightShake);
+        public const string ExtraMove = nameof(ShakingActor.ExtraMove);
+        public const string Act = nameof(ShakingActor.Act);
+        public const string React = nameof(ShakingActor.React);
+        public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
+        public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
     }
 
     // Names of coroutines started and stopped by name.
@@ -94,6 +117,15 @@ public static class GameConstants
         public const string LabelLifetime = nameof(WorldLabel.LifetimeRoutine);
         // One move of an interface element's rectangle, started with its data as the argument.
         public const string RectAnimation = nameof(RectAnimator.AnimateRoutine);
+
+        // The spawners, triggers and small scene behaviours'.
+        public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
+        public const string SteeringBlend = nameof(SteeringLimitBlender.BlendRoutine);
+        public const string AttackFadeOut = nameof(TagFollower.FadeOutAttackRoutine);
+        public const string Rising = nameof(Riser.RiseRoutine);
+        public const string Sinking = nameof(Sinker.SinkRoutine);
+        public const string Action = nameof(ShakingActor.ActionRoutine);
+        public const string Reaction = nameof(ShakingActor.ReactionRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -156,6 +188,19 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
         // The rectangle whose size every world label takes, centred on its point.
         public const string WorldLabelSize = "worldLabel.size";
+    }
+
+    // The frame-rate counter's texts: the run-number prefix, the report's
+    // captions and the three one-character texts of its fixed-point numbers.
+    public static class FpsTexts
+    {
+        public const string RunPrefix = "Run ";
+        public const string Average = "Average";
+        public const string Minimum = "Minimum";
+        public const string Maximum = "Maximum";
+        public const string Separator = ".";
+        public const string LeadingZero = "0";
+        public const string Minus = "-";
     }
 
     // Material property names: those a scrolling material carries, as the
@@ -228,6 +273,13 @@ public static class GameConstants
             "InterfaceManager: the editor instance is for edit mode only, not while the game plays";
         public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
                                                "' carries an InterfaceManager";
+
+        // The spawners and the small scene behaviours. Composite: {0} the
+        // spawner's object, {1} the prefab (its type and name, or null).
+        public const string PrefabNotGameObject = "PrefabSpawner '{0}': the prefab {1} is not a game object; nothing is spawned";
+        // Composite: {0} the holder's object, {1} the name two authored entries share.
+        public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
+        public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
 
         // The peasants. A mover without a cell: after the object's name.
         public const string MoverWithoutCell = ": the peasant has no current cell and waits";

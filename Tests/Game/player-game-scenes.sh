@@ -25,10 +25,12 @@
 # And the interface's elements and manager while playing, a duplicate id,
 # the screen turned and back, edit mode under scripted touches, and the mute
 # button of level 0's interface heard and drawn.
-# Also the peasants: the eight behaviours' link choices on scripted draws,
+# And the peasants: the eight behaviours' link choices on scripted draws,
 # the mover's walk, snap, turn and link reservation with its failures, and
 # the small play behaviours (ground snap, pose lock, keyboard walker,
-# steering view, the HUD switch).
+# steering view, the HUD switch); the peasant wakers against a spawned
+# giant's row; the playable level's villagers woken by
+# the giant within 3 rows and running cell to cell, in its captured frames.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -719,6 +721,7 @@ past 1=Segment B previous Segment A 1 completed|past 1 the next segment is curre
 the carry is in fractions, not rescaled=True|the excess carries over in fractions
 0.3 past the 100-unit end=Segment C at 0.3|0.3 past the 100-unit end goes on at 0.3 of the next
 benchmark end=Segment C previous Segment C 2 completed, 0 path events, control True|benchmark mode leaves the chain's end as it is
+benchmark end: runs ended=1|in benchmark mode the chain's end ends the running counter's run
 end=null previous Segment C 2 completed, 1 path events, control False|the chain's end: no SegmentCompleted, the last segment previous, control off, one path event
 end: CurrentCell and CurrentPathData=null null|the chain's end: no cell and no path that frame
 end: the body stays where it stood=0|the chain's end frame does not add the offset again
@@ -804,6 +807,7 @@ printf '30 touch began 0 955 400\n' >"$work/level.input"
 run level --frames 450 --frame-time 0.02 --input "$work/level.input" --capture "$work/level/frames" --capture-every 100
 [ "$status" -eq 0 ] || fail "giant-level: exit $status"
 expect "probe giant starts on=Segment 1" "the level's giant starts on Segment 1"
+grep -aq "^probe giant spawned by=Giant Spawner in frame" <<<"$output" || fail "the level's giant is not spawned by Giant Spawner"
 [ "$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')" = "Segment 2 Segment 3 null " ] ||
   fail "the level's segment changes: '$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')'"
 [ "$(grep -ac "^probe segment completed=" <<<"$output")" = 2 ] || fail "not two SegmentCompleted in the level"
@@ -999,6 +1003,84 @@ steering view: steerPoint on the body's plane=True|on the plane through the body
 steering view: gizmo lines=120 magenta, 60 cyan from (10, 0, 3)|two magenta circles at the path point, a cyan one at the offset
 ROWS
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the small play behaviours throw"
+
+# ---- The peasant wakers ----
+scene waker --test-scene peasant-waker
+run waker --frames 12 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "peasant-waker: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+wakers waiting for the spawn=True True|a waker that starts before the spawn waits for it
+listeners before the spawn=3|and listens to the spawner (beside its no-op)
+row peasant's cell=12|the scene peasant stands on row 12
+the waiting wakers took the spawned giant=True True|the spawn hands the wakers the giant's mover
+giant on row 9: row-12 peasant moving=False|rowRange 3: the giant on row 9 (3 rows before) does not start it
+giant on row 10: row-12 peasant moving=True|the giant on row 10 (2 rows before) does
+giant on row 10: the peasant without a cell moving=False|a peasant without a cell never starts by distance
+giant past every row: the peasant without a cell moving=False|wherever the giant is
+after Wake: the peasant without a cell moving=True|only Wake starts it
+a waker made after the spawn=waiting False, the spawned giant True, listeners 3|a giant spawned before the waker is taken from the spawner and nothing is subscribed
+after a second spawn: the waiting wakers' giant is the second=True True|listening wakers follow a new spawn
+after a second spawn: the late waker's giant is the first=True|the late waker never listened
+listeners after a waiting waker is destroyed=2|a destroyed waiting waker stops listening
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the wakers throw"
+
+# ---- The playable level's villagers, woken by the giant ----
+scene villagers --test-scene peasant-level
+run villagers --frames 450 --frame-time 0.02 --capture "$work/villagers/frames" --capture-every 50
+[ "$status" -eq 0 ] || fail "peasant-level: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+villagers=13|the level's three villages hold 13 villagers
+villager looks: unit type/attack kind=GamePeasantDress 1/1, GamePeasantSmock 2/0, GamePeasantTunic 0/1|men and women (unit types 0 and 1) are struck, children (2) grabbed
+villagers have a body in the units' layer that rays hit=True|each villager's body is a solid collider on a body in Layers.Units
+villagers started=13|every villager starts to run as the giant passes its village
+villagers started before the giant came within 3 rows=0|none starts before the giant is within 3 rows
+villagers started later than the frame after=0|none waits past the frame after
+villager steps not along a link from the cell stood on=0|they move cell to cell along the grid's links
+ROWS
+[ "$(sed -n 's/^probe villager steps=//p' <<<"$output")" -ge 50 ] 2>/dev/null || fail "the villagers take fewer than 50 steps"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's villagers throw"
+# In the captured frames each villager in view shows its cloth at its body's
+# middle (the giant may stand in front of a few).
+sed -n 's/^probe villager on screen in frame //p' <<<"$output" >"$work/villagers/screen.rows"
+python3 - "$here/../Classes" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+# By the channels' proportions, which light and shade keep: blue, purple, yellow.
+def cloth_of(r, g, b):
+    if max(r, g, b) < 60:
+        return None
+    if r < 0.4 * b and g < 0.6 * b:
+        return "GamePeasantTunic"
+    if g < 0.5 * r and g < 0.5 * b and r > 0.4 * b:
+        return "GamePeasantDress"
+    if b < 0.3 * r and b < 0.3 * g:
+        return "GamePeasantSmock"
+    return None
+frames, seen, shown, running = {}, 0, 0, set()
+for line in open(sys.argv[3]):
+    frame, rest = line.strip().split("=", 1)
+    words = rest.split()
+    name, x, y, cloth = " ".join(words[:4]), int(words[4]), int(words[5]), words[6]
+    if words[7] == "running":
+        running.add(frame)
+    if frame not in frames:
+        frames[frame] = read_rgba("%s/frame-%05d.png" % (sys.argv[2], int(frame)))
+    width, height, rows = frames[frame]
+    near = [(x + dx, y + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
+    seen += 1
+    shown += any(cloth_of(*rows[py][4 * px:4 * px + 3]) == cloth
+                 for px, py in near if 0 <= px < width and 0 <= py < height)
+ok = seen >= 40 and shown >= 0.9 * seen and len(running) >= 5
+if not ok:
+    print("villagers in view", seen, "shown", shown, "frames with running villagers", len(running))
+sys.exit(0 if ok else 1)
+PY
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game test scenes"

@@ -28,7 +28,7 @@ GameObject* AddLabelSceneRoot(GameBuildContext& context, const std::string& file
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
-MonoBehaviour* AddProbe(GameBuildContext& context, const std::string& file, const char* className)
+MonoBehaviour* AddLabelProbe(GameBuildContext& context, const std::string& file, const char* className)
 {
     return AddGameBehaviour(context, file, AddPlacedObject(context.build, file, className, GamePlacement()), className);
 }
@@ -64,7 +64,7 @@ GameObject* BuildTextureHelpers(GameBuildContext& context, const std::string& fi
         return camera;
     }
     corners->SetWrapMode(kTexWrapClamp);
-    MonoBehaviour* probe = AddProbe(context, file, "TextureHelpersProbe");
+    MonoBehaviour* probe = AddLabelProbe(context, file, "TextureHelpersProbe");
     context.fields.Add(probe, FieldReference("corners", "GameTest Corners", "Texture2D"));
     return camera;
 }
@@ -77,7 +77,7 @@ GameObject* BuildScaledGui(GameBuildContext& context, const std::string& file, c
     AddLabelStyle(context, file, "Style 20", 20, white);
     AddLabelStyle(context, file, "Style 15", 15, white);
     AddLabelStyle(context, file, "Style 25", 25, white);
-    MonoBehaviour* probe = AddProbe(context, file, "ScaledGuiProbe");
+    MonoBehaviour* probe = AddLabelProbe(context, file, "ScaledGuiProbe");
     context.fields.Add(probe, FieldReferenceList("holders", {{"Style 20", "StyleHolder"},
                                                              {"Style 15", "StyleHolder"},
                                                              {"Style 25", "StyleHolder"}}));
@@ -88,7 +88,7 @@ GameObject* BuildScaledGui(GameBuildContext& context, const std::string& file, c
 GameObject* BuildScreenFader(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera = AddLabelSceneRoot(context, file, "Screen Fader Root");
-    AddProbe(context, file, "FaderProbe");
+    AddLabelProbe(context, file, "FaderProbe");
     return camera;
 }
 
@@ -99,8 +99,8 @@ GameObject* BuildScreenFaderOverlay(GameBuildContext& context, const std::string
     GameObject* camera = AddLabelSceneRoot(context, file, "Screen Fader Overlay Root");
     AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Placed Fader", GamePlacement()),
                      "ScreenFader");
-    AddProbe(context, file, "FaderBackdrop");
-    AddProbe(context, file, "FaderOverlayProbe");
+    AddLabelProbe(context, file, "FaderBackdrop");
+    AddLabelProbe(context, file, "FaderOverlayProbe");
     return camera;
 }
 
@@ -127,7 +127,7 @@ GameObject* BuildRectAnimation(GameBuildContext& context, const std::string& fil
     }
     AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Placed Animator", GamePlacement()),
                      "RectAnimator");
-    AddProbe(context, file, "RectAnimationProbe");
+    AddLabelProbe(context, file, "RectAnimationProbe");
     return camera;
 }
 
@@ -138,6 +138,6 @@ GameObject* BuildWorldLabels(GameBuildContext& context, const std::string& file,
     GameObject* camera = AddLabelSceneRoot(context, file, "World Labels Root");
     AddInterfaceRoot(context, file);
     AddWorldLabelSpawner(context, file, "Test ");
-    AddProbe(context, file, "WorldLabelsProbe");
+    AddLabelProbe(context, file, "WorldLabelsProbe");
     return camera;
 }

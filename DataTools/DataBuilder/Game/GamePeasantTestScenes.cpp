@@ -3,6 +3,7 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -42,12 +43,13 @@ MonoBehaviour* AddProbe(GameBuildContext& context, const std::string& file, cons
     return AddGameBehaviour(context, file, AddPlacedObject(context.build, file, name, GamePlacement()), className);
 }
 
-// 7 columns and 8 rows on the ground, spacing apart, row 0 at z 0 and North toward +z.
-SpawnGridLayout FlatGrid(float spacing)
+// 7 columns and the rows (8 unless given) on the ground, spacing apart, row
+// 0 at z 0 and North toward +z.
+SpawnGridLayout FlatGrid(float spacing, int rows = 8)
 {
     SpawnGridLayout layout;
     layout.columnCount = 7;
-    layout.rowCount = 8;
+    layout.rowCount = rows;
     layout.totalLength = spacing * float(layout.rowCount - 1);
     for (int i = 0; i < layout.columnCount * layout.rowCount; ++i)
         layout.positions.push_back(
@@ -115,6 +117,47 @@ GameObject* BuildPeasantMover(GameBuildContext& context, const std::string& file
     context.fields.Add(placed.mover, FieldRecordList("startCells", {{FieldVector("position", {start.x, start.y, start.z}),
                                                                      FieldVector("gridPosition", {3.0f, 3.0f})}}));
     AddProbe(context, file, "Mover Probe", "PeasantMoverProbe");
+    return camera;
+}
+
+// ---- The waker ----------------------------------------------------------------------------------------
+GameObject* BuildPeasantWaker(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddRootAndCamera(context, file, "Peasant Waker Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
+    const SpawnGridLayout layout = FlatGrid(kMoverSpacing, 16);
+    AddFlatGrid(context, file, "Waker Grid", layout);
+    // The spawner's giant stands: its mover is off, so the probe sets its cell.
+    if (GameObject* giant = AddPlacedObject(context.build, file, "Waker Giant", GamePlacement()))
+    {
+        if (MonoBehaviour* mover = AddGameBehaviour(context, file, giant, "GiantMover"))
+            mover->SetEnabled(false);
+        MakeGamePrefab(context.build, file, "Waker Giant Prefab", *giant);
+    }
+    GameSpawnerParts spawner;
+    spawner.name = "Waker Spawner";
+    spawner.prefab = "Waker Giant";
+    AddGiantSpawner(context, file, spawner);
+    // A peasant on row 12 and one without a cell, each with its waker.
+    const Vector3f& row12 = layout.positions[12 * layout.columnCount + 3];
+    const struct
+    {
+        const char* name;
+        bool onRow12;
+    } peasants[] = {{"Row Peasant", true}, {"Cellless Peasant", false}};
+    for (const auto& peasant : peasants)
+    {
+        GamePeasant made = AddPeasant(context, file, peasant.name, kPeasantMan, "WanderBehaviour",
+                                      At(peasant.onRow12 ? row12 : Vector3f(-8.0f, 0.0f, 0.0f)));
+        context.fields.Add(made.mover, FieldBool("moving", false));
+        if (peasant.onRow12)
+            context.fields.Add(made.mover,
+                               FieldRecordList("startCells", {{FieldVector("position", {row12.x, row12.y, row12.z}),
+                                                               FieldVector("gridPosition", {3.0f, 12.0f})}}));
+        MonoBehaviour* waker = AddGameBehaviour(context, file, made.root, "PeasantWaker");
+        context.fields.Add(waker, FieldReference("peasant", peasant.name, "PeasantMover"));
+        context.fields.Add(waker, FieldInt("rowRange", 3));
+    }
+    AddProbe(context, file, "Waker Probe", "PeasantWakerProbe");
     return camera;
 }
 

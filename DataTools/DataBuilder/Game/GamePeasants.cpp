@@ -31,12 +31,13 @@ struct PeasantMaterial
 };
 const char kSkin[] = "GamePeasantSkin";
 const char kCartWood[] = "GameCartWood";
+// Blue, purple and yellow cloth and a dark wood, none of them the giant's clay red.
 const PeasantMaterial kPeasantMaterials[] = {
     {"GamePeasantTunic", ColorRGBAf(0.15f, 0.3f, 0.85f, 1.0f)},
-    {"GamePeasantDress", ColorRGBAf(0.85f, 0.15f, 0.55f, 1.0f)},
+    {"GamePeasantDress", ColorRGBAf(0.55f, 0.2f, 0.8f, 1.0f)},
     {"GamePeasantSmock", ColorRGBAf(0.95f, 0.85f, 0.1f, 1.0f)},
     {kSkin, ColorRGBAf(0.95f, 0.75f, 0.6f, 1.0f)},
-    {kCartWood, ColorRGBAf(0.45f, 0.28f, 0.12f, 1.0f)},
+    {kCartWood, ColorRGBAf(0.3f, 0.22f, 0.14f, 1.0f)},
 };
 
 const char kCapsuleMesh[] = "Capsule.fbx";
@@ -171,6 +172,115 @@ const PeasantVariant kPeasantPrefabs[] = {
     {"Peasant South Approach", &kPeasantMan, "SouthApproachBehaviour"},
 };
 
+// A village: where along the grid (a fraction of its rows) and who lives
+// there, each on two start cells of its column, this row and the next.
+struct Villager
+{
+    const PeasantLook* look;
+    const char* behaviourClass;
+    int column;
+};
+struct Village
+{
+    float rowFraction;
+    std::vector<Villager> villagers;
+};
+const Village kVillages[] = {
+    {0.25f,
+     {{&kPeasantMan, "PeasantBehaviour", 1},
+      {&kPeasantWoman, "PeasantBehaviour", 2},
+      {&kPeasantChild, "PeasantBehaviour", 4},
+      {&kPeasantMan, "NorthBandBehaviour", 5}}},
+    {0.5f,
+     {{&kPeasantWoman, "PeasantBehaviour", 0},
+      {&kPeasantMan, "PeasantBehaviour", 2},
+      {&kPeasantChild, "WanderBehaviour", 3},
+      {&kPeasantMan, "CrossingBehaviour", 6},
+      {&kPeasantWoman, "NorthOrSouthBehaviour", 4}}},
+    {0.75f,
+     {{&kPeasantMan, "PeasantBehaviour", 1},
+      {&kPeasantChild, "PeasantBehaviour", 3},
+      {&kPeasantWoman, "SouthBandBehaviour", 4},
+      {&kPeasantMan, "NorthCentreBehaviour", 5}}},
+};
+const int kWakeRows = 3;
+// A villager stands this far from its first start cell, so its first steps show.
+const Vector3f kDoorstep(1.2f, 0.0f, 0.8f);
+
+struct SceneVillager
+{
+    GameObject* root;
+    MonoBehaviour* mover;
+    int column;
+    float rowFraction;
+};
+
+// Once the grid is laid: each villager on its doorstep, its start cells
+// the grid's cells of its column on its village's row and the next.
+void SettleVillagers(GameBuildContext& context, MonoBehaviour* grid, const std::vector<SceneVillager>& villagers)
+{
+    const int rows = grid != nullptr ? SpawnGridRowCount(*grid) : 0;
+    if (rows < 2)
+    {
+        context.Fail("the villages' grid has no rows to stand on");
+        return;
+    }
+    GameFieldTable cells;
+    for (const SceneVillager& villager : villagers)
+    {
+        const int row = int(std::lround(float(rows - 2) * villager.rowFraction));
+        std::vector<std::vector<GameFieldRow>> startCells;
+        Vector3f first;
+        for (int r = row; r <= row + 1; ++r)
+        {
+            Vector3f position;
+            if (!SpawnGridCellPosition(*grid, villager.column, r, position))
+            {
+                context.Fail("the villages' grid has no cell (" + std::to_string(villager.column) +
+                             ", " + std::to_string(r) + ")");
+                return;
+            }
+            if (r == row)
+                first = position;
+            startCells.push_back({FieldVector("position", {position.x, position.y, position.z}),
+                                  FieldVector("gridPosition", {float(villager.column), float(r)})});
+        }
+        if (Transform* transform = FindComponent<Transform>(*villager.root))
+            transform->SetLocalPositionWithoutNotification(first + kDoorstep);
+        cells.Add(villager.mover, FieldRecordList("startCells", std::move(startCells)));
+    }
+    std::string reason;
+    if (!cells.Apply(reason))
+        context.Fail("the villagers' start cells: " + reason);
+}
+
+void AddVillages(GameBuildContext& context, const std::string& file, MonoBehaviour* grid)
+{
+    std::vector<SceneVillager> villagers;
+    int number = 0;
+    for (const Village& village : kVillages)
+    {
+        ++number;
+        int index = 0;
+        for (const Villager& villager : village.villagers)
+        {
+            const std::string name =
+                "Village " + std::to_string(number) + " Villager " + std::to_string(++index);
+            GamePeasant peasant = AddPeasant(context, file, name, *villager.look, villager.behaviourClass, GamePlacement());
+            if (peasant.root == nullptr)
+                continue;
+            // Standing until the giant comes near.
+            context.fields.Add(peasant.mover, FieldBool("moving", false));
+            MonoBehaviour* waker = AddGameBehaviour(context, file, peasant.root, "PeasantWaker");
+            context.fields.Add(waker, FieldReference("peasant", name, "PeasantMover"));
+            context.fields.Add(waker, FieldInt("rowRange", kWakeRows));
+            villagers.push_back({peasant.root, peasant.mover, villager.column, village.rowFraction});
+        }
+    }
+    context.afterFields.push_back(
+        [grid, villagers](GameBuildContext& after) { SettleVillagers(after, grid, villagers); });
+}
+
 // A wooden box on two wheels, dropped from above the meadow onto it.
 void AddCart(GameBuildContext& context, const std::string& file)
 {
@@ -209,7 +319,7 @@ void AddCart(GameBuildContext& context, const std::string& file)
 }
 } // namespace
 
-void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBehaviour*,
+void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBehaviour* grid,
                       const std::string& giantName)
 {
     DemoDataBuild& build = context.build;
@@ -223,6 +333,7 @@ void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBe
                     AddPeasant(context, file, variant.name, *variant.look, variant.behaviourClass, GamePlacement()).root)
                 MakeGameChild(*holder, *prefab);
     }
+    AddVillages(context, file, grid);
     AddCart(context, file);
     GameObject* giant = static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, giantName.c_str()));
     MonoBehaviour* view = AddGameBehaviour(context, file, giant, "SteeringDebugView");

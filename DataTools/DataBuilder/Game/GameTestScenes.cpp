@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
@@ -277,9 +278,18 @@ const GameTestScene kGameTestScenes[] = {
     {"screen-fader-overlay", &BuildScreenFaderOverlay},
     {"rect-animation", &BuildRectAnimation},
     {"world-labels", &BuildWorldLabels},
+    // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
+    {"prefab-spawner", &BuildPrefabSpawner},
+    {"level-spawner", &BuildLevelSpawner},
+    {"scene-behaviours", &BuildSceneBehaviours},
+    {"debug-time-keys", &BuildDebugTimeKeys},
+    {"fps-counter", &BuildFpsCounter},
+    {"benchmark-loop", &BuildBenchmarkLoop},
+    {"triggers-without-giant", &BuildTriggersWithoutGiant},
     // The peasants: link choices, the mover, the small play behaviours, the level's villagers.
     {"peasant-choice", &BuildPeasantChoice},
     {"peasant-mover", &BuildPeasantMover},
+    {"peasant-waker", &BuildPeasantWaker},
     {"small-play-behaviours", &BuildSmallPlayBehaviours},
     {"peasant-level", &BuildPeasantLevel},
     {"peasant-benchmark", &BuildPeasantBenchmark},

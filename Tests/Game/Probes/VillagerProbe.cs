@@ -6,10 +6,16 @@ using OvanaEngine;
 // its row and the giant's row then and two frames before (a waker may have
 // read either that frame's giant cell or the one before), and every step
 // from cell to cell: along a link of the grid, from the cell it stood on
-// exactly. The counts are logged in frame reportFrame.
+// exactly. The counts are logged in frame reportFrame. Every screenEvery
+// frames of the player's count (as its frame captures are numbered), each
+// villager in view is logged with the screen point of its body's middle
+// (origin top left, as the captures' rows run) and its cloth's material.
 public class VillagerProbe : MonoBehaviour
 {
     public int reportFrame = 400;
+    public int screenEvery = 50;
+    // The body's middle, above the feet (before the peasant's own scale).
+    const float BodyMiddle = 0.8f;
 
     class Villager
     {
@@ -18,6 +24,7 @@ public class VillagerProbe : MonoBehaviour
         public bool started;
         public GridCell lastCell;
         public int steps;
+        public string cloth;
     }
 
     readonly List<Villager> villagers = new List<Villager>();
@@ -46,9 +53,35 @@ public class VillagerProbe : MonoBehaviour
                 Villager villager = new Villager();
                 villager.name = "Village " + v + " Villager " + n;
                 villager.mover = GameObject.Find(villager.name).GetComponent<PeasantMover>();
+                villager.cloth = GameObject.Find(villager.name + " Body").renderer.sharedMaterial.name;
                 villagers.Add(villager);
             }
         Probe.Log("villagers", villagers.Count);
+    }
+
+    // What the giant meets: by cloth, the unit type and what it does to the
+    // peasant; a body in the units' layer that a ray from above hits.
+    void LogParts()
+    {
+        SortedDictionary<string, string> looks = new SortedDictionary<string, string>();
+        bool bodies = true;
+        int units = LayerMask.NameToLayer(GameConstants.Layers.Units);
+        foreach (Villager villager in villagers)
+        {
+            GameObject holder = villager.mover.gameObject;
+            looks[villager.cloth] = (int)holder.GetComponent<UnitDescriptor>().unitType + "/" +
+                                    holder.GetComponent<AttackTarget>().kind;
+            Collider body = holder.collider;
+            RaycastHit hit;
+            bodies &= holder.layer == units && body != null && body.attachedRigidbody != null &&
+                      Physics.Raycast(holder.transform.position + new Vector3(0f, 10f, 0f), Vector3.down, out hit, 20f,
+                                      1 << units) && hit.collider == body;
+        }
+        List<string> entries = new List<string>();
+        foreach (KeyValuePair<string, string> look in looks)
+            entries.Add(look.Key + " " + look.Value);
+        Probe.Log("villager looks: unit type/attack kind", string.Join(", ", entries.ToArray()));
+        Probe.Log("villagers have a body in the units' layer that rays hit", bodies);
     }
 
     // The giant is spawned into the level, so it is looked for until found.
@@ -79,6 +112,10 @@ public class VillagerProbe : MonoBehaviour
         giantRows.Add(GiantRow());
         foreach (Villager villager in villagers)
             Follow(villager);
+        if (frame == 3)
+            LogParts();
+        if (Time.frameCount % screenEvery == 0)
+            LogOnScreen();
         if (frame == reportFrame)
         {
             Probe.Log("villagers started", started);
@@ -86,6 +123,22 @@ public class VillagerProbe : MonoBehaviour
             Probe.Log("villagers started later than the frame after", startedLate);
             Probe.Log("villager steps", steps);
             Probe.Log("villager steps not along a link from the cell stood on", badSteps);
+        }
+    }
+
+    void LogOnScreen()
+    {
+        Camera eye = Camera.main;
+        foreach (Villager villager in villagers)
+        {
+            Transform body = villager.mover.transform;
+            Vector3 point = eye.WorldToScreenPoint(body.TransformPoint(new Vector3(0f, BodyMiddle, 0f)));
+            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height)
+                continue;
+            Probe.Log("villager on screen in frame " + Time.frameCount,
+                      villager.name + " " + Mathf.RoundToInt(point.x) + " " +
+                          Mathf.RoundToInt(Screen.height - 1 - point.y) + " " + villager.cloth +
+                          (villager.started ? " running" : " standing"));
         }
     }
 
