@@ -19,6 +19,12 @@ public static class GameConstants
         public const string Scoring = "Scoring";
         // The giant's object: its mover, speed blender and aiming (a built-in tag).
         public const string Player = "Player";
+
+        // The giant's strikes and weapon.
+        // A weapon lying in the level; also the text of the giant's pick-up clip.
+        public const string PickUp = "PickUp";
+        // What a hit from this object's collider counts for the player: the giant's hit box.
+        public const string FirstHitter = "FirstHitter";
     }
 
     public static class Layers
@@ -26,6 +32,8 @@ public static class GameConstants
         public const string Ground = "Ground";
         // What the giant can strike, grab or pick up.
         public const string Units = "Units";
+        // The giant's own colliders: its hit box.
+        public const string Giant = "Giant";
     }
 
     public static class Objects
@@ -47,6 +55,9 @@ public static class GameConstants
         public const string MusicPlayerFormat = "Music: {0}";
         // Appended to a player's name when its fade-out starts.
         public const string MusicFadingSuffix = " (fading out)";
+
+        // The giant's weapon sounds, which its combat finds when it starts.
+        public const string WeaponSounds = "Weapon Sounds";
     }
 
     // Names of messages sent by name.
@@ -75,6 +86,48 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+        // The giant's actions, the carry of a grabbed target, taking a weapon in
+        // hand, and a sweep of its hit box.
+        public const string Attack = nameof(GiantCombat.AttackRoutine);
+        public const string Grab = nameof(GiantCombat.GrabRoutine);
+        public const string PickUp = nameof(GiantCombat.PickUpRoutine);
+        public const string Carry = nameof(GiantCombat.CarryRoutine);
+        public const string TakeWeapon = nameof(GiantCombat.TakeWeaponRoutine);
+        public const string Sweep = nameof(GiantSweeper.SweepRoutine);
+    }
+
+    // The giant's animation clips, on the Animation of its root. The named
+    // points of the front swings, the front grab and the pick-up call its
+    // combat's clip-event operations.
+    public static class Clips
+    {
+        public const string UnarmedRightSide = "StrikeRightSide";
+        public const string UnarmedRightFront = "StrikeRightFront";
+        public const string UnarmedLeftSide = "StrikeLeftSide";
+        public const string UnarmedLeftFront = "StrikeLeftFront";
+        public const string ArmedRightSide = "WeaponStrikeRightSide";
+        public const string ArmedRightFront = "WeaponStrikeRightFront";
+        public const string ArmedLeftSide = "WeaponStrikeLeftSide";
+        public const string ArmedLeftFront = "WeaponStrikeLeftFront";
+        public const string GrabRight = "GrabRight";
+        public const string GrabLeft = "GrabLeft";
+        public const string GrabFront = "GrabFront";
+        public const string PickUp = Tags.PickUp;
+        public const string WeaponHold = "WeaponHold";
+    }
+
+    // The names at which the giant's clips call its combat's clip-event operations.
+    public static class ClipEvents
+    {
+        public const string StrikeCentre = nameof(GiantCombat.StrikeCentre);
+        // The same strike under its second name, on the armed swings.
+        public const string StrikeMiddle = nameof(GiantCombat.StrikeMiddle);
+        public const string EndAction = nameof(GiantCombat.EndAction);
+        public const string BeginCarry = nameof(GiantCombat.BeginCarry);
+        public const string FinishCarry = nameof(GiantCombat.FinishCarry);
+        public const string TakeWeapon = nameof(GiantCombat.TakeWeapon);
+        public const string WeaponHoldIn = nameof(GiantCombat.BlendWeaponHoldIn);
+        public const string WeaponHoldOut = nameof(GiantCombat.BlendWeaponHoldOut);
     }
 
     // The layout keys of the mute button's rectangles in the interface layout.
@@ -185,5 +238,9 @@ public static class GameConstants
         public const string MissingEntry = "AnimationLibrary: no entry for clip '";
         public const string MissingEntryObject = "' in the library of '";
         public const string MissingEntryReason = "': ";
+
+        // The giant's combat.
+        public const string MissingCarryTarget = "GiantCombat: the grabbed target's object is missing; there is nothing to carry";
+        public const string MissingTargetObject = "GiantCombat: the target has no object";
     }
 }
