@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
@@ -205,6 +206,9 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     // The sounds and the windmill's turn, which both levels and the test scenes find by name.
     AddGameSounds(context, kSharedAssets);
     AddWindmillClip(build, kSharedAssets);
+    // The giant's clips and weapon sounds, shared by every giant of the build.
+    AddGiantCombatClips(context, kSharedAssets);
+    AddGiantWeaponSounds(context, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class MonoBehaviour;
+class Object;
 
 // ---- Rows -------------------------------------------------------------------------------------
 // The object a reference names: a game object by name ("GameObject"), the
@@ -25,6 +26,9 @@ struct GameObjectReference
 {
     std::string objectName;
     std::string className;
+    // When set, the reference is this object, whatever else bears its name
+    // (parts that every giant of the build has); the name then only describes it.
+    Object* object = nullptr;
 };
 
 enum class GameFieldKind
@@ -78,5 +82,7 @@ GameFieldRow FieldBool(const std::string& path, bool value);
 GameFieldRow FieldString(const std::string& path, const std::string& value);
 GameFieldRow FieldVector(const std::string& path, std::vector<float> numbers);
 GameFieldRow FieldReference(const std::string& path, const std::string& objectName, const std::string& className);
+// A reference to the object itself (a component or a game object), not looked up by name.
+GameFieldRow FieldObjectReference(const std::string& path, Object& object);
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references);
 GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<GameFieldRow>> records);

@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
@@ -227,6 +228,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
     parts.listener = true;
+    parts.combat = true;
+    parts.weapon = assets.backdrop;
     AddGiant(context, file, "Giant", At(Vector3f(0.0f, 0.0f, -8.0f)), "Segment 1", parts);
 }
 } // namespace
@@ -265,4 +268,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
+    // A club lying beside the first path for the giant to pick up.
+    GameGiantCombatParts club;
+    club.cube = assets.cube;
+    club.weapon = assets.backdrop;
+    AddWeaponPickup(context, file, "Weapon Pickup",
+                    At(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
 }

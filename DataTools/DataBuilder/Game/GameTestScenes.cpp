@@ -4,6 +4,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -261,6 +262,15 @@ const GameTestScene kGameTestScenes[] = {
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
+    // The giant's strikes, grabs and weapon.
+    {"giant-blends", &BuildGiantBlends},
+    {"giant-wear", &BuildGiantWear},
+    {"giant-arcs", &BuildGiantArcs},
+    {"giant-sweep", &BuildGiantSweep},
+    {"giant-grab", &BuildGiantGrab},
+    {"giant-lost-carry", &BuildGiantLostCarry},
+    {"giant-strike-frames", &BuildGiantStrikeFrames},
+    {"giant-strike-east", &BuildGiantStrikeEast},
 };
 } // namespace
 
