@@ -19,6 +19,9 @@ public static class GameConstants
         public const string Scoring = "Scoring";
         // The giant's object: its mover, speed blender and aiming (a built-in tag).
         public const string Player = "Player";
+        // The interface: the manager's object (the scene's "Interface" root) and every element's.
+        public const string InterfaceManager = "InterfaceManager";
+        public const string InterfaceElement = "InterfaceElement";
 
         // The giant's strikes and weapon.
         // A weapon lying in the level; also the text of the giant's pick-up clip.
@@ -40,7 +43,7 @@ public static class GameConstants
     {
         // The persistent object that runs coroutines for code that is no behaviour.
         public const string CoroutineRunner = "Coroutine Runner";
-        // The root of a scene's interface: the text tables' loader.
+        // The root of a scene's interface: the text tables' loader and the interface manager.
         public const string Interface = "Interface";
         // The scene object of the time-scale requests' arbiter.
         public const string TimeScaleManager = "Time Scale Manager";
@@ -55,6 +58,11 @@ public static class GameConstants
         public const string MusicPlayerFormat = "Music: {0}";
         // Appended to a player's name when its fade-out starts.
         public const string MusicFadingSuffix = " (fading out)";
+        // An interface element's object: this name while its id is the default
+        // one, else the prefix, the id and the suffix.
+        public const string DefaultElement = "Interface Element";
+        public const string ElementPrefix = "Element (";
+        public const string ElementSuffix = ")";
 
         // The giant's weapon sounds, which its combat finds when it starts.
         public const string WeaponSounds = "Weapon Sounds";
@@ -76,6 +84,8 @@ public static class GameConstants
         public const string FirstSound = nameof(DualSoundTrigger.PlayFirstSound);
         public const string SecondSound = nameof(DualSoundTrigger.PlaySecondSound);
         public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
+        // What the interface manager sends each of its listeners after a relayout.
+        public const string LayoutChanged = "OnLayoutChanged";
     }
 
     // Names of coroutines started and stopped by name.
@@ -130,13 +140,6 @@ public static class GameConstants
         public const string WeaponHoldOut = nameof(GiantCombat.BlendWeaponHoldOut);
     }
 
-    // The layout keys of the mute button's rectangles in the interface layout.
-    public static class MuteButtonLayout
-    {
-        public const string HitArea = "mute.hitArea";
-        public const string Drawing = "mute.button";
-    }
-
     // The keys every text table holds (the data builder refuses a table that
     // lacks one). Placeholders are numbered from 1 between the delimiters of
     // Resources.
@@ -182,6 +185,19 @@ public static class GameConstants
 
     public static class Social
     {
+    }
+
+    // The ids of the interface elements the scenes hold, by which screens and
+    // the HUD ask the interface manager for rectangles, cells and styles.
+    public static class Elements
+    {
+        // A new element's id, until the scene names it.
+        public const string Default = "unnamed";
+        // The title screen's caption, drawn in the skin's style of this name.
+        public const string Title = "title";
+        // The mute button: the rectangle it is drawn in and the one a press hits.
+        public const string MuteButton = "mute.button";
+        public const string MuteButtonHitArea = "mute.hitArea";
     }
 
     // The properties a scrolling material carries, as the game's scrolling shader names them.
@@ -238,6 +254,18 @@ public static class GameConstants
         public const string MissingEntry = "AnimationLibrary: no entry for clip '";
         public const string MissingEntryObject = "' in the library of '";
         public const string MissingEntryReason = "': ";
+        // The interface manager. A tagged object without an element: its name,
+        // then this. An id that is not registered, and an id taken twice at
+        // wake-up: the first text, the id, the second.
+        public const string NotAnElement = " is tagged as an interface element but has no InterfaceElement; skipped";
+        public const string UnknownElement = "InterfaceManager: no element has the id '";
+        public const string UnknownElementEnd = "'";
+        public const string DuplicateElement = "InterfaceManager: the id '";
+        public const string DuplicateElementEnd = "' is taken by two elements; the first keeps it";
+        public const string EditorInstanceWhilePlaying =
+            "InterfaceManager: the editor instance is for edit mode only, not while the game plays";
+        public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
+                                               "' carries an InterfaceManager";
 
         // The giant's combat.
         public const string MissingCarryTarget = "GiantCombat: the grabbed target's object is missing; there is nothing to carry";
