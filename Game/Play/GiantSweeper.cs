@@ -79,5 +79,7 @@ public class GiantSweeper : MonoBehaviour
         Gizmos.color = new Color(0f, 1f, 0f, alpha);
         Gizmos.matrix = pivot.localToWorldMatrix;
         Gizmos.DrawCube(hitBox.center, hitBox.size);
+        // Later gizmos draw in world space again.
+        Gizmos.matrix = Matrix4x4.identity;
     }
 }
