@@ -23,6 +23,8 @@ public static class GameConstants
         public const string InterfaceManager = "InterfaceManager";
         public const string InterfaceElement = "InterfaceElement";
 
+        // The giant's spawner: the triggers and the defenders find the giant through it.
+        public const string Spawner = "Spawner";
         // The giant's strikes and weapon.
         // A weapon lying in the level; also the text of the giant's pick-up clip.
         public const string PickUp = "PickUp";
@@ -63,6 +65,8 @@ public static class GameConstants
         public const string DefaultElement = "Interface Element";
         public const string ElementPrefix = "Element (";
         public const string ElementSuffix = ")";
+        // The level's giant spawner, which carries Tags.Spawner.
+        public const string GiantSpawner = "Giant Spawner";
 
         // The giant's weapon sounds, which its combat finds when it starts.
         public const string WeaponSounds = "Weapon Sounds";
@@ -86,6 +90,24 @@ public static class GameConstants
         public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
         // What the interface manager sends each of its listeners after a relayout.
         public const string LayoutChanged = "OnLayoutChanged";
+
+        // The spawners, triggers and small scene behaviours that content reaches by name.
+        public const string Spawn = nameof(PrefabSpawner.Spawn);
+        public const string Apply = nameof(SpeedModeTrigger.Apply);
+        public const string Run = nameof(RepeatSpawner.Run);
+        public const string Strike = nameof(TagFollower.Strike);
+        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
+        public const string Rise = nameof(Riser.Rise);
+        public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
+        public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
+        public const string Sink = nameof(Sinker.Sink);
+        public const string StrongShake = nameof(ShakingActor.StrongShake);
+        public const string LightShake = nameof(ShakingActor.LightShake);
+        public const string ExtraMove = nameof(ShakingActor.ExtraMove);
+        public const string Act = nameof(ShakingActor.Act);
+        public const string React = nameof(ShakingActor.React);
+        public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
+        public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
     }
 
     // Names of coroutines started and stopped by name.
@@ -96,6 +118,15 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+
+        // The spawners, triggers and small scene behaviours'.
+        public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
+        public const string SteeringBlend = nameof(SteeringLimitBlender.BlendRoutine);
+        public const string AttackFadeOut = nameof(TagFollower.FadeOutAttackRoutine);
+        public const string Rising = nameof(Riser.RiseRoutine);
+        public const string Sinking = nameof(Sinker.SinkRoutine);
+        public const string Action = nameof(ShakingActor.ActionRoutine);
+        public const string Reaction = nameof(ShakingActor.ReactionRoutine);
         // The giant's actions, the carry of a grabbed target, taking a weapon in
         // hand, and a sweep of its hit box.
         public const string Attack = nameof(GiantCombat.AttackRoutine);
@@ -200,6 +231,19 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
     }
 
+    // The frame-rate counter's texts: the run-number prefix, the report's
+    // captions and the three one-character texts of its fixed-point numbers.
+    public static class FpsTexts
+    {
+        public const string RunPrefix = "Run ";
+        public const string Average = "Average";
+        public const string Minimum = "Minimum";
+        public const string Maximum = "Maximum";
+        public const string Separator = ".";
+        public const string LeadingZero = "0";
+        public const string Minus = "-";
+    }
+
     // The properties a scrolling material carries, as the game's scrolling shader names them.
     public static class Properties
     {
@@ -267,6 +311,12 @@ public static class GameConstants
         public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
                                                "' carries an InterfaceManager";
 
+        // The spawners and the small scene behaviours. Composite: {0} the
+        // spawner's object, {1} the prefab (its type and name, or null).
+        public const string PrefabNotGameObject = "PrefabSpawner '{0}': the prefab {1} is not a game object; nothing is spawned";
+        // Composite: {0} the holder's object, {1} the name two authored entries share.
+        public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
+        public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
         // The giant's combat.
         public const string MissingCarryTarget = "GiantCombat: the grabbed target's object is missing; there is nothing to carry";
         public const string MissingTargetObject = "GiantCombat: the target has no object";

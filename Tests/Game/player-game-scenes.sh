@@ -715,6 +715,7 @@ past 1=Segment B previous Segment A 1 completed|past 1 the next segment is curre
 the carry is in fractions, not rescaled=True|the excess carries over in fractions
 0.3 past the 100-unit end=Segment C at 0.3|0.3 past the 100-unit end goes on at 0.3 of the next
 benchmark end=Segment C previous Segment C 2 completed, 0 path events, control True|benchmark mode leaves the chain's end as it is
+benchmark end: runs ended=1|in benchmark mode the chain's end ends the running counter's run
 end=null previous Segment C 2 completed, 1 path events, control False|the chain's end: no SegmentCompleted, the last segment previous, control off, one path event
 end: CurrentCell and CurrentPathData=null null|the chain's end: no cell and no path that frame
 end: the body stays where it stood=0|the chain's end frame does not add the offset again
@@ -800,6 +801,7 @@ printf '30 touch began 0 955 400\n' >"$work/level.input"
 run level --frames 450 --frame-time 0.02 --input "$work/level.input" --capture "$work/level/frames" --capture-every 100
 [ "$status" -eq 0 ] || fail "giant-level: exit $status"
 expect "probe giant starts on=Segment 1" "the level's giant starts on Segment 1"
+grep -aq "^probe giant spawned by=Giant Spawner in frame" <<<"$output" || fail "the level's giant is not spawned by Giant Spawner"
 [ "$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')" = "Segment 2 Segment 3 null " ] ||
   fail "the level's segment changes: '$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')'"
 [ "$(grep -ac "^probe segment completed=" <<<"$output")" = 2 ] || fail "not two SegmentCompleted in the level"

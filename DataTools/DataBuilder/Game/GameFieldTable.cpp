@@ -436,9 +436,20 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
     }
     case GameFieldKind::StringList:
     {
-        MonoObject* list = FieldObjectMadeIfNull(holder, field);
         std::istringstream words(row.text);
         std::string word;
+        if (mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_SZARRAY)
+        {
+            std::vector<std::string> all;
+            while (words >> word)
+                all.push_back(word);
+            MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), all.size());
+            for (size_t i = 0; i < all.size(); ++i)
+                mono_array_setref(array, i, CreateScriptingString(all[i]));
+            mono_field_set_value(holder, field, array);
+            return true;
+        }
+        MonoObject* list = FieldObjectMadeIfNull(holder, field);
         while (words >> word)
             if (!CallAdd(list, CreateScriptingString(word)))
             {

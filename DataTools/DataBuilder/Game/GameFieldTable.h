@@ -59,7 +59,7 @@ enum class GameFieldKind
     String,
     Vector,       // 2 to 4 numbers: Vector2, Vector3, Vector4, Quaternion or Color
     IntArray,     // the numbers
-    StringList,   // the text's words, into a List<string>
+    StringList,   // the text's words, into a List<string> or a string[]
     Reference,    // the first reference
     ReferenceList, // every reference, into an array or a List<T>
     RecordList,   // one new element per record, its fields set by the record's rows, into an array or a List<T>

@@ -10,6 +10,8 @@
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -232,7 +234,17 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     parts.listener = true;
     parts.combat = true;
     parts.weapon = assets.backdrop;
-    AddGiant(context, file, "Giant", At(Vector3f(0.0f, 0.0f, -8.0f)), "Segment 1", parts);
+    // The giant is the prefab of "Giant Spawner", which spawns it at the
+    // first path's start 0.1 s into the level.
+    if (GameObject* giant = AddGiant(context, file, "Giant", GamePlacement(), "Segment 1", parts))
+        MakeGamePrefab(context.build, file, "Giant Prefab", *giant);
+    GameSpawnerParts spawner;
+    spawner.name = context.Constant("Objects.GiantSpawner");
+    spawner.prefab = "Giant";
+    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, -8.0f));
+    spawner.startSegment = "Segment 1";
+    spawner.startClip = "GiantSpawnerStart";
+    AddGiantSpawner(context, file, spawner);
 }
 } // namespace
 
@@ -270,6 +282,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
+    AddLevelPresentation(context, file, assets);
     // A club lying beside the first path for the giant to pick up.
     GameGiantCombatParts club;
     club.cube = assets.cube;

@@ -6,7 +6,8 @@
 // scrolled by the game's material animator on the game's scrolling shader,
 // the waypoint path "Path 1" across the meadow, and the chain of level
 // segments "Segment 1" to "Segment 3" on "Path 1" to "Path 3" that the
-// giant walks, with its camera behind it.
+// giant walks, with its camera behind it; the giant is the prefab of
+// "Giant Spawner", which spawns it 0.1 s into the level.
 //
 // Sections: shared assets; the title level; the playable level.
 

@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
@@ -269,6 +270,14 @@ const GameTestScene kGameTestScenes[] = {
     {"interface-rotation", &BuildInterfaceRotation},
     {"interface-edit-mode", &BuildInterfaceEditMode},
     {"mute-button", &BuildMuteButton},
+    // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
+    {"prefab-spawner", &BuildPrefabSpawner},
+    {"level-spawner", &BuildLevelSpawner},
+    {"scene-behaviours", &BuildSceneBehaviours},
+    {"debug-time-keys", &BuildDebugTimeKeys},
+    {"fps-counter", &BuildFpsCounter},
+    {"benchmark-loop", &BuildBenchmarkLoop},
+    {"triggers-without-giant", &BuildTriggersWithoutGiant},
     // The giant's strikes, grabs and weapon.
     {"giant-blends", &BuildGiantBlends},
     {"giant-wear", &BuildGiantWear},
