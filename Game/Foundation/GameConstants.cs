@@ -45,6 +45,10 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+        // What a timed camera shot tells its object and its parents, with
+        // the shot as the value, when it is activated and deactivated.
+        public const string ShotActivated = "OnCameraShotActivated";
+        public const string ShotDeactivated = "OnCameraShotDeactivated";
     }
 
     // Names of coroutines started and stopped by name.
@@ -52,6 +56,10 @@ public static class GameConstants
     {
         // An attack target's collider back on after its cooldown.
         public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
+        // The camera shots' own: a timed shot's end, a dolly's move and the
+        // path-follow shot's settings blend.
+        public const string TimedShotEnd = nameof(TimedShot.EndAfterDuration);
+        public const string DollyMove = nameof(DollyShot.MoveRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -145,5 +153,9 @@ public static class GameConstants
         public const string KeyValueDataFailed = "Key-value data: the document could not be read: ";
         // Composite: {0} the resource path.
         public const string KeyValueFileMissing = "Key-value data: there is no text asset at '{0}'";
+
+        // The camera shots. Followed by the shot's object name.
+        public const string ShotWithoutSpawner = "PathFollowShot: no giant spawner is set, so the shot stays " +
+                                                 "where it is; on ";
     }
 }
