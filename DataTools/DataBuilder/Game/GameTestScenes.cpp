@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
@@ -252,6 +253,8 @@ const GameTestScene kGameTestScenes[] = {
     {"time-scale", &BuildTimeScale},
     {"foundation-utilities", &BuildFoundationUtilities},
     {"event-hub", &BuildEventHub},
+    // The camera rig and its shots.
+    {"camera-rig", &BuildCameraRig},
 };
 } // namespace
 

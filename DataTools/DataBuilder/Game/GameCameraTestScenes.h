@@ -1,0 +1,11 @@
+#pragma once
+// The test scenes of the camera rig and its shots (rows of the builder's
+// test-scene table).
+
+#include <string>
+
+#include "DataTools/DataBuilder/Game/GameLevels.h"
+
+// The main camera's rig with a fixed-pose initial shot, and the probe that
+// makes its other rigs and shots itself.
+GameObject* BuildCameraRig(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
