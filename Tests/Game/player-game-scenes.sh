@@ -22,6 +22,9 @@
 # Also: timers on both clocks and their waits, the time-scale requests read
 # back from the game step, the utilities that reach the engine, the gizmo
 # shapes that turn, and the position tracker.
+# And the camera rig: its start frame, layer order and weight budget, cross-
+# blends, weight fades and queued transitions on both clocks, the shake, the
+# timed, look-at, dolly and anchored shots, and shots destroyed mid-blend.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -649,11 +652,11 @@ Shake(1) at time scale 1: displacement in the call=0|a fresh shake component is 
 Shake(1) at time scale 1: periods=5|5 periods in 0.4 s
 Shake(1) at time scale 1: down in the first half of each period=True|-1 in the first half of each period
 Shake(1) at time scale 1: within 0.7 x (1 - progress)=True|the amplitude decays linearly from 0.7
-Shake(1) at time scale 1: largest |displacement|=0.7|the peak is 0.7 x strength
+Shake(1) at time scale 1: largest displacement size=0.7|the peak is 0.7 x strength
 Shake(1) at time scale 0: periods=5|the same at time scale 0
 Shake(1) at time scale 0: down in the first half of each period=True|the same at time scale 0
 Shake(1) at time scale 0: within 0.7 x (1 - progress)=True|the same at time scale 0
-Shake(1) at time scale 0: largest |displacement|=0.7|the same at time scale 0
+Shake(1) at time scale 0: largest displacement size=0.7|the same at time scale 0
 a shake through the rig: camera at=(-0.7, 5, 0)|the rig adds the shake along the composed up
 look-at without look point: position, forward=(1, 2, 3) (1, 0, 0)|look point (0, 0, 0) and no target: its own forward
 look-at a target with world up: forward, up=(0, 0, 1) (0, 1, 0)|a target's position is looked at, world up

@@ -242,7 +242,7 @@ public class CameraRigProbe : MonoBehaviour
         Probe.Log("Shake(1) " + when + ": periods", sampler.periods);
         Probe.Log("Shake(1) " + when + ": down in the first half of each period", sampler.downFirst);
         Probe.Log("Shake(1) " + when + ": within 0.7 x (1 - progress)", sampler.withinAmplitude);
-        Probe.Log("Shake(1) " + when + ": largest |displacement|", Rounding.Of(sampler.largest));
+        Probe.Log("Shake(1) " + when + ": largest displacement size", Rounding.Of(sampler.largest));
         Probe.Log("Shake(1) " + when + ": after 0.4 s", Rounding.Of(sampler.after) + " in " + sampler.afterSamples +
                                                            " frames");
     }
