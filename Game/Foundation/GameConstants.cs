@@ -38,6 +38,15 @@ public static class GameConstants
         public const string TimeScaleManager = "Time Scale Manager";
         // The target selector's stand-in target when nothing is under the pointer.
         public const string FallbackTarget = "Fallback Target";
+
+        // The sounds and music.
+        // What AudioPlayer.PlayAtPoint makes to play one sound and go.
+        public const string OneShotSound = "One Shot Sound";
+        public const string MusicManager = "Music Manager";
+        // A track's player under the manager: the asset's name in the slot (composite formatting).
+        public const string MusicPlayerFormat = "Music: {0}";
+        // Appended to a player's name when its fade-out starts.
+        public const string MusicFadingSuffix = " (fading out)";
     }
 
     // Names of messages sent by name.
@@ -49,6 +58,17 @@ public static class GameConstants
         // the shot as the value, when it is activated and deactivated.
         public const string ShotActivated = "OnCameraShotActivated";
         public const string ShotDeactivated = "OnCameraShotDeactivated";
+
+        // The sound triggers and relays that content fires by name.
+        public const string PeriodicSound = nameof(PeriodicSoundRelay.PlayPeriodicSound);
+        public const string ChanceSound = nameof(ChanceSoundRelay.PlayChanceSound);
+        public const string NextSound = nameof(CyclingSoundRelay.PlayNextSound);
+        public const string SoundA = nameof(SoundRelayA.PlaySoundA);
+        public const string SoundB = nameof(SoundRelayB.PlaySoundB);
+        public const string SoundC = nameof(SoundRelayC.PlaySoundC);
+        public const string FirstSound = nameof(DualSoundTrigger.PlayFirstSound);
+        public const string SecondSound = nameof(DualSoundTrigger.PlaySecondSound);
+        public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
     }
 
     // Names of coroutines started and stopped by name.
@@ -60,6 +80,16 @@ public static class GameConstants
         // path-follow shot's settings blend.
         public const string TimedShotEnd = nameof(TimedShot.EndAfterDuration);
         public const string DollyMove = nameof(DollyShot.MoveRoutine);
+        // The sound players'.
+        public const string Fade = nameof(AudioPlayer.FadeRoutine);
+        public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+    }
+
+    // The layout keys of the mute button's rectangles in the interface layout.
+    public static class MuteButtonLayout
+    {
+        public const string HitArea = "mute.hitArea";
+        public const string Drawing = "mute.button";
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -157,5 +187,14 @@ public static class GameConstants
         // The camera shots. Followed by the shot's object name.
         public const string ShotWithoutSpawner = "PathFollowShot: no giant spawner is set, so the shot stays " +
                                                  "where it is; on ";
+        // The animation library. Composite: {0} the clip's name.
+        public const string UnsetMixingTransform = "AnimationEntry: the exclusive mixing list of clip '{0}' holds an " +
+                                                   "item without a transform (or the library's transform list a " +
+                                                   "missing transform); it is skipped";
+        // The missing-entry error: these three around the clip's name, the
+        // library's object name and the lookup's own message.
+        public const string MissingEntry = "AnimationLibrary: no entry for clip '";
+        public const string MissingEntryObject = "' in the library of '";
+        public const string MissingEntryReason = "': ";
     }
 }

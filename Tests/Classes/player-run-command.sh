@@ -5,7 +5,7 @@
 # writes the first frame (the title level) and every 60th (the playable
 # level), each opaque and each a rendered scene (many colours, not one); the
 # giant stands in the middle of the level's frames while the ground moves
-# beneath it.
+# beneath it; and its sound holds the level's windmill creaking once a turn.
 # With --data build/DemoData it plays the engine demo.
 # Usage: player-run-command.sh <source folder> <build folder>
 set -u
@@ -79,6 +79,20 @@ if ok:
     if ground_changed < 200:
         print("between %s and %s: only %d ground samples changed" % (first, second, ground_changed))
         ok = False
+sys.exit(0 if ok else 1)
+PY
+
+# The playable level's windmill creaks once a turn of its sails, a turn
+# every 2 s: its 1760 Hz bursts in the run's sound are 2 s apart (within a
+# few frames of real-time pacing).
+python3 - "$here/../Game/game_audio.py" "$work/run/audio.wav" <<'PY' || fail "the windmill's creaks in the run's sound"
+import subprocess, sys
+starts = [float(t) for t in subprocess.check_output(
+    [sys.executable, sys.argv[1], sys.argv[2], "bursts", "1760", "0.02", "0.5"], text=True).split()]
+gaps = [b - a for a, b in zip(starts, starts[1:])]
+ok = len(starts) >= 3 and all(1.8 <= gap <= 2.2 for gap in gaps)
+if not ok:
+    print("creaks at", starts)
 sys.exit(0 if ok else 1)
 PY
 

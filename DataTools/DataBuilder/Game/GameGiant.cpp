@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -93,7 +94,11 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
         if (Camera* camera = AddGameCamera(build, file, "Main Camera", Placed(kCameraOffset, Vector3f(1.0f, 1.0f, 1.0f),
                                                                               kCameraEuler),
                                            context.Tag("Tags.Camera"), ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f)))
+        {
             MakeGameChild(*giant, camera->GetGameObject());
+            if (parts.listener)
+                AddGameListener(build, file, &camera->GetGameObject());
+        }
     return giant;
 }
 

@@ -35,6 +35,8 @@ struct GameGiantParts
     bool aiming = true;
     // "Main Camera" as its child, 20 behind and 15 up, looking down at it.
     bool camera = true;
+    // The camera also hears: the level's AudioListener on it.
+    bool listener = false;
 };
 
 // The giant of that object name at the placement, walking the chain from the

@@ -5,9 +5,11 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
+#include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -185,7 +187,11 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
                       At(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
     AddInterfaceRoot(context, file);
-    return camera != nullptr ? &camera->GetGameObject() : nullptr;
+    // The title's sound: the listener on its camera and its music.
+    GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    AddGameListener(build, file, eye);
+    AddGameMusicCue(context, file, "Title Music", kTitleMusicAsset);
+    return eye;
 }
 
 // ---- The playable level ----------------------------------------------------------------------------------
@@ -220,6 +226,7 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
+    parts.listener = true;
     AddGiant(context, file, "Giant", At(Vector3f(0.0f, 0.0f, -8.0f)), "Segment 1", parts);
 }
 } // namespace
@@ -255,4 +262,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddGiantChain(context, file, assets);
     AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
+    // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
+    AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
+    AddWindmill(context, file, assets);
 }

@@ -4,6 +4,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -252,6 +253,14 @@ const GameTestScene kGameTestScenes[] = {
     {"timers", &BuildTimers},
     {"time-scale", &BuildTimeScale},
     {"foundation-utilities", &BuildFoundationUtilities},
+    // The sound players, the music manager and the animation library.
+    {"audio-players", &BuildAudioPlayers},
+    {"random-sound-players", &BuildRandomSoundPlayers},
+    {"sound-relays", &BuildSoundRelays},
+    {"audio-fade", &BuildAudioFade},
+    {"audio-failures", &BuildAudioFailures},
+    {"music-manager", &BuildMusicManager},
+    {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
     // The camera rig and its shots.
     {"camera-rig", &BuildCameraRig},
