@@ -19,6 +19,9 @@ public static class GameConstants
         public const string Scoring = "Scoring";
         // The giant's object: its mover, speed blender and aiming (a built-in tag).
         public const string Player = "Player";
+
+        // The giant's spawner: the triggers and the defenders find the giant through it.
+        public const string Spawner = "Spawner";
     }
 
     public static class Layers
@@ -47,6 +50,8 @@ public static class GameConstants
         public const string MusicPlayerFormat = "Music: {0}";
         // Appended to a player's name when its fade-out starts.
         public const string MusicFadingSuffix = " (fading out)";
+        // The level's giant spawner, which carries Tags.Spawner.
+        public const string GiantSpawner = "Giant Spawner";
     }
 
     // Names of messages sent by name.
@@ -69,6 +74,22 @@ public static class GameConstants
         public const string FirstSound = nameof(DualSoundTrigger.PlayFirstSound);
         public const string SecondSound = nameof(DualSoundTrigger.PlaySecondSound);
         public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
+
+        // The spawners, triggers and small scene behaviours that content reaches by name.
+        public const string Spawn = nameof(PrefabSpawner.Spawn);
+        public const string Apply = nameof(SpeedModeTrigger.Apply);
+        public const string Run = nameof(RepeatSpawner.Run);
+        public const string Strike = nameof(TagFollower.Strike);
+        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
+        public const string Rise = nameof(Riser.Rise);
+        public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
+        public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
+        public const string Sink = nameof(Sinker.Sink);
+        public const string StrongShake = nameof(ShakingActor.StrongShake);
+        public const string LightShake = nameof(ShakingActor.LightShake);
+        public const string ExtraMove = nameof(ShakingActor.ExtraMove);
+        public const string Act = nameof(ShakingActor.Act);
+        public const string React = nameof(ShakingActor.React);
     }
 
     // Names of coroutines started and stopped by name.
@@ -83,6 +104,15 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+
+        // The spawners, triggers and small scene behaviours'.
+        public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
+        public const string SteeringBlend = nameof(SteeringLimitBlender.BlendRoutine);
+        public const string AttackFadeOut = nameof(TagFollower.FadeOutAttackRoutine);
+        public const string Rising = nameof(Riser.RiseRoutine);
+        public const string Sinking = nameof(Sinker.SinkRoutine);
+        public const string Action = nameof(ShakingActor.ActionRoutine);
+        public const string Reaction = nameof(ShakingActor.ReactionRoutine);
     }
 
     // The layout keys of the mute button's rectangles in the interface layout.
@@ -137,6 +167,19 @@ public static class GameConstants
 
     public static class Social
     {
+    }
+
+    // The frame-rate counter's texts: the run-number prefix, the report's
+    // captions and the three one-character texts of its fixed-point numbers.
+    public static class FpsTexts
+    {
+        public const string RunPrefix = "Run ";
+        public const string Average = "Average";
+        public const string Minimum = "Minimum";
+        public const string Maximum = "Maximum";
+        public const string Separator = ".";
+        public const string LeadingZero = "0";
+        public const string Minus = "-";
     }
 
     // The properties a scrolling material carries, as the game's scrolling shader names them.
@@ -196,5 +239,11 @@ public static class GameConstants
         public const string MissingEntry = "AnimationLibrary: no entry for clip '";
         public const string MissingEntryObject = "' in the library of '";
         public const string MissingEntryReason = "': ";
+        // The spawners and the small scene behaviours. Composite: {0} the
+        // spawner's object, {1} the prefab (its type and name, or null).
+        public const string PrefabNotGameObject = "PrefabSpawner '{0}': the prefab {1} is not a game object; nothing is spawned";
+        // Composite: {0} the holder's object, {1} the name two authored entries share.
+        public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
+        public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
     }
 }
