@@ -101,6 +101,7 @@ public static class GameConstants
         // path-follow shot's settings blend.
         public const string TimedShotEnd = nameof(TimedShot.EndAfterDuration);
         public const string DollyMove = nameof(DollyShot.MoveRoutine);
+        public const string BlendSettings = nameof(PathFollowShot.BlendSettingsRoutine);
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);

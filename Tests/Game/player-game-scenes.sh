@@ -24,7 +24,9 @@
 # shapes that turn, and the position tracker.
 # And the camera rig: its start frame, layer order and weight budget, cross-
 # blends, weight fades and queued transitions on both clocks, the shake, the
-# timed, look-at, dolly and anchored shots, and shots destroyed mid-blend.
+# timed, look-at, dolly and anchored shots, and shots destroyed mid-blend;
+# the path-follow shot on a spawned giant, its settings blend and applier,
+# a shaking actor's shakes, and the shot without a spawner.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -693,6 +695,45 @@ ROWS
 messages=$(sed -n 's/^probe reactivated timed shot: deactivation messages after=//p' <<<"$output")
 awk -v m="$messages" 'BEGIN { n = split(m, t, " "); exit !(n == 2 && t[1] >= 1 && t[1] <= 1.04 && t[2] >= 1.5 && t[2] <= 1.54) }' ||
   fail "camera-rig: the reactivated timed shot's deactivation messages came after '$messages', not 1 and 1.5 s"
+
+# ---- The game-play camera: the path-follow shot, the shaking actor, no spawner ----
+scene follow --test-scene camera-path-follow
+run follow --frames 450 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-path-follow: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the path-follow cases throw"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+before the spawn: camera at=(0, 15, -20)|the shot leaves the camera alone until the giant is spawned
+before the spawn: the shot has a giant=False|nothing is taken before the spawn
+spawned: the shot took the giant's mover and speed blender=True|the spawner's Spawned event hands the shot the giant
+2 into the second path, look-back 8: camera at=(0, 12, 34)|6 units before the end of the first path, 12 above
+2 into the second path, look-back 8: forward=(0, -0.6247, 0.7809)|looking 15 ahead along the path
+2 into the second path, look-back 8: field of view=60|the settings' field of view
+2 into the second path without a previous one: camera at=(0, 12, 40)|no previous segment: the current path's start
+4 into the first path, look-back 8: camera at=(0, 12, 0)|past the first path's start: its start
+look-back 50 past the previous path's start: camera at=(0, 12, 0)|a previous path shorter than the rest: its start
+halfway along the second path: camera at=(0, 12, 82)|a look-back that fits stays on the current path
+settings blend at 1 s: linear in the timer's progress=True|BlendSettings moves linearly on game time
+settings after 2.0 s: height, look-ahead, look-back, field of view=20 30 4 60|BlendSettings reaches 20, 30, 4 after 2.0 s; the field of view stays 60
+settings after 2.0 s: camera at=(0, 20, 38)|the camera follows the blended settings
+settings after 2.0 s: camera field of view=60|the camera's field of view stays 60
+the applier's defaults blended back=12 15 8 60|PathSettingsApplier.Apply reached by name blends the shot's settings
+walking: frames the camera stood 12 above the point 8 behind the giant of that frame=100 of 100|the rig composes in late update, from the giant's position of the frame
+strong shake: displacement in the call=-0.28|ShakingActor's strong shake: strength 0.4
+strong shake: after 0.4 s=0|over 0.3 s
+light shake: displacement in the call=-0.07|ShakingActor's light shake: strength 0.1
+light shake: the camera's offset=(0, -0.07, 0)|the shake moves the camera along the composed up
+path follow cases done=True|every case ran
+ROWS
+
+scene nospawner --test-scene camera-without-spawner
+run nospawner --frames 25 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-without-spawner: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "a path-follow shot without a spawner throws"
+[ "$(count "PathFollowShot: no giant spawner is set, so the shot stays where it is; on Following Camera")" = 1 ] ||
+  fail "a path-follow shot without a spawner is not logged once"
+expect "probe without a spawner, frame 20: the camera moved=0" "without a spawner the camera stays"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game test scenes"

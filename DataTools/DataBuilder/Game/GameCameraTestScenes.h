@@ -9,3 +9,9 @@
 // The main camera's rig with a fixed-pose initial shot, and the probe that
 // makes its other rigs and shots itself.
 GameObject* BuildCameraRig(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// The main camera's rig showing its PathFollowShot over two straight paths,
+// the giant a prefab of a spawner the probe calls.
+GameObject* BuildCameraPathFollow(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// The main camera's rig showing a PathFollowShot without a spawner.
+GameObject* BuildCameraWithoutSpawner(GameBuildContext& context, const std::string& file,
+                                      const GameSharedAssets& assets);

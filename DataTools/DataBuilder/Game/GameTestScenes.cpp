@@ -264,6 +264,8 @@ const GameTestScene kGameTestScenes[] = {
     {"event-hub", &BuildEventHub},
     // The camera rig and its shots.
     {"camera-rig", &BuildCameraRig},
+    {"camera-path-follow", &BuildCameraPathFollow},
+    {"camera-without-spawner", &BuildCameraWithoutSpawner},
 };
 } // namespace
 
