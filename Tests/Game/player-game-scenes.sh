@@ -26,7 +26,8 @@
 # blends, weight fades and queued transitions on both clocks, the shake, the
 # timed, look-at, dolly and anchored shots, and shots destroyed mid-blend;
 # the path-follow shot on a spawned giant, its settings blend and applier,
-# a shaking actor's shakes, and the shot without a spawner.
+# a shaking actor's shakes, and the shot without a spawner; the playable
+# level's giant kept in view to the end of its path.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -734,6 +735,30 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "a path-follow
 [ "$(count "PathFollowShot: no giant spawner is set, so the shot stays where it is; on Following Camera")" = 1 ] ||
   fail "a path-follow shot without a spawner is not logged once"
 expect "probe without a spawner, frame 20: the camera moved=0" "without a spawner the camera stays"
+
+# ---- The playable level through its camera: the giant in view to the end of its path ----
+scene camlevel --test-scene camera-level
+run camlevel --frames 420 --frame-time 0.02 --capture "$work/camlevel/frames" --capture-every 50
+[ "$status" -eq 0 ] || fail "camera-level: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's camera throws"
+expect "probe frames the giant was watched=True" "the giant is watched from its appearance to the end of its path"
+expect "probe frames the giant was out of view=0" "the camera keeps the giant's feet and head on the screen"
+grep -aq "^probe path completed in frame=" <<<"$output" || fail "camera-level: the giant's path did not end"
+python3 - "$here/../Classes" "$work/camlevel/frames" <<'PY' || fail "the level's captured frames do not show the giant"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+missing = []
+for frame in range(50, 401, 50):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
+    clay = sum(1 for y in range(height) for x in range(0, width, 2)
+               if rows[y][4 * x] > 120 and rows[y][4 * x + 1] < 90 and rows[y][4 * x + 2] < 80)
+    if clay < 200:
+        missing.append(frame)
+if missing:
+    print("no giant in frames", missing)
+sys.exit(1 if missing else 0)
+PY
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game test scenes"

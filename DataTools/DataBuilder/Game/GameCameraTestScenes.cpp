@@ -126,3 +126,12 @@ GameObject* BuildCameraWithoutSpawner(GameBuildContext& context, const std::stri
                      "CameraWithoutSpawnerProbe");
     return camera;
 }
+
+GameObject* BuildCameraLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    cs::AddRoot(context, file, "Camera Level Root");
+    MonoBehaviour* rig = nullptr;
+    GameObject* camera = cs::AddRiggedCamera(context, file, "Level Probe Camera", cs::At(Vector3f(0.0f, 0.0f, -5.0f)), rig);
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), "CameraLevelProbe");
+    return camera;
+}

@@ -15,3 +15,5 @@ GameObject* BuildCameraPathFollow(GameBuildContext& context, const std::string& 
 // The main camera's rig showing a PathFollowShot without a spawner.
 GameObject* BuildCameraWithoutSpawner(GameBuildContext& context, const std::string& file,
                                       const GameSharedAssets& assets);
+// A probe that loads the playable level and watches its camera keep the giant in view.
+GameObject* BuildCameraLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

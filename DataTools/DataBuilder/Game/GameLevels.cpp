@@ -227,6 +227,10 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
     parts.listener = true;
+    // Placed in the level, the giant carries its camera; once it is the
+    // prefab of the level's giant spawner, the camera is the level's own
+    // (AddGameLevelCamera on that spawner) and its shot follows the spawned giant.
+    parts.cameraRig = true;
     AddGiant(context, file, "Giant", At(Vector3f(0.0f, 0.0f, -8.0f)), "Segment 1", parts);
 }
 } // namespace

@@ -266,6 +266,7 @@ const GameTestScene kGameTestScenes[] = {
     {"camera-rig", &BuildCameraRig},
     {"camera-path-follow", &BuildCameraPathFollow},
     {"camera-without-spawner", &BuildCameraWithoutSpawner},
+    {"camera-level", &BuildCameraLevel},
 };
 } // namespace
 
