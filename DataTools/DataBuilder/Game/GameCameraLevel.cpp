@@ -23,10 +23,10 @@ void AddGameCameraRig(GameBuildContext& context, const std::string& file, GameOb
 }
 
 // ---- The camera --------------------------------------------------------------------------------------
-GameObject* AddGameLevelCamera(GameBuildContext& context, const std::string& file, const GamePlacement& placement,
-                               const std::string& spawner)
+GameObject* AddGameLevelCamera(GameBuildContext& context, const std::string& file, const char* name,
+                               const GamePlacement& placement, const std::string& spawner)
 {
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", placement, context.Tag("Tags.Camera"),
+    Camera* camera = AddGameCamera(context.build, file, name, placement, context.Tag("Tags.Camera"),
                                    ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
     if (camera == nullptr)
         return nullptr;

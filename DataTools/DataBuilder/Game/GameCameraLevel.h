@@ -19,8 +19,8 @@ void AddGameCameraRig(GameBuildContext& context, const std::string& file, GameOb
                       const std::string& spawner);
 
 // ---- The camera --------------------------------------------------------------------------------------
-// "Main Camera" (Tags.Camera) at the placement, hearing for the level (its
-// AudioListener), with the rig's parts on the spawner of that name; answers
-// its game object.
-GameObject* AddGameLevelCamera(GameBuildContext& context, const std::string& file, const GamePlacement& placement,
-                               const std::string& spawner);
+// The level's camera of that name ("Main Camera" in a level) with
+// Tags.Camera at the placement, hearing for the level (its AudioListener),
+// with the rig's parts on the spawner of that name; answers its game object.
+GameObject* AddGameLevelCamera(GameBuildContext& context, const std::string& file, const char* name,
+                               const GamePlacement& placement, const std::string& spawner);

@@ -1,5 +1,6 @@
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 
+#include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
@@ -41,22 +42,12 @@ GameObject* AddRiggedCamera(GameBuildContext& context, const std::string& file, 
     return object;
 }
 
-// The rigged "Following Camera" 15 up and 20 behind the origin, looking down, with
-// a PathFollowShot (on the spawner of that object name, none when empty)
-// as its rig's initial shot and a ShakeEffect as its initial effect.
+// The level's camera as "Following Camera" 15 up and 20 behind the origin,
+// looking down, on the spawner of that object name (none when empty).
 GameObject* AddFollowingCamera(GameBuildContext& context, const std::string& file, const std::string& spawner)
 {
-    MonoBehaviour* rig = nullptr;
-    GameObject* camera =
-        AddRiggedCamera(context, file, kFollowingCamera, At(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)),
-                        rig);
-    MonoBehaviour* shot = AddGameBehaviour(context, file, camera, "PathFollowShot");
-    AddGameBehaviour(context, file, camera, "ShakeEffect");
-    if (!spawner.empty())
-        context.fields.Add(shot, FieldReference("spawner", spawner, "PrefabSpawner"));
-    context.fields.Add(rig, FieldReference("initialShot", kFollowingCamera, "PathFollowShot"));
-    context.fields.Add(rig, FieldReference("initialEffect", kFollowingCamera, "ShakeEffect"));
-    return camera;
+    return AddGameLevelCamera(context, file, kFollowingCamera,
+                              At(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)), spawner);
 }
 
 // A two-node path from the object's position along +z: straight, so a line.
