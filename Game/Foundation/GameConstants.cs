@@ -22,6 +22,9 @@ public static class GameConstants
 
         // The giant's spawner: the triggers and the defenders find the giant through it.
         public const string Spawner = "Spawner";
+        // The interface: the manager's object (the scene's "Interface" root) and every element's.
+        public const string InterfaceManager = "InterfaceManager";
+        public const string InterfaceElement = "InterfaceElement";
     }
 
     public static class Layers
@@ -35,7 +38,7 @@ public static class GameConstants
     {
         // The persistent object that runs coroutines for code that is no behaviour.
         public const string CoroutineRunner = "Coroutine Runner";
-        // The root of a scene's interface: the text tables' loader.
+        // The root of a scene's interface: the text tables' loader and the interface manager.
         public const string Interface = "Interface";
         // The scene object of the time-scale requests' arbiter.
         public const string TimeScaleManager = "Time Scale Manager";
@@ -52,6 +55,11 @@ public static class GameConstants
         public const string MusicFadingSuffix = " (fading out)";
         // The level's giant spawner, which carries Tags.Spawner.
         public const string GiantSpawner = "Giant Spawner";
+        // An interface element's object: this name while its id is the default
+        // one, else the prefix, the id and the suffix.
+        public const string DefaultElement = "Interface Element";
+        public const string ElementPrefix = "Element (";
+        public const string ElementSuffix = ")";
     }
 
     // Names of messages sent by name.
@@ -90,6 +98,8 @@ public static class GameConstants
         public const string ExtraMove = nameof(ShakingActor.ExtraMove);
         public const string Act = nameof(ShakingActor.Act);
         public const string React = nameof(ShakingActor.React);
+        // What the interface manager sends each of its listeners after a relayout.
+        public const string LayoutChanged = "OnLayoutChanged";
     }
 
     // Names of coroutines started and stopped by name.
@@ -114,13 +124,6 @@ public static class GameConstants
         public const string Sinking = nameof(Sinker.SinkRoutine);
         public const string Action = nameof(ShakingActor.ActionRoutine);
         public const string Reaction = nameof(ShakingActor.ReactionRoutine);
-    }
-
-    // The layout keys of the mute button's rectangles in the interface layout.
-    public static class MuteButtonLayout
-    {
-        public const string HitArea = "mute.hitArea";
-        public const string Drawing = "mute.button";
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -181,6 +184,19 @@ public static class GameConstants
         public const string Separator = ".";
         public const string LeadingZero = "0";
         public const string Minus = "-";
+    }
+
+    // The ids of the interface elements the scenes hold, by which screens and
+    // the HUD ask the interface manager for rectangles, cells and styles.
+    public static class Elements
+    {
+        // A new element's id, until the scene names it.
+        public const string Default = "unnamed";
+        // The title screen's caption, drawn in the skin's style of this name.
+        public const string Title = "title";
+        // The mute button: the rectangle it is drawn in and the one a press hits.
+        public const string MuteButton = "mute.button";
+        public const string MuteButtonHitArea = "mute.hitArea";
     }
 
     // The properties a scrolling material carries, as the game's scrolling shader names them.
@@ -246,5 +262,17 @@ public static class GameConstants
         // Composite: {0} the holder's object, {1} the name two authored entries share.
         public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
         public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
+        // The interface manager. A tagged object without an element: its name,
+        // then this. An id that is not registered, and an id taken twice at
+        // wake-up: the first text, the id, the second.
+        public const string NotAnElement = " is tagged as an interface element but has no InterfaceElement; skipped";
+        public const string UnknownElement = "InterfaceManager: no element has the id '";
+        public const string UnknownElementEnd = "'";
+        public const string DuplicateElement = "InterfaceManager: the id '";
+        public const string DuplicateElementEnd = "' is taken by two elements; the first keeps it";
+        public const string EditorInstanceWhilePlaying =
+            "InterfaceManager: the editor instance is for edit mode only, not while the game plays";
+        public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
+                                               "' carries an InterfaceManager";
     }
 }

@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
@@ -170,6 +171,7 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
     const std::string name = context.Constant("Objects.Interface");
     GameObject* root = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
     AddGameBehaviour(context, file, root, "Localization");
+    AddGameInterface(context, file, root);
     return root;
 }
 

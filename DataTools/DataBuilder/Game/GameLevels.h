@@ -37,7 +37,9 @@ GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::strin
 
 // ---- The title level ----------------------------------------------------------------------------------
 // The scene's "Interface" root (GameConstants.Objects.Interface), whose
-// Localization loads the text table of the device's language when it wakes.
+// Localization loads the text table of the device's language when it wakes,
+// and whose interface manager registers the game's interface elements
+// under it.
 GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file);
 
 // Returns its main camera's game object.
