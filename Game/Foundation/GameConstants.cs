@@ -77,6 +77,10 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+        // What a timed camera shot tells its object and its parents, with
+        // the shot as the value, when it is activated and deactivated.
+        public const string ShotActivated = "OnCameraShotActivated";
+        public const string ShotDeactivated = "OnCameraShotDeactivated";
 
         // The sound triggers and relays that content fires by name.
         public const string PeriodicSound = nameof(PeriodicSoundRelay.PlayPeriodicSound);
@@ -115,6 +119,11 @@ public static class GameConstants
     {
         // An attack target's collider back on after its cooldown.
         public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
+        // The camera shots' own: a timed shot's end, a dolly's move and the
+        // path-follow shot's settings blend.
+        public const string TimedShotEnd = nameof(TimedShot.EndAfterDuration);
+        public const string DollyMove = nameof(DollyShot.MoveRoutine);
+        public const string BlendSettings = nameof(PathFollowShot.BlendSettingsRoutine);
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
@@ -259,6 +268,9 @@ public static class GameConstants
     {
         public const string TakeFromNullList = "TakeRandom: the list is null";
         public const string TakeFromEmptyList = "TakeRandom: the list is empty";
+        // The camera shots. Followed by the shot's object name.
+        public const string ShotWithoutSpawner = "PathFollowShot: no giant spawner is set, so the shot stays " +
+                                                 "where it is; on ";
 
         // The text tables. The loading line names the language after it; the
         // missing-language line is composite ({0} the stored language, {1}

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -115,6 +116,8 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
             MakeGameChild(*giant, camera->GetGameObject());
             if (parts.listener)
                 AddGameListener(build, file, &camera->GetGameObject());
+            if (parts.cameraRig)
+                AddGameCameraRig(context, file, camera->GetGameObject(), "");
         }
     return giant;
 }

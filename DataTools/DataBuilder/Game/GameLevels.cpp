@@ -6,6 +6,7 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
@@ -231,11 +232,14 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
-    parts.listener = true;
     parts.combat = true;
     parts.weapon = assets.backdrop;
     // The giant is the prefab of "Giant Spawner", which spawns it at the
     // first path's start 0.1 s into the level.
+    // The camera and the ear are the level's own, not the prefab's: the
+    // camera's path-follow shot follows the giant its spawner makes.
+    parts.camera = false;
+    parts.listener = false;
     if (GameObject* giant = AddGiant(context, file, "Giant", GamePlacement(), "Segment 1", parts))
         MakeGamePrefab(context.build, file, "Giant Prefab", *giant);
     GameSpawnerParts spawner;
@@ -245,6 +249,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
     AddGiantSpawner(context, file, spawner);
+    AddGameLevelCamera(context, file, "Main Camera", At(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
+                       spawner.name);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
@@ -264,6 +265,11 @@ const GameTestScene kGameTestScenes[] = {
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
+    // The camera rig and its shots.
+    {"camera-rig", &BuildCameraRig},
+    {"camera-path-follow", &BuildCameraPathFollow},
+    {"camera-without-spawner", &BuildCameraWithoutSpawner},
+    {"camera-level", &BuildCameraLevel},
     // The interface's elements and manager.
     {"interface-elements", &BuildInterfaceElements},
     {"interface-duplicate-id", &BuildInterfaceDuplicateId},
