@@ -25,26 +25,26 @@ const float kGiantPickUpSeconds = 1.0f;
 // ---- Shared assets -------------------------------------------------------------------------------
 namespace
 {
-const char kRightArm[] = "Giant Right Arm";
-const char kLeftArm[] = "Giant Left Arm";
+const char kCombatRightArm[] = "Giant Right Arm";
+const char kCombatLeftArm[] = "Giant Left Arm";
 // An arm hangs from its shoulder, 1.3 above its centre at rest (the body's
 // arms: 2.6 long, centred 3 up and 1.6 to the side).
-const float kArmHalfLength = 1.3f;
-const Vector3f kRightShoulder(1.6f, 4.3f, 0.3f);
-const Vector3f kLeftShoulder(-1.6f, 4.3f, 0.3f);
+const float kCombatArmHalfLength = 1.3f;
+const Vector3f kCombatRightShoulder(1.6f, 4.3f, 0.3f);
+const Vector3f kCombatLeftShoulder(-1.6f, 4.3f, 0.3f);
 // Keys a clip's motion this many times over its length.
-const int kKeysPerClip = 24;
-const float kWeaponHoldSeconds = 1.0f;
+const int kCombatKeysPerClip = 24;
+const float kCombatWeaponHoldSeconds = 1.0f;
 
 // The arm's turn at a share of the clip, in degrees about the giant's axes:
 // a negative x raises the arm forward, a z away from the body raises it sideways.
-struct ArmPose
+struct GiantArmPose
 {
     float at;
     Vector3f euler;
 };
 
-struct ClipPoint
+struct GiantClipPoint
 {
     float at;
     const char* event; // a ClipEvents entry
@@ -56,77 +56,77 @@ struct GiantClipRow
     const char* arm;
     float seconds;
     int wrapMode;
-    std::vector<ArmPose> poses;
-    std::vector<ClipPoint> points;
+    std::vector<GiantArmPose> poses;
+    std::vector<GiantClipPoint> points;
 };
 
 // Strike: wind up overhead, strike ahead mid-swing, back to rest. The
 // swings play to their last pose and stay there (clamped), so that a blend
 // toward weight 0 after a swing plays nothing again and calls no point twice.
-const std::vector<ArmPose> kFrontSwing = {
+const std::vector<GiantArmPose> kFrontSwing = {
     {0.0f, {0, 0, 0}}, {0.3f, {-150, 0, 0}}, {0.5f, {-70, 0, 0}}, {0.75f, {-20, 0, 0}}, {1.0f, {0, 0, 0}}};
-const std::vector<ArmPose> kRightSideSwing = {
+const std::vector<GiantArmPose> kRightSideSwing = {
     {0.0f, {0, 0, 0}}, {0.35f, {0, 0, 100}}, {0.55f, {-60, 0, 40}}, {1.0f, {0, 0, 0}}};
-const std::vector<ArmPose> kLeftSideSwing = {
+const std::vector<GiantArmPose> kLeftSideSwing = {
     {0.0f, {0, 0, 0}}, {0.35f, {0, 0, -100}}, {0.55f, {-60, 0, -40}}, {1.0f, {0, 0, 0}}};
 // With the weapon, every swing is the right arm's: higher, and across the body for the left.
-const std::vector<ArmPose> kWeaponFrontSwing = {
+const std::vector<GiantArmPose> kWeaponFrontSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-170, 0, 0}}, {0.55f, {-60, 0, 0}}, {0.8f, {-20, 0, 0}}, {1.0f, {-25, 0, 0}}};
-const std::vector<ArmPose> kWeaponLeftFrontSwing = {
+const std::vector<GiantArmPose> kWeaponLeftFrontSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-170, -20, 0}}, {0.55f, {-60, -30, 0}}, {0.8f, {-20, 0, 0}}, {1.0f, {-25, 0, 0}}};
-const std::vector<ArmPose> kWeaponRightSideSwing = {
+const std::vector<GiantArmPose> kWeaponRightSideSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-20, 0, 110}}, {0.55f, {-80, 0, 30}}, {1.0f, {-25, 0, 0}}};
-const std::vector<ArmPose> kWeaponLeftSideSwing = {
+const std::vector<GiantArmPose> kWeaponLeftSideSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-60, 0, 60}}, {0.55f, {-80, -60, -20}}, {1.0f, {-25, 0, 0}}};
 // Grab: reach down ahead (or to the side), lift the catch and hold it, then let go.
-const std::vector<ArmPose> kFrontGrab = {
+const std::vector<GiantArmPose> kFrontGrab = {
     {0.0f, {0, 0, 0}}, {0.25f, {-50, 0, 0}}, {0.45f, {-110, 0, 0}}, {0.8f, {-110, 0, 0}}, {1.0f, {0, 0, 0}}};
-const std::vector<ArmPose> kRightGrab = {
+const std::vector<GiantArmPose> kRightGrab = {
     {0.0f, {0, 0, 0}}, {0.25f, {-30, 0, 40}}, {0.45f, {-100, 0, 20}}, {0.8f, {-100, 0, 20}}, {1.0f, {0, 0, 0}}};
-const std::vector<ArmPose> kLeftGrab = {
+const std::vector<GiantArmPose> kLeftGrab = {
     {0.0f, {0, 0, 0}}, {0.25f, {-30, 0, -40}}, {0.45f, {-100, 0, -20}}, {0.8f, {-100, 0, -20}}, {1.0f, {0, 0, 0}}};
 // Pick-up: reach down ahead, take the weapon, come up holding it.
-const std::vector<ArmPose> kPickUp = {
+const std::vector<GiantArmPose> kPickUp = {
     {0.0f, {0, 0, 0}}, {0.35f, {-35, 0, 10}}, {0.6f, {-35, 0, 10}}, {1.0f, {-25, 0, 0}}};
-const std::vector<ArmPose> kWeaponHold = {{0.0f, {-25, 0, 0}}, {1.0f, {-25, 0, 0}}};
+const std::vector<GiantArmPose> kWeaponHold = {{0.0f, {-25, 0, 0}}, {1.0f, {-25, 0, 0}}};
 
 // The named points sit on the clips that always play: the front swings, the
 // front grab and the pick-up. A side clip plays beside its front clip, with
 // every point it would have, so it has none.
-const std::vector<ClipPoint> kSwingPoints = {
+const std::vector<GiantClipPoint> kSwingPoints = {
     {0.05f, "ClipEvents.WeaponHoldOut"}, {0.5f, "ClipEvents.StrikeCentre"}, {0.9f, "ClipEvents.EndAction"}};
-const std::vector<ClipPoint> kWeaponSwingPoints = {{0.05f, "ClipEvents.WeaponHoldOut"},
+const std::vector<GiantClipPoint> kWeaponSwingPoints = {{0.05f, "ClipEvents.WeaponHoldOut"},
                                                    {0.55f, "ClipEvents.StrikeMiddle"},
                                                    {0.85f, "ClipEvents.WeaponHoldIn"},
                                                    {0.9f, "ClipEvents.EndAction"}};
-const std::vector<ClipPoint> kGrabPoints = {
+const std::vector<GiantClipPoint> kGrabPoints = {
     {0.25f, "ClipEvents.BeginCarry"}, {0.8f, "ClipEvents.FinishCarry"}, {0.92f, "ClipEvents.EndAction"}};
-const std::vector<ClipPoint> kPickUpPoints = {{0.35f, "ClipEvents.TakeWeapon"}, {0.8f, "ClipEvents.WeaponHoldIn"}};
+const std::vector<GiantClipPoint> kPickUpPoints = {{0.35f, "ClipEvents.TakeWeapon"}, {0.8f, "ClipEvents.WeaponHoldIn"}};
 
 const std::vector<GiantClipRow>& GiantClipRows()
 {
     static const std::vector<GiantClipRow> rows = {
-        {"Clips.UnarmedRightSide", kRightArm, kGiantSwingSeconds, kWrapClampForever, kRightSideSwing, {}},
-        {"Clips.UnarmedRightFront", kRightArm, kGiantSwingSeconds, kWrapClampForever, kFrontSwing, kSwingPoints},
-        {"Clips.UnarmedLeftSide", kLeftArm, kGiantSwingSeconds, kWrapClampForever, kLeftSideSwing, {}},
-        {"Clips.UnarmedLeftFront", kLeftArm, kGiantSwingSeconds, kWrapClampForever, kFrontSwing, kSwingPoints},
-        {"Clips.ArmedRightSide", kRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponRightSideSwing, {}},
-        {"Clips.ArmedRightFront", kRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponFrontSwing,
+        {"Clips.UnarmedRightSide", kCombatRightArm, kGiantSwingSeconds, kWrapClampForever, kRightSideSwing, {}},
+        {"Clips.UnarmedRightFront", kCombatRightArm, kGiantSwingSeconds, kWrapClampForever, kFrontSwing, kSwingPoints},
+        {"Clips.UnarmedLeftSide", kCombatLeftArm, kGiantSwingSeconds, kWrapClampForever, kLeftSideSwing, {}},
+        {"Clips.UnarmedLeftFront", kCombatLeftArm, kGiantSwingSeconds, kWrapClampForever, kFrontSwing, kSwingPoints},
+        {"Clips.ArmedRightSide", kCombatRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponRightSideSwing, {}},
+        {"Clips.ArmedRightFront", kCombatRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponFrontSwing,
          kWeaponSwingPoints},
-        {"Clips.ArmedLeftSide", kRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponLeftSideSwing, {}},
-        {"Clips.ArmedLeftFront", kRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponLeftFrontSwing,
+        {"Clips.ArmedLeftSide", kCombatRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponLeftSideSwing, {}},
+        {"Clips.ArmedLeftFront", kCombatRightArm, kGiantWeaponSwingSeconds, kWrapClampForever, kWeaponLeftFrontSwing,
          kWeaponSwingPoints},
-        {"Clips.GrabRight", kRightArm, kGiantGrabSeconds, kWrapClampForever, kRightGrab, {}},
-        {"Clips.GrabLeft", kLeftArm, kGiantGrabSeconds, kWrapClampForever, kLeftGrab, {}},
-        {"Clips.GrabFront", kRightArm, kGiantGrabSeconds, kWrapClampForever, kFrontGrab, kGrabPoints},
-        {"Clips.PickUp", kRightArm, kGiantPickUpSeconds, kWrapClampForever, kPickUp, kPickUpPoints},
-        {"Clips.WeaponHold", kRightArm, kWeaponHoldSeconds, kWrapLoop, kWeaponHold, {}},
+        {"Clips.GrabRight", kCombatRightArm, kGiantGrabSeconds, kWrapClampForever, kRightGrab, {}},
+        {"Clips.GrabLeft", kCombatLeftArm, kGiantGrabSeconds, kWrapClampForever, kLeftGrab, {}},
+        {"Clips.GrabFront", kCombatRightArm, kGiantGrabSeconds, kWrapClampForever, kFrontGrab, kGrabPoints},
+        {"Clips.PickUp", kCombatRightArm, kGiantPickUpSeconds, kWrapClampForever, kPickUp, kPickUpPoints},
+        {"Clips.WeaponHold", kCombatRightArm, kCombatWeaponHoldSeconds, kWrapLoop, kWeaponHold, {}},
     };
     return rows;
 }
 
 // The pose at a share of the clip, the turns linear between the poses.
-Vector3f PoseAt(const std::vector<ArmPose>& poses, float at)
+Vector3f GiantPoseAt(const std::vector<GiantArmPose>& poses, float at)
 {
     for (size_t i = 1; i < poses.size(); ++i)
         if (at <= poses[i].at)
@@ -138,7 +138,7 @@ Vector3f PoseAt(const std::vector<ArmPose>& poses, float at)
     return poses.back().euler;
 }
 
-AnimationCurve LinearCurve(const std::vector<Keyframe>& keys)
+AnimationCurve GiantArmCurve(const std::vector<Keyframe>& keys)
 {
     AnimationCurve curve;
     for (const Keyframe& key : keys)
@@ -149,16 +149,16 @@ AnimationCurve LinearCurve(const std::vector<Keyframe>& keys)
 }
 
 // The arm's rotation and its centre, which turns about the shoulder with it.
-void FillArmCurves(AnimationClip& clip, const GiantClipRow& row)
+void FillGiantArmCurves(AnimationClip& clip, const GiantClipRow& row)
 {
-    const Vector3f shoulder = std::string(row.arm) == kRightArm ? kRightShoulder : kLeftShoulder;
+    const Vector3f shoulder = std::string(row.arm) == kCombatRightArm ? kCombatRightShoulder : kCombatLeftShoulder;
     std::vector<Keyframe> keys[7];
-    for (int i = 0; i <= kKeysPerClip; ++i)
+    for (int i = 0; i <= kCombatKeysPerClip; ++i)
     {
-        const float at = float(i) / kKeysPerClip;
+        const float at = float(i) / kCombatKeysPerClip;
         const float time = at * row.seconds;
-        const Quaternionf rotation = EulerToQuaternion(PoseAt(row.poses, at) * (kPI / 180.0f));
-        const Vector3f centre = shoulder + RotateVectorByQuat(rotation, Vector3f(0.0f, -kArmHalfLength, 0.0f));
+        const Quaternionf rotation = EulerToQuaternion(GiantPoseAt(row.poses, at) * (kPI / 180.0f));
+        const Vector3f centre = shoulder + RotateVectorByQuat(rotation, Vector3f(0.0f, -kCombatArmHalfLength, 0.0f));
         const float values[7] = {rotation.x, rotation.y, rotation.z, rotation.w, centre.x, centre.y, centre.z};
         for (int c = 0; c < 7; ++c)
             keys[c].push_back(Keyframe(time, values[c]));
@@ -169,7 +169,7 @@ void FillArmCurves(AnimationClip& clip, const GiantClipRow& row)
     const PPtr<MonoScript> noScript;
     for (int c = 0; c < 7; ++c)
     {
-        const AnimationCurve curve = LinearCurve(keys[c]);
+        const AnimationCurve curve = GiantArmCurve(keys[c]);
         clip.SetCurve(row.arm, kTransformClassID, noScript, kProperties[c], &curve);
     }
 }
@@ -184,8 +184,8 @@ void AddGiantCombatClips(GameBuildContext& context, const std::string& file)
         if (clip == nullptr || name.empty())
             return;
         clip->SetName(name.c_str());
-        FillArmCurves(*clip, row);
-        for (const ClipPoint& point : row.points)
+        FillGiantArmCurves(*clip, row);
+        for (const GiantClipPoint& point : row.points)
         {
             AnimationEvent event;
             event.time = point.at * row.seconds;
@@ -206,7 +206,7 @@ const char kWeaponLostClip[] = "GameWeaponLost";
 const char kWeaponTakenAsset[] = "WeaponTakenSound";
 const char kWeaponLostAsset[] = "WeaponLostSound";
 // Taking a weapon rings upward, losing it falls; each ends on a tone of its own.
-const GameToneClipRow kWeaponClips[] = {
+const GameToneClipRow kCombatWeaponClips[] = {
     {kWeaponTakenClip, 1, 0.4f, {1200.0f}, {1800.0f}, 0.15f, 0.4f, false},
     {kWeaponLostClip, 1, 0.4f, {600.0f}, {300.0f}, 0.15f, 0.4f, false},
 };
@@ -214,7 +214,7 @@ const GameToneClipRow kWeaponClips[] = {
 
 void AddGiantWeaponSounds(GameBuildContext& context, const std::string& file)
 {
-    AddGameToneClips(context.build, file, kWeaponClips, int(sizeof(kWeaponClips) / sizeof(kWeaponClips[0])));
+    AddGameToneClips(context.build, file, kCombatWeaponClips, int(sizeof(kCombatWeaponClips) / sizeof(kCombatWeaponClips[0])));
     AddGameAudioAsset(context, file, kWeaponTakenAsset, kWeaponTakenClip);
     AddGameAudioAsset(context, file, kWeaponLostAsset, kWeaponLostClip);
 }
@@ -222,7 +222,7 @@ void AddGiantWeaponSounds(GameBuildContext& context, const std::string& file)
 // ---- The giant's parts ---------------------------------------------------------------------------------
 namespace
 {
-GamePlacement Local(const Vector3f& position, const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+GamePlacement CombatLocal(const Vector3f& position, const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
 {
     GamePlacement placement;
     placement.position = position;
@@ -233,27 +233,27 @@ GamePlacement Local(const Vector3f& position, const Vector3f& scale = Vector3f(1
 // Below the hips, ahead of the feet: the hit box sweeps at the height of
 // the units it strikes. Its width and height are the scene's; a sweep sets
 // its length and centre along the pivot's forward axis.
-const Vector3f kSweeperPosition(0.0f, 1.5f, 0.0f);
-const Vector3f kHitBoxSize(2.0f, 3.0f, 1.0f);
-const Vector3f kHitBoxCenter(0.0f, 0.0f, 0.5f);
+const Vector3f kCombatSweeperPosition(0.0f, 1.5f, 0.0f);
+const Vector3f kCombatHitBoxSize(2.0f, 3.0f, 1.0f);
+const Vector3f kCombatHitBoxCenter(0.0f, 0.0f, 0.5f);
 // The arm's own space is scaled (0.6, 2.6, 0.6): its end is 0.5 below its
 // centre, and the club, 3 long and 0.35 thick, points ahead from the hand.
-const Vector3f kHandPosition(0.0f, -0.5f, 0.0f);
-const Vector3f kWeaponPosition(0.0f, -0.5f, 2.5f);
-const Vector3f kWeaponScale(0.35f / 0.6f, 0.35f / 2.6f, 3.0f / 0.6f);
+const Vector3f kCombatHandPosition(0.0f, -0.5f, 0.0f);
+const Vector3f kCombatWeaponPosition(0.0f, -0.5f, 2.5f);
+const Vector3f kCombatWeaponScale(0.35f / 0.6f, 0.35f / 2.6f, 3.0f / 0.6f);
 
-Component* ComponentOf(GameObject* gameObject, int classID)
+Component* CombatComponentOf(GameObject* gameObject, int classID)
 {
     return gameObject != nullptr ? FindComponentOfClass(*gameObject, classID) : nullptr;
 }
 
-Transform* TransformOf(GameObject* gameObject)
+Transform* CombatTransformOf(GameObject* gameObject)
 {
-    return static_cast<Transform*>(ComponentOf(gameObject, Transform::kClassID));
+    return static_cast<Transform*>(CombatComponentOf(gameObject, Transform::kClassID));
 }
 
 // The object's field rows, each a reference to the object given.
-void AddObjectRows(GameBuildContext& context, MonoBehaviour* behaviour,
+void AddCombatObjectRows(GameBuildContext& context, MonoBehaviour* behaviour,
                    std::initializer_list<std::pair<const char*, Object*>> rows)
 {
     for (const auto& row : rows)
@@ -267,7 +267,7 @@ void AddObjectRows(GameBuildContext& context, MonoBehaviour* behaviour,
     }
 }
 
-Animation* AddGiantAnimation(GameBuildContext& context, const std::string& file, GameObject& giant)
+Animation* AddCombatAnimation(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
     Animation* animation = AddGameComponent<Animation>(context.build, file, &giant);
     if (animation == nullptr)
@@ -286,10 +286,10 @@ Animation* AddGiantAnimation(GameBuildContext& context, const std::string& file,
     return animation;
 }
 
-MonoBehaviour* AddSweeper(GameBuildContext& context, const std::string& file, GameObject& giant)
+MonoBehaviour* AddCombatSweeper(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
     DemoDataBuild& build = context.build;
-    GameObject* sweeper = AddPlacedObject(build, file, "Giant Sweeper", Local(kSweeperPosition));
+    GameObject* sweeper = AddPlacedObject(build, file, "Giant Sweeper", CombatLocal(kCombatSweeperPosition));
     GameObject* pivot = AddPlacedObject(build, file, "Hit Pivot", GamePlacement());
     GameObject* box = AddPlacedObject(build, file, "Hit Box", GamePlacement());
     BoxCollider* hitBox = AddGameComponent<BoxCollider>(build, file, box);
@@ -301,14 +301,14 @@ MonoBehaviour* AddSweeper(GameBuildContext& context, const std::string& file, Ga
     box->SetTag(context.Tag("Tags.FirstHitter"));
     box->SetLayer(context.Layer("Layers.Giant"));
     hitBox->SetIsTrigger(true);
-    hitBox->SetSize(kHitBoxSize);
-    hitBox->SetCenter(kHitBoxCenter);
+    hitBox->SetSize(kCombatHitBoxSize);
+    hitBox->SetCenter(kCombatHitBoxCenter);
     MonoBehaviour* behaviour = AddGameBehaviour(context, file, sweeper, "GiantSweeper");
-    AddObjectRows(context, behaviour, {{"hitBox", hitBox}, {"pivot", TransformOf(pivot)}});
+    AddCombatObjectRows(context, behaviour, {{"hitBox", hitBox}, {"pivot", CombatTransformOf(pivot)}});
     return behaviour;
 }
 
-GameObject* AddWeaponSoundsObject(GameBuildContext& context, const std::string& file, GameObject& giant)
+GameObject* AddCombatWeaponSounds(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
     const std::string name = context.Constant("Objects.WeaponSounds");
     GameObject* sounds = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
@@ -317,14 +317,14 @@ GameObject* AddWeaponSoundsObject(GameBuildContext& context, const std::string& 
     MakeGameChild(giant, *sounds);
     MonoBehaviour* player = AddGameBehaviour(context, file, sounds, "AudioPlayer");
     MonoBehaviour* pair = AddGameBehaviour(context, file, sounds, "SoundPair");
-    AddObjectRows(context, pair, {{"player", player}});
+    AddCombatObjectRows(context, pair, {{"player", player}});
     context.fields.Add(pair, FieldReference("firstAsset", kWeaponTakenAsset, "AudioAsset"));
     context.fields.Add(pair, FieldReference("secondAsset", kWeaponLostAsset, "AudioAsset"));
     return sounds;
 }
 
 // The clip sets' rows: each clip name from the constants.
-void AddClipRows(GameBuildContext& context, MonoBehaviour* combat)
+void AddCombatClipRows(GameBuildContext& context, MonoBehaviour* combat)
 {
     static const char* const kRows[][2] = {
         {"unarmedClips.rightSide", "Clips.UnarmedRightSide"}, {"unarmedClips.rightFront", "Clips.UnarmedRightFront"},
@@ -337,7 +337,7 @@ void AddClipRows(GameBuildContext& context, MonoBehaviour* combat)
         context.fields.Add(combat, FieldString(row[0], context.Constant(row[1])));
 }
 
-Component* ScriptOf(GameObject& gameObject, const char* className)
+Component* CombatScriptOf(GameObject& gameObject, const char* className)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
@@ -357,30 +357,30 @@ void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObje
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
     }
-    Animation* animation = AddGiantAnimation(context, file, giant);
-    MonoBehaviour* sweeper = AddSweeper(context, file, giant);
-    GameObject* hand = AddPlacedObject(build, file, "Hand", Local(kHandPosition));
+    Animation* animation = AddCombatAnimation(context, file, giant);
+    MonoBehaviour* sweeper = AddCombatSweeper(context, file, giant);
+    GameObject* hand = AddPlacedObject(build, file, "Hand", CombatLocal(kCombatHandPosition));
     GameObject* weapon = AddGameMeshObject(build, file, "Weapon", parts.cube, parts.weapon,
-                                           Local(kWeaponPosition, kWeaponScale));
+                                           CombatLocal(kCombatWeaponPosition, kCombatWeaponScale));
     if (hand != nullptr)
         MakeGameChild(rightArm, *hand);
     if (weapon != nullptr)
         MakeGameChild(rightArm, *weapon);
-    AddWeaponSoundsObject(context, file, giant);
+    AddCombatWeaponSounds(context, file, giant);
 
     MonoBehaviour* combat = AddGameBehaviour(context, file, &giant, "GiantCombat");
     MonoBehaviour* arc = AddGameBehaviour(context, file, &giant, "GiantCombatArc");
-    AddObjectRows(context, combat,
-                  {{"selector", ScriptOf(giant, "TargetSelector")},
-                   {"body", TransformOf(&giant)},
+    AddCombatObjectRows(context, combat,
+                  {{"selector", CombatScriptOf(giant, "TargetSelector")},
+                   {"body", CombatTransformOf(&giant)},
                    {"giantAnimation", animation},
                    {"arc", arc},
-                   {"weaponRenderer", ComponentOf(weapon, Renderer::kClassID)},
+                   {"weaponRenderer", CombatComponentOf(weapon, Renderer::kClassID)},
                    {"sweeper", sweeper},
-                   {"hand", TransformOf(hand)}});
-    AddClipRows(context, combat);
-    AddObjectRows(context, arc,
-                  {{"aim", ScriptOf(giant, "AimController")}, {"mover", ScriptOf(giant, "GiantMover")}, {"combat", combat}});
+                   {"hand", CombatTransformOf(hand)}});
+    AddCombatClipRows(context, combat);
+    AddCombatObjectRows(context, arc,
+                  {{"aim", CombatScriptOf(giant, "AimController")}, {"mover", CombatScriptOf(giant, "GiantMover")}, {"combat", combat}});
 }
 
 // ---- Weapons in a level ----------------------------------------------------------------------------------
@@ -395,7 +395,7 @@ GameObject* AddWeaponPickup(GameBuildContext& context, const std::string& file, 
     pickup->SetLayer(context.Layer("Layers.Units"));
     AddGameComponent<BoxCollider>(build, file, pickup);
     MonoBehaviour* target = AddGameBehaviour(context, file, pickup, "AttackTarget");
-    AddObjectRows(context, target, {{"targetObject", pickup}});
+    AddCombatObjectRows(context, target, {{"targetObject", pickup}});
     context.fields.Add(target, FieldInt("kind", 2));
     MonoBehaviour* weapon = AddGameBehaviour(context, file, pickup, "WeaponPickup");
     context.fields.Add(weapon, FieldInt("mode", mode));

@@ -16,11 +16,11 @@ namespace
 // ---- Common parts -----------------------------------------------------------------------------------
 // Not "Giant" nor the other test scenes' "Walker": field rows find giants by name.
 const char kStriker[] = "Striker";
-const float kPathLength = 100.0f;
+const float kStrikePathLength = 100.0f;
 // Where the probe stops the giant: a fifth of the path, its start fraction.
-const float kStandAt = 20.0f;
+const float kStrikeStandAt = 20.0f;
 
-GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
+GamePlacement StrikePlacement(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
                  const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
 {
     GamePlacement placement;
@@ -40,22 +40,22 @@ struct StrikeScene
 };
 
 // A point of the scene from the giant's stand: ahead along the heading, to its right, and up.
-Vector3f FromStand(const Vector3f& heading, float ahead, float right, float up)
+Vector3f FromStrikeStand(const Vector3f& heading, float ahead, float right, float up)
 {
     // The giant's right is the heading turned a quarter to the right about y.
     const Vector3f rightward(heading.z, 0.0f, -heading.x);
-    return heading * (kStandAt + ahead) + rightward * right + Vector3f(0.0f, up, 0.0f);
+    return heading * (kStrikeStandAt + ahead) + rightward * right + Vector3f(0.0f, up, 0.0f);
 }
 
 // A unit's cube with its collider on the units' layer and an AttackTarget of
 // the kind, its own object the target's; optionally a probe recording what
 // enters its collider.
-GameObject* AddUnit(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+GameObject* AddStrikeUnit(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
                     const char* name, const Vector3f& position, int kind, bool recorded)
 {
     DemoDataBuild& build = context.build;
     GameObject* unit = AddGameMeshObject(build, file, name, assets.cube, assets.ground,
-                                         At(position, Vector3f(), Vector3f(1.0f, 2.0f, 1.0f)));
+                                         StrikePlacement(position, Vector3f(), Vector3f(1.0f, 2.0f, 1.0f)));
     if (unit == nullptr)
         return nullptr;
     unit->SetLayer(context.Layer("Layers.Units"));
@@ -76,11 +76,11 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
     AddDemoGameObject(build, file, scene.root, root, FirstLevelPathID(file));
     Camera* camera = AddGameCamera(build, file, "Main Camera", scene.camera, context.Tag("Tags.Camera"),
                                    ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
-    AddGameSun(build, file, At(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
+    AddGameSun(build, file, StrikePlacement(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f), 0.8f);
     const Vector3f& h = scene.heading;
     AddWaypointPath(context, file, "Strike Line", GamePlacement(),
-                    {{Vector3f(0.0f, 0.0f, 0.0f), h, -4.0f, 4.0f}, {h * kPathLength, h, -4.0f, 4.0f}}, false);
+                    {{Vector3f(0.0f, 0.0f, 0.0f), h, -4.0f, 4.0f}, {h * kStrikePathLength, h, -4.0f, 4.0f}}, false);
     AddLevelSegments(context, file, {{"Strike Segment", "Strike Line"}});
     AddLevelSpawnGrid(context, file, {"Strike Line"});
     GameGiantParts parts;
@@ -91,16 +91,16 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
     parts.combat = true;
     AddGiant(context, file, kStriker, GamePlacement(), "Strike Segment", parts);
     // Straight ahead of the stand: the units the sweeps reach or miss, and a target between.
-    AddUnit(context, file, assets, "Near Unit", FromStand(h, 8.0f, 0.0f, 1.0f), 1, true);
-    AddUnit(context, file, assets, "Far Unit", FromStand(h, 12.0f, 0.0f, 1.0f), 1, true);
-    AddUnit(context, file, assets, "Aim Target", FromStand(h, 5.0f, 0.0f, 1.0f), 1, false);
+    AddStrikeUnit(context, file, assets, "Near Unit", FromStrikeStand(h, 8.0f, 0.0f, 1.0f), 1, true);
+    AddStrikeUnit(context, file, assets, "Far Unit", FromStrikeStand(h, 12.0f, 0.0f, 1.0f), 1, true);
+    AddStrikeUnit(context, file, assets, "Aim Target", FromStrikeStand(h, 5.0f, 0.0f, 1.0f), 1, false);
     // Where a sweep lands that turns a world-space range by the giant's heading once more.
-    AddUnit(context, file, assets, "Wrong Way Unit", FromStand(h, 0.0f, 8.0f, 1.0f), 1, true);
-    // At 45 degrees to the right, and a grab target with a collider on a child too.
-    AddUnit(context, file, assets, "Right Target", FromStand(h, 5.0f, 5.0f, 1.0f), 1, false);
-    if (GameObject* grabbed = AddUnit(context, file, assets, "Grab Target", FromStand(h, 4.0f, -3.0f, 1.0f), 0, false))
+    AddStrikeUnit(context, file, assets, "Wrong Way Unit", FromStrikeStand(h, 0.0f, 8.0f, 1.0f), 1, true);
+    // StrikePlacement 45 degrees to the right, and a grab target with a collider on a child too.
+    AddStrikeUnit(context, file, assets, "Right Target", FromStrikeStand(h, 5.0f, 5.0f, 1.0f), 1, false);
+    if (GameObject* grabbed = AddStrikeUnit(context, file, assets, "Grab Target", FromStrikeStand(h, 4.0f, -3.0f, 1.0f), 0, false))
     {
-        GameObject* part = AddPlacedObject(build, file, "Grab Target Part", At(Vector3f(0.0f, 0.75f, 0.0f)));
+        GameObject* part = AddPlacedObject(build, file, "Grab Target Part", StrikePlacement(Vector3f(0.0f, 0.75f, 0.0f)));
         if (part != nullptr)
         {
             AddGameComponent<BoxCollider>(build, file, part);
@@ -111,61 +111,61 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
     clubs.cube = assets.cube;
     clubs.weapon = assets.backdrop;
     const Vector3f clubScale(0.35f, 0.35f, 3.0f);
-    AddWeaponPickup(context, file, "Weapon Pickup A", At(FromStand(h, 4.0f, 3.0f, 0.2f), Vector3f(), clubScale),
+    AddWeaponPickup(context, file, "Weapon Pickup A", StrikePlacement(FromStrikeStand(h, 4.0f, 3.0f, 0.2f), Vector3f(), clubScale),
                     clubs, 1);
-    AddWeaponPickup(context, file, "Weapon Pickup B", At(FromStand(h, 6.0f, 3.0f, 0.2f), Vector3f(), clubScale),
+    AddWeaponPickup(context, file, "Weapon Pickup B", StrikePlacement(FromStrikeStand(h, 6.0f, 3.0f, 0.2f), Vector3f(), clubScale),
                     clubs, 1);
     AddGameBehaviour(context, file, AddPlacedObject(build, file, "Probe", GamePlacement()), scene.probe);
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
-const Vector3f kNorth(0.0f, 0.0f, 1.0f);
-const Vector3f kEast(1.0f, 0.0f, 0.0f);
+const Vector3f kStrikeNorth(0.0f, 0.0f, 1.0f);
+const Vector3f kStrikeEast(1.0f, 0.0f, 0.0f);
 // Above and behind the stand, looking down the path.
-const GamePlacement kBehind = At(Vector3f(0.0f, 14.0f, kStandAt - 14.0f), Vector3f(35.0f, 0.0f, 0.0f));
+const GamePlacement kStrikeBehind = StrikePlacement(Vector3f(0.0f, 14.0f, kStrikeStandAt - 14.0f), Vector3f(35.0f, 0.0f, 0.0f));
 // Beside the stand on the giant's right, at shoulder height, looking at its side.
-const GamePlacement kBeside = At(Vector3f(16.0f, 3.5f, kStandAt + 2.0f), Vector3f(0.0f, -90.0f, 0.0f));
-const GamePlacement kBehindEast = At(Vector3f(kStandAt - 14.0f, 14.0f, 0.0f), Vector3f(35.0f, 90.0f, 0.0f));
+const GamePlacement kStrikeBeside = StrikePlacement(Vector3f(16.0f, 3.5f, kStrikeStandAt + 2.0f), Vector3f(0.0f, -90.0f, 0.0f));
+const GamePlacement kStrikeBehindEast = StrikePlacement(Vector3f(kStrikeStandAt - 14.0f, 14.0f, 0.0f), Vector3f(35.0f, 90.0f, 0.0f));
 } // namespace
 
 // ---- The scenes --------------------------------------------------------------------------------------
 GameObject* BuildGiantBlends(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Blends Root", kNorth, "BlendProbe", kBehind});
+    return BuildStrikeScene(context, file, assets, {"Giant Blends Root", kStrikeNorth, "BlendProbe", kStrikeBehind});
 }
 
 GameObject* BuildGiantWear(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Wear Root", kNorth, "WearProbe", kBehind});
+    return BuildStrikeScene(context, file, assets, {"Giant Wear Root", kStrikeNorth, "WearProbe", kStrikeBehind});
 }
 
 GameObject* BuildGiantArcs(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Arcs Root", kNorth, "ArcProbe", kBehind});
+    return BuildStrikeScene(context, file, assets, {"Giant Arcs Root", kStrikeNorth, "ArcProbe", kStrikeBehind});
 }
 
 GameObject* BuildGiantSweep(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Sweep Root", kNorth, "SweepProbe", kBehind});
+    return BuildStrikeScene(context, file, assets, {"Giant Sweep Root", kStrikeNorth, "SweepProbe", kStrikeBehind});
 }
 
 GameObject* BuildGiantGrab(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Grab Root", kNorth, "GrabProbe", kBehind});
+    return BuildStrikeScene(context, file, assets, {"Giant Grab Root", kStrikeNorth, "GrabProbe", kStrikeBehind});
 }
 
 GameObject* BuildGiantLostCarry(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Lost Carry Root", kNorth, "LostCarryProbe", kBehind});
+    return BuildStrikeScene(context, file, assets, {"Giant Lost Carry Root", kStrikeNorth, "LostCarryProbe", kStrikeBehind});
 }
 
 GameObject* BuildGiantStrikeFrames(GameBuildContext& context, const std::string& file,
                                    const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Strike Frames Root", kNorth, "StrikeFramesProbe", kBeside});
+    return BuildStrikeScene(context, file, assets, {"Giant Strike Frames Root", kStrikeNorth, "StrikeFramesProbe", kStrikeBeside});
 }
 
 GameObject* BuildGiantStrikeEast(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildStrikeScene(context, file, assets, {"Giant Strike East Root", kEast, "EastStrikeProbe", kBehindEast});
+    return BuildStrikeScene(context, file, assets, {"Giant Strike East Root", kStrikeEast, "EastStrikeProbe", kStrikeBehindEast});
 }
