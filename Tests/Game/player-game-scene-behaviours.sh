@@ -134,11 +134,11 @@ probe level spawner=Giant Spawner, prefab Giant under Giant Prefab|the level's g
 probe level template active, in an active hierarchy=True False|an active template under an inactive holder
 probe level giant before the spawn=none|the template runs nothing and no giant stands in the level before the spawn
 probe level giant active, parentless=True True|the copy comes out active and parentless
-probe level giant at=(0, 0, -8)|at the spawn point, the first path's start
+probe level giant at=(0, 0, 0)|at the spawn point, a fifth of the way along the first path where the mover starts it
 probe level giant's segment=Segment 1|on the start segment
 probe level giant is the tagged one=True|the copy is the level's giant
 probe level giant walks the level's chain=Spawn Grid, 3 paths|still linked to the level's grid and segments
-probe level camera is the giant's=True|the camera rides with the copy
+probe level camera follows the spawner's giant=True|the level's camera shot follows the copy
 probe level defender tracks the giant=True|the level's defender follows the spawned giant
 probe level counter enabled=False|the level's counter waits for the debug keys
 ROWS

@@ -812,8 +812,12 @@ grep -aq "^probe giant spawned by=Giant Spawner in frame" <<<"$output" || fail "
   fail "the level's segment changes: '$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')'"
 [ "$(grep -ac "^probe segment completed=" <<<"$output")" = 2 ] || fail "not two SegmentCompleted in the level"
 [ "$(grep -ac "^probe path completed in frame=" <<<"$output")" = 1 ] || fail "not one path-completed event in the level"
-sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +3 |
-  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 151 on"
+# The giant appears 0.1 s in (its spawner's clip) and the level's camera
+# shot looks along the path, so the held touch's ray meets the ground near
+# the bound and the last 2 units are taken in shrinking steps: at the bound
+# from frame 201 on.
+sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +4 |
+  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 201 on"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's giant throws"
 # In the frames the giant (clay red) stands right of the path's white markers.
 python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the frames do not show the giant right of the path"

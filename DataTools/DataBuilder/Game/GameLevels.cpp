@@ -245,7 +245,10 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameSpawnerParts spawner;
     spawner.name = context.Constant("Objects.GiantSpawner");
     spawner.prefab = "Giant";
-    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, -8.0f));
+    // Where the mover's first frame puts the giant (a fifth of the way along
+    // "Path 1", which starts at (0, 0, -8)), so the frame it appears in
+    // already shows it ahead of the camera's look-back.
+    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, 0.0f));
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
     AddGiantSpawner(context, file, spawner);
