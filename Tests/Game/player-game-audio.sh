@@ -8,7 +8,7 @@
 # without rapid repeats, a chance of 0, the cycling relay's order, a random
 # start past the clip's length (the capture plays only the clip's last half
 # second); every relay and trigger, a periodic trigger every half second, a
-# targeted player with no armed giant; a fade at time scale 0; the music manager's requests in real
+# targeted player gated by the giant's weapon mode; a fade at time scale 0; the music manager's requests in real
 # seconds and one manager after a level load; the animation libraries'
 # events once a pass, colliding trigger texts, speeds, lengths, a late clip,
 # a copy, an exclusive mixing list; and failures of an unset asset and a
@@ -141,7 +141,9 @@ SoundPair.PlaySecond=TestClipB|and its second
 DualSoundTrigger first=TestClipA|DualSoundTrigger's first message
 DualSoundTrigger second=TestClipB|and its second
 AssetSoundTrigger=TestClipC|AssetSoundTrigger's message plays its asset
-TargetedSoundPlayer without an armed giant plays=False|the targeted player's gate stays shut without an armed giant
+TargetedSoundPlayer with an unarmed giant plays=False|the targeted player's gate stays shut while the giant is unarmed
+TargetedSoundPlayer with an armed giant plays=True|the targeted player plays while the giant is armed
+TargetedSoundPlayer with a giant in weapon mode 2 plays=False|only weapon mode 1 opens the gate
 ROWS
 # Fired every 0.5 s of game time: 25 frames of 0.02 s apart (26 where the sum of frame times falls just short).
 python3 -c 'import sys; n = int(sys.argv[1]); gaps = [int(g) for g in sys.argv[2:]]; sys.exit(0 if n >= 4 and len(gaps) == n - 1 and all(g in (25, 26) for g in gaps) else 1)' \
