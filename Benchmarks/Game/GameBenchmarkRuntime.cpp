@@ -133,3 +133,26 @@ MonoObject* CallGameBenchmarkHost(MonoBehaviour& host, const char* className, co
         *ran = thrown == nullptr;
     return thrown == nullptr ? result : nullptr;
 }
+
+bool CallGameBenchmarkMethod(MonoBehaviour& host, const char* name, int* argument, MonoObject** result)
+{
+    MonoMethod* method = mono_class_get_method_from_name(mono_object_get_class(host.GetInstance()), name,
+                                                         argument != nullptr ? 1 : 0);
+    if (method == nullptr)
+        return false;
+    void* arguments[1] = {argument};
+    MonoObject* thrown = nullptr;
+    MonoObject* value =
+        mono_runtime_invoke(method, host.GetInstance(), argument != nullptr ? arguments : nullptr, &thrown);
+    if (result != nullptr)
+        *result = value;
+    return thrown == nullptr;
+}
+
+int64_t GameBenchmarkLastAllocated(MonoBehaviour& host)
+{
+    MonoObject* bytes = nullptr;
+    return CallGameBenchmarkMethod(host, "LastAllocated", nullptr, &bytes) && bytes != nullptr
+               ? *static_cast<int64_t*>(mono_object_unbox(bytes))
+               : -1;
+}

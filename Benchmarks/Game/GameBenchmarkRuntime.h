@@ -3,6 +3,7 @@
 // the player's classes, the script library, the game's image and the
 // benchmarks' own host image, with the calls they all make into it.
 
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Mono/MonoIncludes.h"
@@ -54,3 +55,11 @@ void RunGameBenchmarkStartup();
 // logged), and for a method that returns nothing. ran tells which.
 MonoObject* CallGameBenchmarkHost(MonoBehaviour& host, const char* className, const char* name, int count,
                                   bool* ran = nullptr);
+
+// The method of that name on the host's own class, given the argument (none
+// when null); false when it is missing or throws. Its boxed result, when asked.
+bool CallGameBenchmarkMethod(MonoBehaviour& host, const char* name, int* argument, MonoObject** result = nullptr);
+
+// What the host's "LastAllocated" answers (managed bytes of its last timed
+// loop); -1 when it is missing or throws.
+int64_t GameBenchmarkLastAllocated(MonoBehaviour& host);
