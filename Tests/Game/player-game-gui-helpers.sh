@@ -15,40 +15,18 @@ builder=$2
 game=$3
 probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|Exception\|rror" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <test scene>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game --test-scene "$2" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses the test scene $2"; cat "$work/$name/builder.txt"; exit 1; }
-}
-# run <name> <player options...>
+fail_pattern='^probe \|Exception\|rror'
+. "$here/game-scene-kit.sh"
+# scene <name> <test scene>: a game folder of that test scene.
+scene() { build_scene "$1" --test-scene "$2"; }
+# run <name> <player options...>: at 0.02 s a frame on both clocks.
 run() {
   local name=$1
   shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" --frame-time 0.02 "$@" 2>&1) || status=$?
+  run_player "$name" --frame-time 0.02 "$@"
 }
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
-expect_rows() {
-  while IFS='|' read -r row why; do
-    expect "probe $row" "$why"
-  done
-}
-no_exception() { grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "$1 raised"; }
+# Every "probe ROW|WHY" line of standard input is expected.
+expect_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
 
 # ---- The texture helpers ----
 scene textures texture-helpers

@@ -82,11 +82,11 @@ public class LabelBenchmarkHost : MonoBehaviour
         }
     }
 
-    // The world labels draw (the HUD on) or the plain ones.
-    public static void DrawWorldLabels(bool world)
+    // 1: the world labels draw (the HUD on); 0: the plain ones.
+    public static void DrawWorldLabels(int world)
     {
-        StaticSwitch.showHud = world;
-        PlainLabel.drawing = !world;
+        StaticSwitch.showHud = world != 0;
+        PlainLabel.drawing = world == 0;
     }
 
     public static void SetBatch(int mode)
