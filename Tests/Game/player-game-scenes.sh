@@ -1061,6 +1061,7 @@ ok = seen >= 40 and shown >= 0.9 * seen and len(running) >= 5
 if not ok:
     print("villagers in view", seen, "shown", shown, "frames with running villagers", len(running))
 sys.exit(0 if ok else 1)
+PY
 
 # ---- The camera rig and its shots ----
 scene rig --test-scene camera-rig
