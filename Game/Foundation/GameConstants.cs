@@ -17,11 +17,15 @@ public static class GameConstants
         public const string SpawnGrid = "SpawnGrid";
         // The level's points table, beside the score listener.
         public const string Scoring = "Scoring";
+        // The giant's object: its mover, speed blender and aiming (a built-in tag).
+        public const string Player = "Player";
     }
 
     public static class Layers
     {
         public const string Ground = "Ground";
+        // What the giant can strike, grab or pick up.
+        public const string Units = "Units";
     }
 
     public static class Objects
@@ -30,6 +34,19 @@ public static class GameConstants
         public const string CoroutineRunner = "Coroutine Runner";
         // The root of a scene's interface: the text tables' loader.
         public const string Interface = "Interface";
+        // The scene object of the time-scale requests' arbiter.
+        public const string TimeScaleManager = "Time Scale Manager";
+        // The target selector's stand-in target when nothing is under the pointer.
+        public const string FallbackTarget = "Fallback Target";
+
+        // The sounds and music.
+        // What AudioPlayer.PlayAtPoint makes to play one sound and go.
+        public const string OneShotSound = "One Shot Sound";
+        public const string MusicManager = "Music Manager";
+        // A track's player under the manager: the asset's name in the slot (composite formatting).
+        public const string MusicPlayerFormat = "Music: {0}";
+        // Appended to a player's name when its fade-out starts.
+        public const string MusicFadingSuffix = " (fading out)";
     }
 
     // Names of messages sent by name.
@@ -37,11 +54,34 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+
+        // The sound triggers and relays that content fires by name.
+        public const string PeriodicSound = nameof(PeriodicSoundRelay.PlayPeriodicSound);
+        public const string ChanceSound = nameof(ChanceSoundRelay.PlayChanceSound);
+        public const string NextSound = nameof(CyclingSoundRelay.PlayNextSound);
+        public const string SoundA = nameof(SoundRelayA.PlaySoundA);
+        public const string SoundB = nameof(SoundRelayB.PlaySoundB);
+        public const string SoundC = nameof(SoundRelayC.PlaySoundC);
+        public const string FirstSound = nameof(DualSoundTrigger.PlayFirstSound);
+        public const string SecondSound = nameof(DualSoundTrigger.PlaySecondSound);
+        public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
     }
 
     // Names of coroutines started and stopped by name.
     public static class Coroutines
     {
+        // An attack target's collider back on after its cooldown.
+        public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
+        // The sound players'.
+        public const string Fade = nameof(AudioPlayer.FadeRoutine);
+        public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+    }
+
+    // The layout keys of the mute button's rectangles in the interface layout.
+    public static class MuteButtonLayout
+    {
+        public const string HitArea = "mute.hitArea";
+        public const string Drawing = "mute.button";
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -135,5 +175,15 @@ public static class GameConstants
         public const string KeyValueDataFailed = "Key-value data: the document could not be read: ";
         // Composite: {0} the resource path.
         public const string KeyValueFileMissing = "Key-value data: there is no text asset at '{0}'";
+
+        // The animation library. Composite: {0} the clip's name.
+        public const string UnsetMixingTransform = "AnimationEntry: the exclusive mixing list of clip '{0}' holds an " +
+                                                   "item without a transform (or the library's transform list a " +
+                                                   "missing transform); it is skipped";
+        // The missing-entry error: these three around the clip's name, the
+        // library's object name and the lookup's own message.
+        public const string MissingEntry = "AnimationLibrary: no entry for clip '";
+        public const string MissingEntryObject = "' in the library of '";
+        public const string MissingEntryReason = "': ";
     }
 }

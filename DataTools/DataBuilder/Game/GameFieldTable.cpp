@@ -118,6 +118,22 @@ Object* ScriptComponent(GameObject& gameObject, const std::string& className)
     return nullptr;
 }
 
+// The data asset of the script class by its own name (a script object on no game object), or null.
+Object* ScriptAsset(const std::string& name, const std::string& className)
+{
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfType(MonoBehaviour::kClassID, &behaviours);
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+        MonoScript* script = behaviour->GetScript();
+        if (behaviour->GetGameObjectPtr() == nullptr && script != nullptr &&
+            script->GetScriptClassName() == className && name == behaviour->GetName())
+            return behaviour;
+    }
+    return nullptr;
+}
+
 Object* ResolveReference(const GameObjectReference& reference)
 {
     const int classID = Object::StringToClassID(reference.className);
@@ -128,7 +144,7 @@ Object* ResolveReference(const GameObjectReference& reference)
     Object* holder = FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
     GameObject* gameObject = static_cast<GameObject*>(holder);
     if (gameObject == nullptr)
-        return nullptr;
+        return classID == -1 ? ScriptAsset(reference.objectName, reference.className) : nullptr;
     if (classID != -1)
         return FindComponentOfClass(*gameObject, classID);
     return ScriptComponent(*gameObject, reference.className);

@@ -18,8 +18,9 @@ class MonoBehaviour;
 // ---- Rows -------------------------------------------------------------------------------------
 // The object a reference names: a game object by name ("GameObject"), the
 // component of a class on the game object of that name (an engine class such
-// as "Transform", or a script class), or an asset of an engine class by its
-// own name ("Material").
+// as "Transform", or a script class), an asset of an engine class by its
+// own name ("Material"), or, when no game object has the name, a data asset
+// of a script class by its own name ("AudioAsset").
 struct GameObjectReference
 {
     std::string objectName;
