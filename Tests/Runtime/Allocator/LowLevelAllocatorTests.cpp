@@ -10,6 +10,18 @@
 
 #include "Runtime/Allocator/LowLevelAllocator.h"
 
+// A sanitizer serves the platform heap's calls from memory of its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define OVANA_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define OVANA_SANITIZER_HEAP 1
+#endif
+#endif
+#ifndef OVANA_SANITIZER_HEAP
+#define OVANA_SANITIZER_HEAP 0
+#endif
+
 namespace
 {
 // The VmFlags line of the mapping that holds the address, or "" when none does.
@@ -38,6 +50,8 @@ std::string FlagsOfMappingHolding(const void* address)
 
 TEST(LowLevelAllocator, TheHeapGrownForBlocksAsksForLargePages)
 {
+    if (OVANA_SANITIZER_HEAP)
+        GTEST_SKIP() << "the sanitizer's heap is not the platform heap";
     if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "the system has no large pages on request";
     // Blocks well below the size the heap maps on its own, more in all than
