@@ -261,7 +261,18 @@ void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback,
 
     int count = 0;
     int32_t* const listed = indices.Get();
-    if (m_OcclusionQuery == nullptr || !parameters.useOcclusionCulling)
+    const bool planesOnly = m_OcclusionQuery == nullptr || !parameters.useOcclusionCulling;
+    // The node tests have no effects, so a bulk callback's nodes are tested
+    // as the planes pass them, each node read while its bounds are at hand.
+    const bool testedAtOnce = planesOnly && sceneNodes != nullptr;
+    if (testedAtOnce)
+    {
+        for (int i = 0; i < nodeCount; ++i)
+            if (IntersectAABBPlaneBounds(m_Bounds[i], parameters.planes, parameters.planeCount) &&
+                IsNodeVisible(m_Nodes[i], m_Bounds[i], parameters))
+                listed[count++] = i;
+    }
+    else if (planesOnly)
     {
         for (int i = 0; i < nodeCount; ++i)
             if (IntersectAABBPlaneBounds(m_Bounds[i], parameters.planes, parameters.planeCount))
@@ -274,7 +285,13 @@ void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback,
     }
 
     int kept = 0;
-    if (sceneNodes != nullptr)
+    if (testedAtOnce)
+    {
+        kept = count;
+        if (kept != 0)
+            sceneNodes(context, listed, kept);
+    }
+    else if (sceneNodes != nullptr)
     {
         for (int k = 0; k < count; ++k)
         {
