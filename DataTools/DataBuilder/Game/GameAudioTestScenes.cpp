@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -158,6 +159,11 @@ GameObject* BuildSoundRelays(GameBuildContext& context, const std::string& file,
     for (GameFieldRow row : {FieldReference("relay", "PeriodicSoundRelay Host", "PeriodicSoundRelay"),
                              FieldFloat("minimumInterval", 0.5f), FieldFloat("maximumInterval", 0.5f)})
         context.fields.Add(trigger, row);
+    // The trigger looks for the giant's spawner when it wakes; this one
+    // spawns nothing, so the authored relay is the one fired.
+    GameSpawnerParts spawner;
+    spawner.name = "Relay Spawner";
+    AddGiantSpawner(context, file, spawner);
     // The pairs and the asset trigger play through a player of their own object.
     for (const char* pairClass : {"SoundPair", "DualSoundTrigger"})
     {

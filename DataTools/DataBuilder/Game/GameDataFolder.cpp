@@ -10,6 +10,7 @@
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
@@ -205,6 +206,8 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     // The sounds and the windmill's turn, which both levels and the test scenes find by name.
     AddGameSounds(context, kSharedAssets);
     AddWindmillClip(build, kSharedAssets);
+    // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
+    AddGameLook(context, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

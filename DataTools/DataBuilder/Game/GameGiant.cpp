@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -98,6 +99,8 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
             MakeGameChild(*giant, camera->GetGameObject());
             if (parts.listener)
                 AddGameListener(build, file, &camera->GetGameObject());
+            if (parts.cameraRig)
+                AddGameCameraRig(context, file, camera->GetGameObject(), "");
         }
     return giant;
 }

@@ -37,6 +37,10 @@ struct GameGiantParts
     bool camera = true;
     // The camera also hears: the level's AudioListener on it.
     bool listener = false;
+    // The camera is the game-play camera: its CameraRig composes over the
+    // pose it has as the giant's child and adds the shake (GameCameraLevel.h;
+    // its PathFollowShot has no spawner to take a giant from).
+    bool cameraRig = false;
 };
 
 // The giant of that object name at the placement, walking the chain from the
