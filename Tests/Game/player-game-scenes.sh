@@ -39,36 +39,7 @@ game=$3
 probes=$4
 camera_probe=$5
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|^case \|Exception\|rror" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  shift
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
-}
-# run <name> <player options...>
-run() {
-  local name=$1
-  shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" "$@" 2>&1) || status=$?
-}
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-count() { grep -acxF -- "$1" <<<"$output"; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
+. "$here/game-scene-kit.sh"
 
 # ---- Cases of the foundation, behaviours added, an empty reference ----
 scene cases --test-scene game-cases
@@ -812,8 +783,12 @@ grep -aq "^probe giant spawned by=Giant Spawner in frame" <<<"$output" || fail "
   fail "the level's segment changes: '$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')'"
 [ "$(grep -ac "^probe segment completed=" <<<"$output")" = 2 ] || fail "not two SegmentCompleted in the level"
 [ "$(grep -ac "^probe path completed in frame=" <<<"$output")" = 1 ] || fail "not one path-completed event in the level"
-sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +3 |
-  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 151 on"
+# The giant appears 0.1 s in (its spawner's clip) and the level's camera
+# shot looks along the path, so the held touch's ray meets the ground near
+# the bound and the last 2 units are taken in shrinking steps: at the bound
+# from frame 201 on.
+sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +4 |
+  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 201 on"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's giant throws"
 # In the frames the giant (clay red) stands right of the path's white markers.
 python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the frames do not show the giant right of the path"

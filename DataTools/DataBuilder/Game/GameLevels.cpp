@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
@@ -231,6 +232,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
+    parts.combat = true;
+    parts.weapon = assets.backdrop;
     // The giant is the prefab of "Giant Spawner", which spawns it at the
     // first path's start 0.1 s into the level.
     // The camera and the ear are the level's own, not the prefab's: the
@@ -242,7 +245,10 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameSpawnerParts spawner;
     spawner.name = context.Constant("Objects.GiantSpawner");
     spawner.prefab = "Giant";
-    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, -8.0f));
+    // Where the mover's first frame puts the giant (a fifth of the way along
+    // "Path 1", which starts at (0, 0, -8)), so the frame it appears in
+    // already shows it ahead of the camera's look-back.
+    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, 0.0f));
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
     AddGiantSpawner(context, file, spawner);
@@ -286,4 +292,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
     AddLevelPresentation(context, file, assets);
+    // A club lying beside the first path for the giant to pick up.
+    GameGiantCombatParts club;
+    club.cube = assets.cube;
+    club.weapon = assets.backdrop;
+    AddWeaponPickup(context, file, "Weapon Pickup",
+                    At(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
 }
