@@ -153,6 +153,10 @@ public static class GameConstants
         public const string Carry = nameof(GiantCombat.CarryRoutine);
         public const string TakeWeapon = nameof(GiantCombat.TakeWeaponRoutine);
         public const string Sweep = nameof(GiantSweeper.SweepRoutine);
+
+        // A character's global speed fade and the speed-driven animation's watch.
+        public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
+        public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
