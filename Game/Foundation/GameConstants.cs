@@ -102,6 +102,11 @@ public static class GameConstants
         public const string React = nameof(ShakingActor.React);
         public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
         public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
+
+        // The point spawner and the shake trigger, called by scene events (the bell tower's swing).
+        public const string SpawnFirst = nameof(PointSpawner.SpawnFirst);
+        public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
+        public const string Shake = nameof(ShakeTrigger.Shake);
     }
 
     // Names of coroutines started and stopped by name.
@@ -277,5 +282,13 @@ public static class GameConstants
         // Composite: {0} the holder's object, {1} the name two authored entries share.
         public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
         public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
+    }
+
+    // The custom styles of the skin that CroppedTextureDrawer prepares, in its order.
+    public static class Styles
+    {
+        public const string CroppedFirst = "Cropped Window";
+        public const string CroppedSecond = "Cropped Picture";
+        public const string CroppedThird = "Cropped Frame";
     }
 }
