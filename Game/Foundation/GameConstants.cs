@@ -30,6 +30,8 @@ public static class GameConstants
         public const string PickUp = "PickUp";
         // What a hit from this object's collider counts for the player: the giant's hit box.
         public const string FirstHitter = "FirstHitter";
+        // What a hit from this object's collider counts for the player: the giant's swung weapon.
+        public const string SecondHitter = "SecondHitter";
     }
 
     public static class Layers
@@ -149,6 +151,12 @@ public static class GameConstants
         public const string Carry = nameof(GiantCombat.CarryRoutine);
         public const string TakeWeapon = nameof(GiantCombat.TakeWeaponRoutine);
         public const string Sweep = nameof(GiantSweeper.SweepRoutine);
+        // The attack input's sequence, the torso aim's loop and blends, and the weapon swing.
+        public const string AttackSequence = nameof(AttackInput.AttackSequenceRoutine);
+        public const string AimLoop = nameof(TorsoAim.AimLoopRoutine);
+        public const string WeightBlend = nameof(TorsoAim.WeightBlendRoutine);
+        public const string BlendOut = nameof(TorsoAim.BlendOutRoutine);
+        public const string Swing = nameof(GiantSwing.SwingRoutine);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -183,6 +191,8 @@ public static class GameConstants
         public const string TakeWeapon = nameof(GiantCombat.TakeWeapon);
         public const string WeaponHoldIn = nameof(GiantCombat.BlendWeaponHoldIn);
         public const string WeaponHoldOut = nameof(GiantCombat.BlendWeaponHoldOut);
+        // The swing clips' early end.
+        public const string EndSwing = nameof(GiantSwing.EndSwing);
     }
 
     // The keys every text table holds (the data builder refuses a table that
