@@ -72,6 +72,10 @@ public static class GameConstants
 
         // The giant's weapon sounds, which its combat finds when it starts.
         public const string WeaponSounds = "Weapon Sounds";
+        // The weapon swing's zones beside the giant and the marker of the travel direction.
+        public const string SwingZoneForward = "Swing Zone Forward";
+        public const string SwingZoneReverse = "Swing Zone Reverse";
+        public const string SwingMarker = "Swing Marker";
     }
 
     // Names of messages sent by name.
@@ -177,6 +181,16 @@ public static class GameConstants
         public const string GrabFront = "GrabFront";
         public const string PickUp = Tags.PickUp;
         public const string WeaponHold = "WeaponHold";
+        // The upper body's aim clips and the rest clips faded out at start,
+        // and the weapon swings of the two travel directions.
+        public const string TorsoAimRight = "TorsoAimRight";
+        public const string TorsoAimLeft = "TorsoAimLeft";
+        public const string TorsoAimCentre = "TorsoAimCentre";
+        public const string TorsoRestRight = "TorsoRestRight";
+        public const string TorsoRestLeft = "TorsoRestLeft";
+        public const string TorsoRestCentre = "TorsoRestCentre";
+        public const string SwingForward = "SwingForward";
+        public const string SwingReverse = "SwingReverse";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.

@@ -235,5 +235,73 @@ giant stands at=(19.9993, 0, 0) facing (1, 0, 0)|the giant faces +x
 units entered by a strike ahead=Near Unit|the strike sweeps about its target, not 90 degrees off it
 ROWS
 
+# ---- The attack input, the torso aim and the weapon swing ----
+# Taps on finger 0: 24 frames (0.48 s) from frame 20, which starts a
+# sequence at 45 degrees right; one going down in frame 60, during that
+# sequence, and up after it; 26 frames (0.52 s) from frame 150; 24 frames
+# from frame 200 while control is off. Then the probe's own cases.
+scene giant-attack
+cat >"$work/giant-attack/taps.input" <<'STEPS'
+20 touch began 0 480 200
+44 touch ended 0 480 200
+60 touch began 0 480 200
+130 touch ended 0 480 200
+150 touch began 0 480 200
+176 touch ended 0 480 200
+200 touch began 0 480 200
+224 touch ended 0 480 200
+STEPS
+run giant-attack 1400 --input "$work/giant-attack/taps.input"
+finished giant-attack
+no_exception giant-attack
+expect_rows <<'ROWS'
+torso clips weighing before Start=6|the probe weighs all six torso clips
+torso clips weighing 0.4 s after Start=0|Start fades all six to 0
+press up in frame=44|the first tap's release is seen in frame 44
+torso 15 frames into the tapped sequence=angle 45 weight 1 clips TorsoAimCentre:0.5 TorsoAimRight:0.5|45 degrees right at weight 1: right 0.5, centre 0.5
+strike of the tapped sequence=True|a strike target outside the zones: Attack
+kind 5: locked, combat busy, swing busy=True False False|kind 5 runs a sequence without an action
+kind 5: aim weight after=0|the torso is out again
+kind 5: combat target=False|kind 5 hands nothing to the combat
+marker forward=True|end A lies ahead of end B
+current zone is the forward one=True|the forward zone while the marker says forward
+forward zone entries of the two-collider target=1|two colliders of one target add it once
+reverse zone holds its target=True|the reverse zone keeps its target
+can swing at the forward target, at the reverse one=True False|swingable only in the current zone
+reversed: current zone is the reverse one=True|the reverse zone once the marker says reverse
+reversed: can swing at the forward target, at the reverse one=False True|the forward target is swingable only while forward
+reversed: swing clip=SwingReverse|the reverse clip while reverse
+zone strike: swing busy, combat busy=True False|a strike target in the current zone swings
+zone strike: combat's target unchanged=True|and never calls Attack
+zone strike: swing clip=SwingForward|the forward clip
+zone strike: forward collider, reverse collider=True False|the forward collider is the swing's, the reverse one not
+Swing during a swing keeps the target=True|Swing during a swing is ignored
+swing's busy flag cleared, seconds=0.9|EndSwing (the clip's point at 0.9 s) clears the busy flag
+after EndSwing: active collider kept, forward collider counts=True False|after EndSwing no collider counts, though the active one is kept
+zone strike: combat never busy=True|the combat was never asked
+after the swing: active collider=null|the routine clears the active collider at the clip's end
+after the porch left: entries of its target=0|the first collider out removes the target
+after the porch came back: entries of its target=1|and the next one in adds it again
+reverse zone entries before the destroy=1|the reverse zone holds its target
+reverse zone entries a frame after the destroy=0|a destroyed target leaves the list in the next frame
+destroyed during a sequence: angle kept=True|the angle keeps its last value
+destroyed during a sequence: released=True|the sequence ends
+kind 0: combat grabs=True|kind 0 grabs
+kind 2: combat picks up=True|kind 2 picks up
+kind 2: weapon mode after=Armed|the pick-up arms the giant
+benchmark: frames from an end to the next start=1,1,1|in the benchmark run a new sequence starts in the frame after the last one ends
+ROWS
+# The torso turned toward the target 45 degrees right: half the aim clip's 55 degrees.
+yaw=$(value "torso yaw 15 frames into the tapped sequence")
+python3 -c 'import sys; sys.exit(0 if 20 < float(sys.argv[1]) < 35 else 1)' "${yaw:-0}" ||
+  fail "the torso turned ${yaw:-?} degrees, not about 27.5 to the right"
+# The scripted taps start one sequence, in the first tap's release frame.
+starts=$(sed -n 's/^probe sequence start=frame \([0-9]*\) .*/\1/p' <<<"$output" | awk '$1 < 240' | tr '\n' ' ')
+[ "$starts" = "44 " ] || fail "the taps started sequences in frames '$starts', not only in 44"
+[ "$(grep -ac "^probe sequence start=frame 44 target Right Target$" <<<"$output")" = 1 ] ||
+  fail "the tapped sequence is not logged once with its target"
+[ "$(grep -ac "^probe sequence start=" <<<"$output")" = "$(grep -ac "^probe sequence end=" <<<"$output")" ] ||
+  fail "not every sequence that started ended"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   the giant's strikes, grabs and weapon"

@@ -293,6 +293,7 @@ const GameTestScene kGameTestScenes[] = {
     {"giant-lost-carry", &BuildGiantLostCarry},
     {"giant-strike-frames", &BuildGiantStrikeFrames},
     {"giant-strike-east", &BuildGiantStrikeEast},
+    {"giant-attack", &BuildGiantAttack},
 };
 } // namespace
 
