@@ -276,14 +276,12 @@ zone strike: combat's target unchanged=True|and never calls Attack
 zone strike: swing clip=SwingForward|the forward clip
 zone strike: forward collider, reverse collider=True False|the forward collider is the swing's, the reverse one not
 Swing during a swing keeps the target=True|Swing during a swing is ignored
-swing's busy flag cleared, seconds=0.9|EndSwing (the clip's point at 0.9 s) clears the busy flag
 after EndSwing: active collider kept, forward collider counts=True False|after EndSwing no collider counts, though the active one is kept
 zone strike: combat never busy=True|the combat was never asked
 after the swing: active collider=null|the routine clears the active collider at the clip's end
 after the porch left: entries of its target=0|the first collider out removes the target
 after the porch came back: entries of its target=1|and the next one in adds it again
-reverse zone entries before the destroy=1|the reverse zone holds its target
-reverse zone entries a frame after the destroy=0|a destroyed target leaves the list in the next frame
+reverse zone: entries lost a frame after the destroy, destroyed ones left=1 0|a destroyed target leaves the list in the next frame
 destroyed during a sequence: angle kept=True|the angle keeps its last value
 destroyed during a sequence: released=True|the sequence ends
 kind 0: combat grabs=True|kind 0 grabs
@@ -291,6 +289,9 @@ kind 2: combat picks up=True|kind 2 picks up
 kind 2: weapon mode after=Armed|the pick-up arms the giant
 benchmark: frames from an end to the next start=1,1,1|in the benchmark run a new sequence starts in the frame after the last one ends
 ROWS
+# EndSwing, the clip's point at 0.9 s, clears the busy flag (seen a frame later in the coroutine pass).
+cleared=$(value "swing's busy flag cleared, seconds")
+[ "$cleared" = 0.9 ] || [ "$cleared" = 0.92 ] || fail "the swing's busy flag cleared after $cleared s, not 0.9 s (and a frame)"
 # The torso turned toward the target 45 degrees right: half the aim clip's 55 degrees.
 yaw=$(value "torso yaw 15 frames into the tapped sequence")
 python3 -c 'import sys; sys.exit(0 if 20 < float(sys.argv[1]) < 35 else 1)' "${yaw:-0}" ||

@@ -64,7 +64,7 @@ namespace GameTests.Play
         public void TheSignedAngleIsPositiveToTheRight(float bearing, float expected)
         {
             Vector3 origin = new Vector3(1f, 5f, 2f);
-            float radians = bearing * Mathf.Deg2Rad;
+            float radians = bearing * (float)Math.PI / 180f;
             Vector3 point = origin + new Vector3(Mathf.Sin(radians) * 10f, -7f, Mathf.Cos(radians) * 10f);
             float angle = AttackInput.SignedAngle(origin, new Vector3(0f, 0.3f, 1f), Vector3.right, point);
             Assert.AreEqual(expected, angle, 0.05f);

@@ -1,5 +1,6 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.Reflection;
 using OvanaEngine;
 
 // The attack input, the torso aim and the weapon swing at --frame-time 0.02.
@@ -63,7 +64,8 @@ public class AttackProbe : CombatProbe
                 giantAnimation.Blend(clip, 1f, 0f);
         yield return StartCoroutine(Frames(2));
         Probe.Log("torso clips weighing before Start", TorsoClipCount());
-        torso.SendMessage("Start");
+        // Only the torso's own Start (a message would reach every behaviour of the giant).
+        typeof(TorsoAim).GetMethod("Start", BindingFlags.Instance | BindingFlags.NonPublic).Invoke(torso, null);
         yield return StartCoroutine(Frames(20));
         Probe.Log("torso clips weighing 0.4 s after Start", TorsoClipCount());
     }
@@ -86,6 +88,19 @@ public class AttackProbe : CombatProbe
         TargetZone reverse = swing.reverseZone;
         GameObject house = GameObject.Find("Forward Zone Target");
         GameObject left = GameObject.Find("Reverse Zone Target");
+        // The zones took their first entries while the giant still faced back
+        // along its path, and the physics kit reports no leave or enter for
+        // a kinematic body's trigger shapes once the body has turned: the
+        // zones are emptied and their boxes turned off and on, so that they
+        // fill afresh where the giant now stands.
+        forward.collider.enabled = false;
+        reverse.collider.enabled = false;
+        yield return null;
+        forward.Clear();
+        reverse.Clear();
+        forward.collider.enabled = true;
+        reverse.collider.enabled = true;
+        yield return StartCoroutine(Frames(3));
         Probe.Log("marker forward", swing.marker.IsForward());
         Probe.Log("current zone is the forward one", swing.currentZone == forward);
         Probe.Log("forward zone entries of the two-collider target", Count(forward, house));
@@ -138,10 +153,15 @@ public class AttackProbe : CombatProbe
         Probe.Log("after the porch came back: entries of its target", Count(forward, house));
 
         // Destroyed inside: gone from the list the next frame.
-        Probe.Log("reverse zone entries before the destroy", reverse.inside.Count);
+        int entries = reverse.inside.Count;
         Destroy(left);
         yield return null;
-        Probe.Log("reverse zone entries a frame after the destroy", reverse.inside.Count);
+        int destroyed = 0;
+        foreach (GameObject entry in reverse.inside)
+            if (entry == null)
+                ++destroyed;
+        Probe.Log("reverse zone: entries lost a frame after the destroy, destroyed ones left",
+                  (entries - reverse.inside.Count) + " " + destroyed);
     }
 
     IEnumerator DestroyedDuringSequenceCase()
@@ -177,6 +197,7 @@ public class AttackProbe : CombatProbe
     IEnumerator BenchmarkCase()
     {
         Track(Target("Aim Target"));
+        lastEnd = -1;
         watchingBenchmark = true;
         DebugTimeKeys.benchmarkMode = true;
         for (int i = 0; i < 600 && benchmarkGaps.Count < 3; ++i)
@@ -215,6 +236,14 @@ public class AttackProbe : CombatProbe
             Probe.Log("sequence end", "frame " + Time.frameCount);
         }
         wasLocked = input.Locked;
+    }
+
+    static string Names(TargetZone zone)
+    {
+        List<string> names = new List<string>();
+        foreach (GameObject entry in zone.inside)
+            names.Add(entry == null ? "null" : entry.name);
+        return string.Join(",", names.ToArray());
     }
 
     static int Count(TargetZone zone, GameObject o)
