@@ -17,49 +17,15 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
-#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
 const int kFrames = 1000;
-double gClock = 0.0;
-double Clock()
-{
-    return gClock;
-}
-
-template <class T>
-T& ManagerInSlot(int slot, int classID)
-{
-    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return *manager;
-}
-
-void Frame()
-{
-    gClock += 0.02;
-    GetTimeManager().Update();
-    GetDelayedCallManager().Update(kRunDynamicFrameRate);
-}
-
 // The host's method of that name (no arguments); null when it is missing or
 // throws, and for a method that returns nothing.
 MonoObject* Call(MonoBehaviour& host, const char* name, bool* ran = nullptr)
 {
-    MonoMethod* method = GameBenchmarkMethod("", "SweepBenchmarkHost", name, 0);
-    if (ran != nullptr)
-        *ran = false;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, host.GetInstance(), nullptr, &thrown);
-    if (thrown != nullptr)
-        LogScriptingException(thrown, 0, "");
-    if (ran != nullptr)
-        *ran = thrown == nullptr;
-    return thrown == nullptr ? result : nullptr;
+    return CallGameBenchmarkHost(host, "SweepBenchmarkHost", name, -1, ran);
 }
 
 MonoBehaviour* MakeHost()
@@ -68,21 +34,17 @@ MonoBehaviour* MakeHost()
         // Physics starts with the classes, over the real kit.
         SetPhysicsKit(&GetBulletPhysicsKit());
         GameBenchmarkRuntime({true, {"SweepBenchmarkHost", "GiantSweeper"}});
-        InstallFunctionClock(&Clock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        StartGameBenchmarkFrames();
         SetManagerPtrInContext(kPhysicsManager, static_cast<GameManager*>(CreateObjectFromClassID(
                                                     PhysicsManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
         GetPhysicsManager().FinishLoad(0);
         MonoBehaviour* made = MakeGameBenchmarkHost("SweepBenchmarkHost");
-        GetDelayedCallManager().Update(kRunStartupFrame);
-        GetBehaviourManager().Update();
+        RunGameBenchmarkStartup();
         bool ran = false;
         if (made != nullptr)
             Call(*made, "MakeSweeper", &ran);
         // The sweeper's start, which turns its box off, before any sweep.
-        GetDelayedCallManager().Update(kRunStartupFrame);
-        GetBehaviourManager().Update();
+        RunGameBenchmarkStartup();
         return ran ? made : nullptr;
     }();
     return host;
@@ -101,7 +63,7 @@ void BM_SweepingFrameAgainstAnIdleFrame(benchmark::State& state)
     bool swept = false;
     if (host != nullptr)
         Call(*host, "StartSweep", &swept);
-    Frame();
+    RunGameBenchmarkFrame();
     if (!swept || !Flag(Call(*host, "Sweeping")))
     {
         state.SkipWithError("the game's image or the benchmark's host did not load, or the sweep did not start");
@@ -109,7 +71,7 @@ void BM_SweepingFrameAgainstAnIdleFrame(benchmark::State& state)
     }
     Call(*host, "StartCounting");
     for (int i = 0; i < kFrames; ++i)
-        Frame();
+        RunGameBenchmarkFrame();
     MonoObject* bytes = Call(*host, "Allocated");
     const bool stillSweeping = Flag(Call(*host, "Sweeping"));
     Call(*host, "StopSweep");
@@ -123,12 +85,12 @@ void BM_SweepingFrameAgainstAnIdleFrame(benchmark::State& state)
         [&] {
             Call(*host, "StartSweep");
             for (int i = 0; i < kFrames; ++i)
-                Frame();
+                RunGameBenchmarkFrame();
             Call(*host, "StopSweep");
         },
         [&] {
             for (int i = 0; i < kFrames; ++i)
-                Frame();
+                RunGameBenchmarkFrame();
         },
         kFrames);
     state.counters["gc_bytes_per_frame"] =

@@ -20,41 +20,17 @@ builder=$2
 game=$3
 probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|^case \|Exception\|rror" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  shift
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
-}
+. "$here/game-scene-kit.sh"
 # run <name> <player options...>: the scene's run, its sound in $work/<name>/audio.wav.
 run() {
   local name=$1
   shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" --audio-capture "$work/$name/audio.wav" "$@" 2>&1) || status=$?
+  run_player "$name" --audio-capture "$work/$name/audio.wav" "$@"
 }
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-count() { grep -acxF -- "$1" <<<"$output"; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
 value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 # within <value> <low> <high>
 within() { python3 -c 'import sys; v, lo, hi = map(float, sys.argv[1:]); sys.exit(0 if lo <= v <= hi else 1)' "$@" 2>/dev/null; }
 sound() { python3 "$here/game_audio.py" "$@"; }
-no_exception() { grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "$1 throws: $(grep -am1 "Exception" <<<"$output")"; }
 
 # ---- Audio assets and players ----
 scene players --test-scene audio-players

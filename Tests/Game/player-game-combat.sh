@@ -18,34 +18,16 @@ builder=$2
 game=$3
 probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|Exception\|rror" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name>: a game folder of the test scene of that name in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game --test-scene "$name" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses --test-scene $name"; cat "$work/$name/builder.txt"; exit 1; }
-}
-# run <name> <frames> <player options...>
+fail_pattern='^probe \|Exception\|rror'
+. "$here/game-scene-kit.sh"
+# scene <name>: the test scene of that name.
+scene() { build_scene "$1" --test-scene "$1"; }
+# run <name> <frames> <player options...>: at 0.02 s a frame.
 run() {
   local name=$1 frames=$2
   shift 2
-  status=0
-  output=$("$player" --data "$work/$name/Data" --frames "$frames" --frame-time 0.02 "$@" 2>&1) || status=$?
+  run_player "$name" --frames "$frames" --frame-time 0.02 "$@"
 }
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
 value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 # Every "probe ROW|WHY" line of standard input is expected.
 expect_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
@@ -53,7 +35,6 @@ finished() {
   [ "$status" -eq 0 ] || fail "$1: exit $status"
   grep -aq "^probe cases done in frame=" <<<"$output" || fail "$1: the probe did not finish its cases"
 }
-no_exception() { grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "$1 throws: $(grep -am1 "Exception" <<<"$output")"; }
 
 # ---- Blends ----
 scene giant-blends
