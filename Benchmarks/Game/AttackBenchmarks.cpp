@@ -8,73 +8,41 @@
 
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
-#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
 const int kFrames = 1000;
-double gClock = 0.0;
-double Clock()
-{
-    return gClock;
-}
 
-template <class T>
-T& ManagerInSlot(int slot, int classID)
-{
-    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return *manager;
-}
-
+// The clock and the coroutines, and the behaviours' Update before them,
+// where the zone prunes.
 void Frame()
 {
-    gClock += 0.02;
-    GetTimeManager().Update();
+    AdvanceGameBenchmarkClock(0.02);
     GetBehaviourManager().Update();
     GetDelayedCallManager().Update(kRunDynamicFrameRate);
 }
 
 MonoObject* Call(MonoBehaviour& host, const char* name, bool* ran = nullptr)
 {
-    MonoMethod* method = GameBenchmarkMethod("", "AttackBenchmarkHost", name, 0);
-    if (ran != nullptr)
-        *ran = false;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, host.GetInstance(), nullptr, &thrown);
-    if (thrown != nullptr)
-        LogScriptingException(thrown, 0, "");
-    if (ran != nullptr)
-        *ran = thrown == nullptr;
-    return thrown == nullptr ? result : nullptr;
+    return CallGameBenchmarkHost(host, "AttackBenchmarkHost", name, -1, ran);
 }
 
 MonoBehaviour* MakeHost()
 {
     static MonoBehaviour* host = [] {
         GameBenchmarkRuntime({true, {"AttackBenchmarkHost", "TorsoAim", "AttackInput", "AttackTarget", "TargetZone"}});
-        InstallFunctionClock(&Clock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        StartGameBenchmarkFrames();
         MonoBehaviour* made = MakeGameBenchmarkHost("AttackBenchmarkHost");
-        GetDelayedCallManager().Update(kRunStartupFrame);
-        GetBehaviourManager().Update();
+        RunGameBenchmarkStartup();
         bool ran = false;
         if (made != nullptr)
             Call(*made, "MakeParts", &ran);
         // The parts' start (the torso fades its clips out) before any sequence.
-        GetDelayedCallManager().Update(kRunStartupFrame);
-        GetBehaviourManager().Update();
+        RunGameBenchmarkStartup();
         return ran ? made : nullptr;
     }();
     return host;
