@@ -100,8 +100,12 @@ public class TorsoAim : MonoBehaviour
         int own = blendsStarted;
         while (blendsStarted == own && blendEnded != own)
             yield return null;
-        if (blendsStarted == own)
-            StopCoroutine(GameConstants.Coroutines.AimLoop);
+        if (blendsStarted != own)
+            yield break;
+        // The loop may have run before the blend's last step this frame: the
+        // clips are left at weight 0, not at the step before it.
+        ApplyAim(aimAngle);
+        StopCoroutine(GameConstants.Coroutines.AimLoop);
     }
 
     // The pair is (target, fade); fade is the time of a full change from 0

@@ -10,7 +10,8 @@
 # apart and the units 8 and 12 ahead that unarmed and armed strikes reach; a
 # grab carried into the hand and a weapon taken into the slot; a carried
 # target destroyed early; a strike seen from the side; and a strike on a
-# path heading +x, which sweeps about its target.
+# path heading +x, which sweeps about its target; and the attack input under
+# scripted taps with the torso aim, the weapon swing and its target zones.
 # Usage: player-game-combat.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -244,6 +245,10 @@ strike of the tapped sequence=True|a strike target outside the zones: Attack
 kind 5: locked, combat busy, swing busy=True False False|kind 5 runs a sequence without an action
 kind 5: aim weight after=0|the torso is out again
 kind 5: combat target=False|kind 5 hands nothing to the combat
+blend-out replaced: weight fell from 1 before the blend-in=True|the blend-out heads for 0 from the weight reached
+blend-out replaced: its waiter released within a frame=True|a blend-out replaced by a newer blend releases its waiter
+blend-out replaced: the aim loop goes on=weight 1 clips TorsoAimLeft:1|the newer blend keeps the aim loop: -120 degrees, left 1
+blend-out replaced: the last blend-out ends the aim loop=True|a blend-out that ends its own blend ends with the weight at 0
 marker forward=True|end A lies ahead of end B
 current zone is the forward one=True|the forward zone while the marker says forward
 forward zone entries of the two-collider target=1|two colliders of one target add it once

@@ -49,6 +49,7 @@ public class AttackProbe : CombatProbe
         AimController.controlEnabled = true;
         yield return StartCoroutine(UntilUnlocked());
         yield return StartCoroutine(OddKindCase());
+        yield return StartCoroutine(ReplacedBlendOutCase());
         yield return StartCoroutine(ZoneCases());
         yield return StartCoroutine(DestroyedDuringSequenceCase());
         yield return StartCoroutine(GrabAndPickUpCases());
@@ -80,6 +81,41 @@ public class AttackProbe : CombatProbe
         Probe.Log("kind 5: frames until released", Time.frameCount - started);
         Probe.Log("kind 5: aim weight after", torso.aimWeight);
         Probe.Log("kind 5: combat target", combat.target == Target("Odd Target"));
+    }
+
+    // A blend-in while a blend-out runs: the blend-out's waiter is released
+    // at once, and the aim loop goes on under the newer blend.
+    IEnumerator ReplacedBlendOutCase()
+    {
+        torso.BlendIn(0.2f);
+        yield return StartCoroutine(Frames(15));
+        int released = -1;
+        StartCoroutine(WaitForBlendOut(() => released = Time.frameCount));
+        yield return StartCoroutine(Frames(3));
+        float reached = torso.aimWeight;
+        int blendInFrame = Time.frameCount;
+        torso.BlendIn(0.2f);
+        yield return StartCoroutine(Frames(3));
+        Probe.Log("blend-out replaced: weight fell from 1 before the blend-in", reached > 0.5f && reached < 1f);
+        Probe.Log("blend-out replaced: its waiter released within a frame", released >= blendInFrame && released <= blendInFrame + 1);
+        yield return StartCoroutine(Frames(15));
+        torso.Angle = -120f;
+        yield return StartCoroutine(Frames(2));
+        Probe.Log("blend-out replaced: the aim loop goes on", "weight " + Mathf2(torso.aimWeight) + " clips " + TorsoClips());
+        yield return torso.BlendOut(0.3f);
+        // No loop applies a weight set by hand any more.
+        bool atZero = torso.aimWeight == 0f;
+        torso.aimWeight = 1f;
+        torso.Angle = 0f;
+        yield return StartCoroutine(Frames(2));
+        Probe.Log("blend-out replaced: the last blend-out ends the aim loop", atZero && TorsoClips() == "");
+        torso.aimWeight = 0f;
+    }
+
+    IEnumerator WaitForBlendOut(System.Action done)
+    {
+        yield return torso.BlendOut(0.3f);
+        done();
     }
 
     IEnumerator ZoneCases()
