@@ -289,6 +289,28 @@ starts=$(sed -n 's/^probe sequence start=frame \([0-9]*\) .*/\1/p' <<<"$output" 
   fail "the tapped sequence is not logged once with its target"
 [ "$(grep -ac "^probe sequence start=" <<<"$output")" = "$(grep -ac "^probe sequence end=" <<<"$output")" ] ||
   fail "not every sequence that started ended"
+# The frames of the tapped sequence: the giant at rest before the release
+# (frames 30 and 40 alike), then 20 frames in its torso turned toward the
+# target and its arm raised in the strike.
+run giant-attack 75 --input "$work/giant-attack/taps.input" --capture "$work/giant-attack/frames" --capture-every 1
+python3 - "$here/../Classes" "$work/giant-attack/frames" <<'PY' || fail "the frames do not show the giant at rest, then turned and striking"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+
+def giant_pixels(frame):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
+    return [tuple(rows[y][4 * x:4 * x + 3]) for y in range(260, 430) for x in range(400, 580)]
+
+def changed(a, b):
+    return sum(1 for p, q in zip(a, b) if max(abs(p[i] - q[i]) for i in range(3)) > 24)
+
+rest, before, turned = giant_pixels(30), giant_pixels(40), giant_pixels(64)
+still, moved = changed(rest, before), changed(before, turned)
+if not (still == 0 and moved > 1500):
+    print("changed pixels at rest %d, from rest to the strike %d" % (still, moved))
+    sys.exit(1)
+PY
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   the giant's strikes, grabs and weapon"
