@@ -219,15 +219,16 @@ ROWS
 
 # ---- The attack input, the torso aim and the weapon swing ----
 # Taps on finger 0: 24 frames (0.48 s) from frame 20, which starts a
-# sequence at 45 degrees right; one going down in frame 60, during that
-# sequence, and up after it; 26 frames (0.52 s) from frame 150; 24 frames
+# sequence at 45 degrees right; one of 17 frames going down in frame 85,
+# during that sequence (which ends in frame 97), and up after it, timed from
+# the first tap's press; 26 frames (0.52 s) from frame 150; 24 frames
 # from frame 200 while control is off. Then the probe's own cases.
 scene giant-attack
 cat >"$work/giant-attack/taps.input" <<'STEPS'
 20 touch began 0 480 200
 44 touch ended 0 480 200
-60 touch began 0 480 200
-130 touch ended 0 480 200
+85 touch began 0 480 200
+102 touch ended 0 480 200
 150 touch began 0 480 200
 176 touch ended 0 480 200
 200 touch began 0 480 200
@@ -240,6 +241,7 @@ expect_rows <<'ROWS'
 torso clips weighing before Start=6|the probe weighs all six torso clips
 torso clips weighing 0.4 s after Start=0|Start fades all six to 0
 press up in frame=44|the first tap's release is seen in frame 44
+sequence end=frame 97|the tapped sequence ends between the second tap's press and its release
 torso 15 frames into the tapped sequence=angle 45 weight 1 clips TorsoAimCentre:0.5 TorsoAimRight:0.5|45 degrees right at weight 1: right 0.5, centre 0.5
 strike of the tapped sequence=True|a strike target outside the zones: Attack
 kind 5: locked, combat busy, swing busy=True False False|kind 5 runs a sequence without an action
