@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -283,6 +284,11 @@ const GameTestScene kGameTestScenes[] = {
     {"fps-counter", &BuildFpsCounter},
     {"benchmark-loop", &BuildBenchmarkLoop},
     {"triggers-without-giant", &BuildTriggersWithoutGiant},
+    // The segment markers, the point spawner, the shake trigger and the minor GUI utilities.
+    {"segment-markers", &BuildSegmentMarkers},
+    {"cropped-texture", &BuildCroppedTexture},
+    {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
+    {"bell-tower", &BuildBellTower},
 };
 } // namespace
 
