@@ -45,7 +45,7 @@ public class SegmentMarkerProbe : MonoBehaviour
         Probe.Log("GetEndA of (3, 7, 4), reference at height 1", Rounding.Of(marker.GetEndA()));
         Probe.Log("GetEndB of (-5, -2, 8), reference at height 1", Rounding.Of(marker.GetEndB()));
 
-        Gizmos();
+        DrawnArrows();
     }
 
     void Forward(string name, Vector3 a, Vector3 b, float turn)
@@ -64,7 +64,7 @@ public class SegmentMarkerProbe : MonoBehaviour
 
     // End A behind B (B is forward); A's up tipped over to +z, B's up half
     // tipped towards +x, so that only its flattened part points along x.
-    void Gizmos()
+    void DrawnArrows()
     {
         reference.position = new Vector3(0f, 1f, 0f);
         reference.rotation = Quaternion.identity;
