@@ -39,36 +39,7 @@ game=$3
 probes=$4
 camera_probe=$5
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|^case \|Exception\|rror" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  shift
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
-}
-# run <name> <player options...>
-run() {
-  local name=$1
-  shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" "$@" 2>&1) || status=$?
-}
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-count() { grep -acxF -- "$1" <<<"$output"; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
+. "$here/game-scene-kit.sh"
 
 # ---- Cases of the foundation, behaviours added, an empty reference ----
 scene cases --test-scene game-cases

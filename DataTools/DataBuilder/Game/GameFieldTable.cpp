@@ -69,6 +69,13 @@ GameFieldRow FieldReference(const std::string& path, const std::string& objectNa
     return row;
 }
 
+GameFieldRow FieldObjectReference(const std::string& path, Object& object)
+{
+    GameFieldRow row = FieldReference(path, object.GetName(), object.GetClassName());
+    row.references.front().object = &object;
+    return row;
+}
+
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references)
 {
     GameFieldRow row;
@@ -166,6 +173,8 @@ Object* ScriptAsset(const std::string& name, const std::string& className)
 
 Object* ResolveReference(const GameObjectReference& reference)
 {
+    if (reference.object != nullptr)
+        return reference.object;
     const int classID = Object::StringToClassID(reference.className);
     if (classID == GameObject::kClassID)
         return FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());

@@ -35,6 +35,10 @@ struct GameGiantParts
     bool aiming = true;
     // "Main Camera" as its child, 20 behind and 15 up, looking down at it.
     bool camera = true;
+    // Strikes, grabs and weapon pick-ups (GameGiantCombat.h): it then needs aiming.
+    bool combat = false;
+    // The weapon in its hand; the skin when none is given.
+    Material* weapon = nullptr;
     // The camera also hears: the level's AudioListener on it.
     bool listener = false;
     // The camera is the game-play camera: its CameraRig composes over the

@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
@@ -232,6 +233,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
+    parts.combat = true;
+    parts.weapon = assets.backdrop;
     // The giant is the prefab of "Giant Spawner", which spawns it at the
     // first path's start 0.1 s into the level.
     // The camera and the ear are the level's own, not the prefab's: the
@@ -292,4 +295,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The bell tower, whose swing shakes the camera and puffs dust.
     AddBellTower(context, file, assets);
     AddLevelPresentation(context, file, assets);
+    // A club lying beside the first path for the giant to pick up.
+    GameGiantCombatParts club;
+    club.cube = assets.cube;
+    club.weapon = assets.backdrop;
+    AddWeaponPickup(context, file, "Weapon Pickup",
+                    At(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
 }

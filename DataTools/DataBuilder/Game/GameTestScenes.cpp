@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
@@ -284,6 +285,15 @@ const GameTestScene kGameTestScenes[] = {
     {"fps-counter", &BuildFpsCounter},
     {"benchmark-loop", &BuildBenchmarkLoop},
     {"triggers-without-giant", &BuildTriggersWithoutGiant},
+    // The giant's strikes, grabs and weapon.
+    {"giant-blends", &BuildGiantBlends},
+    {"giant-wear", &BuildGiantWear},
+    {"giant-arcs", &BuildGiantArcs},
+    {"giant-sweep", &BuildGiantSweep},
+    {"giant-grab", &BuildGiantGrab},
+    {"giant-lost-carry", &BuildGiantLostCarry},
+    {"giant-strike-frames", &BuildGiantStrikeFrames},
+    {"giant-strike-east", &BuildGiantStrikeEast},
     // The segment markers, the point spawner, the shake trigger and the minor GUI utilities.
     {"segment-markers", &BuildSegmentMarkers},
     {"cropped-texture", &BuildCroppedTexture},
