@@ -117,6 +117,11 @@ public static class GameConstants
         public const string React = nameof(ShakingActor.React);
         public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
         public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
+
+        // The point spawner and the shake trigger, called by scene events (the bell tower's swing).
+        public const string SpawnFirst = nameof(PointSpawner.SpawnFirst);
+        public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
+        public const string Shake = nameof(ShakeTrigger.Shake);
     }
 
     // Names of coroutines started and stopped by name.
@@ -368,5 +373,13 @@ public static class GameConstants
     {
         // The debug walker's walk.
         public const string Walk = "walk";
+    }
+
+    // The custom styles of the skin that CroppedTextureDrawer prepares, in its order.
+    public static class Styles
+    {
+        public const string CroppedFirst = "Cropped Window";
+        public const string CroppedSecond = "Cropped Picture";
+        public const string CroppedThird = "Cropped Frame";
     }
 }
