@@ -67,6 +67,11 @@ public static class GameConstants
         public const string DefaultElement = "Interface Element";
         public const string ElementPrefix = "Element (";
         public const string ElementSuffix = ")";
+        // The persistent services of the interface: the screen fader and the rectangle animator.
+        public const string ScreenFader = "Screen Fader";
+        public const string RectAnimator = "Rect Animator";
+        // The playable level's world-label spawner, which the event relay finds by this name.
+        public const string LabelSpawner = "World Labels";
         // The level's giant spawner, which carries Tags.Spawner.
         public const string GiantSpawner = "Giant Spawner";
 
@@ -138,6 +143,10 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+        // A world label's life: rise, fade, then its object's end.
+        public const string LabelLifetime = nameof(WorldLabel.LifetimeRoutine);
+        // One move of an interface element's rectangle, started with its data as the argument.
+        public const string RectAnimation = nameof(RectAnimator.AnimateRoutine);
 
         // The spawners, triggers and small scene behaviours'.
         public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
@@ -267,6 +276,8 @@ public static class GameConstants
         // The mute button: the rectangle it is drawn in and the one a press hits.
         public const string MuteButton = "mute.button";
         public const string MuteButtonHitArea = "mute.hitArea";
+        // The rectangle whose size every world label takes, centred on its point.
+        public const string WorldLabelSize = "worldLabel.size";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -282,7 +293,8 @@ public static class GameConstants
         public const string Minus = "-";
     }
 
-    // The properties a scrolling material carries, as the game's scrolling shader names them.
+    // Material property names: those a scrolling material carries, as the
+    // game's scrolling shader names them, and the two colour names tried in turn.
     public static class Properties
     {
         public const string ScrollSpeed = "_ScrollSpeed";
@@ -290,6 +302,9 @@ public static class GameConstants
         public const string ScrollOffset = "_ScrollOffset";
         public const string FirstScrollMatrix = "_ScrollMatrix1";
         public const string SecondScrollMatrix = "_ScrollMatrix2";
+        // The colour a material carries, under the first of these names it has.
+        public const string FirstColor = "_Color";
+        public const string SecondColor = "_TintColor";
     }
 
     // Log and error texts.
@@ -361,6 +376,27 @@ public static class GameConstants
         // The giant's combat.
         public const string MissingCarryTarget = "GiantCombat: the grabbed target's object is missing; there is nothing to carry";
         public const string MissingTargetObject = "GiantCombat: the target has no object";
+
+        // The peasants. A mover without a cell: after the object's name.
+        public const string MoverWithoutCell = ": the peasant has no current cell and waits";
+        // The travel direction's error, followed by the behaviour's object name.
+        public const string NoTravelLink = "PeasantBehaviour: no link leads from the previous cell to the current one " +
+                                           "(moved past the grid?) on ";
+        public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
+    }
+
+    // The input axes the game reads by name (the input manager's defaults).
+    public static class Input
+    {
+        // The debug walker's turn, in degrees a frame.
+        public const string TurnAxis = "Horizontal";
+    }
+
+    // Animation clips played by name.
+    public static class Animations
+    {
+        // The debug walker's walk.
+        public const string Walk = "walk";
     }
 
     // The custom styles of the skin that CroppedTextureDrawer prepares, in its order.

@@ -15,6 +15,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
+#include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
@@ -210,6 +211,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddWindmillClip(build, kSharedAssets);
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
+    AddPeasantAssets(context, kSharedAssets, diffuse);
     // The giant's clips and weapon sounds, shared by every giant of the build.
     AddGiantCombatClips(context, kSharedAssets);
     AddGiantWeaponSounds(context, kSharedAssets);
