@@ -17,6 +17,7 @@
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
+#include "DataTools/DataBuilder/Game/GameBellTower.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -293,6 +294,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
+    // The bell tower, whose swing shakes the camera and puffs dust.
+    AddBellTower(context, file, assets);
     AddLevelPresentation(context, file, assets);
     // A club lying beside the first path for the giant to pick up.
     GameGiantCombatParts club;

@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -309,6 +310,12 @@ const GameTestScene kGameTestScenes[] = {
     {"giant-lost-carry", &BuildGiantLostCarry},
     {"giant-strike-frames", &BuildGiantStrikeFrames},
     {"giant-strike-east", &BuildGiantStrikeEast},
+    // The segment markers, the point spawner, the shake trigger and the minor GUI utilities.
+    {"segment-markers", &BuildSegmentMarkers},
+    {"cropped-texture", &BuildCroppedTexture},
+    {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
+    {"bell-tower", &BuildBellTower},
+    {"giant-attack", &BuildGiantAttack},
 };
 } // namespace
 
