@@ -25,6 +25,11 @@ public static class GameConstants
 
         // The giant's spawner: the triggers and the defenders find the giant through it.
         public const string Spawner = "Spawner";
+        // The giant's strikes and weapon.
+        // A weapon lying in the level; also the text of the giant's pick-up clip.
+        public const string PickUp = "PickUp";
+        // What a hit from this object's collider counts for the player: the giant's hit box.
+        public const string FirstHitter = "FirstHitter";
     }
 
     public static class Layers
@@ -32,6 +37,8 @@ public static class GameConstants
         public const string Ground = "Ground";
         // What the giant can strike, grab or pick up.
         public const string Units = "Units";
+        // The giant's own colliders: its hit box.
+        public const string Giant = "Giant";
     }
 
     public static class Objects
@@ -60,6 +67,9 @@ public static class GameConstants
         public const string ElementSuffix = ")";
         // The level's giant spawner, which carries Tags.Spawner.
         public const string GiantSpawner = "Giant Spawner";
+
+        // The giant's weapon sounds, which its combat finds when it starts.
+        public const string WeaponSounds = "Weapon Sounds";
     }
 
     // Names of messages sent by name.
@@ -67,6 +77,10 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+        // What a timed camera shot tells its object and its parents, with
+        // the shot as the value, when it is activated and deactivated.
+        public const string ShotActivated = "OnCameraShotActivated";
+        public const string ShotDeactivated = "OnCameraShotDeactivated";
 
         // The sound triggers and relays that content fires by name.
         public const string PeriodicSound = nameof(PeriodicSoundRelay.PlayPeriodicSound);
@@ -105,6 +119,11 @@ public static class GameConstants
     {
         // An attack target's collider back on after its cooldown.
         public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
+        // The camera shots' own: a timed shot's end, a dolly's move and the
+        // path-follow shot's settings blend.
+        public const string TimedShotEnd = nameof(TimedShot.EndAfterDuration);
+        public const string DollyMove = nameof(DollyShot.MoveRoutine);
+        public const string BlendSettings = nameof(PathFollowShot.BlendSettingsRoutine);
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
@@ -117,6 +136,48 @@ public static class GameConstants
         public const string Sinking = nameof(Sinker.SinkRoutine);
         public const string Action = nameof(ShakingActor.ActionRoutine);
         public const string Reaction = nameof(ShakingActor.ReactionRoutine);
+        // The giant's actions, the carry of a grabbed target, taking a weapon in
+        // hand, and a sweep of its hit box.
+        public const string Attack = nameof(GiantCombat.AttackRoutine);
+        public const string Grab = nameof(GiantCombat.GrabRoutine);
+        public const string PickUp = nameof(GiantCombat.PickUpRoutine);
+        public const string Carry = nameof(GiantCombat.CarryRoutine);
+        public const string TakeWeapon = nameof(GiantCombat.TakeWeaponRoutine);
+        public const string Sweep = nameof(GiantSweeper.SweepRoutine);
+    }
+
+    // The giant's animation clips, on the Animation of its root. The named
+    // points of the front swings, the front grab and the pick-up call its
+    // combat's clip-event operations.
+    public static class Clips
+    {
+        public const string UnarmedRightSide = "StrikeRightSide";
+        public const string UnarmedRightFront = "StrikeRightFront";
+        public const string UnarmedLeftSide = "StrikeLeftSide";
+        public const string UnarmedLeftFront = "StrikeLeftFront";
+        public const string ArmedRightSide = "WeaponStrikeRightSide";
+        public const string ArmedRightFront = "WeaponStrikeRightFront";
+        public const string ArmedLeftSide = "WeaponStrikeLeftSide";
+        public const string ArmedLeftFront = "WeaponStrikeLeftFront";
+        public const string GrabRight = "GrabRight";
+        public const string GrabLeft = "GrabLeft";
+        public const string GrabFront = "GrabFront";
+        public const string PickUp = Tags.PickUp;
+        public const string WeaponHold = "WeaponHold";
+    }
+
+    // The names at which the giant's clips call its combat's clip-event operations.
+    public static class ClipEvents
+    {
+        public const string StrikeCentre = nameof(GiantCombat.StrikeCentre);
+        // The same strike under its second name, on the armed swings.
+        public const string StrikeMiddle = nameof(GiantCombat.StrikeMiddle);
+        public const string EndAction = nameof(GiantCombat.EndAction);
+        public const string BeginCarry = nameof(GiantCombat.BeginCarry);
+        public const string FinishCarry = nameof(GiantCombat.FinishCarry);
+        public const string TakeWeapon = nameof(GiantCombat.TakeWeapon);
+        public const string WeaponHoldIn = nameof(GiantCombat.BlendWeaponHoldIn);
+        public const string WeaponHoldOut = nameof(GiantCombat.BlendWeaponHoldOut);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -207,6 +268,9 @@ public static class GameConstants
     {
         public const string TakeFromNullList = "TakeRandom: the list is null";
         public const string TakeFromEmptyList = "TakeRandom: the list is empty";
+        // The camera shots. Followed by the shot's object name.
+        public const string ShotWithoutSpawner = "PathFollowShot: no giant spawner is set, so the shot stays " +
+                                                 "where it is; on ";
 
         // The text tables. The loading line names the language after it; the
         // missing-language line is composite ({0} the stored language, {1}
@@ -265,6 +329,9 @@ public static class GameConstants
         // Composite: {0} the holder's object, {1} the name two authored entries share.
         public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
         public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
+        // The giant's combat.
+        public const string MissingCarryTarget = "GiantCombat: the grabbed target's object is missing; there is nothing to carry";
+        public const string MissingTargetObject = "GiantCombat: the target has no object";
 
         // The peasants. A mover without a cell: after the object's name.
         public const string MoverWithoutCell = ": the peasant has no current cell and waits";

@@ -3,9 +3,8 @@ using OvanaEngine;
 
 // A prop character that content drives by name: it idles, acts (and then
 // settles into its after clip), reacts with one of two clips by chance,
-// plays an extra move, and shakes the camera strongly or lightly. The
-// shakes go to the camera's shake effect (Tags.Camera), which joins here
-// with the camera rig.
+// plays an extra move, and shakes the camera strongly or lightly through
+// the shake effect on the object with the camera's tag.
 public class ShakingActor : MonoBehaviour
 {
     const float ActionSettleSeconds = 1f;
@@ -23,20 +22,25 @@ public class ShakingActor : MonoBehaviour
     public string extraClip;
     // The share of reactions that play reaction B.
     public float reactionChance = 0.3f;
+    // The camera's shake, found when the actor starts.
+    internal ShakeEffect cameraShake;
 
     void Start()
     {
+        cameraShake = GameObject.FindWithTag(GameConstants.Tags.Camera).GetComponent<ShakeEffect>();
         actorAnimation.Play(idleClip);
     }
 
     // A shake of strength 0.4, 7 times over 0.3 s.
     public void StrongShake()
     {
+        cameraShake.Shake(0.4f, 7, 0.3f);
     }
 
     // A shake of strength 0.1, 8 times over 1 s.
     public void LightShake()
     {
+        cameraShake.Shake(0.1f, 8, 1f);
     }
 
     public void ExtraMove()

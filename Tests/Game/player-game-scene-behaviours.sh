@@ -20,42 +20,8 @@ builder=$2
 game=$3
 probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|^case \|Exception\|rror\|arning" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  shift
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
-}
-# run <name> <player options...>
-run() {
-  local name=$1
-  shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" "$@" 2>&1) || status=$?
-}
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-count() { grep -acxF -- "$1" <<<"$output"; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
-expect_rows() {
-  while IFS='|' read -r row why; do
-    expect "$row" "$why"
-  done
-}
-no_exception() { grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "$1 throws: $(grep -am1 "Exception" <<<"$output")"; }
+fail_pattern='^probe \|^case \|Exception\|rror\|arning'
+. "$here/game-scene-kit.sh"
 
 # ---- The prefab spawner and the triggers ----
 scene spawner --test-scene prefab-spawner
@@ -134,11 +100,11 @@ probe level spawner=Giant Spawner, prefab Giant under Giant Prefab|the level's g
 probe level template active, in an active hierarchy=True False|an active template under an inactive holder
 probe level giant before the spawn=none|the template runs nothing and no giant stands in the level before the spawn
 probe level giant active, parentless=True True|the copy comes out active and parentless
-probe level giant at=(0, 0, -8)|at the spawn point, the first path's start
+probe level giant at=(0, 0, 0)|at the spawn point, a fifth of the way along the first path where the mover starts it
 probe level giant's segment=Segment 1|on the start segment
 probe level giant is the tagged one=True|the copy is the level's giant
 probe level giant walks the level's chain=Spawn Grid, 3 paths|still linked to the level's grid and segments
-probe level camera is the giant's=True|the camera rides with the copy
+probe level camera follows the spawner's giant=True|the level's camera shot follows the copy
 probe level defender tracks the giant=True|the level's defender follows the spawned giant
 probe level counter enabled=False|the level's counter waits for the debug keys
 ROWS

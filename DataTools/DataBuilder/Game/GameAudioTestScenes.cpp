@@ -184,10 +184,18 @@ GameObject* BuildSoundRelays(GameBuildContext& context, const std::string& file,
     GameObject* targeted = AddTestObject(context, file, "Targeted Host");
     AddGameBehaviour(context, file, targeted, "AudioPlayer");
     MonoBehaviour* gated = AddGameBehaviour(context, file, targeted, "TargetedSoundPlayer");
+    // Its plays in the probe's frame follow other players of the same clip: repeats allowed.
     for (GameFieldRow row : {FieldReference("player", "Targeted Host", "AudioPlayer"),
                              FieldReferenceList("assets", {{"TestShortTone", "AudioAsset"}}),
-                             FieldBool("playOnStart", false)})
+                             FieldBool("playOnStart", false), FieldBool("allowRapidRepeats", true)})
         context.fields.Add(gated, row);
+    // The giant whose weapon mode gates it: a combat that never starts (it has none of its parts).
+    if (GameObject* giant = AddTestObject(context, file, "Targeted Giant"))
+    {
+        giant->SetTag(context.Tag("Tags.Player"));
+        if (MonoBehaviour* combat = AddGameBehaviour(context, file, giant, "GiantCombat"))
+            combat->SetEnabled(false);
+    }
     AddGameBehaviour(context, file, AddTestObject(context, file, "Probe"), "SoundRelayProbe");
     return camera;
 }

@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
@@ -209,6 +210,9 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddWindmillClip(build, kSharedAssets);
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
+    // The giant's clips and weapon sounds, shared by every giant of the build.
+    AddGiantCombatClips(context, kSharedAssets);
+    AddGiantWeaponSounds(context, kSharedAssets);
     AddPeasantAssets(context, kSharedAssets, diffuse);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);

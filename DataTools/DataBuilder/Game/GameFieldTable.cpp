@@ -69,6 +69,13 @@ GameFieldRow FieldReference(const std::string& path, const std::string& objectNa
     return row;
 }
 
+GameFieldRow FieldObjectReference(const std::string& path, Object& object)
+{
+    GameFieldRow row = FieldReference(path, object.GetName(), object.GetClassName());
+    row.references.front().object = &object;
+    return row;
+}
+
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references)
 {
     GameFieldRow row;
@@ -166,18 +173,29 @@ Object* ScriptAsset(const std::string& name, const std::string& className)
 
 Object* ResolveReference(const GameObjectReference& reference)
 {
+    if (reference.object != nullptr)
+        return reference.object;
     const int classID = Object::StringToClassID(reference.className);
     if (classID == GameObject::kClassID)
         return FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
     if (classID != -1 && !Object::IsDerivedFromClassID(classID, Component::kClassID))
         return FindDemoObjectNamed(classID, reference.objectName.c_str());
-    Object* holder = FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
-    GameObject* gameObject = static_cast<GameObject*>(holder);
-    if (gameObject == nullptr)
-        return classID == -1 ? ScriptAsset(reference.objectName, reference.className) : nullptr;
-    if (classID != -1)
-        return FindComponentOfClass(*gameObject, classID);
-    return ScriptComponent(*gameObject, reference.className);
+    // Levels and test scenes built together share names ("Main Camera"):
+    // the component is taken from the first object of the name that has one.
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(GameObject::kClassID, &objects);
+    bool named = false;
+    for (Object* object : objects)
+    {
+        if (reference.objectName != object->GetName())
+            continue;
+        named = true;
+        GameObject& gameObject = *static_cast<GameObject*>(object);
+        if (Object* component = classID != -1 ? FindComponentOfClass(gameObject, classID)
+                                               : ScriptComponent(gameObject, reference.className))
+            return component;
+    }
+    return !named && classID == -1 ? ScriptAsset(reference.objectName, reference.className) : nullptr;
 }
 
 std::string Describe(const GameObjectReference& reference)

@@ -18,6 +18,7 @@
 #include "Runtime/Math/Color.h"
 
 class MonoBehaviour;
+class Object;
 
 // ---- Rows -------------------------------------------------------------------------------------
 // The object a reference names: a game object by name ("GameObject"), the
@@ -29,6 +30,9 @@ struct GameObjectReference
 {
     std::string objectName;
     std::string className;
+    // When set, the reference is this object, whatever else bears its name
+    // (parts that every giant of the build has); the name then only describes it.
+    Object* object = nullptr;
 };
 
 // A GUI style's look, written into a GUIStyle field (made when null).
@@ -102,6 +106,8 @@ GameFieldRow FieldBool(const std::string& path, bool value);
 GameFieldRow FieldString(const std::string& path, const std::string& value);
 GameFieldRow FieldVector(const std::string& path, std::vector<float> numbers);
 GameFieldRow FieldReference(const std::string& path, const std::string& objectName, const std::string& className);
+// A reference to the object itself (a component or a game object), not looked up by name.
+GameFieldRow FieldObjectReference(const std::string& path, Object& object);
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references);
 GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<GameFieldRow>> records);
 GameFieldRow FieldFloatList(const std::string& path, std::vector<float> numbers);

@@ -53,7 +53,9 @@ public class LevelSpawnerProbe : MonoBehaviour
         GiantMover mover = giant.GetComponent<GiantMover>();
         Probe.Log("level giant is the tagged one", GameObject.FindWithTag(GameConstants.Tags.Player) == giant);
         Probe.Log("level giant walks the level's chain", mover.spawnGrid.gameObject.name + ", " + mover.pathCurves.Count + " paths");
-        Probe.Log("level camera is the giant's", Camera.main.transform.parent == giant.transform);
+        // The camera is the level's own; its path-follow shot takes the giant this spawner makes.
+        Probe.Log("level camera follows the spawner's giant",
+                  Camera.main.transform.parent == null && Camera.main.GetComponent<PathFollowShot>().spawner == spawner);
         TagFollower defender = GameObject.Find("Defender").GetComponent<TagFollower>();
         Probe.Log("level defender tracks the giant", defender.trackedObject == giant.transform);
         Probe.Log("level counter enabled", GameObject.Find("Diagnostics").GetComponent<FpsCounter>().enabled);
