@@ -65,6 +65,11 @@ public static class GameConstants
         public const string DefaultElement = "Interface Element";
         public const string ElementPrefix = "Element (";
         public const string ElementSuffix = ")";
+        // The persistent services of the interface: the screen fader and the rectangle animator.
+        public const string ScreenFader = "Screen Fader";
+        public const string RectAnimator = "Rect Animator";
+        // The playable level's world-label spawner, which the event relay finds by this name.
+        public const string LabelSpawner = "World Labels";
         // The level's giant spawner, which carries Tags.Spawner.
         public const string GiantSpawner = "Giant Spawner";
 
@@ -112,6 +117,11 @@ public static class GameConstants
         public const string React = nameof(ShakingActor.React);
         public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
         public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
+
+        // The point spawner and the shake trigger, called by scene events (the bell tower's swing).
+        public const string SpawnFirst = nameof(PointSpawner.SpawnFirst);
+        public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
+        public const string Shake = nameof(ShakeTrigger.Shake);
     }
 
     // Names of coroutines started and stopped by name.
@@ -127,6 +137,10 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+        // A world label's life: rise, fade, then its object's end.
+        public const string LabelLifetime = nameof(WorldLabel.LifetimeRoutine);
+        // One move of an interface element's rectangle, started with its data as the argument.
+        public const string RectAnimation = nameof(RectAnimator.AnimateRoutine);
 
         // The spawners, triggers and small scene behaviours'.
         public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
@@ -238,6 +252,8 @@ public static class GameConstants
         // The mute button: the rectangle it is drawn in and the one a press hits.
         public const string MuteButton = "mute.button";
         public const string MuteButtonHitArea = "mute.hitArea";
+        // The rectangle whose size every world label takes, centred on its point.
+        public const string WorldLabelSize = "worldLabel.size";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -253,7 +269,8 @@ public static class GameConstants
         public const string Minus = "-";
     }
 
-    // The properties a scrolling material carries, as the game's scrolling shader names them.
+    // Material property names: those a scrolling material carries, as the
+    // game's scrolling shader names them, and the two colour names tried in turn.
     public static class Properties
     {
         public const string ScrollSpeed = "_ScrollSpeed";
@@ -261,6 +278,9 @@ public static class GameConstants
         public const string ScrollOffset = "_ScrollOffset";
         public const string FirstScrollMatrix = "_ScrollMatrix1";
         public const string SecondScrollMatrix = "_ScrollMatrix2";
+        // The colour a material carries, under the first of these names it has.
+        public const string FirstColor = "_Color";
+        public const string SecondColor = "_TintColor";
     }
 
     // Log and error texts.
@@ -353,5 +373,13 @@ public static class GameConstants
     {
         // The debug walker's walk.
         public const string Walk = "walk";
+    }
+
+    // The custom styles of the skin that CroppedTextureDrawer prepares, in its order.
+    public static class Styles
+    {
+        public const string CroppedFirst = "Cropped Window";
+        public const string CroppedSecond = "Cropped Picture";
+        public const string CroppedThird = "Cropped Frame";
     }
 }

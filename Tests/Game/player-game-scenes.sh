@@ -839,152 +839,6 @@ refused_scene segment-short-path \
   "the level segment 'Short Segment' is refused: its path 'Short Path' is 0.000499992 long, shorter than 0.001"
 refused_scene segment-chain-loop "the level segment 'Loop Segment A' is refused: its chain comes back to 'Loop Segment A'"
 
-# ---- The camera rig and its shots ----
-scene rig --test-scene camera-rig
-run rig --frames 560 --frame-time 0.02
-[ "$status" -eq 0 ] || fail "camera-rig: exit $status"
-grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the camera rig's cases throw"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
-scene camera seen in update of frame 2=(0, 0, -5)|no compositing in the rig's start frame
-scene rig enabled in update of frame 2=False|the rig sits out its start frame disabled
-scene camera seen in update of frame 3=(7, 8, 9)|the initial shot from the second frame on
-scene rig enabled in update of frame 3=True|the rig enables itself after a frame
-start shot first asked in frame=2|the initial shot is first asked in the second frame
-layers made as 0 3 1 sort as=3 1 0|CompareLayers: the highest id first
-the same id again is the same layer=True|GetOrCreateLayer finds a layer made before
-two full layers: the upper shot asked=True|the higher layer is evaluated
-two full layers: the lower shot asked=0|the lower shot's GetPose is never called once 1 is claimed
-two full layers: camera at=(1, 2, 3)|the camera shows the higher layer
-half weight: camera at=(2.5, 0, 0)|a layer of 0.5 alone: Lerp (P0, 0.5 p, 0.5)
-half weight: field of view=45|60 over 60 at weight 0.5 gives 45
-zero forward: rotation kept=True|a zero forward leaves the rotation
-zero forward: camera at=(0, 1, 0)|and the position is still taken
-an empty full layer: camera at=(3, 4, 5)|a full layer without a shot contributes the base pose
-an empty full layer: field of view=50|and the base field of view
-TransitionTo(null) on an empty layer cross-blends=True|a null shot on an empty layer cross-blends
-TransitionTo(null) on an empty layer leaves it=empty weight 0 blend 0 transitioning False|the layer stays empty
-the queued shot is activated at once=1|a transition activates its shot before it waits
-cross-blend at 0.5 s: incoming=Second Shot|the queued transition waits for the running cross-blend
-after the cross-blend: old shot active, deactivations=False 1|the old shot is deactivated at the blend's end
-the queued transition ends on=Third Shot weight 1 blend 0 transitioning False|the queued transition runs after
-fading out: transitioning=False|a weight fade does not set the transitioning flag
-faded out: layer=empty weight 0 blend 0 transitioning False|a fade to 0 empties the layer
-faded out: shot deactivated=1 False|and deactivates its shot
-fading in: current at once, weight=First Shot 0|a shot into an empty layer fades in from 0
-faded in: layer=First Shot weight 1 blend 0 transitioning False|to weight 1
-at time scale 0 the game clock moved=0|the game clock stands at time scale 0
-at time scale 0 the blend ends on=Second Shot weight 1 blend 0 transitioning False|the real-time blend ends
-Shake(1) at time scale 1: displacement in the call=0|a fresh shake component is at rest
-Shake(1) at time scale 1: periods=5|5 periods in 0.4 s
-Shake(1) at time scale 1: down in the first half of each period=True|-1 in the first half of each period
-Shake(1) at time scale 1: within 0.7 x (1 - progress)=True|the amplitude decays linearly from 0.7
-Shake(1) at time scale 1: largest displacement size=0.7|the peak is 0.7 x strength
-Shake(1) at time scale 0: periods=5|the same at time scale 0
-Shake(1) at time scale 0: down in the first half of each period=True|the same at time scale 0
-Shake(1) at time scale 0: within 0.7 x (1 - progress)=True|the same at time scale 0
-Shake(1) at time scale 0: largest displacement size=0.7|the same at time scale 0
-a shake through the rig: camera at=(-0.7, 5, 0)|the rig adds the shake along the composed up
-look-at without look point: position, forward=(1, 2, 3) (1, 0, 0)|look point (0, 0, 0) and no target: its own forward
-look-at a target with world up: forward, up=(0, 0, 1) (0, 1, 0)|a target's position is looked at, world up
-anchored at an identity anchor: position, forward, up=(5, 20, -10) (0, 0, 20) (0, 1, 0)|the anchored shot's offsets
-dolly without end point: held its start pose=True|a dolly without end point holds its start pose
-dolly without end point: active=False|and ends
-dolly with moved end point: follows it=True|moved points are followed
-dolly halfway: field of view between 60 and 40=True|the field of view blends with the progress
-dolly after its duration: progress below 1, finished=True True|the progress keeps its last running value
-timed shot activated: finished, active, messages=False True 1|activation clears finished and tells the object
-the message carries the shot=True|the messages carry the shot
-incoming shot destroyed mid-blend: layer=empty weight 0 blend 0 transitioning False|a destroyed incoming shot leaves the layer empty
-incoming shot destroyed mid-blend: the kept shot deactivated=1|the old shot is still deactivated
-current shot destroyed mid-blend: layer=Surviving Incoming Shot weight 1 blend 0 transitioning False|a destroyed current shot: the blend ends on the incoming one
-current shot destroyed mid-blend: camera x after=4|the camera shows it
-rig cases done=True|every case ran
-ROWS
-# Timed values, each in a range of a frame or two.
-while IFS='|' read -r row low high why; do
-  value=$(sed -n "s/^probe $row=//p" <<<"$output" | head -1)
-  awk -v v="$value" -v lo="$low" -v hi="$high" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||
-    fail "camera-rig: '$row' is '$value', not in [$low, $high] ($why)"
-done <<'ROWS'
-cross-blend easing 2 at 0\.5 s: blend|0.811|0.851|easing 2 at 0.5 s gives 0.831
-cross-blend at 0\.5 s: camera x|8.11|8.51|the composed camera is blended by the eased value
-cross-blend of 1 s ended after|1|1.04|the cross-blend lasts its duration
-the queued transition started after|1|1.06|the queued transition starts once the first has ended
-fading out: weight at 0\.1 s|0.4|0.6|the weight falls linearly
-at time scale 0 a real-time blend of 1 s ended after|1|1.04|at time scale 0 a real-time blend still ends after 1 s
-dolly without end point: ended after|2|2.04|the dolly ends after its 2.0 s
-dolly without end point: deactivation heard after|2|2.04|its deactivation message at 2.0 s
-reactivated timed shot finished after|1|1.04|reactivated: it ends at the earlier deadline
-ROWS
-messages=$(sed -n 's/^probe reactivated timed shot: deactivation messages after=//p' <<<"$output")
-awk -v m="$messages" 'BEGIN { n = split(m, t, " "); exit !(n == 2 && t[1] >= 1 && t[1] <= 1.04 && t[2] >= 1.5 && t[2] <= 1.54) }' ||
-  fail "camera-rig: the reactivated timed shot's deactivation messages came after '$messages', not 1 and 1.5 s"
-
-# ---- The game-play camera: the path-follow shot, the shaking actor, no spawner ----
-scene follow --test-scene camera-path-follow
-run follow --frames 450 --frame-time 0.02
-[ "$status" -eq 0 ] || fail "camera-path-follow: exit $status"
-grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the path-follow cases throw"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
-before the spawn: camera at=(0, 15, -20)|the shot leaves the camera alone until the giant is spawned
-before the spawn: the shot has a giant=False|nothing is taken before the spawn
-spawned: the shot took the giant's mover and speed blender=True|the spawner's Spawned event hands the shot the giant
-2 into the second path, look-back 8: camera at=(0, 12, 34)|6 units before the end of the first path, 12 above
-2 into the second path, look-back 8: forward=(0, -0.6247, 0.7809)|looking 15 ahead along the path
-2 into the second path, look-back 8: field of view=60|the settings' field of view
-2 into the second path without a previous one: camera at=(0, 12, 40)|no previous segment: the current path's start
-4 into the first path, look-back 8: camera at=(0, 12, 0)|past the first path's start: its start
-look-back 50 past the previous path's start: camera at=(0, 12, 0)|a previous path shorter than the rest: its start
-halfway along the second path: camera at=(0, 12, 82)|a look-back that fits stays on the current path
-settings blend at 1 s: linear in the timer's progress=True|BlendSettings moves linearly on game time
-settings after 2.0 s: height, look-ahead, look-back, field of view=20 30 4 60|BlendSettings reaches 20, 30, 4 after 2.0 s; the field of view stays 60
-settings after 2.0 s: camera at=(0, 20, 38)|the camera follows the blended settings
-settings after 2.0 s: camera field of view=60|the camera's field of view stays 60
-the applier's defaults blended back=12 15 8 60|PathSettingsApplier.Apply reached by name blends the shot's settings
-walking: frames the camera stood 12 above the point 8 behind the giant of that frame=100 of 100|the rig composes in late update, from the giant's position of the frame
-strong shake: displacement in the call=-0.28|ShakingActor's strong shake: strength 0.4
-strong shake: after 0.4 s=0|over 0.3 s
-light shake: displacement in the call=-0.07|ShakingActor's light shake: strength 0.1
-light shake: the camera's offset=(0, -0.07, 0)|the shake moves the camera along the composed up
-path follow cases done=True|every case ran
-ROWS
-
-scene nospawner --test-scene camera-without-spawner
-run nospawner --frames 25 --frame-time 0.02
-[ "$status" -eq 0 ] || fail "camera-without-spawner: exit $status"
-grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "a path-follow shot without a spawner throws"
-[ "$(count "PathFollowShot: no giant spawner is set, so the shot stays where it is; on Following Camera")" = 1 ] ||
-  fail "a path-follow shot without a spawner is not logged once"
-expect "probe without a spawner, frame 20: the camera moved=0" "without a spawner the camera stays"
-
-# ---- The playable level through its camera: the giant in view to the end of its path ----
-scene camlevel --test-scene camera-level
-run camlevel --frames 420 --frame-time 0.02 --capture "$work/camlevel/frames" --capture-every 50
-[ "$status" -eq 0 ] || fail "camera-level: exit $status"
-grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's camera throws"
-expect "probe frames the giant was watched=True" "the giant is watched from its appearance to the end of its path"
-expect "probe frames the giant was out of view=0" "the camera keeps the giant's feet and head on the screen"
-grep -aq "^probe path completed in frame=" <<<"$output" || fail "camera-level: the giant's path did not end"
-python3 - "$here/../Classes" "$work/camlevel/frames" <<'PY' || fail "the level's captured frames do not show the giant"
-import sys
-sys.path.insert(0, sys.argv[1])
-from png_pixels import read_rgba
-missing = []
-for frame in range(50, 401, 50):
-    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
-    clay = sum(1 for y in range(height) for x in range(0, width, 2)
-               if rows[y][4 * x] > 120 and rows[y][4 * x + 1] < 90 and rows[y][4 * x + 2] < 80)
-    if clay < 200:
-        missing.append(frame)
-if missing:
-    print("no giant in frames", missing)
-sys.exit(1 if missing else 0)
-PY
-
 # ---- The peasants: link choices on scripted draws ----
 scene choice --test-scene peasant-choice
 run choice --frames 5 --frame-time 0.02
@@ -1207,6 +1061,152 @@ ok = seen >= 40 and shown >= 0.9 * seen and len(running) >= 5
 if not ok:
     print("villagers in view", seen, "shown", shown, "frames with running villagers", len(running))
 sys.exit(0 if ok else 1)
+PY
+
+# ---- The camera rig and its shots ----
+scene rig --test-scene camera-rig
+run rig --frames 560 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-rig: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the camera rig's cases throw"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+scene camera seen in update of frame 2=(0, 0, -5)|no compositing in the rig's start frame
+scene rig enabled in update of frame 2=False|the rig sits out its start frame disabled
+scene camera seen in update of frame 3=(7, 8, 9)|the initial shot from the second frame on
+scene rig enabled in update of frame 3=True|the rig enables itself after a frame
+start shot first asked in frame=2|the initial shot is first asked in the second frame
+layers made as 0 3 1 sort as=3 1 0|CompareLayers: the highest id first
+the same id again is the same layer=True|GetOrCreateLayer finds a layer made before
+two full layers: the upper shot asked=True|the higher layer is evaluated
+two full layers: the lower shot asked=0|the lower shot's GetPose is never called once 1 is claimed
+two full layers: camera at=(1, 2, 3)|the camera shows the higher layer
+half weight: camera at=(2.5, 0, 0)|a layer of 0.5 alone: Lerp (P0, 0.5 p, 0.5)
+half weight: field of view=45|60 over 60 at weight 0.5 gives 45
+zero forward: rotation kept=True|a zero forward leaves the rotation
+zero forward: camera at=(0, 1, 0)|and the position is still taken
+an empty full layer: camera at=(3, 4, 5)|a full layer without a shot contributes the base pose
+an empty full layer: field of view=50|and the base field of view
+TransitionTo(null) on an empty layer cross-blends=True|a null shot on an empty layer cross-blends
+TransitionTo(null) on an empty layer leaves it=empty weight 0 blend 0 transitioning False|the layer stays empty
+the queued shot is activated at once=1|a transition activates its shot before it waits
+cross-blend at 0.5 s: incoming=Second Shot|the queued transition waits for the running cross-blend
+after the cross-blend: old shot active, deactivations=False 1|the old shot is deactivated at the blend's end
+the queued transition ends on=Third Shot weight 1 blend 0 transitioning False|the queued transition runs after
+fading out: transitioning=False|a weight fade does not set the transitioning flag
+faded out: layer=empty weight 0 blend 0 transitioning False|a fade to 0 empties the layer
+faded out: shot deactivated=1 False|and deactivates its shot
+fading in: current at once, weight=First Shot 0|a shot into an empty layer fades in from 0
+faded in: layer=First Shot weight 1 blend 0 transitioning False|to weight 1
+at time scale 0 the game clock moved=0|the game clock stands at time scale 0
+at time scale 0 the blend ends on=Second Shot weight 1 blend 0 transitioning False|the real-time blend ends
+Shake(1) at time scale 1: displacement in the call=0|a fresh shake component is at rest
+Shake(1) at time scale 1: periods=5|5 periods in 0.4 s
+Shake(1) at time scale 1: down in the first half of each period=True|-1 in the first half of each period
+Shake(1) at time scale 1: within 0.7 x (1 - progress)=True|the amplitude decays linearly from 0.7
+Shake(1) at time scale 1: largest displacement size=0.7|the peak is 0.7 x strength
+Shake(1) at time scale 0: periods=5|the same at time scale 0
+Shake(1) at time scale 0: down in the first half of each period=True|the same at time scale 0
+Shake(1) at time scale 0: within 0.7 x (1 - progress)=True|the same at time scale 0
+Shake(1) at time scale 0: largest displacement size=0.7|the same at time scale 0
+a shake through the rig: camera at=(-0.7, 5, 0)|the rig adds the shake along the composed up
+look-at without look point: position, forward=(1, 2, 3) (1, 0, 0)|look point (0, 0, 0) and no target: its own forward
+look-at a target with world up: forward, up=(0, 0, 1) (0, 1, 0)|a target's position is looked at, world up
+anchored at an identity anchor: position, forward, up=(5, 20, -10) (0, 0, 20) (0, 1, 0)|the anchored shot's offsets
+dolly without end point: held its start pose=True|a dolly without end point holds its start pose
+dolly without end point: active=False|and ends
+dolly with moved end point: follows it=True|moved points are followed
+dolly halfway: field of view between 60 and 40=True|the field of view blends with the progress
+dolly after its duration: progress below 1, finished=True True|the progress keeps its last running value
+timed shot activated: finished, active, messages=False True 1|activation clears finished and tells the object
+the message carries the shot=True|the messages carry the shot
+incoming shot destroyed mid-blend: layer=empty weight 0 blend 0 transitioning False|a destroyed incoming shot leaves the layer empty
+incoming shot destroyed mid-blend: the kept shot deactivated=1|the old shot is still deactivated
+current shot destroyed mid-blend: layer=Surviving Incoming Shot weight 1 blend 0 transitioning False|a destroyed current shot: the blend ends on the incoming one
+current shot destroyed mid-blend: camera x after=4|the camera shows it
+rig cases done=True|every case ran
+ROWS
+# Timed values, each in a range of a frame or two.
+while IFS='|' read -r row low high why; do
+  value=$(sed -n "s/^probe $row=//p" <<<"$output" | head -1)
+  awk -v v="$value" -v lo="$low" -v hi="$high" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||
+    fail "camera-rig: '$row' is '$value', not in [$low, $high] ($why)"
+done <<'ROWS'
+cross-blend easing 2 at 0\.5 s: blend|0.811|0.851|easing 2 at 0.5 s gives 0.831
+cross-blend at 0\.5 s: camera x|8.11|8.51|the composed camera is blended by the eased value
+cross-blend of 1 s ended after|1|1.04|the cross-blend lasts its duration
+the queued transition started after|1|1.06|the queued transition starts once the first has ended
+fading out: weight at 0\.1 s|0.4|0.6|the weight falls linearly
+at time scale 0 a real-time blend of 1 s ended after|1|1.04|at time scale 0 a real-time blend still ends after 1 s
+dolly without end point: ended after|2|2.04|the dolly ends after its 2.0 s
+dolly without end point: deactivation heard after|2|2.04|its deactivation message at 2.0 s
+reactivated timed shot finished after|1|1.04|reactivated: it ends at the earlier deadline
+ROWS
+messages=$(sed -n 's/^probe reactivated timed shot: deactivation messages after=//p' <<<"$output")
+awk -v m="$messages" 'BEGIN { n = split(m, t, " "); exit !(n == 2 && t[1] >= 1 && t[1] <= 1.04 && t[2] >= 1.5 && t[2] <= 1.54) }' ||
+  fail "camera-rig: the reactivated timed shot's deactivation messages came after '$messages', not 1 and 1.5 s"
+
+# ---- The game-play camera: the path-follow shot, the shaking actor, no spawner ----
+scene follow --test-scene camera-path-follow
+run follow --frames 450 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-path-follow: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the path-follow cases throw"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+before the spawn: camera at=(0, 15, -20)|the shot leaves the camera alone until the giant is spawned
+before the spawn: the shot has a giant=False|nothing is taken before the spawn
+spawned: the shot took the giant's mover and speed blender=True|the spawner's Spawned event hands the shot the giant
+2 into the second path, look-back 8: camera at=(0, 12, 34)|6 units before the end of the first path, 12 above
+2 into the second path, look-back 8: forward=(0, -0.6247, 0.7809)|looking 15 ahead along the path
+2 into the second path, look-back 8: field of view=60|the settings' field of view
+2 into the second path without a previous one: camera at=(0, 12, 40)|no previous segment: the current path's start
+4 into the first path, look-back 8: camera at=(0, 12, 0)|past the first path's start: its start
+look-back 50 past the previous path's start: camera at=(0, 12, 0)|a previous path shorter than the rest: its start
+halfway along the second path: camera at=(0, 12, 82)|a look-back that fits stays on the current path
+settings blend at 1 s: linear in the timer's progress=True|BlendSettings moves linearly on game time
+settings after 2.0 s: height, look-ahead, look-back, field of view=20 30 4 60|BlendSettings reaches 20, 30, 4 after 2.0 s; the field of view stays 60
+settings after 2.0 s: camera at=(0, 20, 38)|the camera follows the blended settings
+settings after 2.0 s: camera field of view=60|the camera's field of view stays 60
+the applier's defaults blended back=12 15 8 60|PathSettingsApplier.Apply reached by name blends the shot's settings
+walking: frames the camera stood 12 above the point 8 behind the giant of that frame=100 of 100|the rig composes in late update, from the giant's position of the frame
+strong shake: displacement in the call=-0.28|ShakingActor's strong shake: strength 0.4
+strong shake: after 0.4 s=0|over 0.3 s
+light shake: displacement in the call=-0.07|ShakingActor's light shake: strength 0.1
+light shake: the camera's offset=(0, -0.07, 0)|the shake moves the camera along the composed up
+path follow cases done=True|every case ran
+ROWS
+
+scene nospawner --test-scene camera-without-spawner
+run nospawner --frames 25 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-without-spawner: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "a path-follow shot without a spawner throws"
+[ "$(count "PathFollowShot: no giant spawner is set, so the shot stays where it is; on Following Camera")" = 1 ] ||
+  fail "a path-follow shot without a spawner is not logged once"
+expect "probe without a spawner, frame 20: the camera moved=0" "without a spawner the camera stays"
+
+# ---- The playable level through its camera: the giant in view to the end of its path ----
+scene camlevel --test-scene camera-level
+run camlevel --frames 420 --frame-time 0.02 --capture "$work/camlevel/frames" --capture-every 50
+[ "$status" -eq 0 ] || fail "camera-level: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's camera throws"
+expect "probe frames the giant was watched=True" "the giant is watched from its appearance to the end of its path"
+expect "probe frames the giant was out of view=0" "the camera keeps the giant's feet and head on the screen"
+grep -aq "^probe path completed in frame=" <<<"$output" || fail "camera-level: the giant's path did not end"
+python3 - "$here/../Classes" "$work/camlevel/frames" <<'PY' || fail "the level's captured frames do not show the giant"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+missing = []
+for frame in range(50, 401, 50):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
+    clay = sum(1 for y in range(height) for x in range(0, width, 2)
+               if rows[y][4 * x] > 120 and rows[y][4 * x + 1] < 90 and rows[y][4 * x + 2] < 80)
+    if clay < 200:
+        missing.append(frame)
+if missing:
+    print("no giant in frames", missing)
+sys.exit(1 if missing else 0)
 PY
 
 [ "$failures" -eq 0 ] || exit 1

@@ -210,10 +210,10 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddWindmillClip(build, kSharedAssets);
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
+    AddPeasantAssets(context, kSharedAssets, diffuse);
     // The giant's clips and weapon sounds, shared by every giant of the build.
     AddGiantCombatClips(context, kSharedAssets);
     AddGiantWeaponSounds(context, kSharedAssets);
-    AddPeasantAssets(context, kSharedAssets, diffuse);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

@@ -16,6 +16,8 @@
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
+#include "DataTools/DataBuilder/Game/GameBellTower.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -292,6 +294,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
+    // The bell tower, whose swing shakes the camera and puffs dust.
+    AddBellTower(context, file, assets);
     AddLevelPresentation(context, file, assets);
     // A club lying beside the first path for the giant to pick up.
     GameGiantCombatParts club;
@@ -301,4 +305,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
                     At(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
     // The villages on the grid, the peasant prefabs, a cart and the giant's steering view.
     AddLevelPeasants(context, file, grid, "Giant");
+    // The floating texts of scores and pick-ups.
+    AddWorldLabelSpawner(context, file);
 }
