@@ -30,6 +30,8 @@ public static class GameConstants
         public const string PickUp = "PickUp";
         // What a hit from this object's collider counts for the player: the giant's hit box.
         public const string FirstHitter = "FirstHitter";
+        // What a hit from this object's collider counts for the player: the giant's swung weapon.
+        public const string SecondHitter = "SecondHitter";
     }
 
     public static class Layers
@@ -75,6 +77,10 @@ public static class GameConstants
 
         // The giant's weapon sounds, which its combat finds when it starts.
         public const string WeaponSounds = "Weapon Sounds";
+        // The weapon swing's zones beside the giant and the marker of the travel direction.
+        public const string SwingZoneForward = "Swing Zone Forward";
+        public const string SwingZoneReverse = "Swing Zone Reverse";
+        public const string SwingMarker = "Swing Marker";
     }
 
     // Names of messages sent by name.
@@ -158,6 +164,12 @@ public static class GameConstants
         public const string Carry = nameof(GiantCombat.CarryRoutine);
         public const string TakeWeapon = nameof(GiantCombat.TakeWeaponRoutine);
         public const string Sweep = nameof(GiantSweeper.SweepRoutine);
+        // The attack input's sequence, the torso aim's loop and blends, and the weapon swing.
+        public const string AttackSequence = nameof(AttackInput.AttackSequenceRoutine);
+        public const string AimLoop = nameof(TorsoAim.AimLoopRoutine);
+        public const string WeightBlend = nameof(TorsoAim.WeightBlendRoutine);
+        public const string BlendOut = nameof(TorsoAim.BlendOutRoutine);
+        public const string Swing = nameof(GiantSwing.SwingRoutine);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -178,6 +190,16 @@ public static class GameConstants
         public const string GrabFront = "GrabFront";
         public const string PickUp = Tags.PickUp;
         public const string WeaponHold = "WeaponHold";
+        // The upper body's aim clips and the rest clips faded out at start,
+        // and the weapon swings of the two travel directions.
+        public const string TorsoAimRight = "TorsoAimRight";
+        public const string TorsoAimLeft = "TorsoAimLeft";
+        public const string TorsoAimCentre = "TorsoAimCentre";
+        public const string TorsoRestRight = "TorsoRestRight";
+        public const string TorsoRestLeft = "TorsoRestLeft";
+        public const string TorsoRestCentre = "TorsoRestCentre";
+        public const string SwingForward = "SwingForward";
+        public const string SwingReverse = "SwingReverse";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.
@@ -192,6 +214,8 @@ public static class GameConstants
         public const string TakeWeapon = nameof(GiantCombat.TakeWeapon);
         public const string WeaponHoldIn = nameof(GiantCombat.BlendWeaponHoldIn);
         public const string WeaponHoldOut = nameof(GiantCombat.BlendWeaponHoldOut);
+        // The swing clips' early end.
+        public const string EndSwing = nameof(GiantSwing.EndSwing);
     }
 
     // The keys every text table holds (the data builder refuses a table that

@@ -315,6 +315,7 @@ const GameTestScene kGameTestScenes[] = {
     {"cropped-texture", &BuildCroppedTexture},
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
+    {"giant-attack", &BuildGiantAttack},
 };
 } // namespace
 
