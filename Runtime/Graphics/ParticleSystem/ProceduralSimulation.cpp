@@ -92,8 +92,12 @@ void ParticleSystem::Uncull()
                      (now - runtime.cullTime);
     // A system that ended while it was culled stays ended: it does not
     // start over because it was seen again.
-    if (Simulate(static_cast<float>(T), true))
-        Play(true);
+    if (!Simulate(static_cast<float>(T), true))
+        return;
+    // The rebuilt system counts its cycles from here, even when the window
+    // itself crossed the end of one.
+    runtime.loopCount = 0;
+    Play(true);
 }
 
 void ParticleSystem::OnBecameInvisible()
