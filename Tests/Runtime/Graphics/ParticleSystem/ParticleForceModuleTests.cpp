@@ -13,6 +13,7 @@
 #include "ParticleTestEnvironment.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleAxisCurves.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleCurveIntegrals.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleForceZone.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -401,6 +402,50 @@ TEST(ParticleAxisCurves, EveryMixOfModesGivesWhatEvaluateGivesPerAxis)
                 ++mixes;
             }
     EXPECT_EQ(mixes, 125);
+}
+
+// The closed forms integrate what Evaluate gives in every mode: a
+// constant and two constants whatever the stored curves hold, fitted and
+// unfitted curves, once and twice (against a fine numeric integral).
+TEST(ParticleCurveIntegrals, EveryModeIntegratesWhatEvaluateGives)
+{
+    MinMaxCurve kinds[5];
+    SetLine(kinds[0], 3.0f, -1.0f);
+    kinds[0].minMaxState = kMinMaxScalar;
+    kinds[0].SetScalar(2.5f);
+    SetTwoConstants(kinds[1], -1.0f, 3.0f);
+    SetLine(kinds[2], 1.0f, -2.0f);
+    SetLine(kinds[3], 1.0f, 4.0f, kMinMaxTwoCurves, -3.0f);
+    const AnimationCurve::KeyframeType four[4] = {Key(0.0f, 0.0f, 1.0f), Key(0.3f, 0.6f, 0.0f), Key(0.6f, -0.6f, 1.0f),
+                                                  Key(1.0f, 1.0f, 1.0f)};
+    kinds[4].maxCurve.AssignKeys(four, four + 4);
+    kinds[4].minMaxState = kMinMaxCurve;
+    kinds[4].SetScalar(2.0f);
+    for (int k = 0; k < 5; ++k)
+    {
+        const MinMaxCurve& curve = kinds[k];
+        const MinMaxCurveIntegral once(curve, MinMaxCurveIntegral::kOnce);
+        const MinMaxCurveIntegral twice(curve, MinMaxCurveIntegral::kTwice);
+        for (float r : {0.0f, 0.3f, 1.0f})
+        {
+            // Midpoint sums of the value and of its running integral.
+            const int n = 20000;
+            double first = 0.0, second = 0.0;
+            for (int i = 0; i < n; ++i)
+            {
+                const double t = (i + 0.5) / n;
+                const double v = curve.Evaluate(float(t), r) / n;
+                second += first / n + v / (2.0 * n);
+                first += v;
+                if (i + 1 == n / 2 || i + 1 == n)
+                {
+                    const float at = float(i + 1) / n;
+                    EXPECT_NEAR(once.Evaluate(at, r), first, 2e-3) << "kind " << k << " r " << r << " t " << at;
+                    EXPECT_NEAR(twice.Evaluate(at, r), second, 2e-3) << "kind " << k << " r " << r << " t " << at;
+                }
+            }
+        }
+    }
 }
 
 // ---- External forces ----------------------------------------------------------------------------------
