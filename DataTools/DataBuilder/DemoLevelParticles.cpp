@@ -11,8 +11,8 @@
 // towards a speed limit by half the excess in every step. "Ring": a slow
 // pink glow leaving the triangles of the built-in sphere, over the floor in
 // front of the camera. "Particles" take the scene's force zones (there are
-// none). "Smoke": a grey column rising behind the row of cubes, by a
-// velocity of 1 upwards over its life and a sideways force that fades; it
+// none). "Smoke": a grey column rising on the camera's right, by a
+// velocity of 1 upwards over its life and a pull down that fades; it
 // is prewarmed, so the first frame shows it already full, and predictable,
 // so it is rebuilt from its settings when it comes back into view.
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
@@ -221,8 +221,8 @@ ParticleSystem* AddDemoSmoke(DemoDataBuild& build, const std::string& fileName, 
     InitialModule& initial = smoke->GetInitialModule();
     initial.startLifetime.SetScalar(3.0f);
     initial.startSpeed.SetScalar(0.3f);
-    initial.startSize.SetScalar(0.9f);
-    initial.startColor.maxColor = ColorRGBA8(70, 72, 88, 220);
+    initial.startSize.SetScalar(0.5f);
+    initial.startColor.maxColor = ColorRGBA8(70, 72, 88, 200);
     initial.gravityModifier = 0.0f;
     EmissionModule& emission = smoke->GetEmissionModule();
     emission.rate.SetScalar(18.0f);
@@ -240,12 +240,12 @@ ParticleSystem* AddDemoSmoke(DemoDataBuild& build, const std::string& fileName, 
     velocity.x.SetScalar(0.0f);
     velocity.y.SetScalar(1.0f);
     velocity.z.SetScalar(0.0f);
-    // A drift to the right that fades over the life.
+    // A pull back down that fades over the life: the column slows as it rises.
     ForceModule& force = smoke->GetForceModule();
     force.enabled = true;
     force.inWorldSpace = true;
-    SetLine(force.x, 0.8f, 0.0f);
-    force.y.SetScalar(0.0f);
+    force.x.SetScalar(0.0f);
+    SetLine(force.y, -0.6f, 0.0f);
     force.z.SetScalar(0.0f);
     SizeModule& size = smoke->GetSizeModule();
     size.enabled = true;
@@ -333,7 +333,7 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
         if (Object* sphere = FindDemoObjectNamed(Mesh::kClassID, "New-Sphere.fbx"))
             shape.mesh = PPtr<Mesh>(sphere->GetInstanceID());
     }
-    if (ParticleSystem* smoke = AddDemoSmoke(build, fileName, "Smoke", Vector3f(4.6f, -0.8f, 9.5f)))
+    if (ParticleSystem* smoke = AddDemoSmoke(build, fileName, "Smoke", Vector3f(1.2f, -1.4f, 5.0f)))
         systems.push_back(smoke);
     for (ParticleSystem* system : systems)
     {
