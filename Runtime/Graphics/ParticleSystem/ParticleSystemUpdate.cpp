@@ -389,7 +389,8 @@ void ParticleSystem::RunStepLoop(float s, bool procedural, int maxSteps)
     }
     if (runtime.accumulatedTime < s)
         return;
-    int remaining = static_cast<int>(runtime.accumulatedTime / s) - 1;
+    // Fixed steps of a long simulation can be more than an int holds.
+    int remaining = static_cast<int>(std::min(runtime.accumulatedTime / s, 1e9f)) - 1;
     uint64_t work = 0;
     for (int step = 0; runtime.accumulatedTime >= s; ++step)
     {

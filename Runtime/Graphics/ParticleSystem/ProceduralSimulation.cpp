@@ -23,6 +23,9 @@
 
 namespace
 {
+// The longest fast-forward window, in seconds.
+const float kLongestWindow = 1e9f;
+
 bool HasClosedForm(const MinMaxCurve& curve) { return curve.CanUseGeneralPolynomial(); }
 
 float LongestStartLifetime(const InitialModule& initial)
@@ -88,8 +91,10 @@ void ParticleSystem::Uncull()
         return;
     const TimeManager* time = GetTimeManagerPtr();
     const double now = time != nullptr ? time->GetCurTime() : runtime.cullTime;
-    const double T = double(runtime.loopCount) * double(m_MainSettings->lengthInSec) + double(runtime.time) +
-                     (now - runtime.cullTime);
+    // No whole cycle (an endless one times none would not be a number).
+    const double cycles =
+        runtime.loopCount > 0 ? double(runtime.loopCount) * double(m_MainSettings->lengthInSec) : 0.0;
+    const double T = cycles + double(runtime.time) + (now - runtime.cullTime);
     // A system that ended while it was culled stays ended: it does not
     // start over because it was seen again.
     if (!Simulate(static_cast<float>(T), true))
@@ -119,6 +124,8 @@ bool ParticleSystem::Simulate(float t, bool restart)
 {
     SyncJobs();
     ParticleSystemRuntime& runtime = *m_Runtime;
+    // A time that is no number is none; an endless one the longest there is.
+    t = t >= 0.0f ? std::min(t, std::numeric_limits<float>::max()) : 0.0f;
     if (!restart)
     {
         runtime.playing = true;
@@ -204,7 +211,10 @@ float ParticleSystem::StartFastForwardWindow(float T)
     const float W0 = LongestStartLifetime(m_InitialModule);
     if (!settings.looping && W0 + L < T)
         return -1.0f;
-    const float W = m_SubModule->enabled ? std::max(W0, GetLongestLifetimeChain()) : W0;
+    float W = m_SubModule->enabled ? std::max(W0, GetLongestLifetimeChain()) : W0;
+    // A lifetime curve beyond any time still gives a window of numbers;
+    // the steps are bounded long before its end.
+    W = W >= 0.0f ? std::min(W, kLongestWindow) : 0.0f;
     const float F = GetFixedStepTime();
     // Without a usable step the simulation below does nothing either.
     const float m = F >= 0.00001f ? std::fmod(T, F) : 0.0f;
@@ -217,7 +227,10 @@ float ParticleSystem::StartFastForwardWindow(float T)
     }
     // Into the cycle by whole cycles at once: adding L until s passes 0
     // would never end once s is too large for L to change it.
+    // An endless cycle has no earlier cycle to start in.
     double wrapped = s;
+    if (!std::isfinite(L))
+        wrapped = std::max(wrapped, 0.0);
     if (wrapped < 0.0)
         wrapped += double(L) * std::ceil(-wrapped / double(L));
     if (wrapped < 0.0)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,31 @@ const HostileCase kHostileCases[] = {
          s.GetRotationModule().value.scalar = std::numeric_limits<float>::infinity();
          s.GetSizeModule().value.minMaxState = kMinMaxScalar;
          s.GetRotationModule().value.minMaxState = kMinMaxScalar;
+     }},
+    {"forces minMaxState 7",
+     [](ParticleSystem& s) {
+         for (ParticleSystemModule* module : std::initializer_list<ParticleSystemModule*>{
+                  &s.GetVelocityModule(), &s.GetForceModule(), &s.GetExternalForcesModule(), &s.GetClampVelocityModule()})
+             module->enabled = true;
+         s.GetVelocityModule().y.minMaxState = 7;
+         s.GetForceModule().x.minMaxState = 7;
+         s.GetClampVelocityModule().magnitude.minMaxState = 7;
+     }},
+    {"forces NaN, dampen NaN",
+     [](ParticleSystem& s) {
+         s.GetVelocityModule().enabled = s.GetForceModule().enabled = s.GetClampVelocityModule().enabled = true;
+         s.GetVelocityModule().x.scalar = std::numeric_limits<float>::quiet_NaN();
+         s.GetForceModule().y.scalar = std::numeric_limits<float>::infinity();
+         s.GetForceModule().randomizePerFrame = true;
+         s.GetClampVelocityModule().dampen = std::numeric_limits<float>::quiet_NaN();
+         s.GetClampVelocityModule().separateAxis = true;
+         s.GetClampVelocityModule().inWorldSpace = true;
+     }},
+    {"prewarm, lifetime 1e8",
+     [](ParticleSystem& s) {
+         s.GetMainSettings().prewarm = true;
+         s.GetInitialModule().startLifetime.SetScalar(1e8f);
+         s.GetVelocityModule().enabled = true;
      }},
     {"shape radius inf, angle NaN",
      [](ParticleSystem& s) {
