@@ -19,34 +19,16 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
-#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
 const int kRoutines = 10000;
-double gClock = 0.0;
-double Clock()
-{
-    return gClock;
-}
-
-template <class T>
-T& ManagerInSlot(int slot, int classID)
-{
-    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return *manager;
-}
-
 MonoManager& Runtime()
 {
     static MonoManager* manager = [] {
         // The runner is added by class at run time, through its script asset.
         MonoManager* mono = &GameBenchmarkRuntime({true, {"CoroutineRunner", "CoroutineBenchmarkHost"}});
-        InstallFunctionClock(&Clock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        StartGameBenchmarkFrames();
         return mono;
     }();
     return *manager;
@@ -56,8 +38,7 @@ MonoBehaviour* MakeHost()
 {
     Runtime();
     MonoBehaviour* behaviour = MakeGameBenchmarkHost("CoroutineBenchmarkHost");
-    GetDelayedCallManager().Update(kRunStartupFrame);
-    GetBehaviourManager().Update();
+    RunGameBenchmarkStartup();
     return behaviour;
 }
 
@@ -71,12 +52,6 @@ bool Call(MonoBehaviour& host, MonoMethod* method)
     return thrown == nullptr;
 }
 
-void Frame()
-{
-    gClock += 0.02;
-    GetTimeManager().Update();
-    GetDelayedCallManager().Update(kRunDynamicFrameRate);
-}
 
 void BM_CoroutineRunnerRunAgainstStartCoroutine(benchmark::State& state)
 {
@@ -89,17 +64,17 @@ void BM_CoroutineRunnerRunAgainstStartCoroutine(benchmark::State& state)
         state.SkipWithError("the game's image or the benchmark's host did not load");
         return;
     }
-    Frame();
-    Frame();
+    RunGameBenchmarkFrame();
+    RunGameBenchmarkFrame();
     benchmark_support::CompareWithReference(
         state,
         [&] {
             Call(*host, throughRunner);
-            Frame();
+            RunGameBenchmarkFrame();
         },
         [&] {
             Call(*host, onSelf);
-            Frame();
+            RunGameBenchmarkFrame();
         },
         kRoutines, 9);
 }

@@ -5,10 +5,16 @@
 #include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Tests/TestSupport/FunctionClock.h"
 
 MonoManager& GameBenchmarkRuntime(const GameBenchmarkRuntimeOptions& options)
 {
@@ -61,4 +67,92 @@ MonoBehaviour* MakeGameBenchmarkHost(const char* className)
     gameObject->AddComponentInternal(behaviour);
     gameObject->Activate();
     return behaviour;
+}
+
+// ---- Behaviours on a clock of the benchmark's own ------------------------------------------------
+namespace
+{
+double gBenchmarkClock = 0.0;
+double BenchmarkClock()
+{
+    return gBenchmarkClock;
+}
+
+template <class T>
+T& ManagerInSlot(int slot, int classID)
+{
+    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
+    manager->Reset();
+    SetManagerPtrInContext(slot, manager);
+    return *manager;
+}
+} // namespace
+
+void StartGameBenchmarkFrames()
+{
+    static const bool started = [] {
+        InstallFunctionClock(&BenchmarkClock);
+        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
+        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        return true;
+    }();
+    (void)started;
+}
+
+void AdvanceGameBenchmarkClock(double seconds)
+{
+    gBenchmarkClock += seconds;
+    GetTimeManager().Update();
+}
+
+void RunGameBenchmarkFrame()
+{
+    AdvanceGameBenchmarkClock(0.02);
+    GetDelayedCallManager().Update(kRunDynamicFrameRate);
+}
+
+void RunGameBenchmarkStartup()
+{
+    GetDelayedCallManager().Update(kRunStartupFrame);
+    GetBehaviourManager().Update();
+}
+
+MonoObject* CallGameBenchmarkHost(MonoBehaviour& host, const char* className, const char* name, int count, bool* ran)
+{
+    MonoMethod* method = GameBenchmarkMethod("", className, name, count >= 0 ? 1 : 0);
+    if (ran != nullptr)
+        *ran = false;
+    if (method == nullptr)
+        return nullptr;
+    void* arguments[1] = {&count};
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, host.GetInstance(), count >= 0 ? arguments : nullptr, &thrown);
+    if (thrown != nullptr)
+        LogScriptingException(thrown, 0, "");
+    if (ran != nullptr)
+        *ran = thrown == nullptr;
+    return thrown == nullptr ? result : nullptr;
+}
+
+bool CallGameBenchmarkMethod(MonoBehaviour& host, const char* name, int* argument, MonoObject** result)
+{
+    MonoMethod* method = mono_class_get_method_from_name(mono_object_get_class(host.GetInstance()), name,
+                                                         argument != nullptr ? 1 : 0);
+    if (method == nullptr)
+        return false;
+    void* arguments[1] = {argument};
+    MonoObject* thrown = nullptr;
+    MonoObject* value =
+        mono_runtime_invoke(method, host.GetInstance(), argument != nullptr ? arguments : nullptr, &thrown);
+    if (result != nullptr)
+        *result = value;
+    return thrown == nullptr;
+}
+
+int64_t GameBenchmarkLastAllocated(MonoBehaviour& host)
+{
+    MonoObject* bytes = nullptr;
+    return CallGameBenchmarkMethod(host, "LastAllocated", nullptr, &bytes) && bytes != nullptr
+               ? *static_cast<int64_t*>(mono_object_unbox(bytes))
+               : -1;
 }

@@ -3,6 +3,7 @@
 // the player's classes, the script library, the game's image and the
 // benchmarks' own host image, with the calls they all make into it.
 
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Mono/MonoIncludes.h"
@@ -32,3 +33,33 @@ MonoObject* CallGameBenchmarkStatic(MonoMethod* method, void** arguments);
 // its own; null when the class has no asset. Its start-up messages wait for
 // the caller's next delayed-call and behaviour passes.
 MonoBehaviour* MakeGameBenchmarkHost(const char* className);
+
+// ---- Behaviours on a clock of the benchmark's own ------------------------------------------------
+// A time manager and a delayed-call manager in their slots, on a clock that
+// moves only by AdvanceGameBenchmarkClock (the first call installs them;
+// later calls do nothing).
+void StartGameBenchmarkFrames();
+
+// The clock on by that many seconds and the time manager updated.
+void AdvanceGameBenchmarkClock(double seconds);
+
+// A frame of 0.02 s: the clock, then the delayed calls of a running frame.
+void RunGameBenchmarkFrame();
+
+// The start-up of behaviours made since the last pass: the delayed calls of
+// the start-up frame, then the behaviours' update pass.
+void RunGameBenchmarkStartup();
+
+// The host's method of that class and name, given the count (no argument for
+// a count below 0); null when it is missing or throws (the exception
+// logged), and for a method that returns nothing. ran tells which.
+MonoObject* CallGameBenchmarkHost(MonoBehaviour& host, const char* className, const char* name, int count,
+                                  bool* ran = nullptr);
+
+// The method of that name on the host's own class, given the argument (none
+// when null); false when it is missing or throws. Its boxed result, when asked.
+bool CallGameBenchmarkMethod(MonoBehaviour& host, const char* name, int* argument, MonoObject** result = nullptr);
+
+// What the host's "LastAllocated" answers (managed bytes of its last timed
+// loop); -1 when it is missing or throws.
+int64_t GameBenchmarkLastAllocated(MonoBehaviour& host);

@@ -15,61 +15,27 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
-#include "Tests/TestSupport/FunctionClock.h"
 
 namespace
 {
 const int kFrames = 1000;
-double gClock = 0.0;
-double Clock()
-{
-    return gClock;
-}
-
-template <class T>
-T& ManagerInSlot(int slot, int classID)
-{
-    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return *manager;
-}
-
 MonoBehaviour* MakeHost()
 {
     static MonoBehaviour* host = [] {
         GameBenchmarkRuntime({true, {"MoverBenchmarkHost", "GiantMover", "LevelSegment", "WaypointPath",
-                                     "SpeedBlender", "SpawnPointGrid"}});
-        InstallFunctionClock(&Clock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+                              "SpeedBlender", "SpawnPointGrid"}});
+        StartGameBenchmarkFrames();
         MonoBehaviour* made = MakeGameBenchmarkHost("MoverBenchmarkHost");
-        GetDelayedCallManager().Update(kRunStartupFrame);
-        GetBehaviourManager().Update();
-        gClock += 0.02;
-        GetTimeManager().Update();
+        RunGameBenchmarkStartup();
+        AdvanceGameBenchmarkClock(0.02);
         return made;
     }();
     return host;
 }
 
-// The host's method with the count (none for -1); null when it is missing
-// or throws, and for a method that returns nothing.
 MonoObject* Call(MonoBehaviour& host, const char* name, int count, bool* ran = nullptr)
 {
-    MonoMethod* method = GameBenchmarkMethod("", "MoverBenchmarkHost", name, count >= 0 ? 1 : 0);
-    if (ran != nullptr)
-        *ran = false;
-    if (method == nullptr)
-        return nullptr;
-    void* arguments[1] = {&count};
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, host.GetInstance(), count >= 0 ? arguments : nullptr, &thrown);
-    if (thrown != nullptr)
-        LogScriptingException(thrown, 0, "");
-    if (ran != nullptr)
-        *ran = thrown == nullptr;
-    return thrown == nullptr ? result : nullptr;
+    return CallGameBenchmarkHost(host, "MoverBenchmarkHost", name, count, ran);
 }
 
 void BM_MoverFrameOnThirtySegmentsAgainstItsCurveCalls(benchmark::State& state)

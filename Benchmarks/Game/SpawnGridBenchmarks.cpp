@@ -33,29 +33,14 @@ MonoBehaviour* MakeHost()
     return MakeGameBenchmarkHost("GridBenchmarkHost");
 }
 
-// Calls the host's method of that name with the argument (or none); false
-// when it is missing or throws. The result, boxed, when it returns one.
 bool Call(MonoBehaviour& host, const char* name, int* argument, MonoObject** result = nullptr)
 {
-    MonoMethod* method = mono_class_get_method_from_name(mono_object_get_class(host.GetInstance()), name,
-                                                         argument != nullptr ? 1 : 0);
-    if (method == nullptr)
-        return false;
-    void* arguments[1] = {argument};
-    MonoObject* thrown = nullptr;
-    MonoObject* value = mono_runtime_invoke(method, host.GetInstance(), argument != nullptr ? arguments : nullptr,
-                                            &thrown);
-    if (result != nullptr)
-        *result = value;
-    return thrown == nullptr;
+    return CallGameBenchmarkMethod(host, name, argument, result);
 }
 
 int64_t LastAllocated(MonoBehaviour& host)
 {
-    MonoObject* bytes = nullptr;
-    return Call(host, "LastAllocated", nullptr, &bytes) && bytes != nullptr
-               ? *static_cast<int64_t*>(mono_object_unbox(bytes))
-               : -1;
+    return GameBenchmarkLastAllocated(host);
 }
 
 void BM_GetCellAgainstListIndex(benchmark::State& state)

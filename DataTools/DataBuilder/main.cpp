@@ -15,10 +15,13 @@
 #include "DataTools/DataBuilder/Game/GameDataFolder.h"
 
 // The managed runtime the builder starts keeps its own allocations until the
-// process ends; a leak-checking build must not count them.
+// process ends; a leak-checking build must not count them. Among them are
+// the native records of script GUIStyles, freed by finalizers the runtime
+// does not run for objects alive at its shutdown: a style that script code
+// made (a layout grid's cell styles) has no runtime frame on its short stack.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libmonosgen-2.0\nleak:mono_\nleak:__vasprintf_internal\n";
+    return "leak:libmonosgen-2.0\nleak:mono_\nleak:__vasprintf_internal\nleak:GUIStyle_Init\n";
 }
 
 namespace

@@ -19,6 +19,17 @@ public static class GameConstants
         public const string Scoring = "Scoring";
         // The giant's object: its mover, speed blender and aiming (a built-in tag).
         public const string Player = "Player";
+        // The interface: the manager's object (the scene's "Interface" root) and every element's.
+        public const string InterfaceManager = "InterfaceManager";
+        public const string InterfaceElement = "InterfaceElement";
+
+        // The giant's spawner: the triggers and the defenders find the giant through it.
+        public const string Spawner = "Spawner";
+        // The giant's strikes and weapon.
+        // A weapon lying in the level; also the text of the giant's pick-up clip.
+        public const string PickUp = "PickUp";
+        // What a hit from this object's collider counts for the player: the giant's hit box.
+        public const string FirstHitter = "FirstHitter";
     }
 
     public static class Layers
@@ -26,13 +37,15 @@ public static class GameConstants
         public const string Ground = "Ground";
         // What the giant can strike, grab or pick up.
         public const string Units = "Units";
+        // The giant's own colliders: its hit box.
+        public const string Giant = "Giant";
     }
 
     public static class Objects
     {
         // The persistent object that runs coroutines for code that is no behaviour.
         public const string CoroutineRunner = "Coroutine Runner";
-        // The root of a scene's interface: the text tables' loader.
+        // The root of a scene's interface: the text tables' loader and the interface manager.
         public const string Interface = "Interface";
         // The scene object of the time-scale requests' arbiter.
         public const string TimeScaleManager = "Time Scale Manager";
@@ -47,6 +60,16 @@ public static class GameConstants
         public const string MusicPlayerFormat = "Music: {0}";
         // Appended to a player's name when its fade-out starts.
         public const string MusicFadingSuffix = " (fading out)";
+        // An interface element's object: this name while its id is the default
+        // one, else the prefix, the id and the suffix.
+        public const string DefaultElement = "Interface Element";
+        public const string ElementPrefix = "Element (";
+        public const string ElementSuffix = ")";
+        // The level's giant spawner, which carries Tags.Spawner.
+        public const string GiantSpawner = "Giant Spawner";
+
+        // The giant's weapon sounds, which its combat finds when it starts.
+        public const string WeaponSounds = "Weapon Sounds";
     }
 
     // Names of messages sent by name.
@@ -54,6 +77,10 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+        // What a timed camera shot tells its object and its parents, with
+        // the shot as the value, when it is activated and deactivated.
+        public const string ShotActivated = "OnCameraShotActivated";
+        public const string ShotDeactivated = "OnCameraShotDeactivated";
 
         // The sound triggers and relays that content fires by name.
         public const string PeriodicSound = nameof(PeriodicSoundRelay.PlayPeriodicSound);
@@ -65,6 +92,26 @@ public static class GameConstants
         public const string FirstSound = nameof(DualSoundTrigger.PlayFirstSound);
         public const string SecondSound = nameof(DualSoundTrigger.PlaySecondSound);
         public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
+        // What the interface manager sends each of its listeners after a relayout.
+        public const string LayoutChanged = "OnLayoutChanged";
+
+        // The spawners, triggers and small scene behaviours that content reaches by name.
+        public const string Spawn = nameof(PrefabSpawner.Spawn);
+        public const string Apply = nameof(SpeedModeTrigger.Apply);
+        public const string Run = nameof(RepeatSpawner.Run);
+        public const string Strike = nameof(TagFollower.Strike);
+        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
+        public const string Rise = nameof(Riser.Rise);
+        public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
+        public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
+        public const string Sink = nameof(Sinker.Sink);
+        public const string StrongShake = nameof(ShakingActor.StrongShake);
+        public const string LightShake = nameof(ShakingActor.LightShake);
+        public const string ExtraMove = nameof(ShakingActor.ExtraMove);
+        public const string Act = nameof(ShakingActor.Act);
+        public const string React = nameof(ShakingActor.React);
+        public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
+        public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
     }
 
     // Names of coroutines started and stopped by name.
@@ -72,16 +119,65 @@ public static class GameConstants
     {
         // An attack target's collider back on after its cooldown.
         public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
+        // The camera shots' own: a timed shot's end, a dolly's move and the
+        // path-follow shot's settings blend.
+        public const string TimedShotEnd = nameof(TimedShot.EndAfterDuration);
+        public const string DollyMove = nameof(DollyShot.MoveRoutine);
+        public const string BlendSettings = nameof(PathFollowShot.BlendSettingsRoutine);
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+
+        // The spawners, triggers and small scene behaviours'.
+        public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
+        public const string SteeringBlend = nameof(SteeringLimitBlender.BlendRoutine);
+        public const string AttackFadeOut = nameof(TagFollower.FadeOutAttackRoutine);
+        public const string Rising = nameof(Riser.RiseRoutine);
+        public const string Sinking = nameof(Sinker.SinkRoutine);
+        public const string Action = nameof(ShakingActor.ActionRoutine);
+        public const string Reaction = nameof(ShakingActor.ReactionRoutine);
+        // The giant's actions, the carry of a grabbed target, taking a weapon in
+        // hand, and a sweep of its hit box.
+        public const string Attack = nameof(GiantCombat.AttackRoutine);
+        public const string Grab = nameof(GiantCombat.GrabRoutine);
+        public const string PickUp = nameof(GiantCombat.PickUpRoutine);
+        public const string Carry = nameof(GiantCombat.CarryRoutine);
+        public const string TakeWeapon = nameof(GiantCombat.TakeWeaponRoutine);
+        public const string Sweep = nameof(GiantSweeper.SweepRoutine);
     }
 
-    // The layout keys of the mute button's rectangles in the interface layout.
-    public static class MuteButtonLayout
+    // The giant's animation clips, on the Animation of its root. The named
+    // points of the front swings, the front grab and the pick-up call its
+    // combat's clip-event operations.
+    public static class Clips
     {
-        public const string HitArea = "mute.hitArea";
-        public const string Drawing = "mute.button";
+        public const string UnarmedRightSide = "StrikeRightSide";
+        public const string UnarmedRightFront = "StrikeRightFront";
+        public const string UnarmedLeftSide = "StrikeLeftSide";
+        public const string UnarmedLeftFront = "StrikeLeftFront";
+        public const string ArmedRightSide = "WeaponStrikeRightSide";
+        public const string ArmedRightFront = "WeaponStrikeRightFront";
+        public const string ArmedLeftSide = "WeaponStrikeLeftSide";
+        public const string ArmedLeftFront = "WeaponStrikeLeftFront";
+        public const string GrabRight = "GrabRight";
+        public const string GrabLeft = "GrabLeft";
+        public const string GrabFront = "GrabFront";
+        public const string PickUp = Tags.PickUp;
+        public const string WeaponHold = "WeaponHold";
+    }
+
+    // The names at which the giant's clips call its combat's clip-event operations.
+    public static class ClipEvents
+    {
+        public const string StrikeCentre = nameof(GiantCombat.StrikeCentre);
+        // The same strike under its second name, on the armed swings.
+        public const string StrikeMiddle = nameof(GiantCombat.StrikeMiddle);
+        public const string EndAction = nameof(GiantCombat.EndAction);
+        public const string BeginCarry = nameof(GiantCombat.BeginCarry);
+        public const string FinishCarry = nameof(GiantCombat.FinishCarry);
+        public const string TakeWeapon = nameof(GiantCombat.TakeWeapon);
+        public const string WeaponHoldIn = nameof(GiantCombat.BlendWeaponHoldIn);
+        public const string WeaponHoldOut = nameof(GiantCombat.BlendWeaponHoldOut);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -131,6 +227,32 @@ public static class GameConstants
     {
     }
 
+    // The ids of the interface elements the scenes hold, by which screens and
+    // the HUD ask the interface manager for rectangles, cells and styles.
+    public static class Elements
+    {
+        // A new element's id, until the scene names it.
+        public const string Default = "unnamed";
+        // The title screen's caption, drawn in the skin's style of this name.
+        public const string Title = "title";
+        // The mute button: the rectangle it is drawn in and the one a press hits.
+        public const string MuteButton = "mute.button";
+        public const string MuteButtonHitArea = "mute.hitArea";
+    }
+
+    // The frame-rate counter's texts: the run-number prefix, the report's
+    // captions and the three one-character texts of its fixed-point numbers.
+    public static class FpsTexts
+    {
+        public const string RunPrefix = "Run ";
+        public const string Average = "Average";
+        public const string Minimum = "Minimum";
+        public const string Maximum = "Maximum";
+        public const string Separator = ".";
+        public const string LeadingZero = "0";
+        public const string Minus = "-";
+    }
+
     // The properties a scrolling material carries, as the game's scrolling shader names them.
     public static class Properties
     {
@@ -146,6 +268,9 @@ public static class GameConstants
     {
         public const string TakeFromNullList = "TakeRandom: the list is null";
         public const string TakeFromEmptyList = "TakeRandom: the list is empty";
+        // The camera shots. Followed by the shot's object name.
+        public const string ShotWithoutSpawner = "PathFollowShot: no giant spawner is set, so the shot stays " +
+                                                 "where it is; on ";
 
         // The text tables. The loading line names the language after it; the
         // missing-language line is composite ({0} the stored language, {1}
@@ -185,5 +310,27 @@ public static class GameConstants
         public const string MissingEntry = "AnimationLibrary: no entry for clip '";
         public const string MissingEntryObject = "' in the library of '";
         public const string MissingEntryReason = "': ";
+        // The interface manager. A tagged object without an element: its name,
+        // then this. An id that is not registered, and an id taken twice at
+        // wake-up: the first text, the id, the second.
+        public const string NotAnElement = " is tagged as an interface element but has no InterfaceElement; skipped";
+        public const string UnknownElement = "InterfaceManager: no element has the id '";
+        public const string UnknownElementEnd = "'";
+        public const string DuplicateElement = "InterfaceManager: the id '";
+        public const string DuplicateElementEnd = "' is taken by two elements; the first keeps it";
+        public const string EditorInstanceWhilePlaying =
+            "InterfaceManager: the editor instance is for edit mode only, not while the game plays";
+        public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
+                                               "' carries an InterfaceManager";
+
+        // The spawners and the small scene behaviours. Composite: {0} the
+        // spawner's object, {1} the prefab (its type and name, or null).
+        public const string PrefabNotGameObject = "PrefabSpawner '{0}': the prefab {1} is not a game object; nothing is spawned";
+        // Composite: {0} the holder's object, {1} the name two authored entries share.
+        public const string DuplicateGroup = "MessageGroups '{0}': two authored groups are named '{1}'; the first is kept";
+        public const string DuplicateAnchor = "AnchorRegistry '{0}': two anchors are named '{1}' (case aside); the first is kept";
+        // The giant's combat.
+        public const string MissingCarryTarget = "GiantCombat: the grabbed target's object is missing; there is nothing to carry";
+        public const string MissingTargetObject = "GiantCombat: the target has no object";
     }
 }

@@ -117,13 +117,16 @@ public class GiantMover : MonoBehaviour
         return true;
     }
 
-    // A benchmark run leaves the state as it is and walks the last path
-    // again (the frame-rate counter's end of the run belongs here once the
-    // diagnostics overlay exists).
+    // A benchmark run hands over to the running frame-rate counter, which
+    // ends the run (and reloads the level), and leaves the state as it is:
+    // until the reload the last path is walked again.
     void EndChain()
     {
         if (DebugTimeKeys.benchmarkMode)
+        {
+            FpsCounter.instance.EndRun();
             return;
+        }
         AimController.controlEnabled = false;
         GameEvents.RaisePathCompleted();
         currentSegment = null;

@@ -17,7 +17,7 @@ public class MuteButton : MonoBehaviour
 
     void Update()
     {
-        Rect hitArea = LayoutRect(GameConstants.MuteButtonLayout.HitArea);
+        Rect hitArea = InterfaceManager.get_LayoutRect(GameConstants.Elements.MuteButtonHitArea);
         Vector3 mouse = Input.mousePosition;
         Vector2 pointer = new Vector2(mouse.x, Screen.height - mouse.y);
         if (hitArea.Contains(pointer) && Input.GetMouseButtonDown(0))
@@ -35,17 +35,8 @@ public class MuteButton : MonoBehaviour
     void OnGUI()
     {
         GUI.depth = -2;
-        Rect drawn = LayoutRect(GameConstants.MuteButtonLayout.Drawing);
+        Rect drawn = InterfaceManager.get_LayoutRect(GameConstants.Elements.MuteButton);
         GUIUtility.ScaleAroundPivot(new Vector2(scale, scale), drawn.center);
         GUI.DrawTexture(drawn, soundOn ? soundOnTexture : soundOffTexture);
-    }
-
-    // The interface layout's rectangle under the key (GUI coordinates). The
-    // interface manager that holds the layout is not in the game yet: until
-    // it is, the button has an empty rectangle, which no pointer hits and
-    // which draws nothing.
-    static Rect LayoutRect(string key)
-    {
-        return new Rect(0f, 0f, 0f, 0f);
     }
 }

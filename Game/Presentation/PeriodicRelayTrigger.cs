@@ -12,7 +12,16 @@ public class PeriodicRelayTrigger : MonoBehaviour
 
     // The spawner's object carries the spawner tag; its spawned object
     // reaches TakeSpawned through the spawner's event, or at once when it
-    // has spawned already. That look-up joins when the spawner does.
+    // has spawned already. Without a spawner the look-up fails with the
+    // null reference.
+    void Awake()
+    {
+        PrefabSpawner spawner = GameObject.FindWithTag(GameConstants.Tags.Spawner).GetComponent<PrefabSpawner>();
+        if (spawner.Instance == null)
+            spawner.Spawned += TakeSpawned;
+        else
+            TakeSpawned(spawner.Instance);
+    }
 
     // The relay of a spawned object.
     public void TakeSpawned(GameObject spawned)

@@ -1,18 +1,25 @@
+using OvanaEngine;
+
 // A random sound player that plays only while the giant is armed (weapon mode 1).
 public class TargetedSoundPlayer : RandomSoundPlayer
 {
+    GiantCombat target;
+
     public override void Play()
     {
-        if (TargetWeaponMode() == GiantCombat.WeaponMode.Armed)
+        if (Target.weaponMode == GiantCombat.WeaponMode.Armed)
             base.Play();
     }
 
-    // The weapon mode of the giant's combat component, found by the giant's
-    // tag on first use and cached. The giant's combat is not yet a component
-    // that scenes carry, so there is no target to find, and no target is
-    // armed: the gate stays shut until the giant's combat reads it here.
-    GiantCombat.WeaponMode TargetWeaponMode()
+    // The combat of the object carrying the giant's tag, found on first use
+    // and kept; without a giant the play fails with the null-reference error.
+    GiantCombat Target
     {
-        return GiantCombat.WeaponMode.Unarmed;
+        get
+        {
+            if (target == null)
+                target = GameObject.FindWithTag(GameConstants.Tags.Player).GetComponent<GiantCombat>();
+            return target;
+        }
     }
 }

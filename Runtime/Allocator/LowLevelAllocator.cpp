@@ -6,6 +6,8 @@
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace
@@ -20,6 +22,36 @@ void* Publish(void* block, size_t size)
     memcpy(block, &size, sizeof(size));
     return static_cast<char*>(block) + LowLevelAllocator::kHeaderSize;
 }
+
+// The heap backs the arrays a frame walks from end to end (a large scene's
+// culling records, its visible nodes) and the objects it visits one by one.
+// With small pages every few kilobytes of them cost a miss in the address
+// translation as well; so the heap asks for large pages, as far as the
+// system gives them on request. The one heap (see the settings below) grows
+// at its break: each time the break has moved up, the new part is advised
+// while most of it is still untouched.
+#if defined(__GLIBC__)
+// The break when the heap was last looked at; 0 until the heap settings are
+// made.
+std::atomic<uintptr_t> g_AdvisedHeapEnd{0};
+
+void AdviseGrownHeap()
+{
+    uintptr_t advised = g_AdvisedHeapEnd.load(std::memory_order_relaxed);
+    if (advised == 0)
+        return;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    // A heap given back in part grows again from its new end, unadvised.
+    if (end == advised || !g_AdvisedHeapEnd.compare_exchange_strong(advised, end, std::memory_order_relaxed))
+        return;
+    if (end < advised)
+        return;
+    const uintptr_t start = advised & ~uintptr_t(4095);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+#else
+void AdviseGrownHeap() {}
+#endif
 
 // How the platform heap treats what the engine gives back. A level load
 // makes its objects on the loading thread and the main thread frees them:
@@ -36,6 +68,7 @@ struct PlatformHeapSettings
         mallopt(M_TOP_PAD, 16 << 20);
         mallopt(M_TRIM_THRESHOLD, 64 << 20);
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        g_AdvisedHeapEnd.store(reinterpret_cast<uintptr_t>(sbrk(0)), std::memory_order_relaxed);
 #endif
     }
 };
@@ -61,7 +94,9 @@ void* LowLevelAllocator::Malloc(size_t size)
 {
     if (Overflows(size))
         return nullptr;
-    return Publish(malloc(size + kHeaderSize), size);
+    void* block = malloc(size + kHeaderSize);
+    AdviseGrownHeap();
+    return Publish(block, size);
 }
 
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
@@ -74,6 +109,7 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
     // Zeroing from past the size word (which Publish writes) also keeps the
     // compiler from folding the pair back into calloc.
     char* block = static_cast<char*>(malloc(total + kHeaderSize));
+    AdviseGrownHeap();
     if (block != nullptr)
         memset(block + sizeof(size_t), 0, total + kHeaderSize - sizeof(size_t));
     return Publish(block, total);
@@ -95,7 +131,9 @@ void* LowLevelAllocator::Realloc(void* p, size_t size)
         return Malloc(size);
     if (Overflows(size))
         return nullptr;
-    return Publish(realloc(Header(p), size + kHeaderSize), size);
+    void* block = realloc(Header(p), size + kHeaderSize);
+    AdviseGrownHeap();
+    return Publish(block, size);
 }
 
 void LowLevelAllocator::Free(void* p)

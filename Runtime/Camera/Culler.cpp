@@ -41,6 +41,9 @@ void CopyFromRenderer(VisibleNode& node)
     node.transformType = renderer.GetTransformType();
 }
 
+// How many visible nodes ahead a cull asks for their transform records.
+const int kRecordPrefetchAhead = 24;
+
 const char kFlushWhileRendering[] =
     "Flushing Culler but we havent completed rendering. Are you setting material.shader inside of a Render call?";
 }
@@ -69,8 +72,11 @@ Culler::~Culler()
     GetCullers().erase(this);
 }
 
-bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB& bounds, SceneHandle handle)
+bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB&, SceneHandle handle)
 {
+    // Scene nodes come in bulk (AddVisibleSceneNodes): only intermediate
+    // renderers come one by one. Their information is copied once the
+    // callbacks are done, as is that of a renderer the callbacks change.
     Culler& culler = *static_cast<Culler*>(context);
     if (node.needsWillRenderCallback)
         culler.m_WillRenderList.push_back(WillRenderEntry{node.renderer, handle});
@@ -78,21 +84,51 @@ bool Culler::AddVisibleNode(void* context, const SceneNode& node, const AABB& bo
     output.resize_uninitialized(output.size() + 1);
     VisibleNode& visible = output.back();
     visible.renderer = node.renderer;
-    // A scene node's record is fresh (the cull stored the dirty ones first);
-    // an intermediate renderer's information is copied once the callbacks
-    // are done, as is that of a renderer they change.
-    if (handle >= 0)
-    {
-        // Scene nodes are output before any callback of the cull runs.
-        culler.m_RecordStoresAtCopy = culler.m_Scene->GetRecordStoreCount();
-        CopyRecord(visible, bounds, culler.m_Scene->GetRendererTransform(handle));
-    }
-    else
-        ++culler.m_IntermediateCount;
+    ++culler.m_IntermediateCount;
     const LODManager* lods = node.lodMask != 0 ? GetLODManagerPtr() : nullptr;
     visible.lodFade = lods != nullptr ? lods->GetLODFade(node.lodGroupIndex, node.lodMask) : kLODFadeOpaque;
     culler.m_OutputHandles.push_back(handle);
     return true;
+}
+
+void Culler::AddVisibleSceneNodes(void* context, const SceneHandle* handles, int count)
+{
+    Culler& culler = *static_cast<Culler*>(context);
+    const OvanaScene& scene = *culler.m_Scene;
+    const SceneNode* nodes = scene.GetNodes();
+    const AABB* bounds = scene.GetBounds();
+    const SceneTransformRecord* records = scene.GetTransforms();
+    VisibleNodes& output = *culler.m_Output;
+    const size_t first = output.size();
+    output.resize_uninitialized(first + size_t(count));
+    culler.m_OutputHandles.resize_uninitialized(first + size_t(count));
+    // The records are fresh: the cull stored the dirty ones before it
+    // tested any node, and no callback of it has run yet.
+    culler.m_RecordStoresAtCopy = scene.GetRecordStoreCount();
+    const LODManager* lods = nullptr;
+    for (int k = 0; k < count; ++k)
+    {
+        // Each node's record is copied whole: ask for those a few nodes
+        // ahead so that copying does not wait for them.
+        if (k + kRecordPrefetchAhead < count)
+        {
+            const char* ahead = reinterpret_cast<const char*>(&records[handles[k + kRecordPrefetchAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(SceneTransformRecord) - 1);
+        }
+        const SceneHandle handle = handles[k];
+        const SceneNode& node = nodes[handle];
+        if (node.needsWillRenderCallback)
+            culler.m_WillRenderList.push_back(WillRenderEntry{node.renderer, handle});
+        VisibleNode& visible = output[first + size_t(k)];
+        CopyRecord(visible, bounds[handle], records[handle]);
+        visible.renderer = node.renderer;
+        if (node.lodMask != 0 && lods == nullptr)
+            lods = GetLODManagerPtr();
+        visible.lodFade = node.lodMask != 0 && lods != nullptr ? lods->GetLODFade(node.lodGroupIndex, node.lodMask)
+                                                               : kLODFadeOpaque;
+        culler.m_OutputHandles[first + size_t(k)] = handle;
+    }
 }
 
 void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* cameraIntermediate, VisibleNodes& output)
@@ -116,7 +152,7 @@ void Culler::Cull(CullingParameters& parameters, const IntermediateRenderers* ca
     if (scene != nullptr)
         m_RecordStoresAtCopy = scene->GetRecordStoreCount();
     if (parameters.cullingMask != 0 && scene != nullptr)
-        scene->Cull(parameters, &Culler::AddVisibleNode, this, cameraIntermediate);
+        scene->Cull(parameters, &Culler::AddVisibleNode, this, cameraIntermediate, &Culler::AddVisibleSceneNodes);
 
     if (scene != nullptr && !m_WillRenderList.empty())
     {

@@ -48,6 +48,9 @@ public:
     static void FlushAll();
 
 private:
+    // The scene's callbacks: the visible scene nodes at once, copied from
+    // their records; then each visible intermediate renderer.
+    static void AddVisibleSceneNodes(void* context, const SceneHandle* handles, int count);
     static bool AddVisibleNode(void* context, const SceneNode& node, const AABB& bounds, SceneHandle handle);
     void DropRemovedNodes();
     void CopyChangedTransformInformation(OvanaScene& scene, bool recordsStored);

@@ -200,7 +200,8 @@ bool OvanaScene::IsNodeVisible(const SceneNode& node, const AABB& bounds, const 
     if (node.lodMask != 0 && parameters.lodMasks != nullptr && node.lodGroupIndex < parameters.lodMaskCount &&
         (parameters.lodMasks[node.lodGroupIndex] & node.lodMask) == 0)
         return false;
-    return !IsCulledByLayerDistance(node.layer, bounds, parameters);
+    // Most cameras cull no layer by distance.
+    return parameters.layerCullMode == kLayerCullNone || !IsCulledByLayerDistance(node.layer, bounds, parameters);
 }
 
 bool OvanaScene::IsCulledByLayerDistance(uint32_t layer, const AABB& bounds, const CullingParameters& parameters)
@@ -225,12 +226,12 @@ bool OvanaScene::IsCulledByLayerDistance(uint32_t layer, const AABB& bounds, con
 
 // ---- Culling: the scene -----------------------------------------------------------------------
 void OvanaScene::Cull(CullingParameters& parameters, NodeCallback callback, void* context,
-                      const IntermediateRenderers* cameraIntermediate)
+                      const IntermediateRenderers* cameraIntermediate, SceneNodesCallback sceneNodes)
 {
     LODManager* lods = GetLODManagerPtr();
     parameters.lodMasks = lods != nullptr ? lods->ComputeLODMasks(parameters) : nullptr;
     parameters.lodMaskCount = lods != nullptr ? static_cast<uint32_t>(lods->GetRecordCount()) : 0;
-    CullScene(parameters, callback, context);
+    CullScene(parameters, callback, context, sceneNodes);
     CullListeners(parameters);
     CullIntermediate(m_GlobalIntermediate, parameters, callback, context);
     if (cameraIntermediate != nullptr)
@@ -241,7 +242,8 @@ void OvanaScene::Cull(CullingParameters& parameters, NodeCallback callback, void
     NotifyVisible();
 }
 
-void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback, void* context)
+void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback, void* context,
+                           SceneNodesCallback sceneNodes)
 {
     const int nodeCount = GetNodeCount();
     const int indexBytes = GetCullIndexBufferSize(nodeCount);
@@ -259,7 +261,18 @@ void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback,
 
     int count = 0;
     int32_t* const listed = indices.Get();
-    if (m_OcclusionQuery == nullptr || !parameters.useOcclusionCulling)
+    const bool planesOnly = m_OcclusionQuery == nullptr || !parameters.useOcclusionCulling;
+    // The node tests have no effects, so a bulk callback's nodes are tested
+    // as the planes pass them, each node read while its bounds are at hand.
+    const bool testedAtOnce = planesOnly && sceneNodes != nullptr;
+    if (testedAtOnce)
+    {
+        for (int i = 0; i < nodeCount; ++i)
+            if (IntersectAABBPlaneBounds(m_Bounds[i], parameters.planes, parameters.planeCount) &&
+                IsNodeVisible(m_Nodes[i], m_Bounds[i], parameters))
+                listed[count++] = i;
+    }
+    else if (planesOnly)
     {
         for (int i = 0; i < nodeCount; ++i)
             if (IntersectAABBPlaneBounds(m_Bounds[i], parameters.planes, parameters.planeCount))
@@ -272,11 +285,31 @@ void OvanaScene::CullScene(CullingParameters& parameters, NodeCallback callback,
     }
 
     int kept = 0;
-    for (int k = 0; k < count; ++k)
+    if (testedAtOnce)
     {
-        const int i = listed[k];
-        if (IsNodeVisible(m_Nodes[i], m_Bounds[i], parameters) && callback(context, m_Nodes[i], m_Bounds[i], i))
-            listed[kept++] = i;
+        kept = count;
+        if (kept != 0)
+            sceneNodes(context, listed, kept);
+    }
+    else if (sceneNodes != nullptr)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const int i = listed[k];
+            if (IsNodeVisible(m_Nodes[i], m_Bounds[i], parameters))
+                listed[kept++] = i;
+        }
+        if (kept != 0)
+            sceneNodes(context, listed, kept);
+    }
+    else
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const int i = listed[k];
+            if (IsNodeVisible(m_Nodes[i], m_Bounds[i], parameters) && callback(context, m_Nodes[i], m_Bounds[i], i))
+                listed[kept++] = i;
+        }
     }
     for (int k = 0; k < kept; ++k)
         m_Visibility[listed[k]] |= kSeenThisFrame;

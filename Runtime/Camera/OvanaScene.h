@@ -69,6 +69,11 @@ public:
     // The cull's node callback, with the node's scene handle (-1 for an
     // intermediate renderer): false drops the node from the cull.
     using NodeCallback = bool (*)(void* context, const SceneNode& node, const AABB& bounds, SceneHandle handle);
+    // For a callback that keeps every node it is given: the scene nodes
+    // that passed the cull's tests, all at once in index order, before the
+    // intermediate renderers go to the node callback one by one. It saves
+    // a call a visible node in a scene of many.
+    using SceneNodesCallback = void (*)(void* context, const SceneHandle* handles, int count);
 
     OvanaScene();
     ~OvanaScene() override;
@@ -80,6 +85,10 @@ public:
     AABB& GetRendererAABB(SceneHandle handle) override { return m_Bounds[handle]; }
     void StoreRendererRecord(SceneHandle handle, BaseRenderer& renderer) override;
     const SceneTransformRecord& GetRendererTransform(SceneHandle handle) const { return m_Transforms[handle]; }
+    // The parallel arrays, for a walk over many handles.
+    const SceneNode* GetNodes() const { return m_Nodes.data(); }
+    const AABB* GetBounds() const { return m_Bounds.data(); }
+    const SceneTransformRecord* GetTransforms() const { return m_Transforms.data(); }
     // Counts the records stored: a cull nested in another's callbacks stores
     // the records those callbacks changed, which the outer cull must see.
     uint32_t GetRecordStoreCount() const { return m_RecordStoreCount; }
@@ -95,7 +104,7 @@ public:
 
     // -- Culling.
     void Cull(CullingParameters& parameters, NodeCallback callback, void* context,
-              const IntermediateRenderers* cameraIntermediate);
+              const IntermediateRenderers* cameraIntermediate, SceneNodesCallback sceneNodes = nullptr);
     static bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const CullingParameters& parameters);
     static bool IsDynamicNodeVisible(const CullingParameters& parameters, const AABB& bounds);
     static bool IsCulledByLayerDistance(uint32_t layer, const AABB& bounds, const CullingParameters& parameters);
@@ -120,7 +129,8 @@ public:
     uint32_t GetQueryFlags() const { return m_QueryFlags; }
 
 private:
-    void CullScene(CullingParameters& parameters, NodeCallback callback, void* context);
+    void CullScene(CullingParameters& parameters, NodeCallback callback, void* context,
+                   SceneNodesCallback sceneNodes);
     // The occlusion query's step: static objects listed by the query, then
     // the dynamic nodes; the count collected.
     int CollectOcclusionVisible(CullingParameters& parameters, int32_t* listed, int32_t* objects);

@@ -4,8 +4,8 @@
 # exception, logs no missing script type, and
 # writes the first frame (the title level) and every 60th (the playable
 # level), each opaque and each a rendered scene (many colours, not one); the
-# giant stands in the middle of the level's frames while the ground moves
-# beneath it; and its sound holds the level's windmill creaking once a turn.
+# giant stands in the lower middle of the level's frames while the ground
+# moves beneath it; and its sound holds the level's windmill creaking once a turn.
 # With --data build/DemoData it plays the engine demo.
 # Usage: player-run-command.sh <source folder> <build folder>
 set -u
@@ -61,8 +61,10 @@ for name in names[1:]:
         print(name, "corner is not the level's sky:", pixel(name, 10, 10))
         ok = False
 
-# The level's camera rides behind the walking giant: its clay-red body
-# stands in the middle of every level frame while the meadow below it moves.
+# The level's camera shot follows the walking giant from behind along its
+# path: its clay-red body stands in the lower middle of every level frame
+# (off centre on the path's bends, where the shot looks along the path)
+# while the meadow below it moves.
 def region(name, top, bottom, left=300, right=660):
     width, height, rows = images[name]
     return [rows[y][x * 4:x * 4 + 3] for y in range(top, bottom, 2) for x in range(left, right, 2)]
@@ -70,7 +72,7 @@ def clay(rgb):
     return rgb[0] > 120 and rgb[1] < 90 and rgb[2] < 80
 if ok:
     for name in names[1:]:
-        body = sum(clay(rgb) for rgb in region(name, 220, 340, 430, 530))
+        body = sum(clay(rgb) for rgb in region(name, 160, 620, 160, 800))
         if body < 200:
             print(name, "shows the giant's body in only %d samples of the middle" % body)
             ok = False

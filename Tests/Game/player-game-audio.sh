@@ -8,7 +8,7 @@
 # without rapid repeats, a chance of 0, the cycling relay's order, a random
 # start past the clip's length (the capture plays only the clip's last half
 # second); every relay and trigger, a periodic trigger every half second, a
-# targeted player with no armed giant; a fade at time scale 0; the music manager's requests in real
+# targeted player gated by the giant's weapon mode; a fade at time scale 0; the music manager's requests in real
 # seconds and one manager after a level load; the animation libraries'
 # events once a pass, colliding trigger texts, speeds, lengths, a late clip,
 # a copy, an exclusive mixing list; and failures of an unset asset and a
@@ -20,41 +20,17 @@ builder=$2
 game=$3
 probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|^case \|Exception\|rror" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  shift
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
-}
+. "$here/game-scene-kit.sh"
 # run <name> <player options...>: the scene's run, its sound in $work/<name>/audio.wav.
 run() {
   local name=$1
   shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" --audio-capture "$work/$name/audio.wav" "$@" 2>&1) || status=$?
+  run_player "$name" --audio-capture "$work/$name/audio.wav" "$@"
 }
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-count() { grep -acxF -- "$1" <<<"$output"; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
 value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 # within <value> <low> <high>
 within() { python3 -c 'import sys; v, lo, hi = map(float, sys.argv[1:]); sys.exit(0 if lo <= v <= hi else 1)' "$@" 2>/dev/null; }
 sound() { python3 "$here/game_audio.py" "$@"; }
-no_exception() { grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "$1 throws: $(grep -am1 "Exception" <<<"$output")"; }
 
 # ---- Audio assets and players ----
 scene players --test-scene audio-players
@@ -141,7 +117,9 @@ SoundPair.PlaySecond=TestClipB|and its second
 DualSoundTrigger first=TestClipA|DualSoundTrigger's first message
 DualSoundTrigger second=TestClipB|and its second
 AssetSoundTrigger=TestClipC|AssetSoundTrigger's message plays its asset
-TargetedSoundPlayer without an armed giant plays=False|the targeted player's gate stays shut without an armed giant
+TargetedSoundPlayer with an unarmed giant plays=False|the targeted player's gate stays shut while the giant is unarmed
+TargetedSoundPlayer with an armed giant plays=True|the targeted player plays while the giant is armed
+TargetedSoundPlayer with a giant in weapon mode 2 plays=False|only weapon mode 1 opens the gate
 ROWS
 # Fired every 0.5 s of game time: 25 frames of 0.02 s apart (26 where the sum of frame times falls just short).
 python3 -c 'import sys; n = int(sys.argv[1]); gaps = [int(g) for g in sys.argv[2:]]; sys.exit(0 if n >= 4 and len(gaps) == n - 1 and all(g in (25, 26) for g in gaps) else 1)' \

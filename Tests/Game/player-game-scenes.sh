@@ -22,6 +22,15 @@
 # Also: timers on both clocks and their waits, the time-scale requests read
 # back from the game step, the utilities that reach the engine, the gizmo
 # shapes that turn, and the position tracker.
+# And the camera rig: its start frame, layer order and weight budget, cross-
+# blends, weight fades and queued transitions on both clocks, the shake, the
+# timed, look-at, dolly and anchored shots, and shots destroyed mid-blend;
+# the path-follow shot on a spawned giant, its settings blend and applier,
+# a shaking actor's shakes, and the shot without a spawner; the playable
+# level's giant kept in view to the end of its path.
+# And the interface's elements and manager while playing, a duplicate id,
+# the screen turned and back, edit mode under scripted touches, and the mute
+# button of level 0's interface heard and drawn.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -30,36 +39,7 @@ game=$3
 probes=$4
 camera_probe=$5
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|^case \|Exception\|rror" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  shift
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
-}
-# run <name> <player options...>
-run() {
-  local name=$1
-  shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" "$@" 2>&1) || status=$?
-}
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-count() { grep -acxF -- "$1" <<<"$output"; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
+. "$here/game-scene-kit.sh"
 
 # ---- Cases of the foundation, behaviours added, an empty reference ----
 scene cases --test-scene game-cases
@@ -425,6 +405,245 @@ forgetful called in level=0|level 0 raise=start|level 0 raise=returned
 forgetful called in level=1|Event Raiser raises in level=1|Event Raiser raise=returned
 ROWS
 line "probe leaver called in level=1" && fail "event-hub: the leaver, unsubscribed in OnDestroy, is called after the load"
+# ---- The interface: elements and the manager while playing ----
+scene interface --test-scene interface-elements
+# The pointer enters the hover element in frame 10 and leaves it 0.1 s later.
+printf '10 touch began 0 350 350\n15 touch moved 0 600 350\n40 touch ended 0 600 350\n' >"$work/hover.input"
+run interface --frames 45 --frame-time 0.02 --input "$work/hover.input" --capture "$work/interface/frames"
+[ "$status" -eq 0 ] || fail "interface-elements: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+SetRect(10.4, 20.5, 0.2, 30.7)=(10, 20, 1, 31)|SetRect rounds ties to even and makes the size at least 1
+SetRect(-0.5, 1.5, 2.5, -3)=(0, 2, 2, 1)|SetRect through the manager
+child after the parent's widening=(100, 50, 40, 20)|a child follows its parent from 100 to 200 wide
+rect doubled after the first relayout=(200, 200, 200, 100)|the wake-up's relayout re-places an element from the size it stored (480 x 320)
+rect unrecorded after the first relayout=(20, 500, 40, 40)|an element without a last size keeps its place, finite
+Contains(nope)=False|Contains of an unknown id
+object of an element renamed=Element (renamed)|a new id renames the element's object
+object of an element of the default id=Interface Element|the default id gives the fixed name
+Contains(late) before Register=False|an element made after the wake-up is not registered
+Contains(late) after Register=True|Register adds it
+Register of a taken id keeps the first=True|Register of a taken id changes nothing
+the title style after an outlined text is as before=True|an outlined text leaves its style as it was
+GetFittedRect(cells) of a short text=(400, 40, 400, 120)|a content smaller than the rectangle fits it unchanged
+GetFittedRect(rounding) of a long text grows=True|a longer content grows the rectangle
+get_LayoutRect(nope)=InterfaceException: InterfaceManager: no element has the id 'nope'|get_LayoutRect of an unknown id raises with the id
+EditorInstance while playing=InterfaceException: InterfaceManager: the editor instance is for edit mode only, not while the game plays|get_EditorInstance raises while playing
+GetCellSpanRect(cells, 2, 0, 3, 1)=(502, 42, 296, 116)|a block of cells, corners in either order
+GetCellSpanRect(cells, 0, 2, 1, 3)=(502, 42, 296, 116)|a block of cells, corners in order
+GetCellRect(cells, 7, 0)=(652, 42, 146, 36)|column 7 clamps to the last, on the stored column lines
+GetCellRect(cells, 0, 1, 5, -5)=(407, 77, 96, 36)|a cell moved by an offset
+GetRowRect(cells, 2)=(400, 120, 400, 40)|a row
+GetColumnRect(cells, 1)=(500, 40, 100, 120)|a column
+columns x rows of cells=4 x 3|the grid's counts
+column lines of cells=0 0.25 0.5 0.625 1|lines moved by hand survive validating
+cell style (3, 0)=(1, 0, 0.5, 1) offset 2,1 size 0 background Interface Grid Line|column colour (1, 0, 0, 1) over row colour (0, 0, 1, 0.5), half the row's offset, the column's background
+cell style (3, 1)=(1, 0.5, 0, 1) offset 0,0 size 30 background Interface Grid Line|the second row style, its font size
+cell style (3, 2)=(1, 0, 0.5, 1) offset 2,1 size 0 background Interface Grid Line|row styles alternate
+GetCellStyle(cells, 4, 0)=IndexOutOfRangeException|a cell outside the style table
+GetOffsetRect(cells, 1, 2)=(401, 42, 400, 120)|an offset rectangle
+GetScaledRect(cells, 2, 0.5)=(200, 70, 800, 60)|a rectangle scaled about the pivot
+GetStyle(kind8) is null=True|kind 8 has no style
+GetStyle(kindMinus1) is null=True|kind -1 has no style
+GetStyle(title)=title size 40|kind 7 takes the skin's style named as the id
+GetStyle(unstyled) name=''|kind 7 with a name the skin lacks gives the error style
+GetStyle(rounding) is the empty style=True|kind 0 is the shared empty style
+GetStyle(kind5)=box over Game Skin box|kind 5 is the manager's skin's box
+GetContent(kind5)=Box with Interface Pivot Handle|the element's content as the builder stored it
+depths 3, null, 1 sorted=1, 3, null|the depth comparer puts missing elements last
+second manager's object after a frame=gone|a second manager destroys its own object
+the first manager's registry=True (100, 50, 40, 20)|the first manager keeps its registry
+Contains(dup)=True|an id taken twice stays registered
+dup objects after a frame=1|the duplicate with destroyDuplicate loses its object
+the registered dup's object is alive=True|the registered one keeps its object
+ROWS
+[ "$(count "Stray Tagged is tagged as an interface element but has no InterfaceElement; skipped")" = 1 ] ||
+  fail "a tagged object without an element is not reported in one line"
+expect "Unable to find style 'unstyled' in skin 'GameGUISkin' Ignore" "the skin warns of the missing style"
+grep -a "^InterfaceException\|^NullReferenceException" <<<"$output" | grep -aq . && fail "interface-elements: the manager raised"
+# Hover 1.2 over 0.2 s, left after 0.1 s: about 1.1, then back to 1 in 0.2 s of real time.
+sed -n 's/^probe hover scale in frame [0-9]*=//p' <<<"$output" >"$work/hover.txt"
+python3 - "$work/hover.txt" <<'PY' || fail "the hover growth"
+import sys
+values = [float(v) for v in open(sys.argv[1]).read().split()]
+peak = max(values)
+last_peak = len(values) - 1 - values[::-1].index(peak)
+back = next(i for i in range(last_peak, len(values)) if values[i] == 1.0)
+ok = abs(peak - 1.1) <= 0.025 and back - last_peak == 10 and all(v > 1.0 for v in values[last_peak:back])
+if not ok:
+    print("hover scales", values, "peak", peak, "frames back to 1", back - last_peak)
+sys.exit(0 if ok else 1)
+PY
+# Kinds 8 and -1 draw the current skin's box, as the probe's own box beside
+# them; kind 5 the manager's skin's.
+python3 - "$here/../Classes" "$work/interface/frames/frame-00045.png" <<'PY' || fail "the style kinds' boxes"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+def block(x0):
+    return [bytes(rows[y][x0 * 4:(x0 + 120) * 4]) for y in range(420, 480)]
+reference, kind8, minus1, kind5 = block(360), block(40), block(200), block(520)
+background = bytes(rows[10][40:44]) * 120
+ok = kind8 == reference and minus1 == reference and kind5 != reference and reference[30] != background
+if not ok:
+    print("kind 8 as the skin's box", kind8 == reference, "kind -1", minus1 == reference, "kind 5 differs", kind5 != reference)
+sys.exit(0 if ok else 1)
+PY
+
+# Two elements of one id, neither to be destroyed: the error, the first kept, no relayout.
+scene duplicate --test-scene interface-duplicate-id
+run duplicate --frames 5 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "interface-duplicate-id: exit $status"
+expect "InterfaceException: InterfaceManager: the id 'twice' is taken by two elements; the first keeps it" \
+  "the duplicate id's error"
+for row in "Contains(twice)=True" "element objects=2" "the first listed keeps the id=True" \
+           "rectangle=(10, 10, 50, 50)" "rectangle=(100, 10, 50, 50)"; do
+  expect "probe $row" "a duplicate id without destroyDuplicate: the first kept, nothing destroyed or relaid out"
+done
+
+# ---- The interface: the screen turned to portrait and back ----
+scene rotation --test-scene interface-rotation
+printf '5 device-orientation 3\n15 device-orientation 1\n25 device-orientation 3\n' >"$work/rotation.input"
+run rotation --frames 35 --frame-time 0.02 --screen 960x640 --input "$work/rotation.input"
+[ "$status" -eq 0 ] || fail "interface-rotation: exit $status"
+# The player starts upright: the wake-up's relayout took the element from its 960 x 640 layout.
+expect "probe start=640x960 (67, 150, 67, 75) (67, 150, 34, 38)" "the first relayout in portrait"
+changes=$(sed -n 's/^probe layout changed in frame [0-9]*=//p' <<<"$output")
+[ "$changes" = "960x640 (100, 100, 100, 50) (100, 100, 51, 25)
+640x960 (67, 150, 67, 75) (67, 150, 34, 38)
+960x640 (100, 100, 100, 50) (100, 100, 51, 25)" ] ||
+  fail "one relayout each way, the listener told once each: '$changes'"
+grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "interface-rotation: a listener without the message stopped the relayout"
+
+# ---- The interface in edit mode, under scripted touches ----
+# Presses pick, drag an edge, turn with Alt (key 308) held and re-pivot with
+# two fingers (the right button); H (key 104) hides the overlay while a touch
+# carries the pointer to the next press.
+scene editmode --test-scene interface-edit-mode
+cat >"$work/edit.input" <<'STEPS'
+3 touch began 0 300 230
+4 touch ended 0 300 230
+6 key-down 104
+7 touch began 0 300 230
+8 touch moved 0 502 150
+9 touch ended 0 502 150
+10 key-up 104
+12 touch began 0 502 150
+13 touch moved 0 560 150
+14 touch moved 0 700 150
+15 touch ended 0 700 150
+17 key-down 104
+18 touch began 0 700 150
+19 touch moved 0 130 420
+20 touch ended 0 130 420
+21 key-up 104
+23 touch began 0 130 420
+24 touch ended 0 130 420
+26 key-down 104
+27 touch began 0 130 420
+28 touch moved 0 210 440
+29 touch ended 0 210 440
+30 key-up 104
+31 key-down 308
+32 touch began 0 210 440
+33 touch moved 0 160 470
+34 touch moved 0 160 600
+35 touch ended 0 160 600
+36 key-up 308
+38 key-down 104
+39 touch began 0 160 600
+40 touch moved 0 680 450
+41 touch ended 0 680 450
+42 key-up 104
+44 touch began 0 670 450
+44 touch began 1 690 450
+45 touch moved 0 745 495
+45 touch moved 1 765 495
+46 touch ended 0 745 495
+46 touch ended 1 765 495
+STEPS
+run editmode --frames 55 --frame-time 0.02 --input "$work/edit.input" --capture "$work/editmode/frames"
+[ "$status" -eq 0 ] || fail "interface-edit-mode: exit $status"
+edit_state() { sed -n "s/^probe edit state in frame $1=//p" <<<"$output"; }
+[ "$(edit_state 3)" = "selected upper, edge (500, 100, 100, 100), turning 0, pivot of pivoting 0.5,0.5" ] ||
+  fail "a press on three elements picks the topmost unlocked one: '$(edit_state 3)'"
+[ "$(edit_state 14)" = "selected edge, edge (584, 100, 16, 100), turning 0, pivot of pivoting 0.5,0.5" ] ||
+  fail "the left edge of a 100-wide element with 8-pixel handles stops at 16: '$(edit_state 14)'"
+[ "$(edit_state 33)" = "selected turning, edge (584, 100, 16, 100), turning 90, pivot of pivoting 0.5,0.5" ] ||
+  fail "an Alt-drag from the anchor's right to below turns the element by 90: '$(edit_state 33)'"
+[ "$(edit_state 45)" = "selected pivoting, edge (584, 100, 16, 100), turning 90, pivot of pivoting 1,1" ] ||
+  fail "a right-drag near the corner snaps the pivot to (1, 1): '$(edit_state 45)'"
+[ "$(grep -ac "^probe edit state" <<<"$output")" = 9 ] || fail "edit mode: a carry with the overlay hidden changed something"
+grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "edit mode raised"
+# The selected element's outline, its anchor (green) and pivot (red) handles,
+# the grid's lines tinted to 0.3 over the background and over another's outline.
+python3 - "$here/../Classes" "$work/editmode/frames/frame-00055.png" <<'PY' || fail "edit mode's frame"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+def at(x, y):
+    return tuple(rows[y][x * 4:x * 4 + 3])
+def line(under):
+    return tuple(0.7 * u + 0.3 * c for u, c in zip(under, (0, 230, 255)))
+cases = [
+    ("selected outline", (640, 401), (255, 210, 0)),
+    ("anchor handle", (682, 452), (51, 255, 51)),
+    ("pivot handle", (762, 502), (255, 51, 51)),
+    ("grid line", (679, 425), line((51, 51, 51))),
+    ("outline under a grid line", (200, 210), line((230, 230, 230))),
+    ("background", (450, 580), (51, 51, 51)),
+]
+bad = [(name, at(*p), want) for name, p, want in cases if any(abs(g - w) > 3 for g, w in zip(at(*p), want))]
+for name, got, want in bad:
+    print(name, got, "expected about", want)
+sys.exit(0 if not bad else 1)
+PY
+
+# ---- The mute button of level 0's interface ----
+# Two taps on its hit area while the title's music plays: silent from the
+# first, heard again from the second; drawn at 95 % while held.
+scene mute --test-scene mute-button
+printf '75 touch began 0 916 44\n79 touch ended 0 916 44\n125 touch began 0 916 44\n129 touch ended 0 916 44\n' \
+  >"$work/mute.input"
+run mute --frames 170 --frame-time 0.02 --input "$work/mute.input" --capture "$work/mute/frames" --capture-every 1 \
+  --audio-capture "$work/mute/audio.wav"
+[ "$status" -eq 0 ] || fail "mute-button: exit $status"
+mute_states=$(sed -n 's/^probe mute state in frame \([0-9]*\)=/\1 /p' <<<"$output")
+[ "$mute_states" = "1 sound on True, scale 1
+75 sound on False, scale 0.95
+79 sound on False, scale 1
+125 sound on True, scale 0.95
+129 sound on True, scale 1" ] || fail "the mute button's taps: '$mute_states'"
+grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "mute-button raised"
+python3 - "$here/../Classes" "$work/mute/audio.wav" "$work/mute/frames" <<'PY' || fail "the mute button's sound and drawing"
+import sys
+sys.path.insert(0, sys.argv[1])
+from wav_levels import read_wav
+from png_pixels import read_rgba
+rate, channels, mono = read_wav(sys.argv[2])
+def rms(start, end):
+    part = mono[int(start * rate):int(end * rate)]
+    return (sum(x * x for x in part) / max(1, len(part))) ** 0.5
+# Frames of 0.02 s: the first tap in frame 75 (1.5 s), the second in frame 125 (2.5 s).
+heard = [rms(1.0, 1.45), rms(2.6, 3.3)]
+silent = rms(1.55, 2.45)
+ok = min(heard) > 0.01 and silent == 0.0
+# The icon's extent across its row and down its column: 56 pixels at rest, 95 % of them while held.
+def extent(frame):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[3], frame))
+    background = tuple(rows[height - 1][0:3])
+    xs = [x for x in range(870, 960) if tuple(rows[44][x * 4:x * 4 + 3]) != background]
+    ys = [y for y in range(0, 90) if tuple(rows[y][916 * 4:916 * 4 + 3]) != background]
+    return (xs[0], xs[-1], ys[0], ys[-1])
+rest, held, released, held_again = extent(70), extent(77), extent(82), extent(127)
+ok = ok and rest == released == (888, 943, 16, 71) and held == held_again == (889, 942, 17, 70)
+if not ok:
+    print("heard", heard, "silent", silent, "extents", rest, held, released, held_again)
+sys.exit(0 if ok else 1)
+PY
 
 # ---- A camera script on the game's title camera ----
 mkdir -p "$work/camera/Data/Managed"
@@ -473,6 +692,7 @@ past 1=Segment B previous Segment A 1 completed|past 1 the next segment is curre
 the carry is in fractions, not rescaled=True|the excess carries over in fractions
 0.3 past the 100-unit end=Segment C at 0.3|0.3 past the 100-unit end goes on at 0.3 of the next
 benchmark end=Segment C previous Segment C 2 completed, 0 path events, control True|benchmark mode leaves the chain's end as it is
+benchmark end: runs ended=1|in benchmark mode the chain's end ends the running counter's run
 end=null previous Segment C 2 completed, 1 path events, control False|the chain's end: no SegmentCompleted, the last segment previous, control off, one path event
 end: CurrentCell and CurrentPathData=null null|the chain's end: no cell and no path that frame
 end: the body stays where it stood=0|the chain's end frame does not add the offset again
@@ -558,12 +778,17 @@ printf '30 touch began 0 955 400\n' >"$work/level.input"
 run level --frames 450 --frame-time 0.02 --input "$work/level.input" --capture "$work/level/frames" --capture-every 100
 [ "$status" -eq 0 ] || fail "giant-level: exit $status"
 expect "probe giant starts on=Segment 1" "the level's giant starts on Segment 1"
+grep -aq "^probe giant spawned by=Giant Spawner in frame" <<<"$output" || fail "the level's giant is not spawned by Giant Spawner"
 [ "$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')" = "Segment 2 Segment 3 null " ] ||
   fail "the level's segment changes: '$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')'"
 [ "$(grep -ac "^probe segment completed=" <<<"$output")" = 2 ] || fail "not two SegmentCompleted in the level"
 [ "$(grep -ac "^probe path completed in frame=" <<<"$output")" = 1 ] || fail "not one path-completed event in the level"
-sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +3 |
-  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 151 on"
+# The giant appears 0.1 s in (its spawner's clip) and the level's camera
+# shot looks along the path, so the held touch's ray meets the ground near
+# the bound and the last 2 units are taken in shrinking steps: at the bound
+# from frame 201 on.
+sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +4 |
+  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 201 on"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's giant throws"
 # In the frames the giant (clay red) stands right of the path's white markers.
 python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the frames do not show the giant right of the path"
@@ -607,6 +832,152 @@ expect "probe frame 10 reached, fraction=0.225" "without a camera the giant walk
 refused_scene segment-short-path \
   "the level segment 'Short Segment' is refused: its path 'Short Path' is 0.000499992 long, shorter than 0.001"
 refused_scene segment-chain-loop "the level segment 'Loop Segment A' is refused: its chain comes back to 'Loop Segment A'"
+
+# ---- The camera rig and its shots ----
+scene rig --test-scene camera-rig
+run rig --frames 560 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-rig: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the camera rig's cases throw"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+scene camera seen in update of frame 2=(0, 0, -5)|no compositing in the rig's start frame
+scene rig enabled in update of frame 2=False|the rig sits out its start frame disabled
+scene camera seen in update of frame 3=(7, 8, 9)|the initial shot from the second frame on
+scene rig enabled in update of frame 3=True|the rig enables itself after a frame
+start shot first asked in frame=2|the initial shot is first asked in the second frame
+layers made as 0 3 1 sort as=3 1 0|CompareLayers: the highest id first
+the same id again is the same layer=True|GetOrCreateLayer finds a layer made before
+two full layers: the upper shot asked=True|the higher layer is evaluated
+two full layers: the lower shot asked=0|the lower shot's GetPose is never called once 1 is claimed
+two full layers: camera at=(1, 2, 3)|the camera shows the higher layer
+half weight: camera at=(2.5, 0, 0)|a layer of 0.5 alone: Lerp (P0, 0.5 p, 0.5)
+half weight: field of view=45|60 over 60 at weight 0.5 gives 45
+zero forward: rotation kept=True|a zero forward leaves the rotation
+zero forward: camera at=(0, 1, 0)|and the position is still taken
+an empty full layer: camera at=(3, 4, 5)|a full layer without a shot contributes the base pose
+an empty full layer: field of view=50|and the base field of view
+TransitionTo(null) on an empty layer cross-blends=True|a null shot on an empty layer cross-blends
+TransitionTo(null) on an empty layer leaves it=empty weight 0 blend 0 transitioning False|the layer stays empty
+the queued shot is activated at once=1|a transition activates its shot before it waits
+cross-blend at 0.5 s: incoming=Second Shot|the queued transition waits for the running cross-blend
+after the cross-blend: old shot active, deactivations=False 1|the old shot is deactivated at the blend's end
+the queued transition ends on=Third Shot weight 1 blend 0 transitioning False|the queued transition runs after
+fading out: transitioning=False|a weight fade does not set the transitioning flag
+faded out: layer=empty weight 0 blend 0 transitioning False|a fade to 0 empties the layer
+faded out: shot deactivated=1 False|and deactivates its shot
+fading in: current at once, weight=First Shot 0|a shot into an empty layer fades in from 0
+faded in: layer=First Shot weight 1 blend 0 transitioning False|to weight 1
+at time scale 0 the game clock moved=0|the game clock stands at time scale 0
+at time scale 0 the blend ends on=Second Shot weight 1 blend 0 transitioning False|the real-time blend ends
+Shake(1) at time scale 1: displacement in the call=0|a fresh shake component is at rest
+Shake(1) at time scale 1: periods=5|5 periods in 0.4 s
+Shake(1) at time scale 1: down in the first half of each period=True|-1 in the first half of each period
+Shake(1) at time scale 1: within 0.7 x (1 - progress)=True|the amplitude decays linearly from 0.7
+Shake(1) at time scale 1: largest displacement size=0.7|the peak is 0.7 x strength
+Shake(1) at time scale 0: periods=5|the same at time scale 0
+Shake(1) at time scale 0: down in the first half of each period=True|the same at time scale 0
+Shake(1) at time scale 0: within 0.7 x (1 - progress)=True|the same at time scale 0
+Shake(1) at time scale 0: largest displacement size=0.7|the same at time scale 0
+a shake through the rig: camera at=(-0.7, 5, 0)|the rig adds the shake along the composed up
+look-at without look point: position, forward=(1, 2, 3) (1, 0, 0)|look point (0, 0, 0) and no target: its own forward
+look-at a target with world up: forward, up=(0, 0, 1) (0, 1, 0)|a target's position is looked at, world up
+anchored at an identity anchor: position, forward, up=(5, 20, -10) (0, 0, 20) (0, 1, 0)|the anchored shot's offsets
+dolly without end point: held its start pose=True|a dolly without end point holds its start pose
+dolly without end point: active=False|and ends
+dolly with moved end point: follows it=True|moved points are followed
+dolly halfway: field of view between 60 and 40=True|the field of view blends with the progress
+dolly after its duration: progress below 1, finished=True True|the progress keeps its last running value
+timed shot activated: finished, active, messages=False True 1|activation clears finished and tells the object
+the message carries the shot=True|the messages carry the shot
+incoming shot destroyed mid-blend: layer=empty weight 0 blend 0 transitioning False|a destroyed incoming shot leaves the layer empty
+incoming shot destroyed mid-blend: the kept shot deactivated=1|the old shot is still deactivated
+current shot destroyed mid-blend: layer=Surviving Incoming Shot weight 1 blend 0 transitioning False|a destroyed current shot: the blend ends on the incoming one
+current shot destroyed mid-blend: camera x after=4|the camera shows it
+rig cases done=True|every case ran
+ROWS
+# Timed values, each in a range of a frame or two.
+while IFS='|' read -r row low high why; do
+  value=$(sed -n "s/^probe $row=//p" <<<"$output" | head -1)
+  awk -v v="$value" -v lo="$low" -v hi="$high" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||
+    fail "camera-rig: '$row' is '$value', not in [$low, $high] ($why)"
+done <<'ROWS'
+cross-blend easing 2 at 0\.5 s: blend|0.811|0.851|easing 2 at 0.5 s gives 0.831
+cross-blend at 0\.5 s: camera x|8.11|8.51|the composed camera is blended by the eased value
+cross-blend of 1 s ended after|1|1.04|the cross-blend lasts its duration
+the queued transition started after|1|1.06|the queued transition starts once the first has ended
+fading out: weight at 0\.1 s|0.4|0.6|the weight falls linearly
+at time scale 0 a real-time blend of 1 s ended after|1|1.04|at time scale 0 a real-time blend still ends after 1 s
+dolly without end point: ended after|2|2.04|the dolly ends after its 2.0 s
+dolly without end point: deactivation heard after|2|2.04|its deactivation message at 2.0 s
+reactivated timed shot finished after|1|1.04|reactivated: it ends at the earlier deadline
+ROWS
+messages=$(sed -n 's/^probe reactivated timed shot: deactivation messages after=//p' <<<"$output")
+awk -v m="$messages" 'BEGIN { n = split(m, t, " "); exit !(n == 2 && t[1] >= 1 && t[1] <= 1.04 && t[2] >= 1.5 && t[2] <= 1.54) }' ||
+  fail "camera-rig: the reactivated timed shot's deactivation messages came after '$messages', not 1 and 1.5 s"
+
+# ---- The game-play camera: the path-follow shot, the shaking actor, no spawner ----
+scene follow --test-scene camera-path-follow
+run follow --frames 450 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-path-follow: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the path-follow cases throw"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+before the spawn: camera at=(0, 15, -20)|the shot leaves the camera alone until the giant is spawned
+before the spawn: the shot has a giant=False|nothing is taken before the spawn
+spawned: the shot took the giant's mover and speed blender=True|the spawner's Spawned event hands the shot the giant
+2 into the second path, look-back 8: camera at=(0, 12, 34)|6 units before the end of the first path, 12 above
+2 into the second path, look-back 8: forward=(0, -0.6247, 0.7809)|looking 15 ahead along the path
+2 into the second path, look-back 8: field of view=60|the settings' field of view
+2 into the second path without a previous one: camera at=(0, 12, 40)|no previous segment: the current path's start
+4 into the first path, look-back 8: camera at=(0, 12, 0)|past the first path's start: its start
+look-back 50 past the previous path's start: camera at=(0, 12, 0)|a previous path shorter than the rest: its start
+halfway along the second path: camera at=(0, 12, 82)|a look-back that fits stays on the current path
+settings blend at 1 s: linear in the timer's progress=True|BlendSettings moves linearly on game time
+settings after 2.0 s: height, look-ahead, look-back, field of view=20 30 4 60|BlendSettings reaches 20, 30, 4 after 2.0 s; the field of view stays 60
+settings after 2.0 s: camera at=(0, 20, 38)|the camera follows the blended settings
+settings after 2.0 s: camera field of view=60|the camera's field of view stays 60
+the applier's defaults blended back=12 15 8 60|PathSettingsApplier.Apply reached by name blends the shot's settings
+walking: frames the camera stood 12 above the point 8 behind the giant of that frame=100 of 100|the rig composes in late update, from the giant's position of the frame
+strong shake: displacement in the call=-0.28|ShakingActor's strong shake: strength 0.4
+strong shake: after 0.4 s=0|over 0.3 s
+light shake: displacement in the call=-0.07|ShakingActor's light shake: strength 0.1
+light shake: the camera's offset=(0, -0.07, 0)|the shake moves the camera along the composed up
+path follow cases done=True|every case ran
+ROWS
+
+scene nospawner --test-scene camera-without-spawner
+run nospawner --frames 25 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "camera-without-spawner: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "a path-follow shot without a spawner throws"
+[ "$(count "PathFollowShot: no giant spawner is set, so the shot stays where it is; on Following Camera")" = 1 ] ||
+  fail "a path-follow shot without a spawner is not logged once"
+expect "probe without a spawner, frame 20: the camera moved=0" "without a spawner the camera stays"
+
+# ---- The playable level through its camera: the giant in view to the end of its path ----
+scene camlevel --test-scene camera-level
+run camlevel --frames 420 --frame-time 0.02 --capture "$work/camlevel/frames" --capture-every 50
+[ "$status" -eq 0 ] || fail "camera-level: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's camera throws"
+expect "probe frames the giant was watched=True" "the giant is watched from its appearance to the end of its path"
+expect "probe frames the giant was out of view=0" "the camera keeps the giant's feet and head on the screen"
+grep -aq "^probe path completed in frame=" <<<"$output" || fail "camera-level: the giant's path did not end"
+python3 - "$here/../Classes" "$work/camlevel/frames" <<'PY' || fail "the level's captured frames do not show the giant"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+missing = []
+for frame in range(50, 401, 50):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
+    clay = sum(1 for y in range(height) for x in range(0, width, 2)
+               if rows[y][4 * x] > 120 and rows[y][4 * x + 1] < 90 and rows[y][4 * x + 2] < 80)
+    if clay < 200:
+        missing.append(frame)
+if missing:
+    print("no giant in frames", missing)
+sys.exit(1 if missing else 0)
+PY
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game test scenes"

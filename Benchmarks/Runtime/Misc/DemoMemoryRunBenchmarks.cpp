@@ -1,5 +1,6 @@
 // 20,000 frames of the demo's first level as the player runs them (see
-// DemoPlayerSession.h), with the resident memory sampled against its owners:
+// DemoPlayerSession.h), and more until 190 s have passed, with the resident
+// memory sampled against its owners:
 // the engine's allocators (live bytes, the threads' temporary stacks left
 // out) and the managed heap (its size and the bytes in use, by the runtime's
 // own counters). Growth is taken from the first sample past 40 s to the last
@@ -82,12 +83,16 @@ void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
     {
         const double start = Now();
         samples.push_back(Sample(start));
-        for (int frame = 1; frame <= kFrames; ++frame)
+        // At least the frames, and on until the window past the settling
+        // time is covered, however fast the frames run.
+        int frame = 0;
+        while (frame < kFrames || samples.back().seconds < kSettleSeconds + kWindowSeconds)
         {
             DemoPlayerSession::Frame();
-            if (frame % kFramesPerSample == 0)
+            if (++frame % kFramesPerSample == 0)
                 samples.push_back(Sample(start));
         }
+        state.counters["frames"] = double(frame);
     }
     // A run shorter than the settling time is judged over its second half.
     const double settle = std::min(kSettleSeconds, samples.back().seconds / 2.0);

@@ -2,6 +2,7 @@
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -158,6 +159,11 @@ GameObject* BuildSoundRelays(GameBuildContext& context, const std::string& file,
     for (GameFieldRow row : {FieldReference("relay", "PeriodicSoundRelay Host", "PeriodicSoundRelay"),
                              FieldFloat("minimumInterval", 0.5f), FieldFloat("maximumInterval", 0.5f)})
         context.fields.Add(trigger, row);
+    // The trigger looks for the giant's spawner when it wakes; this one
+    // spawns nothing, so the authored relay is the one fired.
+    GameSpawnerParts spawner;
+    spawner.name = "Relay Spawner";
+    AddGiantSpawner(context, file, spawner);
     // The pairs and the asset trigger play through a player of their own object.
     for (const char* pairClass : {"SoundPair", "DualSoundTrigger"})
     {
@@ -178,10 +184,18 @@ GameObject* BuildSoundRelays(GameBuildContext& context, const std::string& file,
     GameObject* targeted = AddTestObject(context, file, "Targeted Host");
     AddGameBehaviour(context, file, targeted, "AudioPlayer");
     MonoBehaviour* gated = AddGameBehaviour(context, file, targeted, "TargetedSoundPlayer");
+    // Its plays in the probe's frame follow other players of the same clip: repeats allowed.
     for (GameFieldRow row : {FieldReference("player", "Targeted Host", "AudioPlayer"),
                              FieldReferenceList("assets", {{"TestShortTone", "AudioAsset"}}),
-                             FieldBool("playOnStart", false)})
+                             FieldBool("playOnStart", false), FieldBool("allowRapidRepeats", true)})
         context.fields.Add(gated, row);
+    // The giant whose weapon mode gates it: a combat that never starts (it has none of its parts).
+    if (GameObject* giant = AddTestObject(context, file, "Targeted Giant"))
+    {
+        giant->SetTag(context.Tag("Tags.Player"));
+        if (MonoBehaviour* combat = AddGameBehaviour(context, file, giant, "GiantCombat"))
+            combat->SetEnabled(false);
+    }
     AddGameBehaviour(context, file, AddTestObject(context, file, "Probe"), "SoundRelayProbe");
     return camera;
 }

@@ -10,7 +10,9 @@
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
@@ -205,6 +207,11 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     // The sounds and the windmill's turn, which both levels and the test scenes find by name.
     AddGameSounds(context, kSharedAssets);
     AddWindmillClip(build, kSharedAssets);
+    // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
+    AddGameLook(context, kSharedAssets);
+    // The giant's clips and weapon sounds, shared by every giant of the build.
+    AddGiantCombatClips(context, kSharedAssets);
+    AddGiantWeaponSounds(context, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

@@ -7,6 +7,9 @@
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/ManagedFieldPath.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -66,6 +69,13 @@ GameFieldRow FieldReference(const std::string& path, const std::string& objectNa
     return row;
 }
 
+GameFieldRow FieldObjectReference(const std::string& path, Object& object)
+{
+    GameFieldRow row = FieldReference(path, object.GetName(), object.GetClassName());
+    row.references.front().object = &object;
+    return row;
+}
+
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references)
 {
     GameFieldRow row;
@@ -81,6 +91,33 @@ GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<Ga
     row.path = path;
     row.kind = GameFieldKind::RecordList;
     row.records = std::move(records);
+    return row;
+}
+
+GameFieldRow FieldFloatList(const std::string& path, std::vector<float> numbers)
+{
+    GameFieldRow row = FieldVector(path, std::move(numbers));
+    row.kind = GameFieldKind::FloatList;
+    return row;
+}
+
+GameFieldRow FieldStyle(const std::string& path, const GameStyleLook& look)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::Style;
+    row.style = look;
+    return row;
+}
+
+GameFieldRow FieldContent(const std::string& path, const std::string& text, const std::string& imageName)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::Content;
+    row.text = text;
+    if (!imageName.empty())
+        row.references = {GameObjectReference{imageName, "Texture2D"}};
     return row;
 }
 
@@ -136,18 +173,29 @@ Object* ScriptAsset(const std::string& name, const std::string& className)
 
 Object* ResolveReference(const GameObjectReference& reference)
 {
+    if (reference.object != nullptr)
+        return reference.object;
     const int classID = Object::StringToClassID(reference.className);
     if (classID == GameObject::kClassID)
         return FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
     if (classID != -1 && !Object::IsDerivedFromClassID(classID, Component::kClassID))
         return FindDemoObjectNamed(classID, reference.objectName.c_str());
-    Object* holder = FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
-    GameObject* gameObject = static_cast<GameObject*>(holder);
-    if (gameObject == nullptr)
-        return classID == -1 ? ScriptAsset(reference.objectName, reference.className) : nullptr;
-    if (classID != -1)
-        return FindComponentOfClass(*gameObject, classID);
-    return ScriptComponent(*gameObject, reference.className);
+    // Levels and test scenes built together share names ("Main Camera"):
+    // the component is taken from the first object of the name that has one.
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(GameObject::kClassID, &objects);
+    bool named = false;
+    for (Object* object : objects)
+    {
+        if (reference.objectName != object->GetName())
+            continue;
+        named = true;
+        GameObject& gameObject = *static_cast<GameObject*>(object);
+        if (Object* component = classID != -1 ? FindComponentOfClass(gameObject, classID)
+                                               : ScriptComponent(gameObject, reference.className))
+            return component;
+    }
+    return !named && classID == -1 ? ScriptAsset(reference.objectName, reference.className) : nullptr;
 }
 
 std::string Describe(const GameObjectReference& reference)
@@ -267,6 +315,98 @@ bool SetRecords(MonoObject* holder, MonoClassField* field, const GameFieldRow& r
     return true;
 }
 
+bool SetFloats(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    if (mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_SZARRAY)
+    {
+        MonoArray* array = mono_array_new(mono_domain_get(), mono_get_single_class(), row.numbers.size());
+        for (size_t i = 0; i < row.numbers.size(); ++i)
+            mono_array_set(array, float, i, row.numbers[i]);
+        mono_field_set_value(holder, field, array);
+        return true;
+    }
+    MonoObject* list = FieldObjectMadeIfNull(holder, field);
+    if (list == nullptr)
+    {
+        error = "the field " + row.path + " takes no numbers";
+        return false;
+    }
+    // The list's old entries go: the row is the whole list.
+    if (MonoMethod* clear = mono_class_get_method_from_name(mono_object_get_class(list), "Clear", 0))
+        mono_runtime_invoke(clear, list, nullptr, nullptr);
+    for (float number : row.numbers)
+        if (!CallAdd(list, &number))
+        {
+            error = "the list " + row.path + " does not take its numbers";
+            return false;
+        }
+    return true;
+}
+
+void SetOffsets(RectOffset& offset, const int (&sides)[4])
+{
+    offset.left = sides[0];
+    offset.right = sides[1];
+    offset.top = sides[2];
+    offset.bottom = sides[3];
+}
+
+// An asset of the class by its name, for a style's background or font.
+template <class T>
+bool FindNamedAsset(const std::string& name, const std::string& path, PPtr<T>& reference, std::string& error)
+{
+    if (name.empty())
+        return true;
+    Object* asset = FindDemoObjectNamed(T::kClassID, name.c_str());
+    if (asset == nullptr)
+    {
+        error = "no " + std::string(T::GetClassStringStatic()) + " '" + name + "' for the style " + path;
+        return false;
+    }
+    reference = PPtr<T>(static_cast<T*>(asset));
+    return true;
+}
+
+bool SetStyle(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    MonoObject* wrapper = FieldObjectMadeIfNull(holder, field);
+    GUIStyle* style = wrapper != nullptr ? static_cast<GUIStyle*>(GetNativePointerField(wrapper)) : nullptr;
+    if (style == nullptr)
+    {
+        error = "the field " + row.path + " holds no GUI style";
+        return false;
+    }
+    const GameStyleLook& look = row.style;
+    style->name = look.name;
+    if (!FindNamedAsset(look.background, row.path, style->states[kStyleNormal].background, error) ||
+        !FindNamedAsset(look.font, row.path, style->font, error))
+        return false;
+    style->states[kStyleNormal].textColor = look.textColor;
+    SetOffsets(style->border, look.border);
+    SetOffsets(style->padding, look.padding);
+    style->fontSize = look.fontSize;
+    style->alignment = look.alignment;
+    style->wordWrap = look.wordWrap;
+    return true;
+}
+
+bool SetContent(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    MonoObject* content = FieldObjectMadeIfNull(holder, field);
+    MonoClass* klass = content != nullptr ? mono_object_get_class(content) : nullptr;
+    MonoClassField* text = klass != nullptr ? FindManagedField(klass, "m_Text") : nullptr;
+    MonoClassField* image = klass != nullptr ? FindManagedField(klass, "m_Image") : nullptr;
+    if (text == nullptr || image == nullptr)
+    {
+        error = "the field " + row.path + " holds no GUI content";
+        return false;
+    }
+    mono_field_set_value(content, text, CreateScriptingString(row.text));
+    GameFieldRow imageRow = row;
+    imageRow.kind = GameFieldKind::Reference;
+    return row.references.empty() || SetReferences(content, image, imageRow, error);
+}
+
 bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
 {
     switch (row.kind)
@@ -305,9 +445,20 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
     }
     case GameFieldKind::StringList:
     {
-        MonoObject* list = FieldObjectMadeIfNull(holder, field);
         std::istringstream words(row.text);
         std::string word;
+        if (mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_SZARRAY)
+        {
+            std::vector<std::string> all;
+            while (words >> word)
+                all.push_back(word);
+            MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), all.size());
+            for (size_t i = 0; i < all.size(); ++i)
+                mono_array_setref(array, i, CreateScriptingString(all[i]));
+            mono_field_set_value(holder, field, array);
+            return true;
+        }
+        MonoObject* list = FieldObjectMadeIfNull(holder, field);
         while (words >> word)
             if (!CallAdd(list, CreateScriptingString(word)))
             {
@@ -321,6 +472,12 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
         return SetReferences(holder, field, row, error);
     case GameFieldKind::RecordList:
         return SetRecords(holder, field, row, error);
+    case GameFieldKind::FloatList:
+        return SetFloats(holder, field, row, error);
+    case GameFieldKind::Style:
+        return SetStyle(holder, field, row, error);
+    case GameFieldKind::Content:
+        return SetContent(holder, field, row, error);
     }
     return false;
 }

@@ -1,11 +1,14 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameCameraLevel.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -47,6 +50,9 @@ const BodyPart kBodyParts[] = {
     {"Giant Right Arm", Vector3f(1.6f, 3.0f, 0.3f), Vector3f(0.6f, 2.6f, 0.6f)},
 };
 
+// The arm that holds the weapon and the carried targets.
+const char kWeaponArm[] = "Giant Right Arm";
+
 // Behind and above the giant, looking down at the ground ahead of it.
 const Vector3f kCameraOffset(0.0f, 15.0f, -20.0f);
 const Vector3f kCameraEuler(35.0f, 0.0f, 0.0f);
@@ -74,10 +80,15 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
     if (giant == nullptr)
         return nullptr;
     giant->SetTag(context.Tag("Tags.Player"));
+    GameObject* rightArm = nullptr;
     for (const BodyPart& part : kBodyParts)
         if (GameObject* piece = AddGameMeshObject(build, file, part.name, parts.cube, parts.skin,
                                                   Placed(part.position, part.scale)))
+        {
             MakeGameChild(*giant, *piece);
+            if (std::strcmp(part.name, kWeaponArm) == 0)
+                rightArm = piece;
+        }
     MonoBehaviour* mover = AddGameBehaviour(context, file, giant, "GiantMover");
     context.fields.Add(mover, FieldReference("currentSegment", firstSegment, kSegmentClass));
     context.fields.Add(mover, FieldReference("bodyTransform", name, "Transform"));
@@ -90,6 +101,13 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
         const int mask = (1 << context.Layer("Layers.Units")) | (1 << context.Layer("Layers.Ground"));
         context.fields.Add(selector, FieldInt("targetLayers", mask));
     }
+    if (parts.combat && rightArm != nullptr)
+    {
+        GameGiantCombatParts combat;
+        combat.cube = parts.cube;
+        combat.weapon = parts.weapon != nullptr ? parts.weapon : parts.skin;
+        AddGiantCombat(context, file, *giant, *rightArm, combat);
+    }
     if (parts.camera)
         if (Camera* camera = AddGameCamera(build, file, "Main Camera", Placed(kCameraOffset, Vector3f(1.0f, 1.0f, 1.0f),
                                                                               kCameraEuler),
@@ -98,6 +116,8 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
             MakeGameChild(*giant, camera->GetGameObject());
             if (parts.listener)
                 AddGameListener(build, file, &camera->GetGameObject());
+            if (parts.cameraRig)
+                AddGameCameraRig(context, file, camera->GetGameObject(), "");
         }
     return giant;
 }

@@ -35,8 +35,16 @@ struct GameGiantParts
     bool aiming = true;
     // "Main Camera" as its child, 20 behind and 15 up, looking down at it.
     bool camera = true;
+    // Strikes, grabs and weapon pick-ups (GameGiantCombat.h): it then needs aiming.
+    bool combat = false;
+    // The weapon in its hand; the skin when none is given.
+    Material* weapon = nullptr;
     // The camera also hears: the level's AudioListener on it.
     bool listener = false;
+    // The camera is the game-play camera: its CameraRig composes over the
+    // pose it has as the giant's child and adds the shake (GameCameraLevel.h;
+    // its PathFollowShot has no spawner to take a giant from).
+    bool cameraRig = false;
 };
 
 // The giant of that object name at the placement, walking the chain from the

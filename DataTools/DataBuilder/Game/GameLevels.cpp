@@ -6,8 +6,13 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -170,6 +175,7 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
     const std::string name = context.Constant("Objects.Interface");
     GameObject* root = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
     AddGameBehaviour(context, file, root, "Localization");
+    AddGameInterface(context, file, root);
     return root;
 }
 
@@ -226,8 +232,28 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
-    parts.listener = true;
-    AddGiant(context, file, "Giant", At(Vector3f(0.0f, 0.0f, -8.0f)), "Segment 1", parts);
+    parts.combat = true;
+    parts.weapon = assets.backdrop;
+    // The giant is the prefab of "Giant Spawner", which spawns it at the
+    // first path's start 0.1 s into the level.
+    // The camera and the ear are the level's own, not the prefab's: the
+    // camera's path-follow shot follows the giant its spawner makes.
+    parts.camera = false;
+    parts.listener = false;
+    if (GameObject* giant = AddGiant(context, file, "Giant", GamePlacement(), "Segment 1", parts))
+        MakeGamePrefab(context.build, file, "Giant Prefab", *giant);
+    GameSpawnerParts spawner;
+    spawner.name = context.Constant("Objects.GiantSpawner");
+    spawner.prefab = "Giant";
+    // Where the mover's first frame puts the giant (a fifth of the way along
+    // "Path 1", which starts at (0, 0, -8)), so the frame it appears in
+    // already shows it ahead of the camera's look-back.
+    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, 0.0f));
+    spawner.startSegment = "Segment 1";
+    spawner.startClip = "GiantSpawnerStart";
+    AddGiantSpawner(context, file, spawner);
+    AddGameLevelCamera(context, file, "Main Camera", At(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
+                       spawner.name);
 }
 } // namespace
 
@@ -265,4 +291,11 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
+    AddLevelPresentation(context, file, assets);
+    // A club lying beside the first path for the giant to pick up.
+    GameGiantCombatParts club;
+    club.cube = assets.cube;
+    club.weapon = assets.backdrop;
+    AddWeaponPickup(context, file, "Weapon Pickup",
+                    At(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
 }

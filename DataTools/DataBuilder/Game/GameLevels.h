@@ -6,7 +6,8 @@
 // scrolled by the game's material animator on the game's scrolling shader,
 // the waypoint path "Path 1" across the meadow, and the chain of level
 // segments "Segment 1" to "Segment 3" on "Path 1" to "Path 3" that the
-// giant walks, with its camera behind it.
+// giant walks, with its camera behind it; the giant is the prefab of
+// "Giant Spawner", which spawns it 0.1 s into the level.
 //
 // Sections: shared assets; the title level; the playable level.
 
@@ -37,7 +38,9 @@ GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::strin
 
 // ---- The title level ----------------------------------------------------------------------------------
 // The scene's "Interface" root (GameConstants.Objects.Interface), whose
-// Localization loads the text table of the device's language when it wakes.
+// Localization loads the text table of the device's language when it wakes,
+// and whose interface manager registers the game's interface elements
+// under it.
 GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file);
 
 // Returns its main camera's game object.

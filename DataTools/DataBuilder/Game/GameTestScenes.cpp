@@ -2,8 +2,12 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -261,6 +265,34 @@ const GameTestScene kGameTestScenes[] = {
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
     {"event-hub", &BuildEventHub},
+    // The camera rig and its shots.
+    {"camera-rig", &BuildCameraRig},
+    {"camera-path-follow", &BuildCameraPathFollow},
+    {"camera-without-spawner", &BuildCameraWithoutSpawner},
+    {"camera-level", &BuildCameraLevel},
+    // The interface's elements and manager.
+    {"interface-elements", &BuildInterfaceElements},
+    {"interface-duplicate-id", &BuildInterfaceDuplicateId},
+    {"interface-rotation", &BuildInterfaceRotation},
+    {"interface-edit-mode", &BuildInterfaceEditMode},
+    {"mute-button", &BuildMuteButton},
+    // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
+    {"prefab-spawner", &BuildPrefabSpawner},
+    {"level-spawner", &BuildLevelSpawner},
+    {"scene-behaviours", &BuildSceneBehaviours},
+    {"debug-time-keys", &BuildDebugTimeKeys},
+    {"fps-counter", &BuildFpsCounter},
+    {"benchmark-loop", &BuildBenchmarkLoop},
+    {"triggers-without-giant", &BuildTriggersWithoutGiant},
+    // The giant's strikes, grabs and weapon.
+    {"giant-blends", &BuildGiantBlends},
+    {"giant-wear", &BuildGiantWear},
+    {"giant-arcs", &BuildGiantArcs},
+    {"giant-sweep", &BuildGiantSweep},
+    {"giant-grab", &BuildGiantGrab},
+    {"giant-lost-carry", &BuildGiantLostCarry},
+    {"giant-strike-frames", &BuildGiantStrikeFrames},
+    {"giant-strike-east", &BuildGiantStrikeEast},
 };
 } // namespace
 

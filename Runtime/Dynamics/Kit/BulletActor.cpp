@@ -73,7 +73,22 @@ void BulletActor::Rebuild()
     m_Body->setCollisionFlags(triggersOnly ? (m_Body->getCollisionFlags() | responseFlag)
                                            : (m_Body->getCollisionFlags() & ~responseFlag));
     ApplyFlags();
-    world.addRigidBody(m_Body.get());
+    // A kinematic body meets static shapes, and other kinematic bodies, only
+    // when it has a trigger among its shapes: so its triggers see colliders
+    // without a body, as the kit's triggers do. The reports drop the contacts
+    // of its solid shapes in such pairs; without a trigger it meets neither.
+    if ((m_Flags & kKitBodyKinematic) != 0)
+    {
+        bool anyTrigger = false;
+        for (const auto& shape : m_Shapes)
+            anyTrigger = anyTrigger || shape->IsTrigger();
+        const int mask = anyTrigger ? int(btBroadphaseProxy::AllFilter)
+                                    : int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
+                                          btBroadphaseProxy::KinematicFilter);
+        world.addRigidBody(m_Body.get(), btBroadphaseProxy::KinematicFilter, mask);
+    }
+    else
+        world.addRigidBody(m_Body.get());
     // Adding sets the world's gravity on every body that uses it, and puts
     // a kinematic body to sleep: a kinematic body never sleeps here.
     if ((m_Flags & kKitBodyDisableGravity) != 0 || (m_Flags & kKitBodyKinematic) != 0)

@@ -31,6 +31,13 @@ int ReportGroupOf(BulletShapeOwner& owner)
     return owner.ShapeCount() != 0 ? owner.ShapeAt(0)->GetReportGroup() : 0;
 }
 
+// A dynamic body; not a static shape, nor a body moved only by its targets.
+bool MovesByItself(BulletShapeOwner& owner)
+{
+    KitActor* actor = owner.OwnerActor();
+    return actor != nullptr && !actor->ReadBodyFlag(kKitBodyKinematic);
+}
+
 } // namespace
 
 void BulletScene::Report(float elapsed)
@@ -68,6 +75,9 @@ void BulletScene::Report(float elapsed)
                     m_Triggers.push_back(pair);
                 continue;
             }
+            // Static and kinematic shapes pair only for a kinematic body's triggers.
+            if (!MovesByItself(*ownerA) && !MovesByItself(*ownerB))
+                continue;
             const auto next = std::uint32_t(m_Contacts.size());
             const std::size_t at = m_ContactIndex.Insert(ownerA, ownerB, next);
             if (at == next)

@@ -22,6 +22,10 @@ namespace GameTests.Play
         [TestCase(typeof(GridLink), "targetIndex enabled direction")]
         [TestCase(typeof(ObjectiveOutcome), "points value threshold id")]
         [TestCase(typeof(GameResult), "outcome1 outcome2 outcome3 outcome4 score sumA sumB sumC")]
+        // The giant's sweep range and clip sets.
+        [TestCase(typeof(GiantCombatArc.GiantSweepRange), "from to reach")]
+        [TestCase(typeof(AttackClipSet), "rightSide rightFront leftSide leftFront")]
+        [TestCase(typeof(GrabClipSet), "right left front")]
         public void FieldsComeInTheirStoredOrder(Type type, string names)
         {
             Assert.AreEqual(names, FieldNames(type));

@@ -1,8 +1,9 @@
 using OvanaEngine;
 
-// Loads the playable level and follows its giant along the chain: each
-// segment change, the path-completed event, and every 50 frames the body's
-// sideways offset from the path point (positive to the walker's right).
+// Loads the playable level and follows its giant, from its spawner's
+// event, along the chain: each segment change, the path-completed event,
+// and every 50 frames the body's sideways offset from the path point
+// (positive to the walker's right).
 // Flat markers every 3 units along the chain's centre line show the path in
 // the captured frames.
 public class GiantWalkProbe : MonoBehaviour
@@ -10,6 +11,7 @@ public class GiantWalkProbe : MonoBehaviour
     const int Cube = 3;
     const float MarkerSpacing = 3f;
 
+    PrefabSpawner spawner;
     GiantMover mover;
     LevelSegment lastSegment;
     int frame;
@@ -20,11 +22,19 @@ public class GiantWalkProbe : MonoBehaviour
         Application.LoadLevel(1);
     }
 
+    // The level's spawner makes the giant 0.1 s in.
     void OnLevelWasLoaded(int level)
     {
         if (level != 1)
             return;
-        mover = GameObject.FindWithTag(GameConstants.Tags.Player).GetComponent<GiantMover>();
+        spawner = GameObject.FindWithTag(GameConstants.Tags.Spawner).GetComponent<PrefabSpawner>();
+        spawner.Spawned += OnGiantSpawned;
+    }
+
+    void OnGiantSpawned(GameObject giant)
+    {
+        Probe.Log("giant spawned by", spawner.gameObject.name + " in frame " + Time.frameCount);
+        mover = giant.GetComponent<GiantMover>();
         lastSegment = mover.currentSegment;
         Probe.Log("giant starts on", lastSegment.gameObject.name);
         for (LevelSegment segment = lastSegment; segment != null; segment = segment.next)
@@ -47,6 +57,8 @@ public class GiantWalkProbe : MonoBehaviour
 
     void OnDestroy()
     {
+        if (spawner != null)
+            spawner.Spawned -= OnGiantSpawned;
         if (mover != null)
             mover.SegmentCompleted -= OnSegmentCompleted;
         GameEvents.PathCompleted -= OnPathCompleted;

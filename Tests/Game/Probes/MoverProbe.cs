@@ -4,7 +4,8 @@ using OvanaEngine;
 // after its update (LateUpdate), which sets up the next frame's case: the
 // start and the fraction's growth at speed 8, a fraction of exactly 1, a
 // segment change with its carry, 0.3 past the 100-unit end, the end of the
-// chain in benchmark mode, and the end of the chain.
+// chain in benchmark mode (ending the run of a counter on its last run),
+// and the end of the chain.
 public class MoverProbe : MonoBehaviour
 {
     GiantMover mover;
@@ -102,6 +103,11 @@ public class MoverProbe : MonoBehaviour
         }
         else if (frame == 55)
         {
+            // A counter on its last run, so that the end of the run freezes rather than reloads.
+            FpsCounter counter = new GameObject("Probe Counter").AddComponent<FpsCounter>();
+            counter.enabled = false;
+            FpsCounter.instance = counter;
+            FpsCounter.runNumber = 4;
             DebugTimeKeys.benchmarkMode = true;
             mover.pathFraction = 1f;
             blender.Speed = 8f;
@@ -111,6 +117,10 @@ public class MoverProbe : MonoBehaviour
             Probe.Log("benchmark end", NameOf(mover.currentSegment) + " previous " + NameOf(mover.PreviousSegment) +
                                        " " + segmentsCompleted + " completed, " + pathsCompleted + " path events, control " +
                                        AimController.controlEnabled);
+            Probe.Log("benchmark end: runs ended", FpsCounter.runs.Count);
+            FpsCounter.runs.Clear();
+            FpsCounter.runNumber = 1;
+            Time.timeScale = 1f;
             DebugTimeKeys.benchmarkMode = false;
             blender.Speed = 0f;
             mover.lateralOffset = 3f;

@@ -76,7 +76,12 @@ public class SoundRelayProbe : MonoBehaviour
         Probe.Log("DualSoundTrigger second", ClipPlayed("DualSoundTrigger Host", () => dual.SendMessage(GameConstants.Messages.SecondSound)));
         Probe.Log("AssetSoundTrigger", ClipPlayed("AssetSoundTrigger Host",
             () => GameObject.Find("AssetSoundTrigger Host").SendMessage(GameConstants.Messages.AssetSound)));
-        Probe.Log("TargetedSoundPlayer without an armed giant plays", Plays("Targeted Host",
-            () => GameObject.Find("Targeted Host").GetComponent<TargetedSoundPlayer>().Play()));
+        TargetedSoundPlayer targeted = GameObject.Find("Targeted Host").GetComponent<TargetedSoundPlayer>();
+        GiantCombat giant = GameObject.Find("Targeted Giant").GetComponent<GiantCombat>();
+        Probe.Log("TargetedSoundPlayer with an unarmed giant plays", Plays("Targeted Host", targeted.Play));
+        giant.weaponMode = GiantCombat.WeaponMode.Armed;
+        Probe.Log("TargetedSoundPlayer with an armed giant plays", Plays("Targeted Host", targeted.Play));
+        giant.weaponMode = (GiantCombat.WeaponMode)2;
+        Probe.Log("TargetedSoundPlayer with a giant in weapon mode 2 plays", Plays("Targeted Host", targeted.Play));
     }
 }

@@ -121,6 +121,15 @@ TEST_F(LODGroups, ATransitionHeightCrossFadesTheFirstTwoLevels)
     EXPECT_FLOAT_EQ(GetLODManager().GetLODFade(index, 0b011), 0.999f);
     EXPECT_FLOAT_EQ(GetLODManager().GetLODFade(index, 0), 0.999f);
     EXPECT_EQ(SeenAt(d), std::vector<std::string>({"Fine", "Coarse"}));
+    // The culler gives each visible node its own level's fade.
+    VisibleNodes visible;
+    Culler culler;
+    CullingParameters parameters = BoxParameters(100.0f);
+    parameters.lodPosition = Vector3f(0.0f, 0.0f, -d);
+    culler.Cull(parameters, nullptr, visible);
+    ASSERT_EQ(Names(visible), std::vector<std::string>({"Fine", "Coarse"}));
+    EXPECT_EQ(visible[0].lodFade, fineFade);
+    EXPECT_EQ(visible[1].lodFade, coarseFade);
     // Far from the switch only level 0 shows, fully.
     EXPECT_EQ(MaskAt(group, 0.5f), 0b001);
     EXPECT_FLOAT_EQ(GetLODManager().GetLODFade(index, 0b001), 0.999f);

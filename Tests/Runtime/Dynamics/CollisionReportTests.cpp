@@ -114,3 +114,39 @@ TEST_F(CollisionReportTest, ATriggerOnARigidbodysChildTellsTheChildTheBodyAndThe
     EXPECT_EQ(Count("Handle OnTriggerExit Wall"), 1);
     EXPECT_EQ(Count("Crate OnTriggerExit Wall"), 1);
 }
+
+// A kinematic body's trigger meets static colliders (the giant's hit box
+// under its kinematic body sweeps through units that have no body), while
+// its solid colliders still pass static ones without a contact report.
+TEST_F(CollisionReportTest, AKinematicBodysTriggerMeetsAStaticColliderItsSolidColliderDoesNot)
+{
+    GameObject& wall = CreateGameObject("Wall", "Transform", nullptr);
+    Add<BoxCollider>(wall);
+    AddCollisionListener(wall, 1);
+    Rigidbody& body = MakeBody("Crate", Vector3f(0.0f, 0.0f, 0.4f));
+    body.SetIsKinematic(true);
+    Add<BoxCollider>(body.GetGameObject());
+    AddCollisionListener(body.GetGameObject(), 1);
+    GameObject& handle = CreateGameObject("Handle", "Transform", nullptr);
+    FindComponent<Transform>(handle)->SetParent(&TransformOf(body));
+    FindComponent<Transform>(handle)->SetPosition(Vector3f(0.0f, 0.0f, 10.0f));
+    SphereCollider& trigger = Add<SphereCollider>(handle);
+    trigger.SetIsTrigger(true);
+    AddCollisionListener(handle, 0);
+
+    // The solid box overlaps the wall from the start: no contact either way.
+    Steps(3);
+    EXPECT_TRUE(HeardMessages().empty());
+    // The body moves so that its trigger reaches the wall.
+    TransformOf(body).SetPosition(Vector3f(0.0f, 0.0f, -10.0f));
+    physics->FixedUpdate();
+    EXPECT_EQ(Count("Handle OnTriggerEnter Wall"), 1);
+    EXPECT_EQ(Count("Wall OnTriggerEnter Handle"), 1);
+    EXPECT_EQ(Count("Crate OnTriggerEnter Wall"), 1);
+    EXPECT_EQ(Count("Crate OnCollisionEnter A") + Count("Crate OnCollisionEnter B"), 0);
+    HeardMessages().clear();
+    // A trigger turned off leaves.
+    trigger.SetEnabled(false);
+    physics->FixedUpdate();
+    EXPECT_EQ(Count("Wall OnTriggerEnter Handle") + Count("Wall OnTriggerStay Handle"), 0);
+}

@@ -1,0 +1,171 @@
+#include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
+
+#include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+
+namespace
+{
+// ---- Common parts -----------------------------------------------------------------------------------
+// Not "Giant" nor the other test scenes' "Walker": field rows find giants by name.
+const char kStriker[] = "Striker";
+const float kStrikePathLength = 100.0f;
+// Where the probe stops the giant: a fifth of the path, its start fraction.
+const float kStrikeStandAt = 20.0f;
+
+GamePlacement StrikePlacement(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
+                 const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+{
+    GamePlacement placement;
+    placement.position = position;
+    placement.euler = euler;
+    placement.scale = scale;
+    return placement;
+}
+
+struct StrikeScene
+{
+    const char* root;
+    // The path's heading: +z, or +x.
+    Vector3f heading;
+    const char* probe;
+    GamePlacement camera;
+};
+
+// A point of the scene from the giant's stand: ahead along the heading, to its right, and up.
+Vector3f FromStrikeStand(const Vector3f& heading, float ahead, float right, float up)
+{
+    // The giant's right is the heading turned a quarter to the right about y.
+    const Vector3f rightward(heading.z, 0.0f, -heading.x);
+    return heading * (kStrikeStandAt + ahead) + rightward * right + Vector3f(0.0f, up, 0.0f);
+}
+
+// A unit's cube with its collider on the units' layer and an AttackTarget of
+// the kind, its own object the target's; optionally a probe recording what
+// enters its collider.
+GameObject* AddStrikeUnit(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                    const char* name, const Vector3f& position, int kind, bool recorded)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* unit = AddGameMeshObject(build, file, name, assets.cube, assets.ground,
+                                         StrikePlacement(position, Vector3f(), Vector3f(1.0f, 2.0f, 1.0f)));
+    if (unit == nullptr)
+        return nullptr;
+    unit->SetLayer(context.Layer("Layers.Units"));
+    AddGameComponent<BoxCollider>(build, file, unit);
+    MonoBehaviour* target = AddGameBehaviour(context, file, unit, "AttackTarget");
+    context.fields.Add(target, FieldReference("targetObject", name, "GameObject"));
+    context.fields.Add(target, FieldInt("kind", kind));
+    if (recorded)
+        AddGameBehaviour(context, file, unit, "TriggerRecorder");
+    return unit;
+}
+
+GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                             const StrikeScene& scene)
+{
+    DemoDataBuild& build = context.build;
+    Transform* root = nullptr;
+    AddDemoGameObject(build, file, scene.root, root, FirstLevelPathID(file));
+    Camera* camera = AddGameCamera(build, file, "Main Camera", scene.camera, context.Tag("Tags.Camera"),
+                                   ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
+    AddGameSun(build, file, StrikePlacement(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
+               ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f), 0.8f);
+    const Vector3f& h = scene.heading;
+    AddWaypointPath(context, file, "Strike Line", GamePlacement(),
+                    {{Vector3f(0.0f, 0.0f, 0.0f), h, -4.0f, 4.0f}, {h * kStrikePathLength, h, -4.0f, 4.0f}}, false);
+    AddLevelSegments(context, file, {{"Strike Segment", "Strike Line"}});
+    AddLevelSpawnGrid(context, file, {"Strike Line"});
+    GameGiantParts parts;
+    parts.cube = assets.cube;
+    parts.skin = assets.giantSkin;
+    parts.weapon = assets.backdrop;
+    parts.camera = false;
+    parts.combat = true;
+    AddGiant(context, file, kStriker, GamePlacement(), "Strike Segment", parts);
+    // Straight ahead of the stand: the units the sweeps reach or miss, and a target between.
+    AddStrikeUnit(context, file, assets, "Near Unit", FromStrikeStand(h, 8.0f, 0.0f, 1.0f), 1, true);
+    AddStrikeUnit(context, file, assets, "Far Unit", FromStrikeStand(h, 12.0f, 0.0f, 1.0f), 1, true);
+    AddStrikeUnit(context, file, assets, "Aim Target", FromStrikeStand(h, 5.0f, 0.0f, 1.0f), 1, false);
+    // Where a sweep lands that turns a world-space range by the giant's heading once more.
+    AddStrikeUnit(context, file, assets, "Wrong Way Unit", FromStrikeStand(h, 0.0f, 8.0f, 1.0f), 1, true);
+    // StrikePlacement 45 degrees to the right, and a grab target with a collider on a child too.
+    AddStrikeUnit(context, file, assets, "Right Target", FromStrikeStand(h, 5.0f, 5.0f, 1.0f), 1, false);
+    if (GameObject* grabbed = AddStrikeUnit(context, file, assets, "Grab Target", FromStrikeStand(h, 4.0f, -3.0f, 1.0f), 0, false))
+    {
+        GameObject* part = AddPlacedObject(build, file, "Grab Target Part", StrikePlacement(Vector3f(0.0f, 0.75f, 0.0f)));
+        if (part != nullptr)
+        {
+            AddGameComponent<BoxCollider>(build, file, part);
+            MakeGameChild(*grabbed, *part);
+        }
+    }
+    GameGiantCombatParts clubs;
+    clubs.cube = assets.cube;
+    clubs.weapon = assets.backdrop;
+    const Vector3f clubScale(0.35f, 0.35f, 3.0f);
+    AddWeaponPickup(context, file, "Weapon Pickup A", StrikePlacement(FromStrikeStand(h, 4.0f, 3.0f, 0.2f), Vector3f(), clubScale),
+                    clubs, 1);
+    AddWeaponPickup(context, file, "Weapon Pickup B", StrikePlacement(FromStrikeStand(h, 6.0f, 3.0f, 0.2f), Vector3f(), clubScale),
+                    clubs, 1);
+    AddGameBehaviour(context, file, AddPlacedObject(build, file, "Probe", GamePlacement()), scene.probe);
+    return camera != nullptr ? &camera->GetGameObject() : nullptr;
+}
+
+const Vector3f kStrikeNorth(0.0f, 0.0f, 1.0f);
+const Vector3f kStrikeEast(1.0f, 0.0f, 0.0f);
+// Above and behind the stand, looking down the path.
+const GamePlacement kStrikeBehind = StrikePlacement(Vector3f(0.0f, 14.0f, kStrikeStandAt - 14.0f), Vector3f(35.0f, 0.0f, 0.0f));
+// Beside the stand on the giant's right, at shoulder height, looking at its side.
+const GamePlacement kStrikeBeside = StrikePlacement(Vector3f(16.0f, 3.5f, kStrikeStandAt + 2.0f), Vector3f(0.0f, -90.0f, 0.0f));
+const GamePlacement kStrikeBehindEast = StrikePlacement(Vector3f(kStrikeStandAt - 14.0f, 14.0f, 0.0f), Vector3f(35.0f, 90.0f, 0.0f));
+} // namespace
+
+// ---- The scenes --------------------------------------------------------------------------------------
+GameObject* BuildGiantBlends(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Blends Root", kStrikeNorth, "BlendProbe", kStrikeBehind});
+}
+
+GameObject* BuildGiantWear(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Wear Root", kStrikeNorth, "WearProbe", kStrikeBehind});
+}
+
+GameObject* BuildGiantArcs(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Arcs Root", kStrikeNorth, "ArcProbe", kStrikeBehind});
+}
+
+GameObject* BuildGiantSweep(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Sweep Root", kStrikeNorth, "SweepProbe", kStrikeBehind});
+}
+
+GameObject* BuildGiantGrab(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Grab Root", kStrikeNorth, "GrabProbe", kStrikeBehind});
+}
+
+GameObject* BuildGiantLostCarry(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Lost Carry Root", kStrikeNorth, "LostCarryProbe", kStrikeBehind});
+}
+
+GameObject* BuildGiantStrikeFrames(GameBuildContext& context, const std::string& file,
+                                   const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Strike Frames Root", kStrikeNorth, "StrikeFramesProbe", kStrikeBeside});
+}
+
+GameObject* BuildGiantStrikeEast(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Strike East Root", kStrikeEast, "EastStrikeProbe", kStrikeBehindEast});
+}
