@@ -340,7 +340,7 @@ void ParticleSystem::UpdateSystem(ParticleSystem& system, float dt, bool fixed, 
     // A speed or frame time beyond every float range moves nothing.
     if (!std::isfinite(sdt))
         return;
-    // A scripted simulation takes many more (fixed) steps than a frame.
+    // Simulate takes fixed steps, and many more of them than a frame.
     const float s = fixed ? GetFixedStepTime() : GetStepDeltaTime(sdt);
     const int maxSteps = fixed ? kMaxStepsPerSimulate : kMaxStepsPerFrame;
     // Not even the bounds change.
