@@ -30,6 +30,8 @@ public static class GameConstants
         public const string PickUp = "PickUp";
         // What a hit from this object's collider counts for the player: the giant's hit box.
         public const string FirstHitter = "FirstHitter";
+        // What a hit from this object's collider counts for the player: the giant's swung weapon.
+        public const string SecondHitter = "SecondHitter";
     }
 
     public static class Layers
@@ -65,11 +67,20 @@ public static class GameConstants
         public const string DefaultElement = "Interface Element";
         public const string ElementPrefix = "Element (";
         public const string ElementSuffix = ")";
+        // The persistent services of the interface: the screen fader and the rectangle animator.
+        public const string ScreenFader = "Screen Fader";
+        public const string RectAnimator = "Rect Animator";
+        // The playable level's world-label spawner, which the event relay finds by this name.
+        public const string LabelSpawner = "World Labels";
         // The level's giant spawner, which carries Tags.Spawner.
         public const string GiantSpawner = "Giant Spawner";
 
         // The giant's weapon sounds, which its combat finds when it starts.
         public const string WeaponSounds = "Weapon Sounds";
+        // The weapon swing's zones beside the giant and the marker of the travel direction.
+        public const string SwingZoneForward = "Swing Zone Forward";
+        public const string SwingZoneReverse = "Swing Zone Reverse";
+        public const string SwingMarker = "Swing Marker";
     }
 
     // Names of messages sent by name.
@@ -112,6 +123,11 @@ public static class GameConstants
         public const string React = nameof(ShakingActor.React);
         public const string ChosenFirstSound = nameof(VariantChooser.PlayChosenFirstSound);
         public const string TriggerChosen = nameof(VariantChooser.TriggerChosen);
+
+        // The point spawner and the shake trigger, called by scene events (the bell tower's swing).
+        public const string SpawnFirst = nameof(PointSpawner.SpawnFirst);
+        public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
+        public const string Shake = nameof(ShakeTrigger.Shake);
     }
 
     // Names of coroutines started and stopped by name.
@@ -127,6 +143,10 @@ public static class GameConstants
         // The sound players'.
         public const string Fade = nameof(AudioPlayer.FadeRoutine);
         public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
+        // A world label's life: rise, fade, then its object's end.
+        public const string LabelLifetime = nameof(WorldLabel.LifetimeRoutine);
+        // One move of an interface element's rectangle, started with its data as the argument.
+        public const string RectAnimation = nameof(RectAnimator.AnimateRoutine);
 
         // The spawners, triggers and small scene behaviours'.
         public const string Repeat = nameof(RepeatSpawner.RepeatRoutine);
@@ -144,6 +164,12 @@ public static class GameConstants
         public const string Carry = nameof(GiantCombat.CarryRoutine);
         public const string TakeWeapon = nameof(GiantCombat.TakeWeaponRoutine);
         public const string Sweep = nameof(GiantSweeper.SweepRoutine);
+        // The attack input's sequence, the torso aim's loop and blends, and the weapon swing.
+        public const string AttackSequence = nameof(AttackInput.AttackSequenceRoutine);
+        public const string AimLoop = nameof(TorsoAim.AimLoopRoutine);
+        public const string WeightBlend = nameof(TorsoAim.WeightBlendRoutine);
+        public const string BlendOut = nameof(TorsoAim.BlendOutRoutine);
+        public const string Swing = nameof(GiantSwing.SwingRoutine);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -164,6 +190,16 @@ public static class GameConstants
         public const string GrabFront = "GrabFront";
         public const string PickUp = Tags.PickUp;
         public const string WeaponHold = "WeaponHold";
+        // The upper body's aim clips and the rest clips faded out at start,
+        // and the weapon swings of the two travel directions.
+        public const string TorsoAimRight = "TorsoAimRight";
+        public const string TorsoAimLeft = "TorsoAimLeft";
+        public const string TorsoAimCentre = "TorsoAimCentre";
+        public const string TorsoRestRight = "TorsoRestRight";
+        public const string TorsoRestLeft = "TorsoRestLeft";
+        public const string TorsoRestCentre = "TorsoRestCentre";
+        public const string SwingForward = "SwingForward";
+        public const string SwingReverse = "SwingReverse";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.
@@ -178,6 +214,8 @@ public static class GameConstants
         public const string TakeWeapon = nameof(GiantCombat.TakeWeapon);
         public const string WeaponHoldIn = nameof(GiantCombat.BlendWeaponHoldIn);
         public const string WeaponHoldOut = nameof(GiantCombat.BlendWeaponHoldOut);
+        // The swing clips' early end.
+        public const string EndSwing = nameof(GiantSwing.EndSwing);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -238,6 +276,8 @@ public static class GameConstants
         // The mute button: the rectangle it is drawn in and the one a press hits.
         public const string MuteButton = "mute.button";
         public const string MuteButtonHitArea = "mute.hitArea";
+        // The rectangle whose size every world label takes, centred on its point.
+        public const string WorldLabelSize = "worldLabel.size";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -253,7 +293,8 @@ public static class GameConstants
         public const string Minus = "-";
     }
 
-    // The properties a scrolling material carries, as the game's scrolling shader names them.
+    // Material property names: those a scrolling material carries, as the
+    // game's scrolling shader names them, and the two colour names tried in turn.
     public static class Properties
     {
         public const string ScrollSpeed = "_ScrollSpeed";
@@ -261,6 +302,9 @@ public static class GameConstants
         public const string ScrollOffset = "_ScrollOffset";
         public const string FirstScrollMatrix = "_ScrollMatrix1";
         public const string SecondScrollMatrix = "_ScrollMatrix2";
+        // The colour a material carries, under the first of these names it has.
+        public const string FirstColor = "_Color";
+        public const string SecondColor = "_TintColor";
     }
 
     // Log and error texts.
@@ -332,5 +376,34 @@ public static class GameConstants
         // The giant's combat.
         public const string MissingCarryTarget = "GiantCombat: the grabbed target's object is missing; there is nothing to carry";
         public const string MissingTargetObject = "GiantCombat: the target has no object";
+
+        // The peasants. A mover without a cell: after the object's name.
+        public const string MoverWithoutCell = ": the peasant has no current cell and waits";
+        // The travel direction's error, followed by the behaviour's object name.
+        public const string NoTravelLink = "PeasantBehaviour: no link leads from the previous cell to the current one " +
+                                           "(moved past the grid?) on ";
+        public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
+    }
+
+    // The input axes the game reads by name (the input manager's defaults).
+    public static class Input
+    {
+        // The debug walker's turn, in degrees a frame.
+        public const string TurnAxis = "Horizontal";
+    }
+
+    // Animation clips played by name.
+    public static class Animations
+    {
+        // The debug walker's walk.
+        public const string Walk = "walk";
+    }
+
+    // The custom styles of the skin that CroppedTextureDrawer prepares, in its order.
+    public static class Styles
+    {
+        public const string CroppedFirst = "Cropped Window";
+        public const string CroppedSecond = "Cropped Picture";
+        public const string CroppedThird = "Cropped Frame";
     }
 }

@@ -9,10 +9,13 @@ internal static class GameRandom
     internal static Func<int, int, int> range = (min, max) => OvanaEngine.Random.Range(min, max);
     // In [0, 1], as Random.value.
     internal static Func<float> value = () => OvanaEngine.Random.value;
+    // From min to max, both reachable, as Random.Range (float, float).
+    internal static Func<float, float, float> floatRange = (min, max) => OvanaEngine.Random.Range(min, max);
 
     internal static void Restore()
     {
         range = (min, max) => OvanaEngine.Random.Range(min, max);
         value = () => OvanaEngine.Random.value;
+        floatRange = (min, max) => OvanaEngine.Random.Range(min, max);
     }
 }

@@ -10,7 +10,8 @@
 # apart and the units 8 and 12 ahead that unarmed and armed strikes reach; a
 # grab carried into the hand and a weapon taken into the slot; a carried
 # target destroyed early; a strike seen from the side; and a strike on a
-# path heading +x, which sweeps about its target.
+# path heading +x, which sweeps about its target; and the attack input under
+# scripted taps with the torso aim, the weapon swing and its target zones.
 # Usage: player-game-combat.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -215,6 +216,103 @@ expect_rows <<'ROWS'
 giant stands at=(19.9993, 0, 0) facing (1, 0, 0)|the giant faces +x
 units entered by a strike ahead=Near Unit|the strike sweeps about its target, not 90 degrees off it
 ROWS
+
+# ---- The attack input, the torso aim and the weapon swing ----
+# Taps on finger 0: 24 frames (0.48 s) from frame 20, which starts a
+# sequence at 45 degrees right; one of 17 frames going down in frame 85,
+# during that sequence (which ends in frame 97), and up after it, timed from
+# the first tap's press; 26 frames (0.52 s) from frame 150; 24 frames
+# from frame 200 while control is off. Then the probe's own cases.
+scene giant-attack
+cat >"$work/giant-attack/taps.input" <<'STEPS'
+20 touch began 0 480 200
+44 touch ended 0 480 200
+85 touch began 0 480 200
+102 touch ended 0 480 200
+150 touch began 0 480 200
+176 touch ended 0 480 200
+200 touch began 0 480 200
+224 touch ended 0 480 200
+STEPS
+run giant-attack 1400 --input "$work/giant-attack/taps.input"
+finished giant-attack
+no_exception giant-attack
+expect_rows <<'ROWS'
+torso clips weighing before Start=6|the probe weighs all six torso clips
+torso clips weighing 0.4 s after Start=0|Start fades all six to 0
+press up in frame=44|the first tap's release is seen in frame 44
+sequence end=frame 97|the tapped sequence ends between the second tap's press and its release
+torso 15 frames into the tapped sequence=angle 45 weight 1 clips TorsoAimCentre:0.5 TorsoAimRight:0.5|45 degrees right at weight 1: right 0.5, centre 0.5
+strike of the tapped sequence=True|a strike target outside the zones: Attack
+kind 5: locked, combat busy, swing busy=True False False|kind 5 runs a sequence without an action
+kind 5: aim weight after=0|the torso is out again
+kind 5: combat target=False|kind 5 hands nothing to the combat
+blend-out replaced: weight fell from 1 before the blend-in=True|the blend-out heads for 0 from the weight reached
+blend-out replaced: its waiter released within a frame=True|a blend-out replaced by a newer blend releases its waiter
+blend-out replaced: the aim loop goes on=weight 1 clips TorsoAimLeft:1|the newer blend keeps the aim loop: -120 degrees, left 1
+blend-out replaced: the last blend-out ends the aim loop=True|a blend-out that ends its own blend ends with the weight at 0
+marker forward=True|end A lies ahead of end B
+current zone is the forward one=True|the forward zone while the marker says forward
+forward zone entries of the two-collider target=1|two colliders of one target add it once
+reverse zone holds its target=True|the reverse zone keeps its target
+can swing at the forward target, at the reverse one=True False|swingable only in the current zone
+reversed: current zone is the reverse one=True|the reverse zone once the marker says reverse
+reversed: can swing at the forward target, at the reverse one=False True|the forward target is swingable only while forward
+reversed: swing clip=SwingReverse|the reverse clip while reverse
+zone strike: swing busy, combat busy=True False|a strike target in the current zone swings
+zone strike: combat's target unchanged=True|and never calls Attack
+zone strike: swing clip=SwingForward|the forward clip
+zone strike: forward collider, reverse collider=True False|the forward collider is the swing's, the reverse one not
+Swing during a swing keeps the target=True|Swing during a swing is ignored
+after EndSwing: active collider kept, forward collider counts=True False|after EndSwing no collider counts, though the active one is kept
+zone strike: combat never busy=True|the combat was never asked
+after the swing: active collider=null|the routine clears the active collider at the clip's end
+after the porch left: entries of its target=0|the first collider out removes the target
+after the porch came back: entries of its target=1|and the next one in adds it again
+reverse zone: entries lost a frame after the destroy, destroyed ones left=1 0|a destroyed target leaves the list in the next frame
+destroyed during a sequence: angle kept=True|the angle keeps its last value
+destroyed during a sequence: released=True|the sequence ends
+kind 0: combat grabs=True|kind 0 grabs
+kind 2: combat picks up=True|kind 2 picks up
+kind 2: weapon mode after=Armed|the pick-up arms the giant
+benchmark: frames from an end to the next start=1,1,1|in the benchmark run a new sequence starts in the frame after the last one ends
+ROWS
+# EndSwing, the clip's point at 0.9 s, clears the busy flag (seen a frame later in the coroutine pass).
+cleared=$(value "swing's busy flag cleared, seconds")
+[ "$cleared" = 0.9 ] || [ "$cleared" = 0.92 ] || fail "the swing's busy flag cleared after $cleared s, not 0.9 s (and a frame)"
+# The torso turned toward the target 45 degrees right: half the aim clip's 55 degrees.
+yaw=$(value "torso yaw 15 frames into the tapped sequence")
+python3 -c 'import sys; sys.exit(0 if 20 < float(sys.argv[1]) < 35 else 1)' "${yaw:-0}" ||
+  fail "the torso turned ${yaw:-?} degrees, not about 27.5 to the right"
+# The scripted taps start one sequence, in the first tap's release frame.
+starts=$(sed -n 's/^probe sequence start=frame \([0-9]*\) .*/\1/p' <<<"$output" | awk '$1 < 240' | tr '\n' ' ')
+[ "$starts" = "44 " ] || fail "the taps started sequences in frames '$starts', not only in 44"
+[ "$(grep -ac "^probe sequence start=frame 44 target Right Target$" <<<"$output")" = 1 ] ||
+  fail "the tapped sequence is not logged once with its target"
+[ "$(grep -ac "^probe sequence start=" <<<"$output")" = "$(grep -ac "^probe sequence end=" <<<"$output")" ] ||
+  fail "not every sequence that started ended"
+# The frames of the tapped sequence: the giant at rest before the release
+# (frames 30 and 40 alike), then 20 frames in its torso turned toward the
+# target and its arm raised in the strike.
+run giant-attack 75 --input "$work/giant-attack/taps.input" --capture "$work/giant-attack/frames" --capture-every 1
+python3 - "$here/../Classes" "$work/giant-attack/frames" <<'PY' || fail "the frames do not show the giant at rest, then turned and striking"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+
+def giant_pixels(frame):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
+    return [tuple(rows[y][4 * x:4 * x + 3]) for y in range(260, 430) for x in range(400, 580)]
+
+def changed(a, b):
+    return sum(1 for p, q in zip(a, b) if max(abs(p[i] - q[i]) for i in range(3)) > 24)
+
+rest, before, turned = giant_pixels(30), giant_pixels(40), giant_pixels(64)
+still, moved = changed(rest, before), changed(before, turned)
+if not (still == 0 and moved > 1500):
+    print("changed pixels at rest %d, from rest to the strike %d" % (still, moved))
+    sys.exit(1)
+PY
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   the giant's strikes, grabs and weapon"

@@ -31,6 +31,12 @@
 # And the interface's elements and manager while playing, a duplicate id,
 # the screen turned and back, edit mode under scripted touches, and the mute
 # button of level 0's interface heard and drawn.
+# And the peasants: the eight behaviours' link choices on scripted draws,
+# the mover's walk, snap, turn and link reservation with its failures, and
+# the small play behaviours (ground snap, pose lock, keyboard walker,
+# steering view, the HUD switch); the peasant wakers against a spawned
+# giant's row; the playable level's villagers woken by
+# the giant within 3 rows and running cell to cell, in its captured frames.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -832,6 +838,230 @@ expect "probe frame 10 reached, fraction=0.225" "without a camera the giant walk
 refused_scene segment-short-path \
   "the level segment 'Short Segment' is refused: its path 'Short Path' is 0.000499992 long, shorter than 0.001"
 refused_scene segment-chain-loop "the level segment 'Loop Segment A' is refused: its chain comes back to 'Loop Segment A'"
+
+# ---- The peasants: link choices on scripted draws ----
+scene choice --test-scene peasant-choice
+run choice --frames 5 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "peasant-choice: exit $status"
+while IFS='|' read -r row why; do
+  expect "case $row" "$why"
+done <<'ROWS'
+only a sharp turn enabled: PickAhead among all=null|a sharp turn from the arrival is skipped under the turn limit
+only a sharp turn enabled: PickAheadPreferring East among all=null|a preferred sharp turn too
+only a sharp turn enabled: Wander within the turn limit=null|Wander within the turn limit finds nothing
+only a sharp turn enabled: Wander with ignoreTurnLimit=East|Wander with ignoreTurnLimit takes the sharp turn
+only a sharp turn enabled: PickAny among all=East|no turn limit for PickAny
+only a sharp turn enabled, just placed: PickAhead among all=East|no turn limit right after placing
+only one step of turn enabled: PickAhead among all=NorthWest|one 45-degree step is no sharp turn
+only a U-turn enabled: PickAhead among all=null|a U-turn is a sharp turn
+PickPreferring West among {North}=West, 0 draws|a preferred direction outside the allowed list is taken at once
+PickAheadPreferring NorthWest among {East}=NorthWest, 0 draws|and within the turn limit
+PickPreferring West among {North} with West disabled=North, 1 draws|a disabled preferred link is not taken
+PickAny among {North, North, East} on draws 0, 1, 2=North North East over [0, 3)|a direction listed twice is a candidate twice
+PickAny among {North, East} with North disabled=East over [0, 1)|a disabled link is no candidate
+PickPreferring North among {East} with North disabled=East|a disabled preferred link is skipped
+every link disabled, arriving from an unlinked cell: PickAhead among all=null, 0 draws|no enabled link: null without asking the arrival direction
+the candidates are emptied at every choice=8 then 1|the candidate list is reused and emptied
+TravelDirection from a cell with no link to the other=Exception: PeasantBehaviour: no link leads from the previous cell to the current one (moved past the grid?) on WanderBehaviour Case|the travel direction's error names the behaviour's object
+TravelDirection over a disabled link=North|the travel direction reads disabled links too
+CentreColumn of 7 columns=3|7 columns: centre 3
+ColumnOffset of column 6=3|column 6 is 3 from the centre
+IsEastOfCentre of column 6=True|column 6 is east of centre
+IsEastOfCentre of column 3=False|the centre column is not east of it
+NorthCentreBehaviour LaneOffset of column 3=-1|NorthCentreBehaviour measures from 3.5
+IsInBand of columns 0 to 6 at width 2=out in in in in in out|the band is the centre and 2 columns either side
+NorthBandBehaviour start asks=[2, 5), 1 draw|NorthBandBehaviour's band is 2 to 4
+SouthBandBehaviour start asks=[2, 5), 1 draw|SouthBandBehaviour's band is 2 to 4
+SouthApproachBehaviour start asks=[1, 4), 1 draw|SouthApproachBehaviour's band is 1 to 3
+NorthOrSouthBehaviour heading South start asks=South [0, 3)|heading South below southChance, band 0 to 2
+NorthOrSouthBehaviour heading North start asks=North [1, 5)|heading North, band 1 to 4
+NorthOrSouthBehaviour at exactly southChance=North [1, 5)|a value equal to southChance heads North
+PeasantBehaviour BandWidth when unset asks=[3, 6) gives 4, then 4 with 1 draws|an unset band is 3 to 5, chosen once
+NorthCentreBehaviour LaneHalfWidth on first use asks=[1, 3) gives 2, then 2 with 0 draws|the lane is 1 or 2, chosen once
+NorthCentre in its lane, arriving North=North|NorthCentre runs North in its lane
+NorthCentre just placed at column 3=NorthEast|just placed: back toward the middle, from the west
+NorthCentre at column 6, out of its lane=NorthWest|out of its lane east: NorthWest
+NorthCentre at column 0, out of its lane=NorthEast|out of its lane west: NorthEast
+NorthOrSouth heading North in its band=North|NorthOrSouth North in its band
+NorthOrSouth heading North east of its band=NorthWest|heading North out of the band: the forward diagonal
+NorthOrSouth heading North west of its band=NorthEast|and from the west
+NorthOrSouth heading South in its band=South|heading South in its band
+NorthBand in its band, arriving North=North|NorthBand runs North
+NorthBand with only East and West enabled, arriving North=West over [0, 2)|NorthBand falls back to sideways whatever the turn
+NorthBand east of its band, arriving North=North|out of its band it steers ahead toward the centre
+SouthBand in its band, arriving South=South|SouthBand runs South
+SouthBand with only East and West enabled, arriving South=East over [0, 2)|SouthBand falls back to sideways whatever the turn
+SouthApproach just placed=South|SouthApproach steps South once placed
+SouthApproach after its first step South=null|and stops after its first step South
+SouthApproach asked again on that cell=null|for good
+SouthApproach after a step SouthWest=South|another arrival goes on South
+SouthApproach out of its band, arriving South=SouthEast|out of its band: toward the centre within the turn limit
+Crossing from side 0 just placed, draws 0, 1, 2=SouthWest West NorthWest|side 0 crosses West
+Crossing from side 1 just placed, draws 0, 1, 2=NorthEast East SouthEast|side 1 crosses East
+Crossing from side 2 just placed, draws 0, 1, 2=null null null|any other side stays
+Crossing from side 0 arriving West=West over [0, 3)|crossing within the turn limit
+Wander arriving North, draws 0 and 2 of 3=North NorthWest over [0, 3)|Wander within the turn limit
+KeepNorth just placed in its band=Wander North|a just-placed KeepNorth peasant becomes Wander at once
+KeepNorth once fallen back, arriving South=Wander SouthEast|and stays Wander
+KeepNorth arriving NorthEast=KeepNorth North|KeepNorth keeps running North
+KeepNorth arriving East=Wander North|KeepNorth not arriving northward falls back
+HeadSouth arriving South=HeadSouth South|HeadSouth
+HeadNorth arriving North=HeadNorth North|HeadNorth
+HeadNorth on the last row, arriving North=Wander East|HeadNorth with no way North falls back to Wander, as just placed
+HeadNorth out of its band, arriving North=HeadNorth North|out of its band it steers toward the centre
+Cross just placed east of centre=Cross SouthWest|Cross placed east of centre goes West
+Cross just placed at the centre=Cross NorthEast|otherwise East
+RoamInBand arriving North=RoamInBand North|RoamInBand within the turn limit
+Wander just placed=Wander North|Wander placed: any link
+Wander with every link disabled=Wander null|Wander with nothing enabled stays
+a type outside the table=Wander North|an unknown type falls back to Wander
+SwitchType to the type it has=null|SwitchType to its own type: null
+SwitchType to Cross arriving North chooses as just placed=Cross NorthEast|SwitchType chooses as if just placed
+North per East among {North, North, East} in 6000 engine draws is about 2=True|a direction listed twice is drawn twice as often
+SetBandWidth(3, 5) in 300 engine draws=3 4 5|SetBandWidth includes both bounds
+the random type in 1600 engine draws never KeepNorth=True|KeepNorth's weight is 0
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the choice cases throw"
+
+# ---- The peasant mover at 0.1 s a frame ----
+scene pmover --test-scene peasant-mover
+run pmover --frames 45 --frame-time 0.1
+[ "$status" -eq 0 ] || fail "peasant-mover: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+frame time=0.1|the timed cases run at 0.1 s a frame
+0.5 away at speed 8 after one frame of 0.1 s=exactly|at speed 8 a cell 0.5 away is reached and snapped in one frame
+0.9 away at speed 8 after one frame: distance left=0.1|0.9 away: 0.8 walked, not snapped
+the scene peasant after its first frame=placed on (3, 3) True, chose a neighbour True, stands on it exactly, speed in [6, 10] True|a peasant placed on its cell chooses in its first frame
+the pair after frame 1: walking=East Peasant|of two neighbours heading for each other, the first to choose walks
+the pair after frame 1: both directions of their link enabled=False False|the walked link is held both ways
+the pair swapped over their link in some frame=False|two neighbours never swap over one link
+the pair by frame 40=(6.0, 5.0) (0.0, 5.0)|both go their way once the link is free
+a walking peasant holds its link both ways=True False False|a walking peasant disables its link and the reverse
+disabled while walking, its link both ways=True True|disabling a walking peasant frees its link
+disabling a freshly placed peasant changes no link=True|disabling a freshly placed one changes nothing
+2000 speeds within [6, 10] reaching both ends=True|Place draws speeds in [6, 10]
+Place: side and both cells=1 True True|Place sets the side and both cells
+turn in degrees per frame=18 18 18 18 18 18 18 18 6 0|the turn is at most pi x dt a frame
+stray peasant after 40 frames=no cell, at exactly, came from (0, 2) True|a link out of the grid leaves the peasant standing without a cell
+stray peasant's cell keeps its links enabled=True|and holds no link
+broken peasant after 40 frames=exactly|the peasant moved past the grid stands
+ROWS
+[ "$(count "Lost Peasant: the peasant has no current cell and waits")" = 2 ] ||
+  fail "a mover without a cell: not one line, and one more after it had a cell"
+[ "$(count "Stray Peasant: the peasant has no current cell and waits")" = 1 ] ||
+  fail "the link out of the grid: the null cell not logged once"
+travel="Exception: PeasantBehaviour: no link leads from the previous cell to the current one (moved past the grid?) on"
+[ "$(grep -acxF "$travel Broken Peasant" <<<"$output")" -ge 40 ] || fail "the travel direction's error does not name the peasant"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -avxF "$travel Broken Peasant" | grep -aq . &&
+  fail "another peasant fails beside the one moved past the grid"
+
+# ---- The small play behaviours ----
+scene smallplay --test-scene small-play-behaviours
+printf '3 key-down 273\n13 key-up 273\n20 key-down 275\n30 key-up 275\n35 touch began 0 955 320\n' >"$work/smallplay.input"
+run smallplay --frames 45 --frame-time 0.02 --input "$work/smallplay.input"
+[ "$status" -eq 0 ] || fail "small-play-behaviours: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+showHud when the game starts=True|StaticSwitch.showHud starts true
+ground snap over the ground=(-10, 0.5, 5)|GroundSnap moves onto the ground
+ground snap over the hole=(30, 3, 5)|GroundSnap over a hole stays put
+ground snap 24.5 above the ground=(-12, 25, 5)|the ray reaches 20 units below a point 10 up
+walkers on the ground before walking=(-4, 0.5, -8) (4, 0.5, -8)|the walkers keep to the ground
+pose lock in frame 2=(1, 2, 3) (1, 0, 0)|PoseLock holds the pose
+pose lock in frame 3=(1, 2, 3) (1, 0, 0)|every frame
+walked with speed factor 1=0.6|10 frames of the up arrow at 3 units a second
+walked with speed factor 2=1.2|DebugWalker with speedFactor 2 walks twice as fast
+walker height after walking=0.4999999 0.4999999|and keeps to the ground
+walk clip speeds=1 2|and plays its clip at speed 2
+walker turn without the turn keys=0 0|no turn without the axis
+right arrow turns both walkers alike, clockwise=True|the axis turns, whatever the speed factor
+steering view: steerOffset=(10, 0, 0)|the steering offset is held to 10
+steering view: steerLocal x beyond 10=True|from a point beyond it
+steering view: steerPoint on the body's plane=True|on the plane through the body
+steering view: gizmo lines=120 magenta, 60 cyan from (10, 0, 3)|two magenta circles at the path point, a cyan one at the offset
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the small play behaviours throw"
+
+# ---- The peasant wakers ----
+scene waker --test-scene peasant-waker
+run waker --frames 12 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "peasant-waker: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+wakers waiting for the spawn=True True|a waker that starts before the spawn waits for it
+listeners before the spawn=3|and listens to the spawner (beside its no-op)
+row peasant's cell=12|the scene peasant stands on row 12
+the waiting wakers took the spawned giant=True True|the spawn hands the wakers the giant's mover
+giant on row 9: row-12 peasant moving=False|rowRange 3: the giant on row 9 (3 rows before) does not start it
+giant on row 10: row-12 peasant moving=True|the giant on row 10 (2 rows before) does
+giant on row 10: the peasant without a cell moving=False|a peasant without a cell never starts by distance
+giant past every row: the peasant without a cell moving=False|wherever the giant is
+after Wake: the peasant without a cell moving=True|only Wake starts it
+a waker made after the spawn=waiting False, the spawned giant True, listeners 3|a giant spawned before the waker is taken from the spawner and nothing is subscribed
+after a second spawn: the waiting wakers' giant is the second=True True|listening wakers follow a new spawn
+after a second spawn: the late waker's giant is the first=True|the late waker never listened
+listeners after a waiting waker is destroyed=2|a destroyed waiting waker stops listening
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the wakers throw"
+
+# ---- The playable level's villagers, woken by the giant ----
+scene villagers --test-scene peasant-level
+run villagers --frames 450 --frame-time 0.02 --capture "$work/villagers/frames" --capture-every 50
+[ "$status" -eq 0 ] || fail "peasant-level: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+villagers=13|the level's three villages hold 13 villagers
+villager looks: unit type/attack kind=GamePeasantDress 1/1, GamePeasantSmock 2/0, GamePeasantTunic 0/1|men and women (unit types 0 and 1) are struck, children (2) grabbed
+villagers have a body in the units' layer that rays hit=True|each villager's body is a solid collider on a body in Layers.Units
+villagers started=13|every villager starts to run as the giant passes its village
+villagers started before the giant came within 3 rows=0|none starts before the giant is within 3 rows
+villagers started later than the frame after=0|none waits past the frame after
+villager steps not along a link from the cell stood on=0|they move cell to cell along the grid's links
+ROWS
+[ "$(sed -n 's/^probe villager steps=//p' <<<"$output")" -ge 50 ] 2>/dev/null || fail "the villagers take fewer than 50 steps"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's villagers throw"
+# In the captured frames each villager in view shows its cloth at its body's
+# middle (the giant may stand in front of a few).
+sed -n 's/^probe villager on screen in frame //p' <<<"$output" >"$work/villagers/screen.rows"
+python3 - "$here/../Classes" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+# By the channels' proportions, which light and shade keep: blue, purple, yellow.
+def cloth_of(r, g, b):
+    if max(r, g, b) < 60:
+        return None
+    if r < 0.4 * b and g < 0.6 * b:
+        return "GamePeasantTunic"
+    if g < 0.5 * r and g < 0.5 * b and r > 0.4 * b:
+        return "GamePeasantDress"
+    if b < 0.3 * r and b < 0.3 * g:
+        return "GamePeasantSmock"
+    return None
+frames, seen, shown, running = {}, 0, 0, set()
+for line in open(sys.argv[3]):
+    frame, rest = line.strip().split("=", 1)
+    words = rest.split()
+    name, x, y, cloth = " ".join(words[:4]), int(words[4]), int(words[5]), words[6]
+    if words[7] == "running":
+        running.add(frame)
+    if frame not in frames:
+        frames[frame] = read_rgba("%s/frame-%05d.png" % (sys.argv[2], int(frame)))
+    width, height, rows = frames[frame]
+    near = [(x + dx, y + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
+    seen += 1
+    shown += any(cloth_of(*rows[py][4 * px:4 * px + 3]) == cloth
+                 for px, py in near if 0 <= px < width and 0 <= py < height)
+ok = seen >= 40 and shown >= 0.9 * seen and len(running) >= 5
+if not ok:
+    print("villagers in view", seen, "shown", shown, "frames with running villagers", len(running))
+sys.exit(0 if ok else 1)
+PY
 
 # ---- The camera rig and its shots ----
 scene rig --test-scene camera-rig

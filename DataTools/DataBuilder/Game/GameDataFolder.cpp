@@ -12,8 +12,10 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
+#include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
@@ -209,9 +211,11 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddWindmillClip(build, kSharedAssets);
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
+    AddPeasantAssets(context, kSharedAssets, diffuse);
     // The giant's clips and weapon sounds, shared by every giant of the build.
     AddGiantCombatClips(context, kSharedAssets);
     AddGiantWeaponSounds(context, kSharedAssets);
+    AddGiantAttackClips(context, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

@@ -122,6 +122,8 @@ const GameElement kGameElements[] = {
     {"Elements.MuteButtonHitArea", Rectf(872.0f, 0.0f, 88.0f, 88.0f), 1.0f, 0.0f, 1, 0},
     // The title's caption across the upper middle, in the skin's style of its id.
     {"Elements.Title", Rectf(180.0f, 120.0f, 600.0f, 100.0f), 0.5f, 0.5f, 0, 7},
+    // The size every world label takes, wherever it floats; scaled with the screen.
+    {"Elements.WorldLabelSize", Rectf(330.0f, 290.0f, 300.0f, 60.0f), 0.5f, 0.5f, 0, 0},
 };
 } // namespace
 

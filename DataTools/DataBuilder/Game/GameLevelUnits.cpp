@@ -32,7 +32,9 @@ void AddLevelScoring(GameBuildContext& context, const std::string& file)
     context.fields.Add(scoring, ObjectScoreRows({std::begin(kLevelScores), std::end(kLevelScores)}));
 }
 
-void AddLevelSpawnGrid(GameBuildContext& context, const std::string& file, const std::vector<std::string>& paths)
+MonoBehaviour* AddLevelSpawnGrid(GameBuildContext& context, const std::string& file, const std::vector<std::string>& paths)
 {
-    LaySpawnGridOverPaths(context, AddSpawnGridBehaviour(context, file, "Spawn Grid"), paths);
+    MonoBehaviour* grid = AddSpawnGridBehaviour(context, file, "Spawn Grid");
+    LaySpawnGridOverPaths(context, grid, paths);
+    return grid;
 }

@@ -24,5 +24,5 @@ GameFieldRow ObjectScoreRows(const std::vector<GameUnitScore>& scores);
 void AddLevelScoring(GameBuildContext& context, const std::string& file);
 
 // "Spawn Grid" (Tags.SpawnGrid) laid over the chain of the paths of those
-// object names, once their nodes are set.
-void AddLevelSpawnGrid(GameBuildContext& context, const std::string& file, const std::vector<std::string>& paths);
+// object names, once their nodes are set; answers its SpawnPointGrid.
+MonoBehaviour* AddLevelSpawnGrid(GameBuildContext& context, const std::string& file, const std::vector<std::string>& paths);

@@ -11,10 +11,13 @@
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
+#include "DataTools/DataBuilder/Game/GameBellTower.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -286,11 +289,13 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     };
     AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
     AddGiantChain(context, file, assets);
-    AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
+    MonoBehaviour* grid = AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
     AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
     AddWindmill(context, file, assets);
+    // The bell tower, whose swing shakes the camera and puffs dust.
+    AddBellTower(context, file, assets);
     AddLevelPresentation(context, file, assets);
     // A club lying beside the first path for the giant to pick up.
     GameGiantCombatParts club;
@@ -298,4 +303,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     club.weapon = assets.backdrop;
     AddWeaponPickup(context, file, "Weapon Pickup",
                     At(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
+    // The villages on the grid, the peasant prefabs, a cart and the giant's steering view.
+    AddLevelPeasants(context, file, grid, "Giant");
+    // The floating texts of scores and pick-ups.
+    AddWorldLabelSpawner(context, file);
 }

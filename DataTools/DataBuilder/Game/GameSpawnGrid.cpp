@@ -338,6 +338,26 @@ bool CheckGrid(MonoObject* grid, std::string& error)
 }
 } // namespace
 
+int SpawnGridRowCount(MonoBehaviour& grid)
+{
+    int32_t rows = 0;
+    MonoObject* instance = grid.GetInstance();
+    return instance != nullptr && ReadField(instance, "rowCount", rows) ? rows : 0;
+}
+
+bool SpawnGridCellPosition(MonoBehaviour& grid, int column, int row, Vector3f& position)
+{
+    MonoObject* instance = grid.GetInstance();
+    int32_t columns = 0, rows = 0;
+    MonoObject* list = nullptr;
+    if (instance == nullptr || !ReadField(instance, "columnCount", columns) || !ReadField(instance, "rowCount", rows) ||
+        !ReadField(instance, "cells", list) || column < 0 || column >= columns || row < 0 || row >= rows)
+        return false;
+    const std::vector<MonoObject*> cells = ListElements(list);
+    const size_t index = size_t(row) * size_t(columns) + size_t(column);
+    return index < cells.size() && cells[index] != nullptr && ReadField(cells[index], "position", position);
+}
+
 void CheckGameSpawnGrids(GameBuildContext& context)
 {
     for (Object* object : context.build.GetObjects())

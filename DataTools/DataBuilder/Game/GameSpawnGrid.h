@@ -42,6 +42,13 @@ extern const int kSpawnGridColumns;
 extern const float kSpawnGridSpacing;
 void LaySpawnGridOverPaths(GameBuildContext& context, MonoBehaviour* grid, const std::vector<std::string>& paths);
 
+// ---- Reading a laid grid -----------------------------------------------------------------------------
+// What a grid holds once its rows are set (after LaySpawnGridOverPaths's
+// step, for a laid one): its row count (0 when unreadable), and the world
+// position of its cell at (column, row) (false when it has none there).
+int SpawnGridRowCount(MonoBehaviour& grid);
+bool SpawnGridCellPosition(MonoBehaviour& grid, int column, int row, Vector3f& position);
+
 // ---- The check ---------------------------------------------------------------------------------------
 // Refuses (the reason kept, naming the grid's object) a grid whose cells are
 // not rowCount × columnCount, or a link that leads outside its cells.

@@ -1,6 +1,7 @@
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
@@ -37,6 +38,8 @@ struct StrikeScene
     Vector3f heading;
     const char* probe;
     GamePlacement camera;
+    // The attack input, the torso aim and the weapon swing with its zones and marker.
+    bool attack = false;
 };
 
 // A point of the scene from the giant's stand: ahead along the heading, to its right, and up.
@@ -68,6 +71,34 @@ GameObject* AddStrikeUnit(GameBuildContext& context, const std::string& file, co
     return unit;
 }
 
+// The attack parts, the marker's ends ahead of and behind the stand, and the
+// targets of the zones: one in each zone ("Forward Zone Target" with a second
+// collider on a child), and one of a kind that starts no action.
+void AddStrikeAttack(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                     GameObject& striker, const Vector3f& h)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* ahead = AddPlacedObject(build, file, "Marker End Ahead", StrikePlacement(FromStrikeStand(h, 30.0f, 0.0f, 3.0f)));
+    GameObject* behind = AddPlacedObject(build, file, "Marker End Behind", StrikePlacement(FromStrikeStand(h, -30.0f, 0.0f, 0.0f)));
+    if (ahead == nullptr || behind == nullptr)
+        return;
+    AddGiantAttack(context, file, striker, *ahead, *behind);
+    if (GameObject* house = AddStrikeUnit(context, file, assets, "Forward Zone Target", FromStrikeStand(h, 3.0f, 7.0f, 1.0f), 1, false))
+    {
+        GameObject* porch = AddPlacedObject(build, file, "Forward Zone Target Porch", StrikePlacement(Vector3f(0.0f, 0.0f, -0.6f)));
+        if (porch != nullptr)
+        {
+            porch->SetLayer(context.Layer("Layers.Units"));
+            AddGameComponent<BoxCollider>(build, file, porch);
+            MonoBehaviour* target = AddGameBehaviour(context, file, porch, "AttackTarget");
+            context.fields.Add(target, FieldReference("targetObject", "Forward Zone Target", "GameObject"));
+            MakeGameChild(*house, *porch);
+        }
+    }
+    AddStrikeUnit(context, file, assets, "Reverse Zone Target", FromStrikeStand(h, 3.0f, -7.0f, 1.0f), 1, false);
+    AddStrikeUnit(context, file, assets, "Odd Target", FromStrikeStand(h, 6.0f, -2.0f, 1.0f), 5, false);
+}
+
 GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
                              const StrikeScene& scene)
 {
@@ -89,7 +120,9 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
     parts.weapon = assets.backdrop;
     parts.camera = false;
     parts.combat = true;
-    AddGiant(context, file, kStriker, GamePlacement(), "Strike Segment", parts);
+    GameObject* striker = AddGiant(context, file, kStriker, GamePlacement(), "Strike Segment", parts);
+    if (scene.attack && striker != nullptr)
+        AddStrikeAttack(context, file, assets, *striker, h);
     // Straight ahead of the stand: the units the sweeps reach or miss, and a target between.
     AddStrikeUnit(context, file, assets, "Near Unit", FromStrikeStand(h, 8.0f, 0.0f, 1.0f), 1, true);
     AddStrikeUnit(context, file, assets, "Far Unit", FromStrikeStand(h, 12.0f, 0.0f, 1.0f), 1, true);
@@ -168,4 +201,11 @@ GameObject* BuildGiantStrikeFrames(GameBuildContext& context, const std::string&
 GameObject* BuildGiantStrikeEast(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     return BuildStrikeScene(context, file, assets, {"Giant Strike East Root", kStrikeEast, "EastStrikeProbe", kStrikeBehindEast});
+}
+
+GameObject* BuildGiantAttack(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    StrikeScene scene = {"Giant Attack Root", kStrikeNorth, "AttackProbe", kStrikeBehind};
+    scene.attack = true;
+    return BuildStrikeScene(context, file, assets, scene);
 }

@@ -21,3 +21,5 @@ GameObject* BuildGiantStrikeFrames(GameBuildContext& context, const std::string&
                                    const GameSharedAssets& assets);
 // The path along +x: a strike sweeps about the target, not off it by the path's heading.
 GameObject* BuildGiantStrikeEast(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// The attack input, the torso aim and the weapon swing with its zones, under scripted taps.
+GameObject* BuildGiantAttack(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

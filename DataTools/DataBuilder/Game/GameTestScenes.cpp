@@ -7,8 +7,11 @@
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -276,6 +279,13 @@ const GameTestScene kGameTestScenes[] = {
     {"interface-rotation", &BuildInterfaceRotation},
     {"interface-edit-mode", &BuildInterfaceEditMode},
     {"mute-button", &BuildMuteButton},
+    // The interface's helpers: textures, scaled labels, the fader, moves and world labels.
+    {"texture-helpers", &BuildTextureHelpers},
+    {"scaled-gui", &BuildScaledGui},
+    {"screen-fader", &BuildScreenFader},
+    {"screen-fader-overlay", &BuildScreenFaderOverlay},
+    {"rect-animation", &BuildRectAnimation},
+    {"world-labels", &BuildWorldLabels},
     // The spawners and triggers, the small scene behaviours, the debug keys and the frame-rate counter.
     {"prefab-spawner", &BuildPrefabSpawner},
     {"level-spawner", &BuildLevelSpawner},
@@ -284,6 +294,13 @@ const GameTestScene kGameTestScenes[] = {
     {"fps-counter", &BuildFpsCounter},
     {"benchmark-loop", &BuildBenchmarkLoop},
     {"triggers-without-giant", &BuildTriggersWithoutGiant},
+    // The peasants: link choices, the mover, the small play behaviours, the level's villagers.
+    {"peasant-choice", &BuildPeasantChoice},
+    {"peasant-mover", &BuildPeasantMover},
+    {"peasant-waker", &BuildPeasantWaker},
+    {"small-play-behaviours", &BuildSmallPlayBehaviours},
+    {"peasant-level", &BuildPeasantLevel},
+    {"peasant-benchmark", &BuildPeasantBenchmark},
     // The giant's strikes, grabs and weapon.
     {"giant-blends", &BuildGiantBlends},
     {"giant-wear", &BuildGiantWear},
@@ -293,6 +310,12 @@ const GameTestScene kGameTestScenes[] = {
     {"giant-lost-carry", &BuildGiantLostCarry},
     {"giant-strike-frames", &BuildGiantStrikeFrames},
     {"giant-strike-east", &BuildGiantStrikeEast},
+    // The segment markers, the point spawner, the shake trigger and the minor GUI utilities.
+    {"segment-markers", &BuildSegmentMarkers},
+    {"cropped-texture", &BuildCroppedTexture},
+    {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
+    {"bell-tower", &BuildBellTower},
+    {"giant-attack", &BuildGiantAttack},
 };
 } // namespace
 

@@ -1,0 +1,179 @@
+// The playable level as the player runs it (see DemoPlayerSession.h: the
+// player's modules, the OpenGL ES 2.0 device, the level's own frames) with
+// 50, 200 and 500 copies of its "Peasant Man" walking its grid, against the
+// same level with those copies switched off, in alternating rounds of one
+// run: "ms_per_frame" and "reference_ms_per_frame" (wall time: the device
+// draws on worker threads), their "ratio", and the managed bytes the main
+// thread allocated a frame with and without them ("gc_bytes_per_frame",
+// "reference_gc_bytes_per_frame"; a walking peasant should allocate
+// nothing). The data folder is the game's with the peasant-benchmark test
+// scene, whose host in the level makes and switches the copies.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+
+namespace
+{
+const int kFramesPerRound = 60;
+const int kRounds = 7;
+const int kWarmFrames = 30;
+const int kFramesToLoad = 300;
+
+double WallSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A static call of the level's host; null when it is missing or throws.
+MonoObject* CallHost(const char* name, void** arguments, int count)
+{
+    MonoImage* image = mono_image_loaded("GameProbes");
+    MonoClass* host = image != nullptr ? mono_class_from_name(image, "", "PeasantBenchmarkHost") : nullptr;
+    MonoMethod* method = host != nullptr ? mono_class_get_method_from_name(host, name, count) : nullptr;
+    if (method == nullptr)
+        return nullptr;
+    MonoObject* thrown = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
+    if (thrown != nullptr)
+    {
+        LogScriptingException(thrown, 0, "");
+        return nullptr;
+    }
+    return result;
+}
+
+template <class T>
+bool Unboxed(MonoObject* boxed, T& value)
+{
+    if (boxed == nullptr)
+        return false;
+    value = *static_cast<T*>(mono_object_unbox(boxed));
+    return true;
+}
+
+long long Allocated()
+{
+    long long bytes = 0;
+    Unboxed(CallHost("Allocated", nullptr, 0), bytes);
+    return bytes;
+}
+
+// The copies walking: the number whose movers walk, -1 when the host is missing.
+int Walkers(int count)
+{
+    void* arguments[1] = {&count};
+    int walking = -1;
+    Unboxed(CallHost("Walkers", arguments, 1), walking);
+    return walking;
+}
+
+const int kMostWalkers = 500;
+
+// One session for the process: the level loads once, and the run with the
+// most walkers ends it (a session left to the statics' destruction would
+// shut down after the player's own statics are gone).
+DemoPlayerSession* gSession = nullptr;
+int gStarted = 0;
+
+void EndSession()
+{
+    delete gSession;
+    gSession = nullptr;
+    gStarted = -1;
+}
+
+bool StartLevel(benchmark::State& state)
+{
+    int& started = gStarted;
+    if (started == 0)
+    {
+        started = -1;
+        gSession = new DemoPlayerSession;
+        if (!gSession->Start(state, OVANA_PEASANT_LEVEL_DATA_FOLDER))
+            return false;
+        bool ready = false;
+        for (int frame = 0; frame < kFramesToLoad && !ready; ++frame)
+        {
+            DemoPlayerSession::Frame();
+            Unboxed(CallHost("Ready", nullptr, 0), ready);
+        }
+        if (!ready)
+        {
+            state.SkipWithError("the playable level's benchmark host did not wake");
+            return false;
+        }
+        started = 1;
+    }
+    if (started < 0)
+        state.SkipWithError("the player did not start on the peasant benchmark's folder, or its session has ended");
+    return started > 0;
+}
+
+struct RoundFigures
+{
+    double msPerFrame;
+    double bytesPerFrame;
+};
+
+RoundFigures TimeFrames()
+{
+    const long long bytesBefore = Allocated();
+    const double start = WallSeconds();
+    for (int frame = 0; frame < kFramesPerRound; ++frame)
+        DemoPlayerSession::Frame();
+    const double seconds = WallSeconds() - start;
+    const long long bytes = Allocated() - bytesBefore;
+    return {seconds * 1000.0 / kFramesPerRound, double(bytes) / kFramesPerRound};
+}
+
+void BM_PlayableLevelWithWalkingPeasants(benchmark::State& state)
+{
+    if (!StartLevel(state))
+        return;
+    const int count = int(state.range(0));
+    int walking = Walkers(count);
+    if (walking < 0)
+    {
+        state.SkipWithError("the host's copies could not be made");
+        return;
+    }
+    for (auto _ : state)
+        for (int frame = 0; frame < kWarmFrames; ++frame)
+            DemoPlayerSession::Frame();
+    std::vector<double> ours, reference, oursBytes, referenceBytes;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        walking = Walkers(count);
+        const RoundFigures with = TimeFrames();
+        Walkers(0);
+        const RoundFigures without = TimeFrames();
+        ours.push_back(with.msPerFrame);
+        oursBytes.push_back(with.bytesPerFrame);
+        reference.push_back(without.msPerFrame);
+        referenceBytes.push_back(without.bytesPerFrame);
+    }
+    state.counters["walking"] = walking;
+    state.counters["ms_per_frame"] = Median(ours);
+    state.counters["reference_ms_per_frame"] = Median(reference);
+    state.counters["ratio"] = Median(ours) / Median(reference);
+    state.counters["gc_bytes_per_frame"] = Median(oursBytes);
+    state.counters["reference_gc_bytes_per_frame"] = Median(referenceBytes);
+    if (count == kMostWalkers)
+        EndSession();
+}
+BENCHMARK(BM_PlayableLevelWithWalkingPeasants)->Arg(50)->Arg(200)->Arg(kMostWalkers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

@@ -1,0 +1,343 @@
+#include "DataTools/DataBuilder/Game/GamePeasants.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Material.h"
+
+const PeasantLook kPeasantMan = {"Peasant Man", 0, 1, "GamePeasantTunic", 1.0f};
+const PeasantLook kPeasantWoman = {"Peasant Woman", 1, 1, "GamePeasantDress", 0.95f};
+// Small enough to be grabbed, not struck.
+const PeasantLook kPeasantChild = {"Peasant Child", 2, 0, "GamePeasantSmock", 0.7f};
+
+namespace
+{
+// ---- Assets -----------------------------------------------------------------------------------
+struct PeasantMaterial
+{
+    const char* name;
+    ColorRGBAf color;
+};
+const char kSkin[] = "GamePeasantSkin";
+const char kCartWood[] = "GameCartWood";
+// Blue, purple and yellow cloth and a dark wood, none of them the giant's clay red.
+const PeasantMaterial kPeasantMaterials[] = {
+    {"GamePeasantTunic", ColorRGBAf(0.15f, 0.3f, 0.85f, 1.0f)},
+    {"GamePeasantDress", ColorRGBAf(0.55f, 0.2f, 0.8f, 1.0f)},
+    {"GamePeasantSmock", ColorRGBAf(0.95f, 0.85f, 0.1f, 1.0f)},
+    {kSkin, ColorRGBAf(0.95f, 0.75f, 0.6f, 1.0f)},
+    {kCartWood, ColorRGBAf(0.3f, 0.22f, 0.14f, 1.0f)},
+};
+
+const char kCapsuleMesh[] = "Capsule.fbx";
+const char kSphereMesh[] = "Sphere.fbx";
+const char kCylinderMesh[] = "Cylinder.fbx";
+const char kCubeMesh[] = "Cube.fbx";
+} // namespace
+
+void AddPeasantAssets(GameBuildContext& context, const std::string& file, Shader* diffuse)
+{
+    DemoDataBuild& build = context.build;
+    const int size = 4;
+    for (const PeasantMaterial& row : kPeasantMaterials)
+    {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < size * size; ++i)
+            pixels.insert(pixels.end(), {ColorRGBA8::FloatToByte(row.color.r), ColorRGBA8::FloatToByte(row.color.g),
+                                         ColorRGBA8::FloatToByte(row.color.b), 255});
+        const std::string textureName = std::string(row.name) + "Texture";
+        Texture2D* texture = AddDemoTexture(build, file, textureName.c_str(), size, size, kTexFormatRGBA32, pixels);
+        Material* material = build.Create<Material>();
+        if (texture == nullptr || material == nullptr || diffuse == nullptr)
+        {
+            context.Fail("the peasants' materials could not all be made");
+            return;
+        }
+        material->SetName(row.name);
+        material->SetShaderReference(diffuse->GetInstanceID());
+        OvanaPropertySheet& saved = material->GetSavedProperties();
+        saved.colors[FastPropertyName("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        OvanaTexEnv mainTexture;
+        mainTexture.texture.SetInstanceID(texture->GetInstanceID());
+        saved.texEnvs[FastPropertyName("_MainTex")] = mainTexture;
+        build.AddObject(file, *material);
+    }
+}
+
+// ---- A peasant -----------------------------------------------------------------------------------
+namespace
+{
+GamePlacement Placed(const Vector3f& position, const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+{
+    GamePlacement placement;
+    placement.position = position;
+    placement.scale = scale;
+    return placement;
+}
+
+// A mesh part of the peasant, local to its feet.
+void AddPart(GameBuildContext& context, const std::string& file, GameObject& root, const std::string& name,
+             const char* mesh, const char* material, const GamePlacement& placement)
+{
+    GameObject* part = AddGameMeshObject(context.build, file, name.c_str(), FindGameAsset<Mesh>(mesh),
+                                         FindGameAsset<Material>(material), placement);
+    if (part == nullptr)
+        return;
+    part->SetLayer(root.GetLayer());
+    MakeGameChild(root, *part);
+}
+
+// The body is the built-in capsule (2 tall, radius 0.5) standing on the
+// feet, the head the sphere (radius 0.5) on top; the collider holds both.
+const float kBodyHeight = 1.6f;
+const float kBodyWidth = 0.9f;
+const float kHeadSize = 0.7f;
+} // namespace
+
+GamePeasant AddPeasant(GameBuildContext& context, const std::string& file, const std::string& name,
+                       const PeasantLook& look, const std::string& behaviourClass, const GamePlacement& placement)
+{
+    DemoDataBuild& build = context.build;
+    GamePeasant peasant;
+    GamePlacement rootPlacement = placement;
+    rootPlacement.scale = placement.scale * look.scale;
+    peasant.root = AddPlacedObject(build, file, name.c_str(), rootPlacement);
+    if (peasant.root == nullptr)
+        return peasant;
+    peasant.root->SetLayer(context.Layer("Layers.Units"));
+    const float headY = kBodyHeight + kHeadSize * 0.4f;
+    AddPart(context, file, *peasant.root, name + " Body", kCapsuleMesh, look.cloth,
+            Placed(Vector3f(0.0f, kBodyHeight / 2.0f, 0.0f), Vector3f(kBodyWidth, kBodyHeight / 2.0f, kBodyWidth)));
+    AddPart(context, file, *peasant.root, name + " Head", kSphereMesh, kSkin,
+            Placed(Vector3f(0.0f, headY, 0.0f), Vector3f(kHeadSize, kHeadSize, kHeadSize)));
+
+    MonoBehaviour* unit = AddGameBehaviour(context, file, peasant.root, "UnitDescriptor");
+    context.fields.Add(unit, FieldInt("unitType", look.unitType));
+    peasant.mover = AddGameBehaviour(context, file, peasant.root, "PeasantMover");
+    peasant.behaviour = AddGameBehaviour(context, file, peasant.root, behaviourClass);
+    context.fields.Add(peasant.mover, FieldReference("behaviour", name, behaviourClass));
+    context.fields.Add(peasant.behaviour, FieldReference("mover", name, "PeasantMover"));
+    MonoBehaviour* target = AddGameBehaviour(context, file, peasant.root, "AttackTarget");
+    context.fields.Add(target, FieldInt("kind", look.attackKind));
+    context.fields.Add(target, FieldReference("targetObject", name, "GameObject"));
+
+    const float top = headY + kHeadSize / 2.0f;
+    if (CapsuleCollider* collider = AddGameComponent<CapsuleCollider>(build, file, peasant.root))
+    {
+        collider->SetDirection(1);
+        collider->SetRadius(kBodyWidth / 2.0f);
+        collider->SetHeight(top);
+        collider->SetCenter(Vector3f(0.0f, top / 2.0f, 0.0f));
+    }
+    if (Rigidbody* body = AddGameComponent<Rigidbody>(build, file, peasant.root))
+    {
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    return peasant;
+}
+
+// ---- The playable level ----------------------------------------------------------------------------
+namespace
+{
+// Every behaviour a prefab carries: the three looks with the common one,
+// then one variant of each of the eight.
+struct PeasantVariant
+{
+    const char* name;
+    const PeasantLook* look;
+    const char* behaviourClass;
+};
+const PeasantVariant kPeasantPrefabs[] = {
+    {"Peasant Man", &kPeasantMan, "PeasantBehaviour"},
+    {"Peasant Woman", &kPeasantWoman, "PeasantBehaviour"},
+    {"Peasant Child", &kPeasantChild, "PeasantBehaviour"},
+    {"Peasant North Centre", &kPeasantMan, "NorthCentreBehaviour"},
+    {"Peasant North Or South", &kPeasantWoman, "NorthOrSouthBehaviour"},
+    {"Peasant North Band", &kPeasantMan, "NorthBandBehaviour"},
+    {"Peasant Wander", &kPeasantChild, "WanderBehaviour"},
+    {"Peasant Crossing", &kPeasantMan, "CrossingBehaviour"},
+    {"Peasant South Band", &kPeasantWoman, "SouthBandBehaviour"},
+    {"Peasant South Approach", &kPeasantMan, "SouthApproachBehaviour"},
+};
+
+// A village: where along the grid (a fraction of its rows) and who lives
+// there, each on two start cells of its column, this row and the next.
+struct Villager
+{
+    const PeasantLook* look;
+    const char* behaviourClass;
+    int column;
+};
+struct Village
+{
+    float rowFraction;
+    std::vector<Villager> villagers;
+};
+const Village kVillages[] = {
+    {0.25f,
+     {{&kPeasantMan, "PeasantBehaviour", 1},
+      {&kPeasantWoman, "PeasantBehaviour", 2},
+      {&kPeasantChild, "PeasantBehaviour", 4},
+      {&kPeasantMan, "NorthBandBehaviour", 5}}},
+    {0.5f,
+     {{&kPeasantWoman, "PeasantBehaviour", 0},
+      {&kPeasantMan, "PeasantBehaviour", 2},
+      {&kPeasantChild, "WanderBehaviour", 3},
+      {&kPeasantMan, "CrossingBehaviour", 6},
+      {&kPeasantWoman, "NorthOrSouthBehaviour", 4}}},
+    {0.75f,
+     {{&kPeasantMan, "PeasantBehaviour", 1},
+      {&kPeasantChild, "PeasantBehaviour", 3},
+      {&kPeasantWoman, "SouthBandBehaviour", 4},
+      {&kPeasantMan, "NorthCentreBehaviour", 5}}},
+};
+const int kWakeRows = 3;
+// A villager stands this far from its first start cell, so its first steps show.
+const Vector3f kDoorstep(1.2f, 0.0f, 0.8f);
+
+struct SceneVillager
+{
+    GameObject* root;
+    MonoBehaviour* mover;
+    int column;
+    float rowFraction;
+};
+
+// Once the grid is laid: each villager on its doorstep, its start cells
+// the grid's cells of its column on its village's row and the next.
+void SettleVillagers(GameBuildContext& context, MonoBehaviour* grid, const std::vector<SceneVillager>& villagers)
+{
+    const int rows = grid != nullptr ? SpawnGridRowCount(*grid) : 0;
+    if (rows < 2)
+    {
+        context.Fail("the villages' grid has no rows to stand on");
+        return;
+    }
+    GameFieldTable cells;
+    for (const SceneVillager& villager : villagers)
+    {
+        const int row = int(std::lround(float(rows - 2) * villager.rowFraction));
+        std::vector<std::vector<GameFieldRow>> startCells;
+        Vector3f first;
+        for (int r = row; r <= row + 1; ++r)
+        {
+            Vector3f position;
+            if (!SpawnGridCellPosition(*grid, villager.column, r, position))
+            {
+                context.Fail("the villages' grid has no cell (" + std::to_string(villager.column) +
+                             ", " + std::to_string(r) + ")");
+                return;
+            }
+            if (r == row)
+                first = position;
+            startCells.push_back({FieldVector("position", {position.x, position.y, position.z}),
+                                  FieldVector("gridPosition", {float(villager.column), float(r)})});
+        }
+        if (Transform* transform = FindComponent<Transform>(*villager.root))
+            transform->SetLocalPositionWithoutNotification(first + kDoorstep);
+        cells.Add(villager.mover, FieldRecordList("startCells", std::move(startCells)));
+    }
+    std::string reason;
+    if (!cells.Apply(reason))
+        context.Fail("the villagers' start cells: " + reason);
+}
+
+void AddVillages(GameBuildContext& context, const std::string& file, MonoBehaviour* grid)
+{
+    std::vector<SceneVillager> villagers;
+    int number = 0;
+    for (const Village& village : kVillages)
+    {
+        ++number;
+        int index = 0;
+        for (const Villager& villager : village.villagers)
+        {
+            const std::string name =
+                "Village " + std::to_string(number) + " Villager " + std::to_string(++index);
+            GamePeasant peasant = AddPeasant(context, file, name, *villager.look, villager.behaviourClass, GamePlacement());
+            if (peasant.root == nullptr)
+                continue;
+            // Standing until the giant comes near.
+            context.fields.Add(peasant.mover, FieldBool("moving", false));
+            MonoBehaviour* waker = AddGameBehaviour(context, file, peasant.root, "PeasantWaker");
+            context.fields.Add(waker, FieldReference("peasant", name, "PeasantMover"));
+            context.fields.Add(waker, FieldInt("rowRange", kWakeRows));
+            villagers.push_back({peasant.root, peasant.mover, villager.column, village.rowFraction});
+        }
+    }
+    context.afterFields.push_back(
+        [grid, villagers](GameBuildContext& after) { SettleVillagers(after, grid, villagers); });
+}
+
+// A wooden box on two wheels, dropped from above the meadow onto it.
+void AddCart(GameBuildContext& context, const std::string& file)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* cart = AddPlacedObject(build, file, "Cart", Placed(Vector3f(-7.0f, 3.0f, 12.0f)));
+    if (cart == nullptr)
+        return;
+    struct Part
+    {
+        const char* name;
+        const char* mesh;
+        Vector3f position;
+        Vector3f euler;
+        Vector3f scale;
+    };
+    const Part parts[] = {
+        {"Cart Box", kCubeMesh, Vector3f(0.0f, 1.1f, 0.0f), Vector3f(), Vector3f(1.6f, 0.8f, 2.6f)},
+        {"Cart Left Wheel", kCylinderMesh, Vector3f(-0.95f, 0.6f, 0.0f), Vector3f(0.0f, 0.0f, 90.0f),
+         Vector3f(1.2f, 0.1f, 1.2f)},
+        {"Cart Right Wheel", kCylinderMesh, Vector3f(0.95f, 0.6f, 0.0f), Vector3f(0.0f, 0.0f, 90.0f),
+         Vector3f(1.2f, 0.1f, 1.2f)},
+    };
+    for (const Part& part : parts)
+    {
+        GamePlacement placement;
+        placement.position = part.position;
+        placement.euler = part.euler;
+        placement.scale = part.scale;
+        if (GameObject* piece = AddGameMeshObject(build, file, part.name, FindGameAsset<Mesh>(part.mesh),
+                                                  FindGameAsset<Material>(kCartWood), placement))
+            MakeGameChild(*cart, *piece);
+    }
+    MonoBehaviour* snap = AddGameBehaviour(context, file, cart, "GroundSnap");
+    context.fields.Add(snap, FieldReference("placedTransform", "Cart", "Transform"));
+    context.fields.Add(snap, FieldInt("snapLayers", 1 << context.Layer("Layers.Ground")));
+}
+} // namespace
+
+void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBehaviour* grid,
+                      const std::string& giantName)
+{
+    DemoDataBuild& build = context.build;
+    // Templates for the spawners: under an inactive holder they run nothing.
+    GameObject* holder = AddPlacedObject(build, file, "Peasant Prefabs", GamePlacement());
+    if (holder != nullptr)
+    {
+        holder->SetSelfActiveInternal(false);
+        for (const PeasantVariant& variant : kPeasantPrefabs)
+            if (GameObject* prefab =
+                    AddPeasant(context, file, variant.name, *variant.look, variant.behaviourClass, GamePlacement()).root)
+                MakeGameChild(*holder, *prefab);
+    }
+    AddVillages(context, file, grid);
+    AddCart(context, file);
+    GameObject* giant = static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, giantName.c_str()));
+    MonoBehaviour* view = AddGameBehaviour(context, file, giant, "SteeringDebugView");
+    context.fields.Add(view, FieldReference("giantMover", giantName, "GiantMover"));
+    context.fields.Add(view, FieldReference("bodySource", giantName, "GiantMover"));
+    context.fields.Add(view, FieldReference("aimController", giantName, "AimController"));
+}
