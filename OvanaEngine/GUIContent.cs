@@ -1,15 +1,18 @@
+using System;
 using System.Runtime.InteropServices;
 
 namespace OvanaEngine
 {
     // What a GUI control shows: a text, an image and a tooltip. The engine
-    // reads the three fields in this order at each GUI call.
+    // reads the three fields in this order at each GUI call; a script's
+    // content field stores them with its scene.
+    [Serializable]
     [StructLayout(LayoutKind.Sequential)]
     public class GUIContent
     {
-        string m_Text = string.Empty;
-        Texture m_Image;
-        string m_Tooltip = string.Empty;
+        [SerializeField] string m_Text = string.Empty;
+        [SerializeField] Texture m_Image;
+        [SerializeField] string m_Tooltip = string.Empty;
 
         public static GUIContent none = new GUIContent();
         // Shared temporaries for the string and texture overloads of the controls.

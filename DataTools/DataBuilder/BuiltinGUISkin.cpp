@@ -26,7 +26,7 @@ const char kSkinScriptName[] = "GUISkin";
 // ---- The textures ---------------------------------------------------------------------------------
 // Every skin texture is 16 x 16 with a 4-pixel frame, drawn stretched in the
 // middle and kept at the corners (a nine-slice image).
-const int kTextureSize = 16;
+const int kTextureSize = kSkinTextureSize;
 const int kFrame = 4;
 
 struct SkinLook
@@ -66,28 +66,6 @@ const SkinLook kLooks[] = {
     {"textfield on", {20, 20, 20, 255}, {140, 160, 200, 255}},
 };
 
-// A one-pixel edge, then the fill with a slight top-to-bottom shade.
-std::vector<std::uint8_t> DrawNineSlice(const SkinLook& look)
-{
-    std::vector<std::uint8_t> pixels(kTextureSize * kTextureSize * 4);
-    for (int y = 0; y < kTextureSize; ++y)
-    {
-        for (int x = 0; x < kTextureSize; ++x)
-        {
-            const bool edge = x == 0 || y == 0 || x == kTextureSize - 1 || y == kTextureSize - 1;
-            std::uint8_t* out = &pixels[(y * kTextureSize + x) * 4];
-            for (int c = 0; c < 4; ++c)
-            {
-                int value = edge ? look.edge[c] : look.fill[c];
-                if (!edge && c < 3)
-                    value = value + (y - kTextureSize / 2);
-                out[c] = std::uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
-            }
-        }
-    }
-    return pixels;
-}
-
 const SkinLook* FindLook(const std::string& suffix)
 {
     for (const SkinLook& look : kLooks)
@@ -115,7 +93,7 @@ std::map<std::string, Texture2D*> AddSkinTextures(DemoDataBuild& build, const st
             ErrorString(("The skin texture '" + name + "' could not be made").c_str());
             continue;
         }
-        const std::vector<std::uint8_t> pixels = DrawNineSlice(*look);
+        const std::vector<std::uint8_t> pixels = DrawSkinNineSlice(look->fill, look->edge);
         std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
         texture->SetName(suffix.c_str());
         build.GetFiles().AddObject(fileName, *texture, resource.resourceID);
@@ -191,8 +169,9 @@ void FillStyle(GUIStyle& style, const StyleLook& look, const std::map<std::strin
     style.stretchWidth = look.stretchWidth;
 }
 
-// The style a field of the skin holds, made with its constructor when null.
-GUIStyle* FieldStyle(MonoObject* skin, const char* fieldName)
+} // namespace
+
+GUIStyle* SkinFieldStyle(MonoObject* skin, const char* fieldName)
 {
     MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(skin), fieldName);
     if (field == nullptr)
@@ -210,6 +189,44 @@ GUIStyle* FieldStyle(MonoObject* skin, const char* fieldName)
     return static_cast<GUIStyle*>(GetNativePointerField(style));
 }
 
+std::vector<std::uint8_t> DrawSkinNineSlice(const std::uint8_t fill[4], const std::uint8_t edge[4])
+{
+    std::vector<std::uint8_t> pixels(kSkinTextureSize * kSkinTextureSize * 4);
+    for (int y = 0; y < kSkinTextureSize; ++y)
+    {
+        for (int x = 0; x < kSkinTextureSize; ++x)
+        {
+            const bool onEdge = x == 0 || y == 0 || x == kSkinTextureSize - 1 || y == kSkinTextureSize - 1;
+            std::uint8_t* out = &pixels[(y * kSkinTextureSize + x) * 4];
+            for (int c = 0; c < 4; ++c)
+            {
+                int value = onEdge ? edge[c] : fill[c];
+                if (!onEdge && c < 3)
+                    value = value + (y - kSkinTextureSize / 2);
+                out[c] = std::uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
+            }
+        }
+    }
+    return pixels;
+}
+
+std::vector<std::string> SkinTextureNames()
+{
+    std::vector<std::string> names;
+    for (const SkinLook& look : kLooks)
+        names.push_back(look.suffix);
+    return names;
+}
+
+void FillSkinStyles(MonoObject* skin, const std::map<std::string, Texture2D*>& textures)
+{
+    for (const StyleLook& look : kStyles)
+        if (GUIStyle* style = SkinFieldStyle(skin, look.field))
+            FillStyle(*style, look, textures);
+}
+
+namespace
+{
 // ---- The skin -----------------------------------------------------------------------------------------
 int ResourceID(const BuiltinResourceManager& table, int classID, const char* name)
 {
@@ -251,7 +268,5 @@ void AddBuiltinGUISkin(DemoDataBuild& build, const std::string& fileName)
         WarningString("The built-in GUI skin is written without its styles");
         return;
     }
-    for (const StyleLook& look : kStyles)
-        if (GUIStyle* style = FieldStyle(instance, look.field))
-            FillStyle(*style, look, textures);
+    FillSkinStyles(instance, textures);
 }

@@ -545,7 +545,8 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinParticleResources(build, fileName, FindBuiltinShader(shaders, "Particle Alpha Blend.shader"));
     AddBuiltinGUISkin(build, fileName);
     // The first level's particle systems draw with the built-in particle material.
-    AddDemoLevelParticles(build, kDemoDataFiles[0].fileName, !gVariant.particleRenderersOff);
+    AddDemoLevelParticles(build, kDemoDataFiles[0].fileName, !gVariant.particleRenderersOff,
+                          gVariant.particleModulesOff);
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
     if (GameObject* swing = AddDemoLevelAnimation(build, kDemoDataFiles[0].fileName))

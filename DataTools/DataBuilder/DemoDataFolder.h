@@ -89,6 +89,9 @@ struct DemoDataVariant
     bool withoutGUI = false;
     // The first level's particle renderers stored switched off.
     bool particleRenderersOff = false;
+    // Modules of the first level's particle systems stored switched off, by
+    // their stored names (IsDemoParticleModuleName).
+    std::vector<std::string> particleModulesOff;
     // Changes the built objects before they are written: damaged data for
     // the tests and fuzz seeds of the player's checks.
     void (*changeObjects)(DemoDataBuild& build) = nullptr;

@@ -1,9 +1,12 @@
 #include "DataTools/DataBuilder/DemoHostileParticles.h"
 
+#include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 
 namespace
@@ -33,15 +36,134 @@ void UnknownCurveModes(ParticleSystem& s)
     initial.startColor.minMaxState = 7;
 }
 
+// ---- The modules that shape and colour ----
+void SwitchOnLooks(ParticleSystem& s)
+{
+    for (ParticleSystemModule* module :
+         std::initializer_list<ParticleSystemModule*>{&s.GetColorModule(), &s.GetColorBySpeedModule(), &s.GetSizeModule(),
+                                                      &s.GetSizeBySpeedModule(), &s.GetRotationModule(),
+                                                      &s.GetRotationBySpeedModule(), &s.GetUVModule()})
+        module->enabled = true;
+}
+
+// Every look module on with a mode no system knows, and a single-row sheet
+// of 2^31-1 x 2^31-1 tiles.
+void UnknownLookModes(ParticleSystem& s)
+{
+    SwitchOnLooks(s);
+    for (MinMaxCurve* curve : {&s.GetSizeModule().value, &s.GetSizeBySpeedModule().value, &s.GetRotationModule().value,
+                               &s.GetRotationBySpeedModule().value, &s.GetUVModule().frameOverTime})
+        curve->minMaxState = 7;
+    s.GetColorModule().value.minMaxState = 7;
+    s.GetColorBySpeedModule().value.minMaxState = 7;
+    UVModule& uv = s.GetUVModule();
+    uv.tilesX = uv.tilesY = kLargestCapacity;
+    uv.animationType = 9;
+    uv.rowIndex = -5;
+}
+
+// Scalars, ranges and cycles that are not numbers or endless; gradients of
+// more keys than they hold, their times out of order.
+void LooksNotANumber(ParticleSystem& s)
+{
+    SwitchOnLooks(s);
+    s.GetSizeModule().value.scalar = kNaN;
+    s.GetRotationModule().value.scalar = kInfinity;
+    s.GetUVModule().frameOverTime.scalar = kNaN;
+    s.GetUVModule().cycles = kInfinity;
+    s.GetColorBySpeedModule().range = Vector2f(kNaN, kNaN);
+    s.GetSizeBySpeedModule().range = Vector2f(kInfinity, -kInfinity);
+    s.GetRotationBySpeedModule().range = Vector2f(kNaN, 1.0f);
+    for (MinMaxGradient* gradient : {&s.GetColorModule().value, &s.GetColorBySpeedModule().value})
+    {
+        gradient->minMaxState = kMinMaxGradientTwoGradients;
+        for (Gradient* g : {&gradient->minGradient, &gradient->maxGradient})
+        {
+            g->m_NumColorKeys = g->m_NumAlphaKeys = 200;
+            for (int k = 0; k < Gradient::kMaxKeys; ++k)
+                g->m_ColorTimes[k] = g->m_AlphaTimes[k] = uint16_t(65535 - 9000 * k);
+        }
+    }
+}
+
+// A shape type past the last, and sizes that are not numbers or endless.
+void DamagedShape(ParticleSystem& s)
+{
+    ShapeModule& shape = s.GetShapeModule();
+    shape.type = 12;
+    shape.placementMode = 7;
+    shape.angle = kNaN;
+    shape.radius = kInfinity;
+    shape.length = kNaN;
+    shape.boxX = -kInfinity;
+    shape.randomDirection = true;
+}
+
+// The mesh shape, its mesh one of those below (or none).
+template <int Placement>
+void MeshShape(ParticleSystem& s)
+{
+    s.GetShapeModule().type = ShapeModule::kMeshShape;
+    s.GetShapeModule().placementMode = Placement;
+}
+
+Mesh* AddMesh(DemoDataBuild& build, const std::string& fileName, const char* name,
+              const std::vector<Vector3f>& vertices, const std::vector<uint16_t>& indices, int topology)
+{
+    Mesh* mesh = build.Create<Mesh>();
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetName(name);
+    mesh->SetVertices(vertices.data(), vertices.size());
+    if (!indices.empty())
+        mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, topology);
+    build.AddObject(fileName, *mesh);
+    return mesh;
+}
+
+const std::vector<Vector3f> kSquare = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+
+Mesh* EmptyMesh(DemoDataBuild& build, const std::string& fileName)
+{
+    return AddMesh(build, fileName, "Hostile empty mesh", {}, {}, kMeshTriangles);
+}
+Mesh* PointMesh(DemoDataBuild& build, const std::string& fileName)
+{
+    return AddMesh(build, fileName, "Hostile point mesh", kSquare, {0, 1, 2, 3}, kMeshPoints);
+}
+// Two triangles and two degenerate ones.
+Mesh* StripMesh(DemoDataBuild& build, const std::string& fileName)
+{
+    return AddMesh(build, fileName, "Hostile strip mesh", kSquare, {0, 0, 1, 2, 3, 3}, kMeshTriangleStrip);
+}
+// Three triangles of one point: no area at all.
+Mesh* FlatMesh(DemoDataBuild& build, const std::string& fileName)
+{
+    return AddMesh(build, fileName, "Hostile flat mesh", kSquare, {1, 1, 1, 2, 2, 2, 3, 3, 3}, kMeshTriangles);
+}
+
 struct HostileChange
 {
     void (*apply)(ParticleSystem&);
+    // The mesh the shape module names, made into the same file; none when null.
+    Mesh* (*mesh)(DemoDataBuild&, const std::string&);
 };
 
 // In the order of kDemoHostileParticles.
-const HostileChange kChanges[] = {{&HugeSpeed},       {&SpeedNaN},          {&EndlessSpeed},
-                                  {&EndlessCycle},    {&LargestCapacity},   {&LargestCapacityAtAHugeRate},
-                                  {&UnknownCurveModes}};
+const HostileChange kChanges[] = {{&HugeSpeed, nullptr},
+                                  {&SpeedNaN, nullptr},
+                                  {&EndlessSpeed, nullptr},
+                                  {&EndlessCycle, nullptr},
+                                  {&LargestCapacity, nullptr},
+                                  {&LargestCapacityAtAHugeRate, nullptr},
+                                  {&UnknownCurveModes, nullptr},
+                                  {&UnknownLookModes, nullptr},
+                                  {&LooksNotANumber, nullptr},
+                                  {&DamagedShape, nullptr},
+                                  {&MeshShape<ShapeModule::kTriangle>, &EmptyMesh},
+                                  {&MeshShape<ShapeModule::kVertex>, &PointMesh},
+                                  {&MeshShape<ShapeModule::kEdge>, &StripMesh},
+                                  {&MeshShape<ShapeModule::kTriangle>, &FlatMesh}};
 } // namespace
 
 const DemoHostileParticles kDemoHostileParticles[] = {
@@ -52,6 +174,13 @@ const DemoHostileParticles kDemoHostileParticles[] = {
     {"Particles maxNumParticles 2^31-1", 1.0f, 5.0f, kLargestCapacity},
     {"Particles maxNumParticles 2^31-1 rate 1e12", 1.0f, 5.0f, kLargestCapacity},
     {"Particles minMaxState 7", 1.0f, 5.0f, 1000},
+    {"Particles look modules minMaxState 7, 2^31-1 tiles", 1.0f, 5.0f, 1000},
+    {"Particles look modules NaN", 1.0f, 5.0f, 1000},
+    {"Particles shape type 12, radius inf", 1.0f, 5.0f, 1000},
+    {"Particles mesh shape, empty mesh", 1.0f, 5.0f, 1000},
+    {"Particles mesh shape, point mesh", 1.0f, 5.0f, 1000},
+    {"Particles mesh shape, strip mesh", 1.0f, 5.0f, 1000},
+    {"Particles mesh shape, no area", 1.0f, 5.0f, 1000},
 };
 const int kDemoHostileParticlesCount = sizeof(kDemoHostileParticles) / sizeof(kDemoHostileParticles[0]);
 static_assert(sizeof(kChanges) / sizeof(kChanges[0]) == sizeof(kDemoHostileParticles) / sizeof(kDemoHostileParticles[0]),
@@ -62,7 +191,12 @@ void AddDemoHostileParticleSystems(DemoDataBuild& build, const std::string& file
     for (int i = 0; i < kDemoHostileParticlesCount; ++i)
         if (ParticleSystem* system =
                 AddDemoParticleSystem(build, fileName, kDemoHostileParticles[i].name, Vector3f(float(i) - 3.0f, 2.0f, 6.0f)))
+        {
             kChanges[i].apply(*system);
+            if (kChanges[i].mesh != nullptr)
+                if (Mesh* mesh = kChanges[i].mesh(build, fileName))
+                    system->GetShapeModule().mesh = PPtr<Mesh>(mesh->GetInstanceID());
+        }
 }
 
 void AddDemoHostileParticles(DemoDataBuild& build) { AddDemoHostileParticleSystems(build, kDemoDataFiles[0].fileName); }

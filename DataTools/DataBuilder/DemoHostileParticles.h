@@ -3,8 +3,11 @@
 // system for each value a damaged or hostile file can store in a particle
 // system: a speed beyond any frame, not a number or endless, an endless
 // cycle, the largest capacity (alone and with a rate no memory can hold),
-// and a curve mode no system knows. The player's tests and the fuzz seeds
-// are written from it.
+// a curve mode no system knows; the look modules with unknown modes, values
+// that are not numbers and a sheet of the most tiles; a damaged shape; and
+// the mesh shape on meshes it cannot use or that have no area (empty,
+// points, a strip with degenerate triangles, triangles of one point). The
+// player's tests and the fuzz seeds are written from it.
 
 #include <cstdint>
 #include <string>

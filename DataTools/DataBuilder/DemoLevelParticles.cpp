@@ -1,16 +1,26 @@
 // "Particles": one looping system to the camera's left that emits 40
-// particles a second plus a burst of 30 at the start of each cycle, each
-// living 2 s under half of gravity, drawn as soft blue dots sorted back to
-// front. Its count after one second (70) and in the steady state (80) shows
-// the emission and the deaths; the fixed seed makes every run start the
-// same particles. "Sparks": a fast stream thrown up and away to the
-// camera's right that falls under gravity, drawn as orange billboards
-// stretched along their motion.
+// particles a second plus a burst of 30 at the start of each cycle from a
+// cone of radius 0.5, each living 2 s under half of gravity, spinning at
+// 1 rad/s, white turning orange and fading out while it grows from 0.2 to
+// its full size; drawn sorted back to front. Its count after one second
+// (70) and in the steady state (80) shows the emission and the deaths; the
+// fixed seed makes every run start the same particles. "Sparks": a fast
+// stream thrown up and away to the camera's right from a thin box, falling
+// under gravity, drawn as orange billboards stretched along their motion
+// that run through the four tiles of a sheet the builder draws. "Ring": a
+// slow pink glow leaving the triangles of the built-in sphere, over the
+// floor in front of the camera.
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 
 #include "DataTools/DataBuilder/BuiltinParticleResources.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -54,20 +64,159 @@ ParticleSystemRenderer* DemoParticleRendererOf(ParticleSystem& system)
     return gameObject != nullptr ? FindComponent<ParticleSystemRenderer>(*gameObject) : nullptr;
 }
 
-void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled)
+// ---- The looks --------------------------------------------------------------------------------------------
+namespace
 {
+const int kSheetSize = 64;
+
+AnimationCurve::KeyframeType LineKey(float time, float value, float slope)
+{
+    AnimationCurve::KeyframeType key(time, value);
+    key.inSlope = key.outSlope = slope;
+    return key;
+}
+
+// A straight curve from (0, from) to (1, to).
+void SetLine(MinMaxCurve& curve, float from, float to)
+{
+    const AnimationCurve::KeyframeType keys[2] = {LineKey(0.0f, from, to - from), LineKey(1.0f, to, to - from)};
+    curve.maxCurve.AssignKeys(keys, keys + 2);
+    curve.minMaxState = kMinMaxCurve;
+    curve.scalar = 1.0f;
+    curve.BuildPolynomials();
+}
+
+// White at birth, orange from the middle of the life on, fading out over
+// its second half.
+Gradient WhiteOrangeClear()
+{
+    Gradient gradient;
+    gradient.m_NumColorKeys = 3;
+    gradient.m_NumAlphaKeys = 3;
+    gradient.m_Keys[0] = ColorRGBA8(255, 255, 255, 255);
+    gradient.m_Keys[1] = ColorRGBA8(255, 140, 30, 255);
+    gradient.m_Keys[2] = ColorRGBA8(255, 140, 30, 0);
+    gradient.m_ColorTimes[0] = gradient.m_AlphaTimes[0] = 0;
+    gradient.m_ColorTimes[1] = gradient.m_AlphaTimes[1] = 32768;
+    gradient.m_ColorTimes[2] = gradient.m_AlphaTimes[2] = 65535;
+    return gradient;
+}
+
+// The alpha of a point (x, y in -1 .. 1) of each of the sheet's tiles: a
+// four-pointed flare, a ring, a cross and a dot.
+float SheetTileAlpha(int tile, float x, float y)
+{
+    const float r = std::sqrt(x * x + y * y);
+    switch (tile)
+    {
+    case 0:
+        return std::fmax(0.0f, 1.0f - r) * std::fmax(0.0f, 1.0f - 6.0f * std::fmin(std::fabs(x), std::fabs(y)));
+    case 1:
+        return std::fmax(0.0f, 1.0f - 5.0f * std::fabs(r - 0.6f));
+    case 2:
+        return std::fmax(0.0f, 1.0f - std::fmax(std::fabs(x) + std::fabs(y), 3.0f * std::fabs(std::fabs(x) - std::fabs(y))));
+    default:
+        return std::fmax(0.0f, 1.0f - 2.5f * r);
+    }
+}
+
+// 2 x 2 tiles of white glyphs, tile 0 at the top left (rows are stored
+// from the bottom up).
+std::vector<std::uint8_t> SparkSheet()
+{
+    std::vector<std::uint8_t> pixels(std::size_t(kSheetSize) * kSheetSize * 4);
+    const int half = kSheetSize / 2;
+    for (int row = 0; row < kSheetSize; ++row)
+        for (int column = 0; column < kSheetSize; ++column)
+        {
+            const int tile = (row >= half ? 0 : 2) + (column >= half ? 1 : 0);
+            const float x = (float(column % half) + 0.5f) / float(half) * 2.0f - 1.0f;
+            const float y = (float(row % half) + 0.5f) / float(half) * 2.0f - 1.0f;
+            const float alpha = std::fmin(1.0f, SheetTileAlpha(tile, x, y));
+            std::uint8_t* pixel = pixels.data() + (std::size_t(row) * kSheetSize + column) * 4;
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = std::uint8_t(std::lround(255.0f * alpha));
+        }
+    return pixels;
+}
+
+// The sheet on the built-in particle material's shader; null (with the
+// texture's message) when it cannot be made.
+Material* AddSparkSheetMaterial(DemoDataBuild& build, const std::string& fileName)
+{
+    Texture2D* texture =
+        AddDemoTexture(build, fileName, "DemoSparkSheet", kSheetSize, kSheetSize, kTexFormatRGBA32, SparkSheet());
+    const Material* particles = static_cast<Material*>(FindDemoObjectNamed(Material::kClassID, kDefaultParticleMaterialName));
+    Material* material = texture != nullptr && particles != nullptr ? build.Create<Material>() : nullptr;
+    if (material == nullptr)
+        return nullptr;
+    material->SetName("DemoSparkSheet");
+    material->SetShaderReference(particles->GetShaderReference().GetInstanceID());
+    OvanaTexEnv mainTexture;
+    mainTexture.texture.SetInstanceID(texture->GetInstanceID());
+    material->GetSavedProperties().texEnvs[FastPropertyName("_MainTex")] = mainTexture;
+    build.AddObject(fileName, *material);
+    return material;
+}
+
+// The modules a variant of the demo stores switched off, by stored name.
+const struct
+{
+    const char* name;
+    ParticleSystemModule& (*of)(ParticleSystem&);
+} kDemoParticleModules[] = {
+    {"ShapeModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetShapeModule(); }},
+    {"ColorModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetColorModule(); }},
+    {"SizeModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetSizeModule(); }},
+    {"RotationModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetRotationModule(); }},
+    {"UVModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetUVModule(); }},
+};
+
+void SwitchOff(ParticleSystem& system, const std::vector<std::string>& modulesOff)
+{
+    for (const std::string& name : modulesOff)
+        for (const auto& module : kDemoParticleModules)
+            if (name == module.name)
+                module.of(system).enabled = false;
+}
+} // namespace
+
+bool IsDemoParticleModuleName(const std::string& name)
+{
+    for (const auto& module : kDemoParticleModules)
+        if (name == module.name)
+            return true;
+    return false;
+}
+
+// ---- The level's systems ----------------------------------------------------------------------------------
+void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled,
+                           const std::vector<std::string>& modulesOff)
+{
+    std::vector<ParticleSystem*> systems;
     if (ParticleSystem* particles = AddDemoParticleSystem(build, fileName, "Particles", Vector3f(-3.0f, 0.0f, 6.0f)))
     {
+        systems.push_back(particles);
         InitialModule& initial = particles->GetInitialModule();
-        initial.startSize.SetScalar(0.6f);
-        initial.startColor.maxColor = ColorRGBA8(150, 200, 255, 200);
+        initial.startSize.SetScalar(1.0f);
+        initial.startColor.maxColor = ColorRGBA8(255, 255, 255, 200);
+        particles->GetShapeModule().radius = 0.5f;
+        ColorModule& colour = particles->GetColorModule();
+        colour.enabled = true;
+        colour.value.minMaxState = kMinMaxGradientGradient;
+        colour.value.maxGradient = WhiteOrangeClear();
+        SizeModule& size = particles->GetSizeModule();
+        size.enabled = true;
+        SetLine(size.value, 0.2f, 1.0f);
+        RotationModule& spin = particles->GetRotationModule();
+        spin.enabled = true;
+        spin.value.SetScalar(1.0f);
         ParticleSystemRenderer& renderer = *DemoParticleRendererOf(*particles);
         renderer.SetSortMode(ParticleSystemRenderer::kSortByDistance);
-        if (!renderersEnabled)
-            renderer.SetEnabled(false);
     }
     if (ParticleSystem* sparks = AddDemoParticleSystem(build, fileName, "Sparks", Vector3f(2.5f, -1.0f, 5.0f)))
     {
+        systems.push_back(sparks);
         // The emitter's z axis, along which particles start, tilted 60 degrees upwards.
         GameObject& gameObject = *sparks->GetGameObjectPtr();
         FindComponent<Transform>(gameObject)
@@ -81,11 +230,44 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
         EmissionModule& emission = sparks->GetEmissionModule();
         emission.rate.SetScalar(50.0f);
         emission.burstCountUsed = 0;
+        ShapeModule& shape = sparks->GetShapeModule();
+        shape.type = ShapeModule::kBox;
+        shape.boxX = 0.6f;
+        shape.boxY = 0.1f;
+        shape.boxZ = 0.1f;
+        UVModule& sheet = sparks->GetUVModule();
+        sheet.enabled = true;
+        sheet.tilesX = sheet.tilesY = 2;
+        SetLine(sheet.frameOverTime, 0.0f, 1.0f);
         ParticleSystemRenderer& renderer = *DemoParticleRendererOf(*sparks);
         renderer.SetRenderMode(ParticleSystemRenderer::kStretchedBillboard);
         renderer.SetVelocityScale(0.05f);
         renderer.SetLengthScale(3.0f);
+        if (Material* material = AddSparkSheetMaterial(build, fileName))
+            renderer.SetMaterial(PPtr<Material>(material->GetInstanceID()), 0);
+    }
+    if (ParticleSystem* ring = AddDemoParticleSystem(build, fileName, "Ring", Vector3f(-0.6f, -0.5f, 4.0f)))
+    {
+        systems.push_back(ring);
+        InitialModule& initial = ring->GetInitialModule();
+        initial.startLifetime.SetScalar(1.2f);
+        initial.startSpeed.SetScalar(0.25f);
+        initial.startSize.SetScalar(0.18f);
+        initial.startColor.maxColor = ColorRGBA8(255, 80, 200, 230);
+        initial.gravityModifier = 0.0f;
+        EmissionModule& emission = ring->GetEmissionModule();
+        emission.rate.SetScalar(80.0f);
+        emission.burstCountUsed = 0;
+        ShapeModule& shape = ring->GetShapeModule();
+        shape.type = ShapeModule::kMeshShape;
+        shape.placementMode = ShapeModule::kTriangle;
+        if (Object* sphere = FindDemoObjectNamed(Mesh::kClassID, "New-Sphere.fbx"))
+            shape.mesh = PPtr<Mesh>(sphere->GetInstanceID());
+    }
+    for (ParticleSystem* system : systems)
+    {
+        SwitchOff(*system, modulesOff);
         if (!renderersEnabled)
-            renderer.SetEnabled(false);
+            DemoParticleRendererOf(*system)->SetEnabled(false);
     }
 }

@@ -2,6 +2,7 @@
 // The first level's particle systems (see DemoLevelParticles.cpp).
 
 #include <string>
+#include <vector>
 
 class DemoDataBuild;
 class ParticleSystem;
@@ -19,6 +20,11 @@ ParticleSystem* AddDemoParticleSystem(DemoDataBuild& build, const std::string& f
                                       const Vector3f& position);
 // The renderer AddDemoParticleSystem gave the system.
 ParticleSystemRenderer* DemoParticleRendererOf(ParticleSystem& system);
-// The first level's "Particles" and "Sparks"; their renderers are stored
-// switched off when renderersEnabled is false.
-void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled);
+// The first level's "Particles", "Sparks" and "Ring"; their renderers are
+// stored switched off when renderersEnabled is false, and the modules named
+// in modulesOff (by their stored names) switched off in each of them.
+void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled,
+                           const std::vector<std::string>& modulesOff = {});
+// Whether name is the stored name of a module a variant may switch off:
+// "ShapeModule", "ColorModule", "SizeModule", "RotationModule", "UVModule".
+bool IsDemoParticleModuleName(const std::string& name);

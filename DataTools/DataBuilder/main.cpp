@@ -10,20 +10,25 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DataManifestWriter.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/Game/GameDataFolder.h"
 
 // The managed runtime the builder starts keeps its own allocations until the
-// process ends; a leak-checking build must not count them.
+// process ends; a leak-checking build must not count them. Among them are
+// the native records of script GUIStyles, freed by finalizers the runtime
+// does not run for objects alive at its shutdown: a style that script code
+// made (a layout grid's cell styles) has no runtime frame on its short stack.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libmonosgen-2.0\nleak:mono_\nleak:__vasprintf_internal\n";
+    return "leak:libmonosgen-2.0\nleak:mono_\nleak:__vasprintf_internal\nleak:GUIStyle_Init\n";
 }
 
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... <output folder>,
+// [--without-gui] [--particle-renderers-off] [--particle-module-off <module>]... [--anti-aliasing <samples>]
+// [--set Class.field=value]... <output folder>,
 // --game [--test-scene <name>] [--camera-script <image> <class>] [--game-texts <folder>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
 struct BuilderArguments
@@ -78,6 +83,13 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
             variant.withoutGUI = true;
         else if (argument == "--particle-renderers-off")
             variant.particleRenderersOff = true;
+        else if (argument == "--particle-module-off" && i + 1 < argc)
+        {
+            const std::string module = argv[++i];
+            if (!IsDemoParticleModuleName(module))
+                return false;
+            variant.particleModulesOff.push_back(module);
+        }
         else if (argument == "--anti-aliasing" && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -131,7 +143,8 @@ int main(int argc, char** argv)
     {
         const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] [--particle-renderers-off] [--anti-aliasing <samples>] [--set Class.field=value]... "
+                      "[--without-gui] [--particle-renderers-off] [--particle-module-off <module>]... "
+                      "[--anti-aliasing <samples>] [--set Class.field=value]... "
                       "<output folder>\n"
                       "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] "
                       "[--game-texts <folder>] <Data folder>\n"

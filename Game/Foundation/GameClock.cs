@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using OvanaEngine;
 
 // The clocks the game reads: scaled game time and unscaled real time. Tests
@@ -6,13 +7,31 @@ using OvanaEngine;
 // them with a clock of their own.
 internal static class GameClock
 {
-    internal static Func<float> gameTime = () => Time.time;
-    internal static Func<float> realTime = () => Time.realtimeSinceStartup;
+    static readonly Func<float> engineGameTime = () => Time.time;
+    static readonly Func<float> engineRealTime = () => Time.realtimeSinceStartup;
+
+    internal static Func<float> gameTime = engineGameTime;
+    internal static Func<float> realTime = engineRealTime;
+
+    // The clocks as the game's timers read them, many times a frame: while
+    // the engine's clocks are installed, the engine is asked directly,
+    // without the call through the seam.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
+    internal static float GameTime()
+    {
+        return (object)gameTime == (object)engineGameTime ? Time.time : gameTime();
+    }
+
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
+    internal static float RealTime()
+    {
+        return (object)realTime == (object)engineRealTime ? Time.realtimeSinceStartup : realTime();
+    }
 
     // Back to the engine's clocks.
     internal static void Restore()
     {
-        gameTime = () => Time.time;
-        realTime = () => Time.realtimeSinceStartup;
+        gameTime = engineGameTime;
+        realTime = engineRealTime;
     }
 }

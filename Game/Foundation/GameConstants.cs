@@ -17,19 +17,44 @@ public static class GameConstants
         public const string SpawnGrid = "SpawnGrid";
         // The level's points table, beside the score listener.
         public const string Scoring = "Scoring";
+        // The giant's object: its mover, speed blender and aiming (a built-in tag).
+        public const string Player = "Player";
+        // The interface: the manager's object (the scene's "Interface" root) and every element's.
+        public const string InterfaceManager = "InterfaceManager";
+        public const string InterfaceElement = "InterfaceElement";
     }
 
     public static class Layers
     {
         public const string Ground = "Ground";
+        // What the giant can strike, grab or pick up.
+        public const string Units = "Units";
     }
 
     public static class Objects
     {
         // The persistent object that runs coroutines for code that is no behaviour.
         public const string CoroutineRunner = "Coroutine Runner";
-        // The root of a scene's interface: the text tables' loader.
+        // The root of a scene's interface: the text tables' loader and the interface manager.
         public const string Interface = "Interface";
+        // The scene object of the time-scale requests' arbiter.
+        public const string TimeScaleManager = "Time Scale Manager";
+        // The target selector's stand-in target when nothing is under the pointer.
+        public const string FallbackTarget = "Fallback Target";
+
+        // The sounds and music.
+        // What AudioPlayer.PlayAtPoint makes to play one sound and go.
+        public const string OneShotSound = "One Shot Sound";
+        public const string MusicManager = "Music Manager";
+        // A track's player under the manager: the asset's name in the slot (composite formatting).
+        public const string MusicPlayerFormat = "Music: {0}";
+        // Appended to a player's name when its fade-out starts.
+        public const string MusicFadingSuffix = " (fading out)";
+        // An interface element's object: this name while its id is the default
+        // one, else the prefix, the id and the suffix.
+        public const string DefaultElement = "Interface Element";
+        public const string ElementPrefix = "Element (";
+        public const string ElementSuffix = ")";
     }
 
     // Names of messages sent by name.
@@ -37,11 +62,29 @@ public static class GameConstants
     {
         // What both spawners send a unit they have just made.
         public const string Spawned = nameof(UnitDescriptor.OnSpawned);
+
+        // The sound triggers and relays that content fires by name.
+        public const string PeriodicSound = nameof(PeriodicSoundRelay.PlayPeriodicSound);
+        public const string ChanceSound = nameof(ChanceSoundRelay.PlayChanceSound);
+        public const string NextSound = nameof(CyclingSoundRelay.PlayNextSound);
+        public const string SoundA = nameof(SoundRelayA.PlaySoundA);
+        public const string SoundB = nameof(SoundRelayB.PlaySoundB);
+        public const string SoundC = nameof(SoundRelayC.PlaySoundC);
+        public const string FirstSound = nameof(DualSoundTrigger.PlayFirstSound);
+        public const string SecondSound = nameof(DualSoundTrigger.PlaySecondSound);
+        public const string AssetSound = nameof(AssetSoundTrigger.PlaySound);
+        // What the interface manager sends each of its listeners after a relayout.
+        public const string LayoutChanged = "OnLayoutChanged";
     }
 
     // Names of coroutines started and stopped by name.
     public static class Coroutines
     {
+        // An attack target's collider back on after its cooldown.
+        public const string Cooldown = nameof(AttackTarget.CooldownRoutine);
+        // The sound players'.
+        public const string Fade = nameof(AudioPlayer.FadeRoutine);
+        public const string DestroyWhenFinished = nameof(AudioPlayer.DestroyWhenFinishedRoutine);
     }
 
     // The keys every text table holds (the data builder refuses a table that
@@ -91,6 +134,19 @@ public static class GameConstants
     {
     }
 
+    // The ids of the interface elements the scenes hold, by which screens and
+    // the HUD ask the interface manager for rectangles, cells and styles.
+    public static class Elements
+    {
+        // A new element's id, until the scene names it.
+        public const string Default = "unnamed";
+        // The title screen's caption, drawn in the skin's style of this name.
+        public const string Title = "title";
+        // The mute button: the rectangle it is drawn in and the one a press hits.
+        public const string MuteButton = "mute.button";
+        public const string MuteButtonHitArea = "mute.hitArea";
+    }
+
     // The properties a scrolling material carries, as the game's scrolling shader names them.
     public static class Properties
     {
@@ -135,5 +191,27 @@ public static class GameConstants
         public const string KeyValueDataFailed = "Key-value data: the document could not be read: ";
         // Composite: {0} the resource path.
         public const string KeyValueFileMissing = "Key-value data: there is no text asset at '{0}'";
+
+        // The animation library. Composite: {0} the clip's name.
+        public const string UnsetMixingTransform = "AnimationEntry: the exclusive mixing list of clip '{0}' holds an " +
+                                                   "item without a transform (or the library's transform list a " +
+                                                   "missing transform); it is skipped";
+        // The missing-entry error: these three around the clip's name, the
+        // library's object name and the lookup's own message.
+        public const string MissingEntry = "AnimationLibrary: no entry for clip '";
+        public const string MissingEntryObject = "' in the library of '";
+        public const string MissingEntryReason = "': ";
+        // The interface manager. A tagged object without an element: its name,
+        // then this. An id that is not registered, and an id taken twice at
+        // wake-up: the first text, the id, the second.
+        public const string NotAnElement = " is tagged as an interface element but has no InterfaceElement; skipped";
+        public const string UnknownElement = "InterfaceManager: no element has the id '";
+        public const string UnknownElementEnd = "'";
+        public const string DuplicateElement = "InterfaceManager: the id '";
+        public const string DuplicateElementEnd = "' is taken by two elements; the first keeps it";
+        public const string EditorInstanceWhilePlaying =
+            "InterfaceManager: the editor instance is for edit mode only, not while the game plays";
+        public const string NoEditorInstance = "InterfaceManager: no object tagged '" + Tags.InterfaceManager +
+                                               "' carries an InterfaceManager";
     }
 }

@@ -9,7 +9,33 @@
 
 namespace
 {
-// The touch emulation's mouse events, into the GUI manager's queue.
+// The keys whose holding the shell's mouse events carry, as the GUI event's
+// modifier bits: a keyboard beside the touch screen (the scripted key steps).
+struct ModifierKey
+{
+    int keyCode;
+    int bit;
+};
+const ModifierKey kModifierKeys[] = {
+    {303, 1}, {304, 1}, // right and left shift
+    {305, 2}, {306, 2}, // right and left control
+    {307, 4}, {308, 4}, // right and left alt
+    {309, 8}, {310, 8}, // right and left command
+};
+} // namespace
+
+int HeldGUIModifiers(const std::function<bool(int)>& isHeld)
+{
+    int modifiers = 0;
+    for (const ModifierKey& key : kModifierKeys)
+        if (isHeld(key.keyCode))
+            modifiers |= key.bit;
+    return modifiers;
+}
+
+namespace
+{
+// The touch emulation's mouse events, into the GUI manager's queue, with the modifier keys held.
 class GUIManagerMouseEvents : public EmulatedMouseEventQueue
 {
 public:
@@ -24,6 +50,8 @@ public:
         event.button = emulated.button;
         event.pressure = emulated.pressure;
         event.clickCount = emulated.clickCount;
+        if (const InputManager* input = GetInputManagerPtr())
+            event.modifiers = HeldGUIModifiers([input](int key) { return input->GetKey(key); });
         manager->QueueEvent(event);
     }
 };

@@ -9,7 +9,10 @@
 // Preferences are written out and read as numbers; the language and the
 // reachability are the system information services'.
 // The quit request, the mouse position and the text-field flag are the input
-// manager's; the touch emulation's mouse events go to the GUI manager.
+// manager's; the touch emulation's mouse events go to the GUI manager,
+// carrying the modifier keys the input manager holds.
+
+#include <functional>
 
 #include "Runtime/Misc/ApplicationShell.h"
 
@@ -17,6 +20,10 @@
 bool SynchronizePlayerPrefs();
 // The integer stored under the key ('@' read as '_'); anything else gives the default.
 int PlayerPrefsGetNumber(const std::string& key, int defaultValue);
+// The GUI event's modifier bits (1 shift, 2 control, 4 alt, 8 command) of the
+// modifier keys held, left or right (key codes 303 to 310), as the input
+// manager answers whether a key is held.
+int HeldGUIModifiers(const std::function<bool(int)>& isHeld);
 
 class LinuxApplicationShell : public NullApplicationShell
 {

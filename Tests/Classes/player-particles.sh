@@ -4,8 +4,9 @@
 # and four llvmpipe threads and with no job worker and four; the ES 1.1
 # device draws them too, as its own golden; a copy of the demo whose
 # particle renderers are stored switched off draws a frame that differs on
-# both sides, where "Particles" and "Sparks" play; every frame is opaque and
-# no run raises a GL error.
+# both sides, where "Particles" and "Sparks" play; copies whose colour, size
+# or texture-sheet module is stored switched off each draw a frame unlike
+# the golden; every frame is opaque and no run raises a GL error.
 # With OVANA_REWRITE_GOLDENS set the frames are written over the goldens.
 # Usage: player-particles.sh <ovana-player> <ovana-databuilder> <demo Data folder>
 set -u
@@ -43,12 +44,24 @@ cp "$demo"/Managed/*.dll "$work/off/Data/Managed/"
 "$builder" --particle-renderers-off "$work/off/Data" >"$work/off/builder.txt" 2>&1 ||
   { echo "FAIL the builder refuses --particle-renderers-off"; cat "$work/off/builder.txt"; exit 1; }
 
+# The copies each without one of the modules that change how particles look.
+looks="ColorModule SizeModule UVModule"
+for module in $looks; do
+  mkdir -p "$work/no-$module/Data/Managed"
+  cp "$demo"/Managed/*.dll "$work/no-$module/Data/Managed/"
+  "$builder" --particle-module-off "$module" "$work/no-$module/Data" >"$work/no-$module/builder.txt" 2>&1 ||
+    { echo "FAIL the builder refuses --particle-module-off $module"; cat "$work/no-$module/builder.txt"; exit 1; }
+done
+
 for run in "gles2 1 0" "gles2 4 0" "gles2 1 4" "gles2 4 4" "gles1 1 0" "gles1 4 4"; do
   set -- $run
   capture "$1-threads$2-workers$3" "$demo" "$1" "$2" "$3"
 done
 capture gles2-off "$work/off/Data" gles2 1 0
 capture gles1-off "$work/off/Data" gles1 1 0
+for module in $looks; do
+  capture "gles2-no-$module" "$work/no-$module/Data" gles2 1 0
+done
 
 # check <device> <golden> <runs...>: every run the same RGB, the golden's,
 # opaque, and unlike the run without particle renderers on both sides.
@@ -99,6 +112,23 @@ PY
 check gles2 "$here/golden/demo-particles-frame90.png" \
   gles2-threads1-workers0 gles2-threads4-workers0 gles2-threads1-workers4 gles2-threads4-workers4
 check gles1 "$here/golden/demo-particles-gles1-frame90.png" gles1-threads1-workers0 gles1-threads4-workers4
+
+# Each module switched off changes what its particles look like.
+for module in $looks; do
+  python3 - "$here" "$here/golden/demo-particles-frame90.png" "$(frame "gles2-no-$module")" "$module" <<'PY' ||
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+golden = read_rgba(sys.argv[2])
+width, height, rows = read_rgba(sys.argv[3])
+changed = sum(1 for y in range(height) for x in range(width)
+              if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
+if changed < 100:
+    print("without the %s %d pixels change" % (sys.argv[4], changed))
+    sys.exit(1)
+PY
+    fail "without the $module the frame stays the golden's"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   particles"

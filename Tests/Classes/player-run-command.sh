@@ -4,7 +4,8 @@
 # exception, logs no missing script type, and
 # writes the first frame (the title level) and every 60th (the playable
 # level), each opaque and each a rendered scene (many colours, not one); the
-# level's water scrolls between two frames while its ground stands still.
+# giant stands in the middle of the level's frames while the ground moves
+# beneath it; and its sound holds the level's windmill creaking once a turn.
 # With --data build/DemoData it plays the engine demo.
 # Usage: player-run-command.sh <source folder> <build folder>
 set -u
@@ -60,17 +61,38 @@ for name in names[1:]:
         print(name, "corner is not the level's sky:", pixel(name, 10, 10))
         ok = False
 
-# The water strip lies across the middle of the level's frames, the meadow below it.
-def region(name, top, bottom):
+# The level's camera rides behind the walking giant: its clay-red body
+# stands in the middle of every level frame while the meadow below it moves.
+def region(name, top, bottom, left=300, right=660):
     width, height, rows = images[name]
-    return [rows[y][x * 4:x * 4 + 3] for y in range(top, bottom, 2) for x in range(300, 660, 2)]
+    return [rows[y][x * 4:x * 4 + 3] for y in range(top, bottom, 2) for x in range(left, right, 2)]
+def clay(rgb):
+    return rgb[0] > 120 and rgb[1] < 90 and rgb[2] < 80
 if ok:
+    for name in names[1:]:
+        body = sum(clay(rgb) for rgb in region(name, 220, 340, 430, 530))
+        if body < 200:
+            print(name, "shows the giant's body in only %d samples of the middle" % body)
+            ok = False
     first, second = names[1], names[2]
-    water_changed = sum(a != b for a, b in zip(region(first, 280, 310), region(second, 280, 310)))
     ground_changed = sum(a != b for a, b in zip(region(first, 520, 600), region(second, 520, 600)))
-    if water_changed < 200 or ground_changed != 0:
-        print("between %s and %s: %d water and %d ground samples changed" % (first, second, water_changed, ground_changed))
+    if ground_changed < 200:
+        print("between %s and %s: only %d ground samples changed" % (first, second, ground_changed))
         ok = False
+sys.exit(0 if ok else 1)
+PY
+
+# The playable level's windmill creaks once a turn of its sails, a turn
+# every 2 s: its 1760 Hz bursts in the run's sound are 2 s apart (within a
+# few frames of real-time pacing).
+python3 - "$here/../Game/game_audio.py" "$work/run/audio.wav" <<'PY' || fail "the windmill's creaks in the run's sound"
+import subprocess, sys
+starts = [float(t) for t in subprocess.check_output(
+    [sys.executable, sys.argv[1], sys.argv[2], "bursts", "1760", "0.02", "0.5"], text=True).split()]
+gaps = [b - a for a, b in zip(starts, starts[1:])]
+ok = len(starts) >= 3 and all(1.8 <= gap <= 2.2 for gap in gaps)
+if not ok:
+    print("creaks at", starts)
 sys.exit(0 if ok else 1)
 PY
 

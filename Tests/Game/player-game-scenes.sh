@@ -13,7 +13,18 @@
 # (LANGUAGE), the default one's for a language without a table, none without
 # a language, failing tables loaded over a good one and a key-value
 # document; the playable level's waypoint path as stored and built,
-# following its object; and --camera-script on the game's title camera.
+# following its object; the event hub's listeners across a level load;
+# --camera-script on the game's title camera;
+# the giant's speed blending, its mover along a chain of segments, touch
+# steering, jumps to a point, aiming and target picking, the playable
+# level walked with a touch held, the giant without grid or camera, and the
+# builder's refusal of segments on a path too short or in a loop.
+# Also: timers on both clocks and their waits, the time-scale requests read
+# back from the game step, the utilities that reach the engine, the gizmo
+# shapes that turn, and the position tracker.
+# And the interface's elements and manager while playing, a duplicate id,
+# the screen turned and back, edit mode under scripted touches, and the mute
+# button of level 0's interface heard and drawn.
 # Usage: player-game-scenes.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll> <AppShellScripts.dll>
 set -u
 player=$1
@@ -272,6 +283,391 @@ python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if abs(a - b
 expect "probe Path 1 object plus node 0=(0, 0, -8)" "Path 1's object stands at (0, 0, -8)"
 expect "probe Path 1 moved start=(5, 0, -8)" "the curve follows its object a frame after it moves"
 
+# ---- Timers, time-scale requests, the game utilities and gizmo shapes ----
+# Timers on both clocks and their waits on the runner, across a level load.
+scene timers --test-scene timers
+run timers --frames 150 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "timers: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+scaled timer at time scale 0 elapsed=0|a scaled timer stands at time scale 0
+scaled timer at time scale 0 running=True|a scaled timer of 0.1 s still runs after 10 frames at time scale 0
+real-time timer at time scale 0 elapsed=0.2|a real-time timer made with it runs 10 frames of 0.02 s
+real-time timer at time scale 0 running=False|the real-time timer of 0.1 s has finished
+the extended original still runs=True|the original was extended by 10 s
+wait on a finished timer ended in the call=True|a wait on a finished timer ends at its first step, in the call
+wait on a running timer has a handle=True|a wait on a running timer goes on after the call
+wait after its requester's end, level=1|the wait goes on across Application.LoadLevel (1)
+wait after its requester's end, requester alive=False|the wait outlives its destroyed requester
+ROWS
+# Within a frame of the copy's 0.1 s and the requested 1 s, not at the extended original's end.
+waited() { sed -n "s/^probe $1=//p" <<<"$output"; }
+python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if 0.1 <= a <= 0.12 and 1 <= b <= 1.02 else 1)' \
+  "$(waited "wait on a copy ended after")" "$(waited "wait after its requester's end, ended after")" 2>/dev/null ||
+  fail "the waits ended after '$(waited "wait on a copy ended after")' and '$(waited "wait after its requester's end, ended after")' s, not 0.1 and 1"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the timer probe throws"
+
+# Time-scale requests read back from the next frame's game step.
+scene timescale --test-scene time-scale
+run timescale --frames 60 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "time-scale: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+managers before=0|no manager before the first request
+manager object=Time Scale Manager|the manager's object is named from GameConstants.Objects
+managers after two requests=1|two requests share one manager
+scale with 0 and 0.5=0|requests of 0 and 0.5 give 0
+scale after clearing 0=0.5|clearing the 0 leaves 0.5
+scale after clearing 0.5=1|clearing the 0.5 leaves 1
+scale with a lone 2=1|a lone request above 1 gives 1
+scale after 0.2 then 0.7 from one requester=0.7|a second request from one requester replaces its first
+scale after clearing its one request=1|the replaced request was the requester's only one
+scale set directly, after a non-requester's clear=0.3|a clear from a non-requester leaves a directly set scale
+scale set directly, a frame later=0.3|the manager's frame leaves a directly set scale while no requester was destroyed
+scale the frame after its requester's destruction=0|a destroyed requester's request holds until the manager's next frame
+the destroyed requester is null=True|the requester compares equal to null once destroyed
+scale a frame later=1|the manager's frame drops a destroyed requester's request and reapplies
+scale with 0.6 beside a destroyed requester's 0.1=0.6|ApplyScale skips a destroyed requester's request
+scale with a persistent requester's 0.25=0.25|a persistent requester's request
+managers after the load=0|the level load destroys the manager
+scale after the load=1|after a level load the scale is 1
+persistent requester after the load=True|the requester itself survived the load
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the time-scale probe throws"
+
+# The utilities that reach the engine, the gizmo shapes that turn, and the tracker.
+scene utilities --test-scene foundation-utilities
+run utilities --frames 40 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "foundation-utilities: exit $status"
+while IFS='|' read -r row why; do
+  expect "$row" "$why"
+done <<'ROWS'
+case MaskOfName(no layer)=-2147483648|a name that is no layer gives the mask 1 << 31
+case LayerInMask(layer 31, no layer)=True|LayerInMask of no layer tests layer 31
+case LayerInMask(layer 30, no layer)=False|and only layer 31
+case LayerInMask(layer 8, Layers.Ground)=True|the ground layer by name
+case MaskOfLayer(33) equals MaskOfLayer(1)=True|layers are taken modulo 32
+case Screen.height=640|the scene's screen is 640 high
+case FlipY(10, 0)=(10, 640)|FlipY (10, 0) on the 640-high screen
+case FlipY(10, 40)=(10, 600)|FlipY measures from the screen's height
+case ScaleRect((10, 10, 20, 20), 2)=(0, 0) (40, 40)|ScaleRect doubles about the centre
+case AspectRatio(1024 x 768 texture) is 1.3333334f=True|the texture's width over its height
+case ClampDirection at exactly maxAngle=True|a direction exactly at maxAngle is unchanged
+case ClampDirection((1, 0, 0), +z, 45)=(0.7071, 0, 0.7071)|a direction beyond the limit on the right
+case ClampDirection((-1, 0, 0.2), +z, 45)=(-0.7071, 0, 0.7071)|and on the left
+case ClampDirection((0, 1, 0), 2 +z, 30, +x)=(0, 1, 1.7321)|about another axis, with the reference's length
+case FindComponentInParents from a grandchild=Found Parent|the component two levels up
+case FindComponentInParents with none up to the root=True|none up to the root is null
+case FindComponentInParents of null=True|a null transform is null
+case RandomArrayElement of one=only|a one-element array always gives its element
+case RandomArrayElement in 400 draws of 4=1 2 3 4|every element is drawn
+case DrawCircle(c, 2, 4)=(1, 2, 5)-(3, 2, 3) (3, 2, 3)-(1, 2, 1) (1, 2, 1)-(-1, 2, 3) (-1, 2, 3)-(1, 2, 5)|DrawCircle (c, 2, 4) is the square from c + (0, 0, 2) in order
+case DrawCircle(c, 2) lines=60|60 segments by default
+case DrawCircleAroundForward(c, 2, 4) first=(1, 4, 3)-(-1, 2, 3)|the circle across forward starts up
+case DrawCircleAroundRight(c, 2, 4) first=(1, 4, 3)-(1, 2, 5)|the circle across x starts up
+case DrawArc 0.5 chords=30|DrawArc 0.5 draws 30 chords
+case DrawArc 0.5 ends=(-2, 0, 0) (2, 0, 0)|the half arc is centred on the direction
+case DrawArc -0.5 chords=30|the fraction's sign does not matter
+case DrawArc 0.01 chords=1|DrawArc 0.01 draws one chord
+case DrawArc 0=1 of length 0|DrawArc 0 draws one line of length zero
+case DrawWedge(0.25, (0, 5, 3))=edge 3 at -45, edge 3 at 45, 15 chords of radius 3 from -45 to 45, flat|DrawWedge (0.25, (0, 5, 3)): two edges of 3 at 45 degrees either side of +z and a quarter arc
+case DrawDashedCircle lines=30|DrawDashedCircle draws 30 lines
+case DrawDashedCircle first dash=96 to 102|the first gap runs from 0 to 6 degrees
+case DrawRing lines=90|DrawRing draws 90 lines
+case DrawShaftArrowAroundUp head start=0.6 0.75|the head starts at 0.6 of the vector, at 0.75 with a head a quarter long
+case colour after DrawShaftArrow and DrawGradientLine=True|the colour is put back
+case DrawGradientLine with 0 steps=1 in red True|0 steps draw one piece in the first colour
+probe velocity when made=(0, 0, 0)|a new tracker reports (0, 0, 0)
+probe velocity while moving=(3, 0, 0)|the tracker measures 3 per second
+probe a second call in the frame gives the same=True|one sample a frame
+probe velocity of the runner's own tracker=(3, 0, 0)|a tracking coroutine started on the runner samples
+probe velocity at time scale 0 while moving=(3, 0, 0)|at time scale 0 the last velocity stays
+probe velocity at rest=(0, 0, 0)|a target at rest reports (0, 0, 0)
+probe the runner's tracking coroutine ended, frames after the destroy=1|the tracking coroutine ends at its next step once the target is destroyed
+probe velocity of a destroyed target=(0, 0, 0)|a destroyed target reports (0, 0, 0)
+probe velocity of the runner's own tracker after the destroy=(0, 0, 0)|and for every tracker of it
+ROWS
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the utility cases throw"
+# ---- The event hub across a level load ----
+scene hub --test-scene event-hub
+run hub --frames 20 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "event-hub: exit $status"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the event hub's probes throw"
+# Line number of the one line; empty when it is missing or not alone.
+at() { [ "$(count "$1")" = 1 ] && grep -anxF -- "$1" <<<"$output" | cut -d: -f1; }
+previous=0
+while IFS='|' read -r row why; do
+  number=$(at "probe $row")
+  if [ -z "$number" ]; then
+    fail "event-hub: not one line 'probe $row' ($why)"
+  elif [ "$number" -le "$previous" ]; then
+    fail "event-hub: 'probe $row' comes before the line before it ($why)"
+  else
+    previous=$number
+  fi
+done <<'ROWS'
+level 0 raise=start|the survivor raises in level 0
+survivor called in level=0|every level-0 listener is called in level 0
+level 0 raise=returned|the raise returns after its handlers
+leaver unsubscribed in OnDestroy=done|the load destroys the leaver, which unsubscribes
+PathCompleted handlers in level 1=3|the built-in handler, the survivor and the forgetful listener the hub never drops
+Event Raiser raises in level=1|the level-1 behaviour raises after Application.LoadLevel (1)
+survivor called in level=1|the DontDestroyOnLoad listener subscribed in level 0 is called by the level-1 raise
+Event Raiser raise=returned|the level-1 raise returns
+ROWS
+# The other listeners, inside their raise, in whatever order they subscribed.
+while IFS='|' read -r row first last; do
+  number=$(at "probe $row")
+  [ -n "$number" ] && [ "$number" -gt "$(at "probe $first")" ] && [ "$number" -lt "$(at "probe $last")" ] ||
+    fail "event-hub: not one line 'probe $row' between '$first' and '$last'"
+done <<'ROWS'
+leaver called in level=0|level 0 raise=start|level 0 raise=returned
+forgetful called in level=0|level 0 raise=start|level 0 raise=returned
+forgetful called in level=1|Event Raiser raises in level=1|Event Raiser raise=returned
+ROWS
+line "probe leaver called in level=1" && fail "event-hub: the leaver, unsubscribed in OnDestroy, is called after the load"
+# ---- The interface: elements and the manager while playing ----
+scene interface --test-scene interface-elements
+# The pointer enters the hover element in frame 10 and leaves it 0.1 s later.
+printf '10 touch began 0 350 350\n15 touch moved 0 600 350\n40 touch ended 0 600 350\n' >"$work/hover.input"
+run interface --frames 45 --frame-time 0.02 --input "$work/hover.input" --capture "$work/interface/frames"
+[ "$status" -eq 0 ] || fail "interface-elements: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+SetRect(10.4, 20.5, 0.2, 30.7)=(10, 20, 1, 31)|SetRect rounds ties to even and makes the size at least 1
+SetRect(-0.5, 1.5, 2.5, -3)=(0, 2, 2, 1)|SetRect through the manager
+child after the parent's widening=(100, 50, 40, 20)|a child follows its parent from 100 to 200 wide
+rect doubled after the first relayout=(200, 200, 200, 100)|the wake-up's relayout re-places an element from the size it stored (480 x 320)
+rect unrecorded after the first relayout=(20, 500, 40, 40)|an element without a last size keeps its place, finite
+Contains(nope)=False|Contains of an unknown id
+object of an element renamed=Element (renamed)|a new id renames the element's object
+object of an element of the default id=Interface Element|the default id gives the fixed name
+Contains(late) before Register=False|an element made after the wake-up is not registered
+Contains(late) after Register=True|Register adds it
+Register of a taken id keeps the first=True|Register of a taken id changes nothing
+the title style after an outlined text is as before=True|an outlined text leaves its style as it was
+GetFittedRect(cells) of a short text=(400, 40, 400, 120)|a content smaller than the rectangle fits it unchanged
+GetFittedRect(rounding) of a long text grows=True|a longer content grows the rectangle
+get_LayoutRect(nope)=InterfaceException: InterfaceManager: no element has the id 'nope'|get_LayoutRect of an unknown id raises with the id
+EditorInstance while playing=InterfaceException: InterfaceManager: the editor instance is for edit mode only, not while the game plays|get_EditorInstance raises while playing
+GetCellSpanRect(cells, 2, 0, 3, 1)=(502, 42, 296, 116)|a block of cells, corners in either order
+GetCellSpanRect(cells, 0, 2, 1, 3)=(502, 42, 296, 116)|a block of cells, corners in order
+GetCellRect(cells, 7, 0)=(652, 42, 146, 36)|column 7 clamps to the last, on the stored column lines
+GetCellRect(cells, 0, 1, 5, -5)=(407, 77, 96, 36)|a cell moved by an offset
+GetRowRect(cells, 2)=(400, 120, 400, 40)|a row
+GetColumnRect(cells, 1)=(500, 40, 100, 120)|a column
+columns x rows of cells=4 x 3|the grid's counts
+column lines of cells=0 0.25 0.5 0.625 1|lines moved by hand survive validating
+cell style (3, 0)=(1, 0, 0.5, 1) offset 2,1 size 0 background Interface Grid Line|column colour (1, 0, 0, 1) over row colour (0, 0, 1, 0.5), half the row's offset, the column's background
+cell style (3, 1)=(1, 0.5, 0, 1) offset 0,0 size 30 background Interface Grid Line|the second row style, its font size
+cell style (3, 2)=(1, 0, 0.5, 1) offset 2,1 size 0 background Interface Grid Line|row styles alternate
+GetCellStyle(cells, 4, 0)=IndexOutOfRangeException|a cell outside the style table
+GetOffsetRect(cells, 1, 2)=(401, 42, 400, 120)|an offset rectangle
+GetScaledRect(cells, 2, 0.5)=(200, 70, 800, 60)|a rectangle scaled about the pivot
+GetStyle(kind8) is null=True|kind 8 has no style
+GetStyle(kindMinus1) is null=True|kind -1 has no style
+GetStyle(title)=title size 40|kind 7 takes the skin's style named as the id
+GetStyle(unstyled) name=''|kind 7 with a name the skin lacks gives the error style
+GetStyle(rounding) is the empty style=True|kind 0 is the shared empty style
+GetStyle(kind5)=box over Game Skin box|kind 5 is the manager's skin's box
+GetContent(kind5)=Box with Interface Pivot Handle|the element's content as the builder stored it
+depths 3, null, 1 sorted=1, 3, null|the depth comparer puts missing elements last
+second manager's object after a frame=gone|a second manager destroys its own object
+the first manager's registry=True (100, 50, 40, 20)|the first manager keeps its registry
+Contains(dup)=True|an id taken twice stays registered
+dup objects after a frame=1|the duplicate with destroyDuplicate loses its object
+the registered dup's object is alive=True|the registered one keeps its object
+ROWS
+[ "$(count "Stray Tagged is tagged as an interface element but has no InterfaceElement; skipped")" = 1 ] ||
+  fail "a tagged object without an element is not reported in one line"
+expect "Unable to find style 'unstyled' in skin 'GameGUISkin' Ignore" "the skin warns of the missing style"
+grep -a "^InterfaceException\|^NullReferenceException" <<<"$output" | grep -aq . && fail "interface-elements: the manager raised"
+# Hover 1.2 over 0.2 s, left after 0.1 s: about 1.1, then back to 1 in 0.2 s of real time.
+sed -n 's/^probe hover scale in frame [0-9]*=//p' <<<"$output" >"$work/hover.txt"
+python3 - "$work/hover.txt" <<'PY' || fail "the hover growth"
+import sys
+values = [float(v) for v in open(sys.argv[1]).read().split()]
+peak = max(values)
+last_peak = len(values) - 1 - values[::-1].index(peak)
+back = next(i for i in range(last_peak, len(values)) if values[i] == 1.0)
+ok = abs(peak - 1.1) <= 0.025 and back - last_peak == 10 and all(v > 1.0 for v in values[last_peak:back])
+if not ok:
+    print("hover scales", values, "peak", peak, "frames back to 1", back - last_peak)
+sys.exit(0 if ok else 1)
+PY
+# Kinds 8 and -1 draw the current skin's box, as the probe's own box beside
+# them; kind 5 the manager's skin's.
+python3 - "$here/../Classes" "$work/interface/frames/frame-00045.png" <<'PY' || fail "the style kinds' boxes"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+def block(x0):
+    return [bytes(rows[y][x0 * 4:(x0 + 120) * 4]) for y in range(420, 480)]
+reference, kind8, minus1, kind5 = block(360), block(40), block(200), block(520)
+background = bytes(rows[10][40:44]) * 120
+ok = kind8 == reference and minus1 == reference and kind5 != reference and reference[30] != background
+if not ok:
+    print("kind 8 as the skin's box", kind8 == reference, "kind -1", minus1 == reference, "kind 5 differs", kind5 != reference)
+sys.exit(0 if ok else 1)
+PY
+
+# Two elements of one id, neither to be destroyed: the error, the first kept, no relayout.
+scene duplicate --test-scene interface-duplicate-id
+run duplicate --frames 5 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "interface-duplicate-id: exit $status"
+expect "InterfaceException: InterfaceManager: the id 'twice' is taken by two elements; the first keeps it" \
+  "the duplicate id's error"
+for row in "Contains(twice)=True" "element objects=2" "the first listed keeps the id=True" \
+           "rectangle=(10, 10, 50, 50)" "rectangle=(100, 10, 50, 50)"; do
+  expect "probe $row" "a duplicate id without destroyDuplicate: the first kept, nothing destroyed or relaid out"
+done
+
+# ---- The interface: the screen turned to portrait and back ----
+scene rotation --test-scene interface-rotation
+printf '5 device-orientation 3\n15 device-orientation 1\n25 device-orientation 3\n' >"$work/rotation.input"
+run rotation --frames 35 --frame-time 0.02 --screen 960x640 --input "$work/rotation.input"
+[ "$status" -eq 0 ] || fail "interface-rotation: exit $status"
+# The player starts upright: the wake-up's relayout took the element from its 960 x 640 layout.
+expect "probe start=640x960 (67, 150, 67, 75) (67, 150, 34, 38)" "the first relayout in portrait"
+changes=$(sed -n 's/^probe layout changed in frame [0-9]*=//p' <<<"$output")
+[ "$changes" = "960x640 (100, 100, 100, 50) (100, 100, 51, 25)
+640x960 (67, 150, 67, 75) (67, 150, 34, 38)
+960x640 (100, 100, 100, 50) (100, 100, 51, 25)" ] ||
+  fail "one relayout each way, the listener told once each: '$changes'"
+grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "interface-rotation: a listener without the message stopped the relayout"
+
+# ---- The interface in edit mode, under scripted touches ----
+# Presses pick, drag an edge, turn with Alt (key 308) held and re-pivot with
+# two fingers (the right button); H (key 104) hides the overlay while a touch
+# carries the pointer to the next press.
+scene editmode --test-scene interface-edit-mode
+cat >"$work/edit.input" <<'STEPS'
+3 touch began 0 300 230
+4 touch ended 0 300 230
+6 key-down 104
+7 touch began 0 300 230
+8 touch moved 0 502 150
+9 touch ended 0 502 150
+10 key-up 104
+12 touch began 0 502 150
+13 touch moved 0 560 150
+14 touch moved 0 700 150
+15 touch ended 0 700 150
+17 key-down 104
+18 touch began 0 700 150
+19 touch moved 0 130 420
+20 touch ended 0 130 420
+21 key-up 104
+23 touch began 0 130 420
+24 touch ended 0 130 420
+26 key-down 104
+27 touch began 0 130 420
+28 touch moved 0 210 440
+29 touch ended 0 210 440
+30 key-up 104
+31 key-down 308
+32 touch began 0 210 440
+33 touch moved 0 160 470
+34 touch moved 0 160 600
+35 touch ended 0 160 600
+36 key-up 308
+38 key-down 104
+39 touch began 0 160 600
+40 touch moved 0 680 450
+41 touch ended 0 680 450
+42 key-up 104
+44 touch began 0 670 450
+44 touch began 1 690 450
+45 touch moved 0 745 495
+45 touch moved 1 765 495
+46 touch ended 0 745 495
+46 touch ended 1 765 495
+STEPS
+run editmode --frames 55 --frame-time 0.02 --input "$work/edit.input" --capture "$work/editmode/frames"
+[ "$status" -eq 0 ] || fail "interface-edit-mode: exit $status"
+edit_state() { sed -n "s/^probe edit state in frame $1=//p" <<<"$output"; }
+[ "$(edit_state 3)" = "selected upper, edge (500, 100, 100, 100), turning 0, pivot of pivoting 0.5,0.5" ] ||
+  fail "a press on three elements picks the topmost unlocked one: '$(edit_state 3)'"
+[ "$(edit_state 14)" = "selected edge, edge (584, 100, 16, 100), turning 0, pivot of pivoting 0.5,0.5" ] ||
+  fail "the left edge of a 100-wide element with 8-pixel handles stops at 16: '$(edit_state 14)'"
+[ "$(edit_state 33)" = "selected turning, edge (584, 100, 16, 100), turning 90, pivot of pivoting 0.5,0.5" ] ||
+  fail "an Alt-drag from the anchor's right to below turns the element by 90: '$(edit_state 33)'"
+[ "$(edit_state 45)" = "selected pivoting, edge (584, 100, 16, 100), turning 90, pivot of pivoting 1,1" ] ||
+  fail "a right-drag near the corner snaps the pivot to (1, 1): '$(edit_state 45)'"
+[ "$(grep -ac "^probe edit state" <<<"$output")" = 9 ] || fail "edit mode: a carry with the overlay hidden changed something"
+grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "edit mode raised"
+# The selected element's outline, its anchor (green) and pivot (red) handles,
+# the grid's lines tinted to 0.3 over the background and over another's outline.
+python3 - "$here/../Classes" "$work/editmode/frames/frame-00055.png" <<'PY' || fail "edit mode's frame"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+def at(x, y):
+    return tuple(rows[y][x * 4:x * 4 + 3])
+def line(under):
+    return tuple(0.7 * u + 0.3 * c for u, c in zip(under, (0, 230, 255)))
+cases = [
+    ("selected outline", (640, 401), (255, 210, 0)),
+    ("anchor handle", (682, 452), (51, 255, 51)),
+    ("pivot handle", (762, 502), (255, 51, 51)),
+    ("grid line", (679, 425), line((51, 51, 51))),
+    ("outline under a grid line", (200, 210), line((230, 230, 230))),
+    ("background", (450, 580), (51, 51, 51)),
+]
+bad = [(name, at(*p), want) for name, p, want in cases if any(abs(g - w) > 3 for g, w in zip(at(*p), want))]
+for name, got, want in bad:
+    print(name, got, "expected about", want)
+sys.exit(0 if not bad else 1)
+PY
+
+# ---- The mute button of level 0's interface ----
+# Two taps on its hit area while the title's music plays: silent from the
+# first, heard again from the second; drawn at 95 % while held.
+scene mute --test-scene mute-button
+printf '75 touch began 0 916 44\n79 touch ended 0 916 44\n125 touch began 0 916 44\n129 touch ended 0 916 44\n' \
+  >"$work/mute.input"
+run mute --frames 170 --frame-time 0.02 --input "$work/mute.input" --capture "$work/mute/frames" --capture-every 1 \
+  --audio-capture "$work/mute/audio.wav"
+[ "$status" -eq 0 ] || fail "mute-button: exit $status"
+mute_states=$(sed -n 's/^probe mute state in frame \([0-9]*\)=/\1 /p' <<<"$output")
+[ "$mute_states" = "1 sound on True, scale 1
+75 sound on False, scale 0.95
+79 sound on False, scale 1
+125 sound on True, scale 0.95
+129 sound on True, scale 1" ] || fail "the mute button's taps: '$mute_states'"
+grep -a "^[A-Za-z.]*Exception" <<<"$output" | grep -aq . && fail "mute-button raised"
+python3 - "$here/../Classes" "$work/mute/audio.wav" "$work/mute/frames" <<'PY' || fail "the mute button's sound and drawing"
+import sys
+sys.path.insert(0, sys.argv[1])
+from wav_levels import read_wav
+from png_pixels import read_rgba
+rate, channels, mono = read_wav(sys.argv[2])
+def rms(start, end):
+    part = mono[int(start * rate):int(end * rate)]
+    return (sum(x * x for x in part) / max(1, len(part))) ** 0.5
+# Frames of 0.02 s: the first tap in frame 75 (1.5 s), the second in frame 125 (2.5 s).
+heard = [rms(1.0, 1.45), rms(2.6, 3.3)]
+silent = rms(1.55, 2.45)
+ok = min(heard) > 0.01 and silent == 0.0
+# The icon's extent across its row and down its column: 56 pixels at rest, 95 % of them while held.
+def extent(frame):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[3], frame))
+    background = tuple(rows[height - 1][0:3])
+    xs = [x for x in range(870, 960) if tuple(rows[44][x * 4:x * 4 + 3]) != background]
+    ys = [y for y in range(0, 90) if tuple(rows[y][916 * 4:916 * 4 + 3]) != background]
+    return (xs[0], xs[-1], ys[0], ys[-1])
+rest, held, released, held_again = extent(70), extent(77), extent(82), extent(127)
+ok = ok and rest == released == (888, 943, 16, 71) and held == held_again == (889, 942, 17, 70)
+if not ok:
+    print("heard", heard, "silent", silent, "extents", rest, held, released, held_again)
+sys.exit(0 if ok else 1)
+PY
+
 # ---- A camera script on the game's title camera ----
 mkdir -p "$work/camera/Data/Managed"
 cp "$game"/Managed/*.dll "$camera_probe" "$work/camera/Data/Managed/"
@@ -281,6 +677,178 @@ printf '3 send-message Main%%20Camera QuitNow\n' >"$work/quit.input"
 run camera --frames 10 --input "$work/quit.input"
 [ "$status" -eq 0 ] || fail "camera script: exit $status"
 grep -aq "AppShellProbe: quitting in frame 3" <<<"$output" || fail "the camera script on the title camera did not get its message"
+
+# ---- The giant: speed blending, the mover, steering, jumping, aiming ----
+scene blending --test-scene speed-blending
+run blending --frames 50 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "speed-blending: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+fresh BlendToMode1(5) speed in the call=8|a fresh blender's first blend jumps to walk in the call
+fresh BlendToMode1(5) moving=True|walk sets moving
+speed after its start=12.5|the blender's start runs at once
+SideSpeedLimit at run=8|the side limit at run is 0.64 x 12.5
+BlendToMode(3,1) speed and moving=12.5 True|an unknown mode changes nothing
+BlendToMode0(0.1) in the call=12.5 False|a blend to stop clears moving when it starts
+run to stop over 0.1 s falls every frame=True|run to stop falls each frame
+speed 0.16 s after BlendToMode0(0.1)=0|run to stop over 0.1 s ends at exactly 0
+SideSpeedLimit at walk=5.12|the side limit at walk is 0.64 x 8
+BlendToMode(3,1) leaves the running blend=True|an unknown mode does not stop a running blend
+walk asked halfway starts from the speed reached=True|walk asked halfway through run to stop starts from the speed reached
+walk a frame later is 0.02 of the way from the speed reached=True|the new blend runs from the speed reached
+ROWS
+
+scene mover --test-scene giant-mover
+run mover --frames 75 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "giant-mover: exit $status"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+fraction before the first frame=0.2|a level starts at 0.2 of the first path
+first frame's step is 8 / 40 x 0.02=True|the fraction grows by speed / length x dt
+fraction gained in 50 frames=0.2|speed 8 on a path of 40: 0.2 a second
+CurrentCell after the first frame is in column 0=True|the cell at the giant's progress, column 0
+at exactly 1=1 Segment A (0, 0, 39.999)|a fraction of exactly 1 keeps the segment, at the path's end
+SegmentCompleted=Segment A while current Segment A|SegmentCompleted runs before the next segment is current
+past 1=Segment B previous Segment A 1 completed|past 1 the next segment is current, once
+the carry is in fractions, not rescaled=True|the excess carries over in fractions
+0.3 past the 100-unit end=Segment C at 0.3|0.3 past the 100-unit end goes on at 0.3 of the next
+benchmark end=Segment C previous Segment C 2 completed, 0 path events, control True|benchmark mode leaves the chain's end as it is
+end=null previous Segment C 2 completed, 1 path events, control False|the chain's end: no SegmentCompleted, the last segment previous, control off, one path event
+end: CurrentCell and CurrentPathData=null null|the chain's end: no cell and no path that frame
+end: the body stays where it stood=0|the chain's end frame does not add the offset again
+12 frames after the end=1 path events, moved 0|after the end nothing moves and no event follows
+ROWS
+[ "$(count "probe SegmentCompleted=Segment A while current Segment A")" = 1 ] || fail "SegmentCompleted is not raised once for Segment A"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the mover's scene throws"
+
+# Steering: a touch held at the lower right corner from frame 10, moved to
+# the lower left in 250, lifted in 270, and one at the top middle (a ray
+# above the horizon) from 300 to 330.
+scene steering --test-scene giant-steering
+printf '10 touch began 0 955 635\n250 touch moved 0 5 635\n270 touch ended 0 5 635\n300 touch began 0 480 5\n330 touch ended 0 480 5\n' \
+  >"$work/steering.input"
+run steering --frames 340 --frame-time 0.02 --input "$work/steering.input"
+[ "$status" -eq 0 ] || fail "giant-steering: exit $status"
+sed -n 's/^probe steer //p' <<<"$output" >"$work/steering.rows"
+python3 - "$work/steering.rows" <<'PY' || fail "the giant's steering"
+import sys
+rows = {}
+for line in open(sys.argv[1]):
+    frame, touches, offset, velocity, sign, x = line.split()
+    rows[int(frame)] = (int(touches), float(offset), float(velocity), float(sign), float(x))
+bad = []
+def check(ok, why):
+    if not ok:
+        bad.append(why)
+# No touch: a difference of 0 steers right with a step of 0.
+check(all(rows[f][1] == 0 and rows[f][3] == 1 for f in range(1, 10)), "no touch, offset 0: sign +1, step 0")
+check(rows[1][2] == 0, "the first frame's sign change starts from rest")
+# Held at the right: +25 x dt a frame up to 0.64 x 8, toward exactly +10.
+for f in range(2, 250):
+    previous, now = rows[f - 1], rows[f]
+    check(abs(now[2] - min(previous[2] + 0.5, 5.12)) < 1e-5, "frame %d: sideways speed %s" % (f, now[2]))
+for f in range(11, 250):
+    previous, now = rows[f - 1], rows[f]
+    remaining = 10 - previous[1]
+    step = now[2] * 0.02 * (min(remaining, 2) / 2)
+    check(abs(now[1] - previous[1] - step) < 1e-5, "frame %d: step %s, not %s" % (f, now[1] - previous[1], step))
+    check(now[1] <= 10, "frame %d: past the bound" % f)
+check(rows[249][1] > 9.999, "the offset reaches the bound")
+check(all(abs(rows[f][4] - rows[f][1]) < 1e-4 for f in rows), "the body stands at the offset right of the path")
+# The reversal: from rest.
+check(rows[250][2] == 0 and rows[250][3] == -1 and rows[250][1] == rows[249][1], "the reversal resets the speed")
+check(rows[251][2] == -0.5, "after the reversal -25 x dt")
+# No touch, then a ray above the horizon: the offset holds.
+held = rows[270][1]
+check(all(abs(rows[f][1] - held) < 1e-5 for f in range(271, 300)), "no touch: the offset holds")
+check(all(rows[f][0] == 1 for f in range(300, 330)), "the sky touch is held")
+check(all(abs(rows[f][1] - held) < 1e-5 for f in range(300, 340)), "a ray above the horizon: the offset holds")
+for why in bad[:10]:
+    print(why)
+sys.exit(1 if bad else 0)
+PY
+
+scene sample --test-scene sample-path
+run sample --frames 8 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "sample-path: exit $status"
+expect "probe body within 0.05 of the path point nearest the marker=True" "SamplePath lands on the nearest point at speed 0"
+expect "probe the parameter as a fraction lands more than 1 from the nearest point=True" "the bent path shows the fault"
+expect "probe offset after the jump=0" "SamplePath sets the offset"
+
+# Aiming: the sky, the target straight ahead, the ground; the gate and the cooldown.
+scene aiming --test-scene aiming
+printf '5 touch began 0 480 5\n10 touch moved 0 480 320\n15 touch moved 0 100 600\n45 touch moved 0 860 600\n' >"$work/aiming.input"
+run aiming --frames 85 --frame-time 0.02 --input "$work/aiming.input"
+[ "$status" -eq 0 ] || fail "aiming: exit $status"
+aim_row() { sed -n "s/^probe aim $1 //p" <<<"$output"; }
+[ "$(aim_row 8 | cut -d' ' -f2-4)" = "Fallback Target (0,0,0)" ] || fail "the sky: '$(aim_row 8)', not the fallback at the origin"
+[ "$(aim_row 12)" = "1 Target (0,1,5) (0,0,7.222) 2 True" ] || fail "the target straight ahead: '$(aim_row 12)'"
+[ "$(aim_row 20 | cut -d' ' -f2-4)" = "Fallback Target (-7.871,0,-6.911)" ] || fail "the ground: '$(aim_row 20)'"
+expect "probe fallback moved to the aim point=True" "MoveFallbackToAim puts the fallback at the ground's hit point"
+line "probe fallback moved to the aim point=False" && fail "MoveFallbackToAim missed the aim point"
+expect "probe aim held while the gate was shut=True" "the aim keeps its fields while the gate is shut"
+line "probe the aim changed while the gate was shut in frame" && fail "the aim changed while the gate was shut"
+expect "probe aim follows again once the gate opens=True" "the aim follows once the gate opens"
+expect "probe collider after DisableForCooldown=False" "DisableForCooldown turns the collider off"
+expect "probe frames of 0.02 s the collider stayed off after the call's frame=10" "the cooldown lasts 0.2 s"
+
+# The playable level: a touch held at the right edge from frame 30.
+scene level --test-scene giant-level
+printf '30 touch began 0 955 400\n' >"$work/level.input"
+run level --frames 450 --frame-time 0.02 --input "$work/level.input" --capture "$work/level/frames" --capture-every 100
+[ "$status" -eq 0 ] || fail "giant-level: exit $status"
+expect "probe giant starts on=Segment 1" "the level's giant starts on Segment 1"
+[ "$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')" = "Segment 2 Segment 3 null " ] ||
+  fail "the level's segment changes: '$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')'"
+[ "$(grep -ac "^probe segment completed=" <<<"$output")" = 2 ] || fail "not two SegmentCompleted in the level"
+[ "$(grep -ac "^probe path completed in frame=" <<<"$output")" = 1 ] || fail "not one path-completed event in the level"
+sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +3 |
+  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 151 on"
+grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's giant throws"
+# In the frames the giant (clay red) stands right of the path's white markers.
+python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the frames do not show the giant right of the path"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+ok = True
+for frame in (200, 300):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
+    red, white = [], []
+    for y in range(height // 3, height):
+        row = rows[y]
+        for x in range(width):
+            r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
+            if r > 120 and g < 90 and b < 80:
+                red.append(x)
+            elif r > 200 and g > 200 and b > 200:
+                white.append(x)
+    if not red or not white or max(white) >= min(red):
+        print("frame", frame, "giant x", red and (min(red), max(red)), "markers x", white and (min(white), max(white)))
+        ok = False
+sys.exit(0 if ok else 1)
+PY
+
+# A giant without a spawn grid, and one without a camera touched in frame
+# 5: the null reference in the frames that use them; the game goes on.
+scene nogrid --test-scene giant-without-grid
+run nogrid --frames 12 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "giant-without-grid: exit $status"
+grep -aq "at GiantMover.Start ()" <<<"$output" || fail "without a grid: no failure in GiantMover.Start"
+[ "$(grep -ac "at GiantMover.AdvanceAlongPath" <<<"$output")" = 12 ] || fail "without a grid: not a failure every frame"
+expect "probe frame 10 reached, fraction=0.2" "without a grid the game goes on, the giant stands"
+scene nocamera --test-scene giant-without-camera
+printf '5 touch began 0 480 400\n' >"$work/nocamera.input"
+run nocamera --frames 12 --frame-time 0.02 --input "$work/nocamera.input"
+[ "$status" -eq 0 ] || fail "giant-without-camera: exit $status"
+grep -aq "at GiantMover.Start ()" <<<"$output" || fail "without a camera: no failure in GiantMover.Start"
+[ "$(grep -ac "at GiantMover.TryGetTouchGroundPoint" <<<"$output")" = 8 ] ||
+  fail "without a camera: not one failure in each of the 8 touched frames"
+expect "probe frame 10 reached, fraction=0.225" "without a camera the giant walks on"
+refused_scene segment-short-path \
+  "the level segment 'Short Segment' is refused: its path 'Short Path' is 0.000499992 long, shorter than 0.001"
+refused_scene segment-chain-loop "the level segment 'Loop Segment A' is refused: its chain comes back to 'Loop Segment A'"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game test scenes"

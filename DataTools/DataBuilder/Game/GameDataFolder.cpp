@@ -9,11 +9,15 @@
 #include "DataTools/DataBuilder/DemoMaterials.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameGUISkin.h"
+#include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
+#include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -199,6 +203,11 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     }
     Shader* diffuse = AddDefaultResources(build);
     const GameSharedAssets assets = AddGameSharedAssets(context, kSharedAssets, diffuse);
+    // The sounds and the windmill's turn, which both levels and the test scenes find by name.
+    AddGameSounds(context, kSharedAssets);
+    AddWindmillClip(build, kSharedAssets);
+    // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
+    AddGameLook(context, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);
@@ -210,6 +219,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     for (const auto& step : context.afterFields)
         step(context);
     CheckGameSpawnGrids(context);
+    CheckGameLevelSegments(context);
     return context.error.empty();
 }
 } // namespace

@@ -7,6 +7,9 @@
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/ManagedFieldPath.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -84,6 +87,33 @@ GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<Ga
     return row;
 }
 
+GameFieldRow FieldFloatList(const std::string& path, std::vector<float> numbers)
+{
+    GameFieldRow row = FieldVector(path, std::move(numbers));
+    row.kind = GameFieldKind::FloatList;
+    return row;
+}
+
+GameFieldRow FieldStyle(const std::string& path, const GameStyleLook& look)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::Style;
+    row.style = look;
+    return row;
+}
+
+GameFieldRow FieldContent(const std::string& path, const std::string& text, const std::string& imageName)
+{
+    GameFieldRow row;
+    row.path = path;
+    row.kind = GameFieldKind::Content;
+    row.text = text;
+    if (!imageName.empty())
+        row.references = {GameObjectReference{imageName, "Texture2D"}};
+    return row;
+}
+
 // ---- The table --------------------------------------------------------------------------------------
 void GameFieldTable::Add(MonoBehaviour* behaviour, GameFieldRow row)
 {
@@ -118,6 +148,22 @@ Object* ScriptComponent(GameObject& gameObject, const std::string& className)
     return nullptr;
 }
 
+// The data asset of the script class by its own name (a script object on no game object), or null.
+Object* ScriptAsset(const std::string& name, const std::string& className)
+{
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfType(MonoBehaviour::kClassID, &behaviours);
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
+        MonoScript* script = behaviour->GetScript();
+        if (behaviour->GetGameObjectPtr() == nullptr && script != nullptr &&
+            script->GetScriptClassName() == className && name == behaviour->GetName())
+            return behaviour;
+    }
+    return nullptr;
+}
+
 Object* ResolveReference(const GameObjectReference& reference)
 {
     const int classID = Object::StringToClassID(reference.className);
@@ -128,7 +174,7 @@ Object* ResolveReference(const GameObjectReference& reference)
     Object* holder = FindDemoObjectNamed(GameObject::kClassID, reference.objectName.c_str());
     GameObject* gameObject = static_cast<GameObject*>(holder);
     if (gameObject == nullptr)
-        return nullptr;
+        return classID == -1 ? ScriptAsset(reference.objectName, reference.className) : nullptr;
     if (classID != -1)
         return FindComponentOfClass(*gameObject, classID);
     return ScriptComponent(*gameObject, reference.className);
@@ -251,6 +297,98 @@ bool SetRecords(MonoObject* holder, MonoClassField* field, const GameFieldRow& r
     return true;
 }
 
+bool SetFloats(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    if (mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_SZARRAY)
+    {
+        MonoArray* array = mono_array_new(mono_domain_get(), mono_get_single_class(), row.numbers.size());
+        for (size_t i = 0; i < row.numbers.size(); ++i)
+            mono_array_set(array, float, i, row.numbers[i]);
+        mono_field_set_value(holder, field, array);
+        return true;
+    }
+    MonoObject* list = FieldObjectMadeIfNull(holder, field);
+    if (list == nullptr)
+    {
+        error = "the field " + row.path + " takes no numbers";
+        return false;
+    }
+    // The list's old entries go: the row is the whole list.
+    if (MonoMethod* clear = mono_class_get_method_from_name(mono_object_get_class(list), "Clear", 0))
+        mono_runtime_invoke(clear, list, nullptr, nullptr);
+    for (float number : row.numbers)
+        if (!CallAdd(list, &number))
+        {
+            error = "the list " + row.path + " does not take its numbers";
+            return false;
+        }
+    return true;
+}
+
+void SetOffsets(RectOffset& offset, const int (&sides)[4])
+{
+    offset.left = sides[0];
+    offset.right = sides[1];
+    offset.top = sides[2];
+    offset.bottom = sides[3];
+}
+
+// An asset of the class by its name, for a style's background or font.
+template <class T>
+bool FindNamedAsset(const std::string& name, const std::string& path, PPtr<T>& reference, std::string& error)
+{
+    if (name.empty())
+        return true;
+    Object* asset = FindDemoObjectNamed(T::kClassID, name.c_str());
+    if (asset == nullptr)
+    {
+        error = "no " + std::string(T::GetClassStringStatic()) + " '" + name + "' for the style " + path;
+        return false;
+    }
+    reference = PPtr<T>(static_cast<T*>(asset));
+    return true;
+}
+
+bool SetStyle(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    MonoObject* wrapper = FieldObjectMadeIfNull(holder, field);
+    GUIStyle* style = wrapper != nullptr ? static_cast<GUIStyle*>(GetNativePointerField(wrapper)) : nullptr;
+    if (style == nullptr)
+    {
+        error = "the field " + row.path + " holds no GUI style";
+        return false;
+    }
+    const GameStyleLook& look = row.style;
+    style->name = look.name;
+    if (!FindNamedAsset(look.background, row.path, style->states[kStyleNormal].background, error) ||
+        !FindNamedAsset(look.font, row.path, style->font, error))
+        return false;
+    style->states[kStyleNormal].textColor = look.textColor;
+    SetOffsets(style->border, look.border);
+    SetOffsets(style->padding, look.padding);
+    style->fontSize = look.fontSize;
+    style->alignment = look.alignment;
+    style->wordWrap = look.wordWrap;
+    return true;
+}
+
+bool SetContent(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
+{
+    MonoObject* content = FieldObjectMadeIfNull(holder, field);
+    MonoClass* klass = content != nullptr ? mono_object_get_class(content) : nullptr;
+    MonoClassField* text = klass != nullptr ? FindManagedField(klass, "m_Text") : nullptr;
+    MonoClassField* image = klass != nullptr ? FindManagedField(klass, "m_Image") : nullptr;
+    if (text == nullptr || image == nullptr)
+    {
+        error = "the field " + row.path + " holds no GUI content";
+        return false;
+    }
+    mono_field_set_value(content, text, CreateScriptingString(row.text));
+    GameFieldRow imageRow = row;
+    imageRow.kind = GameFieldKind::Reference;
+    return row.references.empty() || SetReferences(content, image, imageRow, error);
+}
+
 bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row, std::string& error)
 {
     switch (row.kind)
@@ -305,6 +443,12 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
         return SetReferences(holder, field, row, error);
     case GameFieldKind::RecordList:
         return SetRecords(holder, field, row, error);
+    case GameFieldKind::FloatList:
+        return SetFloats(holder, field, row, error);
+    case GameFieldKind::Style:
+        return SetStyle(holder, field, row, error);
+    case GameFieldKind::Content:
+        return SetContent(holder, field, row, error);
     }
     return false;
 }

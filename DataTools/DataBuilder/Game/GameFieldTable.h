@@ -3,8 +3,10 @@
 // runtime so that the write transfer stores them with the scene: numbers,
 // flags, texts, vectors and colours, number arrays, word lists, and
 // references to game objects, components, prefabs (game objects under an
-// inactive holder) and assets, alone or as arrays and lists, and lists of
-// records (new objects of a serializable class, each with its own rows). Rows are
+// inactive holder) and assets, alone or as arrays and lists, lists of
+// records (new objects of a serializable class, each with its own rows, which
+// may hold lists of records in turn), number lists, GUI styles and GUI
+// contents. Rows are
 // gathered while the scenes are built and set once every object exists, so
 // a row may refer to an object made after its behaviour.
 //
@@ -13,17 +15,36 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Math/Color.h"
+
 class MonoBehaviour;
 
 // ---- Rows -------------------------------------------------------------------------------------
 // The object a reference names: a game object by name ("GameObject"), the
 // component of a class on the game object of that name (an engine class such
-// as "Transform", or a script class), or an asset of an engine class by its
-// own name ("Material").
+// as "Transform", or a script class), an asset of an engine class by its
+// own name ("Material"), or, when no game object has the name, a data asset
+// of a script class by its own name ("AudioAsset").
 struct GameObjectReference
 {
     std::string objectName;
     std::string className;
+};
+
+// A GUI style's look, written into a GUIStyle field (made when null).
+struct GameStyleLook
+{
+    std::string name;
+    // The normal state's background: a Texture2D by its name; empty for none.
+    std::string background;
+    // A Font by its name; empty for none (the skin's).
+    std::string font;
+    int border[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    int padding[4] = {0, 0, 0, 0};
+    int fontSize = 0;
+    int alignment = 0; // the GUI's text anchor: 4 middle centre
+    bool wordWrap = false;
+    ColorRGBAf textColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
 };
 
 enum class GameFieldKind
@@ -37,7 +58,10 @@ enum class GameFieldKind
     StringList,   // the text's words, into a List<string>
     Reference,    // the first reference
     ReferenceList, // every reference, into an array or a List<T>
-    RecordList    // one new element per record, its fields set by the record's rows, into an array or a List<T>
+    RecordList,   // one new element per record, its fields set by the record's rows, into an array or a List<T>
+    FloatList,    // the numbers, into a float[] or a List<float>
+    Style,        // the style look, into a GUIStyle
+    Content       // the text and the first reference (an image, or none), into a GUIContent
 };
 
 struct GameFieldRow
@@ -48,6 +72,7 @@ struct GameFieldRow
     std::string text;
     std::vector<GameObjectReference> references;
     std::vector<std::vector<GameFieldRow>> records;
+    GameStyleLook style;
 };
 
 // ---- The table --------------------------------------------------------------------------------------
@@ -79,3 +104,7 @@ GameFieldRow FieldVector(const std::string& path, std::vector<float> numbers);
 GameFieldRow FieldReference(const std::string& path, const std::string& objectName, const std::string& className);
 GameFieldRow FieldReferenceList(const std::string& path, std::vector<GameObjectReference> references);
 GameFieldRow FieldRecordList(const std::string& path, std::vector<std::vector<GameFieldRow>> records);
+GameFieldRow FieldFloatList(const std::string& path, std::vector<float> numbers);
+GameFieldRow FieldStyle(const std::string& path, const GameStyleLook& look);
+// imageName names a Texture2D; empty for no image.
+GameFieldRow FieldContent(const std::string& path, const std::string& text, const std::string& imageName = "");

@@ -5,12 +5,18 @@
 
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
+#include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -21,6 +27,13 @@
 // ---- Shared assets ---------------------------------------------------------------------------------
 namespace
 {
+// The giant's skin: a clay red with darker bands, so its parts stand apart.
+ColorRGBAf Clay(float, float y)
+{
+    const float band = (int(y * 8.0f) % 2) != 0 ? 0.8f : 1.0f;
+    return ColorRGBAf(0.75f * band, 0.35f * band, 0.25f * band, 1.0f);
+}
+
 // Size x size RGBA 32 from a colour function of (x, y) in [0, 1).
 template <class ColorAt>
 std::vector<std::uint8_t> Picture(int size, ColorAt colorAt)
@@ -105,10 +118,12 @@ GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::strin
     Texture2D* meadow = AddDemoTexture(build, file, "GameMeadow", 64, 64, kTexFormatRGBA32, Picture(64, Meadow));
     Texture2D* ripples = AddDemoTexture(build, file, "GameRipples", 64, 64, kTexFormatRGBA32, Picture(64, Ripples));
     Texture2D* banner = AddDemoTexture(build, file, "GameBanner", 64, 64, kTexFormatRGBA32, Picture(64, Banner));
+    Texture2D* clay = AddDemoTexture(build, file, "GameClay", 64, 64, kTexFormatRGBA32, Picture(64, Clay));
     Shader* scrolling = AddShaderFromSource(build, file, "Game-Scrolling.prismoda", 0);
     assets.ground = AddTexturedMaterial(build, file, "GameGround", diffuse, meadow, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
     assets.backdrop = AddTexturedMaterial(build, file, "GameBackdrop", diffuse, banner, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
     assets.water = AddTexturedMaterial(build, file, "GameWater", scrolling, ripples, ColorRGBAf(0.7f, 0.85f, 1.0f, 1.0f));
+    assets.giantSkin = AddTexturedMaterial(build, file, "GameGiantSkin", diffuse, clay, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
     if (assets.water != nullptr)
     {
         OvanaPropertySheet& saved = assets.water->GetSavedProperties();
@@ -118,7 +133,7 @@ GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::strin
     if (diffuse == nullptr)
         context.Fail("the built-in shader Diffuse is missing");
     if (assets.plane == nullptr || assets.cube == nullptr || assets.ground == nullptr || assets.water == nullptr ||
-        assets.backdrop == nullptr)
+        assets.backdrop == nullptr || assets.giantSkin == nullptr)
         context.Fail("the game's shared meshes, shaders and materials could not all be made");
     return assets;
 }
@@ -156,6 +171,7 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
     const std::string name = context.Constant("Objects.Interface");
     GameObject* root = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
     AddGameBehaviour(context, file, root, "Localization");
+    AddGameInterface(context, file, root);
     return root;
 }
 
@@ -173,24 +189,66 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
                       At(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
     AddInterfaceRoot(context, file);
-    return camera != nullptr ? &camera->GetGameObject() : nullptr;
+    // The title's sound: the listener on its camera and its music.
+    GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    AddGameListener(build, file, eye);
+    AddGameMusicCue(context, file, "Title Music", kTitleMusicAsset);
+    return eye;
 }
 
 // ---- The playable level ----------------------------------------------------------------------------------
+namespace
+{
+void AddGroundCollider(DemoDataBuild& build, const std::string& file, GameObject& ground)
+{
+    MeshFilter* filter = FindComponent<MeshFilter>(ground);
+    MeshCollider* collider = AddGameComponent<MeshCollider>(build, file, &ground);
+    if (filter != nullptr && collider != nullptr)
+        collider->SetSharedMesh(filter->GetSharedMeshPPtr());
+}
+
+// "Path 2" and "Path 3" on from where "Path 1" ends, (12, 0, 26) heading
+// north-east: a bend back north, a swing to the left and north again; the
+// three segments on them, and the giant at the first path's start.
+void AddGiantChain(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    const std::vector<GameWaypoint> second = {
+        {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(10.0f, 0.0f, 14.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(10.0f, 0.0f, 30.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+    };
+    const std::vector<GameWaypoint> third = {
+        {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(-8.0f, 0.0f, 16.0f), Vector3f(-1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+        {Vector3f(-12.0f, 0.0f, 30.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
+    };
+    AddWaypointPath(context, file, "Path 2", At(Vector3f(12.0f, 0.0f, 26.0f)), second, false);
+    AddWaypointPath(context, file, "Path 3", At(Vector3f(22.0f, 0.0f, 56.0f)), third, false);
+    AddLevelSegments(context, file, {{"Segment 1", "Path 1"}, {"Segment 2", "Path 2"}, {"Segment 3", "Path 3"}});
+    GameGiantParts parts;
+    parts.cube = assets.cube;
+    parts.skin = assets.giantSkin;
+    parts.listener = true;
+    AddGiant(context, file, "Giant", At(Vector3f(0.0f, 0.0f, -8.0f)), "Segment 1", parts);
+}
+} // namespace
+
 void AddPlayableLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     DemoDataBuild& build = context.build;
     Transform* root = nullptr;
     AddDemoGameObject(build, file, "Level Scene Root", root, FirstLevelPathID(file));
     AddRenderSettings(build, file, ColorRGBAf(0.3f, 0.32f, 0.35f, 1.0f));
-    AddGameCamera(build, file, "Main Camera", At(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)),
-                  context.Tag("Tags.Camera"), ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
     AddGameSun(build, file, At(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f), 0.8f);
+    // The meadow under the whole chain, with the ground's collider for the aim's ray.
     GameObject* ground = AddGameMeshObject(build, file, "Ground", assets.plane, assets.ground,
-                                           At(Vector3f(0.0f, 0.0f, 10.0f), Vector3f(), Vector3f(6.0f, 1.0f, 6.0f)));
+                                           At(Vector3f(5.0f, 0.0f, 40.0f), Vector3f(), Vector3f(8.0f, 1.0f, 14.0f)));
     if (ground != nullptr)
+    {
         ground->SetLayer(context.Layer("Layers.Ground"));
+        AddGroundCollider(build, file, *ground);
+    }
     // A strip of water across the meadow, a little above it.
     GameObject* water = AddGameMeshObject(build, file, "Water", assets.plane, assets.water,
                                           At(Vector3f(0.0f, 0.3f, 4.0f), Vector3f(), Vector3f(4.0f, 1.0f, 0.8f)));
@@ -203,6 +261,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
         {Vector3f(12.0f, 0.0f, 34.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
     };
     AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
-    AddLevelSpawnGrid(context, file, {"Path 1"});
+    AddGiantChain(context, file, assets);
+    AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
+    // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
+    AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
+    AddWindmill(context, file, assets);
 }

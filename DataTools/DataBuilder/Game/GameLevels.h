@@ -4,7 +4,9 @@
 // screen adds level 1 to it, so there is no loading scene. Level 1, "level0",
 // is the playable level: ground, sun, main camera, a strip of water
 // scrolled by the game's material animator on the game's scrolling shader,
-// and the waypoint path "Path 1" across the meadow.
+// the waypoint path "Path 1" across the meadow, and the chain of level
+// segments "Segment 1" to "Segment 3" on "Path 1" to "Path 3" that the
+// giant walks, with its camera behind it.
 //
 // Sections: shared assets; the title level; the playable level.
 
@@ -25,6 +27,8 @@ struct GameSharedAssets
     Material* ground = nullptr;
     Material* water = nullptr;
     Material* backdrop = nullptr;
+    // The giant's body.
+    Material* giantSkin = nullptr;
 };
 
 // Meshes, textures, the game's shaders and materials, stored in the file;
@@ -33,7 +37,9 @@ GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::strin
 
 // ---- The title level ----------------------------------------------------------------------------------
 // The scene's "Interface" root (GameConstants.Objects.Interface), whose
-// Localization loads the text table of the device's language when it wakes.
+// Localization loads the text table of the device's language when it wakes,
+// and whose interface manager registers the game's interface elements
+// under it.
 GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file);
 
 // Returns its main camera's game object.

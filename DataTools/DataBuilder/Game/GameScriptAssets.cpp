@@ -26,7 +26,8 @@ std::vector<std::string> ListBehaviourClasses(MonoImage* image)
         bool isBehaviour = false;
         for (MonoClass* parent = mono_class_get_parent(klass); parent != nullptr; parent = mono_class_get_parent(parent))
             if (std::string(mono_class_get_namespace(parent)) == "OvanaEngine" &&
-                std::string(mono_class_get_name(parent)) == "MonoBehaviour")
+                (std::string(mono_class_get_name(parent)) == "MonoBehaviour" ||
+                 std::string(mono_class_get_name(parent)) == "ScriptableObject"))
                 isBehaviour = true;
         if (isBehaviour)
             names.push_back(mono_class_get_name(klass));

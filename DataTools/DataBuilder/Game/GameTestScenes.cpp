@@ -2,6 +2,9 @@
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
 
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -169,6 +172,61 @@ GameObject* BuildWaypointPaths(GameBuildContext& context, const std::string& fil
     return camera;
 }
 
+// ---- The timers, the time-scale requests and the game utilities ----------------------------------
+// A probe of timers on both clocks and their waits, across a level load.
+GameObject* BuildTimers(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Timers Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), "TimerProbe");
+    return camera;
+}
+
+// A probe that files, clears and abandons time-scale requests, across a level load.
+GameObject* BuildTimeScale(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Time Scale Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()),
+                     "TimeScaleProbe");
+    return camera;
+}
+
+// The case runners of the game utilities and the gizmo shapes, and a probe
+// of the position tracker.
+GameObject* BuildFoundationUtilities(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Foundation Utilities Root");
+    GameObject* cases = AddPlacedObject(context.build, file, "Cases", GamePlacement());
+    AddGameBehaviour(context, file, cases, "UtilityCases");
+    AddGameBehaviour(context, file, cases, "GizmoCases");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Tracker Probe", GamePlacement()),
+                     "TrackerProbe");
+    return camera;
+}
+
+// The event hub across a level load: three level-0 listeners (one kept by
+// DontDestroyOnLoad, one that unsubscribes when destroyed, one that never
+// does) and, added to the playable level of this build only, a level-1
+// behaviour that raises the event.
+const char kPlayableLevelFile[] = "level0";
+
+GameObject* BuildEventHub(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddTestCamera(context, file, "Event Hub Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Hub Survivor", GamePlacement()),
+                     "HubSurvivorProbe");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Hub Leaver", GamePlacement()),
+                     "HubLeaverProbe");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Hub Forgetful", GamePlacement()),
+                     "HubForgetfulProbe");
+    // The playable level is built after level 0.
+    context.afterFields.push_back([](GameBuildContext& after) {
+        AddGameBehaviour(after, kPlayableLevelFile,
+                         AddPlacedObject(after.build, kPlayableLevelFile, "Event Raiser", GamePlacement()),
+                         "HubRaiserProbe");
+    });
+    return camera;
+}
+
 // ---- The table ----------------------------------------------------------------------------------------
 const GameTestScene kGameTestScenes[] = {
     {"game-cases", &BuildGameCases},
@@ -181,6 +239,35 @@ const GameTestScene kGameTestScenes[] = {
     {"localization", &BuildLocalization},
     {"localization-without-language", &BuildLocalizationWithoutLanguage},
     {"waypoint-paths", &BuildWaypointPaths},
+    // The giant's speed, mover, steering and aiming.
+    {"speed-blending", &BuildSpeedBlending},
+    {"giant-mover", &BuildGiantMover},
+    {"giant-steering", &BuildGiantSteering},
+    {"sample-path", &BuildSamplePath},
+    {"aiming", &BuildAiming},
+    {"giant-level", &BuildGiantLevel},
+    {"giant-without-grid", &BuildGiantWithoutGrid},
+    {"giant-without-camera", &BuildGiantWithoutCamera},
+    {"segment-short-path", &BuildSegmentOnShortPath},
+    {"segment-chain-loop", &BuildSegmentChainLoop},
+    {"timers", &BuildTimers},
+    {"time-scale", &BuildTimeScale},
+    {"foundation-utilities", &BuildFoundationUtilities},
+    // The sound players, the music manager and the animation library.
+    {"audio-players", &BuildAudioPlayers},
+    {"random-sound-players", &BuildRandomSoundPlayers},
+    {"sound-relays", &BuildSoundRelays},
+    {"audio-fade", &BuildAudioFade},
+    {"audio-failures", &BuildAudioFailures},
+    {"music-manager", &BuildMusicManager},
+    {"animation-library", &BuildAnimationLibrary},
+    {"event-hub", &BuildEventHub},
+    // The interface's elements and manager.
+    {"interface-elements", &BuildInterfaceElements},
+    {"interface-duplicate-id", &BuildInterfaceDuplicateId},
+    {"interface-rotation", &BuildInterfaceRotation},
+    {"interface-edit-mode", &BuildInterfaceEditMode},
+    {"mute-button", &BuildMuteButton},
 };
 } // namespace
 

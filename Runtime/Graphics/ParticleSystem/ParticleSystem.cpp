@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/ParticleSystem/RenderParticleData.h"
@@ -17,15 +19,26 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-// Sections: life cycle; play and clear; queries of the renderer; culling.
-
-IMPLEMENT_OBJECT_CLASS(ParticleSystem, kConcreteClass)
-IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
+// Sections: life cycle; the shape's mesh; play and clear; queries of the
+// renderer; culling.
 
 namespace
 {
 const uint32_t kReservedParticles = 1024;
+
+void InitializeParticleSystemClass()
+{
+    RegisterMessageCallback(ParticleSystem::kClassID, kOnDidModifyMeshDelete,
+                            &MessageMethodNoParameter<ParticleSystem, &ParticleSystem::OnDidModifyMeshDelete>,
+                            kNoMessageParameter);
+    RegisterMessageCallback(ParticleSystem::kClassID, kOnDidModifyMesh,
+                            &MessageMethodNoParameter<ParticleSystem, &ParticleSystem::OnDidModifyMesh>,
+                            kNoMessageParameter);
 }
+} // namespace
+
+IMPLEMENT_OBJECT_CLASS_FULL(ParticleSystem, kConcreteClass, &InitializeParticleSystemClass, nullptr, nullptr)
+IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
 
 // ---- Life cycle ------------------------------------------------------------------------------------
 ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
@@ -75,6 +88,9 @@ void ParticleSystem::FinishLoad(int mode)
 {
     Super::FinishLoad(mode);
     m_InitialModule.Seed(*m_MainSettings);
+    // A job of this system may still read the shape's caches.
+    SyncJobs();
+    m_ShapeModule.FinishLoad(*this, *m_MainSettings);
     // The buffer is sized once for the usual capacities, not step by step
     // while the first particles are born.
     const uint32_t capacity = static_cast<uint32_t>(std::max(m_InitialModule.maxNumParticles, 0));
@@ -120,6 +136,21 @@ void ParticleSystem::Deactivate(int kind)
     Super::Deactivate(kind);
     SyncJobs();
     RemoveFromPlayingList();
+}
+
+// ---- The shape's mesh ---------------------------------------------------------------------------------
+// The mesh changes on the main thread while this frame's jobs may be
+// starting particles from the caches: they finish first.
+void ParticleSystem::OnDidModifyMesh()
+{
+    SyncJobs();
+    m_ShapeModule.OnMeshModified();
+}
+
+void ParticleSystem::OnDidModifyMeshDelete()
+{
+    SyncJobs();
+    m_ShapeModule.OnMeshDeleted();
 }
 
 // ---- Play and clear ---------------------------------------------------------------------------------
@@ -171,14 +202,18 @@ void ParticleSystem::ComputeRenderParticles(const ParticleBuffer& buffer, Render
         out.color[i] = buffer.color[i];
         out.size[i] = buffer.size[i];
     }
-    // The colour, colour-by-speed, size and size-by-speed modules change
-    // these once their updates exist; the sheet module's frames likewise
-    // start at its first tile.
+    if (m_ColorModule->enabled)
+        m_ColorModule->Update(buffer, out.color, from, to);
+    if (m_ColorBySpeedModule->enabled)
+        m_ColorBySpeedModule->Update(buffer, out.color, from, to);
+    if (m_SizeModule->enabled)
+        m_SizeModule->Update(buffer, out.size, from, to);
+    if (m_SizeBySpeedModule->enabled)
+        m_SizeBySpeedModule->Update(buffer, out.size, from, to);
     if (m_UVModule->enabled)
     {
         if (float* frames = out.EnsureFrames(from))
-            for (uint32_t i = from; i < to; ++i)
-                frames[i] = 0.0f;
+            m_UVModule->Update(buffer, frames, from, to);
     }
     else if (out.frame != nullptr)
     {
@@ -192,10 +227,11 @@ void ParticleSystem::GetUVTiles(int& tilesX, int& tilesY) const
     tilesX = tilesY = 1;
     if (!m_UVModule->enabled)
         return;
+    m_UVModule->GetNumTiles(tilesX, tilesY);
     // The read keeps them at 1 or more; a count set in code below that
     // would divide by zero.
-    tilesX = std::max(m_UVModule->tilesX, 1);
-    tilesY = std::max(m_UVModule->tilesY, 1);
+    tilesX = std::max(tilesX, 1);
+    tilesY = std::max(tilesY, 1);
 }
 
 // ---- Culling ----------------------------------------------------------------------------------------------

@@ -12,11 +12,16 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/ParticleSystem/ColorModules.h"
 #include "Runtime/Graphics/ParticleSystem/EmissionModule.h"
 #include "Runtime/Graphics/ParticleSystem/InitialModule.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/Graphics/ParticleSystem/RotationModules.h"
+#include "Runtime/Graphics/ParticleSystem/ShapeModule.h"
+#include "Runtime/Graphics/ParticleSystem/SizeModules.h"
+#include "Runtime/Graphics/ParticleSystem/UVModule.h"
 
 class RenderParticleData;
 
@@ -35,6 +40,11 @@ public:
     // A game object without a particle renderer gets one drawing with the
     // built-in "Default-Particle.mat".
     void ResetWithContext() override;
+
+    // The messages of the shape module's mesh, passed on to it once no job
+    // reads its caches.
+    void OnDidModifyMesh();
+    void OnDidModifyMeshDelete();
 
     void Play(bool autoPrewarm = true);
     void Clear(bool updateBounds);
@@ -57,6 +67,9 @@ public:
     // The box around the particles as they will be drawn, into the
     // runtime's boundsMin and boundsMax (the particles' space).
     void UpdateBounds(const ParticleBuffer& buffer);
+    // The box a system that may be culled can reach at any time, from its
+    // settings alone (before the size margin).
+    void CalculateAnalyticBounds(MinMaxAABB& box) const;
 
     // ---- Culling ----
     // An invisible system may be paused and emptied only when it is
@@ -71,9 +84,13 @@ public:
     InitialModule& GetInitialModule() { return m_InitialModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
     UVModule& GetUVModule() { return *m_UVModule; }
     ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
     ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }

@@ -1,8 +1,8 @@
 // The box around a system's particles as they will be drawn, taken after
-// every update: the particles' positions (and a stretched particle's tail)
-// widened by a margin for their size. A predictable system's box from its
-// settings alone arrives with the procedural simulation (CanCull is false
-// until then).
+// every update: the particles' positions (and a stretched particle's tail),
+// or for a system that may be culled the box its settings allow at any
+// time, widened by a margin for their size. The velocity and force
+// modules' shares of the analytic box join it with those modules.
 #include <algorithm>
 #include <cmath>
 
@@ -33,9 +33,16 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
         runtime.boundsMin = runtime.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
         return;
     }
+    // CanCull from what Prepare read on the main thread (this runs on a
+    // job), for a system that the predictability rule admits.
+    const bool analytic = IsProcedural() && m_Runtime->isProcedural && !m_Runtime->settingsChanged &&
+                          !m_RendererStretch.stretched;
     MinMaxAABB box;
-    for (uint32_t i = 0; i < count; ++i)
-        box.Encapsulate(buffer.position[i]);
+    if (analytic)
+        CalculateAnalyticBounds(box);
+    else
+        for (uint32_t i = 0; i < count; ++i)
+            box.Encapsulate(buffer.position[i]);
     if (m_RendererStretch.stretched)
     {
         for (uint32_t i = 0; i < count; ++i)
@@ -61,4 +68,23 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
     const Vector3f widen(margin, margin, margin);
     runtime.boundsMin = box.m_Min - widen;
     runtime.boundsMax = box.m_Max + widen;
+}
+
+// ---- The analytic box -------------------------------------------------------------------------------
+void ParticleSystem::CalculateAnalyticBounds(MinMaxAABB& box) const
+{
+    float shortest = 0.0f, longest = 0.0f, slowest = 0.0f, fastest = 0.0f;
+    m_InitialModule.startLifetime.GetRange(shortest, longest);
+    m_InitialModule.startSpeed.GetRange(slowest, fastest);
+    const float T = longest;
+    // Particles start at the origin and move along +z.
+    box.Init();
+    box.Encapsulate(Vector3f(0.0f, 0.0f, 0.0f));
+    box.Encapsulate(Vector3f(0.0f, 0.0f, slowest * T));
+    box.Encapsulate(Vector3f(0.0f, 0.0f, fastest * T));
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.CalculateProceduralBounds(box, m_Runtime->emitterScale, slowest * T, fastest * T);
+    const Vector3f fall = m_InitialModule.GetGravity(*m_MainSettings, *m_Runtime) * (T * T * 0.5f);
+    box.m_Max += Max(fall, Vector3f(0.0f, 0.0f, 0.0f));
+    box.m_Min += Min(fall, Vector3f(0.0f, 0.0f, 0.0f));
 }

@@ -3,6 +3,7 @@
 // in every module's form and followed by alignment to 4 bytes.
 
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/Math/Vector2.h"
 
 class ParticleSystemModule
 {
@@ -19,3 +20,15 @@ public:
         transfer.Align();
     }
 };
+
+// For a range (a, b): v * scale + offset maps a to 0 and b to 1 (the modules
+// that work over a speed range).
+inline void GetInverseLerp(const Vector2f& range, float& scale, float& offset)
+{
+    scale = 1.0f / (range.y - range.x);
+    offset = -range.x * scale;
+}
+
+// The consistency rules' limits: not-a-number counts as below the range.
+inline float ClampParameter(float value, float low, float high) { return value >= low ? (value < high ? value : high) : low; }
+inline float AtLeastParameter(float value, float low) { return value >= low ? value : low; }

@@ -1,66 +1,25 @@
 #pragma once
-// The stored values of the modules whose behaviour arrives with the shape,
-// the over-lifetime and by-speed modules, the forces, the limit, the
-// collision and the sub-emitters: every field in its stored order with its
-// default, and the consistency rules the read applies. Their updates join
-// the step when each module's work lands.
+// The stored values of the over-lifetime and by-speed modules' common
+// forms, the forces, the limit, the collision and the sub-emitters: every
+// field in its stored order with its default, and the consistency rules the
+// read applies. The forces', the limit's, the collision's and the
+// sub-emitters' updates join the step when each module's work lands.
 //
-// Sections: the shape; lifetime and speed curves; texture sheet; velocity
-// and forces; the limit; collision; sub-emitters.
+// Sections: lifetime and speed curves; velocity and forces; the limit;
+// collision; sub-emitters.
 
 #include <cstdint>
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/StoredValueTypes.h"
 #include "Runtime/Serialize/TransferNamedType.h"
 
-class Mesh;
 class ParticleSystem;
 class Transform;
-
-// ---- The shape ------------------------------------------------------------------------------
-class ShapeModule : public ParticleSystemModule
-{
-public:
-    enum : int { kShapeTypeCount = 10, kPlacementModeCount = 3 };
-    ShapeModule();
-
-    int type;
-    float radius;
-    float angle;
-    float length;
-    float boxX, boxY, boxZ;
-    int placementMode;
-    PPtr<Mesh> mesh;
-    bool randomDirection;
-    ParticleRandom random;
-
-    // Type into 0..9, placement into 0..2, angle into 0..90, radius at least
-    // 0.01, the lengths at least 0.
-    void CheckConsistency();
-
-    static const char* GetTypeString() { return "ShapeModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        TransferEnabled(transfer);
-        TransferAsInt(transfer, "type", type);
-        transfer.Transfer("radius", radius);
-        transfer.Transfer("angle", angle);
-        transfer.Transfer("length", length);
-        transfer.Transfer("boxX", boxX);
-        transfer.Transfer("boxY", boxY);
-        transfer.Transfer("boxZ", boxZ);
-        TransferAsInt(transfer, "placementMode", placementMode);
-        transfer.Transfer("m_Mesh", mesh);
-        transfer.Transfer("randomDirection", randomDirection);
-        transfer.Align();
-    }
-};
 
 // ---- Lifetime and speed curves ------------------------------------------------------------------
 // A value over the particle's normalised age: "curve" (size, rotation) or
@@ -92,6 +51,9 @@ public:
     Value value;
     Vector2f range;
 
+    // The speed s maps to s * scale + offset, clamped to [0, 1] by the caller.
+    void GetSpeedMapping(float& scale, float& offset) const { GetInverseLerp(range, scale, offset); }
+
     void CheckConsistency()
     {
         if (RaiseEnd)
@@ -120,46 +82,8 @@ extern const char* const kSizeBySpeedModuleName;
 extern const char* const kRotationBySpeedModuleName;
 extern const char* const kColorBySpeedModuleName;
 
-using SizeModule = OverLifetimeModule<MinMaxCurve, &kSizeModuleName, &kCurveFieldName>;
-using RotationModule = OverLifetimeModule<MinMaxCurve, &kRotationModuleName, &kCurveFieldName>;
-using ColorModule = OverLifetimeModule<MinMaxGradient, &kColorModuleName, &kGradientFieldName>;
-using SizeBySpeedModule = BySpeedModule<MinMaxCurve, &kSizeBySpeedModuleName, &kCurveFieldName, false>;
-using RotationBySpeedModule = BySpeedModule<MinMaxCurve, &kRotationBySpeedModuleName, &kCurveFieldName, true>;
-using ColorBySpeedModule = BySpeedModule<MinMaxGradient, &kColorBySpeedModuleName, &kGradientFieldName, false>;
-
-// ---- Texture sheet --------------------------------------------------------------------------------
-class UVModule : public ParticleSystemModule
-{
-public:
-    UVModule();
-
-    MinMaxCurve frameOverTime;
-    int tilesX;
-    int tilesY;
-    int animationType;
-    int rowIndex;
-    float cycles;
-    bool randomRow;
-
-    // Type 0 or 1, at least one tile each way, a whole number of cycles of
-    // at least 1, the row inside the sheet, the frame scalar in [0, 1].
-    void CheckConsistency();
-
-    static const char* GetTypeString() { return "UVModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferEnabled(transfer);
-        transfer.Transfer("frameOverTime", frameOverTime);
-        TransferAsInt(transfer, "tilesX", tilesX);
-        TransferAsInt(transfer, "tilesY", tilesY);
-        TransferAsInt(transfer, "animationType", animationType);
-        TransferAsInt(transfer, "rowIndex", rowIndex);
-        transfer.Transfer("cycles", cycles);
-        transfer.Transfer("randomRow", randomRow);
-        transfer.Align();
-    }
-};
+// The concrete modules and their updates: ColorModules.h, SizeModules.h,
+// RotationModules.h.
 
 // ---- Velocity and forces ----------------------------------------------------------------------------
 class VelocityModule : public ParticleSystemModule

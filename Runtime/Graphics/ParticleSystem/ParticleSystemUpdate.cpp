@@ -419,9 +419,14 @@ void ParticleSystem::RunStepLoop(float s)
 // ---- A step ---------------------------------------------------------------------------------------------------
 void ParticleSystem::UpdateVelocityModules(uint32_t from, uint32_t to, float dt)
 {
-    // The rotation, velocity, force, external-force, limit-velocity and
-    // rotation-by-speed updates join here with their modules.
+    // The velocity, force, external-force and limit-velocity updates join
+    // here, between the two rotation modules, with their modules.
     m_InitialModule.Update(*m_MainSettings, *m_Runtime, m_Particles, from, to, dt);
+    // The rotation modules: the first and the last after the initial module.
+    if (m_RotationModule->enabled)
+        m_RotationModule->Update(*m_MainSettings, *m_Runtime, m_Particles, from, to);
+    if (m_RotationBySpeedModule->enabled)
+        m_RotationBySpeedModule->Update(*m_MainSettings, *m_Runtime, m_Particles, from, to);
 }
 
 void ParticleSystem::KillParticle(uint32_t i)
@@ -472,6 +477,9 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
     const ParticleSystemMainSettings& settings = *m_MainSettings;
     const ParticleSystemRuntime& runtime = *m_Runtime;
     m_InitialModule.Start(settings, buffer, M, first, t);
+    // Where the shape module places them and sends them.
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Start(settings, runtime, buffer, M, first);
     const float tn = t / settings.lengthInSec;
     const Vector3f gravity = m_InitialModule.GetGravity(settings, runtime);
     const Vector3f inherited = runtime.emitterVelocity * m_InitialModule.inheritVelocity;
@@ -489,6 +497,11 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
                                        : 0.0f;
         const float age = f * dt;
         InitialModule::UpdateOne(buffer, i, gravity, age);
+        // The rotation modules for this particle's share of the step.
+        if (m_RotationModule->enabled)
+            m_RotationModule->Update(settings, runtime, buffer, i, i + 1);
+        if (m_RotationBySpeedModule->enabled)
+            m_RotationBySpeedModule->Update(settings, runtime, buffer, i, i + 1);
         buffer.position[i] -= runtime.emitterVelocity * ((f + static_cast<float>(remainingSteps)) * dt);
         buffer.lifetime[i] -= age;
         if (buffer.lifetime[i] < 0.0f)

@@ -159,6 +159,25 @@ const HostileCase kHostileCases[] = {
          s.GetInitialModule().startLifetime.minMaxState = 7;
          s.GetInitialModule().startColor.minMaxState = 7;
      }},
+    {"look modules minMaxState 7",
+     [](ParticleSystem& s) {
+         s.GetColorModule().value.minMaxState = 7;
+         s.GetSizeModule().value.minMaxState = 7;
+         s.GetRotationModule().value.minMaxState = 7;
+     }},
+    {"look modules NaN",
+     [](ParticleSystem& s) {
+         s.GetSizeModule().value.scalar = std::numeric_limits<float>::quiet_NaN();
+         s.GetRotationModule().value.scalar = std::numeric_limits<float>::infinity();
+         s.GetSizeModule().value.minMaxState = kMinMaxScalar;
+         s.GetRotationModule().value.minMaxState = kMinMaxScalar;
+     }},
+    {"shape radius inf, angle NaN",
+     [](ParticleSystem& s) {
+         s.GetShapeModule().radius = std::numeric_limits<float>::infinity();
+         s.GetShapeModule().angle = std::numeric_limits<float>::quiet_NaN();
+         s.GetShapeModule().randomDirection = true;
+     }},
 };
 
 void HostileSystemsEndEveryFrame(int workers)
@@ -214,6 +233,21 @@ void HostileCopyEndsEveryFrame(int workers)
             Check(std::isfinite(p.lifetime[k]) && p.lifetime[k] >= 0.0f, std::string(c.name) + ": lifetimes");
         Check(system->IsPlaying(), std::string(c.name) + ": still playing");
     }
+    // The read's limits on the shape and the sheet, and what the mesh shape
+    // makes of meshes it cannot use.
+    Check(FindParticlesNamed("Particles shape type 12, radius inf")->GetShapeModule().type == ShapeModule::kConeVolumeShell,
+          "a shape type past the last reads as the last");
+    const UVModule& sheet = FindParticlesNamed("Particles look modules minMaxState 7, 2^31-1 tiles")->GetUVModule();
+    Check(sheet.animationType == UVModule::kSingleRow && sheet.rowIndex == 0, "the sheet's type and row read into range");
+    Check(FindParticlesNamed("Particles look modules NaN")->GetUVModule().cycles == 1.0f, "endless cycles read as one");
+    Check(FindParticlesNamed("Particles mesh shape, point mesh")->GetShapeModule().cachedMesh == nullptr,
+          "a point mesh is no emitter");
+    Check(FindParticlesNamed("Particles mesh shape, empty mesh")->GetShapeModule().meshTriangles.empty(),
+          "an empty mesh has no triangles");
+    Check(FindParticlesNamed("Particles mesh shape, strip mesh")->GetShapeModule().meshTriangles.size() == 2,
+          "a strip's degenerate triangles are dropped");
+    Check(FindParticlesNamed("Particles mesh shape, no area")->GetShapeModule().totalArea == 0.0f,
+          "triangles of one point have no area");
     // No memory holds 2^31 particles: the system plays on without any.
     Check(FindParticlesNamed("Particles maxNumParticles 2^31-1 rate 1e12")->GetParticleCount() == 0,
           "the failed grow emits nothing");

@@ -413,6 +413,7 @@ TEST_F(ParticleRendering, EveryUpdateHandsTheRendererItsBoxInTheRenderersFrame)
         TransformOf(system).SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
         system.GetMainSettings().moveWithTransform = c.local;
         system.GetInitialModule().startSpeed.SetScalar(0.0f);
+        system.GetShapeModule().enabled = false;
         EmissionModule& emission = system.GetEmissionModule();
         emission.burstCountUsed = 1;
         emission.burstTime[0] = 0.0f;

@@ -222,6 +222,7 @@ TEST_F(ParticleSystemTransfer, EveryModuleIsStoredAndItsValuesBroughtIntoRange)
         float expected;
     };
     auto& shape = system.GetShapeModule();
+    shape.enabled = true;
     shape.angle = 1111.5f;
     shape.radius = 1112.5f;
     auto& uv = system.GetUVModule();

@@ -388,25 +388,28 @@ TEST_F(ParticleSystemUpdate, TheParticlesAreTheSameAtAnyWorkerCount)
 namespace
 {
 // In a process of its own, where no system took a seed before: two systems
-// awoken as a load awakes them, one after the other.
+// awoken as a load awakes them, one after the other. Each system's
+// generator takes the next seed, then its shape module's generator.
 void TwoSystemsWithoutASeed()
 {
-    uint32_t seeds[2];
-    for (uint32_t& seed : seeds)
+    uint32_t seeds[4];
+    for (int k = 0; k < 2; ++k)
     {
         Object* object = CreateObjectFromClassID(ParticleSystem::kClassID, 0, kMemBaseObject, kCreateAndRegister);
         object->FinishLoad(0);
-        seed = static_cast<ParticleSystem*>(object)->GetInitialModule().random.GetState().x;
+        ParticleSystem& system = *static_cast<ParticleSystem*>(object);
+        seeds[2 * k] = system.GetInitialModule().random.GetState().x;
+        seeds[2 * k + 1] = system.GetShapeModule().random.GetState().x;
     }
-    std::fprintf(stderr, "seeds %u %u\n", seeds[0], seeds[1]);
-    std::_Exit(seeds[0] == 4920u && seeds[1] == 4921u ? 0 : 1);
+    std::fprintf(stderr, "seeds %u %u %u %u\n", seeds[0], seeds[1], seeds[2], seeds[3]);
+    std::_Exit(seeds[0] == 4920u && seeds[1] == 4921u && seeds[2] == 4922u && seeds[3] == 4923u ? 0 : 1);
 }
 } // namespace
 
 TEST(ParticleSeeds, SystemsWithoutASeedTakeTheNextAutomaticOnes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(TwoSystemsWithoutASeed(), ::testing::ExitedWithCode(0), "seeds 4920 4921");
+    EXPECT_EXIT(TwoSystemsWithoutASeed(), ::testing::ExitedWithCode(0), "seeds 4920 4921 4922 4923");
     // A system that is never awoken keeps the words of seed 0.
     const InitialModule fresh;
     EXPECT_EQ(fresh.random.GetState(), (RandState{0u, 1u, 1812433254u, 1900727103u}));

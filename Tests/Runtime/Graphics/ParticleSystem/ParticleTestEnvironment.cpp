@@ -39,7 +39,9 @@ ParticleSystem& ParticleFixture::MakeSystem(const char* name)
     ParticleSystem& system = *FindComponent<ParticleSystem>(gameObject);
     system.GetMainSettings().randomSeed = 1;
     system.GetEmissionModule().rate.SetScalar(0.0f);
+    system.GetShapeModule().enabled = false;
     system.GetInitialModule().Seed(system.GetMainSettings());
+    system.GetShapeModule().SeedRandom(system.GetMainSettings());
     Restart(system);
     return system;
 }

@@ -16,7 +16,8 @@ class ParticleFixture : public ::testing::Test
 protected:
     ~ParticleFixture() override;
 
-    // A playing system with "randomSeed" 1, emitting nothing until told.
+    // A playing system with "randomSeed" 1, emitting nothing until told,
+    // from the emitter's origin along its z axis (the shape switched off).
     ParticleSystem& MakeSystem(const char* name = "Particles");
     // Begin and end of one frame of dt seconds.
     static void Frame(float dt);
