@@ -175,5 +175,11 @@ void BM_PlayableLevelWithWalkingPeasants(benchmark::State& state)
     if (count == kMostWalkers)
         EndSession();
 }
-BENCHMARK(BM_PlayableLevelWithWalkingPeasants)->Arg(50)->Arg(200)->Arg(kMostWalkers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayableLevelWithWalkingPeasants)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(kMostWalkers)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace

@@ -546,7 +546,7 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinGUISkin(build, fileName);
     // The first level's particle systems draw with the built-in particle material.
     AddDemoLevelParticles(build, kDemoDataFiles[0].fileName, !gVariant.particleRenderersOff,
-                          gVariant.particleModulesOff);
+                          gVariant.particleModulesOff, gVariant.particleRenderersOffNamed);
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
     if (GameObject* swing = AddDemoLevelAnimation(build, kDemoDataFiles[0].fileName))

@@ -92,6 +92,9 @@ struct DemoDataVariant
     // Modules of the first level's particle systems stored switched off, by
     // their stored names (IsDemoParticleModuleName).
     std::vector<std::string> particleModulesOff;
+    // The renderers of the first level's particle systems of these names
+    // (IsDemoParticleSystemName) stored switched off.
+    std::vector<std::string> particleRenderersOffNamed;
     // Changes the built objects before they are written: damaged data for
     // the tests and fuzz seeds of the player's checks.
     void (*changeObjects)(DemoDataBuild& build) = nullptr;

@@ -99,6 +99,74 @@ void DamagedShape(ParticleSystem& s)
     shape.randomDirection = true;
 }
 
+// ---- The modules that move particles ----
+void SwitchOnForces(ParticleSystem& s)
+{
+    for (ParticleSystemModule* module : std::initializer_list<ParticleSystemModule*>{
+             &s.GetVelocityModule(), &s.GetForceModule(), &s.GetExternalForcesModule(), &s.GetClampVelocityModule()})
+        module->enabled = true;
+}
+
+// The velocity, force and limit curves in a mode no system knows.
+void UnknownForceModes(ParticleSystem& s)
+{
+    SwitchOnForces(s);
+    VelocityModule& velocity = s.GetVelocityModule();
+    ForceModule& force = s.GetForceModule();
+    ClampVelocityModule& limit = s.GetClampVelocityModule();
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z, &force.x, &force.y, &force.z, &limit.x, &limit.y,
+                               &limit.z, &limit.magnitude})
+        curve->minMaxState = 7;
+    limit.separateAxis = true;
+}
+
+// Values that are not numbers or endless, in world space, drawn every step.
+void ForcesNotANumber(ParticleSystem& s)
+{
+    SwitchOnForces(s);
+    VelocityModule& velocity = s.GetVelocityModule();
+    velocity.inWorldSpace = true;
+    velocity.x.SetScalar(kNaN);
+    velocity.y.SetScalar(kInfinity);
+    ForceModule& force = s.GetForceModule();
+    force.inWorldSpace = true;
+    force.randomizePerFrame = true;
+    force.y.SetScalar(-kInfinity);
+    force.z.SetScalar(kNaN);
+    ClampVelocityModule& limit = s.GetClampVelocityModule();
+    limit.inWorldSpace = true;
+    limit.dampen = kNaN;
+    limit.magnitude.SetScalar(kInfinity);
+    s.GetExternalForcesModule().multiplier = kNaN;
+}
+
+// Prewarmed over the longest lifetime a read keeps, with a velocity and a
+// force (a predictable system: the window is synthesised).
+void PrewarmedEndlessLifetime(ParticleSystem& s)
+{
+    s.GetMainSettings().prewarm = true;
+    s.GetInitialModule().startLifetime.SetScalar(1e8f);
+    s.GetVelocityModule().enabled = true;
+    s.GetForceModule().enabled = true;
+}
+
+// Prewarmed with an endless cycle.
+void PrewarmedEndlessCycle(ParticleSystem& s)
+{
+    s.GetMainSettings().prewarm = true;
+    s.GetMainSettings().lengthInSec = kInfinity;
+    s.GetVelocityModule().enabled = true;
+}
+
+// Prewarmed at a speed beyond any frame, stepped (its speed limit keeps it
+// from the synthesis).
+void PrewarmedHugeSpeed(ParticleSystem& s)
+{
+    s.GetMainSettings().prewarm = true;
+    s.GetMainSettings().speed = 1e9f;
+    s.GetClampVelocityModule().enabled = true;
+}
+
 // The mesh shape, its mesh one of those below (or none).
 template <int Placement>
 void MeshShape(ParticleSystem& s)
@@ -163,7 +231,12 @@ const HostileChange kChanges[] = {{&HugeSpeed, nullptr},
                                   {&MeshShape<ShapeModule::kTriangle>, &EmptyMesh},
                                   {&MeshShape<ShapeModule::kVertex>, &PointMesh},
                                   {&MeshShape<ShapeModule::kEdge>, &StripMesh},
-                                  {&MeshShape<ShapeModule::kTriangle>, &FlatMesh}};
+                                  {&MeshShape<ShapeModule::kTriangle>, &FlatMesh},
+                                  {&UnknownForceModes, nullptr},
+                                  {&ForcesNotANumber, nullptr},
+                                  {&PrewarmedEndlessLifetime, nullptr},
+                                  {&PrewarmedEndlessCycle, nullptr},
+                                  {&PrewarmedHugeSpeed, nullptr}};
 } // namespace
 
 const DemoHostileParticles kDemoHostileParticles[] = {
@@ -181,6 +254,11 @@ const DemoHostileParticles kDemoHostileParticles[] = {
     {"Particles mesh shape, point mesh", 1.0f, 5.0f, 1000},
     {"Particles mesh shape, strip mesh", 1.0f, 5.0f, 1000},
     {"Particles mesh shape, no area", 1.0f, 5.0f, 1000},
+    {"Particles forces minMaxState 7", 1.0f, 5.0f, 1000},
+    {"Particles forces NaN", 1.0f, 5.0f, 1000},
+    {"Particles prewarm, lifetime 1e8", 1.0f, 5.0f, 1000},
+    {"Particles prewarm, lengthInSec inf", 1.0f, kInfinity, 1000},
+    {"Particles prewarm, speed 1e9", 1e9f, 5.0f, 1000},
 };
 const int kDemoHostileParticlesCount = sizeof(kDemoHostileParticles) / sizeof(kDemoHostileParticles[0]);
 static_assert(sizeof(kChanges) / sizeof(kChanges[0]) == sizeof(kDemoHostileParticles) / sizeof(kDemoHostileParticles[0]),

@@ -6,8 +6,11 @@
 // a curve mode no system knows; the look modules with unknown modes, values
 // that are not numbers and a sheet of the most tiles; a damaged shape; and
 // the mesh shape on meshes it cannot use or that have no area (empty,
-// points, a strip with degenerate triangles, triangles of one point). The
-// player's tests and the fuzz seeds are written from it.
+// points, a strip with degenerate triangles, triangles of one point); the
+// velocity, force, external-force and limit modules with unknown modes and
+// values that are not numbers; and prewarms over the longest lifetime, an
+// endless cycle and a speed beyond any frame. The player's tests and the
+// fuzz seeds are written from it.
 
 #include <cstdint>
 #include <string>

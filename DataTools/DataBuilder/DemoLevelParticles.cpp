@@ -7,9 +7,14 @@
 // fixed seed makes every run start the same particles. "Sparks": a fast
 // stream thrown up and away to the camera's right from a thin box, falling
 // under gravity, drawn as orange billboards stretched along their motion
-// that run through the four tiles of a sheet the builder draws. "Ring": a
-// slow pink glow leaving the triangles of the built-in sphere, over the
-// floor in front of the camera.
+// that run through the four tiles of a sheet the builder draws, slowed
+// towards a speed limit by half the excess in every step. "Ring": a slow
+// pink glow leaving the triangles of the built-in sphere, over the floor in
+// front of the camera. "Particles" take the scene's force zones (there are
+// none). "Smoke": a grey column rising on the camera's right, by a
+// velocity of 1 upwards over its life and a pull down that fades; it
+// is prewarmed, so the first frame shows it already full, and predictable,
+// so it is rebuilt from its settings when it comes back into view.
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 
 #include "DataTools/DataBuilder/BuiltinParticleResources.h"
@@ -170,7 +175,14 @@ const struct
     {"SizeModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetSizeModule(); }},
     {"RotationModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetRotationModule(); }},
     {"UVModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetUVModule(); }},
+    {"VelocityModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetVelocityModule(); }},
+    {"ForceModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetForceModule(); }},
+    {"ExternalForcesModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetExternalForcesModule(); }},
+    {"ClampVelocityModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetClampVelocityModule(); }},
 };
+
+// The level's systems, by game object name.
+const char* const kDemoParticleSystemNames[] = {"Particles", "Sparks", "Ring", "Smoke"};
 
 void SwitchOff(ParticleSystem& system, const std::vector<std::string>& modulesOff)
 {
@@ -189,9 +201,61 @@ bool IsDemoParticleModuleName(const std::string& name)
     return false;
 }
 
+bool IsDemoParticleSystemName(const std::string& name)
+{
+    for (const char* system : kDemoParticleSystemNames)
+        if (name == system)
+            return true;
+    return false;
+}
+
+ParticleSystem* AddDemoSmoke(DemoDataBuild& build, const std::string& fileName, const char* name,
+                             const Vector3f& position)
+{
+    ParticleSystem* smoke = AddDemoParticleSystem(build, fileName, name, position);
+    if (smoke == nullptr)
+        return nullptr;
+    ParticleSystemMainSettings& settings = smoke->GetMainSettings();
+    settings.looping = true;
+    settings.prewarm = true;
+    InitialModule& initial = smoke->GetInitialModule();
+    initial.startLifetime.SetScalar(3.0f);
+    initial.startSpeed.SetScalar(0.3f);
+    initial.startSize.SetScalar(0.5f);
+    initial.startColor.maxColor = ColorRGBA8(70, 72, 88, 200);
+    initial.gravityModifier = 0.0f;
+    EmissionModule& emission = smoke->GetEmissionModule();
+    emission.rate.SetScalar(18.0f);
+    emission.burstCountUsed = 0;
+    ShapeModule& shape = smoke->GetShapeModule();
+    shape.radius = 0.25f;
+    // The emitter's z axis, along which particles start, turned upwards.
+    GameObject& gameObject = *smoke->GetGameObjectPtr();
+    FindComponent<Transform>(gameObject)
+        ->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(-90.0f * (kPI / 180.0f), 0.0f, 0.0f)));
+    // Upwards in the world, whatever the emitter's turn.
+    VelocityModule& velocity = smoke->GetVelocityModule();
+    velocity.enabled = true;
+    velocity.inWorldSpace = true;
+    velocity.x.SetScalar(0.0f);
+    velocity.y.SetScalar(1.0f);
+    velocity.z.SetScalar(0.0f);
+    // A pull back down that fades over the life: the column slows as it rises.
+    ForceModule& force = smoke->GetForceModule();
+    force.enabled = true;
+    force.inWorldSpace = true;
+    force.x.SetScalar(0.0f);
+    SetLine(force.y, -0.6f, 0.0f);
+    force.z.SetScalar(0.0f);
+    SizeModule& size = smoke->GetSizeModule();
+    size.enabled = true;
+    SetLine(size.value, 0.6f, 1.4f);
+    return smoke;
+}
+
 // ---- The level's systems ----------------------------------------------------------------------------------
 void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled,
-                           const std::vector<std::string>& modulesOff)
+                           const std::vector<std::string>& modulesOff, const std::vector<std::string>& renderersOff)
 {
     std::vector<ParticleSystem*> systems;
     if (ParticleSystem* particles = AddDemoParticleSystem(build, fileName, "Particles", Vector3f(-3.0f, 0.0f, 6.0f)))
@@ -201,6 +265,7 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
         initial.startSize.SetScalar(1.0f);
         initial.startColor.maxColor = ColorRGBA8(255, 255, 255, 200);
         particles->GetShapeModule().radius = 0.5f;
+        particles->GetExternalForcesModule().enabled = true;
         ColorModule& colour = particles->GetColorModule();
         colour.enabled = true;
         colour.value.minMaxState = kMinMaxGradientGradient;
@@ -239,6 +304,10 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
         sheet.enabled = true;
         sheet.tilesX = sheet.tilesY = 2;
         SetLine(sheet.frameOverTime, 0.0f, 1.0f);
+        ClampVelocityModule& limit = sparks->GetClampVelocityModule();
+        limit.enabled = true;
+        limit.magnitude.SetScalar(3.5f);
+        limit.dampen = 0.5f;
         ParticleSystemRenderer& renderer = *DemoParticleRendererOf(*sparks);
         renderer.SetRenderMode(ParticleSystemRenderer::kStretchedBillboard);
         renderer.SetVelocityScale(0.05f);
@@ -264,10 +333,15 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
         if (Object* sphere = FindDemoObjectNamed(Mesh::kClassID, "New-Sphere.fbx"))
             shape.mesh = PPtr<Mesh>(sphere->GetInstanceID());
     }
+    if (ParticleSystem* smoke = AddDemoSmoke(build, fileName, "Smoke", Vector3f(1.2f, -1.4f, 5.0f)))
+        systems.push_back(smoke);
     for (ParticleSystem* system : systems)
     {
         SwitchOff(*system, modulesOff);
-        if (!renderersEnabled)
+        bool named = false;
+        for (const std::string& name : renderersOff)
+            named = named || name == system->GetGameObject().GetName();
+        if (!renderersEnabled || named)
             DemoParticleRendererOf(*system)->SetEnabled(false);
     }
 }

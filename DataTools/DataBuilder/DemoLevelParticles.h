@@ -20,11 +20,20 @@ ParticleSystem* AddDemoParticleSystem(DemoDataBuild& build, const std::string& f
                                       const Vector3f& position);
 // The renderer AddDemoParticleSystem gave the system.
 ParticleSystemRenderer* DemoParticleRendererOf(ParticleSystem& system);
-// The first level's "Particles", "Sparks" and "Ring"; their renderers are
-// stored switched off when renderersEnabled is false, and the modules named
-// in modulesOff (by their stored names) switched off in each of them.
+// The first level's "Particles", "Sparks", "Ring" and "Smoke"; their
+// renderers are stored switched off when renderersEnabled is false, and so
+// is the renderer of each system named in renderersOff; the modules named
+// in modulesOff (by their stored names) are switched off in each of them.
 void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled,
-                           const std::vector<std::string>& modulesOff = {});
+                           const std::vector<std::string>& modulesOff = {},
+                           const std::vector<std::string>& renderersOff = {});
 // Whether name is the stored name of a module a variant may switch off:
-// "ShapeModule", "ColorModule", "SizeModule", "RotationModule", "UVModule".
+// "ShapeModule", "ColorModule", "SizeModule", "RotationModule", "UVModule",
+// "VelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule".
 bool IsDemoParticleModuleName(const std::string& name);
+// Whether name is one of the first level's systems.
+bool IsDemoParticleSystemName(const std::string& name);
+// A system with the settings of the level's "Smoke" under another name and
+// place (a twin for the tests).
+ParticleSystem* AddDemoSmoke(DemoDataBuild& build, const std::string& fileName, const char* name,
+                             const Vector3f& position);

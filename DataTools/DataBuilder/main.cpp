@@ -27,7 +27,8 @@ extern "C" const char* __lsan_default_suppressions()
 namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
-// [--without-gui] [--particle-renderers-off] [--particle-module-off <module>]... [--anti-aliasing <samples>]
+// [--without-gui] [--particle-renderers-off] [--particle-renderer-off <system>]...
+// [--particle-module-off <module>]... [--anti-aliasing <samples>]
 // [--set Class.field=value]... <output folder>,
 // --game [--test-scene <name>] [--camera-script <image> <class>] [--game-texts <folder>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
@@ -83,6 +84,13 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
             variant.withoutGUI = true;
         else if (argument == "--particle-renderers-off")
             variant.particleRenderersOff = true;
+        else if (argument == "--particle-renderer-off" && i + 1 < argc)
+        {
+            const std::string name = argv[++i];
+            if (!IsDemoParticleSystemName(name))
+                return false;
+            variant.particleRenderersOffNamed.push_back(name);
+        }
         else if (argument == "--particle-module-off" && i + 1 < argc)
         {
             const std::string module = argv[++i];
@@ -143,7 +151,8 @@ int main(int argc, char** argv)
     {
         const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
-                      "[--without-gui] [--particle-renderers-off] [--particle-module-off <module>]... "
+                      "[--without-gui] [--particle-renderers-off] [--particle-renderer-off <system>]... "
+                      "[--particle-module-off <module>]... "
                       "[--anti-aliasing <samples>] [--set Class.field=value]... "
                       "<output folder>\n"
                       "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] "

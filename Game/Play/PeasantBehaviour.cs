@@ -35,7 +35,9 @@ public class PeasantBehaviour : PeasantBehaviourBase
     static readonly GridDirection[] Across = {
         GridDirection.East, GridDirection.NorthEast, GridDirection.West, GridDirection.NorthWest,
     };
-    static readonly GridDirection[] NorthAhead = { GridDirection.North, GridDirection.NorthEast, GridDirection.NorthWest };
+    static readonly GridDirection[] NorthAhead = {
+        GridDirection.North, GridDirection.NorthEast, GridDirection.NorthWest,
+    };
 
     public bool randomizeType = true;
     public PeasantBehaviourType behaviourType;

@@ -12,8 +12,8 @@ public class SteeringDebugView : MonoBehaviour
     const float OffsetRadius = 3f;
 
     public GiantMover giantMover;
-    // The giant behaviour that holds the body's transform.
-    public GiantMover bodySource;
+    // Holds the giant's body.
+    public GiantCombat giantCombat;
     // Its camera casts the pointer's ray.
     public AimController aimController;
     public Vector3 steerPoint;
@@ -22,7 +22,7 @@ public class SteeringDebugView : MonoBehaviour
 
     void Update()
     {
-        Transform body = bodySource.bodyTransform;
+        Transform body = giantCombat.body;
         Vector3 pointer = Input.mousePosition;
         Ray ray = aimController.AimCamera.ViewportPointToRay(new Vector3(pointer.x / Screen.width, 0f, 0f));
         Plane ground = new Plane(Vector3.up, body.position);
@@ -39,6 +39,6 @@ public class SteeringDebugView : MonoBehaviour
         GizmoDraw.DrawCircle(giantMover.PathPosition, PathOuterRadius);
         GizmoDraw.DrawCircle(giantMover.PathPosition, PathInnerRadius);
         GizmoLines.setColor(Color.cyan);
-        GizmoDraw.DrawCircle(bodySource.bodyTransform.TransformPoint(steerOffset), OffsetRadius);
+        GizmoDraw.DrawCircle(giantCombat.body.TransformPoint(steerOffset), OffsetRadius);
     }
 }

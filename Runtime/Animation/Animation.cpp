@@ -53,7 +53,7 @@ Animation::~Animation()
     m_States.clear();
     ClearBindings();
     LeaveSceneListeners();
-    m_ManagerNode.RemoveFromList();
+    AnimationManagerList::Remove(*this);
     m_Queue.clear();
 }
 

@@ -13,6 +13,7 @@
 
 #include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationManagerList.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/OvanaScene.h"
@@ -84,8 +85,8 @@ public:
     // Joins the frame or fixed-step list when enabled, active, with states and visible (or always animated).
     void AddToManager() override;
     void RemoveFromManager() override;
-    bool IsInManagerList() const { return m_ManagerNode.IsInList(); }
-    ListNode<Animation>& GetManagerNode() { return m_ManagerNode; }
+    bool IsInManagerList() const { return m_ManagerPlace.list != nullptr; }
+    AnimationListPlace& GetManagerPlace() { return m_ManagerPlace; }
     void SetAnimatePhysics(bool value);
     int GetCullingType() const { return m_CullingType; }
     void SetCullingType(int type);
@@ -152,13 +153,19 @@ public:
     const std::vector<QueuedAnimation>& GetQueue() const { return m_Queue; }
     // One update at the time manager's time: sync, advance, queue, sample.
     void Update(double globalTime);
-    // Asks for the memory an update reads first (the manager's pass does, one
-    // component ahead).
+    // Asks for the memory an update reads first. The manager's pass asks in
+    // two stages a few components apart: the component's own fields, then,
+    // once those have arrived, the first state they point at.
     void PrefetchForUpdate() const
     {
         __builtin_prefetch(&m_BoundTransforms);
         __builtin_prefetch(&m_SyncedLayers);
         __builtin_prefetch(&m_ActiveStates[0]);
+    }
+    void PrefetchStatesForUpdate() const
+    {
+        if (!m_States.empty())
+            m_States[0]->PrefetchForUpdate();
     }
 
     // ---- Binding ----
@@ -246,7 +253,7 @@ private:
     std::vector<AnimationState*> m_Contributors;
     std::vector<int> m_SyncedLayers;
     std::vector<QueuedAnimation> m_Queue;
-    ListNode<Animation> m_ManagerNode{this};
+    AnimationListPlace m_ManagerPlace;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
 
     std::vector<BoundMaterial> m_BoundMaterials;

@@ -27,7 +27,7 @@ double PoseTime()
 // ---- Manager lists -------------------------------------------------------------------------------
 void Animation::AddToManager()
 {
-    m_ManagerNode.RemoveFromList();
+    AnimationManagerList::Remove(*this);
     GameObject* gameObject = GetGameObjectPtr();
     if (!GetEnabled() || !(m_Visible || m_CullingType == kAnimationAlwaysAnimate) || gameObject == nullptr ||
         !gameObject->IsActive() || m_States.empty())
@@ -35,18 +35,18 @@ void Animation::AddToManager()
     AnimationManager* manager = GetAnimationManagerPtr();
     if (manager == nullptr)
         return;
-    (m_AnimatePhysics ? manager->GetFixedAnimations() : manager->GetFrameAnimations()).push_back(m_ManagerNode);
+    (m_AnimatePhysics ? manager->GetFixedAnimations() : manager->GetFrameAnimations()).push_back(*this);
 }
 
-void Animation::RemoveFromManager() { m_ManagerNode.RemoveFromList(); }
+void Animation::RemoveFromManager() { AnimationManagerList::Remove(*this); }
 
 void Animation::SetAnimatePhysics(bool value)
 {
     m_AnimatePhysics = value;
-    if (!m_ManagerNode.IsInList())
+    if (!IsInManagerList())
         return;
     if (AnimationManager* manager = GetAnimationManagerPtr())
-        (value ? manager->GetFixedAnimations() : manager->GetFrameAnimations()).push_back(m_ManagerNode);
+        (value ? manager->GetFixedAnimations() : manager->GetFrameAnimations()).push_back(*this);
 }
 
 // ---- Culling -------------------------------------------------------------------------------------
@@ -69,7 +69,7 @@ void Animation::SetCullingType(int type)
     m_CullingType = type;
     if (type == kAnimationAlwaysAnimate)
     {
-        if (!m_ManagerNode.IsInList())
+        if (!IsInManagerList())
             AddToManager();
     }
     else if (type == kAnimationBasedOnRenderers)
@@ -207,10 +207,10 @@ void Animation::OnRendererEvent(void* userData, Object* sender, std::int32_t eve
 void Animation::SetVisible(bool visible)
 {
     m_Visible = visible;
-    const bool wasListed = m_ManagerNode.IsInList();
+    const bool wasListed = IsInManagerList();
     AddToManager();
     // Shows the current pose at once rather than a frame late.
-    if (m_ManagerNode.IsInList() && !wasListed)
+    if (IsInManagerList() && !wasListed)
         Update(PoseTime());
 }
 

@@ -10,9 +10,16 @@
 IMPLEMENT_OBJECT_CLASS(AnimationManager, kConcreteClass)
 IMPLEMENT_OBJECT_SERIALIZE(AnimationManager)
 
+namespace
+{
+// Slots between the component a pass updates and the ones whose memory it asks for.
+const size_t kPrefetchDistance = 4;
+const size_t kStatePrefetchDistance = 2;
+} // namespace
+
 AnimationManager::AnimationManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 
-// The components' nodes are unlinked, so no component points into a dead list.
+// The components' places are cleared, so no component points into a dead list.
 AnimationManager::~AnimationManager()
 {
     m_FrameAnimations.clear();
@@ -24,23 +31,27 @@ void AnimationManager::Update()
     TimeManager* time = GetTimeManagerPtr();
     const double now = time != nullptr ? time->GetCurTime() : 0.0;
     AnimationList& list = time != nullptr && time->IsUsingFixedTimeStep() ? m_FixedAnimations : m_FrameAnimations;
-    // Each component goes back to the manager's list before its update: one
-    // that leaves during the pass (disabled, destroyed, culled, moved to the
-    // other list) is out of the local list too and is not reached again, and
-    // one that joins during the pass waits for the next.
-    AnimationList pending;
-    pending.swap(list);
-    while (!pending.empty())
+    // A component that leaves during the pass (disabled, destroyed, culled,
+    // moved to the other list) leaves a hole and is not reached again; one
+    // that joins lands past the end and waits for the next pass.
+    list.BeginPass();
+    const size_t end = list.GetSlotCount();
+    for (size_t slot = 0; slot < end; ++slot)
     {
-        ListNode<Animation>& node = *pending.begin();
-        Animation* animation = node.GetData();
-        // The next component's memory is asked for while this one updates; a
-        // pass over many components would otherwise wait on each in turn.
-        if (const Animation* following = node.GetNext()->GetData())
-            following->PrefetchForUpdate();
-        list.push_back(node);
-        animation->Update(now);
+        // The memory of the components a few slots on is asked for while
+        // this one updates: the pass would otherwise wait on each in turn.
+        // A component's states are asked for later than the component, whose
+        // fields point at them.
+        if (slot + kPrefetchDistance < end)
+            if (const Animation* ahead = list.GetSlot(slot + kPrefetchDistance))
+                ahead->PrefetchForUpdate();
+        if (slot + kStatePrefetchDistance < end)
+            if (const Animation* ahead = list.GetSlot(slot + kStatePrefetchDistance))
+                ahead->PrefetchStatesForUpdate();
+        if (Animation* animation = list.GetSlot(slot))
+            animation->Update(now);
     }
+    list.EndPass();
 }
 
 AnimationManager* GetAnimationManagerPtr()

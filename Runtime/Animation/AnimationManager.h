@@ -6,7 +6,7 @@
 // calls for.
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Utilities/LinkedList.h"
+#include "Runtime/Animation/AnimationManagerList.h"
 
 class Animation;
 
@@ -14,7 +14,7 @@ class AnimationManager : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(AnimationManager, kAnimationManagerClassID, GlobalGameManager)
 public:
-    typedef List<Animation> AnimationList;
+    typedef AnimationManagerList AnimationList;
 
     AnimationManager(MemoryLabel label, ObjectCreationMode mode);
     ~AnimationManager() override;

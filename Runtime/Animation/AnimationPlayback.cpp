@@ -362,7 +362,8 @@ void Animation::Update(double globalTime)
     for (size_t i = 0; i < m_States.size();)
     {
         AnimationState* state = m_States[i];
-        if (state->IsEnabled() && state->UpdateTime(globalTime, *this) && !state->HasFlag(AnimationState::kDestroy))
+        if (state->IsEnabled() && !state->AdvanceWithinClip(globalTime) && state->UpdateTime(globalTime, *this) &&
+            !state->HasFlag(AnimationState::kDestroy))
             stopped.push_back(state);
         sampleDue = sampleDue || state->IsContributing();
         m_DirtyFlags |= static_cast<int>(state->TakeDirtyMask());
@@ -380,7 +381,7 @@ void Animation::Update(double globalTime)
         }
         ++i;
     }
-    if (ProcessQueue())
+    if (!m_Queue.empty() && ProcessQueue())
         sampleDue = true;
     if (!stopped.empty())
     {

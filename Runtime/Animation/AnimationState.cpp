@@ -369,6 +369,8 @@ void AnimationState::AdvancePingPong(double oldTime, bool forward, Animation& an
 
 bool AnimationState::UpdateTime(double globalTime, Animation& animation)
 {
+    if (AdvanceWithinClip(globalTime))
+        return false;
     const float dt = static_cast<float>(globalTime - m_LastGlobalTime);
     m_LastGlobalTime = globalTime;
     const float delta = dt * m_SyncedSpeed;

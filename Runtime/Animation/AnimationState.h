@@ -122,6 +122,35 @@ public:
 
     // ---- The per-frame update: true when a fade stopped the state ----
     bool UpdateTime(double globalTime, Animation& animation);
+    // The usual frame of a looping state with no events and no fade, the
+    // whole of its update: the time moves on and stays inside the clip. False,
+    // with nothing changed, for any other state or frame (UpdateTime then
+    // takes the full path).
+    bool AdvanceWithinClip(double globalTime)
+    {
+        if (m_WrapMode != kWrapLoop || (m_Flags & (kHasEvents | kFading)) != 0)
+            return false;
+        const float dt = static_cast<float>(globalTime - m_LastGlobalTime);
+        const float delta = dt * m_SyncedSpeed;
+        const float provisional = m_WrappedTime + delta;
+        if (!(delta != 0.0f && provisional >= m_ClipRange.first && provisional < m_ClipRange.second))
+            return false;
+        m_LastGlobalTime = globalTime;
+        m_Time += delta;
+        m_WrappedTime = provisional;
+        return true;
+    }
+
+    // Asks for the fields an update and a sample read: all lie before the
+    // clip's user node.
+    void PrefetchForUpdate() const
+    {
+        const char* first = reinterpret_cast<const char*>(this);
+        const char* last = reinterpret_cast<const char*>(&m_Clip) + sizeof(m_Clip) - 1;
+        for (const char* line = first; line < last; line += 64)
+            __builtin_prefetch(line);
+        __builtin_prefetch(last);
+    }
 
     // ---- Events: false when a handler changed the direction or time ----
     bool FireEvents(float toTime, bool forward, Animation& animation, float keyBase, double timeBase, bool mirrored);

@@ -1,5 +1,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 
+#include <algorithm>
+
 #include "Runtime/Threads/AtomicOps.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -10,6 +12,20 @@ namespace
 {
 const char* const kSourceFile = "Runtime/Threads/JobScheduler";
 constexpr int kJobArrayStep = 256;
+// Workers one wake starts: the submitter starts this many, each woken worker as many more.
+constexpr int kWakeFanOut = 2;
+// Checks of a group's running jobs before the waiting thread sleeps (about a
+// tenth of a millisecond).
+constexpr int kFinishSpinLimit = 4000;
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}
 
 void SchedulerError(const char* message, int line) { LogMessage(message, 0, kSourceFile, line, kLogModeError); }
 } // namespace
@@ -115,7 +131,11 @@ bool JobScheduler::SubmitJob(JobGroupID group, JobFunction function, void* userD
     AtomicIncrement(&slot.activeCount);
     slot.jobs[index] = QueuedJob{function, userData, result};
     const int queued = AtomicIncrement(&slot.jobsAdded);
-    AwakeIdleWorkers(queued - AtomicLoad(&slot.nextJob));
+    // Each wake costs the submitter a system call; workers that wake wake
+    // more (see WorkerLoop), so the submitter starts at most kWakeFanOut
+    // at a time and goes on submitting.
+    const int untaken = queued - AtomicLoad(&slot.nextJob);
+    AwakeIdleWorkers(std::min(untaken, kWakeFanOut - AtomicLoad(&m_WakesUnderWay)));
     return true;
 }
 
@@ -130,6 +150,7 @@ void JobScheduler::AwakeIdleWorkers(int wanted)
             AtomicIncrement(&m_IdleWorkers);
             return;
         }
+        AtomicIncrement(&m_WakesUnderWay);
         m_WakeSemaphore.Post();
     }
 }
@@ -144,16 +165,29 @@ unsigned JobScheduler::WorkerEntry(void* scheduler)
 void JobScheduler::WorkerLoop()
 {
     int currentGroup = -1;
+    bool woken = false;
     while (!AtomicLoad(&m_Quit))
     {
         QueuedJob job;
         if (FetchJob(currentGroup, job))
         {
+            // A worker just woken passes the wake on while jobs wait, so the
+            // workers wake in a widening tree rather than one by one from
+            // the submitting thread.
+            if (woken)
+            {
+                const JobGroupSlot& slot = m_Groups[currentGroup];
+                AwakeIdleWorkers(std::min(AtomicLoad(&slot.jobsAdded) - AtomicLoad(&slot.nextJob), kWakeFanOut));
+                woken = false;
+            }
             ExecuteJob(job, currentGroup);
             continue;
         }
+        woken = false;
         AtomicIncrement(&m_IdleWorkers);
         m_WakeSemaphore.Wait();
+        AtomicDecrement(&m_WakesUnderWay);
+        woken = true;
     }
 }
 
@@ -225,6 +259,12 @@ void JobScheduler::WaitForGroup(JobGroupID group)
         QueuedJob job;
         while (TakeJob(group, job))
             ExecuteJob(job, group);
+        // Only jobs already running on workers are left, each about as long
+        // as the ones just run here: waiting a while for them costs less
+        // than the wake of a thread asleep on the semaphore, which is paid
+        // at the end of every group.
+        for (int spin = 0; spin < kFinishSpinLimit && AtomicLoad(&slot.activeCount) != 0; ++spin)
+            CpuRelax();
         slot.done.Wait();
     }
     AtomicDecrement(&slot.activeCount);

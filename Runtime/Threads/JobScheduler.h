@@ -69,6 +69,8 @@ private:
     LightMutex m_Lock;
     Semaphore m_WakeSemaphore;
     volatile int m_IdleWorkers = 0;
+    // Wakes posted that no worker has returned from yet.
+    volatile int m_WakesUnderWay = 0;
     volatile int m_ActiveGroup = 0;
 };
 

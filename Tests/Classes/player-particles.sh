@@ -6,7 +6,10 @@
 # particle renderers are stored switched off draws a frame that differs on
 # both sides, where "Particles" and "Sparks" play; copies whose colour, size
 # or texture-sheet module is stored switched off each draw a frame unlike
-# the golden; every frame is opaque and no run raises a GL error.
+# the golden; every frame is opaque and no run raises a GL error. "Smoke"
+# is prewarmed: already in frame 1, switching its renderer off changes
+# about as many pixels as in frame 90. The external forces of "Particles"
+# find no force zone: the copy without them draws the golden's frame 90.
 # With OVANA_REWRITE_GOLDENS set the frames are written over the goldens.
 # Usage: player-particles.sh <ovana-player> <ovana-databuilder> <demo Data folder>
 set -u
@@ -21,22 +24,24 @@ export XDG_DATA_HOME="$work/user"
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
-# capture <name> <Data folder> <device> <threads> <workers>: frame 90 into <name>.
+# capture <name> <Data folder> <device> <threads> <workers> [frames]: the
+# last of the frames (90 unless given) into <name>.
 capture() {
   local out="$work/$1"
+  local frames=${6:-90}
   mkdir -p "$out"
   local status=0
   # MESA_DEBUG makes the driver print every GL error it raises; frames of
   # 1/60 s on the engine's clock put every particle where 90 frames put it.
-  MESA_DEBUG=1 LP_NUM_THREADS=$4 "$player" --data "$2" --frames 90 --frame-time 0.0166667 --job-workers "$5" \
+  MESA_DEBUG=1 LP_NUM_THREADS=$4 "$player" --data "$2" --frames "$frames" --frame-time 0.0166667 --job-workers "$5" \
     --gfx "$3" --capture "$out/frames" --log "$out/player.log" >"$out/console.txt" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "$1: player exits $status"
-  [ -f "$out/frames/frame-00090.png" ] || fail "$1: no frame 90"
+  [ -f "$(frame "$1" "$frames")" ] || fail "$1: no frame $frames"
   if grep -h "GL_INVALID\|GL_OUT_OF_MEMORY\|User error" "$out/console.txt" "$out/player.log"; then
     fail "$1: the run raised GL errors"
   fi
 }
-frame() { echo "$work/$1/frames/frame-00090.png"; }
+frame() { printf '%s/%s/frames/frame-%05d.png\n' "$work" "$1" "${2:-90}"; }
 
 # The copy whose particle renderers are switched off.
 mkdir -p "$work/off/Data/Managed"
@@ -53,6 +58,16 @@ for module in $looks; do
     { echo "FAIL the builder refuses --particle-module-off $module"; cat "$work/no-$module/builder.txt"; exit 1; }
 done
 
+# The copies without the renderer of "Smoke" and without the external forces.
+build_copy() {
+  mkdir -p "$work/$1/Data/Managed"
+  cp "$demo"/Managed/*.dll "$work/$1/Data/Managed/"
+  "$builder" "$2" "$3" "$work/$1/Data" >"$work/$1/builder.txt" 2>&1 ||
+    { echo "FAIL the builder refuses $2 $3"; cat "$work/$1/builder.txt"; exit 1; }
+}
+build_copy no-smoke --particle-renderer-off Smoke
+build_copy no-forces --particle-module-off ExternalForcesModule
+
 for run in "gles2 1 0" "gles2 4 0" "gles2 1 4" "gles2 4 4" "gles1 1 0" "gles1 4 4"; do
   set -- $run
   capture "$1-threads$2-workers$3" "$demo" "$1" "$2" "$3"
@@ -62,6 +77,10 @@ capture gles1-off "$work/off/Data" gles1 1 0
 for module in $looks; do
   capture "gles2-no-$module" "$work/no-$module/Data" gles2 1 0
 done
+capture gles2-first "$demo" gles2 1 0 1
+capture gles2-no-smoke-first "$work/no-smoke/Data" gles2 1 0 1
+capture gles2-no-smoke "$work/no-smoke/Data" gles2 1 0
+capture gles2-no-forces "$work/no-forces/Data" gles2 1 0
 
 # check <device> <golden> <runs...>: every run the same RGB, the golden's,
 # opaque, and unlike the run without particle renderers on both sides.
@@ -129,6 +148,39 @@ if changed < 100:
 PY
     fail "without the $module the frame stays the golden's"
 done
+
+# "Smoke" is full from the first frame on: without its renderer about as
+# many pixels change in frame 1 as in frame 90.
+python3 - "$here" "$(frame gles2-first 1)" "$(frame gles2-no-smoke-first 1)" \
+  "$here/golden/demo-particles-frame90.png" "$(frame gles2-no-smoke)" <<'PY' || fail "Smoke in the first frame"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+def changed(a, b):
+    width, height, rows = read_rgba(a)
+    other = read_rgba(b)[2]
+    return sum(1 for y in range(height) for x in range(width)
+               if rows[y][x * 4:x * 4 + 3] != other[y][x * 4:x * 4 + 3])
+first = changed(sys.argv[2], sys.argv[3])
+later = changed(sys.argv[4], sys.argv[5])
+print("without the smoke's renderer %d pixels change in frame 1, %d in frame 90" % (first, later))
+sys.exit(0 if later >= 500 and 0.75 * later <= first <= 1.33 * later else 1)
+PY
+
+# No force zone exists: the external forces of "Particles" change no pixel.
+python3 - "$here" "$here/golden/demo-particles-frame90.png" "$(frame gles2-no-forces)" <<'PY' ||
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+golden = read_rgba(sys.argv[2])
+width, height, rows = read_rgba(sys.argv[3])
+changed = sum(1 for y in range(height) for x in range(width)
+              if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
+if changed:
+    print("without the external forces %d pixels change" % changed)
+    sys.exit(1)
+PY
+  fail "the external forces move particles without a force zone"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   particles"

@@ -1,7 +1,7 @@
 // The animation manager's pass over 1000 components, each playing one
 // looping state on one child Transform, against the floor it is judged by:
 // the components' Sample alone, the work a pass cannot avoid. The ratio is
-// the cost of the pass's list moves, layer sync, time and queue steps. The
+// the cost of the pass's list walk, layer sync, time and queue steps. The
 // time manager's clock moves a 60th of a second before every pass, so each
 // pass advances its states as a frame does.
 

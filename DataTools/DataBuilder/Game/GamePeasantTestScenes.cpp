@@ -18,8 +18,8 @@
 namespace
 {
 // ---- Common parts -----------------------------------------------------------------------------------
-GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
-                 const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+GamePlacement PeasantSceneAt(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
+                             const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
 {
     GamePlacement placement;
     placement.position = position;
@@ -28,8 +28,8 @@ GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f
     return placement;
 }
 
-GameObject* AddRootAndCamera(GameBuildContext& context, const std::string& file, const char* rootName,
-                             const GamePlacement& cameraPlacement)
+GameObject* AddPeasantSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName,
+                                const GamePlacement& cameraPlacement)
 {
     Transform* root = nullptr;
     AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
@@ -38,14 +38,15 @@ GameObject* AddRootAndCamera(GameBuildContext& context, const std::string& file,
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
-MonoBehaviour* AddProbe(GameBuildContext& context, const std::string& file, const char* name, const char* className)
+MonoBehaviour* AddPeasantSceneProbe(GameBuildContext& context, const std::string& file, const char* name,
+                                    const char* className)
 {
     return AddGameBehaviour(context, file, AddPlacedObject(context.build, file, name, GamePlacement()), className);
 }
 
 // 7 columns and the rows (8 unless given) on the ground, spacing apart, row
 // 0 at z 0 and North toward +z.
-SpawnGridLayout FlatGrid(float spacing, int rows = 8)
+SpawnGridLayout PeasantFlatGrid(float spacing, int rows = 8)
 {
     SpawnGridLayout layout;
     layout.columnCount = 7;
@@ -57,15 +58,16 @@ SpawnGridLayout FlatGrid(float spacing, int rows = 8)
     return layout;
 }
 
-void AddFlatGrid(GameBuildContext& context, const std::string& file, const char* name, const SpawnGridLayout& layout)
+void AddPeasantFlatGrid(GameBuildContext& context, const std::string& file, const char* name,
+                        const SpawnGridLayout& layout)
 {
     MonoBehaviour* grid = AddSpawnGridBehaviour(context, file, name);
     for (GameFieldRow& row : SpawnGridRows(layout))
         context.fields.Add(grid, std::move(row));
 }
 
-GameObject* AddGround(GameBuildContext& context, const std::string& file, const char* name, const GameSharedAssets& assets,
-                      const GamePlacement& placement)
+GameObject* AddPeasantSceneGround(GameBuildContext& context, const std::string& file, const char* name,
+                                  const GameSharedAssets& assets, const GamePlacement& placement)
 {
     GameObject* ground = AddGameMeshObject(context.build, file, name, assets.plane, assets.ground, placement);
     if (ground == nullptr)
@@ -78,7 +80,7 @@ GameObject* AddGround(GameBuildContext& context, const std::string& file, const 
     return ground;
 }
 
-MonoBehaviour* BehaviourOf(GameObject& holder, const char* className)
+MonoBehaviour* PeasantSceneBehaviourOf(GameObject& holder, const char* className)
 {
     for (int i = 0; i < holder.GetComponentCount(); ++i)
         if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&holder.GetComponentAtIndex(i)))
@@ -92,40 +94,45 @@ MonoBehaviour* BehaviourOf(GameObject& holder, const char* className)
 // ---- The link choices ---------------------------------------------------------------------------------
 GameObject* BuildPeasantChoice(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Peasant Choice Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
-    AddFlatGrid(context, file, "Choice Grid", FlatGrid(2.0f));
-    AddProbe(context, file, "Choice Cases", "PeasantChoiceCases");
+    GameObject* camera =
+        AddPeasantSceneRoot(context, file, "Peasant Choice Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+    AddPeasantFlatGrid(context, file, "Choice Grid", PeasantFlatGrid(2.0f));
+    AddPeasantSceneProbe(context, file, "Choice Cases", "PeasantChoiceCases");
     return camera;
 }
 
 // ---- The mover ---------------------------------------------------------------------------------------
 namespace
 {
-const float kMoverSpacing = 4.0f;
+const float kPeasantMoverSpacing = 4.0f;
 } // namespace
 
 GameObject* BuildPeasantMover(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera =
-        AddRootAndCamera(context, file, "Peasant Mover Root", At(Vector3f(12.0f, 40.0f, 14.0f), Vector3f(90.0f, 0.0f, 0.0f)));
-    const SpawnGridLayout layout = FlatGrid(kMoverSpacing);
-    AddFlatGrid(context, file, "Mover Grid", layout);
+        AddPeasantSceneRoot(context, file, "Peasant Mover Root",
+                            PeasantSceneAt(Vector3f(12.0f, 40.0f, 14.0f), Vector3f(90.0f, 0.0f, 0.0f)));
+    const SpawnGridLayout layout = PeasantFlatGrid(kPeasantMoverSpacing);
+    AddPeasantFlatGrid(context, file, "Mover Grid", layout);
     // A scene peasant standing exactly on its only start cell, (3, 3).
     const Vector3f& start = layout.positions[3 * layout.columnCount + 3];
-    GamePeasant placed = AddPeasant(context, file, "Start Peasant", kPeasantMan, "WanderBehaviour", At(start));
+    GamePeasant placed =
+        AddPeasant(context, file, "Start Peasant", kPeasantMan, "WanderBehaviour", PeasantSceneAt(start));
     context.fields.Add(placed.behaviour, FieldBool("ignoreTurnLimit", true));
-    context.fields.Add(placed.mover, FieldRecordList("startCells", {{FieldVector("position", {start.x, start.y, start.z}),
-                                                                     FieldVector("gridPosition", {3.0f, 3.0f})}}));
-    AddProbe(context, file, "Mover Probe", "PeasantMoverProbe");
+    context.fields.Add(placed.mover,
+                       FieldRecordList("startCells", {{FieldVector("position", {start.x, start.y, start.z}),
+                                                       FieldVector("gridPosition", {3.0f, 3.0f})}}));
+    AddPeasantSceneProbe(context, file, "Mover Probe", "PeasantMoverProbe");
     return camera;
 }
 
 // ---- The waker ----------------------------------------------------------------------------------------
 GameObject* BuildPeasantWaker(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Peasant Waker Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
-    const SpawnGridLayout layout = FlatGrid(kMoverSpacing, 16);
-    AddFlatGrid(context, file, "Waker Grid", layout);
+    GameObject* camera =
+        AddPeasantSceneRoot(context, file, "Peasant Waker Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+    const SpawnGridLayout layout = PeasantFlatGrid(kPeasantMoverSpacing, 16);
+    AddPeasantFlatGrid(context, file, "Waker Grid", layout);
     // The spawner's giant stands: its mover is off, so the probe sets its cell.
     if (GameObject* giant = AddPlacedObject(context.build, file, "Waker Giant", GamePlacement()))
     {
@@ -147,7 +154,7 @@ GameObject* BuildPeasantWaker(GameBuildContext& context, const std::string& file
     for (const auto& peasant : peasants)
     {
         GamePeasant made = AddPeasant(context, file, peasant.name, kPeasantMan, "WanderBehaviour",
-                                      At(peasant.onRow12 ? row12 : Vector3f(-8.0f, 0.0f, 0.0f)));
+                                      PeasantSceneAt(peasant.onRow12 ? row12 : Vector3f(-8.0f, 0.0f, 0.0f)));
         context.fields.Add(made.mover, FieldBool("moving", false));
         if (peasant.onRow12)
             context.fields.Add(made.mover,
@@ -157,7 +164,7 @@ GameObject* BuildPeasantWaker(GameBuildContext& context, const std::string& file
         context.fields.Add(waker, FieldReference("peasant", peasant.name, "PeasantMover"));
         context.fields.Add(waker, FieldInt("rowRange", 3));
     }
-    AddProbe(context, file, "Waker Probe", "PeasantWakerProbe");
+    AddPeasantSceneProbe(context, file, "Waker Probe", "PeasantWakerProbe");
     return camera;
 }
 
@@ -165,8 +172,8 @@ GameObject* BuildPeasantWaker(GameBuildContext& context, const std::string& file
 namespace
 {
 // A short bob of the walker's body, looping, named as the walker's clip.
-void AddWalkClip(GameBuildContext& context, const std::string& file, const std::string& name,
-                 const std::vector<std::string>& bodies)
+void AddDebugWalkClip(GameBuildContext& context, const std::string& file, const std::string& name,
+                      const std::vector<std::string>& bodies)
 {
     AnimationClip* clip = context.build.Create<AnimationClip>();
     if (clip == nullptr)
@@ -185,34 +192,36 @@ void AddWalkClip(GameBuildContext& context, const std::string& file, const std::
     context.build.AddObject(file, *clip);
 }
 
-struct Walker
+struct DebugWalkerRow
 {
     const char* name;
     float x;
     float speedFactor;
 };
-const Walker kWalkers[] = {{"Walker Times One", -4.0f, 1.0f}, {"Walker Times Two", 4.0f, 2.0f}};
-const float kWalkSpeed = 3.0f;
+const DebugWalkerRow kDebugWalkers[] = {{"Walker Times One", -4.0f, 1.0f}, {"Walker Times Two", 4.0f, 2.0f}};
+const float kDebugWalkSpeed = 3.0f;
 } // namespace
 
 GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     DemoDataBuild& build = context.build;
-    GameObject* camera =
-        AddRootAndCamera(context, file, "Small Play Root", At(Vector3f(0.0f, 30.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f)));
+    GameObject* camera = AddPeasantSceneRoot(context, file, "Small Play Root",
+                                             PeasantSceneAt(Vector3f(0.0f, 30.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f)));
     const int ground = 1 << context.Layer("Layers.Ground");
     // Ground from x -20 to 20 and z -10 to 10, raised to y 0.5; nothing beyond x 20.
-    AddGround(context, file, "Snap Ground", assets, At(Vector3f(0.0f, 0.5f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 2.0f)));
+    AddPeasantSceneGround(context, file, "Snap Ground", assets,
+                          PeasantSceneAt(Vector3f(0.0f, 0.5f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 2.0f)));
     const struct
     {
         const char* name;
         Vector3f position;
-    } snaps[] = {{"Snap Over Ground", Vector3f(-10.0f, 3.0f, 5.0f)}, {"Snap Over Hole", Vector3f(30.0f, 3.0f, 5.0f)},
+    } snaps[] = {{"Snap Over Ground", Vector3f(-10.0f, 3.0f, 5.0f)},
+                 {"Snap Over Hole", Vector3f(30.0f, 3.0f, 5.0f)},
                  {"Snap Too High", Vector3f(-12.0f, 25.0f, 5.0f)}};
     for (const auto& snap : snaps)
     {
-        MonoBehaviour* behaviour = AddGameBehaviour(context, file, AddPlacedObject(build, file, snap.name, At(snap.position)),
-                                                    "GroundSnap");
+        MonoBehaviour* behaviour = AddGameBehaviour(
+            context, file, AddPlacedObject(build, file, snap.name, PeasantSceneAt(snap.position)), "GroundSnap");
         context.fields.Add(behaviour, FieldReference("placedTransform", snap.name, "Transform"));
         context.fields.Add(behaviour, FieldInt("snapLayers", ground));
     }
@@ -225,16 +234,16 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
 
     const std::string walkClip = context.Constant("Animations.Walk");
     std::vector<std::string> bodies;
-    for (const Walker& walker : kWalkers)
+    for (const DebugWalkerRow& walker : kDebugWalkers)
         bodies.push_back(std::string(walker.name) + " Body");
-    AddWalkClip(context, file, walkClip, bodies);
+    AddDebugWalkClip(context, file, walkClip, bodies);
     AnimationClip* clip = FindGameAsset<AnimationClip>(walkClip.c_str());
-    for (const Walker& walker : kWalkers)
+    for (const DebugWalkerRow& walker : kDebugWalkers)
     {
-        GameObject* root = AddPlacedObject(build, file, walker.name, At(Vector3f(walker.x, 0.5f, -8.0f)));
+        GameObject* root = AddPlacedObject(build, file, walker.name, PeasantSceneAt(Vector3f(walker.x, 0.5f, -8.0f)));
         GameObject* body = AddGameMeshObject(build, file, (std::string(walker.name) + " Body").c_str(),
                                              FindGameAsset<Mesh>("Capsule.fbx"), assets.giantSkin,
-                                             At(Vector3f(0.0f, 1.0f, 0.0f)));
+                                             PeasantSceneAt(Vector3f(0.0f, 1.0f, 0.0f)));
         Animation* animation = AddGameComponent<Animation>(build, file, root);
         if (root == nullptr || body == nullptr || animation == nullptr || clip == nullptr)
         {
@@ -247,56 +256,60 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
         animation->SetPlayAutomatically(true);
         MonoBehaviour* walking = AddGameBehaviour(context, file, root, "DebugWalker");
         context.fields.Add(walking, FieldReference("walkAnimation", walker.name, "Animation"));
-        context.fields.Add(walking, FieldFloat("walkSpeed", kWalkSpeed));
+        context.fields.Add(walking, FieldFloat("walkSpeed", kDebugWalkSpeed));
         context.fields.Add(walking, FieldFloat("speedFactor", walker.speedFactor));
         context.fields.Add(walking, FieldInt("snapLayers", ground));
     }
 
     // A giant standing at the origin with its aiming, and its steering view.
     const Vector3f north(0.0f, 0.0f, 1.0f);
-    AddWaypointPath(context, file, "Steering Line", GamePlacement(),
-                    {{Vector3f(0.0f, 0.0f, 0.0f), north, -4.0f, 4.0f}, {Vector3f(0.0f, 0.0f, 40.0f), north, -4.0f, 4.0f}},
-                    false);
+    AddWaypointPath(
+        context, file, "Steering Line", GamePlacement(),
+        {{Vector3f(0.0f, 0.0f, 0.0f), north, -4.0f, 4.0f}, {Vector3f(0.0f, 0.0f, 40.0f), north, -4.0f, 4.0f}}, false);
     AddLevelSegments(context, file, {{"Steering Segment", "Steering Line"}});
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
     parts.camera = false;
+    parts.combat = true;
     GameObject* giant = AddGiant(context, file, "Steering Giant", GamePlacement(), "Steering Segment", parts);
     // It stands: its mover would walk it off the view's plane.
-    if (MonoBehaviour* mover = giant != nullptr ? BehaviourOf(*giant, "GiantMover") : nullptr)
+    if (MonoBehaviour* mover = giant != nullptr ? PeasantSceneBehaviourOf(*giant, "GiantMover") : nullptr)
         mover->SetEnabled(false);
     MonoBehaviour* view = AddGameBehaviour(context, file, giant, "SteeringDebugView");
     context.fields.Add(view, FieldReference("giantMover", "Steering Giant", "GiantMover"));
-    context.fields.Add(view, FieldReference("bodySource", "Steering Giant", "GiantMover"));
+    context.fields.Add(view, FieldReference("giantCombat", "Steering Giant", "GiantCombat"));
     context.fields.Add(view, FieldReference("aimController", "Steering Giant", "AimController"));
 
-    AddProbe(context, file, "Small Play Probe", "SmallPlayProbe");
+    AddPeasantSceneProbe(context, file, "Small Play Probe", "SmallPlayProbe");
     return camera;
 }
 
 // ---- The playable level's villagers and the benchmark's level ----------------------------------------
 GameObject* BuildPeasantLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Peasant Level Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
-    AddProbe(context, file, "Villager Probe", "VillagerProbe");
+    GameObject* camera =
+        AddPeasantSceneRoot(context, file, "Peasant Level Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+    AddPeasantSceneProbe(context, file, "Villager Probe", "VillagerProbe");
     return camera;
 }
 
 namespace
 {
 // The playable level's file, built after level 0.
-const char kPlayableLevelFile[] = "level0";
+const char kPeasantBenchmarkLevelFile[] = "level0";
 } // namespace
 
 GameObject* BuildPeasantBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Peasant Benchmark Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
-    AddProbe(context, file, "Level Loader", "PlayableLevelLoader");
+    GameObject* camera =
+        AddPeasantSceneRoot(context, file, "Peasant Benchmark Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+    AddPeasantSceneProbe(context, file, "Level Loader", "PlayableLevelLoader");
     // The host lives in the playable level of this build only, beside the prefab it copies.
     context.afterFields.push_back([](GameBuildContext& after) {
         MonoBehaviour* host = AddGameBehaviour(
-            after, kPlayableLevelFile, AddPlacedObject(after.build, kPlayableLevelFile, "Peasant Benchmark Host", GamePlacement()),
+            after, kPeasantBenchmarkLevelFile,
+            AddPlacedObject(after.build, kPeasantBenchmarkLevelFile, "Peasant Benchmark Host", GamePlacement()),
             "PeasantBenchmarkHost");
         GameFieldTable rows;
         rows.Add(host, FieldReference("prefab", kPeasantMan.prefabName, "GameObject"));

@@ -24,33 +24,33 @@ const PeasantLook kPeasantChild = {"Peasant Child", 2, 0, "GamePeasantSmock", 0.
 namespace
 {
 // ---- Assets -----------------------------------------------------------------------------------
-struct PeasantMaterial
+struct PeasantMaterialRow
 {
     const char* name;
     ColorRGBAf color;
 };
-const char kSkin[] = "GamePeasantSkin";
-const char kCartWood[] = "GameCartWood";
+const char kPeasantSkin[] = "GamePeasantSkin";
+const char kPeasantCartWood[] = "GameCartWood";
 // Blue, purple and yellow cloth and a dark wood, none of them the giant's clay red.
-const PeasantMaterial kPeasantMaterials[] = {
+const PeasantMaterialRow kPeasantMaterialRows[] = {
     {"GamePeasantTunic", ColorRGBAf(0.15f, 0.3f, 0.85f, 1.0f)},
     {"GamePeasantDress", ColorRGBAf(0.55f, 0.2f, 0.8f, 1.0f)},
     {"GamePeasantSmock", ColorRGBAf(0.95f, 0.85f, 0.1f, 1.0f)},
-    {kSkin, ColorRGBAf(0.95f, 0.75f, 0.6f, 1.0f)},
-    {kCartWood, ColorRGBAf(0.3f, 0.22f, 0.14f, 1.0f)},
+    {kPeasantSkin, ColorRGBAf(0.95f, 0.75f, 0.6f, 1.0f)},
+    {kPeasantCartWood, ColorRGBAf(0.3f, 0.22f, 0.14f, 1.0f)},
 };
 
-const char kCapsuleMesh[] = "Capsule.fbx";
-const char kSphereMesh[] = "Sphere.fbx";
-const char kCylinderMesh[] = "Cylinder.fbx";
-const char kCubeMesh[] = "Cube.fbx";
+const char kPeasantCapsuleMesh[] = "Capsule.fbx";
+const char kPeasantSphereMesh[] = "Sphere.fbx";
+const char kPeasantCylinderMesh[] = "Cylinder.fbx";
+const char kPeasantCubeMesh[] = "Cube.fbx";
 } // namespace
 
 void AddPeasantAssets(GameBuildContext& context, const std::string& file, Shader* diffuse)
 {
     DemoDataBuild& build = context.build;
     const int size = 4;
-    for (const PeasantMaterial& row : kPeasantMaterials)
+    for (const PeasantMaterialRow& row : kPeasantMaterialRows)
     {
         std::vector<std::uint8_t> pixels;
         for (int i = 0; i < size * size; ++i)
@@ -78,7 +78,7 @@ void AddPeasantAssets(GameBuildContext& context, const std::string& file, Shader
 // ---- A peasant -----------------------------------------------------------------------------------
 namespace
 {
-GamePlacement Placed(const Vector3f& position, const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
+GamePlacement PeasantPlaced(const Vector3f& position, const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
 {
     GamePlacement placement;
     placement.position = position;
@@ -87,8 +87,8 @@ GamePlacement Placed(const Vector3f& position, const Vector3f& scale = Vector3f(
 }
 
 // A mesh part of the peasant, local to its feet.
-void AddPart(GameBuildContext& context, const std::string& file, GameObject& root, const std::string& name,
-             const char* mesh, const char* material, const GamePlacement& placement)
+void AddPeasantPart(GameBuildContext& context, const std::string& file, GameObject& root, const std::string& name,
+                    const char* mesh, const char* material, const GamePlacement& placement)
 {
     GameObject* part = AddGameMeshObject(context.build, file, name.c_str(), FindGameAsset<Mesh>(mesh),
                                          FindGameAsset<Material>(material), placement);
@@ -100,9 +100,9 @@ void AddPart(GameBuildContext& context, const std::string& file, GameObject& roo
 
 // The body is the built-in capsule (2 tall, radius 0.5) standing on the
 // feet, the head the sphere (radius 0.5) on top; the collider holds both.
-const float kBodyHeight = 1.6f;
-const float kBodyWidth = 0.9f;
-const float kHeadSize = 0.7f;
+const float kPeasantBodyHeight = 1.6f;
+const float kPeasantBodyWidth = 0.9f;
+const float kPeasantHeadSize = 0.7f;
 } // namespace
 
 GamePeasant AddPeasant(GameBuildContext& context, const std::string& file, const std::string& name,
@@ -116,11 +116,13 @@ GamePeasant AddPeasant(GameBuildContext& context, const std::string& file, const
     if (peasant.root == nullptr)
         return peasant;
     peasant.root->SetLayer(context.Layer("Layers.Units"));
-    const float headY = kBodyHeight + kHeadSize * 0.4f;
-    AddPart(context, file, *peasant.root, name + " Body", kCapsuleMesh, look.cloth,
-            Placed(Vector3f(0.0f, kBodyHeight / 2.0f, 0.0f), Vector3f(kBodyWidth, kBodyHeight / 2.0f, kBodyWidth)));
-    AddPart(context, file, *peasant.root, name + " Head", kSphereMesh, kSkin,
-            Placed(Vector3f(0.0f, headY, 0.0f), Vector3f(kHeadSize, kHeadSize, kHeadSize)));
+    const float headY = kPeasantBodyHeight + kPeasantHeadSize * 0.4f;
+    AddPeasantPart(context, file, *peasant.root, name + " Body", kPeasantCapsuleMesh, look.cloth,
+                   PeasantPlaced(Vector3f(0.0f, kPeasantBodyHeight / 2.0f, 0.0f),
+                                 Vector3f(kPeasantBodyWidth, kPeasantBodyHeight / 2.0f, kPeasantBodyWidth)));
+    AddPeasantPart(
+        context, file, *peasant.root, name + " Head", kPeasantSphereMesh, kPeasantSkin,
+        PeasantPlaced(Vector3f(0.0f, headY, 0.0f), Vector3f(kPeasantHeadSize, kPeasantHeadSize, kPeasantHeadSize)));
 
     MonoBehaviour* unit = AddGameBehaviour(context, file, peasant.root, "UnitDescriptor");
     context.fields.Add(unit, FieldInt("unitType", look.unitType));
@@ -132,11 +134,11 @@ GamePeasant AddPeasant(GameBuildContext& context, const std::string& file, const
     context.fields.Add(target, FieldInt("kind", look.attackKind));
     context.fields.Add(target, FieldReference("targetObject", name, "GameObject"));
 
-    const float top = headY + kHeadSize / 2.0f;
+    const float top = headY + kPeasantHeadSize / 2.0f;
     if (CapsuleCollider* collider = AddGameComponent<CapsuleCollider>(build, file, peasant.root))
     {
         collider->SetDirection(1);
-        collider->SetRadius(kBodyWidth / 2.0f);
+        collider->SetRadius(kPeasantBodyWidth / 2.0f);
         collider->SetHeight(top);
         collider->SetCenter(Vector3f(0.0f, top / 2.0f, 0.0f));
     }
@@ -153,13 +155,13 @@ namespace
 {
 // Every behaviour a prefab carries: the three looks with the common one,
 // then one variant of each of the eight.
-struct PeasantVariant
+struct PeasantPrefabVariant
 {
     const char* name;
     const PeasantLook* look;
     const char* behaviourClass;
 };
-const PeasantVariant kPeasantPrefabs[] = {
+const PeasantPrefabVariant kPeasantPrefabs[] = {
     {"Peasant Man", &kPeasantMan, "PeasantBehaviour"},
     {"Peasant Woman", &kPeasantWoman, "PeasantBehaviour"},
     {"Peasant Child", &kPeasantChild, "PeasantBehaviour"},
@@ -174,18 +176,18 @@ const PeasantVariant kPeasantPrefabs[] = {
 
 // A village: where along the grid (a fraction of its rows) and who lives
 // there, each on two start cells of its column, this row and the next.
-struct Villager
+struct PeasantVillager
 {
     const PeasantLook* look;
     const char* behaviourClass;
     int column;
 };
-struct Village
+struct PeasantVillage
 {
     float rowFraction;
-    std::vector<Villager> villagers;
+    std::vector<PeasantVillager> villagers;
 };
-const Village kVillages[] = {
+const PeasantVillage kPeasantVillages[] = {
     {0.25f,
      {{&kPeasantMan, "PeasantBehaviour", 1},
       {&kPeasantWoman, "PeasantBehaviour", 2},
@@ -203,11 +205,11 @@ const Village kVillages[] = {
       {&kPeasantWoman, "SouthBandBehaviour", 4},
       {&kPeasantMan, "NorthCentreBehaviour", 5}}},
 };
-const int kWakeRows = 3;
+const int kPeasantWakeRows = 3;
 // A villager stands this far from its first start cell, so its first steps show.
-const Vector3f kDoorstep(1.2f, 0.0f, 0.8f);
+const Vector3f kPeasantDoorstep(1.2f, 0.0f, 0.8f);
 
-struct SceneVillager
+struct SceneVillagerEntry
 {
     GameObject* root;
     MonoBehaviour* mover;
@@ -217,7 +219,8 @@ struct SceneVillager
 
 // Once the grid is laid: each villager on its doorstep, its start cells
 // the grid's cells of its column on its village's row and the next.
-void SettleVillagers(GameBuildContext& context, MonoBehaviour* grid, const std::vector<SceneVillager>& villagers)
+void SettleLevelVillagers(GameBuildContext& context, MonoBehaviour* grid,
+                          const std::vector<SceneVillagerEntry>& villagers)
 {
     const int rows = grid != nullptr ? SpawnGridRowCount(*grid) : 0;
     if (rows < 2)
@@ -226,7 +229,7 @@ void SettleVillagers(GameBuildContext& context, MonoBehaviour* grid, const std::
         return;
     }
     GameFieldTable cells;
-    for (const SceneVillager& villager : villagers)
+    for (const SceneVillagerEntry& villager : villagers)
     {
         const int row = int(std::lround(float(rows - 2) * villager.rowFraction));
         std::vector<std::vector<GameFieldRow>> startCells;
@@ -236,8 +239,8 @@ void SettleVillagers(GameBuildContext& context, MonoBehaviour* grid, const std::
             Vector3f position;
             if (!SpawnGridCellPosition(*grid, villager.column, r, position))
             {
-                context.Fail("the villages' grid has no cell (" + std::to_string(villager.column) +
-                             ", " + std::to_string(r) + ")");
+                context.Fail("the villages' grid has no cell (" + std::to_string(villager.column) + ", " +
+                             std::to_string(r) + ")");
                 return;
             }
             if (r == row)
@@ -246,7 +249,7 @@ void SettleVillagers(GameBuildContext& context, MonoBehaviour* grid, const std::
                                   FieldVector("gridPosition", {float(villager.column), float(r)})});
         }
         if (Transform* transform = FindComponent<Transform>(*villager.root))
-            transform->SetLocalPositionWithoutNotification(first + kDoorstep);
+            transform->SetLocalPositionWithoutNotification(first + kPeasantDoorstep);
         cells.Add(villager.mover, FieldRecordList("startCells", std::move(startCells)));
     }
     std::string reason;
@@ -254,38 +257,38 @@ void SettleVillagers(GameBuildContext& context, MonoBehaviour* grid, const std::
         context.Fail("the villagers' start cells: " + reason);
 }
 
-void AddVillages(GameBuildContext& context, const std::string& file, MonoBehaviour* grid)
+void AddLevelVillages(GameBuildContext& context, const std::string& file, MonoBehaviour* grid)
 {
-    std::vector<SceneVillager> villagers;
+    std::vector<SceneVillagerEntry> villagers;
     int number = 0;
-    for (const Village& village : kVillages)
+    for (const PeasantVillage& village : kPeasantVillages)
     {
         ++number;
         int index = 0;
-        for (const Villager& villager : village.villagers)
+        for (const PeasantVillager& villager : village.villagers)
         {
-            const std::string name =
-                "Village " + std::to_string(number) + " Villager " + std::to_string(++index);
-            GamePeasant peasant = AddPeasant(context, file, name, *villager.look, villager.behaviourClass, GamePlacement());
+            const std::string name = "Village " + std::to_string(number) + " Villager " + std::to_string(++index);
+            GamePeasant peasant =
+                AddPeasant(context, file, name, *villager.look, villager.behaviourClass, GamePlacement());
             if (peasant.root == nullptr)
                 continue;
             // Standing until the giant comes near.
             context.fields.Add(peasant.mover, FieldBool("moving", false));
             MonoBehaviour* waker = AddGameBehaviour(context, file, peasant.root, "PeasantWaker");
             context.fields.Add(waker, FieldReference("peasant", name, "PeasantMover"));
-            context.fields.Add(waker, FieldInt("rowRange", kWakeRows));
+            context.fields.Add(waker, FieldInt("rowRange", kPeasantWakeRows));
             villagers.push_back({peasant.root, peasant.mover, villager.column, village.rowFraction});
         }
     }
     context.afterFields.push_back(
-        [grid, villagers](GameBuildContext& after) { SettleVillagers(after, grid, villagers); });
+        [grid, villagers](GameBuildContext& after) { SettleLevelVillagers(after, grid, villagers); });
 }
 
 // A wooden box on two wheels, dropped from above the meadow onto it.
-void AddCart(GameBuildContext& context, const std::string& file)
+void AddLevelCart(GameBuildContext& context, const std::string& file)
 {
     DemoDataBuild& build = context.build;
-    GameObject* cart = AddPlacedObject(build, file, "Cart", Placed(Vector3f(-7.0f, 3.0f, 12.0f)));
+    GameObject* cart = AddPlacedObject(build, file, "Cart", PeasantPlaced(Vector3f(-7.0f, 3.0f, 12.0f)));
     if (cart == nullptr)
         return;
     struct Part
@@ -297,10 +300,10 @@ void AddCart(GameBuildContext& context, const std::string& file)
         Vector3f scale;
     };
     const Part parts[] = {
-        {"Cart Box", kCubeMesh, Vector3f(0.0f, 1.1f, 0.0f), Vector3f(), Vector3f(1.6f, 0.8f, 2.6f)},
-        {"Cart Left Wheel", kCylinderMesh, Vector3f(-0.95f, 0.6f, 0.0f), Vector3f(0.0f, 0.0f, 90.0f),
+        {"Cart Box", kPeasantCubeMesh, Vector3f(0.0f, 1.1f, 0.0f), Vector3f(), Vector3f(1.6f, 0.8f, 2.6f)},
+        {"Cart Left Wheel", kPeasantCylinderMesh, Vector3f(-0.95f, 0.6f, 0.0f), Vector3f(0.0f, 0.0f, 90.0f),
          Vector3f(1.2f, 0.1f, 1.2f)},
-        {"Cart Right Wheel", kCylinderMesh, Vector3f(0.95f, 0.6f, 0.0f), Vector3f(0.0f, 0.0f, 90.0f),
+        {"Cart Right Wheel", kPeasantCylinderMesh, Vector3f(0.95f, 0.6f, 0.0f), Vector3f(0.0f, 0.0f, 90.0f),
          Vector3f(1.2f, 0.1f, 1.2f)},
     };
     for (const Part& part : parts)
@@ -310,7 +313,7 @@ void AddCart(GameBuildContext& context, const std::string& file)
         placement.euler = part.euler;
         placement.scale = part.scale;
         if (GameObject* piece = AddGameMeshObject(build, file, part.name, FindGameAsset<Mesh>(part.mesh),
-                                                  FindGameAsset<Material>(kCartWood), placement))
+                                                  FindGameAsset<Material>(kPeasantCartWood), placement))
             MakeGameChild(*cart, *piece);
     }
     MonoBehaviour* snap = AddGameBehaviour(context, file, cart, "GroundSnap");
@@ -328,16 +331,17 @@ void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBe
     if (holder != nullptr)
     {
         holder->SetSelfActiveInternal(false);
-        for (const PeasantVariant& variant : kPeasantPrefabs)
+        for (const PeasantPrefabVariant& variant : kPeasantPrefabs)
             if (GameObject* prefab =
-                    AddPeasant(context, file, variant.name, *variant.look, variant.behaviourClass, GamePlacement()).root)
+                    AddPeasant(context, file, variant.name, *variant.look, variant.behaviourClass, GamePlacement())
+                        .root)
                 MakeGameChild(*holder, *prefab);
     }
-    AddVillages(context, file, grid);
-    AddCart(context, file);
+    AddLevelVillages(context, file, grid);
+    AddLevelCart(context, file);
     GameObject* giant = static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, giantName.c_str()));
     MonoBehaviour* view = AddGameBehaviour(context, file, giant, "SteeringDebugView");
     context.fields.Add(view, FieldReference("giantMover", giantName, "GiantMover"));
-    context.fields.Add(view, FieldReference("bodySource", giantName, "GiantMover"));
+    context.fields.Add(view, FieldReference("giantCombat", giantName, "GiantCombat"));
     context.fields.Add(view, FieldReference("aimController", giantName, "AimController"));
 }

@@ -75,6 +75,55 @@ void InitialModule::Start(const ParticleSystemMainSettings& settings, ParticleBu
             buffer.emitAccumulator[k][i] = 0.0f;
 }
 
+uint32_t InitialModule::StartProcedural(const ParticleSystemMainSettings& settings,
+                                        const ParticleSystemRuntime& runtime, ParticleBuffer& buffer,
+                                        const PrewarmEmission& emission, float* ages)
+{
+    const uint32_t first = buffer.Count();
+    if (emission.count == 0 || !buffer.SetCount(first + emission.count))
+        return 0;
+    const Matrix4x4f M = settings.moveWithTransform ? Matrix4x4f() : runtime.localToWorld;
+    const Vector3f origin = M.GetPosition();
+    const Vector3f direction = M.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
+    const float tn = emission.time / settings.lengthInSec;
+    uint32_t i = first;
+    for (uint32_t k = 0; k < emission.count; ++k)
+    {
+        const uint32_t u = random.Get();
+        const ColorRGBA8 colour = startColor.Evaluate(tn, RandomWordToByte(u));
+        const float r = RandomWordToFloat(u);
+        const float size = startSize.Evaluate(tn, r);
+        const float lifetime = std::max(startLifetime.Evaluate(tn, r), 0.0f);
+        const float rotation = startRotation.Evaluate(tn, r);
+        // A rate particle was born its share of the step before the step's end.
+        const float age = emission.age + (k < emission.timedCount
+                                              ? (static_cast<float>(k) + emission.accumulator) * emission.interval
+                                              : 0.0f);
+        const float remaining = lifetime - age;
+        if (!(remaining >= 0.0f))
+            continue;
+        buffer.position[i] = origin;
+        buffer.velocity[i] = direction;
+        buffer.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        buffer.lifetime[i] = remaining;
+        buffer.startLifetime[i] = lifetime;
+        buffer.size[i] = std::max(size, 0.0f);
+        buffer.rotation[i] = rotation;
+        buffer.color[i] = colour;
+        buffer.randomSeed[i] = random.Get();
+        if (buffer.usesRotationalSpeed)
+            buffer.rotationalSpeed[i] = 0.0f;
+        if (buffer.usesAxisOfRotation)
+            buffer.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int a = 0; a < buffer.numEmitAccumulators; ++a)
+            buffer.emitAccumulator[a][i] = 0.0f;
+        ages[i - first] = age;
+        ++i;
+    }
+    buffer.SetCount(i);
+    return i - first;
+}
+
 Vector3f InitialModule::GetGravity(const ParticleSystemMainSettings& settings, const ParticleSystemRuntime& runtime) const
 {
     const Vector3f gravity = GetParticleGravity() * gravityModifier;

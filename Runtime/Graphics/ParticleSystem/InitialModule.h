@@ -33,6 +33,14 @@ public:
     // Start values of particles [first, Count()) emitted with matrix M at system time t.
     void Start(const ParticleSystemMainSettings& settings, ParticleBuffer& buffer, const Matrix4x4f& M,
                uint32_t first, float t);
+    // Appends the particles of one recorded emission that are still alive
+    // at its age (the procedural synthesis): the same start values and
+    // draws as Start at the emission's time, each particle's lifetime
+    // already shortened by its age, which goes to ages (room for the
+    // emission's count). A particle found dead draws only its first number.
+    // Returns how many were appended; none when the buffer cannot grow.
+    uint32_t StartProcedural(const ParticleSystemMainSettings& settings, const ParticleSystemRuntime& runtime,
+                             ParticleBuffer& buffer, const PrewarmEmission& emission, float* ages);
     // The physics gravity times the modifier, in the particles' space.
     Vector3f GetGravity(const ParticleSystemMainSettings& settings, const ParticleSystemRuntime& runtime) const;
     // One step over [from, to): gravity, then the per-step resets.

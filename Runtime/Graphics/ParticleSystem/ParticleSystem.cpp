@@ -20,7 +20,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 
 // Sections: life cycle; the shape's mesh; play and clear; queries of the
-// renderer; culling.
+// renderer. The procedural simulation and culling: ProceduralSimulation.cpp.
 
 namespace
 {
@@ -49,7 +49,8 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
       m_SizeBySpeedModule(new SizeBySpeedModule()), m_RotationBySpeedModule(new RotationBySpeedModule()),
       m_ColorBySpeedModule(new ColorBySpeedModule()), m_CollisionModule(new CollisionModule()),
       m_SubModule(new SubModule()), m_JobDeltaTime(1.0f), m_LastCollisionQuality(0), m_RaycastSkipInterval(0),
-      m_RaycastSkipCountdown(0), m_RaycastBudget(0), m_PlayingIndex(-1), m_RendererStretch{false, 0.0f, 0.0f}
+      m_RaycastSkipCountdown(0), m_RaycastBudget(0), m_PlayingIndex(-1), m_RendererStretch{false, 0.0f, 0.0f},
+      m_ProceduralAges(kMemParticles)
 {
 }
 
@@ -156,7 +157,6 @@ void ParticleSystem::OnDidModifyMeshDelete()
 // ---- Play and clear ---------------------------------------------------------------------------------
 void ParticleSystem::Play(bool autoPrewarm)
 {
-    (void)autoPrewarm; // prewarming arrives with the procedural simulation
     if (!IsGameObjectActive() || m_Runtime->isSubEmitter)
         return;
     ParticleSystemRuntime& runtime = *m_Runtime;
@@ -164,14 +164,23 @@ void ParticleSystem::Play(bool autoPrewarm)
     runtime.playing = true;
     if (runtime.stopped)
     {
+        // A prewarming system does not wait for its start delay.
         if (!m_MainSettings->prewarm)
             runtime.delayRemaining = m_MainSettings->startDelay;
+        else if (autoPrewarm)
+            Prewarm();
         runtime.playing = true;
         runtime.time = 0.0f;
         runtime.loopCount = 0;
         runtime.settingsChanged = false;
         runtime.accumulatedTime = 0.0f;
         runtime.emissionState = ParticleEmissionState();
+    }
+    // Seen again only through Uncull.
+    if (runtime.culled && CanCull())
+    {
+        Cull();
+        return;
     }
     AddToPlayingList();
 }
@@ -232,40 +241,4 @@ void ParticleSystem::GetUVTiles(int& tilesX, int& tilesY) const
     // would divide by zero.
     tilesX = std::max(tilesX, 1);
     tilesY = std::max(tilesY, 1);
-}
-
-// ---- Culling ----------------------------------------------------------------------------------------------
-bool ParticleSystem::CanCull() const
-{
-    GameObject* gameObject = GetGameObjectPtr();
-    ParticleSystemRenderer* renderer = gameObject != nullptr ? FindParticleSystemRendererOf(*gameObject) : nullptr;
-    if (renderer != nullptr && renderer->GetRenderMode() == ParticleSystemRenderer::kStretchedBillboard)
-        return false;
-    return m_Runtime->isProcedural && !m_Runtime->settingsChanged;
-}
-
-void ParticleSystem::Cull()
-{
-    m_Runtime->culled = true;
-    Clear(false);
-    TimeManager* time = GetTimeManagerPtr();
-    m_Runtime->cullTime = time != nullptr ? time->GetCurTime() : 0.0;
-    RemoveFromPlayingList();
-}
-
-void ParticleSystem::OnBecameInvisible()
-{
-    if (!m_Runtime->culled && CanCull())
-        Cull();
-}
-
-void ParticleSystem::OnBecameVisible()
-{
-    if (!m_Runtime->culled)
-        return;
-    m_Runtime->culled = false;
-    // The fast-forward to the state the culled time would have reached
-    // arrives with the procedural simulation; until then nothing is culled.
-    if (m_Runtime->playing && CanCull())
-        Play(true);
 }

@@ -7,13 +7,15 @@
 // left. Anything that reads particles between the two calls SyncJobs first.
 //
 // Sections: the component (life cycle; control; queries of the renderer;
-// culling); the frame; the stored form.
+// procedural simulation and culling); the frame; the stored form.
 
 #include <cstdint>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/ParticleSystem/ClampVelocityModule.h"
 #include "Runtime/Graphics/ParticleSystem/ColorModules.h"
 #include "Runtime/Graphics/ParticleSystem/EmissionModule.h"
+#include "Runtime/Graphics/ParticleSystem/ExternalForcesModule.h"
 #include "Runtime/Graphics/ParticleSystem/InitialModule.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModules.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Graphics/ParticleSystem/ShapeModule.h"
 #include "Runtime/Graphics/ParticleSystem/SizeModules.h"
 #include "Runtime/Graphics/ParticleSystem/UVModule.h"
+#include "Runtime/Graphics/ParticleSystem/VelocityModules.h"
 
 class RenderParticleData;
 
@@ -53,8 +56,6 @@ public:
     const ParticleBuffer& GetLiveBuffer() const { return m_Particles; }
     uint32_t GetParticleCount() const { return m_Particles.Count(); }
     bool IsPlaying() const { return m_Runtime->playing; }
-    // Not until the procedural simulation exists.
-    bool IsProcedural() const { return false; }
     int GetPlayingIndex() const { return m_PlayingIndex; }
 
     // ---- Queries of the renderer ----
@@ -71,13 +72,34 @@ public:
     // settings alone (before the size margin).
     void CalculateAnalyticBounds(MinMaxAABB& box) const;
 
-    // ---- Culling ----
+    // ---- Procedural simulation and culling ----
+    // Whether the system's future follows from its settings and time alone
+    // (local space, a lifetime without randomness, emission over time, no
+    // module that reads the scene or the step's velocity, curves with a
+    // closed form): the read stores it in the runtime's isProcedural.
+    bool IsProcedural() const;
     // An invisible system may be paused and emptied only when it is
     // predictable and its renderer does not stretch.
     bool CanCull() const;
+    // Pauses and empties the system, noting when (main thread).
     void Cull();
+    // Brings a culled system back in the state its culled time would have
+    // reached, simulated from its settings.
+    void Uncull();
     void OnBecameVisible();
     void OnBecameInvisible();
+    // A looping "prewarm" system starts as if it had run a whole lifetime.
+    void Prewarm();
+    // Advances the system by t seconds on the main thread in steps of the
+    // time manager's "Fixed Timestep"; with restart it starts over from
+    // time 0 and jumps straight to the last lifetime before t (by the
+    // procedural synthesis when the system may be culled). False when
+    // restart found nothing alive at t: the system is then stopped and empty.
+    bool Simulate(float t, bool restart);
+    // The longest time a particle of this system, or of one its
+    // sub-emitters start (and theirs, and so on), can live; a system
+    // already on the chain ends it.
+    float GetLongestLifetimeChain();
 
     ParticleSystemMainSettings& GetMainSettings() { return *m_MainSettings; }
     ParticleSystemRuntime& GetRuntime() { return *m_Runtime; }
@@ -93,6 +115,8 @@ public:
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
     SubModule& GetSubModule() { return *m_SubModule; }
 
@@ -106,9 +130,13 @@ public:
     static int GetPlayingCount();
 
     // One frame of one system (the job's body; also the main thread's).
-    static void UpdateSystem(ParticleSystem& system, float dt, bool fixed);
+    // Fixed steps are the time manager's "Fixed Timestep"; procedural steps
+    // record their emissions and synthesise the particles at the end.
+    static void UpdateSystem(ParticleSystem& system, float dt, bool fixed, bool procedural = false);
     // Sub-steps of at most 0.03 s: sdt itself or sdt / ceil(sdt / 0.03).
     static float GetStepDeltaTime(float sdt);
+    // The time manager's "Fixed Timestep", 0.02 s without a time manager.
+    static float GetFixedStepTime();
 
     // One step of the particles from index from on.
     void UpdateParticles(uint32_t from, float dt);
@@ -124,16 +152,24 @@ public:
     // the frame's remaining time is dropped, so a damaged capacity and speed
     // together cannot stall the player either.
     static constexpr uint64_t kMaxParticleStepsPerFrame = uint64_t(1) << 25;
+    // Bounds the fixed steps of one Simulate (the particle-steps bound
+    // holds as well), so a tiny "Fixed Timestep" cannot stall it.
+    static constexpr int kMaxStepsPerSimulate = 1 << 20;
+    // Bounds the emission phase of a fast-forward: past it only its last
+    // steps run (they set the fractional particle carried into the window).
+    static constexpr int64_t kMaxEmissionPhaseSteps = 1 << 16;
 
 private:
     void Prepare(float dt);
     void FinishUpdate();
     // Steps 4.1 to 4.3 of a playing system's frame: distance emission and the step loop.
-    void PlayFrame(float sdt, float s);
-    void RunStepLoop(float s);
+    void PlayFrame(float sdt, float s, bool procedural, int maxSteps);
+    void RunStepLoop(float s, bool procedural, int maxSteps);
     void KillParticle(uint32_t i);
     // The velocity-side modules over [from, to).
     void UpdateVelocityModules(uint32_t from, uint32_t to, float dt);
+    void UpdateModulesAfterInitial(ParticleBuffer& buffer, uint32_t from, uint32_t to, float dt);
+    void PrepareForceModules();
     void AddToPlayingList();
     void RemoveFromPlayingList();
     bool IsGameObjectActive() const;
@@ -142,6 +178,19 @@ private:
     void ReadRendererStretch();
     // Mesh particles need every drawn system's axis of rotation.
     void SwitchOnAxesForMeshes();
+
+    // The procedural simulation (ProceduralSimulation.cpp).
+    void SimulateStep(float d, bool procedural);
+    // The length of the window a restart at time T simulates (the last
+    // lifetime before T), with the system time and the emission
+    // accumulator set for its start; negative when nothing lives at T.
+    float StartFastForwardWindow(float T);
+    // A procedural step: the recorded emissions age, and the step's
+    // emission is recorded as far as the capacity allows.
+    void AgeProceduralEmissions(float s);
+    void RecordProceduralEmission(float t0, float t1, float s);
+    // The particles the recorded emissions left alive, in one go.
+    void SynthesizeProceduralParticles();
 
     ParticleBuffer m_Particles;
     ParticleBuffer m_Incoming;
@@ -176,6 +225,11 @@ private:
         float velocityScale;
         float lengthScale;
     } m_RendererStretch;
+    // The transform's world rotation and position without scale, read on
+    // the main thread for the analytic box of the velocity and force.
+    Matrix4x4f m_WorldFrame;
+    // Each synthesised particle's age in its emission (scratch, main thread).
+    dynamic_array<float> m_ProceduralAges;
 };
 
 DECLARE_CLASS_ENTRY(ParticleSystem)
@@ -215,7 +269,9 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     transfer.Transfer("UVModule", *m_UVModule);
     m_UVModule->CheckConsistency();
     transfer.Transfer("VelocityModule", *m_VelocityModule);
+    m_VelocityModule->CheckConsistency();
     transfer.Transfer("ForceModule", *m_ForceModule);
+    m_ForceModule->CheckConsistency();
     transfer.Transfer("ExternalForcesModule", *m_ExternalForcesModule);
     transfer.Transfer("ClampVelocityModule", *m_ClampVelocityModule);
     m_ClampVelocityModule->CheckConsistency();

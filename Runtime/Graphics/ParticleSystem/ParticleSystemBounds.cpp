@@ -1,8 +1,7 @@
 // The box around a system's particles as they will be drawn, taken after
 // every update: the particles' positions (and a stretched particle's tail),
 // or for a system that may be culled the box its settings allow at any
-// time, widened by a margin for their size. The velocity and force
-// modules' shares of the analytic box join it with those modules.
+// time, widened by a margin for their size.
 #include <algorithm>
 #include <cmath>
 
@@ -33,10 +32,8 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
         runtime.boundsMin = runtime.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
         return;
     }
-    // CanCull from what Prepare read on the main thread (this runs on a
-    // job), for a system that the predictability rule admits.
-    const bool analytic = IsProcedural() && m_Runtime->isProcedural && !m_Runtime->settingsChanged &&
-                          !m_RendererStretch.stretched;
+    // CanCull from what Prepare read on the main thread (this runs on a job).
+    const bool analytic = m_Runtime->isProcedural && !m_Runtime->settingsChanged && !m_RendererStretch.stretched;
     MinMaxAABB box;
     if (analytic)
         CalculateAnalyticBounds(box);
@@ -87,4 +84,18 @@ void ParticleSystem::CalculateAnalyticBounds(MinMaxAABB& box) const
     const Vector3f fall = m_InitialModule.GetGravity(*m_MainSettings, *m_Runtime) * (T * T * 0.5f);
     box.m_Max += Max(fall, Vector3f(0.0f, 0.0f, 0.0f));
     box.m_Min += Min(fall, Vector3f(0.0f, 0.0f, 0.0f));
+    // What the velocity and the force can add within a lifetime.
+    MinMaxAABB moved;
+    if (m_VelocityModule->enabled)
+    {
+        m_VelocityModule->CalculateProceduralBounds(moved, m_WorldFrame, T);
+        box.m_Min += moved.m_Min;
+        box.m_Max += moved.m_Max;
+    }
+    if (m_ForceModule->enabled)
+    {
+        m_ForceModule->CalculateProceduralBounds(moved, m_WorldFrame, T);
+        box.m_Min += moved.m_Min;
+        box.m_Max += moved.m_Max;
+    }
 }

@@ -11,13 +11,6 @@ const char* const kSizeBySpeedModuleName = "SizeBySpeedModule";
 const char* const kRotationBySpeedModuleName = "RotationBySpeedModule";
 const char* const kColorBySpeedModuleName = "ColorBySpeedModule";
 
-void ClampVelocityModule::CheckConsistency()
-{
-    dampen = ClampParameter(dampen, 0.0f, 1.0f);
-    for (MinMaxCurve* curve : {&x, &y, &z, &magnitude})
-        curve->SetScalar(std::max(curve->scalar, 0.0f));
-}
-
 CollisionModule::CollisionModule()
     : ParticleSystemModule(false), type(kPlanes), dampen(0.0f), bounce(1.0f), energyLossOnCollision(0.0f),
       minKillSpeed(0.0f), particleRadius(0.01f), collidesWith(0xFFFFFFFFu), quality(0), voxelSize(0.5f)

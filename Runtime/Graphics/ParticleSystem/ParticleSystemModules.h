@@ -1,12 +1,11 @@
 #pragma once
 // The stored values of the over-lifetime and by-speed modules' common
-// forms, the forces, the limit, the collision and the sub-emitters: every
-// field in its stored order with its default, and the consistency rules the
-// read applies. The forces', the limit's, the collision's and the
-// sub-emitters' updates join the step when each module's work lands.
+// forms, the collision and the sub-emitters: every field in its stored
+// order with its default, and the consistency rules the read applies. The
+// collision's and the sub-emitters' updates join the step when each
+// module's work lands.
 //
-// Sections: lifetime and speed curves; velocity and forces; the limit;
-// collision; sub-emitters.
+// Sections: lifetime and speed curves; collision; sub-emitters.
 
 #include <cstdint>
 
@@ -85,98 +84,8 @@ extern const char* const kColorBySpeedModuleName;
 // The concrete modules and their updates: ColorModules.h, SizeModules.h,
 // RotationModules.h.
 
-// ---- Velocity and forces ----------------------------------------------------------------------------
-class VelocityModule : public ParticleSystemModule
-{
-public:
-    VelocityModule() : ParticleSystemModule(false), inWorldSpace(false), random(0) {}
-
-    MinMaxCurve x, y, z;
-    bool inWorldSpace;
-    ParticleRandom random;
-
-    static const char* GetTypeString() { return "VelocityModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferEnabled(transfer);
-        transfer.Transfer("x", x);
-        transfer.Transfer("y", y);
-        transfer.Transfer("z", z);
-        transfer.Transfer("inWorldSpace", inWorldSpace);
-        transfer.Align();
-    }
-};
-
-class ForceModule : public ParticleSystemModule
-{
-public:
-    ForceModule() : ParticleSystemModule(false), inWorldSpace(false), randomizePerFrame(false), random(0) {}
-
-    MinMaxCurve x, y, z;
-    bool inWorldSpace;
-    bool randomizePerFrame;
-    ParticleRandom random;
-
-    static const char* GetTypeString() { return "ForceModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferEnabled(transfer);
-        transfer.Transfer("x", x);
-        transfer.Transfer("y", y);
-        transfer.Transfer("z", z);
-        transfer.Transfer("inWorldSpace", inWorldSpace);
-        transfer.Transfer("randomizePerFrame", randomizePerFrame);
-        transfer.Align();
-    }
-};
-
-class ExternalForcesModule : public ParticleSystemModule
-{
-public:
-    ExternalForcesModule() : ParticleSystemModule(false), multiplier(1.0f) {}
-
-    float multiplier;
-
-    static const char* GetTypeString() { return "ExternalForcesModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferEnabled(transfer);
-        transfer.Transfer("multiplier", multiplier);
-    }
-};
-
-// ---- The limit ---------------------------------------------------------------------------------------------
-class ClampVelocityModule : public ParticleSystemModule
-{
-public:
-    ClampVelocityModule() : ParticleSystemModule(false), separateAxis(false), inWorldSpace(false), dampen(1.0f) {}
-
-    MinMaxCurve x, y, z, magnitude;
-    bool separateAxis;
-    bool inWorldSpace;
-    float dampen;
-
-    // Dampen into [0, 1]; every limit's scalar at least 0, its fits rebuilt.
-    void CheckConsistency();
-
-    static const char* GetTypeString() { return "ClampVelocityModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferEnabled(transfer);
-        transfer.Transfer("x", x);
-        transfer.Transfer("y", y);
-        transfer.Transfer("z", z);
-        transfer.Transfer("magnitude", magnitude);
-        transfer.Transfer("separateAxis", separateAxis);
-        transfer.Transfer("inWorldSpace", inWorldSpace);
-        transfer.Align();
-        transfer.Transfer("dampen", dampen);
-    }
-};
+// The velocity, force, external-force and limit modules: VelocityModules.h,
+// ExternalForcesModule.h, ClampVelocityModule.h.
 
 // ---- Collision ------------------------------------------------------------------------------------------------
 class CollisionModule : public ParticleSystemModule

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 
 namespace
 {
@@ -33,7 +34,17 @@ void ParticleSystemMainSettings::CheckConsistency()
         speed = 0.0f;
 }
 
-ParticleSystemRuntime::ParticleSystemRuntime() : prewarmEmissions(kMemParticles) { Reset(); }
+ParticleSystemRuntime::ParticleSystemRuntime()
+    : externalForceZones(nullptr), externalForceZoneCount(0), prewarmEmissions(kMemParticles)
+{
+    Reset();
+}
+
+ParticleSystemRuntime::~ParticleSystemRuntime()
+{
+    if (externalForceZones != nullptr)
+        OVANA_FREE(kMemParticlesTemp, externalForceZones);
+}
 
 void ParticleSystemRuntime::Reset()
 {

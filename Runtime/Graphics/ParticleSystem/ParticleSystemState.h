@@ -88,6 +88,17 @@ struct PrewarmEmission
     uint32_t reserved;
 };
 
+// One force zone as the external forces saw it before the frame's jobs.
+struct ForceZoneRecord
+{
+    Vector3f position;  // the zone transform's world position
+    Vector3f direction; // its local-to-world z column, not normalised
+    int mode;
+    float radius;
+    float strength; // pulsed, at the frame's time
+    float unused;
+};
+
 struct ParticleSystemRuntime
 {
     float accumulatedTime;
@@ -111,12 +122,20 @@ struct ParticleSystemRuntime
     Vector3f boundsMax;
     float minBoundsMargin;
     float time;
+    // Built for one frame by the external forces (OVANA_MALLOC of
+    // kMemParticlesTemp), freed at its end.
+    ForceZoneRecord* externalForceZones;
+    uint32_t externalForceZoneCount;
     dynamic_array<PrewarmEmission> prewarmEmissions;
     ParticleEmissionState emissionState;
 
     ParticleSystemRuntime();
+    ~ParticleSystemRuntime();
+    ParticleSystemRuntime(const ParticleSystemRuntime&) = delete;
+    ParticleSystemRuntime& operator=(const ParticleSystemRuntime&) = delete;
     void Reset();
-    // Releases what one update built; the sub-emitter, force-zone and
-    // collision-plane records arrive with their modules.
+    // Releases what one update built; the sub-emitter and collision-plane
+    // records arrive with their modules (the force zones are the external
+    // forces' to free).
     void FreeFrameData() {}
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleModuleRandom.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -43,7 +44,7 @@ const float kMinimumFrameTime = 0.0001f;
 const float kMinimumStepTime = 0.00001f;
 const float kMaxStepTime = 0.03f;
 // Added to a particle's seed for its start-speed random.
-const uint32_t kStartSpeedSeedOffset = 2527743459u;
+const uint32_t kStartSpeedSeedOffset = kStartSpeedSeed;
 
 void WaitFor(JobScheduler::JobGroupID& group)
 {
@@ -216,6 +217,18 @@ void ParticleSystem::Prepare(float dt)
         m_Particles.SetUsesRotationalSpeed();
         m_Incoming.SetUsesRotationalSpeed();
     }
+    PrepareForceModules();
+}
+
+// The velocity and force modules' analytic boxes need the transform
+// without scale, and the external forces copy the scene's zones: both read
+// here, on the main thread, for the job.
+void ParticleSystem::PrepareForceModules()
+{
+    if (Transform* transform = FindComponent<Transform>(GetGameObject()))
+        m_WorldFrame = transform->GetLocalToWorldMatrixNoScale();
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Prepare(*m_MainSettings, *m_Runtime);
 }
 
 void ParticleSystem::ReadRendererStretch()
@@ -245,6 +258,7 @@ void ParticleSystem::SwitchOnAxesForMeshes()
 void ParticleSystem::FinishUpdate()
 {
     m_Runtime->FreeFrameData();
+    ExternalForcesModule::FreeFrameData(*m_Runtime);
     m_Particles.MergeIncoming(m_Incoming);
     // The renderer's box follows the particles one frame at a time.
     GameObject* gameObject = GetGameObjectPtr();
@@ -313,25 +327,32 @@ float ParticleSystem::GetStepDeltaTime(float sdt)
     return sdt / std::min(steps, static_cast<float>(kMaxStepsPerFrame));
 }
 
-void ParticleSystem::UpdateSystem(ParticleSystem& system, float dt, bool fixed)
+float ParticleSystem::GetFixedStepTime()
 {
-    (void)fixed; // the fixed step arrives with the scripted simulation
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+}
+
+void ParticleSystem::UpdateSystem(ParticleSystem& system, float dt, bool fixed, bool procedural)
+{
     ParticleSystemRuntime& runtime = *system.m_Runtime;
     const float sdt = std::max(system.m_MainSettings->speed, 0.0f) * dt;
     // A speed or frame time beyond every float range moves nothing.
     if (!std::isfinite(sdt))
         return;
-    const float s = GetStepDeltaTime(sdt);
+    // Simulate takes fixed steps, and many more of them than a frame.
+    const float s = fixed ? GetFixedStepTime() : GetStepDeltaTime(sdt);
+    const int maxSteps = fixed ? kMaxStepsPerSimulate : kMaxStepsPerFrame;
     // Not even the bounds change.
     if (!(s >= kMinimumStepTime))
         return;
     // A system that is not playing is frozen; its box is still taken.
     if (runtime.playing)
-        system.PlayFrame(sdt, s);
+        system.PlayFrame(sdt, s, procedural, maxSteps);
     system.UpdateBounds(system.m_Particles);
 }
 
-void ParticleSystem::PlayFrame(float sdt, float s)
+void ParticleSystem::PlayFrame(float sdt, float s, bool procedural, int maxSteps)
 {
     ParticleSystemRuntime& runtime = *m_Runtime;
     runtime.accumulatedTime += sdt;
@@ -351,10 +372,12 @@ void ParticleSystem::PlayFrame(float sdt, float s)
                              : EmissionCount{0, 0};
         Emit(runtime.time, sdt, n.timedCount, n.count, 0);
     }
-    RunStepLoop(s);
+    RunStepLoop(s, procedural, maxSteps);
+    if (procedural)
+        SynthesizeProceduralParticles();
 }
 
-void ParticleSystem::RunStepLoop(float s)
+void ParticleSystem::RunStepLoop(float s, bool procedural, int maxSteps)
 {
     ParticleSystemRuntime& runtime = *m_Runtime;
     const ParticleSystemMainSettings& settings = *m_MainSettings;
@@ -366,12 +389,13 @@ void ParticleSystem::RunStepLoop(float s)
     }
     if (runtime.accumulatedTime < s)
         return;
-    int remaining = static_cast<int>(runtime.accumulatedTime / s) - 1;
+    // Fixed steps of a long simulation can be more than an int holds.
+    int remaining = static_cast<int>(std::min(runtime.accumulatedTime / s, 1e9f)) - 1;
     uint64_t work = 0;
     for (int step = 0; runtime.accumulatedTime >= s; ++step)
     {
-        work += m_Particles.Count() + 1;
-        if (step > kMaxStepsPerFrame || work > kMaxParticleStepsPerFrame)
+        work += (procedural ? runtime.prewarmEmissions.size() : m_Particles.Count()) + 1;
+        if (step > maxSteps || work > kMaxParticleStepsPerFrame)
         {
             // A time beyond float precision, or more work than a frame can
             // take: the rest of the frame's time is dropped rather than stall.
@@ -395,8 +419,14 @@ void ParticleSystem::RunStepLoop(float s)
             runtime.stopped = true;
             runtime.stopEmission = true;
         }
-        UpdateParticles(0, s);
-        if (m_EmissionModule.type != EmissionModule::kOverDistance && !runtime.stopEmission)
+        // A procedural step moves no particle: its emissions age instead.
+        if (procedural)
+            AgeProceduralEmissions(s);
+        else
+            UpdateParticles(0, s);
+        if (procedural && m_EmissionModule.type != EmissionModule::kOverDistance && !runtime.stopEmission)
+            RecordProceduralEmission(t0, t1, s);
+        else if (m_EmissionModule.type != EmissionModule::kOverDistance && !runtime.stopEmission)
         {
             const uint32_t live = m_Particles.Count();
             const uint32_t capacity = static_cast<uint32_t>(m_InitialModule.maxNumParticles);
@@ -410,7 +440,7 @@ void ParticleSystem::RunStepLoop(float s)
         runtime.accumulatedTime -= s;
         m_Particles.MergeIncoming(m_Incoming);
         // The external forces' zones test against the box between steps.
-        if (runtime.accumulatedTime >= s && m_ExternalForcesModule->enabled)
+        if (!procedural && runtime.accumulatedTime >= s && m_ExternalForcesModule->enabled)
             UpdateBounds(m_Particles);
         --remaining;
     }
@@ -419,14 +449,29 @@ void ParticleSystem::RunStepLoop(float s)
 // ---- A step ---------------------------------------------------------------------------------------------------
 void ParticleSystem::UpdateVelocityModules(uint32_t from, uint32_t to, float dt)
 {
-    // The velocity, force, external-force and limit-velocity updates join
-    // here, between the two rotation modules, with their modules.
     m_InitialModule.Update(*m_MainSettings, *m_Runtime, m_Particles, from, to, dt);
-    // The rotation modules: the first and the last after the initial module.
+    UpdateModulesAfterInitial(m_Particles, from, to, dt);
+}
+
+// The velocity-side modules after the initial module, in the step's order:
+// the rotation module first, the rotation by speed last, so it sees the
+// step's final velocities.
+void ParticleSystem::UpdateModulesAfterInitial(ParticleBuffer& buffer, uint32_t from, uint32_t to, float dt)
+{
+    const ParticleSystemMainSettings& settings = *m_MainSettings;
+    const ParticleSystemRuntime& runtime = *m_Runtime;
     if (m_RotationModule->enabled)
-        m_RotationModule->Update(*m_MainSettings, *m_Runtime, m_Particles, from, to);
+        m_RotationModule->Update(settings, runtime, buffer, from, to);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(settings, runtime, buffer, from, to);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(settings, runtime, buffer, from, to, dt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(settings, runtime, buffer, from, to, dt);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(settings, runtime, buffer, from, to);
     if (m_RotationBySpeedModule->enabled)
-        m_RotationBySpeedModule->Update(*m_MainSettings, *m_Runtime, m_Particles, from, to);
+        m_RotationBySpeedModule->Update(settings, runtime, buffer, from, to);
 }
 
 void ParticleSystem::KillParticle(uint32_t i)
@@ -497,11 +542,8 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
                                        : 0.0f;
         const float age = f * dt;
         InitialModule::UpdateOne(buffer, i, gravity, age);
-        // The rotation modules for this particle's share of the step.
-        if (m_RotationModule->enabled)
-            m_RotationModule->Update(settings, runtime, buffer, i, i + 1);
-        if (m_RotationBySpeedModule->enabled)
-            m_RotationBySpeedModule->Update(settings, runtime, buffer, i, i + 1);
+        // The step's modules for this particle's share of the step.
+        UpdateModulesAfterInitial(buffer, i, i + 1, age);
         buffer.position[i] -= runtime.emitterVelocity * ((f + static_cast<float>(remainingSteps)) * dt);
         buffer.lifetime[i] -= age;
         if (buffer.lifetime[i] < 0.0f)

@@ -19,7 +19,8 @@ public:
                 ParticleBuffer& buffer, uint32_t from, uint32_t to) const;
     // The procedural path: adds to every particle's rotation what the curve
     // turned it through since its birth (the curve's integral over its age,
-    // times its start lifetime). A curve no polynomial holds adds nothing.
+    // times its start lifetime). The procedural rule admits only curves a
+    // polynomial form holds.
     void Integrate(const ParticleSystemMainSettings& settings, ParticleBuffer& buffer) const;
 };
 

@@ -327,7 +327,8 @@ public class PeasantChoiceCases : MonoBehaviour
         Probe.Row("NorthCentre at column 0, out of its lane", () => Name(centre.ChooseNext(Cell(0, 3), Cell(0, 2))));
 
         NorthOrSouthBehaviour northOrSouth = Make<NorthOrSouthBehaviour>(1);
-        Probe.Row("NorthOrSouth heading North in its band", () => Name(northOrSouth.ChooseNext(Cell(3, 3), Cell(3, 2))));
+        Probe.Row("NorthOrSouth heading North in its band", () =>
+            Name(northOrSouth.ChooseNext(Cell(3, 3), Cell(3, 2))));
         Probe.Row("NorthOrSouth heading North east of its band", () =>
             Name(northOrSouth.ChooseNext(Cell(6, 3), Cell(6, 2))));
         Probe.Row("NorthOrSouth heading North west of its band", () =>
@@ -457,7 +458,8 @@ public class PeasantChoiceCases : MonoBehaviour
         Probe.Row("Wander with every link disabled", () =>
         {
             OnlyEnabled(Cell(3, 3));
-            string result = TypeAndChoice(Typed(PeasantBehaviour.PeasantBehaviourType.Wander, 3), Cell(3, 3), Cell(3, 2));
+            PeasantBehaviour wandering = Typed(PeasantBehaviour.PeasantBehaviourType.Wander, 3);
+            string result = TypeAndChoice(wandering, Cell(3, 3), Cell(3, 2));
             EnableAll();
             return result;
         });

@@ -184,7 +184,8 @@ public class PeasantMoverProbe : MonoBehaviour
                       (placed.speed >= 6f && placed.speed <= 10f));
         placed.moving = false;
 
-        Probe.Log("the pair after frame 1: walking", (eastWalks ? "East Peasant" : "") + (westWalks ? "West Peasant" : ""));
+        Probe.Log("the pair after frame 1: walking",
+                  (eastWalks ? "East Peasant" : "") + (westWalks ? "West Peasant" : ""));
         Probe.Log("the pair after frame 1: both directions of their link enabled",
                   LinkEnabled(Cell(1, 5), Cell(2, 5)) + " " + LinkEnabled(Cell(2, 5), Cell(1, 5)));
 

@@ -70,8 +70,9 @@ public class PeasantWakerProbe : MonoBehaviour
             Probe.Log("after Wake: the peasant without a cell moving", celllessPeasant.moving);
             break;
         case 5:
-            Probe.Log("a waker made after the spawn", "waiting " + lateWaker.waitingForSpawn + ", the spawned giant " +
-                                                     (lateWaker.giantMover == firstGiant) + ", listeners " + Listeners());
+            Probe.Log("a waker made after the spawn",
+                      "waiting " + lateWaker.waitingForSpawn + ", the spawned giant " +
+                          (lateWaker.giantMover == firstGiant) + ", listeners " + Listeners());
             spawner.Spawn();
             break;
         case 6:

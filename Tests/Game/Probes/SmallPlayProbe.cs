@@ -70,7 +70,8 @@ public class SmallPlayProbe : MonoBehaviour
         if (frame == 32)
         {
             float a = single.transform.eulerAngles.y, b = twice.transform.eulerAngles.y;
-            Probe.Log("right arrow turns both walkers alike, clockwise", a > 1f && a < 180f && Mathf.Abs(a - b) < 1e-3f);
+            Probe.Log("right arrow turns both walkers alike, clockwise",
+                      a > 1f && a < 180f && Mathf.Abs(a - b) < 1e-3f);
         }
         if (frame == 40)
         {

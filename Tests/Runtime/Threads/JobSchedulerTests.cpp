@@ -207,6 +207,48 @@ TEST(JobScheduler, WaiterRunsTheGroupsJobsWhenWorkersAreBusy)
     scheduler.WaitForGroup(busy);
 }
 
+namespace
+{
+struct GatheringJob
+{
+    std::atomic<int>* inside;
+    std::atomic<bool>* release;
+};
+
+unsigned Gather(void* data)
+{
+    GatheringJob& job = *static_cast<GatheringJob*>(data);
+    job.inside->fetch_add(1);
+    while (!job.release->load())
+        Thread::Sleep(0.0005);
+    return 0;
+}
+} // namespace
+
+// The submitter wakes only a few workers and each woken worker wakes more:
+// every idle worker must still be reached while jobs wait for one.
+TEST(JobScheduler, EveryIdleWorkerWakesForWaitingJobs)
+{
+    const int workers = WorkersForTests();
+    JobScheduler scheduler(workers);
+    for (int round = 0; round < 3; ++round)
+    {
+        Thread::Sleep(0.05); // every worker idle, so only wakes can start them
+        std::atomic<int> inside{0};
+        std::atomic<bool> release{false};
+        std::vector<GatheringJob> jobs(static_cast<size_t>(workers), GatheringJob{&inside, &release});
+        const int group = scheduler.BeginGroup(workers);
+        for (GatheringJob& job : jobs)
+            ASSERT_TRUE(scheduler.SubmitJob(group, &Gather, &job, nullptr));
+        // The caller runs none of them: only workers can gather.
+        for (int i = 0; i < 5000 && inside.load() < workers; ++i)
+            Thread::Sleep(0.001);
+        EXPECT_EQ(inside.load(), workers) << "round " << round;
+        release = true;
+        scheduler.WaitForGroup(group);
+    }
+}
+
 TEST(JobScheduler, GlobalInstanceHasOneWorkerPerSpareProcessor)
 {
     EXPECT_EQ(GetJobScheduler(), nullptr);

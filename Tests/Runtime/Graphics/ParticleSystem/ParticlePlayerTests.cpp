@@ -2,13 +2,15 @@
 // its own (the class registry is process-wide): the count after the first
 // second and in the steady state, the same particles at 0, 1, 4 and 8 job
 // workers, hostile values that still end every frame, and no heap call in a
-// frame once the system has grown.
+// frame once the system has grown; and its "Smoke" culled while the camera
+// looks away, rebuilt when it looks back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <fstream>
 #include <iterator>
@@ -20,9 +22,13 @@
 
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/DemoHostileParticles.h"
+#include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -172,6 +178,31 @@ const HostileCase kHostileCases[] = {
          s.GetSizeModule().value.minMaxState = kMinMaxScalar;
          s.GetRotationModule().value.minMaxState = kMinMaxScalar;
      }},
+    {"forces minMaxState 7",
+     [](ParticleSystem& s) {
+         for (ParticleSystemModule* module : std::initializer_list<ParticleSystemModule*>{
+                  &s.GetVelocityModule(), &s.GetForceModule(), &s.GetExternalForcesModule(), &s.GetClampVelocityModule()})
+             module->enabled = true;
+         s.GetVelocityModule().y.minMaxState = 7;
+         s.GetForceModule().x.minMaxState = 7;
+         s.GetClampVelocityModule().magnitude.minMaxState = 7;
+     }},
+    {"forces NaN, dampen NaN",
+     [](ParticleSystem& s) {
+         s.GetVelocityModule().enabled = s.GetForceModule().enabled = s.GetClampVelocityModule().enabled = true;
+         s.GetVelocityModule().x.scalar = std::numeric_limits<float>::quiet_NaN();
+         s.GetForceModule().y.scalar = std::numeric_limits<float>::infinity();
+         s.GetForceModule().randomizePerFrame = true;
+         s.GetClampVelocityModule().dampen = std::numeric_limits<float>::quiet_NaN();
+         s.GetClampVelocityModule().separateAxis = true;
+         s.GetClampVelocityModule().inWorldSpace = true;
+     }},
+    {"prewarm, lifetime 1e8",
+     [](ParticleSystem& s) {
+         s.GetMainSettings().prewarm = true;
+         s.GetInitialModule().startLifetime.SetScalar(1e8f);
+         s.GetVelocityModule().enabled = true;
+     }},
     {"shape radius inf, angle NaN",
      [](ParticleSystem& s) {
          s.GetShapeModule().radius = std::numeric_limits<float>::infinity();
@@ -257,6 +288,58 @@ void HostileCopyEndsEveryFrame(int workers)
     ExitScenario(0);
 }
 
+// ---- Culling in the player ----------------------------------------------------------------------
+// Beside the level's "Smoke", a twin of it whose stretched renderer keeps
+// it from ever being culled.
+void AddSmokeTwin(DemoDataBuild& build)
+{
+    if (ParticleSystem* twin = AddDemoSmoke(build, kDemoDataFiles[0].fileName, "Smoke twin", Vector3f(-6.0f, 0.0f, 9.0f)))
+        DemoParticleRendererOf(*twin)->SetRenderMode(ParticleSystemRenderer::kStretchedBillboard);
+}
+
+Transform& MainCameraTransform()
+{
+    std::vector<Object*> cameras;
+    Object::FindObjectsOfType(Camera::kClassID, &cameras);
+    Check(!cameras.empty(), "the first level has a camera");
+    Transform* transform = FindComponent<Transform>(static_cast<Camera*>(cameras[0])->GetGameObject());
+    Check(transform != nullptr, "the camera has a transform");
+    return *transform;
+}
+
+void SmokeCulledAndRebuilt(int workers)
+{
+    LogCapture log;
+    NullGfxDevice device;
+    DemoDataVariant variant;
+    variant.changeObjects = &AddSmokeTwin;
+    StartPlayer(device, workers, variant);
+    Frames(30);
+    ParticleSystem* smoke = FindParticlesNamed("Smoke");
+    ParticleSystem* twin = FindParticlesNamed("Smoke twin");
+    Check(smoke != nullptr && twin != nullptr, "the level holds \"Smoke\" and its twin");
+    Check(smoke->CanCull() && !twin->CanCull(), "only \"Smoke\" may be culled");
+    Check(smoke->GetPlayingIndex() >= 0, "\"Smoke\" plays");
+    Transform& camera = MainCameraTransform();
+    const Quaternionf ahead = camera.GetRotation();
+    // Half a turn about the vertical: nothing of the level is in view.
+    camera.SetRotation(ahead * Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
+    Frames(2);
+    Check(smoke->GetRuntime().culled, "\"Smoke\" is culled while out of view");
+    Check(smoke->GetPlayingIndex() == -1 && smoke->GetParticleCount() == 0, "culled, it leaves the playing list empty");
+    Check(twin->GetPlayingIndex() >= 0 && twin->GetParticleCount() > 0, "the twin plays on");
+    // 7.3 s later the camera looks back.
+    Frames(438);
+    camera.SetRotation(ahead);
+    Frames(1);
+    Check(!smoke->GetRuntime().culled && smoke->GetPlayingIndex() >= 0, "seen again, \"Smoke\" plays");
+    CheckCount(smoke->GetParticleCount(), twin->GetParticleCount(), "rebuilt against its twin");
+    Frames(60);
+    CheckCount(smoke->GetParticleCount(), twin->GetParticleCount(), "a second later");
+    Check(log.Messages().empty(), "nothing logged: " + (log.Messages().empty() ? std::string() : log.Messages()[0].message));
+    ExitScenario(0);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -297,6 +380,12 @@ TEST_F(ParticlePlayer, AHostileCopyOfTheDemoEndsEveryFrameWithAndWithoutWorkers)
 {
     for (int workers : {0, 8})
         EXPECT_EXIT(HostileCopyEndsEveryFrame(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
+}
+
+TEST_F(ParticlePlayer, TheSmokeLeavesTheListOutOfViewAndComesBackLikeATwinNeverCulled)
+{
+    for (int workers : {0, 4})
+        EXPECT_EXIT(SmokeCulledAndRebuilt(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
 }
 
 TEST_F(ParticlePlayer, FramesOfAGrownSystemMakeNoHeapCall)

@@ -360,6 +360,8 @@ TEST_F(ParticleRendering, TheMeshCacheHoldsTheUsableMeshesPackedToTheFront)
 TEST_F(ParticleRendering, OneParticleOfSizeOneGetsTheSizeMarginAroundIt)
 {
     ParticleSystem& system = MakeDrawnSystem("Bounds");
+    // A system that may not be culled takes the box of its particles.
+    system.GetRuntime().isProcedural = false;
     Fill(system, 1);
     system.GetLiveBuffer().position[0] = Vector3f(1.0f, 2.0f, 3.0f);
     system.GetInitialModule().startSize.SetScalar(1.0f);
@@ -418,6 +420,8 @@ TEST_F(ParticleRendering, EveryUpdateHandsTheRendererItsBoxInTheRenderersFrame)
         emission.burstCountUsed = 1;
         emission.burstTime[0] = 0.0f;
         emission.burstCount[0] = 1;
+        // As a read of these settings stores it: a world-space system is not procedural.
+        system.GetRuntime().isProcedural = system.IsProcedural();
         Restart(system);
         Frame(0.02f);
         ASSERT_EQ(system.GetParticleCount(), 1u);

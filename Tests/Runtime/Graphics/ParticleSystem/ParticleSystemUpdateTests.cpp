@@ -341,7 +341,8 @@ TEST(ParticleBuffer, ACountNoMemoryHoldsLeavesTheBufferAsItWas)
 }
 
 // The same systems give the same bytes whether their jobs run on the main
-// thread or on 1, 4 or 8 workers.
+// thread or on 1, 4 or 8 workers, with the velocity, force and limit
+// modules switched on in some of them.
 TEST_F(ParticleSystemUpdate, TheParticlesAreTheSameAtAnyWorkerCount)
 {
     std::vector<std::vector<uint8_t>> results;
@@ -358,6 +359,16 @@ TEST_F(ParticleSystemUpdate, TheParticlesAreTheSameAtAnyWorkerCount)
             system.GetInitialModule().startSpeed.minMaxState = kMinMaxTwoScalars;
             system.GetEmissionModule().rate.SetScalar(50.0f + 10.0f * i);
             SetBurst(system, 20);
+            // The moving modules too; a force drawn every step takes its
+            // own generator's numbers in the system's own order.
+            system.GetVelocityModule().enabled = i % 2 == 0;
+            system.GetVelocityModule().y.minMaxState = kMinMaxTwoScalars;
+            system.GetForceModule().enabled = i % 3 != 2;
+            system.GetForceModule().randomizePerFrame = i % 3 == 0;
+            system.GetForceModule().x.minMaxState = kMinMaxTwoScalars;
+            system.GetClampVelocityModule().enabled = i >= 3;
+            system.GetClampVelocityModule().dampen = 0.5f;
+            system.GetClampVelocityModule().separateAxis = i == 5;
             systems.push_back(&system);
         }
         for (int frame = 0; frame < 90; ++frame)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 
 class ParticleFixture : public ::testing::Test
@@ -25,4 +26,23 @@ protected:
     static void Restart(ParticleSystem& system);
 
     ObjectSweep sweep;
+};
+
+// A time manager in its slot while the object lives, on a clock of the
+// test's own: Advance moves its current time (and the time since the level
+// was loaded) on by any amount in one frame; its "Fixed Timestep" is as
+// given (stored and read back, so the read's limits apply).
+class ScopedParticleTime
+{
+public:
+    explicit ScopedParticleTime(float fixedTimestep = 0.02f);
+    ~ScopedParticleTime();
+    ScopedParticleTime(const ScopedParticleTime&) = delete;
+    ScopedParticleTime& operator=(const ScopedParticleTime&) = delete;
+
+    void Advance(double seconds);
+    TimeManager& Get() { return *m_Time; }
+
+private:
+    ScopedObjectOf<TimeManager> m_Time;
 };
