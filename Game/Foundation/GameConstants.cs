@@ -170,6 +170,10 @@ public static class GameConstants
         public const string WeightBlend = nameof(TorsoAim.WeightBlendRoutine);
         public const string BlendOut = nameof(TorsoAim.BlendOutRoutine);
         public const string Swing = nameof(GiantSwing.SwingRoutine);
+
+        // A character's global speed fade and the speed-driven animation's watch.
+        public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
+        public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
     }
 
     // The giant's animation clips, on the Animation of its root. The named

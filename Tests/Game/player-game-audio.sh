@@ -213,5 +213,50 @@ grep -aq "at AudioPlayer.Play (AudioAsset asset" <<<"$output" || fail "the unset
 grep -aq "at SoundRelayA.PlaySoundA ()" <<<"$output" || fail "the lonely relay's failure does not name its message"
 expect "probe frame 10=reached" "the game goes on after the failures"
 
+# ---- Character animation sets, speed control, the speed animator and the state overlay ----
+scene sets --test-scene animation-sets
+run sets --frames 90 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "animation-sets: exit $status"
+no_exception "animation-sets"
+while IFS='|' read -r row why; do
+  expect "probe $row" "$why"
+done <<'ROWS'
+act in modes 0 1 2=SetsA SetsA SetsA|the every-mode clip listed first answers in every mode
+an action no set carries=NoSuchAction|without strict an unknown action is its own clip name
+armed in mode 0=armed|without strict an unmatched mode falls back to the action name
+indexer of act=SetsA|the first set of a name wins
+strict, no set=Exception: No animation set for the action "NoSuchAction".|strict: the error names the action
+strict, no clip for the mode=Exception: No clip for the mode Normal in the set of the action "armed".|strict: the error names the mode and the action
+first key before any change=False|a key first seen in mode 0
+second key before any change=False|a key first seen in mode 0
+first key after a change=True False|each key learns of a change once
+second key after a change=True False|each key learns of a change once
+a new key in mode 0=False|a new key in mode 0 sees no change
+states enumerated=3|the enumerator is the animation's
+global multiplier authored 5, next frame=3|the global multiplier is held within 3
+SetsC speed at global 3=3|base 1 x multiplier 1 x global 3
+SetsC speed at base 1, multiplier 2, global 1.5=3|state speed = base x multiplier x global
+global rising in the first fade=True|the first fade runs
+global falling in the second fade=True|FadeGlobal stops the running fade
+global 1 s after FadeGlobal (0, 1)=0|the fade ends exactly on its target
+cart at rest band=1 1|at rest: band 1, its clip cross-faded at the first step
+cart watches its own transform=True|an empty target watches the own transform
+bands of 0.0999, 0.1, 1.9999, 2, NaN=1 2 2 3 3|the bounds belong to the band above; NaN is fast
+cart at 1 u/s band=2 2|1 u/s is band 2
+cart disabled playing band=0|disabled, the playing band is forgotten
+cart re-enabled playing band=2|re-enabled, the band's clip is cross-faded again
+cart band in frame 27=2|held
+cart band in frame 28=2|held
+cart band in frame 29=2|held for three steps
+cart band in frame 30=3|classified again after the hold
+fill at normalised time 2.25=0.25|time mode fills by the fraction of the pass
+sorted names=SetsA SetsC SetsB Gone|layer 0 before layer 1, by name within a layer, a gone state last
+colours after Rebuild=1 True|Rebuild to one group trims the colours, keeping the first
+rebuilt names in the animation's order=True|Rebuild lists the animation's states in its order
+colours after adding a group=2 True|a new group appends a colour and keeps the old
+ROWS
+within "$(value "armed weight 0.1 s into its fade")" 0.35 0.65 || fail "0.1 s into the 0.2 s cross-fade the weight is $(value "armed weight 0.1 s into its fade")"
+within "$(value "armed weight 0.24 s into its fade")" 0.99 1.01 || fail "after the 0.2 s cross-fade the weight is $(value "armed weight 0.24 s into its fade")"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   game audio scenes"

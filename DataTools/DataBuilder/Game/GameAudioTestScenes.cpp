@@ -357,3 +357,55 @@ GameObject* BuildAnimationLibrary(GameBuildContext& context, const std::string& 
     context.fields.Add(probe, FieldReference("lateClip", "LibraryLate", "AnimationClip"));
     return camera;
 }
+
+// ---- Character animation sets, speed control and the speed animator ------------------------------------------
+namespace
+{
+std::vector<GameFieldRow> ModeClipRow(const char* clipName, int mode)
+{
+    return {FieldString("clipName", clipName), FieldInt("mode", mode)};
+}
+} // namespace
+
+GameObject* BuildAnimationSets(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddListeningCamera(context, file, "Animation Sets Root");
+    AddBobClip(context.build, "SetsA", 1.0f, {""});
+    AddBobClip(context.build, "SetsB", 1.0f, {""});
+    AddBobClip(context.build, "SetsC", 1.0f, {""});
+    // The cart's clips bob a wheel, not the cart whose speed is watched.
+    for (const char* clip : {"CartSlow", "CartMedium", "CartFast"})
+        AddBobClip(context.build, clip, 1.0f, {"Wheel"});
+    const int anyMode = 99;
+
+    // An action whose every-mode clip comes before its mode-2 clip, a second
+    // set of the same name, and an action only mode 1 serves.
+    MonoBehaviour* library = AddCharacter(context, file, "Sets Character", {"SetsA", "SetsB", "SetsC"});
+    GameObject* character = library != nullptr ? &library->GetGameObject() : nullptr;
+    context.fields.Add(library, FieldRecordList("entries", {{FieldString("clipName", "SetsA"), FieldFloat("speed", 1.0f)},
+                                                            {FieldString("clipName", "SetsB"), FieldFloat("speed", 1.0f)},
+                                                            {FieldString("clipName", "SetsC"), FieldFloat("speed", 1.0f)}}));
+    MonoBehaviour* sets = AddGameBehaviour(context, file, character, "CharacterAnimationSets");
+    context.fields.Add(sets, FieldRecordList("sets", {{FieldString("actionName", "act"),
+                                                       FieldRecordList("clips", {ModeClipRow("SetsA", anyMode), ModeClipRow("SetsB", 2)})},
+                                                      {FieldString("actionName", "act"),
+                                                       FieldRecordList("clips", {ModeClipRow("SetsC", anyMode)})},
+                                                      {FieldString("actionName", "armed"),
+                                                       FieldRecordList("clips", {ModeClipRow("SetsB", 1)})}}));
+    // A global multiplier above the bound, and an item without a name.
+    MonoBehaviour* speed = AddGameBehaviour(context, file, character, "AnimationSpeedController");
+    context.fields.Add(speed, FieldFloat("globalMultiplier", 5.0f));
+    context.fields.Add(speed, FieldRecordList("items", {{FieldString("actionName", "SetsC"), FieldFloat("multiplier", 1.0f)},
+                                                        {FieldString("actionName", ""), FieldFloat("multiplier", 1.0f)}}));
+
+    // A cart whose speed picks its clip; its target is left empty.
+    MonoBehaviour* cartLibrary = AddCharacter(context, file, "Speed Cart", {"CartSlow", "CartMedium", "CartFast"});
+    GameObject* cart = cartLibrary != nullptr ? &cartLibrary->GetGameObject() : nullptr;
+    MonoBehaviour* animator = AddGameBehaviour(context, file, cart, "SpeedAnimator");
+    context.fields.Add(animator, FieldString("slowClip", "CartSlow"));
+    context.fields.Add(animator, FieldString("mediumClip", "CartMedium"));
+    context.fields.Add(animator, FieldString("fastClip", "CartFast"));
+
+    AddGameBehaviour(context, file, AddTestObject(context, file, "Probe"), "AnimationSetsProbe");
+    return camera;
+}

@@ -27,3 +27,6 @@ GameObject* BuildMusicManager(GameBuildContext& context, const std::string& file
 GameObject* BuildAnimationLibrary(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // A sound trigger whose asset is unset and a relay without a random sound player.
 GameObject* BuildAudioFailures(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// A character's animation sets and speed controller, and a cart whose speed
+// picks its clip (its target left empty).
+GameObject* BuildAnimationSets(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

@@ -148,6 +148,13 @@ void AddDefender(GameBuildContext& context, const std::string& file, const GameS
     MonoBehaviour* follower = AddGameBehaviour(context, file, defender, "TagFollower");
     context.fields.Add(follower, FieldString("attackClip", "DefenderSwing"));
     context.fields.Add(follower, FieldReference("linkedBehaviour", "Defender Pennant", "Spinner"));
+    // The defender's actions by name, and their playback speed.
+    MonoBehaviour* sets = AddGameBehaviour(context, file, defender, "CharacterAnimationSets");
+    context.fields.Add(sets, FieldRecordList("sets", {{FieldString("actionName", "attack"),
+                                                       FieldRecordList("clips", {{FieldString("clipName", "DefenderSwing"),
+                                                                                  FieldInt("mode", 99)}})}}));
+    MonoBehaviour* speed = AddGameBehaviour(context, file, defender, "AnimationSpeedController");
+    context.fields.Add(speed, FieldRecordList("items", {{FieldString("actionName", "attack"), FieldFloat("multiplier", 1.0f)}}));
 }
 
 // ---- Decorations -------------------------------------------------------------------------------------

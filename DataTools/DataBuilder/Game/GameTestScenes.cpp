@@ -267,6 +267,7 @@ const GameTestScene kGameTestScenes[] = {
     {"audio-failures", &BuildAudioFailures},
     {"music-manager", &BuildMusicManager},
     {"animation-library", &BuildAnimationLibrary},
+    {"animation-sets", &BuildAnimationSets},
     {"event-hub", &BuildEventHub},
     // The camera rig and its shots.
     {"camera-rig", &BuildCameraRig},

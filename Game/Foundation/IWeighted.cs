@@ -1,0 +1,5 @@
+// An item that carries its own weight for CommonUtil.WeightedRandom.
+public interface IWeighted
+{
+    float GetWeight();
+}
