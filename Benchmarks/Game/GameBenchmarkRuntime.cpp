@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <benchmark/benchmark.h>
+
 #include "Benchmarks/Support/BenchmarkManagedRuntime.h"
+#include "Benchmarks/Support/ReferenceComparison.h"
 #include "Classes/ClassRegistration.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -155,4 +158,40 @@ int64_t GameBenchmarkLastAllocated(MonoBehaviour& host)
     return CallGameBenchmarkMethod(host, "LastAllocated", nullptr, &bytes) && bytes != nullptr
                ? *static_cast<int64_t*>(mono_object_unbox(bytes))
                : -1;
+}
+
+// ---- Static loops of a host class against each other -------------------------------------------
+namespace
+{
+int64_t StaticLastAllocated(const char* hostClass)
+{
+    MonoMethod* method = GameBenchmarkMethod("", hostClass, "LastAllocated", 0);
+    MonoObject* bytes = method != nullptr ? CallGameBenchmarkStatic(method, nullptr) : nullptr;
+    return bytes != nullptr ? *static_cast<int64_t*>(mono_object_unbox(bytes)) : -1;
+}
+} // namespace
+
+void CompareGameBenchmarkLoops(benchmark::State& state, const char* hostClass, int count, const char* ours,
+                               const char* reference, const char* oursBytes, const char* referenceBytes)
+{
+    GameBenchmarkRuntime();
+    MonoMethod* oursMethod = GameBenchmarkMethod("", hostClass, ours, 1);
+    MonoMethod* referenceMethod = GameBenchmarkMethod("", hostClass, reference, 1);
+    void* arguments[1] = {&count};
+    if (oursMethod == nullptr || referenceMethod == nullptr ||
+        CallGameBenchmarkStatic(oursMethod, arguments) == nullptr ||
+        CallGameBenchmarkStatic(referenceMethod, arguments) == nullptr)
+    {
+        state.SkipWithError("the game's image or the benchmark's host did not load, or a loop threw");
+        return;
+    }
+    CallGameBenchmarkStatic(oursMethod, arguments);
+    const int64_t ourBytes = StaticLastAllocated(hostClass);
+    CallGameBenchmarkStatic(referenceMethod, arguments);
+    const int64_t theirBytes = StaticLastAllocated(hostClass);
+    benchmark_support::CompareWithReference(
+        state, [&] { CallGameBenchmarkStatic(oursMethod, arguments); },
+        [&] { CallGameBenchmarkStatic(referenceMethod, arguments); }, count, 15);
+    state.counters[oursBytes] = double(ourBytes);
+    state.counters[referenceBytes] = double(theirBytes);
 }

@@ -63,3 +63,17 @@ bool CallGameBenchmarkMethod(MonoBehaviour& host, const char* name, int* argumen
 // What the host's "LastAllocated" answers (managed bytes of its last timed
 // loop); -1 when it is missing or throws.
 int64_t GameBenchmarkLastAllocated(MonoBehaviour& host);
+
+// ---- Static loops of a host class against each other -------------------------------------------
+namespace benchmark
+{
+class State;
+}
+
+// Times the host class's static loop ours against its loop reference, both
+// taking the call count, in the same run (the ratio and ns a call as the
+// shared comparison reports them), with the bytes each allocated (what the
+// class's static "LastAllocated" answers after each) under the two counter
+// names; skips with an error when a method is missing or a loop throws.
+void CompareGameBenchmarkLoops(benchmark::State& state, const char* hostClass, int count, const char* ours,
+                               const char* reference, const char* oursBytes, const char* referenceBytes);
