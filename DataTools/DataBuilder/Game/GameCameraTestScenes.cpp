@@ -15,14 +15,6 @@ namespace camera_scenes
 // ---- Common parts -----------------------------------------------------------------------------------
 const char kFollowingCamera[] = "Following Camera";
 
-GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f))
-{
-    GamePlacement placement;
-    placement.position = position;
-    placement.euler = euler;
-    return placement;
-}
-
 void AddRoot(GameBuildContext& context, const std::string& file, const char* name)
 {
     Transform* root = nullptr;
@@ -47,14 +39,14 @@ GameObject* AddRiggedCamera(GameBuildContext& context, const std::string& file, 
 GameObject* AddFollowingCamera(GameBuildContext& context, const std::string& file, const std::string& spawner)
 {
     return AddGameLevelCamera(context, file, kFollowingCamera,
-                              At(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)), spawner);
+                              GameAt(Vector3f(0.0f, 15.0f, -20.0f), Vector3f(35.0f, 0.0f, 0.0f)), spawner);
 }
 
 // A two-node path from the object's position along +z: straight, so a line.
 void AddStraightPath(GameBuildContext& context, const std::string& file, const char* name, float startZ, float length)
 {
     const Vector3f north(0.0f, 0.0f, 1.0f);
-    AddWaypointPath(context, file, name, At(Vector3f(0.0f, 0.0f, startZ)),
+    AddWaypointPath(context, file, name, GameAt(Vector3f(0.0f, 0.0f, startZ)),
                     {{Vector3f(0.0f, 0.0f, 0.0f), north, -4.0f, 4.0f}, {Vector3f(0.0f, 0.0f, length), north, -4.0f, 4.0f}},
                     false);
 }
@@ -67,7 +59,7 @@ GameObject* BuildCameraRig(GameBuildContext& context, const std::string& file, c
 {
     cs::AddRoot(context, file, "Camera Rig Root");
     MonoBehaviour* rig = nullptr;
-    GameObject* camera = cs::AddRiggedCamera(context, file, "Rig Camera", cs::At(Vector3f(0.0f, 0.0f, -5.0f)), rig);
+    GameObject* camera = cs::AddRiggedCamera(context, file, "Rig Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)), rig);
     MonoBehaviour* shot =
         AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Start Shot", GamePlacement()),
                          "FixedPoseShot");
@@ -122,7 +114,7 @@ GameObject* BuildCameraLevel(GameBuildContext& context, const std::string& file,
 {
     cs::AddRoot(context, file, "Camera Level Root");
     MonoBehaviour* rig = nullptr;
-    GameObject* camera = cs::AddRiggedCamera(context, file, "Level Probe Camera", cs::At(Vector3f(0.0f, 0.0f, -5.0f)), rig);
+    GameObject* camera = cs::AddRiggedCamera(context, file, "Level Probe Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)), rig);
     AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), "CameraLevelProbe");
     return camera;
 }

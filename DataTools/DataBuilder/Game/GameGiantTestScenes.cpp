@@ -16,16 +16,6 @@ namespace
 // The test scenes' giant: not "Giant", which the playable level built beside them holds.
 const char kWalker[] = "Walker";
 
-GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
-                 const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
-{
-    GamePlacement placement;
-    placement.position = position;
-    placement.euler = euler;
-    placement.scale = scale;
-    return placement;
-}
-
 void AddRoot(GameBuildContext& context, const std::string& file, const char* name)
 {
     Transform* root = nullptr;
@@ -43,7 +33,7 @@ GameObject* AddCamera(GameBuildContext& context, const std::string& file, const 
 void AddStraightPath(GameBuildContext& context, const std::string& file, const char* name, float startZ, float length)
 {
     const Vector3f north(0.0f, 0.0f, 1.0f);
-    AddWaypointPath(context, file, name, At(Vector3f(0.0f, 0.0f, startZ)),
+    AddWaypointPath(context, file, name, GameAt(Vector3f(0.0f, 0.0f, startZ)),
                     {{Vector3f(0.0f, 0.0f, 0.0f), north, -4.0f, 4.0f}, {Vector3f(0.0f, 0.0f, length), north, -4.0f, 4.0f}},
                     false);
 }
@@ -81,7 +71,7 @@ void AddGround(GameBuildContext& context, const std::string& file, const GameSha
 GameObject* BuildSpeedBlending(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     AddRoot(context, file, "Speed Blending Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Blender", GamePlacement()), "SpeedBlender");
     MonoBehaviour* probe = AddProbe(context, file, "SpeedBlendProbe");
     context.fields.Add(probe, FieldReference("blender", "Blender", "SpeedBlender"));
@@ -91,7 +81,7 @@ GameObject* BuildSpeedBlending(GameBuildContext& context, const std::string& fil
 GameObject* BuildGiantMover(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     AddRoot(context, file, "Giant Mover Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(30.0f, 40.0f, 60.0f), Vector3f(50.0f, -90.0f, 0.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(30.0f, 40.0f, 60.0f), Vector3f(50.0f, -90.0f, 0.0f)));
     AddStraightPath(context, file, "Line 40", 0.0f, 40.0f);
     AddStraightPath(context, file, "Line 100", 40.0f, 100.0f);
     AddStraightPath(context, file, "Last Line 40", 140.0f, 40.0f);
@@ -109,7 +99,7 @@ GameObject* BuildGiantMover(GameBuildContext& context, const std::string& file, 
 GameObject* BuildGiantSteering(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     AddRoot(context, file, "Giant Steering Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 12.0f, 0.0f), Vector3f(20.0f, 0.0f, 0.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 12.0f, 0.0f), Vector3f(20.0f, 0.0f, 0.0f)));
     AddStraightPath(context, file, "Long Line", 0.0f, 100.0f);
     AddLevelSegments(context, file, {{"Only Segment", "Long Line"}});
     AddLevelSpawnGrid(context, file, {"Long Line"});
@@ -123,8 +113,8 @@ GameObject* BuildGiantSteering(GameBuildContext& context, const std::string& fil
 GameObject* BuildSamplePath(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     AddRoot(context, file, "Sample Path Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(10.0f, 40.0f, 15.0f), Vector3f(90.0f, 0.0f, 0.0f)));
-    AddWaypointPath(context, file, "Bent Path", At(Vector3f(5.0f, 0.0f, -8.0f)),
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(10.0f, 40.0f, 15.0f), Vector3f(90.0f, 0.0f, 0.0f)));
+    AddWaypointPath(context, file, "Bent Path", GameAt(Vector3f(5.0f, 0.0f, -8.0f)),
                     {{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
                      {Vector3f(0.0f, 0.0f, 12.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 1.0f},
                      {Vector3f(20.0f, 0.0f, 30.0f), Vector3f(1.0f, 0.0f, 0.0f), -16.0f, 4.0f}},
@@ -132,7 +122,7 @@ GameObject* BuildSamplePath(GameBuildContext& context, const std::string& file, 
     AddLevelSegments(context, file, {{"Bent Segment", "Bent Path"}});
     AddLevelSpawnGrid(context, file, {"Bent Path"});
     AddGiant(context, file, kWalker, GamePlacement(), "Bent Segment", BareGiant(assets));
-    AddPlacedObject(context.build, file, "Marker", At(Vector3f(19.0f, 0.0f, 17.0f)));
+    AddPlacedObject(context.build, file, "Marker", GameAt(Vector3f(19.0f, 0.0f, 17.0f)));
     AddProbe(context, file, "SamplePathProbe");
     return camera;
 }
@@ -144,10 +134,10 @@ GameObject* BuildAiming(GameBuildContext& context, const std::string& file, cons
 {
     DemoDataBuild& build = context.build;
     AddRoot(context, file, "Aiming Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 10.0f, -15.0f), Vector3f(24.227745f, 0.0f, 0.0f)));
-    AddGround(context, file, assets, At(Vector3f(0.0f, 0.0f, 10.0f), Vector3f(), Vector3f(6.0f, 1.0f, 6.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 10.0f, -15.0f), Vector3f(24.227745f, 0.0f, 0.0f)));
+    AddGround(context, file, assets, GameAt(Vector3f(0.0f, 0.0f, 10.0f), Vector3f(), Vector3f(6.0f, 1.0f, 6.0f)));
     GameObject* target = AddGameMeshObject(build, file, "Target", assets.cube, assets.giantSkin,
-                                           At(Vector3f(0.0f, 1.0f, 5.0f), Vector3f(), Vector3f(2.0f, 2.0f, 2.0f)));
+                                           GameAt(Vector3f(0.0f, 1.0f, 5.0f), Vector3f(), Vector3f(2.0f, 2.0f, 2.0f)));
     if (target != nullptr)
     {
         target->SetLayer(context.Layer("Layers.Units"));
@@ -171,7 +161,7 @@ GameObject* BuildAiming(GameBuildContext& context, const std::string& file, cons
 GameObject* BuildGiantLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     AddRoot(context, file, "Giant Level Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddProbe(context, file, "GiantWalkProbe");
     return camera;
 }
@@ -179,7 +169,7 @@ GameObject* BuildGiantLevel(GameBuildContext& context, const std::string& file, 
 GameObject* BuildGiantWithoutGrid(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     AddRoot(context, file, "Giant Without Grid Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 12.0f, 0.0f), Vector3f(20.0f, 0.0f, 0.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 12.0f, 0.0f), Vector3f(20.0f, 0.0f, 0.0f)));
     AddStraightPath(context, file, "Long Line", 0.0f, 100.0f);
     AddLevelSegments(context, file, {{"Only Segment", "Long Line"}});
     AddGiant(context, file, kWalker, GamePlacement(), "Only Segment", BareGiant(assets));
@@ -202,7 +192,7 @@ GameObject* BuildGiantWithoutCamera(GameBuildContext& context, const std::string
 GameObject* BuildSegmentOnShortPath(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     AddRoot(context, file, "Short Path Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     const Vector3f north(0.0f, 0.0f, 1.0f);
     AddWaypointPath(context, file, "Short Path", GamePlacement(),
                     {{Vector3f(0.0f, 0.0f, 0.0f), north, -0.0001f, 0.0001f},
@@ -215,7 +205,7 @@ GameObject* BuildSegmentOnShortPath(GameBuildContext& context, const std::string
 GameObject* BuildSegmentChainLoop(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     AddRoot(context, file, "Chain Loop Root");
-    GameObject* camera = AddCamera(context, file, At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddStraightPath(context, file, "Loop Line", 0.0f, 20.0f);
     AddLevelSegments(context, file, {{"Loop Segment A", "Loop Line"}, {"Loop Segment B", "Loop Line"}});
     GameObject* last = static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, "Loop Segment B"));

@@ -162,15 +162,6 @@ void AddRenderSettings(DemoDataBuild& build, const std::string& file, const Colo
     }
 }
 
-GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
-                 const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
-{
-    GamePlacement placement;
-    placement.position = position;
-    placement.euler = euler;
-    placement.scale = scale;
-    return placement;
-}
 } // namespace
 
 GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
@@ -188,13 +179,13 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     Transform* root = nullptr;
     AddDemoGameObject(build, file, "Title Scene Root", root, FirstLevelPathID(file));
     AddRenderSettings(build, file, ColorRGBAf(0.35f, 0.3f, 0.3f, 1.0f));
-    Camera* camera = AddGameCamera(build, file, "Main Camera", At(Vector3f(0.0f, 1.0f, -6.0f)),
+    Camera* camera = AddGameCamera(build, file, "Main Camera", GameAt(Vector3f(0.0f, 1.0f, -6.0f)),
                                    context.Tag("Tags.Camera"), ColorRGBAf(0.12f, 0.08f, 0.22f, 1.0f));
-    AddGameSun(build, file, At(Vector3f(0.0f, 4.0f, 0.0f), Vector3f(30.0f, -20.0f, 0.0f)),
+    AddGameSun(build, file, GameAt(Vector3f(0.0f, 4.0f, 0.0f), Vector3f(30.0f, -20.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.92f, 0.8f, 1.0f), 0.7f);
     // A banner standing upright in front of the camera.
     AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
-                      At(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
+                      GameAt(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
     AddInterfaceRoot(context, file);
     // The title's sound: the listener on its camera and its music.
     GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
@@ -229,8 +220,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
         {Vector3f(-8.0f, 0.0f, 16.0f), Vector3f(-1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
         {Vector3f(-12.0f, 0.0f, 30.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
     };
-    AddWaypointPath(context, file, "Path 2", At(Vector3f(12.0f, 0.0f, 26.0f)), second, false);
-    AddWaypointPath(context, file, "Path 3", At(Vector3f(22.0f, 0.0f, 56.0f)), third, false);
+    AddWaypointPath(context, file, "Path 2", GameAt(Vector3f(12.0f, 0.0f, 26.0f)), second, false);
+    AddWaypointPath(context, file, "Path 3", GameAt(Vector3f(22.0f, 0.0f, 56.0f)), third, false);
     AddLevelSegments(context, file, {{"Segment 1", "Path 1"}, {"Segment 2", "Path 2"}, {"Segment 3", "Path 3"}});
     GameGiantParts parts;
     parts.cube = assets.cube;
@@ -251,11 +242,11 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     // Where the mover's first frame puts the giant (a fifth of the way along
     // "Path 1", which starts at (0, 0, -8)), so the frame it appears in
     // already shows it ahead of the camera's look-back.
-    spawner.spawnPoint = At(Vector3f(0.0f, 0.0f, 0.0f));
+    spawner.spawnPoint = GameAt(Vector3f(0.0f, 0.0f, 0.0f));
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
     AddGiantSpawner(context, file, spawner);
-    AddGameLevelCamera(context, file, "Main Camera", At(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
+    AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
                        spawner.name);
 }
 } // namespace
@@ -266,11 +257,11 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     Transform* root = nullptr;
     AddDemoGameObject(build, file, "Level Scene Root", root, FirstLevelPathID(file));
     AddRenderSettings(build, file, ColorRGBAf(0.3f, 0.32f, 0.35f, 1.0f));
-    AddGameSun(build, file, At(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
+    AddGameSun(build, file, GameAt(Vector3f(0.0f, 10.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f), 0.8f);
     // The meadow under the whole chain, with the ground's collider for the aim's ray.
     GameObject* ground = AddGameMeshObject(build, file, "Ground", assets.plane, assets.ground,
-                                           At(Vector3f(5.0f, 0.0f, 40.0f), Vector3f(), Vector3f(8.0f, 1.0f, 14.0f)));
+                                           GameAt(Vector3f(5.0f, 0.0f, 40.0f), Vector3f(), Vector3f(8.0f, 1.0f, 14.0f)));
     if (ground != nullptr)
     {
         ground->SetLayer(context.Layer("Layers.Ground"));
@@ -278,7 +269,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     }
     // A strip of water across the meadow, a little above it.
     GameObject* water = AddGameMeshObject(build, file, "Water", assets.plane, assets.water,
-                                          At(Vector3f(0.0f, 0.3f, 4.0f), Vector3f(), Vector3f(4.0f, 1.0f, 0.8f)));
+                                          GameAt(Vector3f(0.0f, 0.3f, 4.0f), Vector3f(), Vector3f(4.0f, 1.0f, 0.8f)));
     AddGameBehaviour(context, file, water, "MaterialScroller");
     // The route across the meadow: a straight run up the middle, then a bend to the right.
     const std::vector<GameWaypoint> route = {
@@ -287,7 +278,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
         {Vector3f(0.0f, 0.0f, 24.0f), Vector3f(0.0f, 0.0f, 1.0f), -4.0f, 4.0f},
         {Vector3f(12.0f, 0.0f, 34.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
     };
-    AddWaypointPath(context, file, "Path 1", At(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
+    AddWaypointPath(context, file, "Path 1", GameAt(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
     AddGiantChain(context, file, assets);
     MonoBehaviour* grid = AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
@@ -302,7 +293,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     club.cube = assets.cube;
     club.weapon = assets.backdrop;
     AddWeaponPickup(context, file, "Weapon Pickup",
-                    At(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
+                    GameAt(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
     // The villages on the grid, the peasant prefabs, a cart and the giant's steering view.
     AddLevelPeasants(context, file, grid, "Giant");
     // The floating texts of scores and pick-ups.

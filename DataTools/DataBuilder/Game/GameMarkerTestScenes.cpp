@@ -8,19 +8,12 @@ namespace
 {
 const ColorRGBAf kBackground(0.0f, 0.0f, 0.0f, 1.0f);
 
-GamePlacement At(const Vector3f& position)
-{
-    GamePlacement placement;
-    placement.position = position;
-    return placement;
-}
-
 // The scene's root and its camera, tagged as the game's camera or not.
 GameObject* AddRootAndCamera(GameBuildContext& context, const std::string& file, const char* rootName, bool tagged)
 {
     Transform* root = nullptr;
     AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* view = AddGameCamera(context.build, file, "Main Camera", At(Vector3f(0.0f, 0.0f, -5.0f)),
+    Camera* view = AddGameCamera(context.build, file, "Main Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
                                  tagged ? context.Tag("Tags.Camera") : 0u, kBackground);
     return view != nullptr ? &view->GetGameObject() : nullptr;
 }

@@ -18,16 +18,6 @@
 namespace
 {
 // ---- Common parts -----------------------------------------------------------------------------------
-GamePlacement PeasantSceneAt(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
-                             const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
-{
-    GamePlacement placement;
-    placement.position = position;
-    placement.euler = euler;
-    placement.scale = scale;
-    return placement;
-}
-
 GameObject* AddPeasantSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName,
                                 const GamePlacement& cameraPlacement)
 {
@@ -95,7 +85,7 @@ MonoBehaviour* PeasantSceneBehaviourOf(GameObject& holder, const char* className
 GameObject* BuildPeasantChoice(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera =
-        AddPeasantSceneRoot(context, file, "Peasant Choice Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+        AddPeasantSceneRoot(context, file, "Peasant Choice Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddPeasantFlatGrid(context, file, "Choice Grid", PeasantFlatGrid(2.0f));
     AddPeasantSceneProbe(context, file, "Choice Cases", "PeasantChoiceCases");
     return camera;
@@ -111,13 +101,13 @@ GameObject* BuildPeasantMover(GameBuildContext& context, const std::string& file
 {
     GameObject* camera =
         AddPeasantSceneRoot(context, file, "Peasant Mover Root",
-                            PeasantSceneAt(Vector3f(12.0f, 40.0f, 14.0f), Vector3f(90.0f, 0.0f, 0.0f)));
+                            GameAt(Vector3f(12.0f, 40.0f, 14.0f), Vector3f(90.0f, 0.0f, 0.0f)));
     const SpawnGridLayout layout = PeasantFlatGrid(kPeasantMoverSpacing);
     AddPeasantFlatGrid(context, file, "Mover Grid", layout);
     // A scene peasant standing exactly on its only start cell, (3, 3).
     const Vector3f& start = layout.positions[3 * layout.columnCount + 3];
     GamePeasant placed =
-        AddPeasant(context, file, "Start Peasant", kPeasantMan, "WanderBehaviour", PeasantSceneAt(start));
+        AddPeasant(context, file, "Start Peasant", kPeasantMan, "WanderBehaviour", GameAt(start));
     context.fields.Add(placed.behaviour, FieldBool("ignoreTurnLimit", true));
     context.fields.Add(placed.mover,
                        FieldRecordList("startCells", {{FieldVector("position", {start.x, start.y, start.z}),
@@ -130,7 +120,7 @@ GameObject* BuildPeasantMover(GameBuildContext& context, const std::string& file
 GameObject* BuildPeasantWaker(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera =
-        AddPeasantSceneRoot(context, file, "Peasant Waker Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+        AddPeasantSceneRoot(context, file, "Peasant Waker Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     const SpawnGridLayout layout = PeasantFlatGrid(kPeasantMoverSpacing, 16);
     AddPeasantFlatGrid(context, file, "Waker Grid", layout);
     // The spawner's giant stands: its mover is off, so the probe sets its cell.
@@ -154,7 +144,7 @@ GameObject* BuildPeasantWaker(GameBuildContext& context, const std::string& file
     for (const auto& peasant : peasants)
     {
         GamePeasant made = AddPeasant(context, file, peasant.name, kPeasantMan, "WanderBehaviour",
-                                      PeasantSceneAt(peasant.onRow12 ? row12 : Vector3f(-8.0f, 0.0f, 0.0f)));
+                                      GameAt(peasant.onRow12 ? row12 : Vector3f(-8.0f, 0.0f, 0.0f)));
         context.fields.Add(made.mover, FieldBool("moving", false));
         if (peasant.onRow12)
             context.fields.Add(made.mover,
@@ -206,11 +196,11 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
 {
     DemoDataBuild& build = context.build;
     GameObject* camera = AddPeasantSceneRoot(context, file, "Small Play Root",
-                                             PeasantSceneAt(Vector3f(0.0f, 30.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f)));
+                                             GameAt(Vector3f(0.0f, 30.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f)));
     const int ground = 1 << context.Layer("Layers.Ground");
     // Ground from x -20 to 20 and z -10 to 10, raised to y 0.5; nothing beyond x 20.
     AddPeasantSceneGround(context, file, "Snap Ground", assets,
-                          PeasantSceneAt(Vector3f(0.0f, 0.5f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 2.0f)));
+                          GameAt(Vector3f(0.0f, 0.5f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 2.0f)));
     const struct
     {
         const char* name;
@@ -221,7 +211,7 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
     for (const auto& snap : snaps)
     {
         MonoBehaviour* behaviour = AddGameBehaviour(
-            context, file, AddPlacedObject(build, file, snap.name, PeasantSceneAt(snap.position)), "GroundSnap");
+            context, file, AddPlacedObject(build, file, snap.name, GameAt(snap.position)), "GroundSnap");
         context.fields.Add(behaviour, FieldReference("placedTransform", snap.name, "Transform"));
         context.fields.Add(behaviour, FieldInt("snapLayers", ground));
     }
@@ -240,10 +230,10 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
     AnimationClip* clip = FindGameAsset<AnimationClip>(walkClip.c_str());
     for (const DebugWalkerRow& walker : kDebugWalkers)
     {
-        GameObject* root = AddPlacedObject(build, file, walker.name, PeasantSceneAt(Vector3f(walker.x, 0.5f, -8.0f)));
+        GameObject* root = AddPlacedObject(build, file, walker.name, GameAt(Vector3f(walker.x, 0.5f, -8.0f)));
         GameObject* body = AddGameMeshObject(build, file, (std::string(walker.name) + " Body").c_str(),
                                              FindGameAsset<Mesh>("Capsule.fbx"), assets.giantSkin,
-                                             PeasantSceneAt(Vector3f(0.0f, 1.0f, 0.0f)));
+                                             GameAt(Vector3f(0.0f, 1.0f, 0.0f)));
         Animation* animation = AddGameComponent<Animation>(build, file, root);
         if (root == nullptr || body == nullptr || animation == nullptr || clip == nullptr)
         {
@@ -289,7 +279,7 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
 GameObject* BuildPeasantLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera =
-        AddPeasantSceneRoot(context, file, "Peasant Level Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+        AddPeasantSceneRoot(context, file, "Peasant Level Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddPeasantSceneProbe(context, file, "Villager Probe", "VillagerProbe");
     return camera;
 }
@@ -303,7 +293,7 @@ const char kPeasantBenchmarkLevelFile[] = "level0";
 GameObject* BuildPeasantBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera =
-        AddPeasantSceneRoot(context, file, "Peasant Benchmark Root", PeasantSceneAt(Vector3f(0.0f, 0.0f, -5.0f)));
+        AddPeasantSceneRoot(context, file, "Peasant Benchmark Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddPeasantSceneProbe(context, file, "Level Loader", "PlayableLevelLoader");
     // The host lives in the playable level of this build only, beside the prefab it copies.
     context.afterFields.push_back([](GameBuildContext& after) {

@@ -20,16 +20,6 @@
 namespace
 {
 // ---- Common parts -----------------------------------------------------------------------------------
-GamePlacement At(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
-                 const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
-{
-    GamePlacement placement;
-    placement.position = position;
-    placement.euler = euler;
-    placement.scale = scale;
-    return placement;
-}
-
 GameObject* AddRootAndCamera(GameBuildContext& context, const std::string& file, const char* rootName,
                              const GamePlacement& camera)
 {
@@ -62,7 +52,7 @@ void AddRows(GameBuildContext& context, MonoBehaviour* behaviour, std::initializ
 void AddLine(GameBuildContext& context, const std::string& file, const char* name, float startZ, float length)
 {
     const Vector3f north(0.0f, 0.0f, 1.0f);
-    AddWaypointPath(context, file, name, At(Vector3f(0.0f, 0.0f, startZ)),
+    AddWaypointPath(context, file, name, GameAt(Vector3f(0.0f, 0.0f, startZ)),
                     {{Vector3f(0.0f, 0.0f, 0.0f), north, -4.0f, 4.0f}, {Vector3f(0.0f, 0.0f, length), north, -4.0f, 4.0f}},
                     false);
 }
@@ -107,7 +97,7 @@ void AddWalkerPrefab(GameBuildContext& context, const std::string& file, const G
 GameObject* BuildPrefabSpawner(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     GameObject* camera = AddRootAndCamera(context, file, "Prefab Spawner Root",
-                                          At(Vector3f(0.0f, 30.0f, 20.0f), Vector3f(90.0f, 0.0f, 0.0f)));
+                                          GameAt(Vector3f(0.0f, 30.0f, 20.0f), Vector3f(90.0f, 0.0f, 0.0f)));
     AddLine(context, file, "Template Line", 0.0f, 40.0f);
     AddLine(context, file, "Start Line", 50.0f, 40.0f);
     AddLevelSegments(context, file, {{"Template Segment", "Template Line"}});
@@ -117,7 +107,7 @@ GameObject* BuildPrefabSpawner(GameBuildContext& context, const std::string& fil
     GameSpawnerParts spawner;
     spawner.name = "Test Spawner";
     spawner.prefab = "Spawned Walker";
-    spawner.spawnPoint = At(Vector3f(3.0f, 0.0f, 50.0f), Vector3f(0.0f, 90.0f, 0.0f));
+    spawner.spawnPoint = GameAt(Vector3f(3.0f, 0.0f, 50.0f), Vector3f(0.0f, 90.0f, 0.0f));
     spawner.startSegment = "Start Segment";
     AddGiantSpawner(context, file, spawner);
     // Untagged: the triggers find the giant through the tagged spawner only.
@@ -138,7 +128,7 @@ GameObject* BuildPrefabSpawner(GameBuildContext& context, const std::string& fil
             {FieldFloat("target", 4.0f), FieldFloat("duration", 2.0f)});
     AddRows(context, AddBehaviour(context, file, "Relay Trigger", "PeriodicRelayTrigger"),
             {FieldFloat("minimumInterval", 0.5f), FieldFloat("maximumInterval", 0.5f)});
-    AddBehaviour(context, file, "Follower", "CameraOffsetFollower", At(Vector3f(2.0f, 1.0f, 3.0f)));
+    AddBehaviour(context, file, "Follower", "CameraOffsetFollower", GameAt(Vector3f(2.0f, 1.0f, 3.0f)));
     AddBehaviour(context, file, "Probe", "SpawnerProbe");
     return camera;
 }
@@ -153,9 +143,9 @@ void AddGuard(GameBuildContext& context, const std::string& file, const GameShar
     DemoDataBuild& build = context.build;
     AnimationClip* swing = AddAttackSwingClip(context, file, "GuardSwing", "Guard Arm");
     GameObject* guard = AddObject(context, file, "Guard");
-    GameObject* arm = AddObject(context, file, "Guard Arm", At(Vector3f(0.5f, 1.5f, 0.0f)));
+    GameObject* arm = AddObject(context, file, "Guard Arm", GameAt(Vector3f(0.5f, 1.5f, 0.0f)));
     GameObject* flag = AddGameMeshObject(build, file, "Guard Flag", assets.cube, assets.ground,
-                                         At(Vector3f(-0.5f, 2.2f, 0.0f), Vector3f(), Vector3f(0.5f, 0.3f, 0.05f)));
+                                         GameAt(Vector3f(-0.5f, 2.2f, 0.0f), Vector3f(), Vector3f(0.5f, 0.3f, 0.05f)));
     Animation* animation = AddGameComponent<Animation>(build, file, guard);
     if (guard == nullptr || arm == nullptr || flag == nullptr || swing == nullptr || animation == nullptr)
     {
@@ -176,7 +166,7 @@ void AddGuard(GameBuildContext& context, const std::string& file, const GameShar
     GameSpawnerParts spawner;
     spawner.name = "Guard Spawner";
     spawner.prefab = "Intruder";
-    spawner.spawnPoint = At(Vector3f(10.0f, 0.0f, 0.0f));
+    spawner.spawnPoint = GameAt(Vector3f(10.0f, 0.0f, 0.0f));
     AddGiantSpawner(context, file, spawner);
 }
 
@@ -199,10 +189,10 @@ void AddMessageGroups(GameBuildContext& context, const std::string& file)
 // attacher that puts the sword on "hand" by position only.
 void AddAnchors(GameBuildContext& context, const std::string& file)
 {
-    AddObject(context, file, "Hand Bone", At(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.0f, 45.0f, 0.0f)));
-    AddObject(context, file, "Other Bone", At(Vector3f(-1.0f, 2.0f, 3.0f)));
-    AddObject(context, file, "Hip Bone", At(Vector3f(0.0f, 1.0f, 3.0f)));
-    AddObject(context, file, "Sword", At(Vector3f(5.0f, 5.0f, 5.0f), Vector3f(0.0f, 0.0f, 30.0f)));
+    AddObject(context, file, "Hand Bone", GameAt(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.0f, 45.0f, 0.0f)));
+    AddObject(context, file, "Other Bone", GameAt(Vector3f(-1.0f, 2.0f, 3.0f)));
+    AddObject(context, file, "Hip Bone", GameAt(Vector3f(0.0f, 1.0f, 3.0f)));
+    AddObject(context, file, "Sword", GameAt(Vector3f(5.0f, 5.0f, 5.0f), Vector3f(0.0f, 0.0f, 30.0f)));
     GameObject* model = AddObject(context, file, "Model");
     MonoBehaviour* registry = AddGameBehaviour(context, file, model, "AnchorRegistry");
     auto anchor = [](const char* name, const char* bone) {
@@ -223,7 +213,7 @@ GameObject* AddVariant(GameBuildContext& context, const std::string& file, const
                        const Vector3f& position)
 {
     AnimationClip* swing = FindGameAsset<AnimationClip>("GuardSwing");
-    GameObject* variant = AddGameMeshObject(context.build, file, name, assets.cube, assets.ground, At(position));
+    GameObject* variant = AddGameMeshObject(context.build, file, name, assets.cube, assets.ground, GameAt(position));
     Animation* animation = AddGameComponent<Animation>(context.build, file, variant);
     if (variant == nullptr || animation == nullptr || swing == nullptr)
         return variant;
@@ -270,12 +260,12 @@ void AddLifetimes(GameBuildContext& context, const std::string& file, const Game
     const std::pair<const char*, float> pieces[] = {{" Piece A", -0.6f}, {" Piece B", 0.6f}};
     for (const Wreck& wreck : {Wreck{"Wreck", 0.1f, 0.0f, 4.0f}, Wreck{"Sinking Wreck", 0.0f, 0.2f, 8.0f}})
     {
-        GameObject* root = AddObject(context, file, wreck.name, At(Vector3f(wreck.x, 1.0f, 20.0f)));
+        GameObject* root = AddObject(context, file, wreck.name, GameAt(Vector3f(wreck.x, 1.0f, 20.0f)));
         for (const auto& piece : pieces)
         {
             const std::string name = std::string(wreck.name) + piece.first;
             GameObject* part = AddGameMeshObject(build, file, name.c_str(), assets.cube, assets.ground,
-                                                 At(Vector3f(piece.second, 0.0f, 0.0f)));
+                                                 GameAt(Vector3f(piece.second, 0.0f, 0.0f)));
             if (root != nullptr && part != nullptr)
                 MakeGameChild(*root, *part);
         }
@@ -304,8 +294,8 @@ void AddPlacer(GameBuildContext& context, const std::string& file, const GameSha
         animation->SetPlayAutomatically(false);
     if (model != nullptr)
         MakeGamePrefab(context.build, file, "Model Prefab", *model);
-    AddObject(context, file, "Place A", At(Vector3f(-3.0f, 0.0f, 14.0f)));
-    AddObject(context, file, "Place B", At(Vector3f(3.0f, 0.0f, 14.0f), Vector3f(0.0f, 180.0f, 0.0f)));
+    AddObject(context, file, "Place A", GameAt(Vector3f(-3.0f, 0.0f, 14.0f)));
+    AddObject(context, file, "Place B", GameAt(Vector3f(3.0f, 0.0f, 14.0f), Vector3f(0.0f, 180.0f, 0.0f)));
     AddRows(context, AddBehaviour(context, file, "Placer", "PrefabPlacer"),
             {FieldReferenceList("placementPoints", {{"Place A", "GameObject"}, {"Place B", "GameObject"}}),
              FieldReference("prefab", "Placed Model", "GameObject"), Words("clipNames", "GuardSwing")});
@@ -320,16 +310,16 @@ void AddDecorationCases(GameBuildContext& context, const std::string& file, cons
     // Side by side in view, apart from everything else: one hidden when it starts.
     AddGameBehaviour(context, file,
                      AddGameMeshObject(context.build, file, "Hidden Marker", assets.cube, assets.giantSkin,
-                                       At(Vector3f(-7.0f, 4.0f, 4.0f))),
+                                       GameAt(Vector3f(-7.0f, 4.0f, 4.0f))),
                      "RendererHider");
-    AddGameMeshObject(context.build, file, "Shown Marker", assets.cube, assets.giantSkin, At(Vector3f(-4.0f, 4.0f, 4.0f)));
+    AddGameMeshObject(context.build, file, "Shown Marker", assets.cube, assets.giantSkin, GameAt(Vector3f(-4.0f, 4.0f, 4.0f)));
 }
 } // namespace
 
 GameObject* BuildSceneBehaviours(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     GameObject* camera = AddRootAndCamera(context, file, "Scene Behaviours Root",
-                                          At(Vector3f(0.0f, 12.0f, -12.0f), Vector3f(40.0f, 0.0f, 0.0f)));
+                                          GameAt(Vector3f(0.0f, 12.0f, -12.0f), Vector3f(40.0f, 0.0f, 0.0f)));
     AddGuard(context, file, assets);
     AddMessageGroups(context, file);
     AddAnchors(context, file);
@@ -344,7 +334,7 @@ GameObject* BuildSceneBehaviours(GameBuildContext& context, const std::string& f
 // ---- Debug keys and the frame-rate counter ------------------------------------------------------------------
 GameObject* BuildDebugTimeKeys(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Debug Time Keys Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddRootAndCamera(context, file, "Debug Time Keys Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     if (MonoBehaviour* linked = AddBehaviour(context, file, "Linked Spinner", "Spinner"))
         linked->SetEnabled(false);
     AddRows(context, AddBehaviour(context, file, "Keys", "DebugTimeKeys"),
@@ -355,7 +345,7 @@ GameObject* BuildDebugTimeKeys(GameBuildContext& context, const std::string& fil
 
 GameObject* BuildFpsCounter(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Fps Counter Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddRootAndCamera(context, file, "Fps Counter Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddBehaviour(context, file, "Counter", "FpsCounter");
     AddBehaviour(context, file, "Probe", "FpsCounterProbe");
     return camera;
@@ -366,7 +356,7 @@ GameObject* BuildFpsCounter(GameBuildContext& context, const std::string& file, 
 GameObject* BuildBenchmarkLoop(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     GameObject* camera = AddRootAndCamera(context, file, "Benchmark Loop Root",
-                                          At(Vector3f(0.0f, 40.0f, 6.0f), Vector3f(90.0f, 0.0f, 0.0f)));
+                                          GameAt(Vector3f(0.0f, 40.0f, 6.0f), Vector3f(90.0f, 0.0f, 0.0f)));
     AddLine(context, file, "Bench Line", 0.0f, 12.0f);
     AddLevelSegments(context, file, {{"Bench Segment", "Bench Line"}});
     AddLevelSpawnGrid(context, file, {"Bench Line"});
@@ -382,7 +372,7 @@ GameObject* BuildBenchmarkLoop(GameBuildContext& context, const std::string& fil
 // A probe that loads the playable level and reads its giant spawner.
 GameObject* BuildLevelSpawner(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Level Spawner Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddRootAndCamera(context, file, "Level Spawner Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddBehaviour(context, file, "Probe", "LevelSpawnerProbe");
     return camera;
 }
@@ -390,7 +380,7 @@ GameObject* BuildLevelSpawner(GameBuildContext& context, const std::string& file
 // ---- No giant ---------------------------------------------------------------------------------------------
 GameObject* BuildTriggersWithoutGiant(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
-    GameObject* camera = AddRootAndCamera(context, file, "Triggers Without Giant Root", At(Vector3f(0.0f, 0.0f, -5.0f)));
+    GameObject* camera = AddRootAndCamera(context, file, "Triggers Without Giant Root", GameAt(Vector3f(0.0f, 0.0f, -5.0f)));
     AddRows(context, AddBehaviour(context, file, "Speed Trigger", "SpeedModeTrigger"), {FieldInt("mode", 0)});
     AddRows(context, AddBehaviour(context, file, "Idle Trigger", "SpeedModeTrigger"), {FieldInt("mode", 2)});
     AddRows(context, AddBehaviour(context, file, "Steering Trigger", "SteeringLimitBlender"), {FieldFloat("target", 4.0f)});

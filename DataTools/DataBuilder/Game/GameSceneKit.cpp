@@ -43,6 +43,15 @@ int GameBuildContext::Layer(const std::string& entry)
 }
 
 // ---- Objects ---------------------------------------------------------------------------------------
+GamePlacement GameAt(const Vector3f& position, const Vector3f& euler, const Vector3f& scale)
+{
+    GamePlacement placement;
+    placement.position = position;
+    placement.euler = euler;
+    placement.scale = scale;
+    return placement;
+}
+
 GameObject* AddPlacedObject(DemoDataBuild& build, const std::string& file, const char* name,
                             const GamePlacement& placement)
 {

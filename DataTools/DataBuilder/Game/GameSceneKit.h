@@ -58,6 +58,10 @@ struct GamePlacement
     Vector3f scale = Vector3f(1.0f, 1.0f, 1.0f);
 };
 
+// A placement at that position, turned by those degrees, at that scale.
+GamePlacement GameAt(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
+                     const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f));
+
 // An active game object with its transform, placed; null when it cannot be made.
 GameObject* AddPlacedObject(DemoDataBuild& build, const std::string& file, const char* name,
                             const GamePlacement& placement);

@@ -27,22 +27,12 @@ namespace
 // ---- Common parts -----------------------------------------------------------------------------------
 const char kSharedAssetsFile[] = "sharedassets0.assets";
 
-GamePlacement PlacedAt(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
-                       const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
-{
-    GamePlacement placement;
-    placement.position = position;
-    placement.euler = euler;
-    placement.scale = scale;
-    return placement;
-}
-
 // The scene's root and a main camera looking down +z from the origin.
 GameObject* AddTestCamera(GameBuildContext& context, const std::string& file, const char* rootName)
 {
     Transform* root = nullptr;
     AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", PlacedAt(Vector3f(0.0f, 0.0f, -5.0f)),
+    Camera* camera = AddGameCamera(context.build, file, "Main Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
                                    context.Tag("Tags.Camera"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
@@ -124,7 +114,7 @@ GameObject* BuildMaterialScroller(GameBuildContext& context, const std::string& 
 
     // Upright, facing the camera, filling most of the view.
     GameObject* quad = AddGameMeshObject(build, file, "Scrolling Quad", assets.plane, probeMaterial,
-                                         PlacedAt(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(-90.0f, 0.0f, 0.0f),
+                                         GameAt(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(-90.0f, 0.0f, 0.0f),
                                                   Vector3f(0.6f, 1.0f, 0.6f)));
     AddGameBehaviour(context, file, quad, "MaterialScroller");
     AddGameBehaviour(context, file, AddPlacedObject(build, file, "Bare Scroller", GamePlacement()), "MaterialScroller");
