@@ -82,9 +82,13 @@ threaded_tests=(
 # runtime's own locks; under hybrid suspend a thread waiting inside the
 # runtime counts as stopped and no signal is needed. Only tests that attach no
 # thread waiting in native code (the case the player's default is for) take it.
+# The social platform's threaded tests are not here: under this sanitizer
+# the runtime's preemptive suspend can wait for ever on its finaliser thread
+# while a kit thread waits in native code (seen in about one run in three on
+# a loaded machine), and hybrid suspend cannot stop such a thread either;
+# the tests stage runs them without the sanitizer.
 filtered_threaded_tests=(
   "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.* hybrid"
-  "Tests/PlatformDependent/Linux/SocialPlatformTests SocialKitThreads*:SocialPlatform.Finalised*"
   "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
   "Tests/Runtime/Graphics/ParticleSystem/ParticleSystemTests ParticleSystemUpdate.TheParticlesAreTheSameAtAnyWorkerCount"
   "Tests/Runtime/Input/InputTests MotionReadings.*"
