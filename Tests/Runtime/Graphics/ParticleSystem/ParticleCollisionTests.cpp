@@ -7,18 +7,22 @@
 // missing; a particle moving along the surface at quality 0; no raycast
 // interface; hostile cell sizes and positions.
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "ParticleTestEnvironment.h"
 #include "Runtime/Dynamics/Raycast.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
 // Answers every segment crossing y = 0 from above with the crossing point
-// and the normal (0, 1, 0), or with a fixed hit when one is set; keeps every call.
+// and the normal (0, 1, 0), or with a fixed hit when one is set; keeps every
+// call (jobs call it at once).
 class RecordingRaycast : public IRaycast
 {
 public:
@@ -32,6 +36,7 @@ public:
     uint32_t BatchedRaycast(const dynamic_array<RaycastSegment>& segments, dynamic_array<RaycastSegmentHit>& hits,
                             uint32_t layerMask, bool staticOnly) override
     {
+        std::lock_guard<std::mutex> lock(m_Lock);
         calls.push_back({std::vector<RaycastSegment>(segments.begin(), segments.end()), layerMask, staticOnly});
         uint32_t count = 0;
         for (uint32_t j = 0; j < segments.size() && count < hits.size(); ++j)
@@ -54,6 +59,9 @@ public:
     bool fixedHit = false;
     Vector3f fixedPoint;
     Vector3f fixedNormal;
+
+private:
+    std::mutex m_Lock;
 };
 
 // Installs a raycast interface for the test's length.
@@ -384,7 +392,7 @@ TEST_F(ParticleCollision, HostileCellSizesAndPositionsCollideWithNothingAndStayI
         }
 }
 
-TEST_F(ParticleCollision, InTheFrameTheRaycastJobsCollideAndTheWindowWraps)
+TEST_F(ParticleCollision, InTheFrameTheWorldCollisionKeepsEveryParticleAboveTheGround)
 {
     ParticleSystem& system = MakeColliding(CollisionModule::kWorld, 0);
     EmissionModule& emission = system.GetEmissionModule();
@@ -392,6 +400,7 @@ TEST_F(ParticleCollision, InTheFrameTheRaycastJobsCollideAndTheWindowWraps)
     emission.burstTime[0] = 0.0f;
     emission.burstCount[0] = 10;
     system.GetInitialModule().gravityModifier = 1.0f;
+    system.GetMainSettings().moveWithTransform = false;
     GetTransform(system.GetGameObject())->SetPosition(Vector3f(0.0f, 0.5f, 0.0f));
     // Thrown along -y from 0.5 above the ground: every particle lands and stays above it.
     GetTransform(system.GetGameObject())->SetRotation(Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f));
@@ -405,4 +414,57 @@ TEST_F(ParticleCollision, InTheFrameTheRaycastJobsCollideAndTheWindowWraps)
     }
     EXPECT_EQ(system.GetParticleCount(), 10u);
     EXPECT_FALSE(raycast.calls.empty());
+}
+
+TEST_F(ParticleCollision, CollidingSystemsAndTheirSubEmittersGiveTheSameParticlesAtAnyWorkerCount)
+{
+    std::vector<std::vector<uint8_t>> results;
+    for (int workers : {0, 1, 4, 8})
+    {
+        CreateJobScheduler(workers);
+        std::vector<ParticleSystem*> systems;
+        for (int i = 0; i < 6; ++i)
+        {
+            ParticleSystem& system = MakeColliding(i < 3 ? CollisionModule::kWorld : CollisionModule::kPlanes, i % 3);
+            system.GetMainSettings().randomSeed = 200 + i;
+            system.GetInitialModule().Seed(system.GetMainSettings());
+            system.GetInitialModule().gravityModifier = 1.0f;
+            system.GetInitialModule().startLifetime.SetScalar(1.5f);
+            system.GetEmissionModule().rate.SetScalar(40.0f + 10.0f * i);
+            system.GetShapeModule().enabled = true;
+            system.GetCollisionModule().bounce = 0.5f;
+            system.GetCollisionModule().energyLossOnCollision = 0.3f;
+            GetTransform(system.GetGameObject())->SetPosition(Vector3f(float(i), 1.0f, 0.0f));
+            system.GetCollisionModule().planes[0] = PPtr<Transform>(&MakePlane());
+            ParticleSystem& sub = MakeSystem("Sub");
+            sub.GetInitialModule().startLifetime.SetScalar(0.5f);
+            sub.GetEmissionModule().rate.SetScalar(20.0f);
+            sub.GetEmissionModule().burstCountUsed = 1;
+            sub.GetEmissionModule().burstCount[0] = 3;
+            SubModule& subModule = system.GetSubModule();
+            subModule.enabled = true;
+            subModule.subEmitterBirth = subModule.subEmitterCollision = subModule.subEmitterDeath = PPtr<ParticleSystem>(&sub);
+            Restart(system);
+            systems.push_back(&system);
+            systems.push_back(&sub);
+        }
+        for (int frame = 0; frame < 90; ++frame)
+            Frame(1.0f / 60.0f);
+        std::vector<uint8_t> bytes;
+        for (ParticleSystem* system : systems)
+        {
+            const ParticleBuffer& p = system->GetLiveBuffer();
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(p.position.data());
+            bytes.insert(bytes.end(), b, b + p.Count() * sizeof(Vector3f));
+            b = reinterpret_cast<const uint8_t*>(p.velocity.data());
+            bytes.insert(bytes.end(), b, b + p.Count() * sizeof(Vector3f));
+        }
+        EXPECT_FALSE(bytes.empty());
+        results.push_back(bytes);
+        for (ParticleSystem* system : systems)
+            DestroyGameObjectHierarchy(system->GetGameObject());
+        DestroyJobScheduler();
+    }
+    for (size_t i = 1; i < results.size(); ++i)
+        EXPECT_TRUE(results[i] == results[0]) << "run " << i << " differs from the run without workers";
 }

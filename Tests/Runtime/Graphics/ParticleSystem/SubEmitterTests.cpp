@@ -142,13 +142,14 @@ TEST_F(SubEmitters, WithTheFirstBirthSlotEmptyTheSecondUsesAccumulatorZero)
     sub.GetAllSubEmitters(all);
     EXPECT_EQ(all[0], nullptr);
     EXPECT_EQ(all[1], &trail);
-    Frame(0.03f);
+    // Born at the end of the first step, the particle then lives one step of 0.03 s.
+    Frames(2);
     const ParticleBuffer& p = parent.GetLiveBuffer();
     ASSERT_EQ(p.Count(), 1u);
     EXPECT_EQ(p.numEmitAccumulators, 1);
-    // A third of a particle after 0.03 s of a rate of 10 carried in accumulator 0.
+    // A third of a particle after 0.03 s of a rate of 10, carried in accumulator 0.
     EXPECT_NEAR(p.emitAccumulator[0][0], 0.3f, 0.05f);
-    Frames(39);
+    Frames(38);
     EXPECT_GE(trail.GetParticleCount(), 9u);
 }
 
@@ -164,7 +165,7 @@ TEST_F(SubEmitters, TheQueueDropsWhatComesPastItsCapacity)
     // most 1024 sub-emissions a frame.
     ParticleSystem& many = MakeSystem("Many");
     many.GetInitialModule().gravityModifier = 0.0f;
-    many.GetInitialModule().startLifetime.SetScalar(0.05f);
+    many.GetInitialModule().startLifetime.SetScalar(0.02f);
     many.GetInitialModule().maxNumParticles = 4000;
     SetBurst(many, 2000);
     many.GetSubModule().enabled = true;
