@@ -3,7 +3,7 @@
 // from the left of the centre, spinning, falling under gravity and
 // bouncing off the physics world (the ground's mesh collider, the bodies)
 // with half their speed across the surface, every particle raycast every
-// frame. "Fountain": a thin blue jet rising in front of the centre whose
+// frame. "Fountain": a thin blue jet rising in front of the cubes, right of the centre, whose
 // drops die where they meet the world (medium quality: a share of the
 // frame's raycast budget and the plane cache), each leaving a "Splash" of
 // 8 drops along its rebound. The planes "Sparks" bounce off: "Sparks
@@ -90,8 +90,8 @@ ParticleSystem* AddDemoDebris(DemoDataBuild& build, const std::string& fileName)
 void AddDemoFountain(DemoDataBuild& build, const std::string& fileName, ParticleSystem*& fountain,
                      ParticleSystem*& splash)
 {
-    fountain = AddDemoParticleSystem(build, fileName, "Fountain", Vector3f(0.9f, -0.95f, 4.2f));
-    splash = AddDemoParticleSystem(build, fileName, "Splash", Vector3f(0.9f, -0.95f, 4.2f));
+    fountain = AddDemoParticleSystem(build, fileName, "Fountain", Vector3f(1.1f, -0.95f, 3.2f));
+    splash = AddDemoParticleSystem(build, fileName, "Splash", Vector3f(1.1f, -0.95f, 3.2f));
     if (fountain == nullptr || splash == nullptr)
         return;
     PointUp(*fountain);

@@ -123,57 +123,91 @@ inline ColorRGBA8 TintByParticle(ColorRGBA8 mesh, ColorRGBA8 particle)
 }
 
 // The vertex layout of a chunk: position, normal, colour, uv, tangent, each
-// present by the mask, in channel order.
+// present by the mask, in channel order, as 32-bit words. The words go
+// straight to the chunk through a pointer that aliases nothing: through a
+// byte pointer every store would make the compiler read the matrices and
+// readers again, and a vertex gathered on the stack first would be read
+// back before its stores had landed.
+// The 3 x 4 part of a matrix, held in locals.
+struct Affine
+{
+    float m0, m1, m2, m4, m5, m6, m8, m9, m10, m12, m13, m14;
+    explicit Affine(const Matrix4x4f& m)
+        : m0(m.m_Data[0]), m1(m.m_Data[1]), m2(m.m_Data[2]), m4(m.m_Data[4]), m5(m.m_Data[5]), m6(m.m_Data[6]),
+          m8(m.m_Data[8]), m9(m.m_Data[9]), m10(m.m_Data[10]), m12(m.m_Data[12]), m13(m.m_Data[13]),
+          m14(m.m_Data[14])
+    {
+    }
+    void Point(const float p[3], float out[3]) const
+    {
+        out[0] = m0 * p[0] + m4 * p[1] + m8 * p[2] + m12;
+        out[1] = m1 * p[0] + m5 * p[1] + m9 * p[2] + m13;
+        out[2] = m2 * p[0] + m6 * p[1] + m10 * p[2] + m14;
+    }
+    void Vector(const float v[3], float out[3]) const
+    {
+        out[0] = m0 * v[0] + m4 * v[1] + m8 * v[2];
+        out[1] = m1 * v[0] + m5 * v[1] + m9 * v[2];
+        out[2] = m2 * v[0] + m6 * v[1] + m10 * v[2];
+    }
+};
+
 template <bool WithNormal, bool WithTangent>
 void WriteVertices(const MeshSource& mesh, ColorRGBA8 particleColor, const Matrix4x4f& model,
                    const Matrix4x4f& rotation, uint8_t* out)
 {
+    const Affine m(model);
+    const Affine r(rotation);
     const uint8_t* position = mesh.positions.pointer;
     const uint8_t* normal = mesh.normals.pointer;
     const uint8_t* tangent = mesh.tangents.pointer;
     const uint8_t* color = mesh.colors.pointer;
     const uint8_t* uv = mesh.uvs.pointer;
-    const float* m = model.m_Data;
-    const float* r = rotation.m_Data;
-    for (uint32_t v = 0; v < mesh.vertexCount; ++v)
+    const int positionStride = mesh.positions.stride, normalStride = mesh.normals.stride;
+    const int tangentStride = mesh.tangents.stride, colorStride = mesh.colors.stride, uvStride = mesh.uvs.stride;
+    // A mesh without colours tints every vertex alike.
+    ColorRGBA8 constant;
+    std::memcpy(&constant, color, sizeof(constant));
+    const uint32_t constantColor = TintByParticle(constant, particleColor).GetUInt32();
+    const int colorWord = WithNormal ? 6 : 3;
+    const int words = colorWord + 3 + (WithTangent ? 4 : 0);
+    float* __restrict o = reinterpret_cast<float*>(out);
+    const uint32_t count = mesh.vertexCount;
+    for (uint32_t v = 0; v < count; ++v, o += words)
     {
         float p[3];
         std::memcpy(p, position, sizeof(p));
-        const float world[3] = {m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12],
-                                m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
-                                m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]};
-        std::memcpy(out, world, sizeof(world));
-        out += sizeof(world);
-        if (WithNormal)
+        m.Point(p, o);
+        if constexpr (WithNormal)
         {
             float n[3];
             std::memcpy(n, normal, sizeof(n));
-            const float turned[3] = {r[0] * n[0] + r[4] * n[1] + r[8] * n[2], r[1] * n[0] + r[5] * n[1] + r[9] * n[2],
-                                     r[2] * n[0] + r[6] * n[1] + r[10] * n[2]};
-            std::memcpy(out, turned, sizeof(turned));
-            out += sizeof(turned);
+            r.Vector(n, o + 3);
         }
-        ColorRGBA8 c;
-        std::memcpy(&c, color, sizeof(c));
-        c = TintByParticle(c, particleColor);
-        std::memcpy(out, &c, sizeof(c));
-        out += sizeof(c);
-        std::memcpy(out, uv, 8);
-        out += 8;
-        if (WithTangent)
+        uint32_t tinted = constantColor;
+        if (colorStride != 0)
         {
-            float t[4];
-            std::memcpy(t, tangent, sizeof(t));
-            const float turned[4] = {r[0] * t[0] + r[4] * t[1] + r[8] * t[2], r[1] * t[0] + r[5] * t[1] + r[9] * t[2],
-                                     r[2] * t[0] + r[6] * t[1] + r[10] * t[2], t[3]};
-            std::memcpy(out, turned, sizeof(turned));
-            out += sizeof(turned);
+            ColorRGBA8 c;
+            std::memcpy(&c, color, sizeof(c));
+            tinted = TintByParticle(c, particleColor).GetUInt32();
         }
-        position += mesh.positions.stride;
-        normal += mesh.normals.stride;
-        tangent += mesh.tangents.stride;
-        color += mesh.colors.stride;
-        uv += mesh.uvs.stride;
+        std::memcpy(o + colorWord, &tinted, sizeof(tinted));
+        float t[2];
+        std::memcpy(t, uv, sizeof(t));
+        o[colorWord + 1] = t[0];
+        o[colorWord + 2] = t[1];
+        if constexpr (WithTangent)
+        {
+            float q[4];
+            std::memcpy(q, tangent, sizeof(q));
+            r.Vector(q, o + colorWord + 3);
+            o[colorWord + 6] = q[3];
+        }
+        position += positionStride;
+        normal += normalStride;
+        tangent += tangentStride;
+        color += colorStride;
+        uv += uvStride;
     }
 }
 } // namespace

@@ -62,6 +62,7 @@ struct Boxes
     std::vector<KitShape*> shapes;
     Boxes()
     {
+        Start();
         for (int i = 0; i < 100; ++i)
             shapes.push_back(GetDynamicsScene()->CreateStaticShape(
                 KitShapeDesc(), Vector3f(float(i % 10) * 2.0f, -1.0f, float(i / 10) * 2.0f), Quaternionf::identity()));
@@ -229,11 +230,12 @@ void BM_CollisionGroupPerWorker(benchmark::State& state)
 BENCHMARK(BM_CollisionGroupPerWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A cube of 24 vertices with normals and texture coordinates, its colour
-// the constant white a mesh without colours reads as.
+// the constant white a mesh without colours reads as, for as many
+// particles as one chunk holds (65520 vertices).
 void BM_MeshVerticesAgainstMemcpy(benchmark::State& state)
 {
     const uint32_t kVertices = 24;
-    const uint32_t kMeshes = 10000;
+    const uint32_t kMeshes = 2730;
     std::vector<Vector3f> positions(kVertices), normals(kVertices);
     std::vector<Vector2f> uvs(kVertices);
     for (uint32_t v = 0; v < kVertices; ++v)
