@@ -182,29 +182,37 @@ void BM_CachedPlanesAgainstBareFinds(benchmark::State& state)
 }
 BENCHMARK(BM_CachedPlanesAgainstBareFinds)->Unit(benchmark::kMicrosecond);
 
-// Wall time of one frame of every playing system.
-double FrameSeconds(int frames)
+// Wall time of one frame of every playing system, each frame from the
+// particles as made (put back outside the timing), so every frame meets
+// the boxes alike.
+double FrameSeconds(int frames, const std::vector<ParticleSystem*>& systems, const std::vector<SavedParticles>& saved)
 {
-    timespec start, end;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    double seconds = 0.0;
     for (int i = 0; i < frames; ++i)
     {
+        for (size_t k = 0; k < systems.size(); ++k)
+            saved[k].Restore(systems[k]->GetLiveBuffer());
+        timespec start, end;
+        clock_gettime(CLOCK_MONOTONIC, &start);
         ParticleSystem::BeginUpdateAll(1.0f / 60.0f);
         ParticleSystem::EndUpdateAll();
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        seconds += double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9;
     }
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    return (double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9) / frames;
+    return seconds / frames;
 }
 
 void BM_CollisionGroupPerWorker(benchmark::State& state)
 {
     Boxes boxes;
     std::vector<ParticleSystem*> systems;
+    std::vector<SavedParticles> saved;
     for (int i = 0; i < 8; ++i)
     {
         ParticleSystem& system = MakeColliding(0, 2500);
         system.Play();
         systems.push_back(&system);
+        saved.emplace_back(system.GetLiveBuffer());
     }
     const int workerCounts[] = {0, 1, 2, 4, 8};
     const int kCounts = 5;
@@ -213,8 +221,8 @@ void BM_CollisionGroupPerWorker(benchmark::State& state)
         for (int w = 0; w < kCounts; ++w)
         {
             CreateJobScheduler(workerCounts[w]);
-            FrameSeconds(3);
-            seconds[w] = FrameSeconds(30);
+            FrameSeconds(3, systems, saved);
+            seconds[w] = FrameSeconds(30, systems, saved);
             DestroyJobScheduler();
         }
     for (int w = 0; w < kCounts; ++w)
