@@ -2,8 +2,8 @@
 // drawn with the built-in "Cube.fbx" and "Default-Diffuse.mat", thrown up
 // from the left of the centre, spinning, falling under gravity and
 // bouncing off the physics world (the ground's mesh collider, the bodies)
-// with half their speed across the surface, every particle raycast every
-// frame. "Fountain": a thin blue jet rising in front of the cubes, right of the centre, whose
+// at half their speed into it and slowed at every contact until they rest,
+// every particle raycast every frame. "Fountain": a thin blue jet rising in front of the cubes, right of the centre, whose
 // drops die where they meet the world (medium quality: a share of the
 // frame's raycast budget and the plane cache), each leaving a "Splash" of
 // 8 drops along its rebound. The planes "Sparks" bounce off: "Sparks
@@ -68,7 +68,7 @@ ParticleSystem* AddDemoDebris(DemoDataBuild& build, const std::string& fileName)
     initial.gravityModifier = 1.0f;
     SetBurst(debris->GetEmissionModule(), 5.0f, 4);
     ShapeModule& shape = debris->GetShapeModule();
-    shape.angle = 30.0f;
+    shape.angle = 20.0f;
     shape.radius = 0.1f;
     RotationModule& spin = debris->GetRotationModule();
     spin.enabled = true;
@@ -78,6 +78,8 @@ ParticleSystem* AddDemoDebris(DemoDataBuild& build, const std::string& fileName)
     collision.type = CollisionModule::kWorld;
     collision.quality = 0;
     collision.bounce = 0.5f;
+    // Slowed at every contact, the pieces come to rest on the ground.
+    collision.dampen = 0.3f;
     ParticleSystemRenderer& renderer = *DemoParticleRendererOf(*debris);
     renderer.SetRenderMode(ParticleSystemRenderer::kMesh);
     if (Object* cube = FindDemoObjectNamed(Mesh::kClassID, "Cube.fbx"))

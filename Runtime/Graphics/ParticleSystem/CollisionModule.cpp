@@ -108,6 +108,15 @@ void CollisionModule::Update(ParticleSystem& system, ParticleBuffer& buffer, uin
     const uint32_t start = runtime.raycastStartIndex >= 0 && uint32_t(runtime.raycastStartIndex) < count
                                ? std::max(uint32_t(runtime.raycastStartIndex), first)
                                : first;
+    // Room for as many particles as the buffer has room for: a system
+    // growing towards its steady count allocates only when its buffer does.
+    const size_t room = std::max<size_t>(count, buffer.position.capacity());
+    if (m_Records.capacity() < room)
+    {
+        m_Records.reserve(room);
+        m_Segments.reserve(room);
+        m_Hits.reserve(room);
+    }
     m_Records.resize_uninitialized(count);
     bool respond = false;
     uint32_t raycasts = 0;

@@ -241,8 +241,11 @@ void ParticleSystem::PrepareSubEmittersAndCollision(float dt)
             const uint64_t events = EstimateParticleEvents(dt);
             runtime.pendingSubEmissionCapacity =
                 uint32_t(std::min<uint64_t>(events * uint64_t(entries), kMaxPendingSubEmissions));
-            // Reserved here so that no job allocates and no record moves while queued.
-            runtime.pendingSubEmissions.reserve(runtime.pendingSubEmissionCapacity);
+            // Reserved here, once for the largest queue, so that no job
+            // allocates, no record moves while queued and a capacity that
+            // changes from frame to frame allocates nothing.
+            if (runtime.pendingSubEmissionCapacity > 0)
+                runtime.pendingSubEmissions.reserve(kMaxPendingSubEmissions);
         }
     }
     if (m_CollisionModule->enabled)

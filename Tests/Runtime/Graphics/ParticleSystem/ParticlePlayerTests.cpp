@@ -125,8 +125,9 @@ void NoHeapCallsOnceGrown()
     LogCapture log;
     NullGfxDevice device;
     StartPlayer(device, 4);
-    // Two seconds: the system reaches its steady count, every job group has its room.
-    Frames(130);
+    // Five and a half seconds: every system reaches its steady count (the
+    // debris lives 5 s), every job group and chunk has its room.
+    Frames(330);
     for (int frame = 0; frame < 100; ++frame)
     {
         const uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
@@ -307,8 +308,10 @@ void DebrisStaysAboveTheGround(int workers)
         const ParticleBuffer& p = debris->GetLiveBuffer();
         for (uint32_t i = 0; i < p.Count(); ++i)
         {
-            Check(p.position[i].y >= kGround, "frame " + std::to_string(frame) + ": a piece at y " +
-                                                  std::to_string(p.position[i].y) + ", below the ground");
+            Check(p.position[i].y >= kGround,
+                  "frame " + std::to_string(frame) + ": a piece at (" + std::to_string(p.position[i].x) + ", " +
+                      std::to_string(p.position[i].y) + ", " + std::to_string(p.position[i].z) +
+                      ") moving at " + std::to_string(p.velocity[i].y) + ", below the ground");
             // Low and moving up: it has bounced.
             if (p.position[i].y < kGround + 0.3f && p.velocity[i].y > 0.5f)
                 ++rising;
