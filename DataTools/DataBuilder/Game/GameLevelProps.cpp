@@ -14,8 +14,6 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/FloatConstants.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Math/Rotation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -149,16 +147,6 @@ const PropPlace kHouses[] = {{{-5.5f, 0.0f, 20.0f}, -45.0f}, {{9.0f, 0.0f, 38.0f
 const PropPlace kCarts[] = {{{6.0f, 0.0f, 31.0f}, 20.0f}, {{27.0f, 0.0f, 74.0f}, -30.0f}};
 const PropPlace kFences[] = {{{-2.0f, 0.0f, 27.0f}, 30.0f}, {{16.0f, 0.0f, 47.0f}, 90.0f}, {{28.0f, 0.0f, 49.0f}, 90.0f}};
 
-GamePlacement PropAt(const Vector3f& position, const Vector3f& euler = Vector3f(0.0f, 0.0f, 0.0f),
-                     const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
-{
-    GamePlacement placement;
-    placement.position = position;
-    placement.euler = euler;
-    placement.scale = scale;
-    return placement;
-}
-
 GameObject* AddPropGroup(GameBuildContext& context, const std::string& file, const char* name)
 {
     return AddPlacedObject(context.build, file, name, GamePlacement());
@@ -172,7 +160,7 @@ void AddPropParts(GameBuildContext& context, const std::string& file, GameObject
         const std::string partName = name + part.suffix;
         GameObject* piece = AddGameMeshObject(context.build, file, partName.c_str(), FindGameAsset<Mesh>(part.mesh),
                                               FindGameAsset<Material>(part.material),
-                                              PropAt(part.position, part.euler, part.scale));
+                                              GameAt(part.position, part.euler, part.scale));
         if (piece == nullptr)
         {
             context.Fail("the prop part " + partName + " could not be made");
@@ -212,7 +200,7 @@ GameObject* AddPropRoot(GameBuildContext& context, const std::string& file, Game
 GameObject* AddCartWheel(GameBuildContext& context, const std::string& file, GameObject& cart, const std::string& name,
                          const Vector3f& axle)
 {
-    GameObject* pivot = AddPlacedObject(context.build, file, name.c_str(), PropAt(axle));
+    GameObject* pivot = AddPlacedObject(context.build, file, name.c_str(), GameAt(axle));
     if (pivot == nullptr)
         return nullptr;
     MakeGameChild(cart, *pivot);
@@ -241,7 +229,7 @@ void AddShapedProps(GameBuildContext& context, const std::string& file, const Pr
     {
         const std::string name = std::string(prefix) + " " + std::to_string(i + 1);
         GameObject* prop =
-            AddPropRoot(context, file, group, name, PropAt(places[i].position, Vector3f(0.0f, places[i].yaw, 0.0f)),
+            AddPropRoot(context, file, group, name, GameAt(places[i].position, Vector3f(0.0f, places[i].yaw, 0.0f)),
                         shape.unitType, shape.colliderCentre, shape.colliderSize);
         if (prop != nullptr)
             AddPropParts(context, file, *prop, name, shape.parts);
@@ -392,7 +380,7 @@ void AddRollingCart(GameBuildContext& context, const std::string& file, GameObje
     std::vector<AnimationClip*> wheels;
     AnimationClip* laneClip = nullptr;
     AddCartClips(context, file, wheels, laneClip);
-    GameObject* lane = AddPlacedObject(context.build, file, kRollingCartLane, PropAt(kLaneStart));
+    GameObject* lane = AddPlacedObject(context.build, file, kRollingCartLane, GameAt(kLaneStart));
     if (lane == nullptr || laneClip == nullptr || wheels.size() != 3)
     {
         context.Fail("the rolling cart could not be made");
@@ -445,8 +433,8 @@ void AddFlags(GameBuildContext& context, const std::string& file)
     for (const Vector3f& at : kFlags)
     {
         const std::string name = "Flag " + std::to_string(++number);
-        GameObject* flag = AddPlacedObject(context.build, file, name.c_str(), PropAt(at));
-        GameObject* pivot = AddPlacedObject(context.build, file, kFlagPivot, PropAt(Vector3f(0.0f, 4.2f, 0.0f)));
+        GameObject* flag = AddPlacedObject(context.build, file, name.c_str(), GameAt(at));
+        GameObject* pivot = AddPlacedObject(context.build, file, kFlagPivot, GameAt(Vector3f(0.0f, 4.2f, 0.0f)));
         if (flag == nullptr || pivot == nullptr || wave == nullptr)
         {
             context.Fail("the flag " + name + " could not be made");
@@ -478,7 +466,7 @@ void AddLevelProps(GameBuildContext& context, const std::string& file, const Gam
     for (const PropPlace& place : kCarts)
     {
         const std::string name = "Cart " + std::to_string(++number);
-        AddCart(context, file, carts, name, PropAt(place.position, Vector3f(0.0f, place.yaw, 0.0f)),
+        AddCart(context, file, carts, name, GameAt(place.position, Vector3f(0.0f, place.yaw, 0.0f)),
                 (name + " Left Wheel").c_str(), (name + " Right Wheel").c_str());
     }
     AddRollingCart(context, file, carts);
