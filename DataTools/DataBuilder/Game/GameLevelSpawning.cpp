@@ -101,9 +101,9 @@ struct LevelSegmentEntries
     std::vector<GameSpawnEntry> entries;
 };
 const LevelSegmentEntries kLevelSpawnEntries[] = {
-    {"Segment 1", {{"Peasant Man", 1.0f, 26.0f}, {"Peasant Woman", 2.0f, 22.0f}}},
-    {"Segment 2", {{"Peasant Man", 1.0f, 26.0f}, {"Peasant Woman", 2.0f, 22.0f}, {"Peasant Child", 3.0f, 24.0f}}},
-    {"Segment 3", {{"Peasant Woman", 2.0f, 22.0f}}},
+    {"Segment 1", {{"Peasant Man", 0.6f, 26.0f}, {"Peasant Woman", 1.2f, 22.0f}}},
+    {"Segment 2", {{"Peasant Man", 0.6f, 26.0f}, {"Peasant Woman", 1.2f, 22.0f}, {"Peasant Child", 2.0f, 24.0f}}},
+    {"Segment 3", {{"Peasant Woman", 1.2f, 22.0f}}},
 };
 
 const char kPeasantPrefabHolder[] = "Peasant Prefabs";
@@ -228,9 +228,10 @@ const char kDogPackSpawner[] = "Dog Pack Spawner";
 const char kDogPackStartClip[] = "DogPackSpawnerStart";
 // After the giant's spawn, so every dog finds it when it starts.
 const float kDogPackSeconds = 0.3f;
-// Where the pack waits, behind the giant's start, high enough that a
-// dog's scatter at start leaves it within its ground ray's reach.
-const Vector3f kDogPackPoint(0.0f, 4.0f, -10.0f);
+// Where the pack waits, ahead of the giant's start along the first path,
+// so that it runs at the giant in view before it turns to chase it; high
+// enough that a dog's scatter at start leaves it within its ground ray's reach.
+const Vector3f kDogPackPoint(0.0f, 4.0f, 24.0f);
 const Vector3f kDogPlaces[] = {
     Vector3f(-3.0f, 0.0f, 0.0f), Vector3f(-1.5f, 0.0f, -2.0f), Vector3f(0.0f, 0.0f, 0.5f),
     Vector3f(1.5f, 0.0f, -2.0f), Vector3f(3.0f, 0.0f, 0.0f),

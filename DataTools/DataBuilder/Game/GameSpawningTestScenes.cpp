@@ -315,8 +315,9 @@ GameObject* BuildGroundFollower(GameBuildContext& context, const std::string& fi
             context, file, AddPlacedObject(context.build, file, name.c_str(), GameAt(position)), "GroundFollower");
         context.fields.Add(follower, FieldInt("groundMask", ground));
     };
+    // 4 above the ground: however its start scatters it (1 to 5 units), its ground ray reaches the ground.
     for (int i = 0; i < kGroundFollowers; ++i)
-        addFollower("Ground Follower " + std::to_string(i + 1), Vector3f(-13.5f + 3.0f * float(i), 0.5f, -12.0f));
+        addFollower("Ground Follower " + std::to_string(i + 1), Vector3f(-13.5f + 3.0f * float(i), 4.0f, -12.0f));
     // High over no ground at all, so their start scatter stays as drawn.
     for (int i = 0; i < kSkyFollowers; ++i)
         addFollower("Sky Follower " + std::to_string(i + 1), Vector3f(-300.0f + 12.0f * float(i), 60.0f, -300.0f));

@@ -15,7 +15,7 @@ using OvanaEngine;
 public class SpawningLevelProbe : MonoBehaviour
 {
     public int reportFrame = 560;
-    public int screenEvery = 50;
+    public int screenEvery = 25;
     // The body's middle above the feet (before the peasant's own scale), and how recent an entry is.
     const float BodyMiddle = 0.8f;
     const int EnteringFrames = 50;
