@@ -12,6 +12,7 @@
 
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 
@@ -26,6 +27,8 @@ MonoBehaviour* MakeHost()
         GameBenchmarkRuntime({true, {"SpawnBenchmarkHost", "SpawnPointGrid", "StreamedSpawner", "PeasantMover",
                                      "UnitDescriptor"}});
         StartGameBenchmarkFrames();
+        // Destroy's delayed destruction, as the engine's start-up installs it.
+        InstallDelayedObjectDestruction();
         MonoBehaviour* made = MakeGameBenchmarkHost("SpawnBenchmarkHost");
         RunGameBenchmarkStartup();
         return made != nullptr && CallGameBenchmarkMethod(*made, "MakeScene", nullptr) ? made : nullptr;

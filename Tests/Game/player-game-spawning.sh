@@ -209,6 +209,11 @@ spawned not ahead of the giant=0|every peasant enters ahead of the giant
 culled within 15 rows of the giant=0|no peasant is culled before it is 16 rows behind
 dogs 3 s in: on the ground, running at the giant=5 5 5|the level's dogs run at the giant over the ground
 ROWS
+# Every house's streamed spawner: four cells beside it, 2 men and 3 women, releasing 1 and 2.
+houses=$(grep -ac "^probe house spawner " <<<"$output")
+[ "$houses" -ge 1 ] || fail "the level has no house with a streamed spawner"
+[ "$(grep -ac "^probe house spawner [^=]*=4 cells, Peasant Man 2, Peasant Woman 3; released 3, 3 within 10 of the house$" \
+  <<<"$output")" = "$houses" ] || fail "a house's streamed spawner is not four cells beside it releasing a man and two women"
 spawned=$(sed -n 's/^probe spawned peasants=//p' <<<"$output")
 [ "${spawned:-0}" -ge 10 ] || fail "the level's spawner sent in ${spawned:-no} peasants, not 10 or more"
 # The live count each second: over the whole run, never past the villagers

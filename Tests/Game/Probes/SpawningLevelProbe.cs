@@ -11,7 +11,8 @@ using OvanaEngine;
 // numbered) each spawned peasant in view that entered within the last
 // second is logged with the screen point of its body's middle (origin top
 // left), its cloth and its side. The dogs are looked at 3 s in. The counts
-// are logged in frame reportFrame.
+// are logged in frame reportFrame; 10 frames later every house's streamed
+// spawner spawns once.
 public class SpawningLevelProbe : MonoBehaviour
 {
     public int reportFrame = 560;
@@ -86,6 +87,8 @@ public class SpawningLevelProbe : MonoBehaviour
             LogOnScreen();
         if (frame == 150)
             LogDogs();
+        if (frame == reportFrame + 10)
+            SpawnFromHouses();
         if (frame == reportFrame)
         {
             Probe.Log("spawned peasants", spawned.Count);
@@ -155,6 +158,33 @@ public class SpawningLevelProbe : MonoBehaviour
             Probe.Log("entering peasant on screen in frame " + Time.frameCount,
                       Mathf.RoundToInt(point.x) + " " + Mathf.RoundToInt(Screen.height - 1 - point.y) + " " +
                           entry.cloth + " side " + entry.side);
+        }
+    }
+
+    // After the report: each house's streamed spawner, its cells and groups,
+    // and what one Spawn releases beside it.
+    void SpawnFromHouses()
+    {
+        foreach (Object found in FindObjectsOfType(typeof(StreamedSpawner)))
+        {
+            StreamedSpawner house = (StreamedSpawner)found;
+            List<string> groups = new List<string>();
+            foreach (StreamedSpawnGroup group in house.spawnGroups)
+                groups.Add(group.prefab.name + " " + group.count);
+            int before = grid.transform.childCount;
+            house.Spawn();
+            int near = 0;
+            for (int i = before; i < grid.transform.childCount; ++i)
+            {
+                Vector3 at = grid.transform.GetChild(i).position;
+                Vector3 offset = at - house.transform.position;
+                if (new Vector2(offset.x, offset.z).magnitude < 10f)
+                    ++near;
+            }
+            Probe.Log("house spawner " + house.name, house.spawnCells.Count + " cells, " +
+                                                        string.Join(", ", groups.ToArray()) + "; released " +
+                                                        (grid.transform.childCount - before) + ", " + near +
+                                                        " within 10 of the house");
         }
     }
 
