@@ -8,11 +8,11 @@ using OvanaEngine;
 // giant's. Every second of game time the live peasants (every active mover,
 // the villagers too) are logged ("probe live peasants at second N=K");
 // every screenEvery frames of the player's count (as its captures are
-// numbered) each spawned peasant in view that entered within the last
-// second is logged with the screen point of its body's middle (origin top
-// left), its cloth and its side. The dogs are looked at 3 s in. The counts
-// are logged in frame reportFrame; 5 frames later every house's streamed
-// spawner spawns once.
+// numbered) each spawned peasant that entered within the last second and is
+// in view, no other unit in front of it, is logged with the
+// screen point of its body's middle (origin top left), its cloth and its
+// side. The dogs are looked at 3 s in. The counts are logged in frame
+// reportFrame; 5 frames later every house's streamed spawner spawns once.
 public class SpawningLevelProbe : MonoBehaviour
 {
     public int reportFrame = 560;
@@ -152,8 +152,10 @@ public class SpawningLevelProbe : MonoBehaviour
             if (entry.gone || frame - entry.frame > EnteringFrames)
                 continue;
             Transform body = entry.mover.transform;
-            Vector3 point = eye.WorldToScreenPoint(body.TransformPoint(new Vector3(0f, BodyMiddle, 0f)));
-            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height)
+            Vector3 middle = body.TransformPoint(new Vector3(0f, BodyMiddle, 0f));
+            Vector3 point = eye.WorldToScreenPoint(middle);
+            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height ||
+                !Sightline.Sees(eye, body, middle))
                 continue;
             Probe.Log("entering peasant on screen in frame " + Time.frameCount,
                       Mathf.RoundToInt(point.x) + " " + Mathf.RoundToInt(Screen.height - 1 - point.y) + " " +
