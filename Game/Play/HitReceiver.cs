@@ -41,12 +41,13 @@ public abstract class HitReceiver : MonoBehaviour
     {
         if (UnitReplaced)
             return;
-        string tag = c.gameObject.tag;
-        if (tag != GameConstants.Tags.FirstHitter && tag != GameConstants.Tags.SecondHitter)
+        // The tags are compared in place: reading one would make a string a contact.
+        GameObject hitter = c.gameObject;
+        if (!hitter.CompareTag(GameConstants.Tags.FirstHitter) && !hitter.CompareTag(GameConstants.Tags.SecondHitter))
             return;
         UnitDescriptor descriptor = GetComponent<UnitDescriptor>();
         weaponHit = WeaponSwing().IsSwingCollider(c);
-        bool credited = c.gameObject.tag == GameConstants.Tags.FirstHitter || weaponHit;
+        bool credited = hitter.CompareTag(GameConstants.Tags.FirstHitter) || weaponHit;
         lastHit = new HitInfo(descriptor.unitType, credited, false, weaponHit, transform.position);
         ProcessHit(lastHit);
     }

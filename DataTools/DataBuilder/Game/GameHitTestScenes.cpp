@@ -40,6 +40,15 @@ GameObject* AddAsideUnit(GameBuildContext& context, const std::string& file, con
     return unit;
 }
 
+// Scoring parts whose results sum nothing: four objectives over no types.
+GameScoringParts TestScoringParts()
+{
+    GameScoringParts parts;
+    for (int id = 1; id <= 4; ++id)
+        parts.objectives.push_back({{}, id, 0, 0, 0.0f, 0, 0});
+    return parts;
+}
+
 // The scoring object with its table and parts; answers it.
 GameObject* AddTestScoring(GameBuildContext& context, const std::string& file, const char* name,
                            const std::vector<GameUnitScore>& scores, const GameScoringParts& parts)
@@ -139,8 +148,7 @@ void AddHitReceiverUnits(GameBuildContext& context, const std::string& file, con
     if (AddUnitDescriptor(context, file, swept, 14) != nullptr && swept != nullptr)
         AddReplacingHitReceiver(context, file, *swept, "ReplacingHitReceiver", remains);
 
-    GameScoringParts parts;
-    parts.objectives = {{{}, 1, 0, 0, 0.0f, 0, 0}, {{}, 2, 0, 0, 0.0f, 0, 0}, {{}, 3, 0, 0, 0.0f, 0, 0}, {{}, 4, 0, 0, 0.0f, 0, 0}};
+    const GameScoringParts parts = TestScoringParts();
     AddTestScoring(context, file, "Hit Scoring", {{4, 0, 50, 0.0f}, {14, 0, 20, 0.0f}}, parts);
 }
 
@@ -151,9 +159,20 @@ void AddNamelessUnit(GameBuildContext& context, const std::string& file, const G
     (void)striker;
     if (GameObject* nameless = AddGameStrikeUnit(context, file, assets, "Nameless Unit", GameStrikeStandPoint(6.0f, 0.0f, 1.0f), 1))
         AddUnitHitReceiver(context, file, *nameless, "RecordingHitReceiver");
-    GameScoringParts parts;
-    parts.objectives = {{{}, 1, 0, 0, 0.0f, 0, 0}, {{}, 2, 0, 0, 0.0f, 0, 0}, {{}, 3, 0, 0, 0.0f, 0, 0}, {{}, 4, 0, 0, 0.0f, 0, 0}};
+    const GameScoringParts parts = TestScoringParts();
     AddTestScoring(context, file, "Nameless Scoring", {}, parts);
+}
+// The benchmark's unit (a peasant worth 10), its hitter, and the scoring parts.
+void AddHitBenchmarkUnits(GameBuildContext& context, const std::string& file, const GameSharedAssets&, GameObject&)
+{
+    AddGameBehaviour(context, file, AddAsideUnit(context, file, "Benchmark Unit", 0, 0), "BenchmarkHitReceiver");
+    if (GameObject* stick = AddPlacedObject(context.build, file, "Benchmark Hitter", GameAt(Vector3f(-60.0f, 0.0f, 0.0f))))
+    {
+        AddGameComponent<BoxCollider>(context.build, file, stick);
+        stick->SetTag(context.Tag("Tags.FirstHitter"));
+    }
+    const GameScoringParts parts = TestScoringParts();
+    AddTestScoring(context, file, "Benchmark Scoring", {{0, 5, 10, 10.0f}}, parts);
 }
 } // namespace
 
@@ -183,8 +202,7 @@ GameObject* BuildScoreKeeper(GameBuildContext& context, const std::string& file,
             combat->SetEnabled(false);
     }
     // A house worth nothing, a friend costing 40, a bell worth 100, peasants worth 10.
-    GameScoringParts parts;
-    parts.objectives = {{{}, 1, 0, 0, 0.0f, 0, 0}, {{}, 2, 0, 0, 0.0f, 0, 0}, {{}, 3, 0, 0, 0.0f, 0, 0}, {{}, 4, 0, 0, 0.0f, 0, 0}};
+    const GameScoringParts parts = TestScoringParts();
     AddTestScoring(context, file, "Keeper Scoring", {{0, 5, 10, 10.0f}, {4, 0, 0, 0.0f}, {17, 0, 100, 0.0f}, {18, 0, -40, 0.0f}},
                    parts);
     AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), "ScoreProbe");
@@ -238,4 +256,10 @@ GameObject* BuildGameStats(GameBuildContext& context, const std::string& file, c
     }
     AddGameBehaviour(context, file, AddPlacedObject(build, file, "Probe", GamePlacement()), "StatsProbe");
     return camera;
+}
+
+GameObject* BuildHitBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildGiantStrikeSceneWith(context, file, assets, "Hit Benchmark Root", "HitBenchmarkHost",
+                                     &AddHitBenchmarkUnits);
 }

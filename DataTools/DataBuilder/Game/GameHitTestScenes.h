@@ -21,3 +21,6 @@ GameObject* BuildScoreKeeper(GameBuildContext& context, const std::string& file,
 // Units placed active and inactive, game statistics and a results
 // behaviour of four objectives, and one of three.
 GameObject* BuildGameStats(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// The same giant and scoring parts with a unit of a receiver that does not
+// react and a first hitter's stick, for the hit road's benchmark host.
+GameObject* BuildHitBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

@@ -313,6 +313,7 @@ const GameTestScene kGameTestScenes[] = {
     {"hit-without-descriptor", &BuildHitWithoutDescriptor},
     {"score-keeper", &BuildScoreKeeper},
     {"game-stats", &BuildGameStats},
+    {"hit-benchmark", &BuildHitBenchmark},
 };
 } // namespace
 
