@@ -314,6 +314,7 @@ const GameTestScene kGameTestScenes[] = {
     {"score-keeper", &BuildScoreKeeper},
     {"game-stats", &BuildGameStats},
     {"hit-benchmark", &BuildHitBenchmark},
+    {"hit-level", &BuildHitLevel},
 };
 } // namespace
 
