@@ -13,6 +13,7 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -308,6 +309,14 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
+    {"peasant-spawner", &BuildPeasantSpawnerCases},
+    {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
+    {"peasant-spawner-broken", &BuildPeasantSpawnerBroken},
+    {"streamed-spawner", &BuildStreamedSpawner},
+    {"left-behind-culler", &BuildLeftBehindCuller},
+    {"ground-follower", &BuildGroundFollower},
+    {"spawning-level", &BuildSpawningLevel},
     // The hit receivers, the score keeper and listener, the statistics and the results.
     {"hit-receivers", &BuildHitReceivers},
     {"hit-without-descriptor", &BuildHitWithoutDescriptor},
