@@ -217,8 +217,8 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddGiantCombatClips(context, kSharedAssets);
     AddGiantWeaponSounds(context, kSharedAssets);
     AddGiantAttackClips(context, kSharedAssets);
-    // The score sounds and the fences' shakes, which every level's scoring and fences find by name.
-    AddScoreSoundAssets(context, kSharedAssets);
+    // The hits' sounds and the fences' shakes, which every level's scoring, carts and fences find by name.
+    AddHitSoundAssets(context, kSharedAssets);
     AddFenceShakeClips(build, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
