@@ -10,6 +10,7 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
@@ -314,4 +315,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The peasants sent in ahead of the giant, their culling behind it, the
     // houses' streamed spawners and the dogs that run after the giant.
     AddLevelSpawning(context, file, assets, grid);
+    // The props' hit receivers: houses into rubble, fences shaken, carts' models swapped.
+    AddLevelPropHitReceivers(context, file, assets);
 }

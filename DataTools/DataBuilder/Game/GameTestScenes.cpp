@@ -4,6 +4,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
@@ -318,6 +319,13 @@ const GameTestScene kGameTestScenes[] = {
     {"left-behind-culler", &BuildLeftBehindCuller},
     {"ground-follower", &BuildGroundFollower},
     {"spawning-level", &BuildSpawningLevel},
+    // The hit receivers, the score keeper and listener, the statistics and the results.
+    {"hit-receivers", &BuildHitReceivers},
+    {"hit-without-descriptor", &BuildHitWithoutDescriptor},
+    {"score-keeper", &BuildScoreKeeper},
+    {"game-stats", &BuildGameStats},
+    {"hit-benchmark", &BuildHitBenchmark},
+    {"hit-level", &BuildHitLevel},
     // The playable level's props, its rolling cart and flags, its giant's attack parts.
     {"level-props", &BuildLevelProps},
     {"animation-overlay", &BuildAnimationOverlay},
