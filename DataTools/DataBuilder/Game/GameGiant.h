@@ -45,6 +45,10 @@ struct GameGiantParts
     // pose it has as the giant's child and adds the shake (GameCameraLevel.h;
     // its PathFollowShot has no spawner to take a giant from).
     bool cameraRig = false;
+    // The rage meter, the material flash, the roar and the rage aura
+    // (GameGiantRage.h); it needs the combat. Its relay and aura find the
+    // level's world-label spawner and giant spawner when they start.
+    bool rage = false;
 };
 
 // The giant of that object name at the placement, walking the chain from the

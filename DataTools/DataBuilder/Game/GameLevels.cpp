@@ -228,6 +228,7 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     parts.skin = assets.giantSkin;
     parts.combat = true;
     parts.weapon = assets.backdrop;
+    parts.rage = true;
     // The giant is the prefab of "Giant Spawner", which spawns it at the
     // first path's start 0.1 s into the level.
     // The camera and the ear are the level's own, not the prefab's: the

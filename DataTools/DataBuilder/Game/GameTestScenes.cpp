@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -307,6 +308,12 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The giant's rage: the meter and its events, its aura, the material flash and glow.
+    {"rage-meter", &BuildRageMeter},
+    {"rage-without-labels", &BuildRageWithoutLabels},
+    {"rage-aura", &BuildRageAura},
+    {"material-flash", &BuildMaterialFlash},
+    {"material-glow", &BuildMaterialGlow},
 };
 } // namespace
 
