@@ -42,8 +42,8 @@ GameObject* AddRageSceneRoot(GameBuildContext& context, const std::string& file,
     return view;
 }
 
-// Behind the giant's stand at the origin and above it.
-const GamePlacement kRageEye = GameAt(Vector3f(0.0f, 9.0f, -16.0f), Vector3f(20.0f, 0.0f, 0.0f));
+// Behind and above the giant, which its mover stands a fifth along its path (20 ahead).
+const GamePlacement kRageEye = GameAt(Vector3f(0.0f, 7.0f, 8.0f), Vector3f(15.0f, 0.0f, 0.0f));
 
 GameGiantParts RageGiantParts(const GameSharedAssets& assets)
 {
@@ -157,10 +157,11 @@ GameObject* BuildRageAura(GameBuildContext& context, const std::string& file, co
     AddRageSpawner(context, file, "Aura Giant Spawner", "Aura Giant", "Aura Giant Segment");
 
     Material* trim = FindGameAsset<Material>(kGiantTrimMaterial);
-    GameObject* first = AddGameMeshObject(build, file, "Waiting Look A", assets.cube, trim, GameAt(Vector3f(-6.0f, 1.0f, 0.0f)));
-    GameObject* second = AddGameMeshObject(build, file, "Waiting Look B", assets.cube, trim, GameAt(Vector3f(-4.0f, 1.0f, 0.0f)));
+    // Left of the giant's stand, in the camera's view (its watch sees only what is drawn).
+    GameObject* first = AddGameMeshObject(build, file, "Waiting Look A", assets.cube, trim, GameAt(Vector3f(-7.0f, 1.0f, 20.0f)));
+    GameObject* second = AddGameMeshObject(build, file, "Waiting Look B", assets.cube, trim, GameAt(Vector3f(-5.5f, 1.0f, 20.0f)));
     GameObject* shell = AddGameMeshObject(build, file, "Waiting Aura", FindGameAsset<Mesh>("Sphere.fbx"),
-                                          FindGameAsset<Material>(kRageAuraMaterial), GameAt(Vector3f(-5.0f, 1.0f, 0.0f)));
+                                          FindGameAsset<Material>(kRageAuraMaterial), GameAt(Vector3f(-6.25f, 1.0f, 20.0f)));
     Animation* animation = AddGameComponent<Animation>(build, file, shell);
     AnimationClip* pulse = FindGameAsset<AnimationClip>(context.Constant("Clips.RageAura").c_str());
     MonoBehaviour* aura = AddGameBehaviour(context, file, shell, "RageAura");

@@ -75,6 +75,7 @@ public class RageAuraProbe : MonoBehaviour
         Probe.Log("after the fade in: alphas (aura, first, second), the highest aura alpha",
                   Alphas(waiting) + ", " + Rounding.Of(Mathf.Max(highestAlpha, Alpha(waiting.auraRenderer))));
         Probe.Log("after the fade in: the carried aura's alphas", Alphas(carried));
+        Probe.Log("the fade in's end in frame", Time.frameCount);
         yield return StartCoroutine(Frames(2));
         Probe.Log("after the fade in: a normal look drawn, the aura clip plays",
                   (firstWatch.DrawnLastFrame || secondWatch.DrawnLastFrame) + ", " +

@@ -182,6 +182,7 @@ public class RageMeterProbe : MonoBehaviour
         activeFrom = Time.frameCount;
         realFrom = Time.realtimeSinceStartup;
         Probe.Log("rage began at real time", Rounding.Of(realFrom));
+        Probe.Log("rage began in frame", activeFrom);
         WorldLabel label = null;
         int count = 0;
         foreach (Transform child in labels.transform)
