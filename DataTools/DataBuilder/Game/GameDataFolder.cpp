@@ -15,6 +15,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
+#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
@@ -219,6 +220,9 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddGiantAttackClips(context, kSharedAssets);
     // The giant's rage: its flash and aura shaders, materials, aura clip and roar.
     AddGiantRageAssets(context, kSharedAssets);
+    // The score sounds and the fences' shakes, which every level's scoring and fences find by name.
+    AddScoreSoundAssets(context, kSharedAssets);
+    AddFenceShakeClips(build, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

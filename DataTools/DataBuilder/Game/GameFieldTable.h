@@ -58,7 +58,7 @@ enum class GameFieldKind
     Bool,
     String,
     Vector,       // 2 to 4 numbers: Vector2, Vector3, Vector4, Quaternion or Color
-    IntArray,     // the numbers
+    IntArray,     // the numbers, into an int[] or an array of a 32-bit enumeration
     StringList,   // the text's words, into a List<string> or a string[]
     Reference,    // the first reference
     ReferenceList, // every reference, into an array or a List<T>

@@ -109,7 +109,7 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
         combat.weapon = parts.weapon != nullptr ? parts.weapon : parts.skin;
         AddGiantCombat(context, file, *giant, *rightArm, combat);
         if (parts.rage)
-            AddGiantRage(context, file, *giant, parts.cube);
+            AddGiantRageAura(context, file, *giant, parts.cube);
     }
     if (parts.camera)
         if (Camera* camera = AddGameCamera(build, file, "Main Camera", Placed(kCameraOffset, Vector3f(1.0f, 1.0f, 1.0f),

@@ -45,9 +45,9 @@ struct GameGiantParts
     // pose it has as the giant's child and adds the shake (GameCameraLevel.h;
     // its PathFollowShot has no spawner to take a giant from).
     bool cameraRig = false;
-    // The rage meter, the material flash, the roar and the rage aura
-    // (GameGiantRage.h); it needs the combat. Its relay and aura find the
-    // level's world-label spawner and giant spawner when they start.
+    // The rage aura (GameGiantRage.h) beside the rage meter that comes with
+    // the combat; it needs the combat. The aura finds the level's giant
+    // spawner when it starts, as the meter's relay its world-label spawner.
     bool rage = false;
 };
 

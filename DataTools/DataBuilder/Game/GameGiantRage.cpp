@@ -122,7 +122,7 @@ void AddGiantRageAssets(GameBuildContext& context, const std::string& file)
     AddGameAudioAsset(context, file, kRageRoarAsset, kRageRoarClip);
 }
 
-// ---- The giant's parts ---------------------------------------------------------------------------------
+// ---- The giant's parts: common helpers --------------------------------------------------------------------
 namespace
 {
 // The normal look the aura fades out: hair on the head, a belt at the hips.
@@ -245,6 +245,7 @@ void AddRageAuraShell(GameBuildContext& context, const std::string& file, GameOb
 }
 } // namespace
 
+// ---- The rage meter ------------------------------------------------------------------------------------
 const std::vector<const char*>& GiantRageClips()
 {
     static const std::vector<const char*> clips = {
@@ -260,16 +261,16 @@ MonoBehaviour* GiantAnimationLibrary(GameBuildContext& context, const std::strin
     return AddGameBehaviour(context, file, &giant, "AnimationLibrary");
 }
 
-void AddGiantRage(GameBuildContext& context, const std::string& file, GameObject& giant, Mesh* cube)
+void AddGiantRageMeter(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
-    GameObject* torso = RageChild(giant, kRageTorso);
-    GameObject* hair = AddRageTrim(context, file, giant, cube, kHair);
-    GameObject* belt = AddRageTrim(context, file, giant, cube, kBelt);
-
-    MonoBehaviour* flash = AddGameBehaviour(context, file, &giant, "MaterialFlash");
-    AddRageRows(context, flash, {{"flashRenderer", RageComponentOf(torso, Renderer::kClassID)}});
-    context.fields.Add(flash, FieldReferenceList("flashMaterials", {{kGiantFlashMaterial, "Material"}}));
-    context.fields.Add(flash, FieldReferenceList("glowMaterials", {{kGiantGlowMaterial, "Material"}}));
+    MonoBehaviour* flash = nullptr;
+    if (Component* torso = RageComponentOf(RageChild(giant, kRageTorso), Renderer::kClassID))
+    {
+        flash = AddGameBehaviour(context, file, &giant, "MaterialFlash");
+        AddRageRows(context, flash, {{"flashRenderer", torso}});
+        context.fields.Add(flash, FieldReferenceList("flashMaterials", {{kGiantFlashMaterial, "Material"}}));
+        context.fields.Add(flash, FieldReferenceList("glowMaterials", {{kGiantGlowMaterial, "Material"}}));
+    }
 
     // The strike clips at base speed 1, so the speed scale alone decides how fast they run.
     std::string names;
@@ -281,12 +282,22 @@ void AddGiantRage(GameBuildContext& context, const std::string& file, GameObject
         entries.push_back({FieldString("clipName", name), FieldFloat("speed", 1.0f)});
     }
     MonoBehaviour* library = GiantAnimationLibrary(context, file, giant);
-    context.fields.AddRecords(library, FieldRecordList("entries", std::move(entries)));
+    if (FindComponent<Animation>(giant) != nullptr)
+        context.fields.AddRecords(library, FieldRecordList("entries", std::move(entries)));
 
     MonoBehaviour* relay = AddGameBehaviour(context, file, &giant, "EventRelay");
     GameFieldRow clipNames = FieldString("rageClipNames", names);
     clipNames.kind = GameFieldKind::StringList;
     context.fields.Add(relay, clipNames);
-    AddRageRows(context, relay, {{"flash", flash}, {"rageSound", AddRageRoar(context, file, giant)}});
+    AddRageRows(context, relay, {{"rageSound", AddRageRoar(context, file, giant)}});
+    if (flash != nullptr)
+        AddRageRows(context, relay, {{"flash", flash}});
+}
+
+// ---- The rage aura ---------------------------------------------------------------------------------------
+void AddGiantRageAura(GameBuildContext& context, const std::string& file, GameObject& giant, Mesh* cube)
+{
+    GameObject* hair = AddRageTrim(context, file, giant, cube, kHair);
+    GameObject* belt = AddRageTrim(context, file, giant, cube, kBelt);
     AddRageAuraShell(context, file, giant, hair, belt);
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The giant's rage as scene data: the flash and aura shaders of the game,
 // the flash, glow, trim and aura materials, the aura's pulse clip and the
-// looping roar (shared assets); and on a giant that has its combat parts:
-// MaterialFlash on its torso, EventRelay with the strike clips sped up in
-// rage and "Rage Roar" (a looping source, its AudioPlayer and
-// RandomSoundPlayer), the animation library's entries of those clips,
-// "Giant Hair" and "Giant Belt" (the normal look the aura fades out) and
-// "Rage Aura" (a shell around the giant with its Animation and RageAura).
+// looping roar (shared assets); the rage meter every giant with its combat
+// carries (grabs reach it): MaterialFlash on its torso, EventRelay with the
+// strike clips sped up in rage and "Rage Roar" (a looping source, its
+// AudioPlayer and RandomSoundPlayer), the animation library's entries of
+// those clips; and the rage aura of the level's giant: "Giant Hair" and
+// "Giant Belt" (the normal look the aura fades out) and "Rage Aura" (a
+// shell around the giant with its Animation and RageAura).
 //
-// Sections: shared assets; the giant's parts.
+// A relay finds the level's world-label spawner when it starts, and an aura
+// the giant spawner: a scene with either holds the other's object too.
+//
+// Sections: shared assets; the rage meter; the rage aura.
 
 #include <string>
 #include <vector>
@@ -33,14 +37,19 @@ extern const float kRageAuraFadeOut;
 
 void AddGiantRageAssets(GameBuildContext& context, const std::string& file);
 
-// ---- The giant's parts ---------------------------------------------------------------------------------
+// ---- The rage meter ------------------------------------------------------------------------------------
 // The Clips entries of the clips that run faster in rage: the eight strikes.
 const std::vector<const char*>& GiantRageClips();
 
-// Adds the parts to a giant whose combat parts (its Animation of the strike
-// clips) are in place; the giant's body parts are its children by name.
-void AddGiantRage(GameBuildContext& context, const std::string& file, GameObject& giant, Mesh* cube);
+// The relay, its roar and its flash on the giant, and the clips' entries in
+// its library. A giant without a torso (a stand-in that only holds the
+// flag) gets no flash; one without an Animation no entries.
+void AddGiantRageMeter(GameBuildContext& context, const std::string& file, GameObject& giant);
 
 // The giant's AnimationLibrary: the one it has, else a new one. Entries
 // join its list through AddRecords, so several parts can add theirs.
 MonoBehaviour* GiantAnimationLibrary(GameBuildContext& context, const std::string& file, GameObject& giant);
+
+// ---- The rage aura ---------------------------------------------------------------------------------------
+// The trims and the shell on a giant whose rage meter is in place.
+void AddGiantRageAura(GameBuildContext& context, const std::string& file, GameObject& giant, Mesh* cube);

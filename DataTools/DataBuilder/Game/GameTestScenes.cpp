@@ -4,6 +4,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
@@ -314,6 +315,12 @@ const GameTestScene kGameTestScenes[] = {
     {"rage-aura", &BuildRageAura},
     {"material-flash", &BuildMaterialFlash},
     {"material-glow", &BuildMaterialGlow},
+    // The hit receivers, the score keeper and listener, the statistics and the results.
+    {"hit-receivers", &BuildHitReceivers},
+    {"hit-without-descriptor", &BuildHitWithoutDescriptor},
+    {"score-keeper", &BuildScoreKeeper},
+    {"game-stats", &BuildGameStats},
+    {"hit-benchmark", &BuildHitBenchmark},
 };
 } // namespace
 
