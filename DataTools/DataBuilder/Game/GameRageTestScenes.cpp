@@ -99,8 +99,8 @@ MonoBehaviour* AddRageProbe(GameBuildContext& context, const std::string& file, 
 
 // The meter's level: the giant, its points table, its spawner, and the world
 // labels when asked (with the interface they draw in).
-GameObject* BuildRageLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
-                           const char* root, bool labels, const char* probe)
+GameObject* BuildMeterLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                            const char* root, bool labels, const char* probe)
 {
     GameObject* camera = AddRageSceneRoot(context, file, root, kRageEye);
     if (labels)
@@ -137,12 +137,12 @@ GameObject* BuildFlashScene(GameBuildContext& context, const std::string& file, 
 // ---- The scenes --------------------------------------------------------------------------------------
 GameObject* BuildRageMeter(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildRageLevel(context, file, assets, "Rage Meter Root", true, "RageMeterProbe");
+    return BuildMeterLevel(context, file, assets, "Rage Meter Root", true, "RageMeterProbe");
 }
 
 GameObject* BuildRageWithoutLabels(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildRageLevel(context, file, assets, "Rage Without Labels Root", false, "RageWithoutLabelsProbe");
+    return BuildMeterLevel(context, file, assets, "Rage Without Labels Root", false, "RageWithoutLabelsProbe");
 }
 
 // The spawner's prefab is a rage giant (its own aura a child); "Waiting
@@ -192,4 +192,14 @@ GameObject* BuildMaterialFlash(GameBuildContext& context, const std::string& fil
 GameObject* BuildMaterialGlow(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     return BuildFlashScene(context, file, assets, "Material Glow Root", "MaterialGlowProbe");
+}
+
+// The playable level brings its own camera; level 0's is only there until it is added.
+GameObject* BuildRageLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    Transform* root = nullptr;
+    AddDemoGameObject(context.build, file, "Rage Level Root", root, FirstLevelPathID(file));
+    AddInterfaceRoot(context, file);
+    AddRageProbe(context, file, "RageLevelProbe");
+    return nullptr;
 }

@@ -315,6 +315,7 @@ const GameTestScene kGameTestScenes[] = {
     {"rage-aura", &BuildRageAura},
     {"material-flash", &BuildMaterialFlash},
     {"material-glow", &BuildMaterialGlow},
+    {"rage-level", &BuildRageLevel},
     // The hit receivers, the score keeper and listener, the statistics and the results.
     {"hit-receivers", &BuildHitReceivers},
     {"hit-without-descriptor", &BuildHitWithoutDescriptor},
