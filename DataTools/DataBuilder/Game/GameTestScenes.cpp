@@ -14,6 +14,8 @@
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -322,6 +324,9 @@ const GameTestScene kGameTestScenes[] = {
     {"score-keeper", &BuildScoreKeeper},
     {"game-stats", &BuildGameStats},
     {"hit-benchmark", &BuildHitBenchmark},
+    // The playable level's props, its rolling cart and flags, its giant's attack parts.
+    {"level-props", &BuildLevelProps},
+    {"animation-overlay", &BuildAnimationOverlay},
 };
 } // namespace
 
