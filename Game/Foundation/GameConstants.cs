@@ -131,6 +131,10 @@ public static class GameConstants
         public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
         public const string Shake = nameof(ShakeTrigger.Shake);
 
+        // The peasant spawner's start, sent by the giant spawner's start clip
+        // until the level flow calls it.
+        public const string StartSpawning = nameof(PeasantSpawner.StartSpawning);
+
         // What a replacing or model-swap hit receiver sends the replacement
         // it made, with the hit (a HitInfo) as the value.
         public const string Hit = "OnHit";

@@ -31,6 +31,9 @@ public class ReplacingHitReceiver : HitReceiver
             Debug.LogError(GameConstants.Logs.MissingReplacement + name, this);
             return;
         }
+        StreamedSpawner spawner = GetComponent<StreamedSpawner>();
+        if (spawner != null)
+            spawner.Spawn();
         DamageSource damage = GetComponent<DamageSource>();
         if (damage != null)
             damage.Apply();

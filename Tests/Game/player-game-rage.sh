@@ -8,7 +8,9 @@
 # and a running rage at time scale 0; a relay whose level has no world-label
 # spawner; the rage aura's fades, before and after its giant is spawned;
 # the material flash (its middle, one effect over another, the glow's
-# guard, the live material count over 50 flashes) and the glow's period.
+# guard, the live material count over 50 flashes) and the glow's period;
+# and the playable level, where four grabbed child peasants fill the meter:
+# the glow, the aura and the announcement on its captured frames.
 # Usage: player-game-rage.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -243,6 +245,66 @@ for period in 1 2 3; do
   [ "$resting" = "20-39" ] || [ "$resting" = "21-39" ] ||
     fail "period $period rests at 8 and 0.3 in frames '$resting', not through its negative half (20 or 21 to 39)"
 done
+
+# ---- The playable level: four grabs fill the meter ----
+# Level 1 added to level 0's interface; its villagers wander by chance, so
+# the frames are read where the probe logged the parts in each frame.
+scene rage-level
+run rage-level 900 0.02 --capture "$work/rage-level/frames" --capture-every 5
+finished rage-level
+expect_rows <<'ROWS'
+after grab 1: rage level=25|a grabbed child peasant adds 25 through its hit receiver
+after grab 2: rage level=50|the second grab
+after grab 3: rage level=75|the third grab
+after grab 4: rage level=100|the fourth grab fills the meter
+after four grabs: grabs scored, filled=4, 1|four grabs raised, one EventB
+half a second into rage: glowing, aura alpha, aura active=True, 0.5, True|the glow and the aura half a second into rage
+ROWS
+grep -av "^ALSA lib \|^GL_" <<<"$output" | grep -aiE "error|exception" && fail "the playable level's rage logs an error"
+began=$(value "rage began in frame")
+sed -n 's/^probe frame \([0-9]*\)=torso (\(.*\), \(.*\)) side (\(.*\), \(.*\)) announcement (\(.*\), \(.*\))$/\1 \2 \3 \4 \5 \6 \7/p' \
+  <<<"$output" >"$work/rage-level/parts.rows"
+# Before rage the torso is clay and the ground beside the legs green; at the
+# glow's height (a tenth of a period, 0.31 s, in) the torso is golden; after
+# the aura's fade in the ground beside the legs is under its crimson and the
+# red announcement stands where the probe logged it.
+pixels "$work/rage-level/frames" "${began:-0}" "$work/rage-level/parts.rows" <<'PY' || fail "level 1's frames do not show the glow, the aura and the announcement"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+
+folder, began = sys.argv[2], int(sys.argv[3])
+parts = {}
+for line in open(sys.argv[4]):
+    f, *numbers = line.split()
+    parts[int(f)] = [float(n) for n in numbers]
+
+def frame(f):
+    return read_rgba("%s/frame-%05d.png" % (folder, f))[2]
+
+def at(rows, x, y):
+    return tuple(rows[int(y)][4 * int(x):4 * int(x) + 3])
+
+def captured(first, last):
+    return [f for f in range(first, last + 1) if f % 5 == 0 and f in parts]
+
+torso_x, torso_y, side_x, side_y = parts[began][:4]
+before = frame(max(f for f in range(began - 10, began) if f % 5 == 0))
+rest_torso, rest_side = at(before, torso_x, torso_y), at(before, side_x, side_y)
+glowing = [at(frame(f), *parts[f][:2]) for f in captured(began + 12, began + 20)]
+late = captured(began + 26, began + 60)[0]
+rows = frame(late)
+tx, ty, sx, sy, ax, ay = parts[late]
+aura_side = at(rows, sx, sy)
+red = sum(1 for y in range(int(ay) - 15, int(ay) + 15) for x in range(int(ax) - 50, int(ax) + 50)
+          if rows[y][4 * x] > 70 and rows[y][4 * x] > 2.5 * rows[y][4 * x + 1] and rows[y][4 * x + 2] < 40)
+ok = (rest_torso[1] < 80 and rest_side[0] < rest_side[1] and glowing and
+      all(g[0] > 170 and g[1] > 110 for g in glowing) and aura_side[0] > aura_side[1] + 40 and red > 30)
+if not ok:
+    print("before rage: torso %s, beside the legs %s; at the glow's height: torso %s; frame %d: beside the legs %s, "
+          "red announcement pixels %d" % (rest_torso, rest_side, glowing, late, aura_side, red))
+sys.exit(0 if ok else 1)
+PY
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   the giant's rage, its aura and the material flash"

@@ -220,8 +220,8 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddGiantAttackClips(context, kSharedAssets);
     // The giant's rage: its flash and aura shaders, materials, aura clip and roar.
     AddGiantRageAssets(context, kSharedAssets);
-    // The score sounds and the fences' shakes, which every level's scoring and fences find by name.
-    AddScoreSoundAssets(context, kSharedAssets);
+    // The hits' sounds and the fences' shakes, which every level's scoring, carts and fences find by name.
+    AddHitSoundAssets(context, kSharedAssets);
     AddFenceShakeClips(build, kSharedAssets);
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);

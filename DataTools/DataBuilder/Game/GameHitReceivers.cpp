@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/Material.h"
 
 // ---- Units ---------------------------------------------------------------------------------------
 MonoBehaviour* AddUnitHitReceiver(GameBuildContext& context, const std::string& file, GameObject& unit,
@@ -96,6 +99,128 @@ MonoBehaviour* AddFenceHitReceiver(GameBuildContext& context, const std::string&
     return receiver;
 }
 
+// ---- The level's props ------------------------------------------------------------------------------
+namespace
+{
+const char kCartCrashClip[] = "GameCartCrash";
+const char kCartCrashAsset[] = "CartCrashSound";
+
+GameObject* NamedObject(const std::string& name)
+{
+    return static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, name.c_str()));
+}
+
+// Every prop of the kind, "House 1", "House 2", ... while they last.
+std::vector<GameObject*> NumberedProps(const char* kind)
+{
+    std::vector<GameObject*> props;
+    for (int n = 1; GameObject* prop = NamedObject(std::string(kind) + " " + std::to_string(n)); ++n)
+        props.push_back(prop);
+    return props;
+}
+
+// A prefab's piece: a cube of the named material.
+struct RubblePiece
+{
+    const char* name;
+    const char* material;
+    Vector3f position;
+    Vector3f euler;
+    Vector3f scale;
+};
+
+GameObject* AddPrefabOfPieces(GameBuildContext& context, const std::string& file, GameObject& holder, const char* name,
+                              const GameSharedAssets& assets, std::initializer_list<RubblePiece> pieces)
+{
+    GameObject* prefab = AddPlacedObject(context.build, file, name, GamePlacement());
+    if (prefab == nullptr)
+        return nullptr;
+    MakeGameChild(holder, *prefab);
+    for (const RubblePiece& piece : pieces)
+        if (GameObject* part = AddGameMeshObject(context.build, file, piece.name, assets.cube,
+                                                 FindGameAsset<Material>(piece.material),
+                                                 GameAt(piece.position, piece.euler, piece.scale)))
+            MakeGameChild(*prefab, *part);
+    return prefab;
+}
+
+// The fence's parts under a child of their own, which the shakes rock.
+void GatherFenceBoards(GameBuildContext& context, const std::string& file, GameObject& fence)
+{
+    GameObject* boards = AddPlacedObject(context.build, file, kFenceBoards, GamePlacement());
+    Transform* root = FindComponent<Transform>(fence);
+    Transform* under = boards != nullptr ? FindComponent<Transform>(*boards) : nullptr;
+    if (root == nullptr || under == nullptr)
+        return;
+    for (DeferredObjectPtr<Transform>& child : root->GetChildrenInternal())
+    {
+        if (Transform* part = child)
+        {
+            part->GetParentReferenceInternal().SetInstanceIDUnresolved(under->GetInstanceID());
+            under->GetChildrenInternal().emplace_back();
+            under->GetChildrenInternal().back().SetInstanceIDUnresolved(part->GetInstanceID());
+        }
+    }
+    root->GetChildrenInternal().clear();
+    MakeGameChild(fence, *boards);
+}
+
+// The cart's anchor at its box: the crash's player, which plays for a
+// credited strike of the giant's hands while it holds a weapon.
+void AddCartCrash(GameBuildContext& context, const std::string& file, GameObject& cart, const std::string& name)
+{
+    const std::string anchorName = name + " Crash";
+    GameObject* anchor = AddPlacedObject(context.build, file, anchorName.c_str(), GameAt(Vector3f(0.0f, 1.1f, 0.0f)));
+    if (anchor == nullptr)
+        return;
+    MakeGameChild(cart, *anchor);
+    AddGameBehaviour(context, file, anchor, "ModelSwapAnchor");
+    MonoBehaviour* player = AddGameBehaviour(context, file, anchor, "AudioPlayer");
+    MonoBehaviour* crash = AddGameBehaviour(context, file, anchor, "TargetedSoundPlayer");
+    if (player == nullptr || crash == nullptr)
+        return;
+    context.fields.Add(crash, FieldObjectReference("player", *player));
+    context.fields.Add(crash, FieldReferenceList("assets", {{kCartCrashAsset, "AudioAsset"}}));
+    context.fields.Add(crash, FieldBool("playOnStart", false));
+}
+} // namespace
+
+void AddLevelPropHitReceivers(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    GameObject* holder = AddPlacedObject(context.build, file, "Rubble Prefabs", GamePlacement());
+    if (holder == nullptr)
+        return;
+    holder->SetSelfActiveInternal(false);
+    const char walls[] = "GamePropWalls";
+    const char thatch[] = "GamePropThatch";
+    const char timber[] = "GamePropTimber";
+    GameObject* rubble = AddPrefabOfPieces(
+        context, file, *holder, "House Rubble", assets,
+        {{"House Rubble Heap", walls, {0.0f, 0.4f, 0.0f}, {0.0f, 15.0f, 0.0f}, {4.2f, 0.8f, 4.0f}},
+         {"House Rubble Stones", walls, {1.0f, 0.9f, -0.6f}, {10.0f, 40.0f, 5.0f}, {1.6f, 0.7f, 1.4f}},
+         {"House Rubble Roof", thatch, {-0.4f, 0.9f, 0.5f}, {0.0f, -20.0f, 18.0f}, {3.4f, 0.3f, 3.0f}}});
+    GameObject* broken = AddPrefabOfPieces(
+        context, file, *holder, "Broken Cart", assets,
+        {{"Broken Cart Box", timber, {0.2f, -0.7f, 0.0f}, {0.0f, 10.0f, 25.0f}, {1.6f, 0.5f, 2.6f}},
+         {"Broken Cart Plank", timber, {-1.0f, -0.95f, 0.8f}, {0.0f, 50.0f, 0.0f}, {0.3f, 0.1f, 1.8f}},
+         {"Broken Cart Wheel", "GamePropDoor", {1.2f, -1.0f, -0.9f}, {0.0f, 30.0f, 0.0f}, {1.2f, 0.1f, 1.2f}}});
+    if (broken != nullptr)
+        AddGameBehaviour(context, file, broken, "ModelSwapHolder");
+    for (GameObject* house : NumberedProps("House"))
+        AddReplacingHitReceiver(context, file, *house, "ReplacingHitReceiver", rubble);
+    for (GameObject* fence : NumberedProps("Fence"))
+    {
+        GatherFenceBoards(context, file, *fence);
+        AddFenceHitReceiver(context, file, *fence);
+    }
+    int n = 0;
+    for (GameObject* cart : NumberedProps("Cart"))
+    {
+        AddCartCrash(context, file, *cart, "Cart " + std::to_string(++n));
+        AddReplacingHitReceiver(context, file, *cart, "ModelSwapHitReceiver", broken);
+    }
+}
+
 // ---- Scoring ---------------------------------------------------------------------------------------
 namespace
 {
@@ -103,10 +228,12 @@ const char kBellRingClip[] = "GameBellRing";
 const char kScoreChimeClip[] = "GameScoreChime";
 const char kBellRingAsset[] = "BellRingSound";
 const char kScoreChimeAsset[] = "ScoreChimeSound";
-// A bright bell with its overtone, and a short low chime for the pair's second.
-const GameToneClipRow kScoreSoundClips[] = {
+// A bright bell with its overtone, and a short low chime for the pair's
+// second; the cart's crash low and falling, heard where it breaks.
+const GameToneClipRow kHitSoundClips[] = {
     {kBellRingClip, 1, 0.6f, {880.0f, 1320.0f}, {880.0f}, 0.3f, 0.35f, false},
     {kScoreChimeClip, 1, 0.3f, {440.0f}, {0.0f}, 0.3f, 0.3f, false},
+    {kCartCrashClip, 1, 0.5f, {150.0f, 230.0f, 370.0f}, {90.0f, 140.0f}, 0.15f, 0.4f, true},
 };
 
 GameFieldRow UnitTypesRow(const std::string& path, const std::vector<float>& unitTypes)
@@ -131,11 +258,12 @@ void AddScoreSounds(GameBuildContext& context, const std::string& file)
 }
 } // namespace
 
-void AddScoreSoundAssets(GameBuildContext& context, const std::string& file)
+void AddHitSoundAssets(GameBuildContext& context, const std::string& file)
 {
-    AddGameToneClips(context.build, file, kScoreSoundClips, int(sizeof(kScoreSoundClips) / sizeof(kScoreSoundClips[0])));
+    AddGameToneClips(context.build, file, kHitSoundClips, int(sizeof(kHitSoundClips) / sizeof(kHitSoundClips[0])));
     AddGameAudioAsset(context, file, kBellRingAsset, kBellRingClip);
     AddGameAudioAsset(context, file, kScoreChimeAsset, kScoreChimeClip);
+    AddGameAudioAsset(context, file, kCartCrashAsset, kCartCrashClip);
 }
 
 void AddScoringParts(GameBuildContext& context, const std::string& file, GameObject& scoring,

@@ -13,6 +13,7 @@
 
 class GameObject;
 class MonoBehaviour;
+struct GameSharedAssets;
 
 // ---- Units ---------------------------------------------------------------------------------------
 // A HitForwarder on the unit's object passing its trigger contacts to a new
@@ -33,9 +34,19 @@ extern const char kFenceBoards[];
 // blending one of them (the unit's boards are its child of that name).
 MonoBehaviour* AddFenceHitReceiver(GameBuildContext& context, const std::string& file, GameObject& fence);
 
+// The cart's crash sound and the score sounds: their clips and audio assets, in the file.
+void AddHitSoundAssets(GameBuildContext& context, const std::string& file);
+
+// The playable level's props ("House N", "Cart N", "Fence N", made before):
+// each house a ReplacingHitReceiver leaving "House Rubble" (its streamed
+// spawner, when it has one, releasing its peasants); each fence its shakes
+// (its parts moved under its child kFenceBoards); each cart a
+// ModelSwapHitReceiver swapping it for "Broken Cart" (a ModelSwapHolder),
+// its anchor "Cart N Crash" holding a targeted sound player of the crash.
+// The two prefabs stand under the inactive "Rubble Prefabs".
+void AddLevelPropHitReceivers(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+
 // ---- Scoring ---------------------------------------------------------------------------------------
-// The score sounds' clips and audio assets, in the file.
-void AddScoreSoundAssets(GameBuildContext& context, const std::string& file);
 
 // One ObjectiveRule: its unit types' numbers and its numbers (ObjectiveMeasure,
 // ObjectiveComparison and ObjectiveValueMode by value).

@@ -267,3 +267,10 @@ GameObject* BuildHitBenchmark(GameBuildContext& context, const std::string& file
     return BuildGiantStrikeSceneWith(context, file, assets, "Hit Benchmark Root", "HitBenchmarkHost",
                                      &AddHitBenchmarkUnits);
 }
+
+GameObject* BuildHitLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    GameObject* camera = AddHitCamera(context, file, "Hit Level Root");
+    AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), "HitLevelProbe");
+    return camera;
+}

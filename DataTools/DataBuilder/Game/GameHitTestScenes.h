@@ -24,3 +24,5 @@ GameObject* BuildGameStats(GameBuildContext& context, const std::string& file, c
 // The same giant and scoring parts with a unit of a receiver that does not
 // react and a first hitter's stick, for the hit road's benchmark host.
 GameObject* BuildHitBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// A probe that loads the playable level and follows its hits and result.
+GameObject* BuildHitLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

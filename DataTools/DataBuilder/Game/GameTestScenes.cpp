@@ -14,6 +14,7 @@
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
@@ -318,12 +319,21 @@ const GameTestScene kGameTestScenes[] = {
     {"material-flash", &BuildMaterialFlash},
     {"material-glow", &BuildMaterialGlow},
     {"rage-level", &BuildRageLevel},
+    // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
+    {"peasant-spawner", &BuildPeasantSpawnerCases},
+    {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
+    {"peasant-spawner-broken", &BuildPeasantSpawnerBroken},
+    {"streamed-spawner", &BuildStreamedSpawner},
+    {"left-behind-culler", &BuildLeftBehindCuller},
+    {"ground-follower", &BuildGroundFollower},
+    {"spawning-level", &BuildSpawningLevel},
     // The hit receivers, the score keeper and listener, the statistics and the results.
     {"hit-receivers", &BuildHitReceivers},
     {"hit-without-descriptor", &BuildHitWithoutDescriptor},
     {"score-keeper", &BuildScoreKeeper},
     {"game-stats", &BuildGameStats},
     {"hit-benchmark", &BuildHitBenchmark},
+    {"hit-level", &BuildHitLevel},
     // The playable level's props, its rolling cart and flags, its giant's attack parts.
     {"level-props", &BuildLevelProps},
     {"animation-overlay", &BuildAnimationOverlay},

@@ -30,6 +30,8 @@ public class LevelPropsProbe : MonoBehaviour
     GiantSwing swing;
     SpeedBlender blender;
     Transform house;
+    // Where House 1 stands: kept once a strike has left rubble in its place.
+    Vector3 housePosition;
     bool stopped;
     bool wasLocked;
     int sequenceStart = -1;
@@ -50,6 +52,7 @@ public class LevelPropsProbe : MonoBehaviour
             return;
         loadedAt = Time.time;
         house = GameObject.Find(Tapped).transform;
+        housePosition = house.position;
         cart = GameObject.Find("Cart 3").GetComponent<SpeedAnimator>();
         Props();
     }
@@ -152,7 +155,7 @@ public class LevelPropsProbe : MonoBehaviour
 
     float DistanceToHouse()
     {
-        return GeometryUtil.FlattenY(house.position - giant.transform.position).magnitude;
+        return GeometryUtil.FlattenY(housePosition - giant.transform.position).magnitude;
     }
 
     // The torso's turn about y from the giant's facing, positive to the right.
@@ -197,7 +200,7 @@ public class LevelPropsProbe : MonoBehaviour
     void LogScreen()
     {
         Camera eye = Camera.main;
-        Vector3 centre = eye.WorldToScreenPoint(house.position + new Vector3(0f, 1.5f, 0f));
+        Vector3 centre = eye.WorldToScreenPoint(housePosition + new Vector3(0f, 1.5f, 0f));
         Probe.Log("House 1 on screen in frame " + Time.frameCount,
                   Mathf.RoundToInt(centre.x) + " " + Mathf.RoundToInt(OvanaEngine.Screen.height - centre.y));
         List<Renderer> body = new List<Renderer>();

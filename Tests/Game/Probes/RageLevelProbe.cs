@@ -5,9 +5,9 @@ using OvanaEngine;
 // The playable level added to level 0's interface, as the loading screen
 // adds it: once the giant walks, four scripted grabs of the nearest child
 // peasants (kind 0), each finished by the giant's own carry, fill its rage
-// meter through their hit receivers. Half a second into the rage it logs
-// where the torso, the aura's side and the announcement are on the screen
-// (GUI coordinates, y down) for the captured frame to be read there.
+// meter through their hit receivers. From half a second into the rage it
+// logs where the torso, the aura's side and the announcement are on the
+// screen (GUI coordinates, y down) for the captured frames to be read there.
 public class RageLevelProbe : MonoBehaviour
 {
     const int Grabs = 4;
@@ -52,22 +52,42 @@ public class RageLevelProbe : MonoBehaviour
         while (!relay.rageActive)
             yield return null;
         int began = Time.frameCount;
+        body = giant.transform;
+        labels = GameObject.Find(GameConstants.Objects.LabelSpawner).GetComponent<WorldLabelSpawner>();
+        Probe.Log("rage began in frame", began);
+        watchFrom = began;
+        watchUntil = began + 60;
         while (Time.frameCount < began + 26)
             yield return null;
-        Camera view = Camera.main;
-        Transform body = giant.transform;
-        Probe.Log("captured frame", Time.frameCount);
-        Probe.Log("captured: glowing, aura alpha, aura active",
+        Probe.Log("half a second into rage: glowing, aura alpha, aura active",
                   flash.glowing + ", " + Rounding.Of(aura.auraMaterial.GetColor(GameConstants.Properties.AuraColor).a) +
                   ", " + aura.active);
-        Probe.Log("captured: torso at", Gui(view, body.position + new Vector3(0f, 3.2f, 0f)));
-        Probe.Log("captured: aura's side at", Gui(view, body.position + body.right * 1.5f + new Vector3(0f, 1f, 0f)));
-        WorldLabelSpawner labels = GameObject.Find(GameConstants.Objects.LabelSpawner).GetComponent<WorldLabelSpawner>();
-        foreach (WorldLabel label in labels.GetComponentsInChildren<WorldLabel>())
-            if (label.text == Localization.Get(GameConstants.TextKeys.RageAnnouncement))
-                Probe.Log("captured: announcement at", Rounding.Of(label.position + new Vector2(0f, label.rise)));
+        while (Time.frameCount <= watchUntil)
+            yield return null;
         GameEvents.UnitScored -= scored;
         Probe.Log("cases done in frame", Time.frameCount);
+    }
+
+    // Where the torso, the aura's side beside the legs and the announcement
+    // are drawn in each frame from half a second into rage, read once the
+    // cameras have drawn (the rig places its camera late in the frame).
+    Transform body;
+    WorldLabelSpawner labels;
+    int watchFrom = -1;
+    int watchUntil = -1;
+
+    void OnGUI()
+    {
+        if (Event.current.type != EventType.Repaint || Time.frameCount < watchFrom || Time.frameCount > watchUntil)
+            return;
+        Camera view = Camera.main;
+        string announcement = "none";
+        foreach (WorldLabel label in labels.GetComponentsInChildren<WorldLabel>())
+            if (label.text == Localization.Get(GameConstants.TextKeys.RageAnnouncement))
+                announcement = Rounding.Of(label.position + new Vector2(0f, label.rise));
+        Probe.Log("frame " + Time.frameCount,
+                  "torso " + Gui(view, body.position + new Vector3(0f, 3.2f, 0f)) + " side " +
+                  Gui(view, body.position + body.right * 1.5f + new Vector3(0f, 1f, 0f)) + " announcement " + announcement);
     }
 
     static string Gui(Camera view, Vector3 world)
