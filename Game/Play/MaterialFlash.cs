@@ -49,6 +49,7 @@ public class MaterialFlash : MonoBehaviour
             baseMaterials.Add(own[i]);
     }
 
+    // The per-frame message does nothing: all the work is in the effects' coroutines.
     void Update()
     {
     }
