@@ -11,7 +11,8 @@
 # unit without a descriptor; the score keeper's multipliers through its own
 # lookups, the score listener's cases with the bell's sound, across a
 # reload; the statistics' count at start and the results under the result
-# key, at time scale 0 and at the path's end.
+# key, at time scale 0 and at the path's end; and the playable level under
+# taps on its first houses, to its result.
 # Usage: player-game-hits.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -145,6 +146,36 @@ result="Level result: score 345, sums A 3 B 1 C 1, objectives 100 points (3 agai
 [ "$(count "$result")" = 3 ] || fail "the result line: $(count "$result") times, not 3"
 short="ResultsBehaviour 'Short Results': a result needs four objectives and the three unit lists; none is built"
 [ "$(count "$short")" = 3 ] || fail "three objectives: $(count "$short") errors, not one a build"
+
+# ---- The playable level under taps ----
+# A first run finds when the first two houses come within 12 of the giant;
+# the second taps each there (pressed 6 frames before, on the house's point
+# of that frame) and follows the hits to the result.
+scene hit-level
+run hit-level 450
+[ "$status" -eq 0 ] || fail "hit-level: exit $status"
+taps="$work/hit-level/taps.input"
+: >"$taps"
+for house in "House 1" "House 2"; do
+  up=$(sed -n "s/^probe $house on screen in frame \([0-9]*\)=[0-9-]* [0-9-]* \([0-9]*\)$/\1 \2/p" <<<"$output" |
+    awk '$2 <= 12 { print $1; exit }')
+  [ -n "$up" ] || { fail "$house never comes within 12 of the giant"; continue; }
+  down=$((up - 6))
+  point=$(sed -n "s/^probe $house on screen in frame $down=\([0-9-]*\) \([0-9-]*\) [0-9]*$/\1 \2/p" <<<"$output")
+  printf '%s touch began 0 %s\n%s touch ended 0 %s\n' "$down" "$point" "$up" "$point" >>"$taps"
+done
+run hit-level 450 --input "$taps"
+[ "$status" -eq 0 ] || fail "hit-level with taps: exit $status"
+no_exception "hit-level with taps"
+houses=$(grep -ac "^probe hit in frame [0-9]*=4 credited True grabbed False byWeapon False" <<<"$output")
+[ "$houses" = 2 ] || fail "the taps struck $houses houses with credit, not 2"
+score=$(sed -n 's/^Level result: score \([0-9]*\), .*/\1/p' <<<"$output")
+[ "$(wc -w <<<"$score")" = 1 ] && [ "$score" -gt 0 ] || fail "the level's result line: score '$score', not one above 0"
+announced=$(sed -n 's/^probe level finished=//p' <<<"$output")
+tallied=$(sed -n 's/^probe the hits tallied=//p' <<<"$output")
+[ -n "$announced" ] && [ "$announced" = "$tallied" ] ||
+  fail "the announced result '$announced' is not the hits' tally '$tallied'"
+expect "probe level finished=score $score sums 0 0 2" "the two houses' credited strikes make sum C and the score"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   the hit receivers, the score keeper and listener, the statistics and the results"

@@ -6,13 +6,18 @@ using OvanaEngine;
 // grabs it tallies by unit type into the level's three sums (the peasants'
 // credited strikes, the peasants' grabs, the buildings' credited strikes),
 // the recorded scores' total, and the announced result beside them. Every
-// 25 frames it logs where the giant stands, for the taps' timing.
+// 25 frames it logs where the giant stands, and every frame the first
+// props' points on the screen with their distance from the giant, from
+// which a test times its taps.
 public class HitLevelProbe : MonoBehaviour
 {
     static readonly UnitDescriptor.UnitType[] peasants = { UnitDescriptor.UnitType.Peasant, UnitDescriptor.UnitType.Farmer,
                                                            UnitDescriptor.UnitType.Soldier };
     static readonly UnitDescriptor.UnitType[] buildings = { UnitDescriptor.UnitType.House, UnitDescriptor.UnitType.Cart,
                                                             UnitDescriptor.UnitType.Fence };
+
+    // The first props beside the path, whose screen points the probe logs.
+    static readonly string[] Watched = { "House 1", "Fence 1", "Cart 1", "House 2" };
 
     readonly Dictionary<UnitDescriptor.UnitType, int> credited = new Dictionary<UnitDescriptor.UnitType, int>();
     readonly Dictionary<UnitDescriptor.UnitType, int> grabbed = new Dictionary<UnitDescriptor.UnitType, int>();
@@ -84,8 +89,21 @@ public class HitLevelProbe : MonoBehaviour
             GameObject found = GameObject.FindWithTag(GameConstants.Tags.Player);
             giant = found != null ? found.transform : null;
         }
-        if (giant != null && Time.frameCount % 25 == 0)
+        if (giant == null)
+            return;
+        if (Time.frameCount % 25 == 0)
             Probe.Log("giant in frame " + Time.frameCount, Rounding.Of(giant.position));
+        foreach (string house in Watched)
+        {
+            GameObject found = GameObject.Find(house);
+            if (found == null)
+                continue;
+            Vector3 at = found.transform.position;
+            Vector3 centre = Camera.main.WorldToScreenPoint(at + new Vector3(0f, 1.5f, 0f));
+            Probe.Log(house + " on screen in frame " + Time.frameCount,
+                      Mathf.RoundToInt(centre.x) + " " + Mathf.RoundToInt(OvanaEngine.Screen.height - centre.y) + " " +
+                          Mathf.RoundToInt(GeometryUtil.FlattenY(at - giant.position).magnitude));
+        }
         if (giant != null && Time.frameCount % 5 == 0)
         {
             GiantSwing swing = giant.GetComponent<GiantSwing>();
