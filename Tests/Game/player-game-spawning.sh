@@ -201,7 +201,7 @@ in_range "$(sed -n 's/^probe start scatter range=//p' <<<"$output")" 0.999 5.001
 
 # ---- The playable level ----
 scene spawning-level
-run spawning-level 600 --capture "$work/spawning-level/frames" --capture-every 25
+run spawning-level 640 --capture "$work/spawning-level/frames" --capture-every 25
 [ "$status" -eq 0 ] || fail "spawning-level: exit $status"
 no_exception spawning-level
 probe_rows <<'ROWS'
@@ -209,10 +209,11 @@ spawned not ahead of the giant=0|every peasant enters ahead of the giant
 culled within 15 rows of the giant=0|no peasant is culled before it is 16 rows behind
 dogs 3 s in: on the ground, running at the giant=5 5 5|the level's dogs run at the giant over the ground
 ROWS
-# Every house's streamed spawner: four cells beside it, 2 men and 3 women, releasing 1 and 2.
+# Every house's streamed spawner: four cells beside it (within 12 of its
+# middle), 2 men and 3 women, releasing 1 and 2 on its cells.
 houses=$(grep -ac "^probe house spawner " <<<"$output")
 [ "$houses" -ge 1 ] || fail "the level has no house with a streamed spawner"
-[ "$(grep -ac "^probe house spawner [^=]*=4 cells, Peasant Man 2, Peasant Woman 3; released 3, 3 within 10 of the house$" \
+[ "$(grep -acE "^probe house spawner [^=]*=4 cells, Peasant Man 2, Peasant Woman 3; released 3, 3 on its cells; its cells within ([0-9]|1[012]) of it$" \
   <<<"$output")" = "$houses" ] || fail "a house's streamed spawner is not four cells beside it releasing a man and two women"
 spawned=$(sed -n 's/^probe spawned peasants=//p' <<<"$output")
 [ "${spawned:-0}" -ge 10 ] || fail "the level's spawner sent in ${spawned:-no} peasants, not 10 or more"

@@ -132,21 +132,14 @@ struct HouseGroup
 };
 const HouseGroup kHouseGroups[] = {{"Peasant Man", 2}, {"Peasant Woman", 3}};
 
-// Until the level's props stand, the level holds one house of its own beside the first path.
-const char kLoneHouse[] = "Lone House";
-
-std::vector<GameObject*> LevelHouses(GameBuildContext& context, const std::string& file,
-                                     const GameSharedAssets& assets)
+// The level's houses ("House 1", "House 2", ...), which its props hold.
+std::vector<GameObject*> LevelHouses(GameBuildContext& context)
 {
     std::vector<GameObject*> houses;
     for (int n = 1; GameObject* house = SpawningNamedObject("House " + std::to_string(n)); ++n)
         houses.push_back(house);
-    if (!houses.empty())
-        return houses;
-    GamePlacement placement = GameAt(Vector3f(-16.0f, 1.5f, 18.0f), Vector3f(), Vector3f(4.0f, 3.0f, 5.0f));
-    if (GameObject* house = AddGameMeshObject(context.build, file, kLoneHouse, assets.cube,
-                                              FindGameAsset<Material>("GameCartWood"), placement))
-        houses.push_back(house);
+    if (houses.empty())
+        context.Fail("the level has no houses (\"House 1\", ...) for their streamed spawners");
     return houses;
 }
 
@@ -203,11 +196,10 @@ void SettleHouseSpawners(GameBuildContext& context, MonoBehaviour* grid, const s
         context.Fail("the houses' spawn cells: " + reason);
 }
 
-void AddHouseSpawners(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
-                      MonoBehaviour* grid)
+void AddHouseSpawners(GameBuildContext& context, const std::string& file, MonoBehaviour* grid)
 {
     std::vector<HouseSpawner> spawners;
-    for (GameObject* house : LevelHouses(context, file, assets))
+    for (GameObject* house : LevelHouses(context))
     {
         MonoBehaviour* spawner = AddGameBehaviour(context, file, house, "StreamedSpawner");
         std::vector<std::vector<GameFieldRow>> groups;
@@ -325,6 +317,6 @@ void AddLevelSpawning(GameBuildContext& context, const std::string& file, const 
     for (const LevelSegmentEntries& segment : kLevelSpawnEntries)
         AddSegmentSpawnEntries(context, segment.segment, segment.entries);
     AddPrefabCullers(context, file);
-    AddHouseSpawners(context, file, assets, grid);
+    AddHouseSpawners(context, file, grid);
     AddDogPack(context, file, assets);
 }

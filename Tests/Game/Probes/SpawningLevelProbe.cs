@@ -8,11 +8,11 @@ using OvanaEngine;
 // giant's. Every second of game time the live peasants (every active mover,
 // the villagers too) are logged ("probe live peasants at second N=K");
 // every screenEvery frames of the player's count (as its captures are
-// numbered) each spawned peasant in view that entered within the last
-// second is logged with the screen point of its body's middle (origin top
-// left), its cloth and its side. The dogs are looked at 3 s in. The counts
-// are logged in frame reportFrame; 10 frames later every house's streamed
-// spawner spawns once.
+// numbered) each spawned peasant that entered within the last second and is
+// in view, no other unit in front of it, is logged with the
+// screen point of its body's middle (origin top left), its cloth and its
+// side. The dogs are looked at 3 s in. The counts are logged in frame
+// reportFrame; 5 frames later every house's streamed spawner spawns once.
 public class SpawningLevelProbe : MonoBehaviour
 {
     public int reportFrame = 560;
@@ -87,7 +87,7 @@ public class SpawningLevelProbe : MonoBehaviour
             LogOnScreen();
         if (frame == 150)
             LogDogs();
-        if (frame == reportFrame + 10)
+        if (frame == reportFrame + 5)
             SpawnFromHouses();
         if (frame == reportFrame)
         {
@@ -152,8 +152,10 @@ public class SpawningLevelProbe : MonoBehaviour
             if (entry.gone || frame - entry.frame > EnteringFrames)
                 continue;
             Transform body = entry.mover.transform;
-            Vector3 point = eye.WorldToScreenPoint(body.TransformPoint(new Vector3(0f, BodyMiddle, 0f)));
-            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height)
+            Vector3 middle = body.TransformPoint(new Vector3(0f, BodyMiddle, 0f));
+            Vector3 point = eye.WorldToScreenPoint(middle);
+            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height ||
+                !Sightline.Sees(eye, body, middle))
                 continue;
             Probe.Log("entering peasant on screen in frame " + Time.frameCount,
                       Mathf.RoundToInt(point.x) + " " + Mathf.RoundToInt(Screen.height - 1 - point.y) + " " +
@@ -171,20 +173,33 @@ public class SpawningLevelProbe : MonoBehaviour
             List<string> groups = new List<string>();
             foreach (StreamedSpawnGroup group in house.spawnGroups)
                 groups.Add(group.prefab.name + " " + group.count);
-            int before = grid.transform.childCount;
+            HashSet<int> before = new HashSet<int>();
+            foreach (Transform child in grid.transform)
+                before.Add(child.GetInstanceID());
             house.Spawn();
-            int near = 0;
-            for (int i = before; i < grid.transform.childCount; ++i)
+            int released = 0, onCells = 0;
+            foreach (Transform child in grid.transform)
             {
-                Vector3 at = grid.transform.GetChild(i).position;
-                Vector3 offset = at - house.transform.position;
-                if (new Vector2(offset.x, offset.z).magnitude < 10f)
-                    ++near;
+                if (before.Contains(child.GetInstanceID()))
+                    continue;
+                ++released;
+                foreach (GridCell cell in house.spawnCells)
+                    if (child.position == cell.position)
+                    {
+                        ++onCells;
+                        break;
+                    }
+            }
+            float farthest = 0f;
+            foreach (GridCell cell in house.spawnCells)
+            {
+                Vector3 offset = cell.position - house.transform.position;
+                farthest = Mathf.Max(farthest, new Vector2(offset.x, offset.z).magnitude);
             }
             Probe.Log("house spawner " + house.name, house.spawnCells.Count + " cells, " +
                                                         string.Join(", ", groups.ToArray()) + "; released " +
-                                                        (grid.transform.childCount - before) + ", " + near +
-                                                        " within 10 of the house");
+                                                        released + ", " + onCells + " on its cells; its cells within " +
+                                                        Mathf.CeilToInt(farthest) + " of it");
         }
     }
 
