@@ -185,6 +185,11 @@ public static class GameConstants
         public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
         public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
 
+        // The giant's material flashes and glow, and its rage mode.
+        public const string Flash = nameof(MaterialFlash.FlashRoutine);
+        public const string FlashGain = nameof(MaterialFlash.FlashGainRoutine);
+        public const string Glow = nameof(MaterialFlash.GlowRoutine);
+        public const string Rage = nameof(EventRelay.RageRoutine);
         // A level's result announced half a second after it is built.
         public const string AnnounceResult = nameof(ResultsBehaviour.AnnounceResult);
     }
@@ -217,6 +222,8 @@ public static class GameConstants
         public const string TorsoRestCentre = "TorsoRestCentre";
         public const string SwingForward = "SwingForward";
         public const string SwingReverse = "SwingReverse";
+        // The rage aura's own clip, on its Animation.
+        public const string RageAura = "RageAuraPulse";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.
@@ -322,6 +329,13 @@ public static class GameConstants
         // The colour a material carries, under the first of these names it has.
         public const string FirstColor = "_Color";
         public const string SecondColor = "_TintColor";
+        // The game's flash shader: the strength of a flash (its falloff
+        // exponent: high at rest, 1 at a flash's height) and its tint, of
+        // which the flashes change only the alpha.
+        public const string FlashStrength = "_FlashStrength";
+        public const string FlashColor = "_FlashColor";
+        // The colour whose alpha the rage aura fades on every renderer it fades.
+        public const string AuraColor = "_Color";
     }
 
     // Log and error texts.

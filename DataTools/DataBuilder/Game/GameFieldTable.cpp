@@ -128,6 +128,18 @@ void GameFieldTable::Add(MonoBehaviour* behaviour, GameFieldRow row)
         m_Rows.push_back(Entry{behaviour, std::move(row)});
 }
 
+void GameFieldTable::AddRecords(MonoBehaviour* behaviour, GameFieldRow row)
+{
+    for (Entry& entry : m_Rows)
+        if (entry.behaviour == behaviour && entry.row.kind == GameFieldKind::RecordList && entry.row.path == row.path)
+        {
+            for (std::vector<GameFieldRow>& record : row.records)
+                entry.row.records.push_back(std::move(record));
+            return;
+        }
+    Add(behaviour, std::move(row));
+}
+
 namespace
 {
 

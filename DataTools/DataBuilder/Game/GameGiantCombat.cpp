@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
-#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
+#include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"

@@ -11,12 +11,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Material.h"
 
-// ---- The giant ------------------------------------------------------------------------------------
-void AddGiantRageMeter(GameBuildContext& context, const std::string& file, GameObject& giant)
-{
-    AddGameBehaviour(context, file, &giant, "EventRelay");
-}
-
 // ---- Units ---------------------------------------------------------------------------------------
 MonoBehaviour* AddUnitHitReceiver(GameBuildContext& context, const std::string& file, GameObject& unit,
                                   const std::string& receiverClass)

@@ -1,10 +1,10 @@
 #pragma once
-// The road of a hit as scene data: the giant's rage meter, which grabs
-// reach; a unit's trigger forwarder with its hit receiver (replacing,
-// animated or model swap); the score sounds; and the scoring object's score
-// keeper, score listener, game statistics and results.
+// The road of a hit as scene data (the giant's rage meter, which grabs
+// reach, is GameGiantRage.h's): a unit's trigger forwarder with its hit
+// receiver (replacing, animated or model swap); the score sounds; and the
+// scoring object's score keeper, score listener, game statistics and results.
 //
-// Sections: the giant; units; scoring.
+// Sections: units; scoring.
 
 #include <string>
 #include <vector>
@@ -14,10 +14,6 @@
 class GameObject;
 class MonoBehaviour;
 struct GameSharedAssets;
-
-// ---- The giant ------------------------------------------------------------------------------------
-// The giant's EventRelay, on its own object (the player-tagged one).
-void AddGiantRageMeter(GameBuildContext& context, const std::string& file, GameObject& giant);
 
 // ---- Units ---------------------------------------------------------------------------------------
 // A HitForwarder on the unit's object passing its trigger contacts to a new

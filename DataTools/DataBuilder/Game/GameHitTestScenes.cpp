@@ -1,8 +1,10 @@
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 
+#include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -193,7 +195,9 @@ GameObject* BuildScoreKeeper(GameBuildContext& context, const std::string& file,
 {
     GameObject* camera = AddHitCamera(context, file, "Score Keeper Root");
     AddGameListener(context.build, file, camera);
-    // The giant the keeper looks up: its rage meter and its weapon mode.
+    // The giant the keeper looks up: its rage meter (which finds the world
+    // labels when it starts) and its weapon mode.
+    AddWorldLabelSpawner(context, file, "Keeper ");
     if (GameObject* giant = AddPlacedObject(context.build, file, "Score Giant", GamePlacement()))
     {
         giant->SetTag(context.Tag("Tags.Player"));

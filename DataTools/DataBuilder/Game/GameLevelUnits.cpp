@@ -12,6 +12,8 @@ namespace
 const GameUnitScore kLevelScores[] = {
     {0 /* Peasant */, 5, 10, 10.0f}, {4 /* House */, 0, 50, 0.0f},   {5 /* Cart */, 0, 25, 0.0f},
     {6 /* Fence */, 0, 5, 0.0f},     {17 /* Bell */, 0, 100, 0.0f}, {18 /* Friend */, 0, -40, 0.0f},
+    // The grabbed child peasant ("Peasant Child", unit type 2): four grabs fill the meter.
+    {2, 0, 0, 25.0f},
     // The peasant woman's type.
     {1 /* Farmer */, 5, 10, 10.0f},
 };

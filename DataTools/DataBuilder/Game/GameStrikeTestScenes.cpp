@@ -6,6 +6,7 @@
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -117,6 +118,17 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
                     {{Vector3f(0.0f, 0.0f, 0.0f), h, -4.0f, 4.0f}, {h * kStrikePathLength, h, -4.0f, 4.0f}}, false);
     AddLevelSegments(context, file, {{"Strike Segment", "Strike Line"}});
     AddLevelSpawnGrid(context, file, {"Strike Line"});
+    // The giant's rage meter finds the level's world labels when it starts,
+    // and a grab's rage value in the points table (the scenes with units of
+    // their own bring theirs).
+    AddWorldLabelSpawner(context, file, "Strike ");
+    if (scene.units == nullptr)
+        if (GameObject* scoring = AddPlacedObject(build, file, "Strike Scoring", GamePlacement()))
+        {
+            scoring->SetTag(context.Tag("Tags.Scoring"));
+            MonoBehaviour* table = AddGameBehaviour(context, file, scoring, "ScoringInfo");
+            context.fields.Add(table, ObjectScoreRows({{0 /* the grab target's Peasant */, 5, 10, 10.0f}}));
+        }
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;

@@ -13,6 +13,7 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
@@ -311,6 +312,13 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The giant's rage: the meter and its events, its aura, the material flash and glow.
+    {"rage-meter", &BuildRageMeter},
+    {"rage-without-labels", &BuildRageWithoutLabels},
+    {"rage-aura", &BuildRageAura},
+    {"material-flash", &BuildMaterialFlash},
+    {"material-glow", &BuildMaterialGlow},
+    {"rage-level", &BuildRageLevel},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},

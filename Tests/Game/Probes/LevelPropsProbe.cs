@@ -130,14 +130,20 @@ public class LevelPropsProbe : MonoBehaviour
                   " " + (torso.torsoAnimation == giant.animation));
     }
 
-    // The torso clips' states after the giant's library applied its entries.
+    // The torso clips' states after the giant's library applied its entries
+    // (the library also holds the strike clips' entries of the rage meter).
     void TorsoClips()
     {
         Transform own = giant.transform;
         Transform spine = own.Find("Giant Torso");
+        List<string> torsoClips = new List<string>();
+        foreach (TorsoClipSet set in new[] { torso.aimClips, torso.restClips })
+            torsoClips.AddRange(new[] { set.right, set.left, set.centre });
         List<string> entries = new List<string>();
         foreach (AnimationEntry entry in giant.GetComponent<AnimationLibrary>().entries)
         {
+            if (!torsoClips.Contains(entry.clipName))
+                continue;
             MixingTransform mixing = entry.mixingTransforms.Count == 1 ? entry.mixingTransforms[0] : null;
             entries.Add(entry.clipName + ":" + giant.animation[entry.clipName].layer + ":" +
                         (mixing != null && mixing.transform == spine && mixing.recursive ? "own torso" : "other"));
