@@ -263,10 +263,25 @@ public static class GameConstants
         public const string NoTableText = "[no text table]";
         // Key-value data files: the resource at this prefix followed by the file's name.
         public const string KeyValueDataPrefix = "Data/";
+
+        // The localised pictures (ResourceCache): the resource at the pattern
+        // with {0} the folder, {1} the language and {2} the picture's key.
+        public const string PicturePath = "{0}/{1}/{2}";
+        public const string PictureFolder = "Pictures";
     }
 
     public static class Social
     {
+    }
+
+    // The keys of the localised pictures among the resources
+    // (ResourceCache.PathFor): the builder draws each for its languages.
+    public static class Pictures
+    {
+        // The title image, drawn in the default language and in French.
+        public const string Title = "title";
+        // A badge drawn in the default language only: other languages fall back to it.
+        public const string Badge = "badge";
     }
 
     // The ids of the interface elements the scenes hold, by which screens and
@@ -387,6 +402,16 @@ public static class GameConstants
         public const string NoTravelLink = "PeasantBehaviour: no link leads from the previous cell to the current one " +
                                            "(moved past the grid?) on ";
         public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
+
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
     }
 
     // The input axes the game reads by name (the input manager's defaults).
