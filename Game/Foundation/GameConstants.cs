@@ -32,6 +32,8 @@ public static class GameConstants
         public const string FirstHitter = "FirstHitter";
         // What a hit from this object's collider counts for the player: the giant's swung weapon.
         public const string SecondHitter = "SecondHitter";
+        // The level's hint queue, on which every hint list queues its hints.
+        public const string HintQueue = "HintQueue";
     }
 
     public static class Layers
@@ -81,6 +83,10 @@ public static class GameConstants
         public const string SwingZoneForward = "Swing Zone Forward";
         public const string SwingZoneReverse = "Swing Zone Reverse";
         public const string SwingMarker = "Swing Marker";
+        // The playable level's hint queue (Tags.HintQueue) and its two text styles.
+        public const string HintQueue = "Hint Queue";
+        public const string HintTextStyle = "Hint Text Style";
+        public const string HintSubtextStyle = "Hint Subtext Style";
     }
 
     // Names of messages sent by name.
@@ -128,6 +134,9 @@ public static class GameConstants
         public const string SpawnFirst = nameof(PointSpawner.SpawnFirst);
         public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
         public const string Shake = nameof(ShakeTrigger.Shake);
+
+        // The giant spawner's start clip: the segment listener subscribes after the spawn.
+        public const string Subscribe = nameof(SegmentListener.Subscribe);
     }
 
     // Names of coroutines started and stopped by name.
@@ -240,6 +249,12 @@ public static class GameConstants
         public const string FirstObjective = "results.objective1";
         // {1}: the points, {2}: the level's name.
         public const string ScoreLine = "results.scoreLine";
+        // The playable level's hints: steering (two lines), tapping (two lines), grabbing (one line).
+        public const string HintSteer = "hint.steer";
+        public const string HintSteerDetail = "hint.steer.detail";
+        public const string HintTap = "hint.tap";
+        public const string HintTapDetail = "hint.tap.detail";
+        public const string HintGrab = "hint.grab";
     }
 
     public static class Resources
@@ -297,6 +312,11 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
         // The rectangle whose size every world label takes, centred on its point.
         public const string WorldLabelSize = "worldLabel.size";
+        // The hint queue's panel, its main line and its second line, at their
+        // places when fully shown.
+        public const string HintBackground = "hint.background";
+        public const string HintText = "hint.text";
+        public const string HintSubtext = "hint.subtext";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
