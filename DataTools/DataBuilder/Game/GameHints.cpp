@@ -18,11 +18,15 @@ const float kSegmentListenerSubscribeSeconds = 0.2f;
 // ---- The panel ---------------------------------------------------------------------------------------
 namespace
 {
-const int kHintPanelWidth = 64;
-const int kHintPanelHeight = 32;
+const int kHintPanelWidth = 256;
+const int kHintPanelHeight = 64;
+// The edge's width across and down: about 4 pixels each once stretched over
+// the panel's 560 x 88 layout rectangle.
+const int kHintPanelEdgeX = 2;
+const int kHintPanelEdgeY = 3;
 
-// Opaque slate blue inside a golden edge of two pixels, so the panel stands
-// apart from the meadow and the sky behind it.
+// Opaque slate blue inside a golden edge, so the panel stands apart from
+// the meadow and the sky behind it.
 std::vector<std::uint8_t> HintPanelPixels()
 {
     const std::uint8_t edge[4] = {200, 160, 60, 255};
@@ -31,7 +35,8 @@ std::vector<std::uint8_t> HintPanelPixels()
     for (int y = 0; y < kHintPanelHeight; ++y)
         for (int x = 0; x < kHintPanelWidth; ++x)
         {
-            const bool onEdge = x < 2 || y < 2 || x >= kHintPanelWidth - 2 || y >= kHintPanelHeight - 2;
+            const bool onEdge = x < kHintPanelEdgeX || y < kHintPanelEdgeY || x >= kHintPanelWidth - kHintPanelEdgeX ||
+                                y >= kHintPanelHeight - kHintPanelEdgeY;
             std::memcpy(&pixels[(std::size_t(y) * kHintPanelWidth + x) * 4], onEdge ? edge : inside, 4);
         }
     return pixels;
