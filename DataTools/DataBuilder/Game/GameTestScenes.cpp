@@ -13,6 +13,8 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -308,6 +310,9 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The playable level's props, its rolling cart and flags, its giant's attack parts.
+    {"level-props", &BuildLevelProps},
+    {"animation-overlay", &BuildAnimationOverlay},
     // The hint queue, the segment listener and the resource cache.
     {"hint-queue", &BuildHintQueue},
     {"hints-without-queue", &BuildHintsWithoutQueue},
