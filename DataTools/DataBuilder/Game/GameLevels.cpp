@@ -314,8 +314,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWorldLabelSpawner(context, file);
     // The houses, carts and fences the giant strikes, the rolling cart and the flags.
     AddLevelProps(context, file, assets);
-    // The level's own interface (the layout the HUD and the hints ask for)
-    // and the hints of its first seconds.
-    AddInterfaceRoot(context, file);
+    // The level's own interface manager with the game's layout, which the
+    // HUD and the hints ask for (the texts stay those level 0 loaded), and
+    // the hints of its first seconds.
+    AddGameLayout(context, file,
+                  AddPlacedObject(build, file, context.Constant("Objects.Interface").c_str(), GamePlacement()));
     AddLevelHints(context, file);
 }
