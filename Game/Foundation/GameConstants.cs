@@ -135,6 +135,10 @@ public static class GameConstants
         public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
         public const string Shake = nameof(ShakeTrigger.Shake);
 
+        // The peasant spawner's start, sent by the giant spawner's start clip
+        // until the level flow calls it.
+        public const string StartSpawning = nameof(PeasantSpawner.StartSpawning);
+
         // The giant spawner's start clip: the segment listener subscribes after the spawn.
         public const string Subscribe = nameof(SegmentListener.Subscribe);
     }

@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
@@ -314,6 +315,9 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWorldLabelSpawner(context, file);
     // The houses, carts and fences the giant strikes, the rolling cart and the flags.
     AddLevelProps(context, file, assets);
+    // The peasants sent in ahead of the giant, their culling behind it, the
+    // houses' streamed spawners and the dogs that run after the giant.
+    AddLevelSpawning(context, file, assets, grid);
     // The level's own interface manager with the game's layout, which the
     // HUD and the hints ask for (the texts stay those level 0 loaded), and
     // the hints of its first seconds.
