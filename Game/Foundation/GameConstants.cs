@@ -458,6 +458,16 @@ public static class GameConstants
         // The results. Composite: {0} the results behaviour's object.
         public const string IncompleteResults = "ResultsBehaviour '{0}': a result needs four objectives and the three " +
                                                 "unit lists; none is built";
+
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
     }
 
     // A level's result as the log shows it: the prefix of its line, the
