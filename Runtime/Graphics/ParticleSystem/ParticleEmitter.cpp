@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Filters/Renderer.h"
@@ -41,6 +42,16 @@ int ParticleCountOf(float value)
     return int(value);
 }
 
+// Bounds from +infinity to -infinity: none built yet (an animator builds them).
+ParticleEmitterState NoBoundsYet()
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    ParticleEmitterState state{};
+    state.boundsMin = Vector3f(infinity, infinity, infinity);
+    state.boundsMax = Vector3f(-infinity, -infinity, -infinity);
+    return state;
+}
+
 float ClampStateEnergy(float energy)
 {
     if (!(energy > 0.0f))
@@ -56,7 +67,7 @@ IMPLEMENT_OBJECT_CLASS_FULL(ParticleEmitter, kAbstractClass, nullptr, nullptr, &
 // ---- Life cycle -----------------------------------------------------------------------------------
 ParticleEmitter::ParticleEmitter(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode), m_EmitterPosition(0.0f, 0.0f, 0.0f), m_PreviousEmitterPosition(0.0f, 0.0f, 0.0f),
-      m_Particles(kMemParticles), m_State(), m_EmissionRemainder(0.0f), m_MaxSize(0.1f), m_MaxEnergy(3.0f),
+      m_Particles(kMemParticles), m_State(NoBoundsYet()), m_EmissionRemainder(0.0f), m_MaxSize(0.1f), m_MaxEnergy(3.0f),
       m_MinEmission(50.0f), m_MaxEmission(50.0f), m_EmitterVelocityScale(0.05f), m_WorldVelocity(0.0f, 0.0f, 0.0f),
       m_LocalVelocity(0.0f, 0.0f, 0.0f), m_UseWorldSpace(true), m_Enabled(true), m_Emit(true), m_OneShot(false),
       m_ResetPositionOnEmit(true), m_UpdateListNode(this)
@@ -186,7 +197,9 @@ int ParticleEmitter::CalculateCapacity() const
     if (m_OneShot)
         return ParticleCountOf(std::floor(std::min(limit, m_MaxEmission) + 0.5f));
     const float steady = m_MaxEmission * ClampStateEnergy(m_MaxEnergy);
-    return ParticleCountOf(std::floor(std::min(limit, steady) + 0.99999994f));
+    // Rounded up in double: in float a whole count plus 0.99999994 is the
+    // next count (10 would reserve 11, the limit 16251).
+    return ParticleCountOf(float(std::floor(double(std::min(limit, steady)) + 0.99999994)));
 }
 
 void ParticleEmitter::EmitPerFrame(float deltaTime)
