@@ -128,6 +128,10 @@ public static class GameConstants
         public const string SpawnFirst = nameof(PointSpawner.SpawnFirst);
         public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
         public const string Shake = nameof(ShakeTrigger.Shake);
+
+        // The peasant spawner's start, sent by the giant spawner's start clip
+        // until the level flow calls it.
+        public const string StartSpawning = nameof(PeasantSpawner.StartSpawning);
     }
 
     // Names of coroutines started and stopped by name.

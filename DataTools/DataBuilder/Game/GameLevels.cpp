@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
@@ -310,4 +311,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWorldLabelSpawner(context, file);
     // The houses, carts and fences the giant strikes, the rolling cart and the flags.
     AddLevelProps(context, file, assets);
+    // The peasants sent in ahead of the giant, their culling behind it, the
+    // houses' streamed spawners and the dogs that run after the giant.
+    AddLevelSpawning(context, file, assets, grid);
 }

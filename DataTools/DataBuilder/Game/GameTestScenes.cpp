@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
@@ -309,6 +310,14 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
+    {"peasant-spawner", &BuildPeasantSpawnerCases},
+    {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
+    {"peasant-spawner-broken", &BuildPeasantSpawnerBroken},
+    {"streamed-spawner", &BuildStreamedSpawner},
+    {"left-behind-culler", &BuildLeftBehindCuller},
+    {"ground-follower", &BuildGroundFollower},
+    {"spawning-level", &BuildSpawningLevel},
     // The playable level's props, its rolling cart and flags, its giant's attack parts.
     {"level-props", &BuildLevelProps},
     {"animation-overlay", &BuildAnimationOverlay},
