@@ -1,7 +1,7 @@
 // The collision module's update at quality 0 over 10^4 particles above 100
 // static boxes against the batched raycast alone on the same segments
 // (within 1.5); the update at medium quality with no budget, every
-// particle answered by the plane cache, against a bare loop of cache finds
+// particle looked up in the plane cache, against a bare loop of cache finds
 // over the same keys (within 1.5); a frame of eight world-colliding
 // systems at 0, 1, 2, 4 and 8 job workers; and mesh-particle vertices
 // against a memcpy of as many bytes (within 2).
@@ -137,7 +137,11 @@ void BM_WorldCollisionAgainstBatchedRaycast(benchmark::State& state)
         saved.Restore(p);
         collision.Update(system, p, 0, kStep);
     };
-    auto reference = [&] { benchmark::DoNotOptimize(raycast.BatchedRaycast(segments, hits, ~0u, false)); };
+    // The reference puts the particles back as well: only the update differs.
+    auto reference = [&] {
+        saved.Restore(p);
+        benchmark::DoNotOptimize(raycast.BatchedRaycast(segments, hits, ~0u, false));
+    };
     benchmark_support::CompareWithReference(state, ours, reference, kParticles);
     state.counters["hits"] = double(raycast.BatchedRaycast(segments, hits, ~0u, false));
     DestroyObjectChecked(&system.GetGameObject());
@@ -149,12 +153,19 @@ void BM_CachedPlanesAgainstBareFinds(benchmark::State& state)
     Boxes boxes;
     ParticleSystem& system = MakeColliding(1);
     ParticleBuffer& p = system.GetLiveBuffer();
-    const SavedParticles saved(p);
     CollisionModule& collision = system.GetCollisionModule();
-    // One update with a budget for all fills the cache; then no budget at all.
+    // One update with a budget for all fills the cache; then no budget at
+    // all, the particles higher up in the same cells: every one finds its
+    // cell's plane and none crosses it in the step (the lookups, not the
+    // bounces, are timed).
     system.GetRuntime().raycastBudget = int(kParticles);
     collision.Update(system, p, 0, kStep);
-    saved.Restore(p);
+    for (uint32_t i = 0; i < kParticles; ++i)
+    {
+        p.position[i].y = -0.2f;
+        p.velocity[i] = Vector3f(0.0f, -1.0f, 0.0f);
+    }
+    const SavedParticles saved(p);
     std::vector<Vector3f> starts, directions;
     for (uint32_t i = 0; i < kParticles; ++i)
     {
@@ -168,7 +179,9 @@ void BM_CachedPlanesAgainstBareFinds(benchmark::State& state)
         system.GetRuntime().raycastBudget = 0;
         collision.Update(system, p, 0, kStep);
     };
+    // The reference puts the particles back as well: only the update differs.
     auto reference = [&] {
+        saved.Restore(p);
         CollisionVoxelRecord record;
         uint32_t found = 0;
         for (uint32_t i = 0; i < kParticles; ++i)
