@@ -19,8 +19,6 @@
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-class ParticleAnimator;
-
 // ---- The particle -----------------------------------------------------------------------------
 struct Particle
 {
