@@ -479,15 +479,6 @@ public static class GameConstants
         public const string LogPrefix = "Level result: ";
         public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
         public const string OutcomeFormat = "{0} points ({1} against {2})";
-        // The localised pictures. The loading line names the path after it;
-        // the missing-language line and the missing-picture error put the
-        // language and the key between their two texts.
-        public const string LoadingPicture = "ResourceCache: loading ";
-        public const string MissingPictureLanguage = "ResourceCache: language '";
-        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
-        public const string MissingPicture = "ResourceCache: there is no picture '";
-        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
-                                                Resources.DefaultLanguage + ")";
     }
 
     // The input axes the game reads by name (the input manager's defaults).
