@@ -124,6 +124,8 @@ const GameElement kGameElements[] = {
     {"Elements.Title", Rectf(180.0f, 120.0f, 600.0f, 100.0f), 0.5f, 0.5f, 0, 7},
     // The size every world label takes, wherever it floats; scaled with the screen.
     {"Elements.WorldLabelSize", Rectf(330.0f, 290.0f, 300.0f, 60.0f), 0.5f, 0.5f, 0, 0},
+    // The square the overlay camera's emblem covers in the top-left corner, at its size.
+    {"Elements.Emblem", Rectf(24.0f, 24.0f, 96.0f, 96.0f), 0.0f, 0.0f, 1, 0},
 };
 } // namespace
 
@@ -137,6 +139,11 @@ void AddGameInterface(GameBuildContext& context, const std::string& file, GameOb
     MonoBehaviour* button = AddGameBehaviour(context, file, mute, "MuteButton");
     context.fields.Add(button, FieldReference("soundOnTexture", kSoundOnTexture, "Texture2D"));
     context.fields.Add(button, FieldReference("soundOffTexture", kSoundOffTexture, "Texture2D"));
+    AddGameLayoutElements(context, file, root);
+}
+
+void AddGameLayoutElements(GameBuildContext& context, const std::string& file, GameObject* root)
+{
     for (const GameElement& entry : kGameElements)
     {
         MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);

@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -307,6 +308,16 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The sequence commands and the level flow, the randomised props, the
+    // ambient sound loop, the layout quad and the playable level's market.
+    {"sequence-commands", &BuildSequenceCommands},
+    {"level-flow", &BuildLevelFlow},
+    {"path-end-delay", &BuildPathEndDelay},
+    {"random-props", &BuildRandomProps},
+    {"ambient-loop", &BuildAmbientLoop},
+    {"ambient-without-sounds", &BuildAmbientWithoutSounds},
+    {"layout-quad", &BuildLayoutQuad},
+    {"market-level", &BuildMarketLevel},
 };
 } // namespace
 

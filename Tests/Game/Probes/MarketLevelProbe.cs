@@ -1,0 +1,98 @@
+using System.Collections.Generic;
+using OvanaEngine;
+
+// Loads the playable level and reports its market and overlay: once the
+// props have started, each house's drawn wall and roof materials and
+// decoration, each villager's name, model and body material, and the
+// emblem's layout rectangle; then, every 10th frame of the player's count
+// (as its captures are numbered), each house wall and villager body whose
+// middle the main camera sees, with its screen point (origin top left, as
+// the captures' rows run) and its material.
+public class MarketLevelProbe : MonoBehaviour
+{
+    readonly List<Renderer> walls = new List<Renderer>();
+    readonly List<Renderer> bodies = new List<Renderer>();
+    int loadedFrame = -1;
+
+    void Start()
+    {
+        DontDestroyOnLoad(gameObject);
+        Application.LoadLevel(1);
+    }
+
+    void OnLevelWasLoaded(int level)
+    {
+        if (level == 1)
+            loadedFrame = Time.frameCount;
+    }
+
+    static string Decoration(Transform house)
+    {
+        List<string> on = new List<string>();
+        foreach (string part in new[] { "Sign", "Flag", "Chimney" })
+            if (house.Find(house.name + " " + part).gameObject.activeSelf)
+                on.Add(part);
+        return string.Join(" ", on.ToArray());
+    }
+
+    static string BodyMaterial(Transform model)
+    {
+        foreach (Transform part in model)
+            if (part.renderer != null && part.renderer.sharedMaterial.name.StartsWith("GameBody") &&
+                part.renderer.sharedMaterial.name != "GameBodyHead")
+                return part.renderer.sharedMaterial.name;
+        return "none";
+    }
+
+    void Report()
+    {
+        foreach (string name in new[] { "Market House North", "Market House Middle", "Market House South" })
+        {
+            Transform house = GameObject.Find(name).transform;
+            Renderer wall = house.Find(name + " Wall").renderer;
+            Renderer roof = house.Find(name + " Roof").renderer;
+            walls.Add(wall);
+            Probe.Log("house " + name, wall.sharedMaterial.name + " " + roof.sharedMaterial.name + " " +
+                                       Decoration(house));
+        }
+        foreach (Object found in Object.FindObjectsOfType(typeof(CharacterModelPicker)))
+        {
+            CharacterModelPicker picker = (CharacterModelPicker)found;
+            Transform model = picker.transform.GetChild(0);
+            foreach (Transform part in model)
+                if (part.renderer != null && part.renderer.sharedMaterial.name == BodyMaterial(model))
+                    bodies.Add(part.renderer);
+            Probe.Log("villager", picker.name + " " + model.name + " " + BodyMaterial(model));
+        }
+        Rect r = InterfaceManager.get_LayoutRect(GameConstants.Elements.Emblem);
+        Probe.Log("emblem rectangle", r.x + " " + r.y + " " + r.width + " " + r.height + " on " + Screen.width + "x" +
+                                      Screen.height);
+        Probe.Log("stall clones", GameObject.Find("Fruit Stall(Clone)") != null && GameObject.Find("Cloth Stall(Clone)") != null &&
+                                  GameObject.Find("Crate Stack(Clone)") != null);
+    }
+
+    void OnScreen(string kind, Renderer part)
+    {
+        Camera view = Camera.main;
+        Vector3 point = view.WorldToScreenPoint(part.transform.position);
+        if (point.z <= 0f || point.x < 2f || point.y < 2f || point.x > Screen.width - 3 || point.y > Screen.height - 3)
+            return;
+        Debug.Log("probe market on screen in frame " + Time.frameCount + "=" + kind + " " + part.name.Replace(' ', '_') +
+                  " " + Mathf.RoundToInt(point.x) + " " + Mathf.RoundToInt(Screen.height - 1 - point.y) + " " +
+                  part.sharedMaterial.name);
+    }
+
+    void LateUpdate()
+    {
+        if (loadedFrame < 0)
+            return;
+        if (Time.frameCount == loadedFrame + 2)
+            Report();
+        if (walls.Count == 0 || Time.frameCount % 10 != 0)
+            return;
+        foreach (Renderer wall in walls)
+            OnScreen("wall", wall);
+        foreach (Renderer body in bodies)
+            OnScreen("body", body);
+    }
+}
