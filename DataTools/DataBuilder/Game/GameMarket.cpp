@@ -273,11 +273,12 @@ struct MarketHouse
     Vector3f position;
     float turn;
 };
-// Across the water east of the first path, beyond the giant's reach, doors toward the path.
+// Across the water east of the first path, beyond the giant's reach, doors
+// toward the giant's start, where the sun lights them.
 const MarketHouse kMarketHouses[] = {
-    {"Market House North", Vector3f(11.5f, 0.0f, 16.5f), -120.0f},
-    {"Market House Middle", Vector3f(14.5f, 0.0f, 12.5f), -95.0f},
-    {"Market House South", Vector3f(11.0f, 0.0f, 9.8f), -70.0f},
+    {"Market House North", Vector3f(11.5f, 0.0f, 16.5f), 20.0f},
+    {"Market House Middle", Vector3f(17.5f, 0.0f, 16.0f), -10.0f},
+    {"Market House South", Vector3f(11.0f, 0.0f, 9.8f), -25.0f},
 };
 
 void AddMarketHouse(GameBuildContext& context, const std::string& file, const MarketHouse& house)

@@ -7,12 +7,15 @@ using OvanaEngine;
 // emblem's layout rectangle; then, every 10th frame of the player's count
 // (as its captures are numbered), each house wall and villager body whose
 // middle the main camera sees, with its screen point (origin top left, as
-// the captures' rows run) and its material.
+// the captures' rows run) and its material. Each sound of the creaking
+// barn's loop is logged with its time and whether the camera shakes then.
 public class MarketLevelProbe : MonoBehaviour
 {
     readonly List<Renderer> walls = new List<Renderer>();
     readonly List<Renderer> bodies = new List<Renderer>();
     int loadedFrame = -1;
+    AudioPlayer barn;
+    ShakeEffect shake;
 
     void Start()
     {
@@ -22,8 +25,11 @@ public class MarketLevelProbe : MonoBehaviour
 
     void OnLevelWasLoaded(int level)
     {
-        if (level == 1)
-            loadedFrame = Time.frameCount;
+        if (level != 1)
+            return;
+        loadedFrame = Time.frameCount;
+        barn = GameObject.Find("Creaking Barn").GetComponent<AudioPlayer>();
+        shake = GameObject.FindWithTag(GameConstants.Tags.Camera).GetComponent<ShakeEffect>();
     }
 
     static string Decoration(Transform house)
@@ -71,10 +77,15 @@ public class MarketLevelProbe : MonoBehaviour
                                   GameObject.Find("Crate Stack(Clone)") != null);
     }
 
+    // A house's wall is seen beside its door (which faces -z), below its
+    // sign; a villager's body at its middle.
+    static readonly Vector3 BesideTheDoor = new Vector3(-0.3f, -0.1f, -0.52f);
+
     void OnScreen(string kind, Renderer part)
     {
         Camera view = Camera.main;
-        Vector3 point = view.WorldToScreenPoint(part.transform.position);
+        Vector3 seen = kind == "wall" ? part.transform.TransformPoint(BesideTheDoor) : part.transform.position;
+        Vector3 point = view.WorldToScreenPoint(seen);
         if (point.z <= 0f || point.x < 2f || point.y < 2f || point.x > Screen.width - 3 || point.y > Screen.height - 3)
             return;
         Debug.Log("probe market on screen in frame " + Time.frameCount + "=" + kind + " " + part.name.Replace(' ', '_') +
@@ -86,6 +97,13 @@ public class MarketLevelProbe : MonoBehaviour
     {
         if (loadedFrame < 0)
             return;
+        // The player's current asset is taken away once read, so each sound shows once.
+        if (barn.currentAsset != null)
+        {
+            Probe.Log("barn sound at (s)", Rounding.Of(Mathf.Round(Time.realtimeSinceStartup * 100f) / 100f) + " " +
+                                           barn.currentAsset.name + ", camera shaken " + (shake.Displacement != 0f));
+            barn.currentAsset = null;
+        }
         if (Time.frameCount == loadedFrame + 2)
             Report();
         if (walls.Count == 0 || Time.frameCount % 10 != 0)
