@@ -174,17 +174,27 @@ ROWS
 # Shake (0.6, 6, 0.3) with each sound: up to 0.7 x 0.6, 12 half periods, 0.3 s of real time, then still.
 shakes=$(grep -acE "^probe shake with sound [1-4]=displaced (59|60) of 60 frames, largest 0\.4(1[0-9]*|2), sign changes 11, after 0$" <<<"$output")
 [ "$shakes" = 4 ] || fail "the shaking loop: $shakes of 4 sounds came with Shake (0.6, 6, 0.3): $(grep -a '^probe shake' <<<"$output")"
+# Heard too: of the frames of 5 ms the every-frame loop plays through, at
+# least 10 sound mostly of each tone.
 from=$(sed -n 's/^probe every-frame loop starts at real time=//p' <<<"$output")
 to=$(sed -n 's/^probe every-frame loop ends at real time=//p' <<<"$output")
-if [ -n "$from" ] && [ -n "$to" ]; then
-  for hz in 600 990; do
-    level=$(sound "$work/ambient/audio.wav" level "$hz" "$from" "$to")
-    python3 -c "import sys; sys.exit(0 if float('$level') > 0.03 else 1)" ||
-      fail "the every-frame loop: the $hz Hz sound is not heard ($level)"
-  done
-else
-  fail "the every-frame loop's times are not logged"
-fi
+python3 - "$here/../Classes" "$work/ambient/audio.wav" "${from:-0}" "${to:-0}" <<'PY' || fail "the every-frame loop's two sounds are not both heard"
+import sys
+sys.path.insert(0, sys.argv[1])
+from wav_levels import level, read_wav
+rate, channels, mono = read_wav(sys.argv[2])
+start, end = float(sys.argv[3]), float(sys.argv[4])
+low = high = 0
+t = start
+while t + 0.005 <= end:
+    a, b = level(mono, rate, 600, t, t + 0.005), level(mono, rate, 990, t, t + 0.005)
+    if max(a, b) > 0.05:
+        low, high = (low + 1, high) if a > b else (low, high + 1)
+    t += 0.005
+if low < 10 or high < 10:
+    print("frames of 600 Hz: %d, of 990 Hz: %d, between %s and %s s" % (low, high, sys.argv[3], sys.argv[4]))
+    sys.exit(1)
+PY
 
 # ---- An ambient loop without sounds ----
 scene silent --test-scene ambient-without-sounds

@@ -321,7 +321,7 @@ const MarketVillager kMarketVillagers[] = {
     {Vector3f(5.2f, 0.0f, 12.4f), -90.0f},
     {Vector3f(5.0f, 0.0f, 15.2f), -80.0f},
     {Vector3f(9.2f, 0.0f, 16.2f), -120.0f},
-    {Vector3f(8.8f, 0.0f, 12.0f), -60.0f},
+    {Vector3f(9.6f, 0.0f, 14.0f), -60.0f},
 };
 } // namespace
 
