@@ -7,8 +7,10 @@
 // the waypoint path "Path 1" across the meadow, and the chain of level
 // segments "Segment 1" to "Segment 3" on "Path 1" to "Path 3" that the
 // giant walks, with its camera behind it; the giant is the prefab of
-// "Giant Spawner", which spawns it 0.1 s into the level; and the world
-// labels' spawner (GameWorldLabels.h).
+// "Giant Spawner", which spawns it 0.1 s into the level, with its attack
+// parts (GameGiantAttack.h; its swing marker's ends "Swing End Ahead" and
+// "Swing End Behind"); the world labels' spawner (GameWorldLabels.h); and
+// the props: houses, carts, fences and flags (GameLevelProps.h).
 //
 // Sections: shared assets; the title level; the playable level.
 

@@ -12,6 +12,8 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -308,6 +310,9 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The playable level's props, its rolling cart and flags, its giant's attack parts.
+    {"level-props", &BuildLevelProps},
+    {"animation-overlay", &BuildAnimationOverlay},
     // The sequence commands and the level flow, the randomised props, the
     // ambient sound loop, the layout quad and the playable level's market.
     {"sequence-commands", &BuildSequenceCommands},
