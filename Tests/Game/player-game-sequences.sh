@@ -274,7 +274,7 @@ expect "probe emblem rectangle=24 24 96 96 on 960x640" "the level's emblem recta
 names="Ada Bertram Clara Dietmar Edda Florian Greta Hubert Ilse Jakob Kunigunde Lorenz Mechthild Nikolaus Ottilie Pankraz"
 villagers=$(grep -acE "^probe villager=($(tr ' ' '|' <<<"$names")) (Slender Body GameBodySlender|Sturdy Body GameBodySturdy)$" <<<"$output")
 [ "$villagers" = 4 ] || fail "the market's villagers: $villagers of 4 named and dressed: $(grep -a '^probe villager=' <<<"$output")"
-houses=$(grep -acE "^probe house Market House (North|Middle|South)=GameWall(Lime|Ochre|Rose) GameRoof(Tile|Slate|Thatch) (Sign|Flag|Chimney)$" <<<"$output")
+houses=$(grep -acE "^probe house House [123]=GameWall(Lime|Ochre|Rose) GameRoof(Shingle|Slate|Thatch) (Sign|Flag|Chimney)$" <<<"$output")
 [ "$houses" = 3 ] || fail "the market's houses: $houses of 3 drew a wall, a roof and one decoration: $(grep -a '^probe house' <<<"$output")"
 # Frame 30: the emblem over its rectangle to the pixel; each house wall and
 # villager body the camera sees shows the material its prop drew.

@@ -13,7 +13,7 @@
 
 // ---- Assets -----------------------------------------------------------------------------------------
 const char* const kMarketWallMaterials[3] = {"GameWallLime", "GameWallOchre", "GameWallRose"};
-const char* const kMarketRoofMaterials[3] = {"GameRoofTile", "GameRoofSlate", "GameRoofThatch"};
+const char* const kMarketRoofMaterials[3] = {"GameRoofShingle", "GameRoofSlate", "GameRoofThatch"};
 const char kSlenderBodyMaterial[] = "GameBodySlender";
 const char kSturdyBodyMaterial[] = "GameBodySturdy";
 const char kBarnLowCreakAsset[] = "BarnCreakLow";
@@ -37,22 +37,22 @@ const char kMarketHeadMaterial[] = "GameBodyHead";
 // The class of the sound records an ambient loop plays.
 const char kMarketAudioAssetClass[] = "AudioAsset";
 // Walls, roofs and bodies in colours the meadow, the peasants' cloth and
-// the giant's clay do not have, so the frames tell them apart.
+// the giant's clay red do not have, so the frames tell them apart.
 const MarketMaterialRow kMarketMaterialRows[] = {
     {"GameWallLime", ColorRGBAf(0.92f, 0.9f, 0.82f, 1.0f)},
     {"GameWallOchre", ColorRGBAf(0.85f, 0.62f, 0.25f, 1.0f)},
     {"GameWallRose", ColorRGBAf(0.85f, 0.45f, 0.55f, 1.0f)},
-    {"GameRoofTile", ColorRGBAf(0.55f, 0.12f, 0.08f, 1.0f)},
+    {"GameRoofShingle", ColorRGBAf(0.42f, 0.3f, 0.24f, 1.0f)},
     {"GameRoofSlate", ColorRGBAf(0.28f, 0.3f, 0.36f, 1.0f)},
     {"GameRoofThatch", ColorRGBAf(0.72f, 0.62f, 0.3f, 1.0f)},
     {kSlenderBodyMaterial, ColorRGBAf(0.1f, 0.62f, 0.55f, 1.0f)},
     {kSturdyBodyMaterial, ColorRGBAf(0.85f, 0.45f, 0.08f, 1.0f)},
     {kMarketHeadMaterial, ColorRGBAf(0.95f, 0.75f, 0.6f, 1.0f)},
     {kMarketDecorMaterial, ColorRGBAf(0.2f, 0.2f, 0.22f, 1.0f)},
-    {kMarketAwningMaterial, ColorRGBAf(0.9f, 0.15f, 0.15f, 1.0f)},
+    {kMarketAwningMaterial, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f)},
     {kMarketCanvasMaterial, ColorRGBAf(0.2f, 0.35f, 0.9f, 1.0f)},
     {kMarketWoodMaterial, ColorRGBAf(0.45f, 0.3f, 0.15f, 1.0f)},
-    {kMarketBarnMaterial, ColorRGBAf(0.5f, 0.1f, 0.08f, 1.0f)},
+    {kMarketBarnMaterial, ColorRGBAf(0.45f, 0.36f, 0.3f, 1.0f)},
 };
 
 const GameToneClipRow kMarketBarnClips[] = {
@@ -267,43 +267,50 @@ MonoBehaviour* AddAmbientLoop(GameBuildContext& context, const std::string& file
 
 namespace
 {
-struct MarketHouse
-{
-    const char* name;
-    Vector3f position;
-    float turn;
-};
-// Across the water east of the first path, beyond the giant's reach, doors
-// toward the giant's start, where the sun lights them.
-const MarketHouse kMarketHouses[] = {
-    {"Market House North", Vector3f(11.5f, 0.0f, 16.5f), 20.0f},
-    {"Market House Middle", Vector3f(17.5f, 0.0f, 16.0f), -10.0f},
-    {"Market House South", Vector3f(11.0f, 0.0f, 9.8f), -25.0f},
+// The level's houses ("House 1", "House 2", ...: walls, roof and door under
+// a root whose door faces its local -z) get three decorations, all off
+// until the house starts and RandomAppearance switches one on: a sign by
+// the door, a flag on the ridge, a chimney.
+const MarketPart kHouseDecorations[] = {
+    {"Sign", kMarketCubeMesh, kMarketDecorMaterial, Vector3f(1.25f, 2.2f, -2.06f), Vector3f(), Vector3f(0.9f, 0.5f, 0.1f)},
+    {"Flag", kMarketCubeMesh, kMarketAwningMaterial, Vector3f(0.0f, 5.8f, 1.2f), Vector3f(), Vector3f(0.06f, 0.6f, 0.9f)},
+    {"Chimney", kMarketCubeMesh, kMarketDecorMaterial, Vector3f(1.1f, 4.7f, 1.0f), Vector3f(), Vector3f(0.5f, 1.4f, 0.5f)},
 };
 
-void AddMarketHouse(GameBuildContext& context, const std::string& file, const MarketHouse& house)
+// Its walls take one of the wall materials, its roof one of the roof materials.
+void DressLevelHouse(GameBuildContext& context, const std::string& file, GameObject& house)
 {
-    const std::string prefix = std::string(house.name) + " ";
-    GameObject* root = AddMarketPiece(context, file, house.name, GameAt(house.position, Vector3f(0.0f, house.turn, 0.0f)),
-                                      HouseParts(kMarketWallMaterials[0], kMarketRoofMaterials[0]), prefix);
-    if (root == nullptr)
+    const std::string prefix = std::string(house.GetName()) + " ";
+    std::vector<GameObjectReference> variants;
+    for (const MarketPart& part : kHouseDecorations)
+    {
+        const std::string name = prefix + part.name;
+        GameObject* decoration =
+            AddGameMeshObject(context.build, file, name.c_str(), FindGameAsset<Mesh>(part.mesh),
+                              FindGameAsset<Material>(part.material), GameAt(part.position, part.euler, part.scale));
+        if (decoration == nullptr)
+        {
+            context.Fail("the decoration " + name + " could not be made");
+            return;
+        }
+        MakeGameChild(house, *decoration);
+        decoration->SetSelfActiveInternal(false);
+        variants.push_back({name, "GameObject", decoration});
+    }
+    GameObject* walls = FindMarketChild(prefix + "Walls");
+    GameObject* roof = FindMarketChild(prefix + "Roof");
+    if (walls == nullptr || roof == nullptr)
+    {
+        context.Fail("the house " + std::string(house.GetName()) + " has no walls and roof to vary");
         return;
-    // The decorations are drawn: all off until the house starts.
-    for (const char* decoration : {"Sign", "Flag", "Chimney"})
-        if (GameObject* off = FindMarketChild(prefix + decoration))
-            off->SetSelfActiveInternal(false);
-    MonoBehaviour* appearance = AddGameBehaviour(context, file, root, "RandomAppearance");
-    std::vector<GameObjectReference> walls = {{prefix + "Wall", "MeshRenderer"}};
+    }
+    MonoBehaviour* appearance = AddGameBehaviour(context, file, &house, "RandomAppearance");
     std::vector<GameObjectReference> materials;
     for (const char* material : kMarketWallMaterials)
         materials.push_back({material, "Material"});
-    std::vector<GameObjectReference> variants;
-    for (const char* decoration : {"Sign", "Flag", "Chimney"})
-        variants.push_back({prefix + decoration, "GameObject"});
-    for (GameFieldRow row : {FieldReferenceList("renderers", walls), FieldReferenceList("materials", materials),
-                             FieldReferenceList("variants", variants)})
+    for (GameFieldRow row : {FieldReferenceList("renderers", {{prefix + "Walls", "MeshRenderer"}}),
+                             FieldReferenceList("materials", materials), FieldReferenceList("variants", variants)})
         context.fields.Add(appearance, row);
-    GameObject* roof = FindMarketChild(prefix + "Roof");
     MonoBehaviour* roofing = AddGameBehaviour(context, file, roof, "RandomMaterial");
     std::vector<GameObjectReference> roofs;
     for (const char* material : kMarketRoofMaterials)
@@ -327,8 +334,15 @@ const MarketVillager kMarketVillagers[] = {
 
 void AddMarket(GameBuildContext& context, const std::string& file)
 {
-    for (const MarketHouse& house : kMarketHouses)
-        AddMarketHouse(context, file, house);
+    // The level's houses, made before.
+    int houses = 0;
+    while (GameObject* house = FindMarketChild("House " + std::to_string(houses + 1)))
+    {
+        DressLevelHouse(context, file, *house);
+        ++houses;
+    }
+    if (houses == 0)
+        context.Fail("the level has no houses (\"House 1\", ...) to vary");
 
     // The stalls, made where the group stands when the level starts.
     const std::vector<std::string> stalls = AddStallTemplates(context, file, "");

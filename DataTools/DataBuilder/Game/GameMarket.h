@@ -1,8 +1,9 @@
 #pragma once
-// The playable level's market and its randomised props, with the assets and
-// templates the test scenes share: houses whose walls take a material and
-// one decoration drawn from RandomAppearance's candidates and whose roofs
-// take one of RandomMaterial's; a group of stalls made by SpawnOnStart;
+// The playable level's randomised props and its market, with the assets and
+// templates the test scenes share: the level's houses (GameLevelProps.h)
+// varied, their walls taking a material and one decoration drawn from
+// RandomAppearance's candidates and their roofs one of RandomMaterial's; a
+// group of stalls made by SpawnOnStart;
 // villagers dressed by CharacterModelPicker in one of two body models (the
 // model templates carry ModelLink); and a creaking barn whose
 // AmbientSoundLoop plays one of two generated sounds every 2 to 5 seconds
@@ -47,8 +48,8 @@ std::vector<std::string> AddStallTemplates(GameBuildContext& context, const std:
                                            const std::string& prefix);
 
 // ---- The level's market ------------------------------------------------------------------------------
-// Houses, the stall group and its villagers on the meadow's east side, and
-// the barn on its west side.
+// The level's houses varied (they are made before), the stall group and its
+// villagers on the meadow's east side, and the barn on its west side.
 void AddMarket(GameBuildContext& context, const std::string& file);
 
 // One ambient loop on a new object of that name: its own AudioPlayer, the

@@ -52,10 +52,10 @@ public class MarketLevelProbe : MonoBehaviour
 
     void Report()
     {
-        foreach (string name in new[] { "Market House North", "Market House Middle", "Market House South" })
+        foreach (string name in new[] { "House 1", "House 2", "House 3" })
         {
             Transform house = GameObject.Find(name).transform;
-            Renderer wall = house.Find(name + " Wall").renderer;
+            Renderer wall = house.Find(name + " Walls").renderer;
             Renderer roof = house.Find(name + " Roof").renderer;
             walls.Add(wall);
             Probe.Log("house " + name, wall.sharedMaterial.name + " " + roof.sharedMaterial.name + " " +
@@ -77,7 +77,7 @@ public class MarketLevelProbe : MonoBehaviour
                                   GameObject.Find("Crate Stack(Clone)") != null);
     }
 
-    // A house's wall is seen beside its door (which faces -z), below its
+    // A house's walls are seen beside its door (which faces -z), below its
     // sign; a villager's body at its middle.
     static readonly Vector3 BesideTheDoor = new Vector3(-0.3f, -0.1f, -0.52f);
 
