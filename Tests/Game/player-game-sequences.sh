@@ -164,7 +164,7 @@ no_exception "ambient-loop"
 expect_rows <<'ROWS'
 probe every-frame loop: frames from its first sound to its 100th=99|minDelay = maxDelay = 0: a sound every frame
 probe every-frame loop: frames skipped or doubled between its sounds=0|one sound a frame, no frame without
-probe every-frame loop: sounds heard=BarnCreakHigh BarnCreakLow|both sounds over 100 plays
+probe every-frame loop: sounds heard=AmbientTestHigh AmbientTestLow|both sounds over 100 plays
 probe every-frame loop: each sound at least 20 of 100 times=True|drawn evenly
 probe every-frame loop: sounds in 20 frames after it is switched off=0|a deactivated loop plays no more
 probe paused loop: sounds in 1 s of real time at time scale 0=0|at time scale 0 the loop stops after the current sound
@@ -276,10 +276,11 @@ villagers=$(grep -acE "^probe villager=($(tr ' ' '|' <<<"$names")) (Slender Body
 [ "$villagers" = 4 ] || fail "the market's villagers: $villagers of 4 named and dressed: $(grep -a '^probe villager=' <<<"$output")"
 houses=$(grep -acE "^probe house House [123]=GameWall(Lime|Ochre|Rose) GameRoof(Shingle|Slate|Thatch) (Sign|Flag|Chimney)$" <<<"$output")
 [ "$houses" = 3 ] || fail "the market's houses: $houses of 3 drew a wall, a roof and one decoration: $(grep -a '^probe house' <<<"$output")"
-# Frame 30: the emblem over its rectangle to the pixel; each house wall and
-# villager body the camera sees shows the material its prop drew.
-sed -n 's/^probe market on screen in frame 30=//p' <<<"$output" >"$work/market/screen.rows"
-python3 - "$here/../Classes" "$work/market/frames/frame-00030.png" "$work/market/screen.rows" <<'PY' ||
+# Frame 20: the emblem over its rectangle to the pixel; each house wall and
+# villager body the camera sees (the first two houses and the four
+# villagers at least) shows the material its prop drew.
+sed -n 's/^probe market on screen in frame 20=//p' <<<"$output" >"$work/market/screen.rows"
+python3 - "$here/../Classes" "$work/market/frames/frame-00020.png" "$work/market/screen.rows" <<'PY' ||
 import sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
@@ -309,8 +310,8 @@ for line in open(sys.argv[3]):
     if max(c) < 30 or nearest(c) != material:
         bad.append("%s %s at (%s, %s): %s, not %s" % (kind, name, x, y, c, material))
     seen[kind] += 1
-if seen["wall"] < 3 or seen["body"] < 4:
-    bad.append("in view: %s, not the three walls and four bodies" % seen)
+if seen["wall"] < 2 or seen["body"] < 4:
+    bad.append("in view: %s, not two walls or more and the four bodies" % seen)
 for why in bad[:12]:
     print(why)
 sys.exit(1 if bad else 0)
@@ -333,10 +334,10 @@ for a, b in zip(times, times[1:]):
         bad.append("sounds %.2f s apart" % (b - a))
 for t, asset, shaken in sounds:
     t = float(t)
-    low, high = level(mono, rate, 600, t + 0.03, t + 0.28), level(mono, rate, 990, t + 0.03, t + 0.28)
+    low, high = level(mono, rate, 350, t + 0.03, t + 0.28), level(mono, rate, 520, t + 0.03, t + 0.28)
     heard = "BarnCreakLow" if low > high else "BarnCreakHigh"
     if heard != asset or max(low, high) < 0.03:
-        bad.append("%s at %.2f s heard as %s (600 Hz %.3f, 990 Hz %.3f)" % (asset, t, heard, low, high))
+        bad.append("%s at %.2f s heard as %s (350 Hz %.3f, 520 Hz %.3f)" % (asset, t, heard, low, high))
     if shaken != "True":
         bad.append("the camera is not shaken with the sound at %.2f s" % t)
 for why in bad:

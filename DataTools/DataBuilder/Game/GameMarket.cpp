@@ -18,8 +18,10 @@ const char kSlenderBodyMaterial[] = "GameBodySlender";
 const char kSturdyBodyMaterial[] = "GameBodySturdy";
 const char kBarnLowCreakAsset[] = "BarnCreakLow";
 const char kBarnHighCreakAsset[] = "BarnCreakHigh";
-const float kBarnLowCreakHz = 600.0f;
-const float kBarnHighCreakHz = 990.0f;
+// Low groans, far below the windmill's 1760 Hz creak, whose bursts the run's
+// sound is searched for in windows of 10 ms (a tone nearer it leaks into them).
+const float kBarnLowCreakHz = 350.0f;
+const float kBarnHighCreakHz = 520.0f;
 
 namespace
 {
@@ -56,8 +58,8 @@ const MarketMaterialRow kMarketMaterialRows[] = {
 };
 
 const GameToneClipRow kMarketBarnClips[] = {
-    {"GameBarnCreakLow", 1, 0.4f, {kBarnLowCreakHz}, {}, 1e9f, 0.5f, false},
-    {"GameBarnCreakHigh", 1, 0.3f, {kBarnHighCreakHz}, {}, 1e9f, 0.5f, false},
+    {"GameBarnCreakLow", 1, 0.4f, {kBarnLowCreakHz}, {}, 1e9f, 0.35f, false},
+    {"GameBarnCreakHigh", 1, 0.3f, {kBarnHighCreakHz}, {}, 1e9f, 0.35f, false},
 };
 
 const char kMarketCubeMesh[] = "Cube.fbx";
@@ -323,12 +325,13 @@ struct MarketVillager
     Vector3f position;
     float turn;
 };
-// Around the stalls, facing the path.
+// In front of the stalls, facing the giant's start, clear of the spawn
+// grid's first village (which stands across the bend of the first path).
 const MarketVillager kMarketVillagers[] = {
-    {Vector3f(5.2f, 0.0f, 12.4f), -90.0f},
-    {Vector3f(5.0f, 0.0f, 15.2f), -80.0f},
-    {Vector3f(9.2f, 0.0f, 16.2f), -120.0f},
-    {Vector3f(9.6f, 0.0f, 14.0f), -60.0f},
+    {Vector3f(9.8f, 0.0f, 8.8f), 15.0f},
+    {Vector3f(11.4f, 0.0f, 8.6f), -10.0f},
+    {Vector3f(13.0f, 0.0f, 9.0f), 5.0f},
+    {Vector3f(14.6f, 0.0f, 8.8f), -20.0f},
 };
 } // namespace
 
@@ -347,7 +350,7 @@ void AddMarket(GameBuildContext& context, const std::string& file)
     // The stalls, made where the group stands when the level starts.
     const std::vector<std::string> stalls = AddStallTemplates(context, file, "");
     GameObject* group = AddPlacedObject(context.build, file, "Market Stalls",
-                                        GameAt(Vector3f(6.5f, 0.0f, 14.5f), Vector3f(0.0f, -90.0f, 0.0f)));
+                                        GameAt(Vector3f(12.5f, 0.0f, 11.0f)));
     MonoBehaviour* spawn = AddGameBehaviour(context, file, group, "SpawnOnStart");
     std::vector<GameObjectReference> prefabs;
     for (const std::string& stall : stalls)

@@ -44,6 +44,22 @@ MonoBehaviour* AddSequenceBehaviour(GameBuildContext& context, const std::string
     return AddGameBehaviour(context, file, AddPlacedObject(context.build, file, objectName, GamePlacement()),
                             className);
 }
+
+// The ambient loops' sounds in their scenes: two tones far enough apart to
+// tell in the few milliseconds a loop without pause plays each.
+const char kAmbientLowAsset[] = "AmbientTestLow";
+const char kAmbientHighAsset[] = "AmbientTestHigh";
+const GameToneClipRow kAmbientTestClips[] = {
+    {"GameAmbientTestLow", 1, 0.4f, {600.0f}, {}, 1e9f, 0.5f, false},
+    {"GameAmbientTestHigh", 1, 0.3f, {990.0f}, {}, 1e9f, 0.5f, false},
+};
+
+void AddAmbientTestSounds(GameBuildContext& context, const std::string& file)
+{
+    AddGameToneClips(context.build, file, kAmbientTestClips, 2);
+    AddGameAudioAsset(context, file, kAmbientLowAsset, "GameAmbientTestLow");
+    AddGameAudioAsset(context, file, kAmbientHighAsset, "GameAmbientTestHigh");
+}
 } // namespace
 
 // The commands on "Commands", beside the interface (the device's text
@@ -114,6 +130,7 @@ GameObject* BuildRandomProps(GameBuildContext& context, const std::string& file,
 GameObject* BuildAmbientLoop(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera = AddSequenceSceneRoot(context, file, "Ambient Loop Root", true);
+    AddAmbientTestSounds(context, file);
     struct Loop
     {
         const char* name;
@@ -121,9 +138,9 @@ GameObject* BuildAmbientLoop(GameBuildContext& context, const std::string& file,
         float delay;
         bool shake;
     };
-    const Loop loops[] = {{"Every Frame Loop", {kBarnLowCreakAsset, kBarnHighCreakAsset}, 0.0f, false},
-                          {"Shaking Loop", {kBarnLowCreakAsset, kBarnHighCreakAsset}, 0.5f, true},
-                          {"Paused Loop", {kBarnLowCreakAsset}, 0.1f, false}};
+    const Loop loops[] = {{"Every Frame Loop", {kAmbientLowAsset, kAmbientHighAsset}, 0.0f, false},
+                          {"Shaking Loop", {kAmbientLowAsset, kAmbientHighAsset}, 0.5f, true},
+                          {"Paused Loop", {kAmbientLowAsset}, 0.1f, false}};
     MonoBehaviour* probe = AddSequenceBehaviour(context, file, "Probe", "AmbientLoopProbe");
     const char* fields[] = {"everyFrameLoop", "shakingLoop", "pausedLoop"};
     for (int i = 0; i < 3; ++i)
@@ -143,8 +160,9 @@ GameObject* BuildAmbientLoop(GameBuildContext& context, const std::string& file,
 GameObject* BuildAmbientWithoutSounds(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera = AddSequenceSceneRoot(context, file, "Ambient Without Sounds Root", true);
+    AddAmbientTestSounds(context, file);
     AddAmbientLoop(context, file, "Silent Loop", GamePlacement(), {}, 0.1f, 0.1f, false);
-    AddAmbientLoop(context, file, "Healthy Loop", GamePlacement(), {kBarnLowCreakAsset}, 0.1f, 0.1f, false);
+    AddAmbientLoop(context, file, "Healthy Loop", GamePlacement(), {kAmbientLowAsset}, 0.1f, 0.1f, false);
     MonoBehaviour* probe = AddSequenceBehaviour(context, file, "Probe", "SilentLoopProbe");
     context.fields.Add(probe, FieldReference("healthyPlayer", "Healthy Loop", "AudioPlayer"));
     return camera;

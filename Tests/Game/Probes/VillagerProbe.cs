@@ -8,7 +8,8 @@ using OvanaEngine;
 // from cell to cell: along a link of the grid, from the cell it stood on
 // exactly. The counts are logged in frame reportFrame. Every screenEvery
 // frames of the player's count (as its frame captures are numbered), each
-// villager in view is logged with the screen point of its body's middle
+// villager in view (not under the overlay's emblem) is logged with the
+// screen point of its body's middle
 // (origin top left, as the captures' rows run) and its cloth's material.
 public class VillagerProbe : MonoBehaviour
 {
@@ -134,6 +135,10 @@ public class VillagerProbe : MonoBehaviour
             Transform body = villager.mover.transform;
             Vector3 point = eye.WorldToScreenPoint(body.TransformPoint(new Vector3(0f, BodyMiddle, 0f)));
             if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height)
+                continue;
+            // The overlay camera's emblem covers its corner of the screen.
+            if (InterfaceManager.get_LayoutRect(GameConstants.Elements.Emblem)
+                    .Contains(new Vector2(point.x, Screen.height - 1 - point.y)))
                 continue;
             Probe.Log("villager on screen in frame " + Time.frameCount,
                       villager.name + " " + Mathf.RoundToInt(point.x) + " " +
