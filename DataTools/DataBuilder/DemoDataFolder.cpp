@@ -546,7 +546,8 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinGUISkin(build, fileName);
     // The first level's particle systems draw with the built-in particle material.
     AddDemoLevelParticles(build, kDemoDataFiles[0].fileName, !gVariant.particleRenderersOff,
-                          gVariant.particleModulesOff, gVariant.particleRenderersOffNamed);
+                          gVariant.particleModulesOff, gVariant.particleRenderersOffNamed,
+                          gVariant.particleModulesOffIn);
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
     if (GameObject* swing = AddDemoLevelAnimation(build, kDemoDataFiles[0].fileName))

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/ManagerFieldSettings.h"
 #include <vector>
 
@@ -95,6 +96,8 @@ struct DemoDataVariant
     // The renderers of the first level's particle systems of these names
     // (IsDemoParticleSystemName) stored switched off.
     std::vector<std::string> particleRenderersOffNamed;
+    // Modules stored switched off in one system each.
+    std::vector<DemoParticleModuleOff> particleModulesOffIn;
     // Changes the built objects before they are written: damaged data for
     // the tests and fuzz seeds of the player's checks.
     void (*changeObjects)(DemoDataBuild& build) = nullptr;

@@ -28,7 +28,8 @@ namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
 // [--without-gui] [--particle-renderers-off] [--particle-renderer-off <system>]...
-// [--particle-module-off <module>]... [--anti-aliasing <samples>]
+// [--particle-module-off <module>]... [--particle-module-off-in <system> <module>]...
+// [--anti-aliasing <samples>]
 // [--set Class.field=value]... <output folder>,
 // --game [--test-scene <name>] [--camera-script <image> <class>] [--game-texts <folder>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
@@ -98,6 +99,14 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
                 return false;
             variant.particleModulesOff.push_back(module);
         }
+        else if (argument == "--particle-module-off-in" && i + 2 < argc)
+        {
+            const std::string system = argv[++i];
+            const std::string module = argv[++i];
+            if (!IsDemoParticleSystemName(system) || !IsDemoParticleModuleName(module))
+                return false;
+            variant.particleModulesOffIn.push_back({system, module});
+        }
         else if (argument == "--anti-aliasing" && i + 1 < argc)
         {
             const std::string value = argv[++i];
@@ -152,7 +161,7 @@ int main(int argc, char** argv)
         const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
                       "[--without-gui] [--particle-renderers-off] [--particle-renderer-off <system>]... "
-                      "[--particle-module-off <module>]... "
+                      "[--particle-module-off <module>]... [--particle-module-off-in <system> <module>]... "
                       "[--anti-aliasing <samples>] [--set Class.field=value]... "
                       "<output folder>\n"
                       "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] "

@@ -9,8 +9,10 @@
 // giant walks, with its camera behind it; the giant is the prefab of
 // "Giant Spawner", which spawns it 0.1 s into the level, with its attack
 // parts (GameGiantAttack.h; its swing marker's ends "Swing End Ahead" and
-// "Swing End Behind"); the world labels' spawner (GameWorldLabels.h); and
-// the props: houses, carts, fences and flags (GameLevelProps.h).
+// "Swing End Behind"); the world labels' spawner (GameWorldLabels.h); the
+// props: houses, carts, fences and flags (GameLevelProps.h); and the
+// peasants sent in ahead of the giant, culled behind it and released by
+// the houses, with the dogs that run after it (GameLevelSpawning.h).
 //
 // Sections: shared assets; the title level; the playable level.
 

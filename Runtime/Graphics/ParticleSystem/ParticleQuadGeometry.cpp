@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ParticleSystem/MeshParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSort.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
@@ -296,9 +297,10 @@ namespace
 class CombinedParticles
 {
 public:
-    explicit CombinedParticles(uint32_t count)
+    CombinedParticles(uint32_t count, bool withAxes)
         : m_Block(OVANA_MALLOC_ALIGNED(kMemParticlesTemp, size_t(count) * ParticleBuffer::kLargestParticleBytes, 16))
     {
+        buffer.usesAxisOfRotation = withAxes;
         buffer.AttachToMemory(m_Block, count);
     }
     ~CombinedParticles() { OVANA_FREE(kMemParticlesTemp, m_Block); }
@@ -329,7 +331,12 @@ uint32_t GatherSet(ParticleSystem& root, ParticleBuffer& combined, RenderParticl
         if (n == 0 || n > capacity - at)
             return;
         combined.SetCount(at + n);
-        combined.AppendFrom(live, at, false, false);
+        const bool axes = combined.usesAxisOfRotation;
+        combined.AppendFrom(live, at, axes, false);
+        // A system that was never prepared for meshes has no axes yet.
+        if (axes && !live.usesAxisOfRotation)
+            for (uint32_t i = at; i < at + n; ++i)
+                combined.axisOfRotation[i] = Vector3f(0.0f, 1.0f, 0.0f);
         if (system.GetMainSettings().moveWithTransform)
         {
             const Matrix4x4f toWorld = LocalToWorldWithoutScale(system);
@@ -339,6 +346,9 @@ uint32_t GatherSet(ParticleSystem& root, ParticleBuffer& combined, RenderParticl
                 combined.velocity[i] = toWorld.MultiplyVector3(combined.velocity[i]);
                 combined.animatedVelocity[i] = toWorld.MultiplyVector3(combined.animatedVelocity[i]);
             }
+            if (axes)
+                for (uint32_t i = at; i < at + n; ++i)
+                    combined.axisOfRotation[i] = toWorld.MultiplyVector3(combined.axisOfRotation[i]);
         }
         system.ComputeRenderParticles(combined, data, at, at + n);
         at += n;
@@ -373,16 +383,20 @@ bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, c
                      ParticleQuadVertex* out, uint32_t count)
 {
     const int mode = renderer.GetRenderMode();
-    if (count == 0 || !renderer.DrawsQuads())
+    // Mesh particles draw alone, never into a group's quads.
+    const bool meshes = mode == ParticleSystemRenderer::kMesh;
+    if (count == 0 || !(renderer.DrawsQuads() || (meshes && out == nullptr)))
         return true;
     const Matrix4x4f view = GetGfxDevice().GetViewMatrix();
     ParticleBuffer& live = system.GetLiveBuffer();
+    if (meshes)
+        live.SetUsesAxisOfRotation();
     const int sortMode = renderer.GetSortMode();
     // Descendant systems contribute: their particles and the system's own
     // are gathered into one world-space copy.
     std::optional<CombinedParticles> gathered;
     if (count > live.Count())
-        gathered.emplace(count);
+        gathered.emplace(count, meshes);
     RenderParticleData data(count);
     ParticleBuffer* source = &live;
     Matrix4x4f particleMatrix;
@@ -413,6 +427,8 @@ bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, c
     ParticleRenderParams params;
     CalculateParticleRenderParams(params, mode, view, particleMatrix, GetCurrentParticleCamera(), renderer, tilesX,
                                   tilesY, data.frame != nullptr);
+    if (meshes)
+        return DrawMeshParticles(params, renderer, *source, data, particleMatrix, channels);
     if (out == nullptr)
         return DrawInChunks(mode, params, *source, data, data.count, channels);
     WriteQuads(mode, params, *source, data, 0, data.count, out);

@@ -5,7 +5,8 @@
 // derives the camera values once per draw, and writes four view-space
 // vertices per particle for the camera-facing quad modes (billboard,
 // stretched, horizontal, vertical) into chunks of the device's dynamic
-// vertex buffer, drawn with an identity view matrix.
+// vertex buffer, drawn with an identity view matrix. Mesh particles share
+// the preparation and go on in MeshParticles.h.
 //
 // Sections: the vertex; the draw's values; quads; the draw.
 
@@ -93,7 +94,8 @@ void WriteQuads(int renderMode, const ParticleRenderParams& params, const Partic
 
 // ---- The draw --------------------------------------------------------------------------------------------
 // Draws count particles of the renderer's set (count 0 draws nothing). With
-// out (a group chunk of RenderMultiple) it only writes the quads there.
+// out (a group chunk of RenderMultiple) it only writes the quads there;
+// mesh particles never go there.
 // False when a chunk could not be had: the rest is not drawn this frame.
 bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, const ChannelAssigns& channels,
                      ParticleQuadVertex* out, uint32_t count);
