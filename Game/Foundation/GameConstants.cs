@@ -446,6 +446,17 @@ public static class GameConstants
         // The results. Composite: {0} the results behaviour's object.
         public const string IncompleteResults = "ResultsBehaviour '{0}': a result needs four objectives and the three " +
                                                 "unit lists; none is built";
+
+        // The sequence commands, each logged before it acts.
+        public const string CommandLogNote = "Sequence: a note from the timeline";
+        public const string CommandLoadTextTable = "Sequence: loading a text table";
+        public const string CommandSwitchOn = "Sequence: the HUD switch turned on";
+        public const string CommandSwitchOff = "Sequence: the HUD switch turned off";
+        public const string CommandLoadNextLevelAdditive = "Sequence: adding the next level to this one";
+        public const string CommandTimeNormal = "Sequence: game time at its normal pace";
+        public const string CommandTimeStop = "Sequence: game time stopped";
+        public const string CommandTimeResume = "Sequence: game time resumed";
+        public const string CommandReturnToMenu = "Sequence: back to the menu, the music stopped";
     }
 
     // A level's result as the log shows it: the prefix of its line, the
@@ -457,16 +468,6 @@ public static class GameConstants
         public const string LogPrefix = "Level result: ";
         public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
         public const string OutcomeFormat = "{0} points ({1} against {2})";
-        // The sequence commands, each logged before it acts.
-        public const string CommandLogNote = "Sequence: a note from the timeline";
-        public const string CommandLoadTextTable = "Sequence: loading a text table";
-        public const string CommandSwitchOn = "Sequence: the HUD switch turned on";
-        public const string CommandSwitchOff = "Sequence: the HUD switch turned off";
-        public const string CommandLoadNextLevelAdditive = "Sequence: adding the next level to this one";
-        public const string CommandTimeNormal = "Sequence: game time at its normal pace";
-        public const string CommandTimeStop = "Sequence: game time stopped";
-        public const string CommandTimeResume = "Sequence: game time resumed";
-        public const string CommandReturnToMenu = "Sequence: back to the menu, the music stopped";
     }
 
     // The input axes the game reads by name (the input manager's defaults).
