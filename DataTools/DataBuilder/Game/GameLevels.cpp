@@ -316,6 +316,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The peasants sent in ahead of the giant, their culling behind it, the
     // houses' streamed spawners and the dogs that run after the giant.
     AddLevelSpawning(context, file, assets, grid);
+    // The floating texts of scores and pick-ups.
+    AddWorldLabelSpawner(context, file);
     // The props' hit receivers: houses into rubble, fences shaken, carts' models swapped.
     AddLevelPropHitReceivers(context, file, assets);
     // The level's timeline, path-end delay, layout rectangles and emblem;
