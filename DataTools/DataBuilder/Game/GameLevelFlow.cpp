@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -169,11 +168,6 @@ void AddLevelFlow(GameBuildContext& context, const std::string& file)
         context.Fail("the level has no \"Scoring\" for its path-end delay");
     else
         AddGameBehaviour(context, file, scoring, "PathEndDelay");
-
-    // The level's own layout rectangles, the emblem's among them.
-    GameObject* interface = AddPlacedObject(context.build, file, "Level Interface", GamePlacement());
-    AddInterfaceManager(context, file, interface);
-    AddGameLayoutElements(context, file, interface);
 
     // Far below the meadow, looking along +z unturned, as the layout quad expects.
     const std::string overlay = context.Constant("Objects.OverlayCamera");

@@ -2,11 +2,9 @@
 // The playable level's scripted flow and its interface pictures: the
 // "Level Timeline", whose clip calls the sequence commands LogNote and
 // SwitchOn at its start; the path-end delay beside the points table
-// ("Scoring"); the level's own interface manager with the game's layout
-// rectangles (so that a level loaded on its own answers them; loaded beside
-// a scene that has one, its manager gives way); and the orthographic
-// "Overlay Camera", which shows only the overlay layer, with the emblem a
-// LayoutQuad keeps over its layout rectangle.
+// ("Scoring"); and the orthographic "Overlay Camera", which shows only the
+// overlay layer, with the emblem a LayoutQuad keeps over its layout
+// rectangle (the game's, which the level's interface holds).
 //
 // Sections: assets; parts; the level's flow.
 
@@ -44,5 +42,5 @@ void HideOverlayLayer(GameBuildContext& context, Camera& camera);
 
 // ---- The level's flow ---------------------------------------------------------------------------------
 // The timeline, the path-end delay on the level's "Scoring" (made before),
-// the level's interface manager, the overlay camera and the emblem.
+// the overlay camera and the emblem.
 void AddLevelFlow(GameBuildContext& context, const std::string& file);
