@@ -481,6 +481,16 @@ public static class GameConstants
         public const string IncompleteResults = "ResultsBehaviour '{0}': a result needs four objectives and the three " +
                                                 "unit lists; none is built";
 
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
+
         // The sequence commands, each logged before it acts.
         public const string CommandLogNote = "Sequence: a note from the timeline";
         public const string CommandLoadTextTable = "Sequence: loading a text table";
