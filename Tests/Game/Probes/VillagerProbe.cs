@@ -8,9 +8,9 @@ using OvanaEngine;
 // from cell to cell: along a link of the grid, from the cell it stood on
 // exactly. The counts are logged in frame reportFrame. Every screenEvery
 // frames of the player's count (as its frame captures are numbered), each
-// villager in view, no other unit in front of it nor the overlay's emblem,
-// is logged with the screen point of its body's middle (origin top left, as
-// the captures' rows run) and its cloth's material.
+// villager in view, no other unit in front of it, is logged with the screen
+// point of its body's middle (origin top left, as the captures' rows run)
+// and its cloth's material.
 public class VillagerProbe : MonoBehaviour
 {
     public int reportFrame = 400;
@@ -50,6 +50,8 @@ public class VillagerProbe : MonoBehaviour
         if (level != 1)
             return;
         loaded = true;
+        // The overlay camera's emblem would hide the villagers in its corner: it is off too.
+        GameObject.Find(GameConstants.Objects.OverlayCamera).camera.enabled = false;
         grid = GameObject.FindWithTag(GameConstants.Tags.SpawnGrid).GetComponent<SpawnPointGrid>();
         for (int v = 1; GameObject.Find("Village " + v + " Villager 1") != null; ++v)
             for (int n = 1; GameObject.Find("Village " + v + " Villager " + n) != null; ++n)
@@ -140,10 +142,6 @@ public class VillagerProbe : MonoBehaviour
             Vector3 point = eye.WorldToScreenPoint(middle);
             if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height ||
                 !Sightline.Sees(eye, body, middle))
-                continue;
-            // The overlay camera's emblem covers its corner of the screen.
-            if (InterfaceManager.get_LayoutRect(GameConstants.Elements.Emblem)
-                    .Contains(new Vector2(point.x, Screen.height - 1 - point.y)))
                 continue;
             Probe.Log("villager on screen in frame " + Time.frameCount,
                       villager.name + " " + Mathf.RoundToInt(point.x) + " " +
