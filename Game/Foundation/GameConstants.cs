@@ -564,4 +564,21 @@ public static class GameConstants
         public const string First = "Slender Body";
         public const string Second = "Sturdy Body";
     }
+
+    // The artillery and the tossed unit.
+    public static class Artillery
+    {
+        // What a projectile hurts: the giant's colliders.
+        public const string TargetTag = Tags.Player;
+        // What the giant's strike tells a tossed unit, with its HitInfo.
+        public const string HitMessage = Messages.Hit;
+        // The layer a tossed unit lands on besides the ground layers.
+        public const int LandingLayer = 22;
+        // The coroutines started and stopped by name.
+        public const string Barrage = "BarrageRoutine";
+        public const string Salvo = "SalvoRoutine";
+        public const string Hop = "HopRoutine";
+        // A launcher's prefab without a Projectile; the launcher's object name follows.
+        public const string NotAProjectile = "ProjectileLauncher: the spawned prefab has no Projectile: ";
+    }
 }
