@@ -56,9 +56,13 @@ def near(got, want):
 if not near(pixel("frame-00001.png", 10, 10), (31, 20, 56)):
     print("the first frame's corner is not the title's background:", pixel("frame-00001.png", 10, 10))
     ok = False
+# The level's frames are paced in real time, so where its shaking camera
+# stands in a captured frame varies with the machine's load: a tree or the
+# bell tower may reach into one corner. Most of the top edge is sky.
 for name in names[1:]:
-    if not near(pixel(name, 10, 10), (115, 166, 230)):
-        print(name, "corner is not the level's sky:", pixel(name, 10, 10))
+    top = [pixel(name, x, 10) for x in (10, 240, 480, 720, 950)]
+    if sum(near(rgb, (115, 166, 230)) for rgb in top) < 3:
+        print(name, "top edge is not the level's sky:", top)
         ok = False
 
 # The level's camera shot follows the walking giant from behind along its
