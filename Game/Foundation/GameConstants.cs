@@ -81,6 +81,9 @@ public static class GameConstants
         public const string SwingZoneForward = "Swing Zone Forward";
         public const string SwingZoneReverse = "Swing Zone Reverse";
         public const string SwingMarker = "Swing Marker";
+
+        // The score listener's sound pair, whose first sound a credited bell rings.
+        public const string ScoreSounds = "Score Sounds";
     }
 
     // Names of messages sent by name.
@@ -111,7 +114,6 @@ public static class GameConstants
         public const string Apply = nameof(SpeedModeTrigger.Apply);
         public const string Run = nameof(RepeatSpawner.Run);
         public const string Strike = nameof(TagFollower.Strike);
-        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
         public const string Rise = nameof(Riser.Rise);
         public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
         public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
@@ -132,6 +134,10 @@ public static class GameConstants
         // The peasant spawner's start, sent by the giant spawner's start clip
         // until the level flow calls it.
         public const string StartSpawning = nameof(PeasantSpawner.StartSpawning);
+
+        // What a replacing or model-swap hit receiver sends the replacement
+        // it made, with the hit (a HitInfo) as the value.
+        public const string Hit = "OnHit";
     }
 
     // Names of coroutines started and stopped by name.
@@ -178,6 +184,14 @@ public static class GameConstants
         // A character's global speed fade and the speed-driven animation's watch.
         public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
         public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
+
+        // The giant's material flashes and glow, and its rage mode.
+        public const string Flash = nameof(MaterialFlash.FlashRoutine);
+        public const string FlashGain = nameof(MaterialFlash.FlashGainRoutine);
+        public const string Glow = nameof(MaterialFlash.GlowRoutine);
+        public const string Rage = nameof(EventRelay.RageRoutine);
+        // A level's result announced half a second after it is built.
+        public const string AnnounceResult = nameof(ResultsBehaviour.AnnounceResult);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -208,6 +222,8 @@ public static class GameConstants
         public const string TorsoRestCentre = "TorsoRestCentre";
         public const string SwingForward = "SwingForward";
         public const string SwingReverse = "SwingReverse";
+        // The rage aura's own clip, on its Animation.
+        public const string RageAura = "RageAuraPulse";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.
@@ -313,6 +329,13 @@ public static class GameConstants
         // The colour a material carries, under the first of these names it has.
         public const string FirstColor = "_Color";
         public const string SecondColor = "_TintColor";
+        // The game's flash shader: the strength of a flash (its falloff
+        // exponent: high at rest, 1 at a flash's height) and its tint, of
+        // which the flashes change only the alpha.
+        public const string FlashStrength = "_FlashStrength";
+        public const string FlashColor = "_FlashColor";
+        // The colour whose alpha the rage aura fades on every renderer it fades.
+        public const string AuraColor = "_Color";
     }
 
     // Log and error texts.
@@ -391,6 +414,27 @@ public static class GameConstants
         public const string NoTravelLink = "PeasantBehaviour: no link leads from the previous cell to the current one " +
                                            "(moved past the grid?) on ";
         public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
+
+        // The hit receivers. A unit without a descriptor: these two around
+        // its object's name. A replacing receiver without its prefab: after
+        // this, the object's name.
+        public const string MissingDescriptor = "HitReceiver: the unit '";
+        public const string MissingDescriptorEnd = "' has no UnitDescriptor; its hit is raised as it was built";
+        public const string MissingReplacement = "ReplacingHitReceiver: no replacement prefab is set, the unit stays: ";
+        // The results. Composite: {0} the results behaviour's object.
+        public const string IncompleteResults = "ResultsBehaviour '{0}': a result needs four objectives and the three " +
+                                                "unit lists; none is built";
+    }
+
+    // A level's result as the log shows it: the prefix of its line, the
+    // result (composite: {0} the score, {1} to {3} the sums A, B and C, {4}
+    // to {7} the four outcomes) and one outcome ({0} its points, {1} the
+    // measured value, {2} the threshold).
+    public static class Results
+    {
+        public const string LogPrefix = "Level result: ";
+        public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
+        public const string OutcomeFormat = "{0} points ({1} against {2})";
     }
 
     // The input axes the game reads by name (the input manager's defaults).
