@@ -41,6 +41,8 @@ public static class GameConstants
         public const string Units = "Units";
         // The giant's own colliders: its hit box.
         public const string Giant = "Giant";
+        // A camera whose culling mask holds this layer is never tinted by the camera fade.
+        public const string FadeExcluded = "NoCameraFade";
     }
 
     public static class Objects
@@ -84,6 +86,11 @@ public static class GameConstants
 
         // The score listener's sound pair, whose first sound a credited bell rings.
         public const string ScoreSounds = "Score Sounds";
+
+        // The camera fade's persistent object.
+        public const string CameraFader = "Camera Fader";
+        // The level's HUD: the progress bar, the rage meter and the score display.
+        public const string Hud = "HUD";
     }
 
     // Names of messages sent by name.
@@ -260,6 +267,8 @@ public static class GameConstants
         public const string FirstObjective = "results.objective1";
         // {1}: the points, {2}: the level's name.
         public const string ScoreLine = "results.scoreLine";
+        // The HUD's caption over the score.
+        public const string ScoreCaption = "hud.score";
     }
 
     public static class Resources
@@ -289,6 +298,13 @@ public static class GameConstants
     {
     }
 
+    // The HUD's own texts.
+    public static class Hud
+    {
+        // Goes into a score once, before its last three digits.
+        public const string ThousandsSeparator = ",";
+    }
+
     // The ids of the interface elements the scenes hold, by which screens and
     // the HUD ask the interface manager for rectangles, cells and styles.
     public static class Elements
@@ -302,6 +318,16 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
         // The rectangle whose size every world label takes, centred on its point.
         public const string WorldLabelSize = "worldLabel.size";
+        // The HUD: the progress bar's frame, fill, track and marker, the rage
+        // meter's fill and bar, the score's caption and value.
+        public const string ProgressFrame = "hud.progress.frame";
+        public const string ProgressFill = "hud.progress.fill";
+        public const string ProgressTrack = "hud.progress.track";
+        public const string ProgressMarker = "hud.progress.marker";
+        public const string RageFill = "hud.rage.fill";
+        public const string RageBar = "hud.rage.bar";
+        public const string ScoreCaption = "hud.score.caption";
+        public const string ScoreValue = "hud.score.value";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -336,6 +362,8 @@ public static class GameConstants
         public const string FlashColor = "_FlashColor";
         // The colour whose alpha the rage aura fades on every renderer it fades.
         public const string AuraColor = "_Color";
+        // The HUD's fill shader: how much of the bar shows, 0 to 1 from the bottom.
+        public const string Fill = "_Fill";
     }
 
     // Log and error texts.
