@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
+#include "DataTools/DataBuilder/Game/GameHud.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
@@ -318,4 +319,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWorldLabelSpawner(context, file);
     // The props' hit receivers: houses into rubble, fences shaken, carts' models swapped.
     AddLevelPropHitReceivers(context, file, assets);
+    // The HUD: the progress bar, the rage meter and the score, with the flame beside the meter.
+    AddLevelHud(context, file, assets.plane);
 }
