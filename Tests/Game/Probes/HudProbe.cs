@@ -61,11 +61,11 @@ public class HudProbe : MonoBehaviour
         return Rounding.Of(Mathf.Round(s * 50f) / 50f);
     }
 
-    // The first recorded time, from t0, at which the test holds; -1 when never.
-    float FirstTime(float t0, System.Func<int, bool> test)
+    // Seconds from t0 to the first recorded time after t0 + skip at which the test holds; -1 when never.
+    float FirstTime(float t0, System.Func<int, bool> test, float skip = 0f)
     {
         for (int i = 0; i < times.Count; ++i)
-            if (times[i] >= t0 && test(i))
+            if (times[i] >= t0 + skip && test(i))
                 return times[i] - t0;
         return -1f;
     }
@@ -115,7 +115,7 @@ public class HudProbe : MonoBehaviour
             yield return null;
             draws.Clear();
             yield return null;
-            Probe.Log("score " + total + ": the labels drawn", string.Join(" | ", LabelTexts()));
+            Probe.Log("score " + total + ": the labels drawn", string.Join(" / ", LabelTexts()));
         }
         Probe.Log("the caption's text from the table", Localization.Get(GameConstants.TextKeys.ScoreCaption));
 
@@ -127,8 +127,8 @@ public class HudProbe : MonoBehaviour
         yield return StartCoroutine(Frames(150));
         Probe.Log("one gain: seconds to alpha 1, to the fade out, to alpha 0",
                   Seconds(FirstTime(t0, i => alphas[i] >= 1f)) + ", " +
-                  Seconds(FirstTime(t0 + 0.5f, i => alphas[i] < 1f)) + ", " +
-                  Seconds(FirstTime(t0 + 0.5f, i => alphas[i] <= 0f)));
+                  Seconds(FirstTime(t0, i => alphas[i] < 1f, 0.5f)) + ", " +
+                  Seconds(FirstTime(t0, i => alphas[i] <= 0f, 0.5f)));
 
         // Two gains 1 s apart.
         StartRecording();
@@ -240,6 +240,7 @@ public class HudProbe : MonoBehaviour
         draws.Clear();
         yield return null;
         Probe.Log("showHud on in frame", Time.frameCount);
+        yield return null;
 
         // The bar gone: its copy goes with it, the shared asset stays.
         Destroy(bar);
