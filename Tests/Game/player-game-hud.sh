@@ -114,6 +114,51 @@ ROWS
 grep -aA1 "^NullReferenceException" <<<"$output" | grep -aq "LevelProgressBar.Start" ||
   fail "no spawner: the bar's null reference is not logged at its start"
 
+# ---- The playable level's HUD ----
+scene hud-level
+run hud-level 900 --capture "$work/hud-level/frames" --capture-every 5
+finished hud-level
+no_exception hud-level
+expect_rows <<'ROWS'
+after a strike: score above 0=True|the score rises after a hit
+after a grab: the meter shown, its fill above 0=True, True|the rage meter shows after a grab
+the marker climbed with the walk=True|the marker climbs with the walk
+ROWS
+early=$(sed -n 's/^probe early walk: progress, score, meter alpha in frame \([0-9]*\)=.*/\1/p' <<<"$output")
+# The marker higher at each state, the score's digits changed after the
+# strike, the meter's crimson bar only after the grab.
+pixels "$work/hud-level/frames" "${early:-0}" "$(value "after a strike: in frame")" "$(value "after a grab: in frame")" <<'PY' ||
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+
+# The captured frame at or just before the one logged (every fifth is kept).
+def frame(number):
+    return read_rgba("%s/frame-%05d.png" % (sys.argv[2], int(number) - int(number) % 5))[2]
+
+def marker_row(rows):
+    white = [y for y in range(150, 490) if min(rows[y][4 * 40:4 * 40 + 3]) > 230]
+    return sum(white) / len(white) if white else None
+
+def score_pixels(rows):
+    return [tuple(rows[y][4 * x:4 * x + 3]) for y in range(40, 80, 2) for x in range(440, 520, 2)]
+
+crimson = lambda rows: (lambda c: c[0] > 120 and c[1] < 50 and c[2] < 50)(rows[300][4 * 898:4 * 898 + 3])
+early, struck, grabbed = (frame(n) for n in sys.argv[3:6])
+heights = [marker_row(rows) for rows in (early, struck, grabbed)]
+checks = [
+    ("the marker climbs %s" % heights, None not in heights and heights[0] > heights[1] > heights[2]),
+    ("the score's digits change after the strike", score_pixels(early) != score_pixels(struck)),
+    ("no meter before the grab", not crimson(early) and not crimson(struck)),
+    ("the meter after the grab", crimson(grabbed)),
+]
+bad = [name for name, ok in checks if not ok]
+if bad:
+    print("; ".join(bad))
+    sys.exit(1)
+PY
+  fail "the level's HUD frames"
+
 # ---- The fades ----
 scene fades
 run fades 400 --capture "$work/fades/frames" --capture-every 1

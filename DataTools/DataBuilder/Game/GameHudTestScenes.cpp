@@ -50,7 +50,7 @@ MonoBehaviour* AddHudProbe(GameBuildContext& context, const std::string& file, c
 // The probe giant on a straight path of 100 along +z, the prefab of "Hud
 // Giant Spawner" (which spawns when the probe asks), its points table, its
 // score keeper, the world labels its relay finds, and the HUD.
-GameObject* BuildHudLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+GameObject* BuildHudScene(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
                           bool withSpawner, const char* probe)
 {
     Camera* camera = nullptr;
@@ -150,17 +150,26 @@ GameObject* HudBuildFadeScene(GameBuildContext& context, const std::string& file
 // ---- The HUD scenes ------------------------------------------------------------------------------------
 GameObject* BuildHud(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildHudLevel(context, file, assets, true, "HudProbe");
+    return BuildHudScene(context, file, assets, true, "HudProbe");
 }
 
 GameObject* BuildHudWithoutSpawner(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildHudLevel(context, file, assets, false, "HudWithoutSpawnerProbe");
+    return BuildHudScene(context, file, assets, false, "HudWithoutSpawnerProbe");
 }
 
 GameObject* BuildHudBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return BuildHudLevel(context, file, assets, true, "HudBenchmarkProbe");
+    return BuildHudScene(context, file, assets, true, "HudBenchmarkProbe");
+}
+
+GameObject* BuildHudLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+{
+    Transform* root = nullptr;
+    AddDemoGameObject(context.build, file, "Hud Level Root", root, FirstLevelPathID(file));
+    AddInterfaceRoot(context, file);
+    AddHudProbe(context, file, "HudLevelProbe");
+    return nullptr;
 }
 
 // ---- The fade scenes ------------------------------------------------------------------------------------

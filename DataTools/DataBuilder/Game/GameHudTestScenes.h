@@ -3,8 +3,8 @@
 // table): the HUD with a probe giant's spawner, its relay and a score
 // keeper; the HUD without a spawner; two cameras side by side (the right
 // one's mask holds the camera fade's excluded layer) over a cube of two
-// materials for the fades; and the same with fade shader texts the parser
-// refuses.
+// materials for the fades; the same with fade shader texts the parser
+// refuses; and the playable level added to level 0's interface.
 
 #include <string>
 
@@ -14,5 +14,7 @@ GameObject* BuildHud(GameBuildContext& context, const std::string& file, const G
 GameObject* BuildHudWithoutSpawner(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildFades(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildFadesBadShader(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// Level 0's interface and a probe that adds the playable level and watches its HUD.
+GameObject* BuildHudLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // The GUI pass of the HUD against an empty one, for the benchmark.
 GameObject* BuildHudBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

@@ -324,6 +324,7 @@ const GameTestScene kGameTestScenes[] = {
     {"hud", &BuildHud},
     {"hud-without-spawner", &BuildHudWithoutSpawner},
     {"hud-benchmark", &BuildHudBenchmark},
+    {"hud-level", &BuildHudLevel},
     {"fades", &BuildFades},
     {"fades-bad-shader", &BuildFadesBadShader},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
