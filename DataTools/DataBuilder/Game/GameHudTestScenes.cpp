@@ -158,11 +158,6 @@ GameObject* BuildHudWithoutSpawner(GameBuildContext& context, const std::string&
     return BuildHudScene(context, file, assets, false, "HudWithoutSpawnerProbe");
 }
 
-GameObject* BuildHudBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
-{
-    return BuildHudScene(context, file, assets, true, "HudBenchmarkProbe");
-}
-
 GameObject* BuildHudLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     Transform* root = nullptr;

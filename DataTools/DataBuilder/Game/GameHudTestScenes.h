@@ -16,5 +16,3 @@ GameObject* BuildFades(GameBuildContext& context, const std::string& file, const
 GameObject* BuildFadesBadShader(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // Level 0's interface and a probe that adds the playable level and watches its HUD.
 GameObject* BuildHudLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
-// The GUI pass of the HUD against an empty one, for the benchmark.
-GameObject* BuildHudBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

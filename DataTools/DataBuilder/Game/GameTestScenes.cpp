@@ -323,7 +323,6 @@ const GameTestScene kGameTestScenes[] = {
     // The HUD and the renderer and camera fades.
     {"hud", &BuildHud},
     {"hud-without-spawner", &BuildHudWithoutSpawner},
-    {"hud-benchmark", &BuildHudBenchmark},
     {"hud-level", &BuildHudLevel},
     {"fades", &BuildFades},
     {"fades-bad-shader", &BuildFadesBadShader},
