@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DataManifestWriter.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoLevelLegacyParticles.h"
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/Game/GameDataFolder.h"
@@ -88,7 +89,7 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
         else if (argument == "--particle-renderer-off" && i + 1 < argc)
         {
             const std::string name = argv[++i];
-            if (!IsDemoParticleSystemName(name))
+            if (!IsDemoParticleSystemName(name) && name != kDemoLegacyParticlesName)
                 return false;
             variant.particleRenderersOffNamed.push_back(name);
         }

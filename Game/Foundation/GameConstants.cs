@@ -32,6 +32,8 @@ public static class GameConstants
         public const string FirstHitter = "FirstHitter";
         // What a hit from this object's collider counts for the player: the giant's swung weapon.
         public const string SecondHitter = "SecondHitter";
+        // The level's hint queue, on which every hint list queues its hints.
+        public const string HintQueue = "HintQueue";
     }
 
     public static class Layers
@@ -91,6 +93,10 @@ public static class GameConstants
         public const string CameraFader = "Camera Fader";
         // The level's HUD: the progress bar, the rage meter and the score display.
         public const string Hud = "HUD";
+        // The playable level's hint queue (Tags.HintQueue) and its two text styles.
+        public const string HintQueue = "Hint Queue";
+        public const string HintTextStyle = "Hint Text Style";
+        public const string HintSubtextStyle = "Hint Subtext Style";
     }
 
     // Names of messages sent by name.
@@ -145,6 +151,8 @@ public static class GameConstants
         // What a replacing or model-swap hit receiver sends the replacement
         // it made, with the hit (a HitInfo) as the value.
         public const string Hit = "OnHit";
+        // The giant spawner's start clip: the segment listener subscribes after the spawn.
+        public const string Subscribe = nameof(SegmentListener.Subscribe);
     }
 
     // Names of coroutines started and stopped by name.
@@ -269,6 +277,12 @@ public static class GameConstants
         public const string ScoreLine = "results.scoreLine";
         // The HUD's caption over the score.
         public const string ScoreCaption = "hud.score";
+        // The playable level's hints: steering (two lines), tapping (two lines), grabbing (one line).
+        public const string HintSteer = "hint.steer";
+        public const string HintSteerDetail = "hint.steer.detail";
+        public const string HintTap = "hint.tap";
+        public const string HintTapDetail = "hint.tap.detail";
+        public const string HintGrab = "hint.grab";
     }
 
     public static class Resources
@@ -292,6 +306,11 @@ public static class GameConstants
         public const string NoTableText = "[no text table]";
         // Key-value data files: the resource at this prefix followed by the file's name.
         public const string KeyValueDataPrefix = "Data/";
+
+        // The localised pictures (ResourceCache): the resource at the pattern
+        // with {0} the folder, {1} the language and {2} the picture's key.
+        public const string PicturePath = "{0}/{1}/{2}";
+        public const string PictureFolder = "Pictures";
     }
 
     public static class Social
@@ -303,6 +322,16 @@ public static class GameConstants
     {
         // Goes into a score once, before its last three digits.
         public const string ThousandsSeparator = ",";
+    }
+
+    // The keys of the localised pictures among the resources
+    // (ResourceCache.PathFor): the builder draws each for its languages.
+    public static class Pictures
+    {
+        // The title image, drawn in the default language and in French.
+        public const string Title = "title";
+        // A badge drawn in the default language only: other languages fall back to it.
+        public const string Badge = "badge";
     }
 
     // The ids of the interface elements the scenes hold, by which screens and
@@ -328,6 +357,11 @@ public static class GameConstants
         public const string RageBar = "hud.rage.bar";
         public const string ScoreCaption = "hud.score.caption";
         public const string ScoreValue = "hud.score.value";
+        // The hint queue's panel, its main line and its second line, at their
+        // places when fully shown.
+        public const string HintBackground = "hint.background";
+        public const string HintText = "hint.text";
+        public const string HintSubtext = "hint.subtext";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -452,6 +486,16 @@ public static class GameConstants
         // The results. Composite: {0} the results behaviour's object.
         public const string IncompleteResults = "ResultsBehaviour '{0}': a result needs four objectives and the three " +
                                                 "unit lists; none is built";
+
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
     }
 
     // A level's result as the log shows it: the prefix of its line, the
@@ -463,6 +507,15 @@ public static class GameConstants
         public const string LogPrefix = "Level result: ";
         public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
         public const string OutcomeFormat = "{0} points ({1} against {2})";
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
     }
 
     // The input axes the game reads by name (the input manager's defaults).

@@ -14,12 +14,20 @@
 # has bounced off the ground and "Fountain" splashes where its drops land:
 # the copy whose "Debris" has no collision module, and the one whose
 # "Fountain" has no sub-emitter module, each draw a frame unlike it.
+# The legacy particles of "Legacy" bounce off "Demo Ground" (the log holds
+# its script's collision line) and are switched off at frame 60: frame 120
+# of the same ES 2.0 runs matches its own golden; the copy whose legacy
+# renderer is stored switched off draws frame 120 unlike it and frame 240
+# (every legacy particle dead) exactly like the runs; a copy whose camera
+# script switches the emitter off in Start draws frames 60 and 120 exactly
+# as that copy does.
 # With OVANA_REWRITE_GOLDENS set the frames are written over the goldens.
-# Usage: player-particles.sh <ovana-player> <ovana-databuilder> <demo Data folder>
+# Usage: player-particles.sh <ovana-player> <ovana-databuilder> <demo Data folder> <test script image>
 set -u
 player=$1
 builder=$2
 demo=$3
+scripts=$4
 here=$(cd "$(dirname "$0")" && pwd)
 export MONO_DEBUG=no-gdb-backtrace
 work=$(mktemp -d)
@@ -84,11 +92,22 @@ build_copy_in() {
 build_copy_in no-debris-collision Debris CollisionModule
 build_copy_in no-fountain-splash Fountain SubModule
 
-# The ES 2.0 runs go on to frame 150, writing every 30th frame.
+# The copy without the legacy particles' renderer, and the one whose camera
+# script switches their emitter off in Start.
+build_copy no-legacy --particle-renderer-off Legacy
+mkdir -p "$work/legacy-off-in-start/Data/Managed"
+cp "$demo"/Managed/*.dll "$scripts" "$work/legacy-off-in-start/Data/Managed/"
+"$builder" --camera-script "$(basename "$scripts")" LegacyEmitOffInStart "$work/legacy-off-in-start/Data" \
+  >"$work/legacy-off-in-start/builder.txt" 2>&1 ||
+  { echo "FAIL the builder refuses the camera script"; cat "$work/legacy-off-in-start/builder.txt"; exit 1; }
+
+# The ES 2.0 runs go on to frame 240, writing every 30th frame.
 for run in "gles2 1 0" "gles2 4 0" "gles2 1 4" "gles2 4 4"; do
   set -- $run
-  capture "$1-threads$2-workers$3" "$demo" "$1" "$2" "$3" 150 30
+  capture "$1-threads$2-workers$3" "$demo" "$1" "$2" "$3" 240 30
 done
+capture gles2-no-legacy "$work/no-legacy/Data" gles2 1 0 240 60
+capture gles2-legacy-off-in-start "$work/legacy-off-in-start/Data" gles2 1 0 120 60
 for run in "gles1 1 0" "gles1 4 4"; do
   set -- $run
   capture "$1-threads$2-workers$3" "$demo" "$1" "$2" "$3"
@@ -246,6 +265,63 @@ print("%s: %d pixels change in frame 150" % (sys.argv[4], changed))
 sys.exit(0 if changed >= 50 else 1)
 PY
     fail "the $copy copy draws the golden's frame 150"
+done
+
+# The legacy particles: their collisions in the log, frame 120 the
+# golden's in every ES 2.0 run, opaque.
+grep -q "^DemoLegacyParticles: OnParticleCollision Demo Ground$" "$work/gles2-threads1-workers0/player.log" ||
+  fail "no legacy particle collision with Demo Ground in the log"
+grep -q "^LegacyEmitOffInStart: emit off$" "$work/gles2-legacy-off-in-start/player.log" ||
+  fail "the camera script did not switch the legacy emitter off"
+golden120="$here/golden/demo-particles-frame120.png"
+if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$(frame gles2-threads1-workers0 120)" ]; then
+  cp "$(frame gles2-threads1-workers0 120)" "$golden120"
+  echo "rewrote $golden120"
+fi
+frames120=()
+for run in gles2-threads1-workers0 gles2-threads4-workers0 gles2-threads1-workers4 gles2-threads4-workers4; do
+  frames120+=("$(frame "$run" 120)")
+done
+python3 - "$here" "$golden120" "${frames120[@]}" <<'PY' || fail "frame 120 pixels"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+golden = read_rgba(sys.argv[2])
+ok = True
+for path in sys.argv[3:]:
+    width, height, rows = read_rgba(path)
+    differing = sum(1 for y in range(height) for x in range(width)
+                    if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
+    translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
+    if differing or translucent:
+        print("%s: %d pixels differ from the golden, %d are not opaque" % (path, differing, translucent))
+        ok = False
+sys.exit(0 if ok else 1)
+PY
+
+# changed <a> <b>: the pixels whose RGB differs.
+changed() {
+  python3 - "$here" "$1" "$2" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+other = read_rgba(sys.argv[3])[2]
+print(sum(1 for y in range(height) for x in range(width) if rows[y][x * 4:x * 4 + 3] != other[y][x * 4:x * 4 + 3]))
+PY
+}
+# Without the legacy renderer frame 120 changes; by frame 240 every legacy
+# particle is dead and nothing does.
+n=$(changed "$golden120" "$(frame gles2-no-legacy 120)")
+echo "without the legacy renderer $n pixels change in frame 120"
+[ "$n" -ge 100 ] || fail "the legacy renderer draws nothing in frame 120"
+n=$(changed "$(frame gles2-threads1-workers0 240)" "$(frame gles2-no-legacy 240)")
+[ "$n" -eq 0 ] || fail "without the legacy renderer $n pixels change in frame 240"
+# Switched off in Start, the emitter draws no particle: the frames are those
+# of the copy without its renderer.
+for at in 60 120; do
+  n=$(changed "$(frame gles2-legacy-off-in-start "$at")" "$(frame gles2-no-legacy "$at")")
+  [ "$n" -eq 0 ] || fail "the emitter switched off in Start changes $n pixels of frame $at"
 done
 
 [ "$failures" -eq 0 ] || exit 1

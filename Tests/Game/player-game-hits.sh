@@ -62,6 +62,7 @@ no replacement prefab=event 2 credited True grabbed False byWeapon False counts 
 unprefabbed unit the next frame=still there|without a prefab the unit stays
 no replacement prefab, struck again=event 2 credited True grabbed False byWeapon False counts 1 0 1 0 1 unit found True; after 1 0 2 0 2|and every contact counts
 cart struck by the first hitter=replacement heard 5 credited True grabbed False byWeapon False at (-40, 0.5, 16) after spawns 0 > targeted play on Cart First Sounds > plain play on Cart First Sounds > event 5 credited True grabbed False byWeapon False counts 3 0 0 0 0 unit found True; after 3 0 1 0 1|a credited first-hitter hit plays the targeted player and the plain one
+swapped cart struck again in its frame=none; after 3 0 1 0 1|a contact after the swap, in its frame, is ignored (mended)
 the anchor's parent is the replacement's holder=True|the anchor goes under the replacement's holder
 cart the next frame=gone|the swapped cart goes
 the anchor the next frame=under Broken Cart Template(Clone)|the anchor survives it under the holder

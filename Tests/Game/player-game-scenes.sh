@@ -1028,7 +1028,9 @@ ROWS
 [ "$(sed -n 's/^probe villager steps=//p' <<<"$output")" -ge 50 ] 2>/dev/null || fail "the villagers take fewer than 50 steps"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's villagers throw"
 # In the captured frames each villager in view shows its cloth at its body's
-# middle (the giant may stand in front of a few).
+# middle. The villages are laid out at random, so how many stand behind the
+# giant, a prop's roof or a flag (none of them in the units' layer the
+# sightline tests) changes from run to run: up to about one in eight.
 sed -n 's/^probe villager on screen in frame //p' <<<"$output" >"$work/villagers/screen.rows"
 python3 - "$here/../Classes" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
 import sys
@@ -1059,7 +1061,7 @@ for line in open(sys.argv[3]):
     seen += 1
     shown += any(cloth_of(*rows[py][4 * px:4 * px + 3]) == cloth
                  for px, py in near if 0 <= px < width and 0 <= py < height)
-ok = seen >= 40 and shown >= 0.9 * seen and len(running) >= 5
+ok = seen >= 40 and shown >= 0.8 * seen and len(running) >= 5
 if not ok:
     print("villagers in view", seen, "shown", shown, "frames with running villagers", len(running))
 sys.exit(0 if ok else 1)

@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameHud.h"
+#include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
@@ -259,7 +260,10 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     spawner.spawnPoint = GameAt(Vector3f(0.0f, 0.0f, 0.0f));
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
-    AddGiantSpawner(context, file, spawner);
+    // The finished segments go once the giant is 100 units past them; its
+    // listener subscribes from the start clip, after the spawn.
+    if (GameObject* spawnerObject = AddGiantSpawner(context, file, spawner))
+        AddSegmentListener(context, file, *spawnerObject);
     AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
                        spawner.name);
 }
@@ -321,4 +325,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddLevelPropHitReceivers(context, file, assets);
     // The HUD: the progress bar, the rage meter and the score, with the flame beside the meter.
     AddLevelHud(context, file, assets.plane);
+    // The level's own interface manager with the game's layout, which the
+    // HUD and the hints ask for (the texts stay those level 0 loaded), and
+    // the hints of its first seconds.
+    AddGameLayout(context, file,
+                  AddPlacedObject(build, file, context.Constant("Objects.Interface").c_str(), GamePlacement()));
+    AddLevelHints(context, file);
 }

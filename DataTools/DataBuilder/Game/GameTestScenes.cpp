@@ -5,6 +5,7 @@
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
@@ -344,6 +345,12 @@ const GameTestScene kGameTestScenes[] = {
     // The playable level's props, its rolling cart and flags, its giant's attack parts.
     {"level-props", &BuildLevelProps},
     {"animation-overlay", &BuildAnimationOverlay},
+    // The hint queue, the segment listener and the resource cache.
+    {"hint-queue", &BuildHintQueue},
+    {"hints-without-queue", &BuildHintsWithoutQueue},
+    {"segment-listener", &BuildSegmentListener},
+    {"resource-cache", &BuildResourceCache},
+    {"level-hints", &BuildLevelHints},
 };
 } // namespace
 

@@ -47,9 +47,23 @@ ParticleSizeLimit CalculateParticleSizeLimit(const ParticleCameraValues& camera,
 }
 
 // ---- The draw's values ------------------------------------------------------------------------------
+ParticleQuadLook GetParticleQuadLook(const ParticleSystemRenderer& renderer)
+{
+    return {renderer.GetMaxParticleSize(), renderer.GetNormalDirection(), renderer.GetCameraVelocityScale(),
+            renderer.GetVelocityScale(), renderer.GetLengthScale()};
+}
+
 void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
                                    const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
                                    const ParticleSystemRenderer& renderer, int tilesX, int tilesY, bool hasFrames)
+{
+    CalculateParticleRenderParams(params, renderMode, view, particleMatrix, camera, GetParticleQuadLook(renderer),
+                                  tilesX, tilesY, hasFrames);
+}
+
+void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
+                                   const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
+                                   const ParticleQuadLook& look, int tilesX, int tilesY, bool hasFrames)
 {
     params.viewMatrix = view;
     params.cameraVelocity = view.MultiplyVector3(camera.velocity);
@@ -59,7 +73,7 @@ void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode,
     params.numTiles = float(tilesX) * float(tilesY);
     params.invTilesX = 1.0f / float(tilesX);
     params.invTilesY = 1.0f / float(tilesY);
-    const ParticleSizeLimit limit = CalculateParticleSizeLimit(camera, renderer.GetMaxParticleSize());
+    const ParticleSizeLimit limit = CalculateParticleSizeLimit(camera, look.maxParticleSize);
     params.sizeSlope = limit.slope;
     params.sizeOffset = limit.offset;
 
@@ -80,7 +94,7 @@ void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode,
 
     if (!InvertMatrix4x4_General3D(view.GetPtr(), params.cameraToWorld.GetPtr()))
         params.cameraToWorld.SetIdentity();
-    const float t = renderer.GetNormalDirection() * 90.0f * kDegreesToRadians;
+    const float t = look.normalDirection * 90.0f * kDegreesToRadians;
     params.normalBend = std::cos(t) * (renderMode == ParticleSystemRenderer::kBillboard ? kHalfSqrt2 : 1.0f);
     if (renderMode == ParticleSystemRenderer::kHorizontalBillboard ||
         renderMode == ParticleSystemRenderer::kVerticalBillboard)
@@ -92,9 +106,9 @@ void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode,
     else
         params.baseNormal = params.cameraToWorld.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f)) * std::sin(t);
     MultiplyMatrices3x4(view, particleMatrix, params.particleToView);
-    params.cameraVelocityScale = renderer.GetCameraVelocityScale();
-    params.velocityScale = renderer.GetVelocityScale();
-    params.lengthScale = renderer.GetLengthScale();
+    params.cameraVelocityScale = look.cameraVelocityScale;
+    params.velocityScale = look.velocityScale;
+    params.lengthScale = look.lengthScale;
 }
 
 // ---- Texture coordinates -----------------------------------------------------------------------------
@@ -355,9 +369,10 @@ uint32_t GatherSet(ParticleSystem& root, ParticleBuffer& combined, RenderParticl
     });
     return at;
 }
+} // namespace
 
-bool DrawInChunks(int renderMode, const ParticleRenderParams& params, const ParticleBuffer& buffer,
-                  const RenderParticleData& data, uint32_t count, const ChannelAssigns& channels)
+bool DrawParticleQuadsInChunks(int renderMode, const ParticleRenderParams& params, const ParticleBuffer& buffer,
+                               const RenderParticleData& data, uint32_t count, const ChannelAssigns& channels)
 {
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
@@ -377,7 +392,6 @@ bool DrawInChunks(int renderMode, const ParticleRenderParams& params, const Part
     }
     return true;
 }
-} // namespace
 
 bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, const ChannelAssigns& channels,
                      ParticleQuadVertex* out, uint32_t count)
@@ -430,7 +444,7 @@ bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, c
     if (meshes)
         return DrawMeshParticles(params, renderer, *source, data, particleMatrix, channels);
     if (out == nullptr)
-        return DrawInChunks(mode, params, *source, data, data.count, channels);
+        return DrawParticleQuadsInChunks(mode, params, *source, data, data.count, channels);
     WriteQuads(mode, params, *source, data, 0, data.count, out);
     // The group counted these; quads without area keep its chunk defined.
     if (data.count < count)

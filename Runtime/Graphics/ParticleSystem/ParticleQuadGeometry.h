@@ -80,8 +80,22 @@ struct ParticleRenderParams
     float lengthScale;
 };
 
+// What the quads take of a renderer's settings.
+struct ParticleQuadLook
+{
+    float maxParticleSize;
+    float normalDirection;
+    float cameraVelocityScale;
+    float velocityScale;
+    float lengthScale;
+};
+ParticleQuadLook GetParticleQuadLook(const ParticleSystemRenderer& renderer);
+
 // Steps 7 to 10 of a draw: the values of one renderer's particles seen
 // through view (particleMatrix places them in the world).
+void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
+                                   const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
+                                   const ParticleQuadLook& look, int tilesX, int tilesY, bool hasFrames);
 void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
                                    const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
                                    const ParticleSystemRenderer& renderer, int tilesX, int tilesY, bool hasFrames);
@@ -93,6 +107,11 @@ void WriteQuads(int renderMode, const ParticleRenderParams& params, const Partic
                 const RenderParticleData& data, uint32_t first, uint32_t last, ParticleQuadVertex* out);
 
 // ---- The draw --------------------------------------------------------------------------------------------
+// The quads of count particles in chunks of the device's dynamic vertex
+// buffer, each drawn with an identity view matrix; false when a chunk could
+// not be had (the rest is not drawn).
+bool DrawParticleQuadsInChunks(int renderMode, const ParticleRenderParams& params, const ParticleBuffer& buffer,
+                               const RenderParticleData& data, uint32_t count, const ChannelAssigns& channels);
 // Draws count particles of the renderer's set (count 0 draws nothing). With
 // out (a group chunk of RenderMultiple) it only writes the quads there;
 // mesh particles never go there.

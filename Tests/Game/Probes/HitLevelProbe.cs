@@ -6,8 +6,8 @@ using OvanaEngine;
 // grabs it tallies by unit type into the level's three sums (the peasants'
 // credited strikes, the peasants' grabs, the buildings' credited strikes),
 // the recorded scores' total, and the announced result beside them. Every
-// 25 frames it logs where the giant stands, and every frame the first
-// props' points on the screen with their distance from the giant, from
+// 25 frames it logs where the giant stands, and every frame the first two
+// houses' points on the screen with their distance from the giant, from
 // which a test times its taps.
 public class HitLevelProbe : MonoBehaviour
 {
@@ -16,8 +16,8 @@ public class HitLevelProbe : MonoBehaviour
     static readonly UnitDescriptor.UnitType[] buildings = { UnitDescriptor.UnitType.House, UnitDescriptor.UnitType.Cart,
                                                             UnitDescriptor.UnitType.Fence };
 
-    // The first props beside the path, whose screen points the probe logs.
-    static readonly string[] Watched = { "House 1", "Fence 1", "Cart 1", "House 2" };
+    // The first houses beside the path, whose screen points the probe logs.
+    static readonly string[] Watched = { "House 1", "House 2" };
 
     readonly Dictionary<UnitDescriptor.UnitType, int> credited = new Dictionary<UnitDescriptor.UnitType, int>();
     readonly Dictionary<UnitDescriptor.UnitType, int> grabbed = new Dictionary<UnitDescriptor.UnitType, int>();

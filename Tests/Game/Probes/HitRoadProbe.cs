@@ -149,8 +149,11 @@ public class HitRoadProbe : CombatProbe
     {
         const UnitDescriptor.UnitType cart = UnitDescriptor.UnitType.Cart;
         Transform anchor = GameObject.Find("Cart First Anchor").transform;
-        Receiver<ModelSwapHitReceiver>("Cart First").ReceiveHit(first);
+        ModelSwapHitReceiver swapped = Receiver<ModelSwapHitReceiver>("Cart First");
+        swapped.ReceiveHit(first);
         LogCase("cart struck by the first hitter", cart);
+        swapped.ReceiveHit(first);
+        LogCase("swapped cart struck again in its frame", cart);
         ModelSwapHolder holder = anchor.parent != null ? anchor.parent.GetComponent<ModelSwapHolder>() : null;
         Probe.Log("the anchor's parent is the replacement's holder", holder != null);
         Vector3 anchorPosition = anchor.position;
