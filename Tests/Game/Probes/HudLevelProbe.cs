@@ -3,9 +3,9 @@ using OvanaEngine;
 
 // The playable level added to level 0's interface, as the loading screen
 // adds it, with its HUD: the progress a second into the walk and seconds
-// later (the marker climbing), strikes at the nearest struck unit until
-// one scores (the score rising), then a grab of the nearest child peasant (the rage meter
-// shown). Each state is logged with a frame that the capture keeps (every
+// later (the marker climbing), the giant's hit box handed to the nearest
+// peasant's hit receiver (the score rising), then a grab of the nearest
+// child peasant (the rage meter shown). Each state is logged with a frame that the capture keeps (every
 // fifth), for the captured frames to be read there.
 public class HudLevelProbe : MonoBehaviour
 {
@@ -31,14 +31,18 @@ public class HudLevelProbe : MonoBehaviour
         Probe.Log("early walk: progress, score, meter alpha in frame " + Time.frameCount,
                   Rounding.Of(early) + ", " + keeper.Total + ", " + Rounding.Of(meter.alpha));
 
-        // The nearest struck unit may lie beyond the arc: strike again as the walk goes on.
-        float until = Time.time + 10f;
+        // The giant's hit box reaching the nearest peasant's receiver, as the
+        // trigger forwarder hands it on when a strike's sweep meets the unit
+        // (a strike aimed by the probe may miss a peasant on the move).
+        Collider hitBox = null;
+        foreach (Collider c in giant.GetComponentsInChildren(typeof(Collider)))
+            if (c.tag == GameConstants.Tags.FirstHitter)
+                hitBox = c;
+        HitReceiver struck = NearestReceiver(giant.transform.position);
+        struck.ReceiveHit(hitBox);
+        float until = Time.time + 2f;
         while (keeper.Total <= 0 && Time.time < until)
-        {
-            if (!combat.IsBusy)
-                combat.Attack(Nearest(giant.transform.position, AttackTarget.Strike));
             yield return null;
-        }
         yield return StartCoroutine(CapturedFrame());
         Probe.Log("after a strike: score above 0", keeper.Total > 0);
         Probe.Log("after a strike: in frame", Time.frameCount);
@@ -55,6 +59,26 @@ public class HudLevelProbe : MonoBehaviour
         Probe.Log("after a grab: in frame", Time.frameCount);
         Probe.Log("the marker climbed with the walk", bar.progress > early + 0.01f);
         Probe.Log("cases done in frame", Time.frameCount);
+    }
+
+    static HitReceiver NearestReceiver(Vector3 from)
+    {
+        HitReceiver nearest = null;
+        float best = float.MaxValue;
+        foreach (Object found in Object.FindObjectsOfType(typeof(HitReceiver)))
+        {
+            HitReceiver receiver = (HitReceiver)found;
+            UnitDescriptor unit = receiver.GetComponent<UnitDescriptor>();
+            if (unit == null || unit.unitType != UnitDescriptor.UnitType.Peasant)
+                continue;
+            float distance = (receiver.transform.position - from).sqrMagnitude;
+            if (distance < best)
+            {
+                best = distance;
+                nearest = receiver;
+            }
+        }
+        return nearest;
     }
 
     static IEnumerator CapturedFrame()
