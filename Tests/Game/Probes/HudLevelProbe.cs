@@ -43,6 +43,8 @@ public class HudLevelProbe : MonoBehaviour
         float until = Time.time + 2f;
         while (keeper.Total <= 0 && Time.time < until)
             yield return null;
+        // A second on, so the marker has moved on as well.
+        yield return new WaitForSeconds(1f);
         yield return StartCoroutine(CapturedFrame());
         Probe.Log("after a strike: score above 0", keeper.Total > 0);
         Probe.Log("after a strike: in frame", Time.frameCount);
