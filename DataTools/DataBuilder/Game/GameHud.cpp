@@ -286,13 +286,13 @@ GameObject* AddHud(GameBuildContext& context, const std::string& file, const Gam
     return hud;
 }
 
-void AddLevelHud(GameBuildContext& context, const std::string& file, Mesh* plane)
+void AddLevelHud(GameBuildContext& context, const std::string& file, Mesh* plane, GameObject* camera)
 {
     GameHudParts parts;
     GameObject* spawner = static_cast<GameObject*>(HudLastNamed(GameObject::kClassID, context.Constant("Objects.GiantSpawner").c_str()));
     parts.spawner = HudScriptOf(spawner, "PrefabSpawner");
     parts.scoreKeeper = HudScriptOf(static_cast<GameObject*>(HudLastNamed(GameObject::kClassID, "Scoring")), "ScoreKeeper");
-    parts.camera = static_cast<GameObject*>(HudLastNamed(GameObject::kClassID, "Main Camera"));
+    parts.camera = camera;
     parts.plane = plane;
     if (parts.spawner == nullptr || parts.scoreKeeper == nullptr || parts.camera == nullptr)
         context.Fail("the level's HUD misses its giant spawner, its score keeper or its camera");

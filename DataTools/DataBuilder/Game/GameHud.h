@@ -37,6 +37,8 @@ struct GameHudParts
 // "HUD" with its behaviours; answers it (null when it cannot be made).
 GameObject* AddHud(GameBuildContext& context, const std::string& file, const GameHudParts& parts);
 
-// The playable level's HUD: "Giant Spawner", the ScoreKeeper of "Scoring"
-// and the level's "Main Camera", the last of each name made so far.
-void AddLevelHud(GameBuildContext& context, const std::string& file, Mesh* plane);
+// The playable level's HUD: "Giant Spawner" and the ScoreKeeper of
+// "Scoring", the last of each name made so far, and the flame on the
+// level's camera (an object of the same file: a parent in another file
+// would be a broken reference).
+void AddLevelHud(GameBuildContext& context, const std::string& file, Mesh* plane, GameObject* camera);
