@@ -45,6 +45,8 @@ public static class GameConstants
         public const string Giant = "Giant";
         // What only the overlay camera shows: the interface's 3-D pictures.
         public const string Overlay = "Overlay";
+        // A camera whose culling mask holds this layer is never tinted by the camera fade.
+        public const string FadeExcluded = "NoCameraFade";
     }
 
     public static class Objects
@@ -88,6 +90,11 @@ public static class GameConstants
 
         // The score listener's sound pair, whose first sound a credited bell rings.
         public const string ScoreSounds = "Score Sounds";
+
+        // The camera fade's persistent object.
+        public const string CameraFader = "Camera Fader";
+        // The level's HUD: the progress bar, the rage meter and the score display.
+        public const string Hud = "HUD";
         // The playable level's hint queue (Tags.HintQueue) and its two text styles.
         public const string HintQueue = "Hint Queue";
         public const string HintTextStyle = "Hint Text Style";
@@ -288,6 +295,8 @@ public static class GameConstants
         public const string FirstObjective = "results.objective1";
         // {1}: the points, {2}: the level's name.
         public const string ScoreLine = "results.scoreLine";
+        // The HUD's caption over the score.
+        public const string ScoreCaption = "hud.score";
         // The playable level's hints: steering (two lines), tapping (two lines), grabbing (one line).
         public const string HintSteer = "hint.steer";
         public const string HintSteerDetail = "hint.steer.detail";
@@ -328,6 +337,13 @@ public static class GameConstants
     {
     }
 
+    // The HUD's own texts.
+    public static class Hud
+    {
+        // Goes into a score once, before its last three digits.
+        public const string ThousandsSeparator = ",";
+    }
+
     // The keys of the localised pictures among the resources
     // (ResourceCache.PathFor): the builder draws each for its languages.
     public static class Pictures
@@ -351,6 +367,16 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
         // The rectangle whose size every world label takes, centred on its point.
         public const string WorldLabelSize = "worldLabel.size";
+        // The HUD: the progress bar's frame, fill, track and marker, the rage
+        // meter's fill and bar, the score's caption and value.
+        public const string ProgressFrame = "hud.progress.frame";
+        public const string ProgressFill = "hud.progress.fill";
+        public const string ProgressTrack = "hud.progress.track";
+        public const string ProgressMarker = "hud.progress.marker";
+        public const string RageFill = "hud.rage.fill";
+        public const string RageBar = "hud.rage.bar";
+        public const string ScoreCaption = "hud.score.caption";
+        public const string ScoreValue = "hud.score.value";
         // The hint queue's panel, its main line and its second line, at their
         // places when fully shown.
         public const string HintBackground = "hint.background";
@@ -392,6 +418,8 @@ public static class GameConstants
         public const string FlashColor = "_FlashColor";
         // The colour whose alpha the rage aura fades on every renderer it fades.
         public const string AuraColor = "_Color";
+        // The HUD's fill shader: how much of the bar shows, 0 to 1 from the bottom.
+        public const string Fill = "_Fill";
     }
 
     // Log and error texts.

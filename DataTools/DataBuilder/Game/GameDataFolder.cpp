@@ -15,6 +15,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
+#include "DataTools/DataBuilder/Game/GameHud.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
@@ -227,6 +228,8 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddGiantAttackClips(context, kSharedAssets);
     // The giant's rage: its flash and aura shaders, materials, aura clip and roar.
     AddGiantRageAssets(context, kSharedAssets);
+    // The HUD's fill and effect materials and its textures.
+    AddHudAssets(context, kSharedAssets);
     // The hits' sounds and the fences' shakes, which every level's scoring, carts and fences find by name.
     AddHitSoundAssets(context, kSharedAssets);
     AddFenceShakeClips(build, kSharedAssets);

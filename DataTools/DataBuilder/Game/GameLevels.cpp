@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
+#include "DataTools/DataBuilder/Game/GameHud.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
@@ -215,7 +216,8 @@ void AddGroundCollider(DemoDataBuild& build, const std::string& file, GameObject
 // "Path 2" and "Path 3" on from where "Path 1" ends, (12, 0, 26) heading
 // north-east: a bend back north, a swing to the left and north again; the
 // three segments on them, and the giant at the first path's start.
-void AddGiantChain(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+// Answers the level's camera.
+GameObject* AddGiantChain(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     const std::vector<GameWaypoint> second = {
         {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
@@ -265,8 +267,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     // listener subscribes from the start clip, after the spawn.
     if (GameObject* spawnerObject = AddGiantSpawner(context, file, spawner))
         AddSegmentListener(context, file, *spawnerObject);
-    AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
-                       spawner.name);
+    return AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
+                              spawner.name);
 }
 } // namespace
 
@@ -298,7 +300,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
         {Vector3f(12.0f, 0.0f, 34.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
     };
     AddWaypointPath(context, file, "Path 1", GameAt(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
-    AddGiantChain(context, file, assets);
+    GameObject* levelCamera = AddGiantChain(context, file, assets);
     MonoBehaviour* grid = AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
@@ -324,6 +326,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWorldLabelSpawner(context, file);
     // The props' hit receivers: houses into rubble, fences shaken, carts' models swapped.
     AddLevelPropHitReceivers(context, file, assets);
+    // The HUD: the progress bar, the rage meter and the score, with the flame beside the meter.
+    AddLevelHud(context, file, assets.plane, levelCamera);
     // The level's own interface manager with the game's layout, which the
     // HUD and the hints ask for (the texts stay those level 0 loaded), and
     // the hints of its first seconds.

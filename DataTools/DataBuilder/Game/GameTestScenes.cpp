@@ -15,6 +15,7 @@
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHudTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
@@ -321,6 +322,12 @@ const GameTestScene kGameTestScenes[] = {
     {"material-flash", &BuildMaterialFlash},
     {"material-glow", &BuildMaterialGlow},
     {"rage-level", &BuildRageLevel},
+    // The HUD and the renderer and camera fades.
+    {"hud", &BuildHud},
+    {"hud-without-spawner", &BuildHudWithoutSpawner},
+    {"hud-level", &BuildHudLevel},
+    {"fades", &BuildFades},
+    {"fades-bad-shader", &BuildFadesBadShader},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
