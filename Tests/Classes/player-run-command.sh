@@ -56,14 +56,20 @@ def near(got, want):
 if not near(pixel("frame-00001.png", 10, 10), (31, 20, 56)):
     print("the first frame's corner is not the title's background:", pixel("frame-00001.png", 10, 10))
     ok = False
-# The level's frames are paced in real time, so where its shaking camera
-# stands in a captured frame varies with the machine's load: a tree or the
-# bell tower may reach into one corner. Most of the top edge is sky.
+# The level's frames are paced in real time, so where the path-follow shot
+# stands in a captured frame varies with the machine's load: at the path's
+# start it looks steeply down on the giant and shows only the meadow. No
+# level frame is the title's; the sky shows along the top edge of most.
+sky_frames = 0
 for name in names[1:]:
     top = [pixel(name, x, 10) for x in (10, 240, 480, 720, 950)]
-    if sum(near(rgb, (115, 166, 230)) for rgb in top) < 3:
-        print(name, "top edge is not the level's sky:", top)
+    if any(near(rgb, (31, 20, 56)) for rgb in top):
+        print(name, "still shows the title's background:", top)
         ok = False
+    sky_frames += any(near(rgb, (115, 166, 230)) for rgb in top)
+if sky_frames * 2 < len(names) - 1:
+    print("the level's sky shows in only", sky_frames, "of", len(names) - 1, "level frames")
+    ok = False
 
 # The level's camera shot follows the walking giant from behind along its
 # path: its clay-red body stands in the lower middle of every level frame
