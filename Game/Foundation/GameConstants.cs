@@ -81,6 +81,10 @@ public static class GameConstants
         public const string SwingZoneForward = "Swing Zone Forward";
         public const string SwingZoneReverse = "Swing Zone Reverse";
         public const string SwingMarker = "Swing Marker";
+
+        // The title screen's own scene objects (its camera and backdrop),
+        // activated when the title is shown.
+        public const string Menu = "Menu";
     }
 
     // Names of messages sent by name.
@@ -240,6 +244,8 @@ public static class GameConstants
         public const string FirstObjective = "results.objective1";
         // {1}: the points, {2}: the level's name.
         public const string ScoreLine = "results.scoreLine";
+        // The title screens' line under the start button.
+        public const string Footer = "title.footer";
     }
 
     public static class Resources
@@ -282,6 +288,15 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
         // The rectangle whose size every world label takes, centred on its point.
         public const string WorldLabelSize = "worldLabel.size";
+        // The screens' elements, shared by the screens that give them the
+        // same role: the artwork, the start button and the line under it; the
+        // column design's full-screen background and its title picture.
+        public const string ScreenBackground = "screen.background";
+        public const string ScreenLogo = "screen.logo";
+        public const string StartButton = "screen.startButton";
+        public const string Footer = "screen.footer";
+        public const string FullScreen = "screen.fullScreen";
+        public const string TitleImage = "screen.titleImage";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -387,6 +402,14 @@ public static class GameConstants
         public const string NoTravelLink = "PeasantBehaviour: no link leads from the previous cell to the current one " +
                                            "(moved past the grid?) on ";
         public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
+
+        // The screen controller. Composite: {0} the requested screen id.
+        public const string NoScreenController = "ScreenController: there is no screen controller in the scene, " +
+                                                 "so screen {0} is not shown";
+        public const string UnknownScreen = "ScreenController: no screen has the id {0}; nothing is switched";
+        // The column title screen's picture, once a showing; followed by the cache's failure.
+        public const string TitleImageFailed = "ColumnTitleScreen: the title picture could not be loaded, so the " +
+                                               "screen draws without it: ";
     }
 
     // The input axes the game reads by name (the input manager's defaults).

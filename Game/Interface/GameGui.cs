@@ -9,10 +9,12 @@ internal static class GameGui
 {
     internal static Action<Rect, string, GUIStyle> label = GUI.Label;
     internal static Action<Rect, Texture> drawTexture = GUI.DrawTexture;
+    internal static Action<Rect, Texture, ScaleMode> drawFittedTexture = GUI.DrawTexture;
 
     internal static void Restore()
     {
         label = GUI.Label;
         drawTexture = GUI.DrawTexture;
+        drawFittedTexture = GUI.DrawTexture;
     }
 }

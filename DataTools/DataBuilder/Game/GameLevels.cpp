@@ -14,6 +14,7 @@
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
@@ -179,18 +180,16 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     Transform* root = nullptr;
     AddDemoGameObject(build, file, "Title Scene Root", root, FirstLevelPathID(file));
     AddRenderSettings(build, file, ColorRGBAf(0.35f, 0.3f, 0.3f, 1.0f));
-    Camera* camera = AddGameCamera(build, file, "Main Camera", GameAt(Vector3f(0.0f, 1.0f, -6.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.12f, 0.08f, 0.22f, 1.0f));
     AddGameSun(build, file, GameAt(Vector3f(0.0f, 4.0f, 0.0f), Vector3f(30.0f, -20.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.92f, 0.8f, 1.0f), 0.7f);
-    // A banner standing upright in front of the camera.
-    AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
-                      GameAt(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
-    AddInterfaceRoot(context, file);
-    // The title's sound: the listener on its camera and its music.
-    GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    // The title camera and its banner under "Menu", which the title screen
+    // activates; the title screen plays the title's music.
+    AddTitleArt(context, file);
+    GameObject* eye = AddMenuRoot(context, file, assets);
+    GameObject* interfaceRoot = AddInterfaceRoot(context, file);
+    AddTitleScreen(context, file, interfaceRoot);
+    // The title's ear: the listener on its camera.
     AddGameListener(build, file, eye);
-    AddGameMusicCue(context, file, "Title Music", kTitleMusicAsset);
     return eye;
 }
 

@@ -44,7 +44,9 @@ GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::strin
 // under it.
 GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file);
 
-// Returns its main camera's game object.
+// The title scene: the "Menu" root (the title camera and its banner), the
+// "Interface" root with the screen controller and the title screen
+// (GameTitleScreens.h). Returns its main camera's game object.
 GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 
 // ---- The playable level ----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameScreenTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -307,6 +308,10 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The screens: the controller, the drawing kit and the title screens.
+    {"screen-controller", &BuildScreenController},
+    {"screen-gui", &BuildScreenGui},
+    {"title-screen", &BuildTitleScreen},
 };
 } // namespace
 
