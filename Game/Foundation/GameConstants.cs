@@ -32,6 +32,8 @@ public static class GameConstants
         public const string FirstHitter = "FirstHitter";
         // What a hit from this object's collider counts for the player: the giant's swung weapon.
         public const string SecondHitter = "SecondHitter";
+        // The level's hint queue, on which every hint list queues its hints.
+        public const string HintQueue = "HintQueue";
     }
 
     public static class Layers
@@ -85,6 +87,10 @@ public static class GameConstants
         // The title screen's own scene objects (its camera and backdrop),
         // activated when the title is shown.
         public const string Menu = "Menu";
+        // The playable level's hint queue (Tags.HintQueue) and its two text styles.
+        public const string HintQueue = "Hint Queue";
+        public const string HintTextStyle = "Hint Text Style";
+        public const string HintSubtextStyle = "Hint Subtext Style";
     }
 
     // Names of messages sent by name.
@@ -132,6 +138,9 @@ public static class GameConstants
         public const string SpawnFirst = nameof(PointSpawner.SpawnFirst);
         public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
         public const string Shake = nameof(ShakeTrigger.Shake);
+
+        // The giant spawner's start clip: the segment listener subscribes after the spawn.
+        public const string Subscribe = nameof(SegmentListener.Subscribe);
     }
 
     // Names of coroutines started and stopped by name.
@@ -246,6 +255,12 @@ public static class GameConstants
         public const string ScoreLine = "results.scoreLine";
         // The title screens' line under the start button.
         public const string Footer = "title.footer";
+        // The playable level's hints: steering (two lines), tapping (two lines), grabbing (one line).
+        public const string HintSteer = "hint.steer";
+        public const string HintSteerDetail = "hint.steer.detail";
+        public const string HintTap = "hint.tap";
+        public const string HintTapDetail = "hint.tap.detail";
+        public const string HintGrab = "hint.grab";
     }
 
     public static class Resources
@@ -269,10 +284,25 @@ public static class GameConstants
         public const string NoTableText = "[no text table]";
         // Key-value data files: the resource at this prefix followed by the file's name.
         public const string KeyValueDataPrefix = "Data/";
+
+        // The localised pictures (ResourceCache): the resource at the pattern
+        // with {0} the folder, {1} the language and {2} the picture's key.
+        public const string PicturePath = "{0}/{1}/{2}";
+        public const string PictureFolder = "Pictures";
     }
 
     public static class Social
     {
+    }
+
+    // The keys of the localised pictures among the resources
+    // (ResourceCache.PathFor): the builder draws each for its languages.
+    public static class Pictures
+    {
+        // The title image, drawn in the default language and in French.
+        public const string Title = "title";
+        // A badge drawn in the default language only: other languages fall back to it.
+        public const string Badge = "badge";
     }
 
     // The ids of the interface elements the scenes hold, by which screens and
@@ -297,6 +327,11 @@ public static class GameConstants
         public const string Footer = "screen.footer";
         public const string FullScreen = "screen.fullScreen";
         public const string TitleImage = "screen.titleImage";
+        // The hint queue's panel, its main line and its second line, at their
+        // places when fully shown.
+        public const string HintBackground = "hint.background";
+        public const string HintText = "hint.text";
+        public const string HintSubtext = "hint.subtext";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -410,6 +445,15 @@ public static class GameConstants
         // The column title screen's picture, once a showing; followed by the cache's failure.
         public const string TitleImageFailed = "ColumnTitleScreen: the title picture could not be loaded, so the " +
                                                "screen draws without it: ";
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
     }
 
     // The input axes the game reads by name (the input manager's defaults).

@@ -124,6 +124,12 @@ const GameElement kGameElements[] = {
     {"Elements.Title", Rectf(180.0f, 120.0f, 600.0f, 100.0f), 0.5f, 0.5f, 0, 7},
     // The size every world label takes, wherever it floats; scaled with the screen.
     {"Elements.WorldLabelSize", Rectf(330.0f, 290.0f, 300.0f, 60.0f), 0.5f, 0.5f, 0, 0},
+    // The hint queue's panel across the bottom middle, its main line in the
+    // panel's upper part and its second line below; scaled with the screen
+    // about their bottom centre.
+    {"Elements.HintBackground", Rectf(200.0f, 544.0f, 560.0f, 88.0f), 0.5f, 1.0f, 0, 0},
+    {"Elements.HintText", Rectf(220.0f, 550.0f, 520.0f, 44.0f), 0.5f, 1.0f, 0, 0},
+    {"Elements.HintSubtext", Rectf(220.0f, 592.0f, 520.0f, 32.0f), 0.5f, 1.0f, 0, 0},
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
@@ -244,7 +245,10 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     spawner.spawnPoint = GameAt(Vector3f(0.0f, 0.0f, 0.0f));
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
-    AddGiantSpawner(context, file, spawner);
+    // The finished segments go once the giant is 100 units past them; its
+    // listener subscribes from the start clip, after the spawn.
+    if (GameObject* spawnerObject = AddGiantSpawner(context, file, spawner))
+        AddSegmentListener(context, file, *spawnerObject);
     AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
                        spawner.name);
 }
@@ -297,4 +301,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddLevelPeasants(context, file, grid, "Giant");
     // The floating texts of scores and pick-ups.
     AddWorldLabelSpawner(context, file);
+    // The level's own interface (the layout the HUD and the hints ask for)
+    // and the hints of its first seconds.
+    AddInterfaceRoot(context, file);
+    AddLevelHints(context, file);
 }

@@ -4,6 +4,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
@@ -312,6 +313,12 @@ const GameTestScene kGameTestScenes[] = {
     {"screen-controller", &BuildScreenController},
     {"screen-gui", &BuildScreenGui},
     {"title-screen", &BuildTitleScreen},
+    // The hint queue, the segment listener and the resource cache.
+    {"hint-queue", &BuildHintQueue},
+    {"hints-without-queue", &BuildHintsWithoutQueue},
+    {"segment-listener", &BuildSegmentListener},
+    {"resource-cache", &BuildResourceCache},
+    {"level-hints", &BuildLevelHints},
 };
 } // namespace
 
