@@ -106,15 +106,14 @@ OVANA_SKIP_BUILD=1 OVANA_BUILD_DIR="$build" OVANA_RUN_DIR="$work/run" "$root/too
 log="$work/run/player.log"
 grep -q 'Loaded level 1 "Level"' "$log" || fail "the level walk does not reach the playable level"
 # Level 1 replaces the title during its entrance: the title's four element
-# moves, on the animator that outlives the load, end at their next step on
-# the elements gone with it (a null-reference failure in the animator's
-# step each). Nothing else may fail.
+# moves, on the animator that outlives the load, end at their next step
+# with the failure of the lookup of their element, gone with the title (one
+# failure in the animator's step each). Nothing else may fail.
 python3 - "$log" <<'PY' || fail "the level walk logs an exception other than the title's moves ending"
 import re, sys
 lines = open(sys.argv[1], errors="replace").read().split("\n")
 failures = [i for i, line in enumerate(lines) if re.match(r"[A-Za-z.]*Exception", line)]
-moves = [i for i in failures if lines[i].startswith("NullReferenceException") and
-         any("RectAnimator+<AnimateRoutine>" in line for line in lines[i:i + 8])]
+moves = [i for i in failures if any("RectAnimator+<AnimateRoutine>" in line for line in lines[i:i + 8])]
 ok = len(moves) <= 4 and len(moves) == len(failures)
 if not ok:
     print("exceptions:", [lines[i] for i in failures][:5], "of which the moves' ends:", len(moves))

@@ -10,7 +10,10 @@
 # scale 0, the whole hit rectangle at 0.95), with captured frames; and the
 # menu scene's title screen as level 0 builds it, at 960 x 640 and 480 x 320
 # (its entrance, a tap during it, a second showing, its background texture
-# taken away), with captured frames and sound.
+# taken away), with captured frames and sound; and the column title screen
+# over a stand-in loading screen (its entrance, its leave, a second tap's
+# request dropped, its picture from the default language, and with no
+# picture at all), with captured frames.
 # Usage: player-game-screens.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -325,6 +328,95 @@ if not ok:
     print("hill tops", tops, "plaque", at(25, 650, 148), at(100, 650, 148), "button", at(25, 380, 512), at(100, 380, 512))
 sys.exit(0 if ok else 1)
 PY
+
+# ---- The column title screen ----
+# On a device language without a picture of its own (the default
+# language's is used), and built without any picture (shown twice). Two
+# taps on the column's button once it is in (1.6 s), the second during the
+# leave (1.7 s).
+printf '81 mouse-down 725 436\n83 mouse-up 725 436\n86 mouse-down 725 436\n88 mouse-up 725 436\n' >"$work/column.input"
+for variant in column-title-screen column-title-without-picture; do
+  scene "$variant" "$variant"
+  LANGUAGE=de run "$variant" --frames 160 --input "$work/column.input" --capture "$work/$variant/frames" --capture-every 70
+  [ "$status" -eq 0 ] || fail "$variant: exit $status"
+  no_exception "$variant"
+  expect_rows <<'ROWS'
+stand-in shows=1|the second leave's request is dropped: the stand-in of id 1 shows once
+current is the stand-in=True|the leave ends on screen 1
+footer alpha after the switch=0|the footer's colour keeps alpha 0 after the leave
+done=True|the probe ran to its end
+ROWS
+  failure="ColumnTitleScreen: the title picture could not be loaded, so the screen draws without it: ResourceCache: there is no picture 'title' in the stored language nor in the default one (en)"
+  searched="ResourceCache: language 'de' has no such picture; trying the default language"
+  if [ "$variant" = column-title-screen ]; then
+    # The picture of the default language, looked for once in the device's language.
+    [ "$(count "$searched")" = 1 ] || fail "$variant: the fall-back to the default language is not logged once"
+    [ "$(count "ResourceCache: loading Pictures/de/title")" = 1 ] || fail "$variant: the picture is not loaded once"
+    grep -aq "^ColumnTitleScreen:" <<<"$output" && fail "$variant: the screen reports a failure"
+  else
+    # Asked once a showing, failing each time; the screen says so once a showing.
+    [ "$(count "$failure")" = 2 ] || fail "$variant: the picture's failure is not logged once in each of two showings"
+    [ "$(count "$searched")" = 2 ] || fail "$variant: the cache is not asked once a showing"
+  fi
+  rows column >"$work/$variant.rows"
+  sed -n 's/^probe stand-in current from=//p' <<<"$output" >"$work/$variant.switch"
+  python3 - "$work/$variant.rows" "$work/$variant.switch" <<'PY' || fail "$variant: the entrance and the leave"
+import sys
+rows = []
+for line in open(sys.argv[1]):
+    t, fader, bx, fx, ba, ia, fa, scale = line.split()
+    rows.append(dict(t=float(t), fader=float(fader), bx=float(bx), fx=float(fx), ba=float(ba), ia=float(ia),
+                     fa=float(fa), scale=float(scale)))
+switch = [float(x) for x in open(sys.argv[2]).read().split()]
+bad = []
+def check(ok, why):
+    if not ok:
+        bad.append(why)
+def at(t):
+    return min(rows, key=lambda r: abs(r["t"] - t))
+# Black, faded in over 0.8 s; nothing moves before.
+check(rows[0]["t"] == 0 and rows[0]["fader"] == 1 and rows[0]["ba"] == 0, "black and the button clear at Show: %s" % rows[0])
+check(all(abs(r["fader"] - max(0.0, 1 - r["t"] / 0.8)) < 0.01 for r in rows if r["t"] <= 1), "the fade-in is 1 - t / 0.8")
+check(all(r["bx"] == 960 and r["fx"] == 960 for r in rows if r["t"] < 0.8 - 1e-3), "the column waits for the fade-in")
+# Then the slide to C - width / 2, C = 0.755 W, in 0.5 s (eased out), and the button's fade-in.
+settled = [r for r in rows if 1.3 - 1e-3 <= r["t"] < 1.6 - 1e-3]
+check(settled and all(r["bx"] == 605 and r["fx"] == 575 and r["ba"] == 1 and r["fa"] == 1 for r in settled),
+      "from 1.3 s the button at 605 and the footer at 575, both opaque: %s" % settled[:1])
+check(at(0.9)["bx"] < 960 - 0.2 * 355, "the slide eases out: %s" % at(0.9))
+check(all(abs(r["ba"] - (r["t"] - 0.8) / 0.5) < 0.01 for r in rows if 0.8 <= r["t"] <= 1.3), "the button fades in over the slide")
+# The tap: the pressed look, then the leave to 0.57 W and 0.48 W (eased in)
+# while the three alphas fall 1 to 0 in 0.5 s.
+check(at(1.6)["scale"] == 0.95 and at(1.64)["scale"] == 1, "the tap presses the button to 0.95 until released")
+check(at(1.7)["bx"] > 605 - 0.2 * 58, "the leave eases in: %s" % at(1.7))
+check(all(abs(r["ba"] - (1 - (r["t"] - 1.6) / 0.5)) < 0.01 and r["ia"] == r["ba"] and r["fa"] == r["ba"]
+          for r in rows if 1.6 <= r["t"] <= 1.7), "the three alphas fall together 1 to 0 over 0.5 s")
+check(all(r["bx"] == 547 and r["fx"] == 461 and r["ba"] == 0 and r["ia"] == 0 and r["fa"] == 0
+          for r in rows if r["t"] >= 2.2 - 1e-3), "after the leaves the button at 547, the footer at 461, all clear")
+# The first leave's request switches (0.2 s of hiding); the second's, 0.1 s later, falls inside that switch.
+check(switch and abs(switch[0] - 2.3) < 0.021, "screen 1 is current from 2.3 s: %s" % switch)
+for why in bad:
+    print(why)
+sys.exit(1 if bad else 0)
+PY
+  # Frame 70 (1.38 s in): the golden title picture on the left (none without
+  # the pictures), the button in the column either way.
+  python3 - "$here/../Classes" "$work/$variant/frames/frame-00070.png" "$variant" <<'PY' || fail "$variant: the picture and the button in the frame"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+def at(x, y):
+    return tuple(rows[y][x * 4:x * 4 + 3])
+gold = sum(1 for y in range(120, 240, 2) for x in range(40, 520, 2)
+           if at(x, y)[0] > 200 and at(x, y)[1] > 150 and at(x, y)[2] < 100)
+button = at(625, 420)
+with_picture = sys.argv[3] == "column-title-screen"
+ok = (gold > 300 if with_picture else gold == 0) and all(abs(a - b) <= 6 for a, b in zip(button, (70, 140, 60)))
+if not ok:
+    print("gold samples in the picture's rectangle:", gold, "button face:", button)
+sys.exit(0 if ok else 1)
+PY
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   screens"

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
+#include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -43,6 +45,63 @@ const RecordingScreenRow kRecordingScreens[] = {
     // Never shown: the first screen of an id wins.
     {"Screen 0 Again", 0, 1, false},
 };
+// The column design, laid out for 960 x 640: the background over the whole
+// screen, the title picture (4 : 1, as the pictures are) on the left, and
+// the column's button and footer waiting beyond the right edge.
+struct ColumnElement
+{
+    const char* idConstant;
+    Rectf rect;
+};
+const ColumnElement kColumnElements[] = {
+    {"Elements.FullScreen", Rectf(0.0f, 0.0f, 960.0f, 640.0f)},
+    {"Elements.TitleImage", Rectf(40.0f, 120.0f, 480.0f, 120.0f)},
+    {"Elements.StartButton", Rectf(960.0f, 400.0f, 240.0f, 72.0f)},
+    {"Elements.Footer", Rectf(960.0f, 490.0f, 300.0f, 40.0f)},
+};
+
+const char kStandIn[] = "Loading Stand-in";
+
+// The menu root, the interface root with the column's elements, its style,
+// a picture cache, the column title screen (id 0, direct), a recording
+// stand-in of id 1, the controller holding both, and the probe.
+GameObject* AddColumnTitle(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                           bool showAgain)
+{
+    Transform* scene = nullptr;
+    AddDemoGameObject(context.build, file, "Column Title Root", scene, FirstLevelPathID(file));
+    AddTitleArt(context, file);
+    GameObject* camera = AddMenuRoot(context, file, assets);
+    GameObject* root = AddInterfaceRoot(context, file);
+    for (const ColumnElement& entry : kColumnElements)
+    {
+        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
+        context.fields.Add(element, FieldVector("layout.pivot.point", {0.0f, 0.0f}));
+    }
+    AddStartButtonStyle(context, file, root);
+    AddGameBehaviour(context, file, root, "ResourceCache");
+    MonoBehaviour* column = AddGameBehaviour(context, file, root, "ColumnTitleScreen");
+    const std::string rootName = context.Constant("Objects.Interface");
+    for (GameFieldRow row : {FieldInt("screenId", 0), FieldInt("transition", 0),
+                             FieldReference("imageCache", rootName, "ResourceCache"),
+                             FieldReference("backgroundTexture", kTitleHillsTexture, "Texture2D"),
+                             FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
+                             FieldStyle("footerStyle", FooterStyleLook()),
+                             FieldReference("music", kTitleMusicAsset, "AudioAsset"),
+                             FieldReference("clickSound", kClickAsset, "AudioAsset"),
+                             FieldReference("sceneRoot", context.Constant("Objects.Menu"), "GameObject")})
+        context.fields.Add(column, row);
+    MonoBehaviour* standIn =
+        AddGameBehaviour(context, file, AddPlacedObject(context.build, file, kStandIn, GamePlacement()), "RecordingScreen");
+    for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
+                             FieldReference("buttonStyle", "Start Button Style", "StyleHolder")})
+        context.fields.Add(standIn, row);
+    AddScreenController(context, file, root, {{rootName, "ColumnTitleScreen"}, {kStandIn, "RecordingScreen"}});
+    MonoBehaviour* probe = AddProbe(context, file, "ColumnTitleProbe");
+    context.fields.Add(probe, FieldReference("standIn", kStandIn, "RecordingScreen"));
+    context.fields.Add(probe, FieldBool("showAgain", showAgain));
+    return camera;
+}
 } // namespace
 
 // ---- The scenes --------------------------------------------------------------------------------------
@@ -98,4 +157,15 @@ GameObject* BuildTitleScreen(GameBuildContext& context, const std::string& file,
     GameObject* camera = AddTitleLevel(context, file, assets);
     AddProbe(context, file, "TitleScreenProbe");
     return camera;
+}
+
+GameObject* BuildColumnTitleScreen(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return AddColumnTitle(context, file, assets, false);
+}
+
+GameObject* BuildColumnTitleWithoutPicture(GameBuildContext& context, const std::string& file,
+                                           const GameSharedAssets& assets)
+{
+    return AddColumnTitle(context, file, assets, true);
 }

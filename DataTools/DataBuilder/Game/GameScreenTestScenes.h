@@ -3,7 +3,9 @@
 // (its list led by a null entry, a second screen of id 0 after the first,
 // the fader black before the first switch); the screens' drawing kit with
 // the start button's style and a label style; and the menu scene's title
-// screen as level 0 builds it, with a probe of its entrance.
+// screen as level 0 builds it, with a probe of its entrance; and the
+// column title screen with its picture cache and a stand-in loading screen
+// (id 1), with the localised pictures and without any.
 
 #include <string>
 
@@ -12,3 +14,7 @@
 GameObject* BuildScreenController(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildScreenGui(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildTitleScreen(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+GameObject* BuildColumnTitleScreen(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// Built without the localised pictures (GameTestScene::withoutPictures); the probe shows the screen twice.
+GameObject* BuildColumnTitleWithoutPicture(GameBuildContext& context, const std::string& file,
+                                           const GameSharedAssets& assets);

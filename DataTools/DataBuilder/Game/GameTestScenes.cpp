@@ -313,6 +313,8 @@ const GameTestScene kGameTestScenes[] = {
     {"screen-controller", &BuildScreenController},
     {"screen-gui", &BuildScreenGui},
     {"title-screen", &BuildTitleScreen},
+    {"column-title-screen", &BuildColumnTitleScreen},
+    {"column-title-without-picture", &BuildColumnTitleWithoutPicture, true},
     // The hint queue, the segment listener and the resource cache.
     {"hint-queue", &BuildHintQueue},
     {"hints-without-queue", &BuildHintsWithoutQueue},
