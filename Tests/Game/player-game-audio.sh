@@ -249,6 +249,7 @@ cart band in frame 27=2|held
 cart band in frame 28=2|held
 cart band in frame 29=2|held for three steps
 cart band in frame 30=3|classified again after the hold
+cart cross-fades in frames=10 23 29|one cross-fade a band change (at 1 u/s from frame 10; re-enabled in 23; 3 u/s once the hold of three steps from 26 ends), none while a band is held over frames
 fill at normalised time 2.25=0.25|time mode fills by the fraction of the pass
 sorted names=SetsA SetsC SetsB Gone|layer 0 before layer 1, by name within a layer, a gone state last
 colours after Rebuild=1 True|Rebuild to one group trims the colours, keeping the first

@@ -376,6 +376,9 @@ GameObject* BuildAnimationSets(GameBuildContext& context, const std::string& fil
     // The cart's clips bob a wheel, not the cart whose speed is watched.
     for (const char* clip : {"CartSlow", "CartMedium", "CartFast"})
         AddBobClip(context.build, clip, 1.0f, {"Wheel"});
+    // A clip of the cart's layer that only its probe plays: every cross-fade
+    // of a band's clip fades it out, which counts the cross-fades.
+    AddBobClip(context.build, "CartSentinel", 1.0f, {"Sentinel"});
     const int anyMode = 99;
 
     // An action whose every-mode clip comes before its mode-2 clip, a second
@@ -399,7 +402,8 @@ GameObject* BuildAnimationSets(GameBuildContext& context, const std::string& fil
                                                         {FieldString("actionName", ""), FieldFloat("multiplier", 1.0f)}}));
 
     // A cart whose speed picks its clip; its target is left empty.
-    MonoBehaviour* cartLibrary = AddCharacter(context, file, "Speed Cart", {"CartSlow", "CartMedium", "CartFast"});
+    MonoBehaviour* cartLibrary =
+        AddCharacter(context, file, "Speed Cart", {"CartSlow", "CartMedium", "CartFast", "CartSentinel"});
     GameObject* cart = cartLibrary != nullptr ? &cartLibrary->GetGameObject() : nullptr;
     MonoBehaviour* animator = AddGameBehaviour(context, file, cart, "SpeedAnimator");
     context.fields.Add(animator, FieldString("slowClip", "CartSlow"));

@@ -156,6 +156,7 @@ const Vector3f kReverseZoneCentre(-7.0f, 1.5f, 3.0f);
 const Vector3f kZoneSize(8.0f, 4.0f, 14.0f);
 const Vector3f kWeaponColliderCentre(0.0f, -0.4f, 0.0f);
 const Vector3f kWeaponColliderSize(1.5f, 0.6f, 1.5f);
+const int kTorsoLayer = 1;
 
 GamePlacement AttackLocal(const Vector3f& position)
 {
@@ -243,6 +244,28 @@ void AddAttackClipRows(GameBuildContext& context, MonoBehaviour* torso, MonoBeha
     context.fields.Add(swing, FieldString("reverseClip", context.Constant("Clips.SwingReverse")));
 }
 
+// The torso's six clips play on layer 1, above the strikes and swings, and
+// act on the torso (the giant's spine) alone.
+void AddTorsoLibrary(GameBuildContext& context, const std::string& file, GameObject& giant)
+{
+    Transform* spine = AttackTransformOf(AttackChild(giant, kAttackTorso));
+    MonoBehaviour* library = AddGameBehaviour(context, file, &giant, "AnimationLibrary");
+    if (spine == nullptr || library == nullptr)
+    {
+        context.Fail("the giant's torso clips need its torso and an AnimationLibrary");
+        return;
+    }
+    static const char* const kTorsoClips[] = {"Clips.TorsoAimRight",  "Clips.TorsoAimLeft",  "Clips.TorsoAimCentre",
+                                              "Clips.TorsoRestRight", "Clips.TorsoRestLeft", "Clips.TorsoRestCentre"};
+    std::vector<std::vector<GameFieldRow>> entries;
+    for (const char* clip : kTorsoClips)
+        entries.push_back({FieldString("clipName", context.Constant(clip)), FieldFloat("speed", 1.0f),
+                           FieldInt("layer", kTorsoLayer),
+                           FieldRecordList("mixingTransforms", {{FieldObjectReference("transform", *spine),
+                                                                 FieldBool("recursive", true)}})});
+    context.fields.Add(library, FieldRecordList("entries", std::move(entries)));
+}
+
 void AddAttackClipsToAnimation(GameBuildContext& context, Animation& animation)
 {
     for (const AttackClipRow& row : AttackClipRows())
@@ -285,8 +308,12 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
     MonoBehaviour* forwardZone = AddAttackZone(context, file, giant, "Objects.SwingZoneForward", kForwardZoneCentre);
     MonoBehaviour* reverseZone = AddAttackZone(context, file, giant, "Objects.SwingZoneReverse", kReverseZoneCentre);
 
+    // The marker is the giant's own, so that a clone of a giant template
+    // measures against the clone; its ends stay the level's points.
     const std::string markerName = context.Constant("Objects.SwingMarker");
     GameObject* markerHolder = AddPlacedObject(build, file, markerName.c_str(), GamePlacement());
+    if (markerHolder != nullptr)
+        MakeGameChild(giant, *markerHolder);
     MonoBehaviour* marker = AddGameBehaviour(context, file, markerHolder, "SegmentMarker");
     AddAttackRows(context, marker,
                   {{"referenceTransform", AttackTransformOf(&giant)},
@@ -307,6 +334,7 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
                    {"forwardCollider", forwardWeapon},
                    {"reverseCollider", reverseWeapon}});
     AddAttackClipRows(context, torso, swing);
+    AddTorsoLibrary(context, file, giant);
     AddAttackRows(context, input,
                   {{"body", AttackTransformOf(&giant)},
                    {"selector", selector},

@@ -2,10 +2,12 @@
 // The giant's attack input as scene data: the upper body's aim and rest
 // clips (keyframed on its torso) and the two weapon swings (one arm each,
 // with the named point that ends the swing early); the parts on the giant
-// (TorsoAim, GiantSwing and AttackInput on its root, a trigger weapon
-// collider on each swinging arm, "Swing Zone Forward" right of it and
-// "Swing Zone Reverse" left of it) and the level's "Swing Marker", whose
-// ends are level points. The giant must already carry its combat.
+// (TorsoAim, GiantSwing and AttackInput on its root, an AnimationLibrary
+// whose entries put the six torso clips on layer 1 with the torso as their
+// mixing transform, a trigger weapon collider on each swinging arm, "Swing
+// Zone Forward" right of it, "Swing Zone Reverse" left of it and its "Swing
+// Marker", whose ends are level points: a clone of a giant template keeps
+// them). The giant must already carry its combat.
 //
 // Sections: shared assets; the giant's parts.
 

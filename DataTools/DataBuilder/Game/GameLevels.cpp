@@ -8,9 +8,11 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
+#include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
@@ -235,7 +237,15 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     parts.camera = false;
     parts.listener = false;
     if (GameObject* giant = AddGiant(context, file, "Giant", GamePlacement(), "Segment 1", parts))
+    {
+        // The swing marker's ends: beyond the chain's end and behind its
+        // start, so the whole chain runs forward.
+        GameObject* ahead = AddPlacedObject(context.build, file, "Swing End Ahead", GameAt(Vector3f(10.0f, 0.0f, 100.0f)));
+        GameObject* behind = AddPlacedObject(context.build, file, "Swing End Behind", GameAt(Vector3f(0.0f, 0.0f, -20.0f)));
+        if (ahead != nullptr && behind != nullptr)
+            AddGiantAttack(context, file, *giant, *ahead, *behind);
         MakeGamePrefab(context.build, file, "Giant Prefab", *giant);
+    }
     GameSpawnerParts spawner;
     spawner.name = context.Constant("Objects.GiantSpawner");
     spawner.prefab = "Giant";
@@ -305,4 +315,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // and the hints of its first seconds.
     AddInterfaceRoot(context, file);
     AddLevelHints(context, file);
+    // The houses, carts and fences the giant strikes, the rolling cart and the flags.
+    AddLevelProps(context, file, assets);
 }

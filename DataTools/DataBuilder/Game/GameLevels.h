@@ -7,10 +7,13 @@
 // the waypoint path "Path 1" across the meadow, and the chain of level
 // segments "Segment 1" to "Segment 3" on "Path 1" to "Path 3" that the
 // giant walks, with its camera behind it; the giant is the prefab of
-// "Giant Spawner", which spawns it 0.1 s into the level and whose segment
-// listener removes each finished segment once the giant is 100 units past
-// it; the world labels' spawner (GameWorldLabels.h); the level's own
-// "Interface" root; and its hint queue with three hints (GameHints.h).
+// "Giant Spawner", which spawns it 0.1 s into the level, with its attack
+// parts (GameGiantAttack.h; its swing marker's ends "Swing End Ahead" and
+// "Swing End Behind"), and whose segment listener removes each finished
+// segment once the giant is 100 units past it; the world labels' spawner
+// (GameWorldLabels.h); the props: houses, carts, fences and flags
+// (GameLevelProps.h); the level's own "Interface" root; and its hint queue
+// with three hints (GameHints.h).
 //
 // Sections: shared assets; the title level; the playable level.
 

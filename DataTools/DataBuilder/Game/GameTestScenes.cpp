@@ -14,6 +14,8 @@
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameScreenTestScenes.h"
+#include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -321,6 +323,9 @@ const GameTestScene kGameTestScenes[] = {
     {"segment-listener", &BuildSegmentListener},
     {"resource-cache", &BuildResourceCache},
     {"level-hints", &BuildLevelHints},
+    // The playable level's props, its rolling cart and flags, its giant's attack parts.
+    {"level-props", &BuildLevelProps},
+    {"animation-overlay", &BuildAnimationOverlay},
 };
 } // namespace
 

@@ -13,6 +13,7 @@ public class AnimationSetsProbe : MonoBehaviour
     AnimationStateOverlay overlay;
     float secondFadeStart;
     float globalAtSecondFade;
+    readonly List<int> crossFadeFrames = new List<int>();
 
     void Start()
     {
@@ -104,6 +105,21 @@ public class AnimationSetsProbe : MonoBehaviour
         while (all.MoveNext())
             ++states;
         Probe.Log("states enumerated", states);
+    }
+
+    // From frame 5 the probe keeps the cart's sentinel clip at weight 1; a
+    // cross-fade of a band's clip (same layer) fades it out, which shows
+    // after that frame's animation step. The frames of those cross-fades are
+    // logged at frame 60.
+    void LateUpdate()
+    {
+        if (frame < 5)
+            return;
+        if (frame > 5 && cart.anim["CartSentinel"].weight < 0.999f)
+            crossFadeFrames.Add(frame);
+        cart.anim.Blend("CartSentinel", 1f, 0f);
+        if (frame == 60)
+            Probe.Log("cart cross-fades in frames", string.Join(" ", crossFadeFrames.ConvertAll(f => f.ToString()).ToArray()));
     }
 
     void Cart()
