@@ -187,6 +187,21 @@ public static class GameConstants
         // A character's global speed fade and the speed-driven animation's watch.
         public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
         public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
+
+        // The loading screens' own (both designs carry the same member names).
+        public const string LoadingIntro = nameof(LoadingScreen.IntroRoutine);
+        public const string LoadingTips = nameof(LoadingScreen.TipRoutine);
+        public const string LoadingButtonFadeIn = nameof(LoadingScreen.ButtonFadeInRoutine);
+        public const string LoadingContinue = nameof(LoadingScreen.ContinueRoutine);
+        public const string LoadingFadeOutAll = nameof(LoadingScreen.FadeOutAllRoutine);
+        public const string LoadingFooterFade = nameof(LoadingScreen.FooterFadeRoutine);
+        public const string ColumnContentFade = nameof(ColumnLoadingScreen.ContentFadeRoutine);
+        public const string ColumnCaptionFade = nameof(ColumnLoadingScreen.CaptionFadeRoutine);
+        // The pause screen's.
+        public const string Pause = nameof(PauseScreen.PauseRoutine);
+        public const string Unpause = nameof(PauseScreen.UnpauseRoutine);
+        public const string Resume = nameof(PauseScreen.ResumeRoutine);
+        public const string QuitToMenu = nameof(PauseScreen.QuitRoutine);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -261,6 +276,14 @@ public static class GameConstants
         public const string HintTap = "hint.tap";
         public const string HintTapDetail = "hint.tap.detail";
         public const string HintGrab = "hint.grab";
+        // The loading screens: the line above the legends, the two legends'
+        // texts and the tips the scenes list, shown in turn.
+        public const string LoadingLegendCaption = "loading.legendCaption";
+        public const string LoadingSteerLegend = "loading.legend.steer";
+        public const string LoadingStrikeLegend = "loading.legend.strike";
+        public const string LoadingTip1 = "loading.tip1";
+        public const string LoadingTip2 = "loading.tip2";
+        public const string LoadingTip3 = "loading.tip3";
     }
 
     public static class Resources
@@ -332,6 +355,24 @@ public static class GameConstants
         public const string HintBackground = "hint.background";
         public const string HintText = "hint.text";
         public const string HintSubtext = "hint.subtext";
+        // The loading screens': the loading line, the progress bar, the line
+        // above the legends, the two legends (each a grid, its icon in row 0,
+        // its text in row 1) and the tip line. The continue button is the
+        // start button's element.
+        public const string LoadingText = "loading.text";
+        public const string ProgressBar = "loading.progressBar";
+        public const string LegendCaption = "loading.legendCaption";
+        public const string FirstLegend = "loading.legend1";
+        public const string SecondLegend = "loading.legend2";
+        public const string TipLine = "loading.tip";
+        // The in-game and pause screens': the pause button's hit area and
+        // icon, the pause panel, its title and its two buttons.
+        public const string PauseHitArea = "pause.hitArea";
+        public const string PauseIcon = "pause.icon";
+        public const string PausePanel = "pause.panel";
+        public const string PauseTitle = "pause.title";
+        public const string ResumeButton = "pause.resume";
+        public const string QuitButton = "pause.quit";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -359,6 +400,8 @@ public static class GameConstants
         // The colour a material carries, under the first of these names it has.
         public const string FirstColor = "_Color";
         public const string SecondColor = "_TintColor";
+        // The loading screens' progress material: the bar is filled up to this value, 0 to 1.
+        public const string Progress = "_Progress";
     }
 
     // Log and error texts.
@@ -454,6 +497,8 @@ public static class GameConstants
         public const string MissingPicture = "ResourceCache: there is no picture '";
         public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
                                                 Resources.DefaultLanguage + ")";
+        // The loading screens, when the first press of their continue button lets the level in.
+        public const string Continuing = "LoadingScreen: continue pressed; the level is let in once the screen has cleared";
     }
 
     // The input axes the game reads by name (the input manager's defaults).

@@ -14,6 +14,7 @@
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
@@ -177,7 +178,8 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
     return root;
 }
 
-GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                          bool withLaterScreens, const std::vector<GameObjectReference>& extraScreens)
 {
     DemoDataBuild& build = context.build;
     Transform* root = nullptr;
@@ -190,7 +192,19 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     AddTitleArt(context, file);
     GameObject* eye = AddMenuRoot(context, file, assets);
     GameObject* interfaceRoot = AddInterfaceRoot(context, file);
-    AddTitleScreen(context, file, interfaceRoot);
+    // The loading screen adds the playable level to this scene; the in-game
+    // and pause screens are shown over it.
+    std::vector<GameObjectReference> laterScreens;
+    if (withLaterScreens)
+    {
+        const std::string rootName = context.Constant("Objects.Interface");
+        AddLoadingArt(context, file);
+        AddLoadingScreen(context, file, interfaceRoot);
+        AddPlayScreens(context, file, interfaceRoot);
+        laterScreens = {{rootName, "LoadingScreen"}, {rootName, "GameplayScreen"}, {rootName, "PauseScreen"}};
+    }
+    laterScreens.insert(laterScreens.end(), extraScreens.begin(), extraScreens.end());
+    AddTitleScreen(context, file, interfaceRoot, laterScreens);
     // The title's ear: the listener on its camera.
     AddGameListener(build, file, eye);
     return eye;
@@ -296,7 +310,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     MonoBehaviour* grid = AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
-    AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
+    // The cue waits a second: the loading screen stops the title's music
+    // once this level is in, after the level's first Start messages.
+    if (MonoBehaviour* cue = AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset))
+        context.fields.Add(cue, FieldFloat("delay", 1.0f));
     AddWindmill(context, file, assets);
     // The bell tower, whose swing shakes the camera and puffs dust.
     AddBellTower(context, file, assets);

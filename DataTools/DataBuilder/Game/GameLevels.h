@@ -1,7 +1,8 @@
 #pragma once
 // The game's two levels and the assets they share. Level 0, in "mainData",
-// is the title scene, which will hold every screen of the game; its loading
-// screen adds level 1 to it, so there is no loading scene. Level 1, "level0",
+// is the title scene, which holds every screen of the game; its loading
+// screen adds level 1 to it, so there is no loading scene (level 1's own
+// "Interface" root gives way to level 0's when it wakes there). Level 1, "level0",
 // is the playable level: ground, sun, main camera, a strip of water
 // scrolled by the game's material animator on the game's scrolling shader,
 // the waypoint path "Path 1" across the meadow, and the chain of level
@@ -18,6 +19,7 @@
 // Sections: shared assets; the title level; the playable level.
 
 #include <string>
+#include <vector>
 
 #include "DataTools/DataBuilder/Game/GameSceneKit.h"
 
@@ -51,8 +53,12 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
 
 // The title scene: the "Menu" root (the title camera and its banner), the
 // "Interface" root with the screen controller and the title screen
-// (GameTitleScreens.h). Returns its main camera's game object.
-GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// (GameTitleScreens.h), and, unless the title is to stand alone, the
+// loading, in-game and pause screens (GameLoadingScreens.h); the extra
+// screens join the controller's list after them. Returns its main
+// camera's game object.
+GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                          bool withLaterScreens = true, const std::vector<GameObjectReference>& extraScreens = {});
 
 // ---- The playable level ----------------------------------------------------------------------------------
 void AddPlayableLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

@@ -154,7 +154,8 @@ GameObject* BuildScreenGui(GameBuildContext& context, const std::string& file, c
 
 GameObject* BuildTitleScreen(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    GameObject* camera = AddTitleLevel(context, file, assets);
+    // The title alone: its start button's request for screen 1 finds no screen.
+    GameObject* camera = AddTitleLevel(context, file, assets, false);
     AddProbe(context, file, "TitleScreenProbe");
     return camera;
 }

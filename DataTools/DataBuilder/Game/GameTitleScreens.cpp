@@ -233,7 +233,8 @@ GameStyleLook FooterStyleLook()
     return look;
 }
 
-void AddTitleScreen(GameBuildContext& context, const std::string& file, GameObject* root)
+void AddTitleScreen(GameBuildContext& context, const std::string& file, GameObject* root,
+                    const std::vector<GameObjectReference>& laterScreens)
 {
     for (const ScreenElement& entry : kTitleElements)
     {
@@ -254,5 +255,7 @@ void AddTitleScreen(GameBuildContext& context, const std::string& file, GameObje
                              // The hills end at the bottom edge; the logo stands in the upper middle.
                              FieldVector("backgroundTarget", {0.0f, 320.0f}), FieldVector("logoTarget", {280.0f, 48.0f})})
         context.fields.Add(title, row);
-    AddScreenController(context, file, root, {{rootName, "TitleScreen"}});
+    std::vector<GameObjectReference> screens = {{rootName, "TitleScreen"}};
+    screens.insert(screens.end(), laterScreens.begin(), laterScreens.end());
+    AddScreenController(context, file, root, screens);
 }

@@ -47,5 +47,7 @@ GameStyleLook FooterStyleLook();
 // The screens' elements of the centred title under the root, laid out for
 // 960 x 640 (pivot top left, scaled with the screen); its style holder; the
 // TitleScreen of id 0 and transition 1 on the root, and a controller there
-// holding it. Needs the menu root and the title art in the build.
-void AddTitleScreen(GameBuildContext& context, const std::string& file, GameObject* root);
+// holding it, then the later screens in their order. Needs the menu root
+// and the title art in the build.
+void AddTitleScreen(GameBuildContext& context, const std::string& file, GameObject* root,
+                    const std::vector<GameObjectReference>& laterScreens = {});
