@@ -288,9 +288,10 @@ public class ColumnLoadingScreen : InterfaceScreen
     public IEnumerator ContinueRoutine()
     {
         GameLog.info(GameConstants.Logs.Continuing);
-        // A press during the button's fade-in: that fade would go on raising
-        // the alpha the fade-out lowers.
+        // Neither the button's fade-in (a press during it) nor the tips'
+        // next fade may raise again an alpha the fade-out lowers.
         StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
         ScreenFader.FadeOut(BlackoutDuration);
         yield return StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
         loadOperation.allowSceneActivation = true;

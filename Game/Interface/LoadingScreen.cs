@@ -292,9 +292,10 @@ public class LoadingScreen : InterfaceScreen
     public IEnumerator ContinueRoutine()
     {
         GameLog.info(GameConstants.Logs.Continuing);
-        // A press during the button's fade-in: that fade would go on raising
-        // the alpha the fade-out lowers.
+        // Neither the button's fade-in (a press during it) nor the tips'
+        // next fade may raise again an alpha the fade-out lowers.
         StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
         StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
         Vector2 target = new Vector2(0f, -InterfaceManager.get_LayoutRect(GameConstants.Elements.ScreenBackground).height);
         Slide(GameConstants.Elements.ScreenBackground, target, LeaveDuration, EasingKind.EaseInOut);

@@ -5,6 +5,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
 #include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -61,12 +62,25 @@ const ColumnElement kColumnElements[] = {
 };
 
 const char kStandIn[] = "Loading Stand-in";
+const char kGameplayStandIn[] = "Gameplay Stand-in";
+
+// A recording screen of the id and transition on an object of its own.
+void AddStandIn(GameBuildContext& context, const std::string& file, const char* name, int id, int transition)
+{
+    MonoBehaviour* standIn =
+        AddGameBehaviour(context, file, AddPlacedObject(context.build, file, name, GamePlacement()), "RecordingScreen");
+    for (GameFieldRow row : {FieldInt("screenId", id), FieldInt("transition", transition),
+                             FieldReference("buttonStyle", "Start Button Style", "StyleHolder")})
+        context.fields.Add(standIn, row);
+}
 
 // The menu root, the interface root with the column's elements, its style,
-// a picture cache, the column title screen (id 0, direct), a recording
-// stand-in of id 1, the controller holding both, and the probe.
+// a picture cache, the column title screen (id 0, direct), the screen of
+// id 1 (the column loading screen, followed by a recording stand-in of the
+// in-game screen, id 2 through black; or, without it, a recording
+// stand-in), the controller holding them, and the probes.
 GameObject* AddColumnTitle(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
-                           bool showAgain)
+                           bool showAgain, bool withLoading)
 {
     Transform* scene = nullptr;
     AddDemoGameObject(context.build, file, "Column Title Root", scene, FirstLevelPathID(file));
@@ -91,14 +105,26 @@ GameObject* AddColumnTitle(GameBuildContext& context, const std::string& file, c
                              FieldReference("clickSound", kClickAsset, "AudioAsset"),
                              FieldReference("sceneRoot", context.Constant("Objects.Menu"), "GameObject")})
         context.fields.Add(column, row);
-    MonoBehaviour* standIn =
-        AddGameBehaviour(context, file, AddPlacedObject(context.build, file, kStandIn, GamePlacement()), "RecordingScreen");
-    for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
-                             FieldReference("buttonStyle", "Start Button Style", "StyleHolder")})
-        context.fields.Add(standIn, row);
-    AddScreenController(context, file, root, {{rootName, "ColumnTitleScreen"}, {kStandIn, "RecordingScreen"}});
+    GameObjectReference next = {kStandIn, "RecordingScreen"};
+    std::vector<GameObjectReference> screens = {{rootName, "ColumnTitleScreen"}};
+    if (withLoading)
+    {
+        AddLoadingArt(context, file);
+        AddColumnLoadingScreen(context, file, root);
+        AddStandIn(context, file, kGameplayStandIn, 2, 1);
+        next = {rootName, "ColumnLoadingScreen"};
+        screens.push_back(next);
+        screens.push_back({kGameplayStandIn, "RecordingScreen"});
+        AddProbe(context, file, "ColumnLoadingProbe");
+    }
+    else
+    {
+        AddStandIn(context, file, kStandIn, 1, 0);
+        screens.push_back(next);
+    }
+    AddScreenController(context, file, root, screens);
     MonoBehaviour* probe = AddProbe(context, file, "ColumnTitleProbe");
-    context.fields.Add(probe, FieldReference("standIn", kStandIn, "RecordingScreen"));
+    context.fields.Add(probe, FieldReference("standIn", next.objectName, next.className));
     context.fields.Add(probe, FieldBool("showAgain", showAgain));
     return camera;
 }
@@ -162,11 +188,11 @@ GameObject* BuildTitleScreen(GameBuildContext& context, const std::string& file,
 
 GameObject* BuildColumnTitleScreen(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
-    return AddColumnTitle(context, file, assets, false);
+    return AddColumnTitle(context, file, assets, false, true);
 }
 
 GameObject* BuildColumnTitleWithoutPicture(GameBuildContext& context, const std::string& file,
                                            const GameSharedAssets& assets)
 {
-    return AddColumnTitle(context, file, assets, true);
+    return AddColumnTitle(context, file, assets, true, false);
 }

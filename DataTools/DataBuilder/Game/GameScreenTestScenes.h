@@ -4,8 +4,9 @@
 // the fader black before the first switch); the screens' drawing kit with
 // the start button's style and a label style; and the menu scene's title
 // screen as level 0 builds it, with a probe of its entrance; and the
-// column title screen with its picture cache and a stand-in loading screen
-// (id 1), with the localised pictures and without any.
+// column title screen with its picture cache, with the localised pictures
+// and the column loading screen (id 1, then a stand-in of the in-game
+// screen), and without any picture over a stand-in loading screen.
 
 #include <string>
 

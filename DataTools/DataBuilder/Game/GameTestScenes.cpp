@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameLoadingTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
@@ -326,6 +327,10 @@ const GameTestScene kGameTestScenes[] = {
     // The playable level's props, its rolling cart and flags, its giant's attack parts.
     {"level-props", &BuildLevelProps},
     {"animation-overlay", &BuildAnimationOverlay},
+    // The loading screen held and continued, hidden during its load; the in-game and pause screens.
+    {"loading-screen", &BuildLoadingScreen},
+    {"loading-hidden", &BuildLoadingHidden},
+    {"pause-screen", &BuildPauseScreen},
 };
 } // namespace
 

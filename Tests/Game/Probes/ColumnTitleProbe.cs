@@ -5,16 +5,19 @@ using OvanaEngine;
 // row a frame, "column <seconds since Show>=<fader alpha> <button x>
 // <footer x> <button alpha> <image alpha> <footer alpha> <button scale>",
 // through its entrance, two taps (the second during the leave) and the
-// switch to the stand-in loading screen; then the stand-in's showings and
-// the footer's alpha after it. With withoutPicture the scene's cache stands
-// on no picture at all, and the screen is shown a second time.
+// switch to the loading screen of id 1 (the column loading screen, or a
+// recording stand-in in the scene without pictures); then how often it was
+// made current and the footer's alpha after it. With showAgain the scene's
+// cache stands on no picture at all, and the screen is shown a second time.
 public class ColumnTitleProbe : MonoBehaviour
 {
-    public RecordingScreen standIn;
+    public InterfaceScreen standIn;
     public bool showAgain;
     ColumnTitleScreen column;
     float origin = -1f;
     bool standInSeen;
+    int standInShows;
+    bool standInCurrent;
 
     static float Now()
     {
@@ -34,6 +37,10 @@ public class ColumnTitleProbe : MonoBehaviour
             origin = Now();
         if (origin < 0f)
             return;
+        bool current = ScreenController.currentScreen == standIn;
+        if (current && !standInCurrent)
+            ++standInShows;
+        standInCurrent = current;
         if (!standInSeen && ScreenController.currentScreen == standIn)
         {
             standInSeen = true;
@@ -53,7 +60,7 @@ public class ColumnTitleProbe : MonoBehaviour
         Probe.Log("screen", Screen.width + "x" + Screen.height);
         while (origin < 0f || Now() - origin < 2.7f)
             yield return null;
-        Probe.Log("stand-in shows", standIn.shows);
+        Probe.Log("stand-in shows", standInShows);
         Probe.Log("current is the stand-in", ScreenController.currentScreen == standIn);
         Probe.Log("footer alpha after the switch", Rounding.Of(column.footerStyle.normal.textColor.a));
         if (showAgain)
