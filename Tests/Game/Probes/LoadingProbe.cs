@@ -3,14 +3,15 @@ using OvanaEngine;
 
 // The menu scene's loading screen in the player (the game's own level 0,
 // with this probe on an object of its own), frames of 0.02 s on both
-// clocks. Once the title's first switch is over it asks for the loading
-// screen, then logs a row a frame from the frame the loading screen is
+// clocks. Once the title's entrance is over (2.2 s) it asks for the
+// loading screen, then logs a row a frame from the frame the loading screen is
 // current, "loading <seconds since then>=" and the values of Columns, and
 // the moments things change ("... at=<seconds>"). With hideDuringLoad it
 // switches back to the title as soon as the load exists and logs the tip
 // line's values a while longer.
 public class LoadingProbe : MonoBehaviour
 {
+    const float TitleEntrance = 2.2f;
     public bool hideDuringLoad;
     LoadingScreen loading;
     float origin = -1f;
@@ -19,6 +20,7 @@ public class LoadingProbe : MonoBehaviour
     bool awake;
     bool done;
     bool hidden;
+    bool targetsLogged;
     int lastScreen = -1;
     int rows;
 
@@ -27,7 +29,7 @@ public class LoadingProbe : MonoBehaviour
     {
         "progress", "isDone", "phase", "buttonAlpha", "contentAlpha", "tipAlpha", "footerAlpha", "buttonScale",
         "continuePressed", "textY", "barY", "captionX", "legend1X", "legend2X", "backgroundY", "logoY", "buttonY",
-        "tipVisible", "tipIndex", "levelAwake", "screen", "menuActive", "titleMusic", "backgroundX", "logoX",
+        "tipVisible", "tipIndex", "levelAwake", "screen", "menuActive", "titleMusic", "backgroundX", "logoX", "frame",
     };
 
     static float Now()
@@ -66,7 +68,8 @@ public class LoadingProbe : MonoBehaviour
         if (loading == null)
             loading = (LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen));
         ScreenController controller = ScreenController.instance;
-        if (!asked && controller != null && !controller.isSwitching && ScreenController.currentScreen != null)
+        if (!asked && controller != null && !controller.isSwitching && ScreenController.currentScreen != null &&
+            Now() >= TitleEntrance)
         {
             asked = true;
             ScreenController.ShowScreen(1);
@@ -95,7 +98,8 @@ public class LoadingProbe : MonoBehaviour
         // continued one until the in-game screen has shown.
         if (++rows > 1000)
             return;
-        bool loadingPhase = LoadingRules.ShowsLoading(loading.isLoading, load != null, loading.Progress);
+        // As this frame's GUI will see it.
+        bool loadingPhase = LoadingRules.ShowsLoading(loading.isLoading, load != null, load != null ? load.progress : 0f);
         List<string> values = new List<string>
         {
             load == null ? "none" : Rounding.Of(load.progress), load != null && load.isDone ? "1" : "0",
@@ -109,10 +113,14 @@ public class LoadingProbe : MonoBehaviour
             loading.tipIndex.ToString(), levelAwake ? "1" : "0", ScreenId().ToString(),
             loading.sceneRoot.activeSelf ? "1" : "0", MusicVolume("TitleMusic"),
             Rounding.Of(At(GameConstants.Elements.ScreenBackground).x), Rounding.Of(At(GameConstants.Elements.ScreenLogo).x),
+            Time.frameCount.ToString(),
         };
         Probe.Log("loading " + Since(), string.Join(" ", values.ToArray()));
-        if (Now() - origin > 2.2f && Now() - origin < 2.2f + 0.019f)
+        if (!targetsLogged && Now() - origin > 2.2f)
+        {
+            targetsLogged = true;
             Probe.Log("targets after the entrance", Rounding.Of(loading.backgroundTarget) + " " + Rounding.Of(loading.logoTarget));
+        }
     }
 
     void Note(bool happened, ref bool flag, string name)

@@ -114,8 +114,8 @@ public class PauseProbe : MonoBehaviour
             GameObject.Find(GameConstants.Objects.Menu).SetActive(false);
             ScreenController.ShowScreen(2);
             Probe.Log("gameplay shown at", Rounding.Of(Time.realtimeSinceStartup - origin));
-            // The input's three pauses and resumes are over by 4.4 s.
-            while (Time.realtimeSinceStartup - origin < 4.6f)
+            // The input's three pauses and resumes are over by 4.6 s.
+            while (Time.realtimeSinceStartup - origin < 4.7f)
                 yield return null;
             int live, destroyed;
             CountSubscriptions(out live, out destroyed);
@@ -126,7 +126,7 @@ public class PauseProbe : MonoBehaviour
             Probe.Log("screen after the raise", ScreenId());
             ScreenController.ShowScreen(2);
             // The input's H key at 5.4 s.
-            while (Time.realtimeSinceStartup - origin < 5.8f)
+            while (Time.realtimeSinceStartup - origin < 5.9f)
                 yield return null;
             Probe.Log("results shows after the H key", results.shows);
             ScreenController.ShowScreen(2);
