@@ -13,7 +13,9 @@
 # taken away), with captured frames and sound; and the column title screen
 # over a stand-in loading screen (its entrance, its leave, a second tap's
 # request dropped, its picture from the default language, and with no
-# picture at all), with captured frames.
+# picture at all), with captured frames; and the column loading screen after
+# it (its slides into the column, its fades, and on Continue the screen going
+# black while everything fades out).
 # Usage: player-game-screens.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -329,15 +331,75 @@ if not ok:
 sys.exit(0 if ok else 1)
 PY
 
+# ---- The column loading screen, after its title ----
+# column_loading <variant>: the rows of the column loading screen's probe.
+column_loading() {
+  [ "$(count "LoadingScreen: continue pressed; the level is let in once the screen has cleared")" = 1 ] ||
+    fail "$1: the column's continue is not logged once"
+  rows columnload >"$work/$1.loading"
+  printf '%s %s %s\n' "$(sed -n 's/^probe column continue pressed at=//p' <<<"$output")" \
+    "$(sed -n 's/^probe column load done at=//p' <<<"$output")" \
+    "$(sed -n 's/^probe column screen 2 at=//p' <<<"$output")" >"$work/$1.moments"
+  python3 - "$work/$1.loading" "$work/$1.moments" <<'PY' || fail "$1: the column loading screen"
+import sys
+rows = []
+for line in open(sys.argv[1]):
+    t, tx, bx, cx, l1, l2, button, content, caption, balpha, tip, fader, phase, pressed, screen = line.split()
+    rows.append(dict(t=float(t), tx=float(tx), bx=float(bx), cx=float(cx), l1=float(l1), l2=float(l2), button=float(button),
+                     content=float(content), caption=float(caption), balpha=float(balpha), tip=float(tip), fader=float(fader),
+                     phase=phase, pressed=pressed, screen=screen))
+moments = open(sys.argv[2]).read().split()
+bad = []
+def check(ok, why):
+    if not ok:
+        bad.append(why)
+if len(moments) != 3:
+    print("continue, done and id 2 not all logged:", moments)
+    sys.exit(1)
+pressed, done, shown = [float(x) for x in moments]
+# C = 0.755 x 960 = 724.8: the line and the bar slide to C - width / 2 in 0.5 s,
+# the caption and the legends 0.25 s later; the button's x is C - width / 2 throughout.
+settled = [r for r in rows if 0.5 <= r["t"] < pressed]
+check(settled and all(abs(r["tx"] - 574.8) <= 0.5 and abs(r["bx"] - 594.8) <= 0.5 for r in settled),
+      "the line and the bar at C - width / 2 from 0.5 s: %s" % settled[:1])
+late = [r for r in rows if 0.75 <= r["t"] < pressed]
+check(late and all(abs(r["cx"] - 574.8) <= 0.5 and abs(r["l1"] - 575.9) <= 0.5 and abs(r["l2"] - 753.6) <= 0.5 for r in late),
+      "the caption and the legends in the column from 0.75 s: %s" % late[:1])
+check(all(r["cx"] == 960 for r in rows if r["t"] < 0.25 - 1e-3), "the caption waits 0.25 s")
+check(all(abs(r["button"] - 604.8) <= 0.5 for r in rows if r["t"] > 0), "the button's x is not C - 120")
+check(all(abs(r["content"] - r["t"] / 0.5) <= 0.021 for r in rows if r["t"] <= 0.48), "the content fades in over 0.5 s")
+# Taps before the load is read do nothing; on Continue the fader blackens in
+# 0.25 s while the four alphas fall 1 to 0 alike.
+check(all(r["pressed"] == "0" for r in rows if r["phase"] == "L"), "a tap in the loading phase counted")
+for r in rows:
+    if pressed <= r["t"] <= pressed + 0.24:
+        f = (r["t"] - pressed) / 0.25
+        check(abs(r["fader"] - f) <= 0.041 and all(abs(r[k] - (1 - f)) <= 0.041 for k in ("content", "caption", "balpha", "tip")),
+              "at %.2f s the fader %s and the alphas %s" % (r["t"], r["fader"], [r[k] for k in ("content", "caption", "balpha", "tip")]))
+check(all(r["fader"] == 1 and r["balpha"] == 0 for r in rows if pressed + 0.26 <= r["t"] <= done), "not black with everything clear")
+# Id 2 (a stand-in through black) after the hide and the fade path's 0.4 s; the fader then clears.
+check(abs(shown - done - 0.6) <= 0.05, "id 2 at %.2f s, the load done at %.2f s" % (shown, done))
+check(all(r["fader"] == 0 for r in rows if r["t"] >= shown + 0.42), "the fader does not clear after id 2")
+for why in bad[:12]:
+    print(why)
+sys.exit(1 if bad else 0)
+PY
+}
+
 # ---- The column title screen ----
 # On a device language without a picture of its own (the default
 # language's is used), and built without any picture (shown twice). Two
 # taps on the column's button once it is in (1.6 s), the second during the
 # leave (1.7 s).
-printf '81 mouse-down 725 436\n83 mouse-up 725 436\n86 mouse-down 725 436\n88 mouse-up 725 436\n' >"$work/column.input"
+# leave (1.7 s); with the column loading screen, Continue taps every 0.2 s
+# from 3.2 s on, over the loading phase and after it.
+{
+  printf '81 mouse-down 725 436\n83 mouse-up 725 436\n86 mouse-down 725 436\n88 mouse-up 725 436\n'
+  for frame in $(seq 160 10 400); do printf '%d mouse-down 725 436\n%d mouse-up 725 436\n' "$frame" $((frame + 2)); done
+} >"$work/column.input"
 for variant in column-title-screen column-title-without-picture; do
   scene "$variant" "$variant"
-  LANGUAGE=de run "$variant" --frames 160 --input "$work/column.input" --capture "$work/$variant/frames" --capture-every 70
+  LANGUAGE=de run "$variant" --frames 440 --input "$work/column.input" --capture "$work/$variant/frames" --capture-every 70
   [ "$status" -eq 0 ] || fail "$variant: exit $status"
   no_exception "$variant"
   expect_rows <<'ROWS'
@@ -391,13 +453,17 @@ check(at(1.7)["bx"] > 605 - 0.2 * 58, "the leave eases in: %s" % at(1.7))
 check(all(abs(r["ba"] - (1 - (r["t"] - 1.6) / 0.5)) < 0.01 and r["ia"] == r["ba"] and r["fa"] == r["ba"]
           for r in rows if 1.6 <= r["t"] <= 1.7), "the three alphas fall together 1 to 0 over 0.5 s")
 check(all(r["bx"] == 547 and r["fx"] == 461 and r["ba"] == 0 and r["ia"] == 0 and r["fa"] == 0
-          for r in rows if r["t"] >= 2.2 - 1e-3), "after the leaves the button at 547, the footer at 461, all clear")
+          for r in rows if 2.2 - 1e-3 <= r["t"] < (switch[0] if switch else 9) - 1e-3),
+      "after the leaves the button at 547, the footer at 461, all clear (until screen 1 places the button)")
 # The first leave's request switches (0.2 s of hiding); the second's, 0.1 s later, falls inside that switch.
 check(switch and abs(switch[0] - 2.3) < 0.021, "screen 1 is current from 2.3 s: %s" % switch)
 for why in bad:
     print(why)
 sys.exit(1 if bad else 0)
 PY
+  if [ "$variant" = column-title-screen ]; then
+    column_loading "$variant"
+  fi
   # Frame 70 (1.38 s in): the golden title picture on the left (none without
   # the pictures), the button in the column either way.
   python3 - "$here/../Classes" "$work/$variant/frames/frame-00070.png" "$variant" <<'PY' || fail "$variant: the picture and the button in the frame"
