@@ -44,3 +44,10 @@ GameObject* BuildPauseScreen(GameBuildContext& context, const std::string& file,
     context.fields.Add(probe, FieldReference("results", kResultsStandIn, "RecordingScreen"));
     return camera;
 }
+
+GameObject* BuildLoadingBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    GameObject* camera = AddTitleLevel(context, file, assets);
+    AddScreenProbe(context, file, "LoadingBenchmarkHost");
+    return camera;
+}

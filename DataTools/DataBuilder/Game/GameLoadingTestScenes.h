@@ -4,7 +4,8 @@
 // screen asked for once the title is in (its held load, its continue, its
 // entrance), the same hidden again as soon as its load exists, and the
 // in-game and pause screens over the playable level with a recording
-// stand-in of the results screen (id 4) in the controller's list.
+// stand-in of the results screen (id 4) in the controller's list; and the
+// host of the loading-screen benchmark.
 
 #include <string>
 
@@ -13,3 +14,4 @@
 GameObject* BuildLoadingScreen(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildLoadingHidden(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildPauseScreen(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+GameObject* BuildLoadingBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

@@ -331,6 +331,7 @@ const GameTestScene kGameTestScenes[] = {
     {"loading-screen", &BuildLoadingScreen},
     {"loading-hidden", &BuildLoadingHidden},
     {"pause-screen", &BuildPauseScreen},
+    {"loading-benchmark", &BuildLoadingBenchmark},
 };
 } // namespace
 
