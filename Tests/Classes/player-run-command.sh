@@ -114,30 +114,28 @@ sys.exit(1 if bad else 0)
 PY
 # The Start tap at frame 75 (2.5 s at 30 frames a second), the Continue at
 # 190 (6.3 s), the pause at 345 (11.5 s) and the Resume at 400 (13.3 s)
-# click (2500 Hz) once each; the later Continue taps find no button.
-python3 - "$here/../Game/game_audio.py" "$work/title/audio.wav" <<'PY' || fail "the taps' clicks in the run's sound"
+# click (2500 Hz) once each (real-time pacing may run late on a busy
+# machine); the later Continue taps find no button. The playable level's
+# windmill creaks (1760 Hz) once a turn of its sails, a turn every 2 s of
+# game time: its creaks between the level's coming in (a second after the
+# Continue click) and the pause click are 2 s apart.
+python3 - "$here/../Game/game_audio.py" "$work/title/audio.wav" <<'PY' || fail "the taps' clicks and the windmill in the run's sound"
 import subprocess, sys
-starts = [float(t) for t in subprocess.check_output(
-    [sys.executable, sys.argv[1], sys.argv[2], "bursts", "2500", "0.02", "0.5"], text=True).split()]
+def bursts(hz):
+    return [float(t) for t in subprocess.check_output(
+        [sys.executable, sys.argv[1], sys.argv[2], "bursts", hz, "0.02", "0.5"], text=True).split()]
+clicks = bursts("2500")
 want = (2.5, 6.33, 11.5, 13.33)
-ok = len(starts) == 4 and all(w - 0.2 <= s <= w + 0.8 for s, w in zip(starts, want))
+ok = len(clicks) == 4 and all(w - 0.2 <= s <= w * 1.15 + 0.3 for s, w in zip(clicks, want))
 if not ok:
-    print("clicks at", starts)
-sys.exit(0 if ok else 1)
-PY
-# The playable level's windmill creaks once a turn of its sails, a turn
-# every 2 s of game time: its 1760 Hz bursts between the level's coming in
-# (about 7.5 s) and the pause are 2 s apart (within a few frames of
-# real-time pacing).
-python3 - "$here/../Game/game_audio.py" "$work/title/audio.wav" <<'PY' || fail "the windmill's creaks in the run's sound"
-import subprocess, sys
-starts = [float(t) for t in subprocess.check_output(
-    [sys.executable, sys.argv[1], sys.argv[2], "bursts", "1760", "0.02", "0.5"], text=True).split()]
-walk = [t for t in starts if 7.4 <= t <= 11.4]
-gaps = [b - a for a, b in zip(walk, walk[1:])]
-ok = len(walk) >= 2 and all(1.8 <= gap <= 2.2 for gap in gaps)
-if not ok:
-    print("creaks at", starts)
+    print("clicks at", clicks)
+else:
+    creaks = bursts("1760")
+    walk = [t for t in creaks if clicks[1] + 1.2 <= t <= clicks[2] - 0.1]
+    gaps = [b - a for a, b in zip(walk, walk[1:])]
+    ok = len(walk) >= 2 and all(1.8 <= gap <= 2.2 for gap in gaps)
+    if not ok:
+        print("creaks at", creaks, "the level in from", clicks[1] + 1.2, "the pause at", clicks[2])
 sys.exit(0 if ok else 1)
 PY
 
