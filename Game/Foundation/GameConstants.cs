@@ -87,6 +87,8 @@ public static class GameConstants
         // The title screen's own scene objects (its camera and backdrop),
         // activated when the title is shown.
         public const string Menu = "Menu";
+        // The score listener's sound pair, whose first sound a credited bell rings.
+        public const string ScoreSounds = "Score Sounds";
         // The playable level's hint queue (Tags.HintQueue) and its two text styles.
         public const string HintQueue = "Hint Queue";
         public const string HintTextStyle = "Hint Text Style";
@@ -121,7 +123,6 @@ public static class GameConstants
         public const string Apply = nameof(SpeedModeTrigger.Apply);
         public const string Run = nameof(RepeatSpawner.Run);
         public const string Strike = nameof(TagFollower.Strike);
-        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
         public const string Rise = nameof(Riser.Rise);
         public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
         public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
@@ -139,6 +140,13 @@ public static class GameConstants
         public const string SpawnSecond = nameof(PointSpawner.SpawnSecond);
         public const string Shake = nameof(ShakeTrigger.Shake);
 
+        // The peasant spawner's start, sent by the giant spawner's start clip
+        // until the level flow calls it.
+        public const string StartSpawning = nameof(PeasantSpawner.StartSpawning);
+
+        // What a replacing or model-swap hit receiver sends the replacement
+        // it made, with the hit (a HitInfo) as the value.
+        public const string Hit = "OnHit";
         // The giant spawner's start clip: the segment listener subscribes after the spawn.
         public const string Subscribe = nameof(SegmentListener.Subscribe);
     }
@@ -202,6 +210,13 @@ public static class GameConstants
         public const string Unpause = nameof(PauseScreen.UnpauseRoutine);
         public const string Resume = nameof(PauseScreen.ResumeRoutine);
         public const string QuitToMenu = nameof(PauseScreen.QuitRoutine);
+        // The giant's material flashes and glow, and its rage mode.
+        public const string Flash = nameof(MaterialFlash.FlashRoutine);
+        public const string FlashGain = nameof(MaterialFlash.FlashGainRoutine);
+        public const string Glow = nameof(MaterialFlash.GlowRoutine);
+        public const string Rage = nameof(EventRelay.RageRoutine);
+        // A level's result announced half a second after it is built.
+        public const string AnnounceResult = nameof(ResultsBehaviour.AnnounceResult);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -232,6 +247,8 @@ public static class GameConstants
         public const string TorsoRestCentre = "TorsoRestCentre";
         public const string SwingForward = "SwingForward";
         public const string SwingReverse = "SwingReverse";
+        // The rage aura's own clip, on its Animation.
+        public const string RageAura = "RageAuraPulse";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.
@@ -402,6 +419,13 @@ public static class GameConstants
         public const string SecondColor = "_TintColor";
         // The loading screens' progress material: the bar is filled up to this value, 0 to 1.
         public const string Progress = "_Progress";
+        // The game's flash shader: the strength of a flash (its falloff
+        // exponent: high at rest, 1 at a flash's height) and its tint, of
+        // which the flashes change only the alpha.
+        public const string FlashStrength = "_FlashStrength";
+        public const string FlashColor = "_FlashColor";
+        // The colour whose alpha the rage aura fades on every renderer it fades.
+        public const string AuraColor = "_Color";
     }
 
     // Log and error texts.
@@ -488,6 +512,16 @@ public static class GameConstants
         // The column title screen's picture, once a showing; followed by the cache's failure.
         public const string TitleImageFailed = "ColumnTitleScreen: the title picture could not be loaded, so the " +
                                                "screen draws without it: ";
+        // The hit receivers. A unit without a descriptor: these two around
+        // its object's name. A replacing receiver without its prefab: after
+        // this, the object's name.
+        public const string MissingDescriptor = "HitReceiver: the unit '";
+        public const string MissingDescriptorEnd = "' has no UnitDescriptor; its hit is raised as it was built";
+        public const string MissingReplacement = "ReplacingHitReceiver: no replacement prefab is set, the unit stays: ";
+        // The results. Composite: {0} the results behaviour's object.
+        public const string IncompleteResults = "ResultsBehaviour '{0}': a result needs four objectives and the three " +
+                                                "unit lists; none is built";
+
         // The localised pictures. The loading line names the path after it;
         // the missing-language line and the missing-picture error put the
         // language and the key between their two texts.
@@ -499,6 +533,17 @@ public static class GameConstants
                                                 Resources.DefaultLanguage + ")";
         // The loading screens, when the first press of their continue button lets the level in.
         public const string Continuing = "LoadingScreen: continue pressed; the level is let in once the screen has cleared";
+    }
+
+    // A level's result as the log shows it: the prefix of its line, the
+    // result (composite: {0} the score, {1} to {3} the sums A, B and C, {4}
+    // to {7} the four outcomes) and one outcome ({0} its points, {1} the
+    // measured value, {2} the threshold).
+    public static class Results
+    {
+        public const string LogPrefix = "Level result: ";
+        public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
+        public const string OutcomeFormat = "{0} points ({1} against {2})";
     }
 
     // The input axes the game reads by name (the input manager's defaults).

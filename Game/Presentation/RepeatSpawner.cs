@@ -7,16 +7,12 @@ using OvanaEngine;
 // 5 s). Run is reached by name and starts the repeat afresh.
 public class RepeatSpawner : MonoBehaviour
 {
+    public StreamedSpawner spawner;
     public float duration = 5f;
     public float interval = 0.5f;
 
-    // One spawn of the streamed spawner; its StreamedSpawner.Spawn joins
-    // here with the streamed spawner itself.
-    internal Action spawnOnce = NoSpawner;
-
-    static void NoSpawner()
-    {
-    }
+    // One spawn: the streamed spawner's, unless a test on plain mono counts them instead.
+    internal Action spawnOnce;
 
     public void Run()
     {
@@ -29,7 +25,10 @@ public class RepeatSpawner : MonoBehaviour
         Timer timer = new Timer(duration);
         while (timer)
         {
-            spawnOnce();
+            if (spawnOnce != null)
+                spawnOnce();
+            else
+                spawner.Spawn();
             yield return new WaitForSeconds(interval);
         }
     }

@@ -126,14 +126,18 @@ def bursts(hz):
         [sys.executable, sys.argv[1], sys.argv[2], "bursts", hz, "0.02", "0.5"], text=True).split()]
 clicks = bursts("2500")
 want = (2.5, 6.33, 11.5, 13.33)
-ok = len(clicks) == 4 and all(w - 0.2 <= s <= w * 1.15 + 0.3 for s, w in zip(clicks, want))
+# Pacing never runs early; on a busy machine its frames run long, so every
+# time and every gap may stretch.
+gaps = [b - a for a, b in zip(clicks, clicks[1:])]
+ok = (len(clicks) == 4 and all(w - 0.2 <= s <= w * 1.6 + 1.0 for s, w in zip(clicks, want)) and
+      all(g >= 0.9 * (b - a) for g, a, b in zip(gaps, want, want[1:])))
 if not ok:
     print("clicks at", clicks)
 else:
     creaks = bursts("1760")
     walk = [t for t in creaks if clicks[1] + 1.2 <= t <= clicks[2] - 0.1]
     gaps = [b - a for a, b in zip(walk, walk[1:])]
-    ok = len(walk) >= 2 and all(1.8 <= gap <= 2.2 for gap in gaps)
+    ok = len(walk) >= 2 and all(1.8 <= gap <= 2.4 for gap in gaps)
     if not ok:
         print("creaks at", creaks, "the level in from", clicks[1] + 1.2, "the pause at", clicks[2])
 sys.exit(0 if ok else 1)

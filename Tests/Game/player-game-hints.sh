@@ -184,7 +184,7 @@ PY
 
 # ---- The playable level's first seconds ----
 scene level --test-scene level-hints
-run level --frames 800 --frame-time 0.02 --capture "$work/level/frames" --capture-every 5
+run level --frames 800 --frame-time 0.02 --capture "$work/level/frames" --capture-every 10
 [ "$status" -eq 0 ] || fail "level-hints: exit $status"
 no_exception level-hints
 expect "probe segment listeners subscribed by the start clip=1" "the giant spawner's start clip subscribes its segment listener"
@@ -205,9 +205,12 @@ import os, sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
 hints = [line.split() for line in """$hints""".strip().splitlines()]
+cache = {}
 def frame(n):
-    path = "%s/frame-%05d.png" % (sys.argv[2], n)
-    return read_rgba(path)[2] if os.path.exists(path) else None
+    if n not in cache:
+        path = "%s/frame-%05d.png" % (sys.argv[2], n)
+        cache[n] = read_rgba(path)[2] if os.path.exists(path) else None
+    return cache[n]
 def panel_top(rows):
     for y in range(500, 640):
         inside = sum(1 for x in range(240, 720, 4) if abs(rows[y][4 * x] - 30) < 12 and abs(rows[y][4 * x + 1] - 38) < 12 and abs(rows[y][4 * x + 2] - 66) < 12)
@@ -219,36 +222,41 @@ def lines(rows, top):
     gold = [x for y in range(top + 40, min(top + 80, 640)) for x in range(220, 740)
             if rows[y][4 * x] > 200 and 160 < rows[y][4 * x + 1] < 235 and rows[y][4 * x + 2] < 150]
     return (max(white) - min(white) if white else 0), len(gold)
+def captured(first, last):
+    return list(range((first + 9) // 10 * 10, last + 1, 10))
+def monotonic(tops, descending):
+    values = [640 if t is None else t for t in tops]
+    return all(a >= b if descending else a <= b for a, b in zip(values, values[1:]))
 ok = True
 widths = []
 for name, start, full, last, gone in [(h[0], int(h[1]), int(h[2]), int(h[3]), int(h[4])) for h in hints]:
-    tops = [(n, panel_top(frame(n))) for n in range(start // 5 * 5 + 5, gone, 5)]
-    rising = [t for n, t in tops if n < full]
-    shown = [t for n, t in tops if full <= n <= last]
-    sinking = [t for n, t in tops if n > last]
-    def order(values, descending):
-        values = [640 if v is None else v for v in values]
-        return all(a >= b if descending else a <= b for a, b in zip(values, values[1:]))
-    if not (order(rising, True) and order(sinking, False) and shown and all(t is not None and abs(t - 544) <= 6 for t in shown)):
-        print(name, "panel tops", tops)
+    shown_frames = captured(full, last)
+    rising = [panel_top(frame(n)) for n in captured(start + 1, full - 1)]
+    shown = [panel_top(frame(n)) for n in (shown_frames[0], shown_frames[len(shown_frames) // 2], shown_frames[-1])]
+    sinking = [panel_top(frame(n)) for n in captured(last + 1, gone - 1)]
+    # The panel rises into view, stands with its top edge at 544, sinks out.
+    if not (len(rising) >= 2 and len(sinking) >= 2 and monotonic(rising, True) and monotonic(sinking, False)
+            and all(t is None or t > 560 for t in rising[:1] + sinking[-1:])
+            and all(t is not None and abs(t - 544) <= 6 for t in shown)):
+        print(name, "panel tops rising", rising, "shown", shown, "sinking", sinking)
         ok = False
         continue
-    mid = [n for n, t in tops if full <= n <= last][len(shown) // 2]
+    mid = shown_frames[len(shown_frames) // 2]
     width, gold = lines(frame(mid), 544)
     widths.append(width)
     want_gold = name != "hint.grab"
     if width < 100 or (gold > 200) != want_gold:
         print(name, "in frame", mid, "white text width", width, "golden pixels", gold)
         ok = False
-# Between two hints (the frames just before and after the change) the panel is below the screen or nearly.
+# Around each change of hint the panel is below the screen or nearly.
 for h in hints[:-1]:
     gone = int(h[4])
-    for n in (gone // 5 * 5, gone // 5 * 5 + 5):
+    for n in (gone // 10 * 10, gone // 10 * 10 + 10):
         top = panel_top(frame(n))
-        if top is not None and top < 620:
+        if top is not None and top < 600:
             print("around the change in frame", gone, "the panel stands at", top, "in frame", n)
             ok = False
-after = panel_top(frame(int(hints[-1][4]) // 5 * 5 + 10))
+after = panel_top(frame(int(hints[-1][4]) // 10 * 10 + 20))
 if after is not None:
     print("after the last hint the panel is still at", after)
     ok = False

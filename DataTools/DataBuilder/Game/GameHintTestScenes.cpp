@@ -75,6 +75,8 @@ GameObject* BuildResourceCache(GameBuildContext& context, const std::string& fil
 GameObject* BuildLevelHints(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera = AddHintSceneCamera(context, file, "Level Hints Root");
+    // The text table, which the playable level keeps from level 0.
+    AddInterfaceRoot(context, file);
     AddHintSceneBehaviour(context, file, "Probe", "LevelHintsProbe");
     return camera;
 }

@@ -131,6 +131,17 @@ const GameElement kGameElements[] = {
     {"Elements.HintText", Rectf(220.0f, 550.0f, 520.0f, 44.0f), 0.5f, 1.0f, 0, 0},
     {"Elements.HintSubtext", Rectf(220.0f, 592.0f, 520.0f, 32.0f), 0.5f, 1.0f, 0, 0},
 };
+
+void AddGameElements(GameBuildContext& context, const std::string& file, GameObject* root)
+{
+    for (const GameElement& entry : kGameElements)
+    {
+        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
+        for (GameFieldRow row : {FieldVector("layout.pivot.point", {entry.pivotX, entry.pivotY}),
+                                 FieldInt("layout.scaling.mode", entry.scaleMode), FieldInt("styleKind", entry.styleKind)})
+            context.fields.Add(element, row);
+    }
+}
 } // namespace
 
 void AddGameInterface(GameBuildContext& context, const std::string& file, GameObject* root)
@@ -143,11 +154,11 @@ void AddGameInterface(GameBuildContext& context, const std::string& file, GameOb
     MonoBehaviour* button = AddGameBehaviour(context, file, mute, "MuteButton");
     context.fields.Add(button, FieldReference("soundOnTexture", kSoundOnTexture, "Texture2D"));
     context.fields.Add(button, FieldReference("soundOffTexture", kSoundOffTexture, "Texture2D"));
-    for (const GameElement& entry : kGameElements)
-    {
-        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
-        for (GameFieldRow row : {FieldVector("layout.pivot.point", {entry.pivotX, entry.pivotY}),
-                                 FieldInt("layout.scaling.mode", entry.scaleMode), FieldInt("styleKind", entry.styleKind)})
-            context.fields.Add(element, row);
-    }
+    AddGameElements(context, file, root);
+}
+
+void AddGameLayout(GameBuildContext& context, const std::string& file, GameObject* root)
+{
+    AddInterfaceManager(context, file, root);
+    AddGameElements(context, file, root);
 }

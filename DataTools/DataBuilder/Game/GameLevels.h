@@ -13,8 +13,11 @@
 // "Swing End Behind"), and whose segment listener removes each finished
 // segment once the giant is 100 units past it; the world labels' spawner
 // (GameWorldLabels.h); the props: houses, carts, fences and flags
-// (GameLevelProps.h); the level's own "Interface" root; and its hint queue
-// with three hints (GameHints.h).
+// (GameLevelProps.h); the peasants sent in ahead of the giant, culled
+// behind it and released by the houses, with the dogs that run after it
+// (GameLevelSpawning.h); the level's own "Interface" root with the
+// interface manager and the game's layout; and its hint queue with three
+// hints (GameHints.h).
 //
 // Sections: shared assets; the title level; the playable level.
 

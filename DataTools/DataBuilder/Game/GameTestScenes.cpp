@@ -4,6 +4,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
@@ -15,6 +16,8 @@
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameScreenTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
@@ -318,15 +321,37 @@ const GameTestScene kGameTestScenes[] = {
     {"title-screen", &BuildTitleScreen},
     {"column-title-screen", &BuildColumnTitleScreen},
     {"column-title-without-picture", &BuildColumnTitleWithoutPicture, true},
+    // The giant's rage: the meter and its events, its aura, the material flash and glow.
+    {"rage-meter", &BuildRageMeter},
+    {"rage-without-labels", &BuildRageWithoutLabels},
+    {"rage-aura", &BuildRageAura},
+    {"material-flash", &BuildMaterialFlash},
+    {"material-glow", &BuildMaterialGlow},
+    {"rage-level", &BuildRageLevel},
+    // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
+    {"peasant-spawner", &BuildPeasantSpawnerCases},
+    {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
+    {"peasant-spawner-broken", &BuildPeasantSpawnerBroken},
+    {"streamed-spawner", &BuildStreamedSpawner},
+    {"left-behind-culler", &BuildLeftBehindCuller},
+    {"ground-follower", &BuildGroundFollower},
+    {"spawning-level", &BuildSpawningLevel},
+    // The hit receivers, the score keeper and listener, the statistics and the results.
+    {"hit-receivers", &BuildHitReceivers},
+    {"hit-without-descriptor", &BuildHitWithoutDescriptor},
+    {"score-keeper", &BuildScoreKeeper},
+    {"game-stats", &BuildGameStats},
+    {"hit-benchmark", &BuildHitBenchmark},
+    {"hit-level", &BuildHitLevel},
+    // The playable level's props, its rolling cart and flags, its giant's attack parts.
+    {"level-props", &BuildLevelProps},
+    {"animation-overlay", &BuildAnimationOverlay},
     // The hint queue, the segment listener and the resource cache.
     {"hint-queue", &BuildHintQueue},
     {"hints-without-queue", &BuildHintsWithoutQueue},
     {"segment-listener", &BuildSegmentListener},
     {"resource-cache", &BuildResourceCache},
     {"level-hints", &BuildLevelHints},
-    // The playable level's props, its rolling cart and flags, its giant's attack parts.
-    {"level-props", &BuildLevelProps},
-    {"animation-overlay", &BuildAnimationOverlay},
     // The loading screen held and continued, hidden during its load; the in-game and pause screens.
     {"loading-screen", &BuildLoadingScreen},
     {"loading-hidden", &BuildLoadingHidden},

@@ -37,6 +37,10 @@ public class PeasantBenchmarkHost : MonoBehaviour
             GridCell cell = grid.cells[walkers.Count * 5 % grid.cells.Count];
             GameObject walker = (GameObject)Instantiate(instance.prefab, cell.position, Quaternion.identity);
             walker.GetComponent<PeasantMover>().Place(cell, walkers.Count % 2);
+            // The count stays as asked: none is culled behind the giant.
+            LeftBehindCuller culler = walker.GetComponent<LeftBehindCuller>();
+            if (culler != null)
+                culler.enabled = false;
             walkers.Add(walker);
         }
         for (int i = 0; i < walkers.Count; ++i)

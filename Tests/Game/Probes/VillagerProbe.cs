@@ -8,8 +8,9 @@ using OvanaEngine;
 // from cell to cell: along a link of the grid, from the cell it stood on
 // exactly. The counts are logged in frame reportFrame. Every screenEvery
 // frames of the player's count (as its frame captures are numbered), each
-// villager in view is logged with the screen point of its body's middle
-// (origin top left, as the captures' rows run) and its cloth's material.
+// villager in view, no other unit in front of it, is logged with the screen
+// point of its body's middle (origin top left, as the captures' rows run)
+// and its cloth's material.
 public class VillagerProbe : MonoBehaviour
 {
     public int reportFrame = 400;
@@ -38,6 +39,9 @@ public class VillagerProbe : MonoBehaviour
     void Start()
     {
         DontDestroyOnLoad(gameObject);
+        // The level's hints slide across the bottom of the screen over the
+        // villagers there: the HUD stays off so the frames show every one in view.
+        StaticSwitch.showHud = false;
         Application.LoadLevel(1);
     }
 
@@ -132,8 +136,10 @@ public class VillagerProbe : MonoBehaviour
         foreach (Villager villager in villagers)
         {
             Transform body = villager.mover.transform;
-            Vector3 point = eye.WorldToScreenPoint(body.TransformPoint(new Vector3(0f, BodyMiddle, 0f)));
-            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height)
+            Vector3 middle = body.TransformPoint(new Vector3(0f, BodyMiddle, 0f));
+            Vector3 point = eye.WorldToScreenPoint(middle);
+            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height ||
+                !Sightline.Sees(eye, body, middle))
                 continue;
             Probe.Log("villager on screen in frame " + Time.frameCount,
                       villager.name + " " + Mathf.RoundToInt(point.x) + " " +
