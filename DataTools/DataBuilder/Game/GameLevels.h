@@ -2,8 +2,8 @@
 // The game's two levels and the assets they share. Level 0, in "mainData",
 // is the title scene, which holds every screen of the game; its loading
 // screen adds level 1 to it, so there is no loading scene (level 1's own
-// "Interface" root gives way to level 0's when it wakes there). Level 1, "level0",
-// is the playable level: ground, sun, main camera, a strip of water
+// "Interface" root gives way to level 0's when it wakes there). Level 1,
+// "level0", is the playable level: ground, sun, main camera, a strip of water
 // scrolled by the game's material animator on the game's scrolling shader,
 // the waypoint path "Path 1" across the meadow, and the chain of level
 // segments "Segment 1" to "Segment 3" on "Path 1" to "Path 3" that the
