@@ -43,6 +43,8 @@ public static class GameConstants
         public const string Units = "Units";
         // The giant's own colliders: its hit box.
         public const string Giant = "Giant";
+        // What only the overlay camera shows: the interface's 3-D pictures.
+        public const string Overlay = "Overlay";
     }
 
     public static class Objects
@@ -93,6 +95,12 @@ public static class GameConstants
         public const string HintQueue = "Hint Queue";
         public const string HintTextStyle = "Hint Text Style";
         public const string HintSubtextStyle = "Hint Subtext Style";
+        // The playable level's scripted moments: the timeline whose clip calls
+        // the sequence commands, and the orthographic camera of the
+        // interface's 3-D pictures with its emblem.
+        public const string LevelTimeline = "Level Timeline";
+        public const string OverlayCamera = "Overlay Camera";
+        public const string Emblem = "Emblem";
     }
 
     // Names of messages sent by name.
@@ -149,6 +157,18 @@ public static class GameConstants
         public const string Hit = "OnHit";
         // The giant spawner's start clip: the segment listener subscribes after the spawn.
         public const string Subscribe = nameof(SegmentListener.Subscribe);
+        // The sequence commands that timelines and messages call by name, and
+        // the level flow's load of the next level.
+        public const string LogNote = nameof(SequenceCommands.LogNote);
+        public const string LoadTextTable = nameof(SequenceCommands.LoadTextTable);
+        public const string SwitchOn = nameof(SequenceCommands.SwitchOn);
+        public const string SwitchOff = nameof(SequenceCommands.SwitchOff);
+        public const string LoadNextLevelAdditive = nameof(SequenceCommands.LoadNextLevelAdditive);
+        public const string TimeNormal = nameof(SequenceCommands.TimeNormal);
+        public const string TimeStop = nameof(SequenceCommands.TimeStop);
+        public const string TimeResume = nameof(SequenceCommands.TimeResume);
+        public const string ReturnToMenu = nameof(SequenceCommands.ReturnToMenu);
+        public const string LoadNextLevel = nameof(NextLevelLoader.LoadNextLevel);
     }
 
     // Names of coroutines started and stopped by name.
@@ -390,6 +410,8 @@ public static class GameConstants
         public const string PauseTitle = "pause.title";
         public const string ResumeButton = "pause.resume";
         public const string QuitButton = "pause.quit";
+        // The rectangle the overlay camera's emblem covers.
+        public const string Emblem = "emblem";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -533,6 +555,17 @@ public static class GameConstants
                                                 Resources.DefaultLanguage + ")";
         // The loading screens, when the first press of their continue button lets the level in.
         public const string Continuing = "LoadingScreen: continue pressed; the level is let in once the screen has cleared";
+
+        // The sequence commands, each logged before it acts.
+        public const string CommandLogNote = "Sequence: a note from the timeline";
+        public const string CommandLoadTextTable = "Sequence: loading a text table";
+        public const string CommandSwitchOn = "Sequence: the HUD switch turned on";
+        public const string CommandSwitchOff = "Sequence: the HUD switch turned off";
+        public const string CommandLoadNextLevelAdditive = "Sequence: adding the next level to this one";
+        public const string CommandTimeNormal = "Sequence: game time at its normal pace";
+        public const string CommandTimeStop = "Sequence: game time stopped";
+        public const string CommandTimeResume = "Sequence: game time resumed";
+        public const string CommandReturnToMenu = "Sequence: back to the menu, the music stopped";
     }
 
     // A level's result as the log shows it: the prefix of its line, the
@@ -566,5 +599,34 @@ public static class GameConstants
         public const string CroppedFirst = "Cropped Window";
         public const string CroppedSecond = "Cropped Picture";
         public const string CroppedThird = "Cropped Frame";
+    }
+
+    // The first names a character model picker gives its character, in the
+    // order its names array holds them.
+    public static class FirstNames
+    {
+        public const string First = "Ada";
+        public const string Second = "Bertram";
+        public const string Third = "Clara";
+        public const string Fourth = "Dietmar";
+        public const string Fifth = "Edda";
+        public const string Sixth = "Florian";
+        public const string Seventh = "Greta";
+        public const string Eighth = "Hubert";
+        public const string Ninth = "Ilse";
+        public const string Tenth = "Jakob";
+        public const string Eleventh = "Kunigunde";
+        public const string Twelfth = "Lorenz";
+        public const string Thirteenth = "Mechthild";
+        public const string Fourteenth = "Nikolaus";
+        public const string Fifteenth = "Ottilie";
+        public const string Sixteenth = "Pankraz";
+    }
+
+    // What a character model picker names the body model it made.
+    public static class ModelNames
+    {
+        public const string First = "Slender Body";
+        public const string Second = "Sturdy Body";
     }
 }

@@ -17,7 +17,9 @@
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
+#include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
+#include "DataTools/DataBuilder/Game/GameMarket.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePictures.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
@@ -216,6 +218,9 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
     AddPeasantAssets(context, kSharedAssets, diffuse);
+    // The market's props, the barn's sounds and the overlay's emblem.
+    AddMarketAssets(context, kSharedAssets, diffuse);
+    AddEmblemAssets(context, kSharedAssets, diffuse);
     // The giant's clips and weapon sounds, shared by every giant of the build.
     AddGiantCombatClips(context, kSharedAssets);
     AddGiantWeaponSounds(context, kSharedAssets);

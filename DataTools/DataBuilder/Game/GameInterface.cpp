@@ -130,6 +130,8 @@ const GameElement kGameElements[] = {
     {"Elements.HintBackground", Rectf(200.0f, 544.0f, 560.0f, 88.0f), 0.5f, 1.0f, 0, 0},
     {"Elements.HintText", Rectf(220.0f, 550.0f, 520.0f, 44.0f), 0.5f, 1.0f, 0, 0},
     {"Elements.HintSubtext", Rectf(220.0f, 592.0f, 520.0f, 32.0f), 0.5f, 1.0f, 0, 0},
+    // The square the overlay camera's emblem covers in the top-left corner, at its size.
+    {"Elements.Emblem", Rectf(24.0f, 24.0f, 96.0f, 96.0f), 0.0f, 0.0f, 1, 0},
 };
 
 void AddGameElements(GameBuildContext& context, const std::string& file, GameObject* root)

@@ -25,6 +25,8 @@
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "DataTools/DataBuilder/Game/GameBellTower.h"
+#include "DataTools/DataBuilder/Game/GameLevelFlow.h"
+#include "DataTools/DataBuilder/Game/GameMarket.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -344,4 +346,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddGameLayout(context, file,
                   AddPlacedObject(build, file, context.Constant("Objects.Interface").c_str(), GamePlacement()));
     AddLevelHints(context, file);
+    // The level's timeline, path-end delay, layout rectangles and emblem;
+    // its market of randomised props and its creaking barn.
+    AddLevelFlow(context, file);
+    AddMarket(context, file);
 }

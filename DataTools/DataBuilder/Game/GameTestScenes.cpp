@@ -20,6 +20,7 @@
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -357,6 +358,16 @@ const GameTestScene kGameTestScenes[] = {
     {"loading-hidden", &BuildLoadingHidden},
     {"pause-screen", &BuildPauseScreen},
     {"loading-benchmark", &BuildLoadingBenchmark},
+    // The sequence commands and the level flow, the randomised props, the
+    // ambient sound loop, the layout quad and the playable level's market.
+    {"sequence-commands", &BuildSequenceCommands},
+    {"level-flow", &BuildLevelFlow},
+    {"path-end-delay", &BuildPathEndDelay},
+    {"random-props", &BuildRandomProps},
+    {"ambient-loop", &BuildAmbientLoop},
+    {"ambient-without-sounds", &BuildAmbientWithoutSounds},
+    {"layout-quad", &BuildLayoutQuad},
+    {"market-level", &BuildMarketLevel},
 };
 } // namespace
 
