@@ -106,7 +106,8 @@ namespace GameTests.Interface
         [Test]
         public void WithoutTipsNoTipLineIsDrawnAndTheRotationEnds()
         {
-            FakeClock clock = new FakeClock();
+            // The clocks a rotation would read, were it to start.
+            new FakeClock();
             foreach (List<string> none in new[] { new List<string>(), null })
             {
                 LoadingScreen screen = PlainBehaviour.Make<LoadingScreen>();
