@@ -88,6 +88,9 @@ public static class GameConstants
         public const string SwingZoneReverse = "Swing Zone Reverse";
         public const string SwingMarker = "Swing Marker";
 
+        // The title screen's own scene objects (its camera and backdrop),
+        // activated when the title is shown.
+        public const string Menu = "Menu";
         // The score listener's sound pair, whose first sound a credited bell rings.
         public const string ScoreSounds = "Score Sounds";
 
@@ -220,6 +223,20 @@ public static class GameConstants
         public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
         public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
 
+        // The loading screens' own (both designs carry the same member names).
+        public const string LoadingIntro = nameof(LoadingScreen.IntroRoutine);
+        public const string LoadingTips = nameof(LoadingScreen.TipRoutine);
+        public const string LoadingButtonFadeIn = nameof(LoadingScreen.ButtonFadeInRoutine);
+        public const string LoadingContinue = nameof(LoadingScreen.ContinueRoutine);
+        public const string LoadingFadeOutAll = nameof(LoadingScreen.FadeOutAllRoutine);
+        public const string LoadingFooterFade = nameof(LoadingScreen.FooterFadeRoutine);
+        public const string ColumnContentFade = nameof(ColumnLoadingScreen.ContentFadeRoutine);
+        public const string ColumnCaptionFade = nameof(ColumnLoadingScreen.CaptionFadeRoutine);
+        // The pause screen's.
+        public const string Pause = nameof(PauseScreen.PauseRoutine);
+        public const string Unpause = nameof(PauseScreen.UnpauseRoutine);
+        public const string Resume = nameof(PauseScreen.ResumeRoutine);
+        public const string QuitToMenu = nameof(PauseScreen.QuitRoutine);
         // The giant's material flashes and glow, and its rage mode.
         public const string Flash = nameof(MaterialFlash.FlashRoutine);
         public const string FlashGain = nameof(MaterialFlash.FlashGainRoutine);
@@ -297,12 +314,22 @@ public static class GameConstants
         public const string ScoreLine = "results.scoreLine";
         // The HUD's caption over the score.
         public const string ScoreCaption = "hud.score";
+        // The title screens' line under the start button.
+        public const string Footer = "title.footer";
         // The playable level's hints: steering (two lines), tapping (two lines), grabbing (one line).
         public const string HintSteer = "hint.steer";
         public const string HintSteerDetail = "hint.steer.detail";
         public const string HintTap = "hint.tap";
         public const string HintTapDetail = "hint.tap.detail";
         public const string HintGrab = "hint.grab";
+        // The loading screens: the line above the legends, the two legends'
+        // texts and the tips the scenes list, shown in turn.
+        public const string LoadingLegendCaption = "loading.legendCaption";
+        public const string LoadingSteerLegend = "loading.legend.steer";
+        public const string LoadingStrikeLegend = "loading.legend.strike";
+        public const string LoadingTip1 = "loading.tip1";
+        public const string LoadingTip2 = "loading.tip2";
+        public const string LoadingTip3 = "loading.tip3";
     }
 
     public static class Resources
@@ -377,11 +404,38 @@ public static class GameConstants
         public const string RageBar = "hud.rage.bar";
         public const string ScoreCaption = "hud.score.caption";
         public const string ScoreValue = "hud.score.value";
+        // The screens' elements, shared by the screens that give them the
+        // same role: the artwork, the start button and the line under it; the
+        // column design's full-screen background and its title picture.
+        public const string ScreenBackground = "screen.background";
+        public const string ScreenLogo = "screen.logo";
+        public const string StartButton = "screen.startButton";
+        public const string Footer = "screen.footer";
+        public const string FullScreen = "screen.fullScreen";
+        public const string TitleImage = "screen.titleImage";
         // The hint queue's panel, its main line and its second line, at their
         // places when fully shown.
         public const string HintBackground = "hint.background";
         public const string HintText = "hint.text";
         public const string HintSubtext = "hint.subtext";
+        // The loading screens': the loading line, the progress bar, the line
+        // above the legends, the two legends (each a grid, its icon in row 0,
+        // its text in row 1) and the tip line. The continue button is the
+        // start button's element.
+        public const string LoadingText = "loading.text";
+        public const string ProgressBar = "loading.progressBar";
+        public const string LegendCaption = "loading.legendCaption";
+        public const string FirstLegend = "loading.legend1";
+        public const string SecondLegend = "loading.legend2";
+        public const string TipLine = "loading.tip";
+        // The in-game and pause screens': the pause button's hit area and
+        // icon, the pause panel, its title and its two buttons.
+        public const string PauseHitArea = "pause.hitArea";
+        public const string PauseIcon = "pause.icon";
+        public const string PausePanel = "pause.panel";
+        public const string PauseTitle = "pause.title";
+        public const string ResumeButton = "pause.resume";
+        public const string QuitButton = "pause.quit";
         // The rectangle the overlay camera's emblem covers.
         public const string Emblem = "emblem";
     }
@@ -411,6 +465,8 @@ public static class GameConstants
         // The colour a material carries, under the first of these names it has.
         public const string FirstColor = "_Color";
         public const string SecondColor = "_TintColor";
+        // The loading screens' progress material: the bar is filled up to this value, 0 to 1.
+        public const string Progress = "_Progress";
         // The game's flash shader: the strength of a flash (its falloff
         // exponent: high at rest, 1 at a flash's height) and its tint, of
         // which the flashes change only the alpha.
@@ -499,6 +555,13 @@ public static class GameConstants
                                            "(moved past the grid?) on ";
         public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
 
+        // The screen controller. Composite: {0} the requested screen id.
+        public const string NoScreenController = "ScreenController: there is no screen controller in the scene, " +
+                                                 "so screen {0} is not shown";
+        public const string UnknownScreen = "ScreenController: no screen has the id {0}; nothing is switched";
+        // The column title screen's picture, once a showing; followed by the cache's failure.
+        public const string TitleImageFailed = "ColumnTitleScreen: the title picture could not be loaded, so the " +
+                                               "screen draws without it: ";
         // The hit receivers. A unit without a descriptor: these two around
         // its object's name. A replacing receiver without its prefab: after
         // this, the object's name.
@@ -518,6 +581,8 @@ public static class GameConstants
         public const string MissingPicture = "ResourceCache: there is no picture '";
         public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
                                                 Resources.DefaultLanguage + ")";
+        // The loading screens, when the first press of their continue button lets the level in.
+        public const string Continuing = "LoadingScreen: continue pressed; the level is let in once the screen has cleared";
 
         // The sequence commands, each logged before it acts.
         public const string CommandLogNote = "Sequence: a note from the timeline";

@@ -11,11 +11,13 @@ internal static class GameGui
     internal static Action<Rect, Texture> drawTexture = GUI.DrawTexture;
     // A texture drawn into a screen rectangle through a material (the HUD's fills).
     internal static Action<Rect, Texture, Material> drawMaterialTexture = Graphics.DrawTexture;
+    internal static Action<Rect, Texture, ScaleMode> drawFittedTexture = GUI.DrawTexture;
 
     internal static void Restore()
     {
         label = GUI.Label;
         drawTexture = GUI.DrawTexture;
         drawMaterialTexture = Graphics.DrawTexture;
+        drawFittedTexture = GUI.DrawTexture;
     }
 }

@@ -235,7 +235,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddFenceShakeClips(build, kSharedAssets);
     // The hint queue's panel, and the localised pictures among the resources.
     AddHintPanelTexture(context, kSharedAssets);
-    if (!AddGamePictures(context, kMainData))
+    if ((testScene == nullptr || !testScene->withoutPictures) && !AddGamePictures(context, kMainData))
         return false;
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);

@@ -17,9 +17,11 @@
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
@@ -181,24 +183,35 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
     return root;
 }
 
-GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                          bool withLaterScreens, const std::vector<GameObjectReference>& extraScreens)
 {
     DemoDataBuild& build = context.build;
     Transform* root = nullptr;
     AddDemoGameObject(build, file, "Title Scene Root", root, FirstLevelPathID(file));
     AddRenderSettings(build, file, ColorRGBAf(0.35f, 0.3f, 0.3f, 1.0f));
-    Camera* camera = AddGameCamera(build, file, "Main Camera", GameAt(Vector3f(0.0f, 1.0f, -6.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.12f, 0.08f, 0.22f, 1.0f));
     AddGameSun(build, file, GameAt(Vector3f(0.0f, 4.0f, 0.0f), Vector3f(30.0f, -20.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.92f, 0.8f, 1.0f), 0.7f);
-    // A banner standing upright in front of the camera.
-    AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
-                      GameAt(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
-    AddInterfaceRoot(context, file);
-    // The title's sound: the listener on its camera and its music.
-    GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    // The title camera and its banner under "Menu", which the title screen
+    // activates; the title screen plays the title's music.
+    AddTitleArt(context, file);
+    GameObject* eye = AddMenuRoot(context, file, assets);
+    GameObject* interfaceRoot = AddInterfaceRoot(context, file);
+    // The loading screen adds the playable level to this scene; the in-game
+    // and pause screens are shown over it.
+    std::vector<GameObjectReference> laterScreens;
+    if (withLaterScreens)
+    {
+        const std::string rootName = context.Constant("Objects.Interface");
+        AddLoadingArt(context, file);
+        AddLoadingScreen(context, file, interfaceRoot);
+        AddPlayScreens(context, file, interfaceRoot);
+        laterScreens = {{rootName, "LoadingScreen"}, {rootName, "GameplayScreen"}, {rootName, "PauseScreen"}};
+    }
+    laterScreens.insert(laterScreens.end(), extraScreens.begin(), extraScreens.end());
+    AddTitleScreen(context, file, interfaceRoot, laterScreens);
+    // The title's ear: the listener on its camera.
     AddGameListener(build, file, eye);
-    AddGameMusicCue(context, file, "Title Music", kTitleMusicAsset);
     return eye;
 }
 
@@ -304,7 +317,10 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     MonoBehaviour* grid = AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
-    AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
+    // The cue waits a second: the loading screen stops the title's music
+    // once this level is in, after the level's first Start messages.
+    if (MonoBehaviour* cue = AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset))
+        context.fields.Add(cue, FieldFloat("delay", 1.0f));
     AddWindmill(context, file, assets);
     // The bell tower, whose swing shakes the camera and puffs dust.
     AddBellTower(context, file, assets);

@@ -10,10 +10,12 @@
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameLoadingTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameScreenTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHudTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
@@ -315,6 +317,12 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The screens: the controller, the drawing kit and the title screens.
+    {"screen-controller", &BuildScreenController},
+    {"screen-gui", &BuildScreenGui},
+    {"title-screen", &BuildTitleScreen},
+    {"column-title-screen", &BuildColumnTitleScreen},
+    {"column-title-without-picture", &BuildColumnTitleWithoutPicture, true},
     // The giant's rage: the meter and its events, its aura, the material flash and glow.
     {"rage-meter", &BuildRageMeter},
     {"rage-without-labels", &BuildRageWithoutLabels},
@@ -352,6 +360,11 @@ const GameTestScene kGameTestScenes[] = {
     {"segment-listener", &BuildSegmentListener},
     {"resource-cache", &BuildResourceCache},
     {"level-hints", &BuildLevelHints},
+    // The loading screen held and continued, hidden during its load; the in-game and pause screens.
+    {"loading-screen", &BuildLoadingScreen},
+    {"loading-hidden", &BuildLoadingHidden},
+    {"pause-screen", &BuildPauseScreen},
+    {"loading-benchmark", &BuildLoadingBenchmark},
     // The sequence commands and the level flow, the randomised props, the
     // ambient sound loop, the layout quad and the playable level's market.
     {"sequence-commands", &BuildSequenceCommands},
