@@ -6,3 +6,6 @@
 // Whether this processor runs AVX instructions (false on builds that have no
 // AVX kernels to choose).
 bool ProcessorRunsAvx();
+// Whether it runs AVX-512 Foundation instructions (and the system keeps
+// their registers).
+bool ProcessorRunsAvx512();

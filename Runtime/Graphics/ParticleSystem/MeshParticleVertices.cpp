@@ -1,8 +1,9 @@
 // One mesh particle's vertices: the chunk's layout, the plain loop, and the
-// vector (SSE2) and wide (AVX) kernels that give its bits faster.
+// vector (SSE2), wide (AVX) and widest (AVX-512) kernels that give its bits
+// faster.
 //
 // Sections: the layout; the plain loop; the vector kernels; the wide
-// kernels; the writers.
+// kernels; the widest kernels; the writers.
 #include "Runtime/Graphics/ParticleSystem/MeshParticles.h"
 
 #include <cstddef>
@@ -400,6 +401,94 @@ const VertexWriter kWideWriters[3][2] = {
     {&WriteVerticesWide<true, true, false>, &WriteVerticesWide<true, true, true>},
 };
 
+// ---- The widest kernels ------------------------------------------------------------------------------
+// With normals, two vertices a step in one 512-bit vector (position and
+// normal of each, as in the wide kernels), and their 72 bytes gathered by one
+// two-source permute into a 64-byte store and an 8-byte one: a fifth of the
+// wide kernels' stores, which bound them once the chunk is past the cache.
+// Without normals, or with tangents, the wide kernels.
+struct QuadColumns
+{
+    __m512 c0, c1, c2, c3;
+};
+
+__attribute__((target("avx512f"))) inline __m512 Twice(__m256 half)
+{
+    return _mm512_castpd_ps(_mm512_mask_broadcast_f64x4(_mm512_setzero_pd(), __mmask8(0xFF), _mm256_castps_pd(half)));
+}
+
+// The header's own forms leave their unused inputs undefined, which this
+// compiler reports once inlined: these spell them defined.
+template <int kLane>
+__attribute__((target("avx512f"))) inline __m512 Splat512(__m512 v)
+{
+    return _mm512_maskz_permute_ps(__mmask16(0xFFFF), v, kLane);
+}
+
+template <bool kColors>
+__attribute__((target("avx512f"))) inline void StoreTwoVerticesWidest(uint8_t* out, Readers& in, const QuadColumns& Q,
+                                                                      __m512i gather, const Tint& tint,
+                                                                      __m128 constantColors)
+{
+    const uint8_t* secondPosition = in.position + in.positionStride;
+    const uint8_t* secondNormal = in.normal + in.normalStride;
+    __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(reinterpret_cast<const float*>(in.position)));
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(reinterpret_cast<const float*>(in.normal)), 1);
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(reinterpret_cast<const float*>(secondPosition)), 2);
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(reinterpret_cast<const float*>(secondNormal)), 3);
+    const __m512 world = _mm512_add_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(Q.c0, Splat512<0x00>(v)),
+                                                                   _mm512_mul_ps(Q.c1, Splat512<0x55>(v))),
+                                                     _mm512_mul_ps(Q.c2, Splat512<0xAA>(v))),
+                                       Q.c3);
+    // Lanes 0-3 of the second source: the two uvs; 4-5: the two colours.
+    const __m128d uvs = _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(in.uv)),
+                                     reinterpret_cast<const double*>(in.uv + in.uvStride));
+    __m128 colors = constantColors;
+    if (kColors)
+        colors = _mm_castsi128_ps(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(tint.Of(in.color))),
+                                                     _mm_cvtsi32_si128(int(tint.Of(in.color + in.colorStride)))));
+    const __m512 extras = _mm512_insertf32x4(_mm512_zextps128_ps512(_mm_castpd_ps(uvs)), colors, 1);
+    _mm512_storeu_ps(reinterpret_cast<float*>(out), _mm512_permutex2var_ps(world, gather, extras));
+    _mm_storeh_pd(reinterpret_cast<double*>(out + 64), uvs);
+    in.Step(true, false, kColors);
+    in.Step(true, false, kColors);
+}
+
+template <bool kColors>
+__attribute__((target("avx512f"))) void WriteNormalVerticesWidest(const MeshSource& mesh, ColorRGBA8 particleColor,
+                                                                  const Matrix4x4f& model, const Matrix4x4f& rotation,
+                                                                  uint8_t* out)
+{
+    constexpr int kStride = VertexWords<true, false>::kStride;
+    const Columns M = ColumnsOf(model), R = ColumnsOf(rotation);
+    const Tint tint(particleColor);
+    Readers in(mesh);
+    const uint32_t constantColor = tint.Of(in.color);
+    const PairColumns PN = PairColumnsOf(M, R, _mm_set1_ps(-0.0f));
+    const QuadColumns Q{Twice(PN.c0), Twice(PN.c1), Twice(PN.c2), Twice(PN.c3)};
+    // Position, normal, colour, uv of the first vertex, then of the second
+    // but its uv (16 up picks from the second source).
+    const __m512i gather = _mm512_setr_epi32(0, 1, 2, 4, 5, 6, 20, 16, 17, 8, 9, 10, 12, 13, 14, 21);
+    const __m128 constantColors = _mm_castsi128_ps(_mm_set1_epi32(int(constantColor)));
+    const uint32_t count = mesh.vertexCount;
+    uint32_t v = 0;
+    for (; v + 2 < count; v += 2, out += 2 * kStride)
+        StoreTwoVerticesWidest<kColors>(out, in, Q, gather, tint, constantColors);
+    if (v + 1 < count)
+    {
+        StorePositionAndNormalWide<false, kColors>(out, in, PN, R, tint, constantColor);
+        ++v;
+        out += kStride;
+    }
+    StoreVertexVector<true, false, kColors>(out, in, M, R, tint, constantColor);
+}
+
+const VertexWriter kWidestWriters[3][2] = {
+    {kWideWriters[0][0], kWideWriters[0][1]},
+    {&WriteNormalVerticesWidest<false>, &WriteNormalVerticesWidest<true>},
+    {kWideWriters[2][0], kWideWriters[2][1]},
+};
+
 // The wide reads need the strides the layout of a vertex stream gives.
 bool WideReadsFit(const MeshSource& mesh, bool normals)
 {
@@ -407,6 +496,7 @@ bool WideReadsFit(const MeshSource& mesh, bool normals)
 }
 #else
 const VertexWriter (&kWideWriters)[3][2] = kVectorWriters;
+const VertexWriter (&kWidestWriters)[3][2] = kVectorWriters;
 bool WideReadsFit(const MeshSource&, bool)
 {
     return false;
@@ -429,7 +519,7 @@ int MaskRow(uint32_t normalTangentMask)
 bool WriteMeshVertices(uint32_t normalTangentMask, const MeshSource& mesh, ColorRGBA8 particleColor,
                        const Matrix4x4f& model, const Matrix4x4f& rotation, uint8_t* out)
 {
-    return WriteMeshVertices(normalTangentMask, mesh, particleColor, model, rotation, out, kMeshVertexWideKernels);
+    return WriteMeshVertices(normalTangentMask, mesh, particleColor, model, rotation, out, kMeshVertexWidestKernels);
 }
 
 bool WriteMeshVertices(uint32_t normalTangentMask, const MeshSource& mesh, ColorRGBA8 particleColor,
@@ -445,7 +535,9 @@ bool WriteMeshVertices(uint32_t normalTangentMask, const MeshSource& mesh, Color
         return true;
     const int colors = mesh.colors.stride != 0 ? 1 : 0;
     VertexWriter write = kPlainWriters[row];
-    if (writer == kMeshVertexWideKernels && ProcessorRunsAvx() && WideReadsFit(mesh, row > 0))
+    if (writer == kMeshVertexWidestKernels && ProcessorRunsAvx512() && WideReadsFit(mesh, row > 0))
+        write = kWidestWriters[row][colors];
+    else if (writer >= kMeshVertexWideKernels && ProcessorRunsAvx() && WideReadsFit(mesh, row > 0))
         write = kWideWriters[row][colors];
     else if (writer != kMeshVertexPlainLoop)
         write = kVectorWriters[row][colors];

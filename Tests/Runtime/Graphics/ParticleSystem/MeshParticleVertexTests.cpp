@@ -1,5 +1,5 @@
-// One mesh particle's vertices by the three writers: the vector and wide
-// kernels against the plain loop, bit for bit, over every channel set, with
+// One mesh particle's vertices by the four writers: the vector, wide and
+// widest kernels against the plain loop, bit for bit, over every channel set, with
 // and without vertex colours, the mesh's channels in one interleaved stream
 // or apart, at counts that end the wide kernels' two-vertex steps at each
 // remainder; and each writes exactly its vertices.
@@ -127,7 +127,7 @@ TEST(MeshParticleVertices, KernelsAndThePlainLoopAgreeBitForBit)
                 {
                     VertexCase c(count, interleaved, colors, count * 7 + mask + (colors ? 1 : 0));
                     const std::vector<uint8_t> plain = Written(kMeshVertexPlainLoop, mask, c, model, rotation, particle);
-                    for (MeshVertexWriter writer : {kMeshVertexVectorKernels, kMeshVertexWideKernels})
+                    for (MeshVertexWriter writer : {kMeshVertexVectorKernels, kMeshVertexWideKernels, kMeshVertexWidestKernels})
                         EXPECT_EQ(Written(writer, mask, c, model, rotation, particle), plain)
                             << "writer " << writer << ", mask " << mask << ", " << count << " vertices"
                             << (interleaved ? ", interleaved" : ", apart") << (colors ? ", colours" : "");
