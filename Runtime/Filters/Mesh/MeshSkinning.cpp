@@ -526,7 +526,7 @@ __attribute__((target("avx"))) inline void SkinTwoPositionsWide(const Matrix4x4f
 }
 
 template <int kBones, int kChannels>
-__attribute__((target("avx,prfchw"))) void SkinPackedWide(const Matrix4x4f* pose, const void* begin, const void* end,
+__attribute__((target("avx"))) void SkinPackedWide(const Matrix4x4f* pose, const void* begin, const void* end,
                                                    const void* influences, void* out)
 {
     constexpr int kStride = kPackedStride[kChannels];
@@ -543,7 +543,6 @@ __attribute__((target("avx,prfchw"))) void SkinPackedWide(const Matrix4x4f* pose
         {
             __builtin_prefetch(in + kPrefetchAhead);
             __builtin_prefetch(entry + kPrefetchAhead);
-            __builtin_prefetch(to + kPrefetchAhead, 1, 3);
             SkinTwoPositionsWide<kBones>(pose, in, entry, to);
             SkinTwoPositionsWide<kBones>(pose, in + 2 * kStride, entry + 2 * kEntry, to + 2 * kStride);
         }
@@ -561,7 +560,6 @@ __attribute__((target("avx,prfchw"))) void SkinPackedWide(const Matrix4x4f* pose
     {
         __builtin_prefetch(in + kPrefetchAhead);
         __builtin_prefetch(entry + kPrefetchAhead);
-        __builtin_prefetch(to + kPrefetchAhead, 1, 3);
         SkinOneWide<kBones, kChannels, false>(pose, in, entry, to);
         SkinOneWide<kBones, kChannels, false>(pose, in + kStride, entry + kEntry, to + kStride);
         SkinOneWide<kBones, kChannels, false>(pose, in + 2 * kStride, entry + 2 * kEntry, to + 2 * kStride);

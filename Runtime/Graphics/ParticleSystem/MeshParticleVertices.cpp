@@ -345,7 +345,7 @@ __attribute__((target("avx"))) inline void StorePositionAndNormalWide(uint8_t* o
 }
 
 template <bool kNormal, bool kTangent, bool kColors>
-__attribute__((target("avx,prfchw"))) void WriteVerticesWide(const MeshSource& mesh, ColorRGBA8 particleColor,
+__attribute__((target("avx"))) void WriteVerticesWide(const MeshSource& mesh, ColorRGBA8 particleColor,
                                                       const Matrix4x4f& model, const Matrix4x4f& rotation,
                                                       uint8_t* out)
 {
@@ -362,7 +362,6 @@ __attribute__((target("avx,prfchw"))) void WriteVerticesWide(const MeshSource& m
         // Two a step, so the loop's own steps and test count once for both.
         for (; v + 2 < count; v += 2, out += 2 * kStride)
         {
-            __builtin_prefetch(out + 384, 1, 3);
             StorePositionAndNormalWide<kTangent, kColors>(out, in, PN, R, tint, constantColor);
             StorePositionAndNormalWide<kTangent, kColors>(out + kStride, in, PN, R, tint, constantColor);
         }
