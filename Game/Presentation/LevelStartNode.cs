@@ -1,0 +1,19 @@
+// The level's start: spawns the giant, starts the peasants and uncovers
+// the screen, then completes at once.
+public class LevelStartNode : SequenceNode
+{
+    public const float FadeInSeconds = 1f;
+
+    public PrefabSpawner giantSpawner;
+    public PeasantSpawner peasantSpawner;
+
+    public override void OnActivated()
+    {
+        giantSpawner.Spawn();
+        peasantSpawner.StartSpawning();
+        ScreenFader.FadeIn(FadeInSeconds);
+        Completed = true;
+    }
+
+    public override void OnBegin() {}
+}
