@@ -11,6 +11,8 @@ public class ArtilleryStopTrigger : MonoBehaviour
     void OnTriggerEnter(Collider other)
     {
         node.Complete();
-        ((IArtilleryDirector)barrage).StopFiring();
+        IArtilleryDirector director = barrage as IArtilleryDirector;
+        if (director != null)
+            director.StopFiring();
     }
 }

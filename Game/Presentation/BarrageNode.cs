@@ -16,7 +16,10 @@ public class BarrageNode : SequenceNode
 
     public override void OnActivated()
     {
-        ((IArtilleryDirector)artilleryDirector).StartFiring();
+        // Until a level holds artillery its barrage is the camera's blend alone.
+        IArtilleryDirector director = artilleryDirector as IArtilleryDirector;
+        if (director != null)
+            director.StartFiring();
         shot.BlendSettings(settings);
     }
 

@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
+#include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
@@ -256,6 +257,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     spawner.spawnPoint = GameAt(Vector3f(0.0f, 0.0f, 0.0f));
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
+    // The level's flow spawns the giant: the clip starts the flow instead.
+    spawner.startMessage = "Messages.TriggerManualNode";
     AddGiantSpawner(context, file, spawner);
     AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
                        spawner.name);
@@ -314,4 +317,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The peasants sent in ahead of the giant, their culling behind it, the
     // houses' streamed spawners and the dogs that run after the giant.
     AddLevelSpawning(context, file, assets, grid);
+    // The flow graph: the level's start, intro, barrage, path end and outro.
+    AddLevelFlow(context, file, assets);
 }

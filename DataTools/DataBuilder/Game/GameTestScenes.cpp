@@ -15,6 +15,7 @@
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -321,6 +322,10 @@ const GameTestScene kGameTestScenes[] = {
     // The playable level's props, its rolling cart and flags, its giant's attack parts.
     {"level-props", &BuildLevelProps},
     {"animation-overlay", &BuildAnimationOverlay},
+    // The camera sequences, the sequence nodes and the playable level's flow.
+    {"camera-sequences", &BuildCameraSequences},
+    {"sequence-nodes", &BuildSequenceNodes},
+    {"level-flow", &BuildLevelFlow},
 };
 } // namespace
 
