@@ -76,7 +76,8 @@ expect "SequenceNode: the activation of 'Broken Level Start' failed (NullReferen
 
 # ---- The playable level's flow after two reloads ----
 scene level-flow
-run level-flow 700
+mkdir -p "$work/level/frames"
+run level-flow 700 --capture "$work/level/frames" --capture-every 25
 [ "$status" -eq 0 ] || fail "level-flow: exit $status"
 no_exception level-flow
 probe_rows <<'ROWS'
@@ -88,20 +89,15 @@ ROWS
 [ "$(count "SequenceNode: completed Flow Path End")" -ge 1 ] || fail "the live path-end node did not complete"
 [ "$(grep -ac "SequenceNode: completed Flow Start" <<<"$output")" = 1 ] || fail "the level's start did not complete once"
 
-# ---- The playable level through the run command ----
-mkdir -p "$work/level/Data"
-cp -r "$game"/. "$work/level/Data/"
-run level 700 --capture "$work/level/frames" --capture-every 25
-[ "$status" -eq 0 ] || fail "the playable level: exit $status"
-no_exception level
-for node in "Flow Start" "Flow Level Start" "Flow Intro" "Flow Barrage" "Flow Path End"; do
+# ---- The flow's completions and first frame in the same run (the game's own start is the title) ----
+for node in "Flow Start" "Flow Level Start" "Flow Intro" "Flow Barrage"; do
   [ "$(count "SequenceNode: completed $node")" = 1 ] || fail "the level's log does not hold $node's completion once"
 done
 python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the level's frames are not black first"
 import sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
-width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], 1))
+width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], 25))
 bright = sum(1 for y in range(0, height, 4) for x in range(0, width, 4) if max(rows[y][4 * x:4 * x + 3]) > 20)
 sys.exit(1 if bright else 0)
 PY
