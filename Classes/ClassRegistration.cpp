@@ -17,6 +17,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/FontBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ParticleBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/PhysicsBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/RenderBindings.h"
 #include "Runtime/Filters/FiltersRegistration.h"
@@ -134,6 +135,7 @@ DECLARE_CLASS_ENTRY(MeshCollider)
 DECLARE_CLASS_ENTRY(BoxCollider)
 DECLARE_CLASS_ENTRY(SphereCollider)
 DECLARE_CLASS_ENTRY(CapsuleCollider)
+DECLARE_CLASS_ENTRY(ParticleEmitter)
 
 namespace
 {
@@ -149,12 +151,14 @@ const EngineModule* const kModules[] = {
     // The script bindings, one library per area, above the areas and the host.
     &kObjectBindingsModule, &kFontBindingsModule, &kRenderBindingsModule, &kGUIBindingsModule,
     &kSocialBindingsModule, &kPhysicsBindingsModule, &kAnimationBindingsModule, &kAudioBindingsModule,
+    &kParticleBindingsModule,
 };
 const int kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
 // The order the class registry is handed the classes in: the engine's class
 // list, with the classes not built yet left out. A built class missing here
-// (the managers' base GlobalGameManager) is handed over after these.
+// (the managers' base GlobalGameManager, and the player's own legacy
+// particle classes) is handed over after these.
 const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_GameObject, &RegisterClass_Component, &RegisterClass_LevelGameManager, &RegisterClass_Transform,
     &RegisterClass_Behaviour, &RegisterClass_GameManager, &RegisterClass_EditorExtension, &RegisterClass_Camera,
@@ -171,7 +175,7 @@ const ClassEntryFunction kClassOrder[] = {
     &RegisterClass_RenderManager, &RegisterClass_QualitySettings, &RegisterClass_NotificationManager,
     &RegisterClass_AnimationManager, &RegisterClass_TagManager, &RegisterClass_ScriptMapper, &RegisterClass_DelayedCallManager,
     &RegisterClass_MonoManager, &RegisterClass_PlayerSettings, &RegisterClass_BuildSettings,
-    &RegisterClass_ResourceManager, &RegisterClass_MasterServerInterface,
+    &RegisterClass_ResourceManager, &RegisterClass_MasterServerInterface, &RegisterClass_ParticleEmitter,
 };
 
 const std::vector<ClassEntryFunction>& AllEntries()

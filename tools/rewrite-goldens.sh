@@ -16,7 +16,7 @@ OVANA_REWRITE_GOLDENS=1 LP_NUM_THREADS=1 "$build/Tests/Runtime/IMGUI/GUIGoldenTe
 OVANA_REWRITE_GOLDENS=1 "$build/Tests/Runtime/Filters/FiltersGoldenTests"
 OVANA_REWRITE_GOLDENS=1 bash "$root/Tests/Classes/player-golden-frame.sh" "$build/Classes/ovana-player" "$build/DemoData/Data"
 OVANA_REWRITE_GOLDENS=1 bash "$root/Tests/Classes/player-particles.sh" "$build/Classes/ovana-player" \
-  "$build/DataTools/DataBuilder/ovana-databuilder" "$build/DemoData/Data"
+  "$build/DataTools/DataBuilder/ovana-databuilder" "$build/DemoData/Data" "$build/Tests/Classes/PlayerTestScripts.dll"
 OVANA_REWRITE_GOLDENS=1 bash "$root/Tests/Classes/player-surface.sh" "$build/Classes/ovana-player" \
   "$build/DataTools/DataBuilder/ovana-databuilder" "$build/DemoData/Data" "$build/Tests/Classes/AppShellScripts.dll"
 git -C "$root" status --short -- Tests

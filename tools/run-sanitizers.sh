@@ -10,7 +10,8 @@
 #   capture queue while the main thread reads them,
 #   the player; the planted finaliser-thread race and the coroutines of the
 #   script components, under the runtime's hybrid suspend; eight batched
-#   raycasts at once; particle systems on 1, 4 and 8 job workers),
+#   raycasts at once; particle systems, colliding ones with their
+#   sub-emitters too, on 1, 4 and 8 job workers),
 #   each $OVANA_TSAN_REPEAT times (default 20), then the player on the demo
 #   Data folder (build-tsan/DemoData/Data) $OVANA_TSAN_PLAYER_RUNS times
 #   (default 5), 300 frames walking its levels in real time; a command still running after
@@ -90,7 +91,7 @@ threaded_tests=(
 filtered_threaded_tests=(
   "Tests/Runtime/Mono/ScriptComponentTests FinaliserRace*:CoroutineTest.* hybrid"
   "Tests/Runtime/Dynamics/DynamicsTests BatchedRaycast.EightBatchesAtOnce*"
-  "Tests/Runtime/Graphics/ParticleSystem/ParticleSystemTests ParticleSystemUpdate.TheParticlesAreTheSameAtAnyWorkerCount"
+  "Tests/Runtime/Graphics/ParticleSystem/ParticleSystemTests ParticleSystemUpdate.TheParticlesAreTheSameAtAnyWorkerCount:ParticleCollision.CollidingSystemsAndTheirSubEmittersGiveTheSameParticlesAtAnyWorkerCount"
   "Tests/Runtime/Input/InputTests MotionReadings.*"
   "Tests/PlatformDependent/Linux/PlatformKitsTests CameraCapture.FramesFromTheQueueThreadWhileTheMainThreadReads"
 )

@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/DemoAudioClips.h"
 #include "DataTools/DataBuilder/DemoAnimationClips.h"
 #include "DataTools/DataBuilder/DemoLevelAnimation.h"
+#include "DataTools/DataBuilder/DemoLevelLegacyParticles.h"
 #include "DataTools/DataBuilder/DemoLevelLighting.h"
 #include "DataTools/DataBuilder/DemoLevelScenery.h"
 #include "DataTools/DataBuilder/DemoSky.h"
@@ -118,7 +119,8 @@ const int32_t kFirstLevelPathID = kGlobalManagerCount + 1;
 // one on each falling body, which logs its height; the 3D tone's, which
 // moves it; the animated cube's, which logs its clip's events and cross-fades
 // to a cut of it; the one that plays a clip it makes; and the listener's
-// filter.
+// filter; and the legacy emitter's, which logs its particles' collisions
+// and switches it off.
 const char kDemoScriptAssembly[] = "DemoScripts.dll";
 enum DemoScript
 {
@@ -132,11 +134,13 @@ enum DemoScript
     kDemoAnimationScript,
     kDemoAudioClipScript,
     kDemoAudioFilterScript,
+    kDemoLegacyParticlesScript,
     kDemoScriptCount,
 };
 const char* const kDemoScriptClasses[kDemoScriptCount] = {
     "DemoBehaviour", "DisabledDemoBehaviour", "LevelDemoBehaviour", "DemoTarget",     "DemoGUI",
-    "DemoPhysics",   "DemoAudio",             "DemoAnimation",      "DemoAudioClip", "DemoAudioFilter"};
+    "DemoPhysics",   "DemoAudio",             "DemoAnimation",      "DemoAudioClip", "DemoAudioFilter",
+    "DemoLegacyParticles"};
 MonoScript* gDemoScripts[kDemoScriptCount] = {};
 
 // The variant being written; the plain demo outside WriteDemoDataFolder.
@@ -546,7 +550,14 @@ void AddDefaultResources(DemoDataBuild& build, const std::string& fileName)
     AddBuiltinGUISkin(build, fileName);
     // The first level's particle systems draw with the built-in particle material.
     AddDemoLevelParticles(build, kDemoDataFiles[0].fileName, !gVariant.particleRenderersOff,
-                          gVariant.particleModulesOff, gVariant.particleRenderersOffNamed);
+                          gVariant.particleModulesOff, gVariant.particleRenderersOffNamed,
+                          gVariant.particleModulesOffIn);
+    const std::vector<std::string>& renderersOff = gVariant.particleRenderersOffNamed;
+    const bool legacyRendererOff =
+        gVariant.particleRenderersOff ||
+        std::find(renderersOff.begin(), renderersOff.end(), kDemoLegacyParticlesName) != renderersOff.end();
+    if (GameObject* legacy = AddDemoLegacyParticles(build, kDemoDataFiles[0].fileName, !legacyRendererOff))
+        AddDemoBehaviour(build, kDemoDataFiles[0].fileName, legacy, kDemoLegacyParticlesScript, true);
     GameObject* lit = AddDemoLevelLighting(build, kDemoDataFiles[0].fileName);
     AddRendererScripts(build, kDemoDataFiles[0].fileName, lit);
     if (GameObject* swing = AddDemoLevelAnimation(build, kDemoDataFiles[0].fileName))

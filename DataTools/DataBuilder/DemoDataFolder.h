@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/ManagerFieldSettings.h"
 #include <vector>
 
@@ -87,14 +88,18 @@ struct DemoDataVariant
     std::string rendererScriptImage;
     std::string rendererScriptClass;
     bool withoutGUI = false;
-    // The first level's particle renderers stored switched off.
+    // The first level's particle renderers stored switched off (the legacy
+    // particles' too).
     bool particleRenderersOff = false;
     // Modules of the first level's particle systems stored switched off, by
     // their stored names (IsDemoParticleModuleName).
     std::vector<std::string> particleModulesOff;
     // The renderers of the first level's particle systems of these names
-    // (IsDemoParticleSystemName) stored switched off.
+    // (IsDemoParticleSystemName), or of its legacy particles ("Legacy"),
+    // stored switched off.
     std::vector<std::string> particleRenderersOffNamed;
+    // Modules stored switched off in one system each.
+    std::vector<DemoParticleModuleOff> particleModulesOffIn;
     // Changes the built objects before they are written: damaged data for
     // the tests and fuzz seeds of the player's checks.
     void (*changeObjects)(DemoDataBuild& build) = nullptr;

@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 
 namespace
 {
@@ -167,6 +168,56 @@ void PrewarmedHugeSpeed(ParticleSystem& s)
     s.GetClampVelocityModule().enabled = true;
 }
 
+// ---- Collision and sub-emitters ----
+// World collision in medium quality with cells of no size.
+void CollisionCellsOfNoSize(ParticleSystem& s)
+{
+    CollisionModule& collision = s.GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kWorld;
+    collision.quality = 1;
+    collision.voxelSize = 0.0f;
+}
+// Cells, radius and responses that are not numbers, in low quality.
+void CollisionNotANumber(ParticleSystem& s)
+{
+    CollisionModule& collision = s.GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kWorld;
+    collision.quality = 2;
+    collision.voxelSize = kNaN;
+    collision.particleRadius = kNaN;
+    collision.bounce = kNaN;
+    collision.minKillSpeed = kNaN;
+}
+// Particles whose positions are not numbers, raycast every frame.
+void CollisionAtPositionsNotANumber(ParticleSystem& s)
+{
+    CollisionModule& collision = s.GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kWorld;
+    s.GetShapeModule().radius = kNaN;
+    s.GetInitialModule().startSpeed.SetScalar(kNaN);
+}
+// Every slot names the system itself: it stops emitting by itself and plays
+// only while it holds particles.
+void SubEmitterOfItself(ParticleSystem& s)
+{
+    SubModule& sub = s.GetSubModule();
+    sub.enabled = true;
+    sub.subEmitterBirth = sub.subEmitterBirth1 = sub.subEmitterCollision = sub.subEmitterCollision1 =
+        sub.subEmitterDeath = sub.subEmitterDeath1 = PPtr<ParticleSystem>(s.GetInstanceID());
+}
+// A birth and a death sub-emitter drawn as meshes whose renderer names no
+// mesh, under a parent that is one of its own sub-emitters.
+void SubEmitterMeshesOfNone(ParticleSystem& s)
+{
+    SubEmitterOfItself(s);
+    s.GetSubModule().subEmitterBirth = PPtr<ParticleSystem>();
+    if (ParticleSystemRenderer* renderer = DemoParticleRendererOf(s))
+        renderer->SetRenderMode(ParticleSystemRenderer::kMesh);
+}
+
 // The mesh shape, its mesh one of those below (or none).
 template <int Placement>
 void MeshShape(ParticleSystem& s)
@@ -236,7 +287,12 @@ const HostileChange kChanges[] = {{&HugeSpeed, nullptr},
                                   {&ForcesNotANumber, nullptr},
                                   {&PrewarmedEndlessLifetime, nullptr},
                                   {&PrewarmedEndlessCycle, nullptr},
-                                  {&PrewarmedHugeSpeed, nullptr}};
+                                  {&PrewarmedHugeSpeed, nullptr},
+                                  {&CollisionCellsOfNoSize, nullptr},
+                                  {&CollisionNotANumber, nullptr},
+                                  {&CollisionAtPositionsNotANumber, nullptr},
+                                  {&SubEmitterOfItself, nullptr},
+                                  {&SubEmitterMeshesOfNone, nullptr}};
 } // namespace
 
 const DemoHostileParticles kDemoHostileParticles[] = {
@@ -259,6 +315,11 @@ const DemoHostileParticles kDemoHostileParticles[] = {
     {"Particles prewarm, lifetime 1e8", 1.0f, 5.0f, 1000},
     {"Particles prewarm, lengthInSec inf", 1.0f, kInfinity, 1000},
     {"Particles prewarm, speed 1e9", 1e9f, 5.0f, 1000},
+    {"Particles collision voxelSize 0", 1.0f, 5.0f, 1000},
+    {"Particles collision NaN", 1.0f, 5.0f, 1000},
+    {"Particles collision at NaN positions", 1.0f, 5.0f, 1000},
+    {"Particles sub-emitter of itself", 1.0f, 5.0f, 1000, true},
+    {"Particles sub-emitter of itself, meshes of none", 1.0f, 5.0f, 1000, true},
 };
 const int kDemoHostileParticlesCount = sizeof(kDemoHostileParticles) / sizeof(kDemoHostileParticles[0]);
 static_assert(sizeof(kChanges) / sizeof(kChanges[0]) == sizeof(kDemoHostileParticles) / sizeof(kDemoHostileParticles[0]),

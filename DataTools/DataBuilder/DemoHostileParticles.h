@@ -9,8 +9,10 @@
 // points, a strip with degenerate triangles, triangles of one point); the
 // velocity, force, external-force and limit modules with unknown modes and
 // values that are not numbers; and prewarms over the longest lifetime, an
-// endless cycle and a speed beyond any frame. The player's tests and the
-// fuzz seeds are written from it.
+// endless cycle and a speed beyond any frame; world collision with cells
+// of no size, settings that are not numbers and particles at positions
+// that are not numbers; systems that are their own sub-emitters. The
+// player's tests and the fuzz seeds are written from it.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,9 @@ struct DemoHostileParticles
     float readSpeed;
     float readLengthInSec;
     int32_t readMaxNumParticles;
+    // A sub-emitter of itself: it never emits by itself, so it stops
+    // playing once it holds no particle.
+    bool subEmitter = false;
 };
 
 extern const DemoHostileParticles kDemoHostileParticles[];

@@ -14,11 +14,14 @@
 // none). "Smoke": a grey column rising on the camera's right, by a
 // velocity of 1 upwards over its life and a pull down that fades; it
 // is prewarmed, so the first frame shows it already full, and predictable,
-// so it is rebuilt from its settings when it comes back into view.
+// so it is rebuilt from its settings when it comes back into view. The
+// sparks bounce off two planes; "Debris", "Fountain" and its "Splash"
+// meet the physics world (DemoLevelCollidingParticles.cpp).
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 
 #include "DataTools/DataBuilder/BuiltinParticleResources.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoLevelCollidingParticles.h"
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -179,17 +182,25 @@ const struct
     {"ForceModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetForceModule(); }},
     {"ExternalForcesModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetExternalForcesModule(); }},
     {"ClampVelocityModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetClampVelocityModule(); }},
+    {"CollisionModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetCollisionModule(); }},
+    {"SubModule", [](ParticleSystem& s) -> ParticleSystemModule& { return s.GetSubModule(); }},
 };
 
 // The level's systems, by game object name.
-const char* const kDemoParticleSystemNames[] = {"Particles", "Sparks", "Ring", "Smoke"};
+const char* const kDemoParticleSystemNames[] = {"Particles", "Sparks", "Ring", "Smoke", "Debris", "Fountain", "Splash"};
 
-void SwitchOff(ParticleSystem& system, const std::vector<std::string>& modulesOff)
+void SwitchOff(ParticleSystem& system, const std::vector<std::string>& modulesOff,
+               const std::vector<DemoParticleModuleOff>& modulesOffIn)
 {
     for (const std::string& name : modulesOff)
         for (const auto& module : kDemoParticleModules)
             if (name == module.name)
                 module.of(system).enabled = false;
+    for (const DemoParticleModuleOff& off : modulesOffIn)
+        if (off.system == system.GetGameObject().GetName())
+            for (const auto& module : kDemoParticleModules)
+                if (off.module == module.name)
+                    module.of(system).enabled = false;
 }
 } // namespace
 
@@ -255,7 +266,8 @@ ParticleSystem* AddDemoSmoke(DemoDataBuild& build, const std::string& fileName, 
 
 // ---- The level's systems ----------------------------------------------------------------------------------
 void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled,
-                           const std::vector<std::string>& modulesOff, const std::vector<std::string>& renderersOff)
+                           const std::vector<std::string>& modulesOff, const std::vector<std::string>& renderersOff,
+                           const std::vector<DemoParticleModuleOff>& modulesOffIn)
 {
     std::vector<ParticleSystem*> systems;
     if (ParticleSystem* particles = AddDemoParticleSystem(build, fileName, "Particles", Vector3f(-3.0f, 0.0f, 6.0f)))
@@ -279,9 +291,10 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
         ParticleSystemRenderer& renderer = *DemoParticleRendererOf(*particles);
         renderer.SetSortMode(ParticleSystemRenderer::kSortByDistance);
     }
-    if (ParticleSystem* sparks = AddDemoParticleSystem(build, fileName, "Sparks", Vector3f(2.5f, -1.0f, 5.0f)))
+    if (ParticleSystem* sparks = AddDemoParticleSystem(build, fileName, "Sparks", Vector3f(2.5f, -0.8f, 5.0f)))
     {
         systems.push_back(sparks);
+        AddDemoSparkPlanes(build, fileName, *sparks);
         // The emitter's z axis, along which particles start, tilted 60 degrees upwards.
         GameObject& gameObject = *sparks->GetGameObjectPtr();
         FindComponent<Transform>(gameObject)
@@ -335,9 +348,17 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
     }
     if (ParticleSystem* smoke = AddDemoSmoke(build, fileName, "Smoke", Vector3f(1.2f, -1.4f, 5.0f)))
         systems.push_back(smoke);
+    if (ParticleSystem* debris = AddDemoDebris(build, fileName))
+        systems.push_back(debris);
+    ParticleSystem* fountain = nullptr;
+    ParticleSystem* splash = nullptr;
+    AddDemoFountain(build, fileName, fountain, splash);
+    for (ParticleSystem* system : {fountain, splash})
+        if (system != nullptr)
+            systems.push_back(system);
     for (ParticleSystem* system : systems)
     {
-        SwitchOff(*system, modulesOff);
+        SwitchOff(*system, modulesOff, modulesOffIn);
         bool named = false;
         for (const std::string& name : renderersOff)
             named = named || name == system->GetGameObject().GetName();

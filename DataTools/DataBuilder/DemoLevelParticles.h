@@ -20,16 +20,25 @@ ParticleSystem* AddDemoParticleSystem(DemoDataBuild& build, const std::string& f
                                       const Vector3f& position);
 // The renderer AddDemoParticleSystem gave the system.
 ParticleSystemRenderer* DemoParticleRendererOf(ParticleSystem& system);
-// The first level's "Particles", "Sparks", "Ring" and "Smoke"; their
-// renderers are stored switched off when renderersEnabled is false, and so
-// is the renderer of each system named in renderersOff; the modules named
-// in modulesOff (by their stored names) are switched off in each of them.
+// One module of one of the level's systems stored switched off.
+struct DemoParticleModuleOff
+{
+    std::string system;
+    std::string module;
+};
+// The first level's "Particles", "Sparks", "Ring", "Smoke", "Debris",
+// "Fountain" and "Splash"; their renderers are stored switched off when
+// renderersEnabled is false, and so is the renderer of each system named
+// in renderersOff; the modules named in modulesOff (by their stored names)
+// are switched off in each of them, those of modulesOffIn in their system.
 void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bool renderersEnabled,
                            const std::vector<std::string>& modulesOff = {},
-                           const std::vector<std::string>& renderersOff = {});
+                           const std::vector<std::string>& renderersOff = {},
+                           const std::vector<DemoParticleModuleOff>& modulesOffIn = {});
 // Whether name is the stored name of a module a variant may switch off:
 // "ShapeModule", "ColorModule", "SizeModule", "RotationModule", "UVModule",
-// "VelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule".
+// "VelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule",
+// "CollisionModule", "SubModule".
 bool IsDemoParticleModuleName(const std::string& name);
 // Whether name is one of the first level's systems.
 bool IsDemoParticleSystemName(const std::string& name);

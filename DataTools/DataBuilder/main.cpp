@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "DataTools/DataBuilder/DataManifestWriter.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoLevelLegacyParticles.h"
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/Game/GameDataFolder.h"
@@ -28,7 +29,8 @@ namespace
 {
 // [--camera-script <image> <class>] [--renderer-script <image> <class>]
 // [--without-gui] [--particle-renderers-off] [--particle-renderer-off <system>]...
-// [--particle-module-off <module>]... [--anti-aliasing <samples>]
+// [--particle-module-off <module>]... [--particle-module-off-in <system> <module>]...
+// [--anti-aliasing <samples>]
 // [--set Class.field=value]... <output folder>,
 // --game [--test-scene <name>] [--camera-script <image> <class>] [--game-texts <folder>] <output folder>, or
 // --write-manifest <folder>; false on anything else.
@@ -87,7 +89,7 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
         else if (argument == "--particle-renderer-off" && i + 1 < argc)
         {
             const std::string name = argv[++i];
-            if (!IsDemoParticleSystemName(name))
+            if (!IsDemoParticleSystemName(name) && name != kDemoLegacyParticlesName)
                 return false;
             variant.particleRenderersOffNamed.push_back(name);
         }
@@ -97,6 +99,14 @@ bool ParseArguments(int argc, char** argv, BuilderArguments& arguments)
             if (!IsDemoParticleModuleName(module))
                 return false;
             variant.particleModulesOff.push_back(module);
+        }
+        else if (argument == "--particle-module-off-in" && i + 2 < argc)
+        {
+            const std::string system = argv[++i];
+            const std::string module = argv[++i];
+            if (!IsDemoParticleSystemName(system) || !IsDemoParticleModuleName(module))
+                return false;
+            variant.particleModulesOffIn.push_back({system, module});
         }
         else if (argument == "--anti-aliasing" && i + 1 < argc)
         {
@@ -152,7 +162,7 @@ int main(int argc, char** argv)
         const char* name = argc > 0 ? argv[0] : "ovana-databuilder";
         PrintfConsole("usage: %s [--camera-script <script image> <class>] [--renderer-script <script image> <class>] "
                       "[--without-gui] [--particle-renderers-off] [--particle-renderer-off <system>]... "
-                      "[--particle-module-off <module>]... "
+                      "[--particle-module-off <module>]... [--particle-module-off-in <system> <module>]... "
                       "[--anti-aliasing <samples>] [--set Class.field=value]... "
                       "<output folder>\n"
                       "       %s --game [--test-scene <name>] [--camera-script <script image> <class>] "

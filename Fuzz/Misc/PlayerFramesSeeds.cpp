@@ -1,14 +1,15 @@
 // Writes the seeds for PlayerFramesFuzzer into the folder given: the demo
 // data folder's "mainData" (the fuzzer plays mainData alone), and copies of
 // it whose loaded references name objects of another class than the one the
-// reference is used as, and one whose first level also holds particle
-// systems with hostile stored values.
+// reference is used as, one whose first level also holds particle systems
+// with hostile stored values, and one with hostile legacy emitters.
 #include <cstdio>
 #include <string>
 
 #include "Classes/ClassRegistration.h"
 #include "DataTools/DataBuilder/DemoDamagedReferences.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoHostileLegacyParticles.h"
 #include "DataTools/DataBuilder/DemoHostileParticles.h"
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/Utilities/FolderOperations.h"
@@ -53,6 +54,10 @@ int main(int argc, char** argv)
     DemoDataVariant hostileParticles;
     hostileParticles.changeObjects = &AddDemoHostileParticles;
     if (!WriteMainData(argv[1], "hostile-particles", hostileParticles))
+        return 1;
+    DemoDataVariant hostileLegacy;
+    hostileLegacy.changeObjects = &AddDemoHostileLegacyParticles;
+    if (!WriteMainData(argv[1], "hostile-legacy-particles", hostileLegacy))
         return 1;
     return 0;
 }

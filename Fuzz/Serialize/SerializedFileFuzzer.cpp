@@ -15,7 +15,9 @@
 // updated by the animation manager and by hand; the particle systems among
 // them played and their renderers drawn one by one and as one batch into
 // chunks of exactly the size asked for (the sanitizer sees any write past
-// one).
+// one); the legacy emitters among them updated through frames of ordinary
+// and hostile lengths with their animators and world colliders, and their
+// particle renderers drawn into the same chunks.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +36,8 @@
 #include "Runtime/Dynamics/DynamicsRegistration.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleEmitter.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleRenderer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Input/InputManager.h"
@@ -504,6 +508,39 @@ void DrawParticleRenderers(const std::vector<int32_t>& instanceIDs)
     GetGfxDevice().SetViewMatrix(Matrix4x4f());
 }
 
+// The loaded legacy emitters through frames of ordinary, long and hostile
+// lengths (their animators and colliders with them), never holding more
+// than the limit; then their particle renderers drawn.
+void StepLoadedLegacyParticles(const std::vector<int32_t>& instanceIDs)
+{
+    std::vector<int32_t> emitters;
+    for (int32_t id : instanceIDs)
+        if (dynamic_cast<ParticleEmitter*>(Object::IDToPointer(id)) != nullptr)
+            emitters.push_back(id);
+    if (emitters.empty())
+        return;
+    // The endless frame last: after it every emitter may hold the limit.
+    const float frames[] = {0.02f, 0.5f, 0.00005f, std::numeric_limits<float>::quiet_NaN(), 1e30f};
+    for (float dt : frames)
+        for (int32_t id : emitters)
+            if (ParticleEmitter* emitter = dynamic_cast<ParticleEmitter*>(Object::IDToPointer(id)))
+            {
+                emitter->UpdateParticleSystem(dt);
+                if (emitter->GetParticles().size() > size_t(ParticleEmitter::kMaxParticles))
+                    __builtin_trap();
+            }
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    for (int32_t id : instanceIDs)
+        if (ParticleRenderer* renderer = dynamic_cast<ParticleRenderer*>(Object::IDToPointer(id)))
+        {
+            renderer->GetWorldAABB();
+            renderer->Render(0, channels);
+        }
+}
+
 // The loaded audio sources' rolloff at ordinary and hostile distances (a
 // damaged file may hold NaN distances, empty curves, any mode) must be a gain
 // in [0, 1]; their updates and the listeners' run without a sound system.
@@ -567,6 +604,7 @@ void ReadAsLevel(const std::vector<uint8_t*>& blocks, size_t size)
         StepLoadedPhysics(instanceIDs);
         StepLoadedParticles(instanceIDs);
         DrawParticleRenderers(instanceIDs);
+        StepLoadedLegacyParticles(instanceIDs);
         UpdateLoadedAudio(instanceIDs);
     }
     DestroyLoadedObjects(manager, blockFirst, blockLast, instanceIDs);

@@ -5,8 +5,9 @@
 // a level of cameras (one to draw and three that must not: a NaN near
 // plane, a zero field of view, a zero viewport) with the render manager,
 // a level of colliders with damaged dimensions on and off a rigidbody,
-// animation clips, and a level of the demo's particle system beside copies
-// holding hostile stored values.
+// animation clips, a level of the demo's particle system beside copies
+// holding hostile stored values, and a level of the demo's legacy particles
+// beside hostile copies over a floor.
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -42,7 +43,9 @@
 #include "DataTools/DataBuilder/BuiltinMeshes.h"
 #include "DataTools/DataBuilder/DemoAnimationClips.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoHostileLegacyParticles.h"
 #include "DataTools/DataBuilder/DemoHostileParticles.h"
+#include "DataTools/DataBuilder/DemoLevelLegacyParticles.h"
 #include "DataTools/DataBuilder/DemoLevelParticles.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -605,6 +608,18 @@ bool WriteMillionParticleLevel(const std::string& folder)
     return build.GetFiles().WriteAll(folder);
 }
 
+// The demo's "Legacy" (its emitter, animator, world collider and renderer)
+// and the hostile copies over their floor.
+bool WriteLegacyParticleLevel(const std::string& folder)
+{
+    DemoDataBuild build;
+    build.GetFiles().AddFile("legacy-particle-level");
+    if (AddDemoLegacyParticles(build, "legacy-particle-level", true) == nullptr)
+        return false;
+    AddDemoHostileLegacyParticleSystems(build, "legacy-particle-level");
+    return build.GetFiles().WriteAll(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -622,7 +637,7 @@ int main(int argc, char** argv)
               WriteCullingLevel(argv[1]) && WriteLightsLevel(argv[1]) && WriteProjectorLevel(argv[1]) &&
               WriteMeshLevel(argv[1]) && WriteColliderLevel(argv[1]) &&
               WriteCameraLevel(argv[1]) && WriteAudioLevel(argv[1]) && WriteParticleLevel(argv[1]) &&
-              WriteMillionParticleLevel(argv[1]);
+              WriteMillionParticleLevel(argv[1]) && WriteLegacyParticleLevel(argv[1]);
     for (const SeedLayout& layout : kSeedLayouts)
         ok = WriteScene(argv[1], layout) && ok;
     return ok ? 0 : 1;

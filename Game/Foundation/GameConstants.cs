@@ -32,6 +32,8 @@ public static class GameConstants
         public const string FirstHitter = "FirstHitter";
         // What a hit from this object's collider counts for the player: the giant's swung weapon.
         public const string SecondHitter = "SecondHitter";
+        // The level's hint queue, on which every hint list queues its hints.
+        public const string HintQueue = "HintQueue";
     }
 
     public static class Layers
@@ -81,6 +83,13 @@ public static class GameConstants
         public const string SwingZoneForward = "Swing Zone Forward";
         public const string SwingZoneReverse = "Swing Zone Reverse";
         public const string SwingMarker = "Swing Marker";
+
+        // The score listener's sound pair, whose first sound a credited bell rings.
+        public const string ScoreSounds = "Score Sounds";
+        // The playable level's hint queue (Tags.HintQueue) and its two text styles.
+        public const string HintQueue = "Hint Queue";
+        public const string HintTextStyle = "Hint Text Style";
+        public const string HintSubtextStyle = "Hint Subtext Style";
     }
 
     // Names of messages sent by name.
@@ -111,7 +120,6 @@ public static class GameConstants
         public const string Apply = nameof(SpeedModeTrigger.Apply);
         public const string Run = nameof(RepeatSpawner.Run);
         public const string Strike = nameof(TagFollower.Strike);
-        public const string ForwardHit = nameof(HitForwarder.ForwardHit);
         public const string Rise = nameof(Riser.Rise);
         public const string DestroySelf = nameof(SelfDestroyer.DestroySelf);
         public const string DestroyTarget = nameof(TargetDestroyer.DestroyTarget);
@@ -133,6 +141,11 @@ public static class GameConstants
         // until the level flow calls it.
         public const string StartSpawning = nameof(PeasantSpawner.StartSpawning);
 
+        // What a replacing or model-swap hit receiver sends the replacement
+        // it made, with the hit (a HitInfo) as the value.
+        public const string Hit = "OnHit";
+        // The giant spawner's start clip: the segment listener subscribes after the spawn.
+        public const string Subscribe = nameof(SegmentListener.Subscribe);
         // The level flow's relays, sent by content (the giant spawner's start
         // clip sends the manual node's).
         public const string TriggerManualNode = nameof(SequenceTriggerRelayB.TriggerManualNode);
@@ -184,6 +197,13 @@ public static class GameConstants
         public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
         public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
 
+        // The giant's material flashes and glow, and its rage mode.
+        public const string Flash = nameof(MaterialFlash.FlashRoutine);
+        public const string FlashGain = nameof(MaterialFlash.FlashGainRoutine);
+        public const string Glow = nameof(MaterialFlash.GlowRoutine);
+        public const string Rage = nameof(EventRelay.RageRoutine);
+        // A level's result announced half a second after it is built.
+        public const string AnnounceResult = nameof(ResultsBehaviour.AnnounceResult);
         // The camera sequences' and the sequence nodes'.
         public const string SequencePlay = nameof(CameraSequence.PlayRoutine);
         public const string SequenceFadeIn = nameof(CameraSequence.FadeInRoutine);
@@ -226,6 +246,8 @@ public static class GameConstants
         public const string TorsoRestCentre = "TorsoRestCentre";
         public const string SwingForward = "SwingForward";
         public const string SwingReverse = "SwingReverse";
+        // The rage aura's own clip, on its Animation.
+        public const string RageAura = "RageAuraPulse";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.
@@ -262,6 +284,12 @@ public static class GameConstants
         public const string FirstObjective = "results.objective1";
         // {1}: the points, {2}: the level's name.
         public const string ScoreLine = "results.scoreLine";
+        // The playable level's hints: steering (two lines), tapping (two lines), grabbing (one line).
+        public const string HintSteer = "hint.steer";
+        public const string HintSteerDetail = "hint.steer.detail";
+        public const string HintTap = "hint.tap";
+        public const string HintTapDetail = "hint.tap.detail";
+        public const string HintGrab = "hint.grab";
     }
 
     public static class Resources
@@ -285,10 +313,25 @@ public static class GameConstants
         public const string NoTableText = "[no text table]";
         // Key-value data files: the resource at this prefix followed by the file's name.
         public const string KeyValueDataPrefix = "Data/";
+
+        // The localised pictures (ResourceCache): the resource at the pattern
+        // with {0} the folder, {1} the language and {2} the picture's key.
+        public const string PicturePath = "{0}/{1}/{2}";
+        public const string PictureFolder = "Pictures";
     }
 
     public static class Social
     {
+    }
+
+    // The keys of the localised pictures among the resources
+    // (ResourceCache.PathFor): the builder draws each for its languages.
+    public static class Pictures
+    {
+        // The title image, drawn in the default language and in French.
+        public const string Title = "title";
+        // A badge drawn in the default language only: other languages fall back to it.
+        public const string Badge = "badge";
     }
 
     // The ids of the interface elements the scenes hold, by which screens and
@@ -304,6 +347,11 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
         // The rectangle whose size every world label takes, centred on its point.
         public const string WorldLabelSize = "worldLabel.size";
+        // The hint queue's panel, its main line and its second line, at their
+        // places when fully shown.
+        public const string HintBackground = "hint.background";
+        public const string HintText = "hint.text";
+        public const string HintSubtext = "hint.subtext";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -331,6 +379,13 @@ public static class GameConstants
         // The colour a material carries, under the first of these names it has.
         public const string FirstColor = "_Color";
         public const string SecondColor = "_TintColor";
+        // The game's flash shader: the strength of a flash (its falloff
+        // exponent: high at rest, 1 at a flash's height) and its tint, of
+        // which the flashes change only the alpha.
+        public const string FlashStrength = "_FlashStrength";
+        public const string FlashColor = "_FlashColor";
+        // The colour whose alpha the rage aura fades on every renderer it fades.
+        public const string AuraColor = "_Color";
     }
 
     // Log and error texts.
@@ -414,6 +469,46 @@ public static class GameConstants
         public const string NoTravelLink = "PeasantBehaviour: no link leads from the previous cell to the current one " +
                                            "(moved past the grid?) on ";
         public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
+
+        // The hit receivers. A unit without a descriptor: these two around
+        // its object's name. A replacing receiver without its prefab: after
+        // this, the object's name.
+        public const string MissingDescriptor = "HitReceiver: the unit '";
+        public const string MissingDescriptorEnd = "' has no UnitDescriptor; its hit is raised as it was built";
+        public const string MissingReplacement = "ReplacingHitReceiver: no replacement prefab is set, the unit stays: ";
+        // The results. Composite: {0} the results behaviour's object.
+        public const string IncompleteResults = "ResultsBehaviour '{0}': a result needs four objectives and the three " +
+                                                "unit lists; none is built";
+
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
+    }
+
+    // A level's result as the log shows it: the prefix of its line, the
+    // result (composite: {0} the score, {1} to {3} the sums A, B and C, {4}
+    // to {7} the four outcomes) and one outcome ({0} its points, {1} the
+    // measured value, {2} the threshold).
+    public static class Results
+    {
+        public const string LogPrefix = "Level result: ";
+        public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
+        public const string OutcomeFormat = "{0} points ({1} against {2})";
+        // The localised pictures. The loading line names the path after it;
+        // the missing-language line and the missing-picture error put the
+        // language and the key between their two texts.
+        public const string LoadingPicture = "ResourceCache: loading ";
+        public const string MissingPictureLanguage = "ResourceCache: language '";
+        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
+        public const string MissingPicture = "ResourceCache: there is no picture '";
+        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
+                                                Resources.DefaultLanguage + ")";
     }
 
     // The input axes the game reads by name (the input manager's defaults).

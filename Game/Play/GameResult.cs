@@ -1,3 +1,5 @@
+using System.Globalization;
+
 // A level's result: the score, three sums of counters and the four
 // objectives' outcomes, built when the giant reaches the end of its path.
 public class GameResult
@@ -22,5 +24,12 @@ public class GameResult
         this.outcome2 = outcome2;
         this.outcome3 = outcome3;
         this.outcome4 = outcome4;
+    }
+
+    // The score, the three sums and the four outcomes, in that order.
+    public override string ToString()
+    {
+        return string.Format(CultureInfo.InvariantCulture, GameConstants.Results.ResultFormat, score, sumA, sumB, sumC,
+                             outcome1, outcome2, outcome3, outcome4);
     }
 }

@@ -163,11 +163,13 @@ public class GiantCombat : GiantAction
         StartCoroutine(GameConstants.Coroutines.Carry, target);
     }
 
-    // The hit receivers' grab reaction is not yet part of the game: finishing
-    // a carry stops it and destroys the carried object.
+    // The carried unit is finished: its hit receiver counts the grab, then
+    // the unit goes. A unit without a receiver stops here with the engine's
+    // null-reference error and stays.
     public void FinishCarry()
     {
         StopCoroutine(GameConstants.Coroutines.Carry);
+        target.targetObject.GetComponent<HitReceiver>().ReceiveGrab();
         Destroy(target.targetObject);
     }
 

@@ -1,3 +1,5 @@
+using System.Globalization;
+
 // One objective of a level's result: what it measured against its threshold
 // and what meeting it earned.
 public class ObjectiveOutcome
@@ -7,4 +9,10 @@ public class ObjectiveOutcome
     public float value;
     public float threshold;
     public int id;
+
+    // The points, the value and the threshold, in that order.
+    public override string ToString()
+    {
+        return string.Format(CultureInfo.InvariantCulture, GameConstants.Results.OutcomeFormat, points, value, threshold);
+    }
 }

@@ -41,5 +41,6 @@ public class UnitDescriptor : MonoBehaviour
     // after the level started.
     public void OnSpawned()
     {
+        GameStats.IncrementCount2(unitType);
     }
 }

@@ -1,10 +1,13 @@
 using OvanaEngine;
 
-// Passes a hit that reaches this object by name on to a hit receiver
-// elsewhere; the receiver and its ReceiveHit join here with the hit receivers.
+// A unit's trigger forwarder: every collider entering the trigger on its
+// object goes to the unit's hit receiver, which decides whether it is a hit.
 public class HitForwarder : MonoBehaviour
 {
-    public void ForwardHit(object argument)
+    public HitReceiver receiver;
+
+    void OnTriggerEnter(Collider other)
     {
+        receiver.ReceiveHit(other);
     }
 }

@@ -62,6 +62,8 @@ enum RendererType : uint8_t
 {
     kRendererMesh = 1,
     kRendererSkinnedMesh = 2,
+    // The legacy emitters' particle renderer.
+    kRendererLegacyParticle = 3,
     kRendererParticleSystem = 7,
 };
 

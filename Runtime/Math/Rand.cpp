@@ -22,10 +22,9 @@ float FloatFromBits(uint32_t bits)
 
 Rand::Rand(uint32_t seed)
 {
-    m_State.x = seed;
-    m_State.y = m_State.x * kSeedMultiplier + 1u;
-    m_State.z = m_State.y * kSeedMultiplier + 1u;
-    m_State.w = m_State.z * kSeedMultiplier + 1u;
+    m_Words[0] = seed;
+    for (int i = 1; i < 4; ++i)
+        m_Words[i] = m_Words[i - 1] * kSeedMultiplier + 1u;
 }
 
 float RandomWordToFloat(uint32_t word)

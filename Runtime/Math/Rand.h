@@ -30,20 +30,28 @@ public:
     // The next word; every draw advances the state.
     uint32_t Get()
     {
-        const uint32_t t = m_State.x ^ (m_State.x << 11);
-        m_State.x = m_State.y;
-        m_State.y = m_State.z;
-        m_State.z = m_State.w;
-        m_State.w = m_State.w ^ (m_State.w >> 19) ^ t ^ (t >> 8);
-        return m_State.w;
+        const uint32_t t = m_Words[0] ^ (m_Words[0] << 11);
+        m_Words[0] = m_Words[1];
+        m_Words[1] = m_Words[2];
+        m_Words[2] = m_Words[3];
+        m_Words[3] = m_Words[3] ^ (m_Words[3] >> 19) ^ t ^ (t >> 8);
+        return m_Words[3];
     }
 
-    const RandState& GetState() const { return m_State; }
+    RandState GetState() const { return RandState{m_Words[0], m_Words[1], m_Words[2], m_Words[3]}; }
     // For tests and benchmarks: scripts never set the state.
-    void SetState(const RandState& state) { m_State = state; }
+    void SetState(const RandState& state)
+    {
+        m_Words[0] = state.x;
+        m_Words[1] = state.y;
+        m_Words[2] = state.z;
+        m_Words[3] = state.w;
+    }
+    // x, y, z, w: the four words a level load writes over.
+    uint32_t* GetStateWords() { return m_Words; }
 
 private:
-    RandState m_State;
+    uint32_t m_Words[4];
 };
 
 // ---- Distributions ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Start-up registration: the player's native classes reach the registry in
-// the engine's class order under the highest class ID 221, and the internal
+// the engine's class order under the highest class ID 221 (the player's own
+// legacy particle classes after it), and the internal
 // calls are bound class by class in the script interface's order, each class
 // with at most its number of calls and no call twice. Both tests print what
 // is still owed (classes and calls not built yet).
@@ -202,8 +203,12 @@ TEST(StartupRegistration, ClassesReachTheRegistryInTheEngineOrder)
     }
     InitializeAllClasses();
     EXPECT_EQ(GetMaximumClassID(), 221);
-    // The managers' base is registered for itself: the order leaves it to its subclasses.
-    EXPECT_EQ(outsideTheOrder, std::vector<int>{kGlobalGameManagerClassID});
+    // The managers' base is registered for itself: the order leaves it to
+    // its subclasses. The player's own legacy particle classes follow it:
+    // the engine's list holds no concrete legacy emitter kind.
+    EXPECT_EQ(outsideTheOrder,
+              (std::vector<int>{kGlobalGameManagerClassID, kEllipsoidParticleEmitterClassID, kParticleAnimatorClassID,
+                                kWorldParticleColliderClassID, kParticleRendererClassID}));
 
     std::string owed;
     for (const OrderedClass& c : kClassOrder)

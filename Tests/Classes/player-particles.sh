@@ -10,12 +10,24 @@
 # is prewarmed: already in frame 1, switching its renderer off changes
 # about as many pixels as in frame 90. The external forces of "Particles"
 # find no force zone: the copy without them draws the golden's frame 90.
+# Frame 150 of the same ES 2.0 runs matches its own golden, when "Debris"
+# has bounced off the ground and "Fountain" splashes where its drops land:
+# the copy whose "Debris" has no collision module, and the one whose
+# "Fountain" has no sub-emitter module, each draw a frame unlike it.
+# The legacy particles of "Legacy" bounce off "Demo Ground" (the log holds
+# its script's collision line) and are switched off at frame 60: frame 120
+# of the same ES 2.0 runs matches its own golden; the copy whose legacy
+# renderer is stored switched off draws frame 120 unlike it and frame 240
+# (every legacy particle dead) exactly like the runs; a copy whose camera
+# script switches the emitter off in Start draws frames 60 and 120 exactly
+# as that copy does.
 # With OVANA_REWRITE_GOLDENS set the frames are written over the goldens.
-# Usage: player-particles.sh <ovana-player> <ovana-databuilder> <demo Data folder>
+# Usage: player-particles.sh <ovana-player> <ovana-databuilder> <demo Data folder> <test script image>
 set -u
 player=$1
 builder=$2
 demo=$3
+scripts=$4
 here=$(cd "$(dirname "$0")" && pwd)
 export MONO_DEBUG=no-gdb-backtrace
 work=$(mktemp -d)
@@ -24,17 +36,19 @@ export XDG_DATA_HOME="$work/user"
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
-# capture <name> <Data folder> <device> <threads> <workers> [frames]: the
-# last of the frames (90 unless given) into <name>.
+# capture <name> <Data folder> <device> <threads> <workers> [frames] [every]:
+# the last of the frames (90 unless given), or every <every>-th, into <name>.
 capture() {
   local out="$work/$1"
   local frames=${6:-90}
+  local every=${7:-0}
   mkdir -p "$out"
   local status=0
   # MESA_DEBUG makes the driver print every GL error it raises; frames of
   # 1/60 s on the engine's clock put every particle where 90 frames put it.
   MESA_DEBUG=1 LP_NUM_THREADS=$4 "$player" --data "$2" --frames "$frames" --frame-time 0.0166667 --job-workers "$5" \
-    --gfx "$3" --capture "$out/frames" --log "$out/player.log" >"$out/console.txt" 2>&1 || status=$?
+    --gfx "$3" --capture "$out/frames" --capture-every "$every" --log "$out/player.log" >"$out/console.txt" 2>&1 ||
+    status=$?
   [ "$status" -eq 0 ] || fail "$1: player exits $status"
   [ -f "$(frame "$1" "$frames")" ] || fail "$1: no frame $frames"
   if grep -h "GL_INVALID\|GL_OUT_OF_MEMORY\|User error" "$out/console.txt" "$out/player.log"; then
@@ -68,11 +82,39 @@ build_copy() {
 build_copy no-smoke --particle-renderer-off Smoke
 build_copy no-forces --particle-module-off ExternalForcesModule
 
-for run in "gles2 1 0" "gles2 4 0" "gles2 1 4" "gles2 4 4" "gles1 1 0" "gles1 4 4"; do
+# The copies whose "Debris" does not collide and whose "Fountain" does not splash.
+build_copy_in() {
+  mkdir -p "$work/$1/Data/Managed"
+  cp "$demo"/Managed/*.dll "$work/$1/Data/Managed/"
+  "$builder" --particle-module-off-in "$2" "$3" "$work/$1/Data" >"$work/$1/builder.txt" 2>&1 ||
+    { echo "FAIL the builder refuses --particle-module-off-in $2 $3"; cat "$work/$1/builder.txt"; exit 1; }
+}
+build_copy_in no-debris-collision Debris CollisionModule
+build_copy_in no-fountain-splash Fountain SubModule
+
+# The copy without the legacy particles' renderer, and the one whose camera
+# script switches their emitter off in Start.
+build_copy no-legacy --particle-renderer-off Legacy
+mkdir -p "$work/legacy-off-in-start/Data/Managed"
+cp "$demo"/Managed/*.dll "$scripts" "$work/legacy-off-in-start/Data/Managed/"
+"$builder" --camera-script "$(basename "$scripts")" LegacyEmitOffInStart "$work/legacy-off-in-start/Data" \
+  >"$work/legacy-off-in-start/builder.txt" 2>&1 ||
+  { echo "FAIL the builder refuses the camera script"; cat "$work/legacy-off-in-start/builder.txt"; exit 1; }
+
+# The ES 2.0 runs go on to frame 240, writing every 30th frame.
+for run in "gles2 1 0" "gles2 4 0" "gles2 1 4" "gles2 4 4"; do
+  set -- $run
+  capture "$1-threads$2-workers$3" "$demo" "$1" "$2" "$3" 240 30
+done
+capture gles2-no-legacy "$work/no-legacy/Data" gles2 1 0 240 60
+capture gles2-legacy-off-in-start "$work/legacy-off-in-start/Data" gles2 1 0 120 60
+for run in "gles1 1 0" "gles1 4 4"; do
   set -- $run
   capture "$1-threads$2-workers$3" "$demo" "$1" "$2" "$3"
 done
 capture gles2-off "$work/off/Data" gles2 1 0
+capture gles2-no-debris-collision "$work/no-debris-collision/Data" gles2 1 0 150
+capture gles2-no-fountain-splash "$work/no-fountain-splash/Data" gles2 1 0 150
 capture gles1-off "$work/off/Data" gles1 1 0
 for module in $looks; do
   capture "gles2-no-$module" "$work/no-$module/Data" gles2 1 0
@@ -181,6 +223,106 @@ if changed:
     sys.exit(1)
 PY
   fail "the external forces move particles without a force zone"
+
+# Frame 150: every ES 2.0 run the golden's RGB, opaque.
+golden150="$here/golden/demo-particles-frame150.png"
+if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$(frame gles2-threads1-workers0 150)" ]; then
+  cp "$(frame gles2-threads1-workers0 150)" "$golden150"
+  echo "rewrote $golden150"
+fi
+frames150=()
+for run in gles2-threads1-workers0 gles2-threads4-workers0 gles2-threads1-workers4 gles2-threads4-workers4; do
+  frames150+=("$(frame "$run" 150)")
+done
+python3 - "$here" "$golden150" "${frames150[@]}" <<'PY' || fail "frame 150 pixels"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+golden = read_rgba(sys.argv[2])
+ok = True
+for path in sys.argv[3:]:
+    width, height, rows = read_rgba(path)
+    differing = sum(1 for y in range(height) for x in range(width)
+                    if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
+    translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
+    if differing or translucent:
+        print("%s: %d pixels differ from the golden, %d are not opaque" % (path, differing, translucent))
+        ok = False
+sys.exit(0 if ok else 1)
+PY
+
+# Without the debris' collision, or the fountain's splash, frame 150 changes.
+for copy in no-debris-collision no-fountain-splash; do
+  python3 - "$here" "$golden150" "$(frame "gles2-$copy" 150)" "$copy" <<'PY' ||
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+golden = read_rgba(sys.argv[2])
+width, height, rows = read_rgba(sys.argv[3])
+changed = sum(1 for y in range(height) for x in range(width)
+              if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
+print("%s: %d pixels change in frame 150" % (sys.argv[4], changed))
+sys.exit(0 if changed >= 50 else 1)
+PY
+    fail "the $copy copy draws the golden's frame 150"
+done
+
+# The legacy particles: their collisions in the log, frame 120 the
+# golden's in every ES 2.0 run, opaque.
+grep -q "^DemoLegacyParticles: OnParticleCollision Demo Ground$" "$work/gles2-threads1-workers0/player.log" ||
+  fail "no legacy particle collision with Demo Ground in the log"
+grep -q "^LegacyEmitOffInStart: emit off$" "$work/gles2-legacy-off-in-start/player.log" ||
+  fail "the camera script did not switch the legacy emitter off"
+golden120="$here/golden/demo-particles-frame120.png"
+if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$(frame gles2-threads1-workers0 120)" ]; then
+  cp "$(frame gles2-threads1-workers0 120)" "$golden120"
+  echo "rewrote $golden120"
+fi
+frames120=()
+for run in gles2-threads1-workers0 gles2-threads4-workers0 gles2-threads1-workers4 gles2-threads4-workers4; do
+  frames120+=("$(frame "$run" 120)")
+done
+python3 - "$here" "$golden120" "${frames120[@]}" <<'PY' || fail "frame 120 pixels"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+golden = read_rgba(sys.argv[2])
+ok = True
+for path in sys.argv[3:]:
+    width, height, rows = read_rgba(path)
+    differing = sum(1 for y in range(height) for x in range(width)
+                    if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
+    translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
+    if differing or translucent:
+        print("%s: %d pixels differ from the golden, %d are not opaque" % (path, differing, translucent))
+        ok = False
+sys.exit(0 if ok else 1)
+PY
+
+# changed <a> <b>: the pixels whose RGB differs.
+changed() {
+  python3 - "$here" "$1" "$2" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+width, height, rows = read_rgba(sys.argv[2])
+other = read_rgba(sys.argv[3])[2]
+print(sum(1 for y in range(height) for x in range(width) if rows[y][x * 4:x * 4 + 3] != other[y][x * 4:x * 4 + 3]))
+PY
+}
+# Without the legacy renderer frame 120 changes; by frame 240 every legacy
+# particle is dead and nothing does.
+n=$(changed "$golden120" "$(frame gles2-no-legacy 120)")
+echo "without the legacy renderer $n pixels change in frame 120"
+[ "$n" -ge 100 ] || fail "the legacy renderer draws nothing in frame 120"
+n=$(changed "$(frame gles2-threads1-workers0 240)" "$(frame gles2-no-legacy 240)")
+[ "$n" -eq 0 ] || fail "without the legacy renderer $n pixels change in frame 240"
+# Switched off in Start, the emitter draws no particle: the frames are those
+# of the copy without its renderer.
+for at in 60 120; do
+  n=$(changed "$(frame gles2-legacy-off-in-start "$at")" "$(frame gles2-no-legacy "$at")")
+  [ "$n" -eq 0 ] || fail "the emitter switched off in Start changes $n pixels of frame $at"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok   particles"

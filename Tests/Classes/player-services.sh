@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The player's start-up report of its services: one line per service, real or
 # Null, so a service nobody installs shows in the log. Movies, the pointer's
-# cursor state, the particles' batches, the level
-# random generators and a networking kit have no provider in this player yet;
+# cursor state and a networking kit have no provider in this player yet;
 # the game services have one only with --game-service local.
 # Usage: player-services.sh <ovana-player> <demo Data folder>
 set -u
@@ -49,7 +48,7 @@ Service game object hierarchy: real
 Service application shell: real
 Service level loader: real
 Service game services: Null
-Service level random generators: Null
+Service level random generators: real
 Service graphics device: real"
 
 status=0

@@ -150,6 +150,7 @@ distance to the hand 0.2 s into the carry=away|the carry moves the target toward
 first at the hand, seconds into the carry=0.26|at the hand once 0.25 s have passed (the first frame after)
 left the hand again before FinishCarry=False|held at the hand
 grabbed target after FinishCarry=destroyed|FinishCarry destroys the carried target
+UnitScored raised by FinishCarry=grabbed True credited False in its frame|FinishCarry hands the grab to the target's hit receiver, which raises it once
 pick-up distance to the slot 0.1 s into the take=away|the pick-up moves toward the weapon slot
 pick-up first in the slot, seconds into the take=0.16|in the slot once 0.15 s have passed (the first frame after)
 WeaponPickedUp raised=1 with Armed|one WeaponPickedUp with mode 1
@@ -167,7 +168,9 @@ failure=$(grep -an "^NullReferenceException" <<<"$output" | head -1 | cut -d: -f
 [ -n "$missing" ] || fail "a lost carry: no missing-object line"
 [ -n "$failure" ] && [ "$failure" -gt "${missing:-0}" ] || fail "a lost carry: no null-reference failure after the missing-object line"
 grep -aq "at GiantCombat+<CarryRoutine>" <<<"$output" || fail "a lost carry: the failure is not the carry routine's"
-[ "$(grep -ac "^NullReferenceException" <<<"$output")" = 1 ] || fail "a lost carry: not one failure"
+# FinishCarry reaches for the missing object's hit receiver: a second failure, its own.
+[ "$(grep -ac "^NullReferenceException" <<<"$output")" = 2 ] || fail "a lost carry: not two failures"
+grep -aq "at GiantCombat.FinishCarry" <<<"$output" || fail "a lost carry: the second failure is not FinishCarry's"
 expect_rows <<'ROWS'
 FinishCarry reached=True|the grab clip goes on to FinishCarry
 a strike after the lost carry starts=True|the giant goes on

@@ -14,8 +14,12 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameGiantRage.h"
+#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
+#include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
+#include "DataTools/DataBuilder/Game/GamePictures.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameTestScenes.h"
@@ -216,6 +220,15 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddGiantCombatClips(context, kSharedAssets);
     AddGiantWeaponSounds(context, kSharedAssets);
     AddGiantAttackClips(context, kSharedAssets);
+    // The giant's rage: its flash and aura shaders, materials, aura clip and roar.
+    AddGiantRageAssets(context, kSharedAssets);
+    // The hits' sounds and the fences' shakes, which every level's scoring, carts and fences find by name.
+    AddHitSoundAssets(context, kSharedAssets);
+    AddFenceShakeClips(build, kSharedAssets);
+    // The hint queue's panel, and the localised pictures among the resources.
+    AddHintPanelTexture(context, kSharedAssets);
+    if (!AddGamePictures(context, kMainData))
+        return false;
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);
     AddPlayableLevel(context, kPlayableLevel, assets);

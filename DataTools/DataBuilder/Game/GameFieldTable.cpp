@@ -128,6 +128,18 @@ void GameFieldTable::Add(MonoBehaviour* behaviour, GameFieldRow row)
         m_Rows.push_back(Entry{behaviour, std::move(row)});
 }
 
+void GameFieldTable::AddRecords(MonoBehaviour* behaviour, GameFieldRow row)
+{
+    for (Entry& entry : m_Rows)
+        if (entry.behaviour == behaviour && entry.row.kind == GameFieldKind::RecordList && entry.row.path == row.path)
+        {
+            for (std::vector<GameFieldRow>& record : row.records)
+                entry.row.records.push_back(std::move(record));
+            return;
+        }
+    Add(behaviour, std::move(row));
+}
+
 namespace
 {
 
@@ -437,7 +449,16 @@ bool SetValue(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
         return true;
     case GameFieldKind::IntArray:
     {
-        MonoArray* array = mono_array_new(mono_domain_get(), mono_get_int32_class(), row.numbers.size());
+        // An array of a 32-bit enumeration takes the numbers as its values.
+        MonoClass* element = mono_get_int32_class();
+        MonoType* type = mono_field_get_type(field);
+        if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
+        {
+            MonoClass* declared = mono_class_get_element_class(mono_class_from_mono_type(type));
+            if (declared != nullptr && mono_class_is_enum(declared) && mono_class_value_size(declared, nullptr) == 4)
+                element = declared;
+        }
+        MonoArray* array = mono_array_new(mono_domain_get(), element, row.numbers.size());
         for (size_t i = 0; i < row.numbers.size(); ++i)
             mono_array_set(array, int32_t, i, static_cast<int32_t>(row.numbers[i]));
         mono_field_set_value(holder, field, array);

@@ -58,7 +58,7 @@ enum class GameFieldKind
     Bool,
     String,
     Vector,       // 2 to 4 numbers: Vector2, Vector3, Vector4, Quaternion or Color
-    IntArray,     // the numbers
+    IntArray,     // the numbers, into an int[] or an array of a 32-bit enumeration
     StringList,   // the text's words, into a List<string> or a string[]
     Reference,    // the first reference
     ReferenceList, // every reference, into an array or a List<T>
@@ -85,6 +85,10 @@ class GameFieldTable
 public:
     // A row for the behaviour, set by Apply.
     void Add(MonoBehaviour* behaviour, GameFieldRow row);
+    // A record list that joins the behaviour's earlier record list of the
+    // same path, so that several parts of a build can fill one list (the
+    // giant's animation entries); a new row when there is none yet.
+    void AddRecords(MonoBehaviour* behaviour, GameFieldRow row);
     // Sets every row on its bound behaviour; false, with the reasons, when a
     // field or a referenced object is missing (the other rows are set).
     bool Apply(std::string& error);

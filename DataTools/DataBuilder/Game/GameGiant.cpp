@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -107,6 +108,8 @@ GameObject* AddGiant(GameBuildContext& context, const std::string& file, const s
         combat.cube = parts.cube;
         combat.weapon = parts.weapon != nullptr ? parts.weapon : parts.skin;
         AddGiantCombat(context, file, *giant, *rightArm, combat);
+        if (parts.rage)
+            AddGiantRageAura(context, file, *giant, parts.cube);
     }
     if (parts.camera)
         if (Camera* camera = AddGameCamera(build, file, "Main Camera", Placed(kCameraOffset, Vector3f(1.0f, 1.0f, 1.0f),

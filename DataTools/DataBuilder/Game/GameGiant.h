@@ -45,6 +45,10 @@ struct GameGiantParts
     // pose it has as the giant's child and adds the shake (GameCameraLevel.h;
     // its PathFollowShot has no spawner to take a giant from).
     bool cameraRig = false;
+    // The rage aura (GameGiantRage.h) beside the rage meter that comes with
+    // the combat; it needs the combat. The aura finds the level's giant
+    // spawner when it starts, as the meter's relay its world-label spawner.
+    bool rage = false;
 };
 
 // The giant of that object name at the placement, walking the chain from the

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -249,7 +250,8 @@ void AddAttackClipRows(GameBuildContext& context, MonoBehaviour* torso, MonoBeha
 void AddTorsoLibrary(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
     Transform* spine = AttackTransformOf(AttackChild(giant, kAttackTorso));
-    MonoBehaviour* library = AddGameBehaviour(context, file, &giant, "AnimationLibrary");
+    // One library for the giant: the rage meter's strike entries may be in it already.
+    MonoBehaviour* library = GiantAnimationLibrary(context, file, giant);
     if (spine == nullptr || library == nullptr)
     {
         context.Fail("the giant's torso clips need its torso and an AnimationLibrary");
@@ -263,7 +265,7 @@ void AddTorsoLibrary(GameBuildContext& context, const std::string& file, GameObj
                            FieldInt("layer", kTorsoLayer),
                            FieldRecordList("mixingTransforms", {{FieldObjectReference("transform", *spine),
                                                                  FieldBool("recursive", true)}})});
-    context.fields.Add(library, FieldRecordList("entries", std::move(entries)));
+    context.fields.AddRecords(library, FieldRecordList("entries", std::move(entries)));
 }
 
 void AddAttackClipsToAnimation(GameBuildContext& context, Animation& animation)

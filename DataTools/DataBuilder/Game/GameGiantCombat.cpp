@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -381,6 +382,8 @@ void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObje
     AddCombatClipRows(context, combat);
     AddCombatObjectRows(context, arc,
                   {{"aim", CombatScriptOf(giant, "AimController")}, {"mover", CombatScriptOf(giant, "GiantMover")}, {"combat", combat}});
+    // Finished grabs reach the giant's rage meter.
+    AddGiantRageMeter(context, file, giant);
 }
 
 // ---- Weapons in a level ----------------------------------------------------------------------------------

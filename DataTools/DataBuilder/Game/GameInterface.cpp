@@ -124,7 +124,24 @@ const GameElement kGameElements[] = {
     {"Elements.Title", Rectf(180.0f, 120.0f, 600.0f, 100.0f), 0.5f, 0.5f, 0, 7},
     // The size every world label takes, wherever it floats; scaled with the screen.
     {"Elements.WorldLabelSize", Rectf(330.0f, 290.0f, 300.0f, 60.0f), 0.5f, 0.5f, 0, 0},
+    // The hint queue's panel across the bottom middle, its main line in the
+    // panel's upper part and its second line below; scaled with the screen
+    // about their bottom centre.
+    {"Elements.HintBackground", Rectf(200.0f, 544.0f, 560.0f, 88.0f), 0.5f, 1.0f, 0, 0},
+    {"Elements.HintText", Rectf(220.0f, 550.0f, 520.0f, 44.0f), 0.5f, 1.0f, 0, 0},
+    {"Elements.HintSubtext", Rectf(220.0f, 592.0f, 520.0f, 32.0f), 0.5f, 1.0f, 0, 0},
 };
+
+void AddGameElements(GameBuildContext& context, const std::string& file, GameObject* root)
+{
+    for (const GameElement& entry : kGameElements)
+    {
+        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
+        for (GameFieldRow row : {FieldVector("layout.pivot.point", {entry.pivotX, entry.pivotY}),
+                                 FieldInt("layout.scaling.mode", entry.scaleMode), FieldInt("styleKind", entry.styleKind)})
+            context.fields.Add(element, row);
+    }
+}
 } // namespace
 
 void AddGameInterface(GameBuildContext& context, const std::string& file, GameObject* root)
@@ -137,11 +154,11 @@ void AddGameInterface(GameBuildContext& context, const std::string& file, GameOb
     MonoBehaviour* button = AddGameBehaviour(context, file, mute, "MuteButton");
     context.fields.Add(button, FieldReference("soundOnTexture", kSoundOnTexture, "Texture2D"));
     context.fields.Add(button, FieldReference("soundOffTexture", kSoundOffTexture, "Texture2D"));
-    for (const GameElement& entry : kGameElements)
-    {
-        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
-        for (GameFieldRow row : {FieldVector("layout.pivot.point", {entry.pivotX, entry.pivotY}),
-                                 FieldInt("layout.scaling.mode", entry.scaleMode), FieldInt("styleKind", entry.styleKind)})
-            context.fields.Add(element, row);
-    }
+    AddGameElements(context, file, root);
+}
+
+void AddGameLayout(GameBuildContext& context, const std::string& file, GameObject* root)
+{
+    AddInterfaceManager(context, file, root);
+    AddGameElements(context, file, root);
 }

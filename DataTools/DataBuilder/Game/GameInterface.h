@@ -39,3 +39,6 @@ GameObject* FindInterfaceElementObject(GameBuildContext& context, const std::str
 // The manager, the mute button and every element the game's screens and the
 // HUD look up, under the root.
 void AddGameInterface(GameBuildContext& context, const std::string& file, GameObject* root);
+// The manager and those elements without the mute button: the layout a
+// scene's HUD asks for.
+void AddGameLayout(GameBuildContext& context, const std::string& file, GameObject* root);

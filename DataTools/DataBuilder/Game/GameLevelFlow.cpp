@@ -64,6 +64,7 @@ void AddLevelFlow(GameBuildContext& context, const std::string& file, const Game
     MonoBehaviour* levelStart = AddNode(context, file, "Flow Level Start", "LevelStartNode");
     context.fields.Add(levelStart, FieldReference("giantSpawner", spawnerName, "PrefabSpawner"));
     context.fields.Add(levelStart, FieldReference("peasantSpawner", spawnerName, "PeasantSpawner"));
+    context.fields.Add(levelStart, FieldReference("segmentListener", spawnerName, "SegmentListener"));
     Link(context, levelStart, "Flow Intro", "SkippableSequenceNode");
 
     // The intro: a dolly up the first path from black, then a look along the giant's way.

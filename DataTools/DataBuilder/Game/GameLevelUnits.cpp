@@ -1,5 +1,6 @@
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 
+#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 
@@ -11,6 +12,10 @@ namespace
 const GameUnitScore kLevelScores[] = {
     {0 /* Peasant */, 5, 10, 10.0f}, {4 /* House */, 0, 50, 0.0f},   {5 /* Cart */, 0, 25, 0.0f},
     {6 /* Fence */, 0, 5, 0.0f},     {17 /* Bell */, 0, 100, 0.0f}, {18 /* Friend */, 0, -40, 0.0f},
+    // The grabbed child peasant ("Peasant Child", unit type 2): four grabs fill the meter.
+    {2, 0, 0, 25.0f},
+    // The peasant woman's type.
+    {1 /* Farmer */, 5, 10, 10.0f},
 };
 } // namespace
 
@@ -30,6 +35,9 @@ void AddLevelScoring(GameBuildContext& context, const std::string& file)
         holder->SetTag(context.Tag("Tags.Scoring"));
     MonoBehaviour* scoring = AddGameBehaviour(context, file, holder, "ScoringInfo");
     context.fields.Add(scoring, ObjectScoreRows({std::begin(kLevelScores), std::end(kLevelScores)}));
+    // The score keeper, listener, statistics and results beside the table.
+    if (holder != nullptr)
+        AddScoringParts(context, file, *holder, LevelScoringParts());
 }
 
 MonoBehaviour* AddLevelSpawnGrid(GameBuildContext& context, const std::string& file, const std::vector<std::string>& paths)

@@ -20,7 +20,8 @@ struct GameUnitScore
 // The rows of a ScoringInfo's objectScores, in the order given.
 GameFieldRow ObjectScoreRows(const std::vector<GameUnitScore>& scores);
 
-// "Scoring" (Tags.Scoring) with the level's ScoringInfo.
+// "Scoring" (Tags.Scoring) with the level's ScoringInfo and its scoring
+// parts (GameHitReceivers.h).
 void AddLevelScoring(GameBuildContext& context, const std::string& file);
 
 // "Spawn Grid" (Tags.SpawnGrid) laid over the chain of the paths of those

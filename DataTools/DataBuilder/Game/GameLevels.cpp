@@ -10,6 +10,8 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
+#include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
@@ -232,6 +234,7 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     parts.skin = assets.giantSkin;
     parts.combat = true;
     parts.weapon = assets.backdrop;
+    parts.rage = true;
     // The giant is the prefab of "Giant Spawner", which spawns it at the
     // first path's start 0.1 s into the level.
     // The camera and the ear are the level's own, not the prefab's: the
@@ -259,7 +262,10 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     spawner.startClip = "GiantSpawnerStart";
     // The level's flow spawns the giant: the clip starts the flow instead.
     spawner.startMessage = "Messages.TriggerManualNode";
-    AddGiantSpawner(context, file, spawner);
+    // The finished segments go once the giant is 100 units past them; the
+    // flow's level start subscribes its listener, after the spawn.
+    if (GameObject* spawnerObject = AddGiantSpawner(context, file, spawner))
+        AddSegmentListener(context, file, *spawnerObject, false);
     AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
                        spawner.name);
 }
@@ -310,13 +316,21 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
                     GameAt(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
     // The villages on the grid, the peasant prefabs, a cart and the giant's steering view.
     AddLevelPeasants(context, file, grid, "Giant");
-    // The floating texts of scores and pick-ups.
-    AddWorldLabelSpawner(context, file);
     // The houses, carts and fences the giant strikes, the rolling cart and the flags.
     AddLevelProps(context, file, assets);
     // The peasants sent in ahead of the giant, their culling behind it, the
     // houses' streamed spawners and the dogs that run after the giant.
     AddLevelSpawning(context, file, assets, grid);
+    // The floating texts of scores and pick-ups.
+    AddWorldLabelSpawner(context, file);
+    // The props' hit receivers: houses into rubble, fences shaken, carts' models swapped.
+    AddLevelPropHitReceivers(context, file, assets);
+    // The level's own interface manager with the game's layout, which the
+    // HUD and the hints ask for (the texts stay those level 0 loaded), and
+    // the hints of its first seconds.
+    AddGameLayout(context, file,
+                  AddPlacedObject(build, file, context.Constant("Objects.Interface").c_str(), GamePlacement()));
+    AddLevelHints(context, file);
     // The flow graph: the level's start, intro, barrage, path end and outro.
     AddLevelFlow(context, file, assets);
 }

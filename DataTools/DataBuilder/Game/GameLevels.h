@@ -9,10 +9,14 @@
 // giant walks, with its camera behind it; the giant is the prefab of
 // "Giant Spawner", which spawns it 0.1 s into the level, with its attack
 // parts (GameGiantAttack.h; its swing marker's ends "Swing End Ahead" and
-// "Swing End Behind"); the world labels' spawner (GameWorldLabels.h); the
-// props: houses, carts, fences and flags (GameLevelProps.h); and the
-// peasants sent in ahead of the giant, culled behind it and released by
-// the houses, with the dogs that run after it (GameLevelSpawning.h).
+// "Swing End Behind"), and whose segment listener removes each finished
+// segment once the giant is 100 units past it; the world labels' spawner
+// (GameWorldLabels.h); the props: houses, carts, fences and flags
+// (GameLevelProps.h); the peasants sent in ahead of the giant, culled
+// behind it and released by the houses, with the dogs that run after it
+// (GameLevelSpawning.h); the level's own "Interface" root with the
+// interface manager and the game's layout; and its hint queue with three
+// hints (GameHints.h).
 //
 // Sections: shared assets; the title level; the playable level.
 

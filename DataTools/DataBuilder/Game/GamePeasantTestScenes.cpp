@@ -5,6 +5,7 @@
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -262,6 +263,8 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
     parts.skin = assets.giantSkin;
     parts.camera = false;
     parts.combat = true;
+    // Its rage meter finds the level's world labels when it starts.
+    AddWorldLabelSpawner(context, file, "Steering ");
     GameObject* giant = AddGiant(context, file, "Steering Giant", GamePlacement(), "Steering Segment", parts);
     // It stands: its mover would walk it off the view's plane.
     if (MonoBehaviour* mover = giant != nullptr ? PeasantSceneBehaviourOf(*giant, "GiantMover") : nullptr)

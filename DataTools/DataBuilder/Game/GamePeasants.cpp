@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -257,7 +258,30 @@ void SettleLevelVillagers(GameBuildContext& context, MonoBehaviour* grid,
         context.Fail("the villagers' start cells: " + reason);
 }
 
-void AddLevelVillages(GameBuildContext& context, const std::string& file, MonoBehaviour* grid)
+// ---- The struck peasant's remains ----
+const float kPeasantRemainsSeconds = 4.0f;
+
+// What a struck peasant leaves: its body lying on the ground for a while,
+// under an inactive holder of its own.
+GameObject* AddPeasantRemains(GameBuildContext& context, const std::string& file)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* holder = AddPlacedObject(build, file, "Remains Prefabs", GamePlacement());
+    GameObject* remains = AddPlacedObject(build, file, "Peasant Remains", GamePlacement());
+    if (holder == nullptr || remains == nullptr)
+        return nullptr;
+    holder->SetSelfActiveInternal(false);
+    MakeGameChild(*holder, *remains);
+    GamePlacement lying = PeasantPlaced(Vector3f(0.0f, kPeasantBodyWidth / 2.0f, 0.0f),
+                                        Vector3f(kPeasantBodyWidth, kPeasantBodyHeight / 2.0f, kPeasantBodyWidth));
+    lying.euler = Vector3f(90.0f, 0.0f, 0.0f);
+    AddPeasantPart(context, file, *remains, "Peasant Remains Body", kPeasantCapsuleMesh, kPeasantMan.cloth, lying);
+    MonoBehaviour* lifetime = AddGameBehaviour(context, file, remains, "Lifetime");
+    context.fields.Add(lifetime, FieldFloat("lifetime", kPeasantRemainsSeconds));
+    return remains;
+}
+
+void AddLevelVillages(GameBuildContext& context, const std::string& file, MonoBehaviour* grid, GameObject* remains)
 {
     std::vector<SceneVillagerEntry> villagers;
     int number = 0;
@@ -272,6 +296,7 @@ void AddLevelVillages(GameBuildContext& context, const std::string& file, MonoBe
                 AddPeasant(context, file, name, *villager.look, villager.behaviourClass, GamePlacement());
             if (peasant.root == nullptr)
                 continue;
+            AddReplacingHitReceiver(context, file, *peasant.root, "ReplacingHitReceiver", remains);
             // Standing until the giant comes near.
             context.fields.Add(peasant.mover, FieldBool("moving", false));
             MonoBehaviour* waker = AddGameBehaviour(context, file, peasant.root, "PeasantWaker");
@@ -327,6 +352,8 @@ void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBe
 {
     DemoDataBuild& build = context.build;
     // Templates for the spawners: under an inactive holder they run nothing.
+    // Every peasant is replaced by its remains when struck.
+    GameObject* remains = AddPeasantRemains(context, file);
     GameObject* holder = AddPlacedObject(build, file, "Peasant Prefabs", GamePlacement());
     if (holder != nullptr)
     {
@@ -335,9 +362,12 @@ void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBe
             if (GameObject* prefab =
                     AddPeasant(context, file, variant.name, *variant.look, variant.behaviourClass, GamePlacement())
                         .root)
+            {
                 MakeGameChild(*holder, *prefab);
+                AddReplacingHitReceiver(context, file, *prefab, "ReplacingHitReceiver", remains);
+            }
     }
-    AddLevelVillages(context, file, grid);
+    AddLevelVillages(context, file, grid, remains);
     AddLevelCart(context, file);
     GameObject* giant = static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, giantName.c_str()));
     MonoBehaviour* view = AddGameBehaviour(context, file, giant, "SteeringDebugView");

@@ -49,7 +49,10 @@ GamePeasant AddPeasant(GameBuildContext& context, const std::string& file, const
 // "Peasant Prefabs" (inactive): "Peasant Man", "Peasant Woman" and "Peasant
 // Child" with PeasantBehaviour, and one variant of each of the eight
 // behaviours; three villages of scene peasants with PeasantWaker on start
-// cells of the level's grid, placed by them once it is laid; a cart kept
-// on the ground; the steering view on the giant of that object name.
+// cells of the level's grid, placed by them once it is laid; every one of
+// them with a trigger forwarder and a ReplacingHitReceiver that leaves its
+// remains ("Peasant Remains" under the inactive "Remains Prefabs": the body
+// lying for 4 s); a cart kept on the ground; the steering view on the giant
+// of that object name.
 void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBehaviour* grid,
                       const std::string& giantName);

@@ -3,8 +3,10 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
+#include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -40,6 +42,8 @@ struct StrikeScene
     GamePlacement camera;
     // The attack input, the torso aim and the weapon swing with its zones and marker.
     bool attack = false;
+    // More units of the scene's own, once the giant stands.
+    GameStrikeUnits units = nullptr;
 };
 
 // A point of the scene from the giant's stand: ahead along the heading, to its right, and up.
@@ -114,6 +118,17 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
                     {{Vector3f(0.0f, 0.0f, 0.0f), h, -4.0f, 4.0f}, {h * kStrikePathLength, h, -4.0f, 4.0f}}, false);
     AddLevelSegments(context, file, {{"Strike Segment", "Strike Line"}});
     AddLevelSpawnGrid(context, file, {"Strike Line"});
+    // The giant's rage meter finds the level's world labels when it starts,
+    // and a grab's rage value in the points table (the scenes with units of
+    // their own bring theirs).
+    AddWorldLabelSpawner(context, file, "Strike ");
+    if (scene.units == nullptr)
+        if (GameObject* scoring = AddPlacedObject(build, file, "Strike Scoring", GamePlacement()))
+        {
+            scoring->SetTag(context.Tag("Tags.Scoring"));
+            MonoBehaviour* table = AddGameBehaviour(context, file, scoring, "ScoringInfo");
+            context.fields.Add(table, ObjectScoreRows({{0 /* the grab target's Peasant */, 5, 10, 10.0f}}));
+        }
     GameGiantParts parts;
     parts.cube = assets.cube;
     parts.skin = assets.giantSkin;
@@ -133,6 +148,10 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
     AddStrikeUnit(context, file, assets, "Right Target", FromStrikeStand(h, 5.0f, 5.0f, 1.0f), 1, false);
     if (GameObject* grabbed = AddStrikeUnit(context, file, assets, "Grab Target", FromStrikeStand(h, 4.0f, -3.0f, 1.0f), 0, false))
     {
+        // A grab ends in the unit's hit receiver, which this one's reaches
+        // by grabs alone: no forwarder passes it any contact.
+        AddGameBehaviour(context, file, grabbed, "UnitDescriptor");
+        AddGameBehaviour(context, file, grabbed, "ReplacingHitReceiver");
         GameObject* part = AddPlacedObject(build, file, "Grab Target Part", StrikePlacement(Vector3f(0.0f, 0.75f, 0.0f)));
         if (part != nullptr)
         {
@@ -148,6 +167,8 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
                     clubs, 1);
     AddWeaponPickup(context, file, "Weapon Pickup B", StrikePlacement(FromStrikeStand(h, 6.0f, 3.0f, 0.2f), Vector3f(), clubScale),
                     clubs, 1);
+    if (scene.units != nullptr && striker != nullptr)
+        scene.units(context, file, assets, *striker);
     AddGameBehaviour(context, file, AddPlacedObject(build, file, "Probe", GamePlacement()), scene.probe);
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
@@ -208,4 +229,24 @@ GameObject* BuildGiantAttack(GameBuildContext& context, const std::string& file,
     StrikeScene scene = {"Giant Attack Root", kStrikeNorth, "AttackProbe", kStrikeBehind};
     scene.attack = true;
     return BuildStrikeScene(context, file, assets, scene);
+}
+
+GameObject* BuildGiantStrikeSceneWith(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                                      const char* root, const char* probe, GameStrikeUnits units)
+{
+    StrikeScene scene = {root, kStrikeNorth, probe, kStrikeBehind};
+    scene.attack = true;
+    scene.units = units;
+    return BuildStrikeScene(context, file, assets, scene);
+}
+
+Vector3f GameStrikeStandPoint(float ahead, float right, float up)
+{
+    return FromStrikeStand(kStrikeNorth, ahead, right, up);
+}
+
+GameObject* AddGameStrikeUnit(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                              const char* name, const Vector3f& position, int kind)
+{
+    return AddStrikeUnit(context, file, assets, name, position, kind, false);
 }

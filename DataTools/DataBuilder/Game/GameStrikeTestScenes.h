@@ -23,3 +23,17 @@ GameObject* BuildGiantStrikeFrames(GameBuildContext& context, const std::string&
 GameObject* BuildGiantStrikeEast(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // The attack input, the torso aim and the weapon swing with its zones, under scripted taps.
 GameObject* BuildGiantAttack(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+
+// ---- For other scenes on the same stand ------------------------------------------------------------
+// What a scene adds to the stand's units, given the giant (the striker).
+using GameStrikeUnits = void (*)(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                                 GameObject& striker);
+// The path along +z with the attack parts, the probe of that class and the scene's own units.
+GameObject* BuildGiantStrikeSceneWith(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                                      const char* root, const char* probe, GameStrikeUnits units);
+// A point ahead of the stand along +z, to its right and up.
+Vector3f GameStrikeStandPoint(float ahead, float right, float up);
+// A unit's cube (1 x 2 x 1) with its collider on the units' layer and an
+// AttackTarget of the kind; answers its game object.
+GameObject* AddGameStrikeUnit(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                              const char* name, const Vector3f& position, int kind);

@@ -4,6 +4,8 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePresentationTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
@@ -12,6 +14,7 @@
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
@@ -311,6 +314,13 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The giant's rage: the meter and its events, its aura, the material flash and glow.
+    {"rage-meter", &BuildRageMeter},
+    {"rage-without-labels", &BuildRageWithoutLabels},
+    {"rage-aura", &BuildRageAura},
+    {"material-flash", &BuildMaterialFlash},
+    {"material-glow", &BuildMaterialGlow},
+    {"rage-level", &BuildRageLevel},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
@@ -319,9 +329,22 @@ const GameTestScene kGameTestScenes[] = {
     {"left-behind-culler", &BuildLeftBehindCuller},
     {"ground-follower", &BuildGroundFollower},
     {"spawning-level", &BuildSpawningLevel},
+    // The hit receivers, the score keeper and listener, the statistics and the results.
+    {"hit-receivers", &BuildHitReceivers},
+    {"hit-without-descriptor", &BuildHitWithoutDescriptor},
+    {"score-keeper", &BuildScoreKeeper},
+    {"game-stats", &BuildGameStats},
+    {"hit-benchmark", &BuildHitBenchmark},
+    {"hit-level", &BuildHitLevel},
     // The playable level's props, its rolling cart and flags, its giant's attack parts.
     {"level-props", &BuildLevelProps},
     {"animation-overlay", &BuildAnimationOverlay},
+    // The hint queue, the segment listener and the resource cache.
+    {"hint-queue", &BuildHintQueue},
+    {"hints-without-queue", &BuildHintsWithoutQueue},
+    {"segment-listener", &BuildSegmentListener},
+    {"resource-cache", &BuildResourceCache},
+    {"level-hints", &BuildLevelHints},
     // The camera sequences, the sequence nodes and the playable level's flow.
     {"camera-sequences", &BuildCameraSequences},
     {"sequence-nodes", &BuildSequenceNodes},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -320,14 +321,17 @@ KitShape* BulletActor::CreateShape(const KitShapeDesc& desc)
     return m_Shapes.back().get();
 }
 
+// The compound moves its last child into the freed slot; the shapes follow
+// it, so that a contact's child index names its own shape.
 void BulletActor::ReleaseShape(KitShape* shape)
 {
-    for (auto it = m_Shapes.begin(); it != m_Shapes.end(); ++it)
-        if (it->get() == shape)
+    for (std::size_t i = 0; i < m_Shapes.size(); ++i)
+        if (m_Shapes[i].get() == shape)
         {
-            m_Scene.ForgetShape(it->get());
-            m_Compound.removeChildShape((*it)->GetBulletShape());
-            m_Shapes.erase(it);
+            m_Scene.ForgetShape(m_Shapes[i].get());
+            m_Compound.removeChildShape(m_Shapes[i]->GetBulletShape());
+            std::swap(m_Shapes[i], m_Shapes.back());
+            m_Shapes.pop_back();
             Rebuild();
             return;
         }

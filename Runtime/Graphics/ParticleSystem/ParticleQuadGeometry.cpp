@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ParticleSystem/MeshParticles.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSort.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
@@ -46,9 +47,23 @@ ParticleSizeLimit CalculateParticleSizeLimit(const ParticleCameraValues& camera,
 }
 
 // ---- The draw's values ------------------------------------------------------------------------------
+ParticleQuadLook GetParticleQuadLook(const ParticleSystemRenderer& renderer)
+{
+    return {renderer.GetMaxParticleSize(), renderer.GetNormalDirection(), renderer.GetCameraVelocityScale(),
+            renderer.GetVelocityScale(), renderer.GetLengthScale()};
+}
+
 void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
                                    const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
                                    const ParticleSystemRenderer& renderer, int tilesX, int tilesY, bool hasFrames)
+{
+    CalculateParticleRenderParams(params, renderMode, view, particleMatrix, camera, GetParticleQuadLook(renderer),
+                                  tilesX, tilesY, hasFrames);
+}
+
+void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
+                                   const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
+                                   const ParticleQuadLook& look, int tilesX, int tilesY, bool hasFrames)
 {
     params.viewMatrix = view;
     params.cameraVelocity = view.MultiplyVector3(camera.velocity);
@@ -58,7 +73,7 @@ void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode,
     params.numTiles = float(tilesX) * float(tilesY);
     params.invTilesX = 1.0f / float(tilesX);
     params.invTilesY = 1.0f / float(tilesY);
-    const ParticleSizeLimit limit = CalculateParticleSizeLimit(camera, renderer.GetMaxParticleSize());
+    const ParticleSizeLimit limit = CalculateParticleSizeLimit(camera, look.maxParticleSize);
     params.sizeSlope = limit.slope;
     params.sizeOffset = limit.offset;
 
@@ -79,7 +94,7 @@ void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode,
 
     if (!InvertMatrix4x4_General3D(view.GetPtr(), params.cameraToWorld.GetPtr()))
         params.cameraToWorld.SetIdentity();
-    const float t = renderer.GetNormalDirection() * 90.0f * kDegreesToRadians;
+    const float t = look.normalDirection * 90.0f * kDegreesToRadians;
     params.normalBend = std::cos(t) * (renderMode == ParticleSystemRenderer::kBillboard ? kHalfSqrt2 : 1.0f);
     if (renderMode == ParticleSystemRenderer::kHorizontalBillboard ||
         renderMode == ParticleSystemRenderer::kVerticalBillboard)
@@ -91,9 +106,9 @@ void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode,
     else
         params.baseNormal = params.cameraToWorld.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f)) * std::sin(t);
     MultiplyMatrices3x4(view, particleMatrix, params.particleToView);
-    params.cameraVelocityScale = renderer.GetCameraVelocityScale();
-    params.velocityScale = renderer.GetVelocityScale();
-    params.lengthScale = renderer.GetLengthScale();
+    params.cameraVelocityScale = look.cameraVelocityScale;
+    params.velocityScale = look.velocityScale;
+    params.lengthScale = look.lengthScale;
 }
 
 // ---- Texture coordinates -----------------------------------------------------------------------------
@@ -296,9 +311,10 @@ namespace
 class CombinedParticles
 {
 public:
-    explicit CombinedParticles(uint32_t count)
+    CombinedParticles(uint32_t count, bool withAxes)
         : m_Block(OVANA_MALLOC_ALIGNED(kMemParticlesTemp, size_t(count) * ParticleBuffer::kLargestParticleBytes, 16))
     {
+        buffer.usesAxisOfRotation = withAxes;
         buffer.AttachToMemory(m_Block, count);
     }
     ~CombinedParticles() { OVANA_FREE(kMemParticlesTemp, m_Block); }
@@ -329,7 +345,12 @@ uint32_t GatherSet(ParticleSystem& root, ParticleBuffer& combined, RenderParticl
         if (n == 0 || n > capacity - at)
             return;
         combined.SetCount(at + n);
-        combined.AppendFrom(live, at, false, false);
+        const bool axes = combined.usesAxisOfRotation;
+        combined.AppendFrom(live, at, axes, false);
+        // A system that was never prepared for meshes has no axes yet.
+        if (axes && !live.usesAxisOfRotation)
+            for (uint32_t i = at; i < at + n; ++i)
+                combined.axisOfRotation[i] = Vector3f(0.0f, 1.0f, 0.0f);
         if (system.GetMainSettings().moveWithTransform)
         {
             const Matrix4x4f toWorld = LocalToWorldWithoutScale(system);
@@ -339,15 +360,19 @@ uint32_t GatherSet(ParticleSystem& root, ParticleBuffer& combined, RenderParticl
                 combined.velocity[i] = toWorld.MultiplyVector3(combined.velocity[i]);
                 combined.animatedVelocity[i] = toWorld.MultiplyVector3(combined.animatedVelocity[i]);
             }
+            if (axes)
+                for (uint32_t i = at; i < at + n; ++i)
+                    combined.axisOfRotation[i] = toWorld.MultiplyVector3(combined.axisOfRotation[i]);
         }
         system.ComputeRenderParticles(combined, data, at, at + n);
         at += n;
     });
     return at;
 }
+} // namespace
 
-bool DrawInChunks(int renderMode, const ParticleRenderParams& params, const ParticleBuffer& buffer,
-                  const RenderParticleData& data, uint32_t count, const ChannelAssigns& channels)
+bool DrawParticleQuadsInChunks(int renderMode, const ParticleRenderParams& params, const ParticleBuffer& buffer,
+                               const RenderParticleData& data, uint32_t count, const ChannelAssigns& channels)
 {
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
@@ -367,22 +392,25 @@ bool DrawInChunks(int renderMode, const ParticleRenderParams& params, const Part
     }
     return true;
 }
-} // namespace
 
 bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, const ChannelAssigns& channels,
                      ParticleQuadVertex* out, uint32_t count)
 {
     const int mode = renderer.GetRenderMode();
-    if (count == 0 || !renderer.DrawsQuads())
+    // Mesh particles draw alone, never into a group's quads.
+    const bool meshes = mode == ParticleSystemRenderer::kMesh;
+    if (count == 0 || !(renderer.DrawsQuads() || (meshes && out == nullptr)))
         return true;
     const Matrix4x4f view = GetGfxDevice().GetViewMatrix();
     ParticleBuffer& live = system.GetLiveBuffer();
+    if (meshes)
+        live.SetUsesAxisOfRotation();
     const int sortMode = renderer.GetSortMode();
     // Descendant systems contribute: their particles and the system's own
     // are gathered into one world-space copy.
     std::optional<CombinedParticles> gathered;
     if (count > live.Count())
-        gathered.emplace(count);
+        gathered.emplace(count, meshes);
     RenderParticleData data(count);
     ParticleBuffer* source = &live;
     Matrix4x4f particleMatrix;
@@ -413,8 +441,10 @@ bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, c
     ParticleRenderParams params;
     CalculateParticleRenderParams(params, mode, view, particleMatrix, GetCurrentParticleCamera(), renderer, tilesX,
                                   tilesY, data.frame != nullptr);
+    if (meshes)
+        return DrawMeshParticles(params, renderer, *source, data, particleMatrix, channels);
     if (out == nullptr)
-        return DrawInChunks(mode, params, *source, data, data.count, channels);
+        return DrawParticleQuadsInChunks(mode, params, *source, data, data.count, channels);
     WriteQuads(mode, params, *source, data, 0, data.count, out);
     // The group counted these; quads without area keep its chunk defined.
     if (data.count < count)

@@ -5,7 +5,8 @@
 // derives the camera values once per draw, and writes four view-space
 // vertices per particle for the camera-facing quad modes (billboard,
 // stretched, horizontal, vertical) into chunks of the device's dynamic
-// vertex buffer, drawn with an identity view matrix.
+// vertex buffer, drawn with an identity view matrix. Mesh particles share
+// the preparation and go on in MeshParticles.h.
 //
 // Sections: the vertex; the draw's values; quads; the draw.
 
@@ -79,8 +80,22 @@ struct ParticleRenderParams
     float lengthScale;
 };
 
+// What the quads take of a renderer's settings.
+struct ParticleQuadLook
+{
+    float maxParticleSize;
+    float normalDirection;
+    float cameraVelocityScale;
+    float velocityScale;
+    float lengthScale;
+};
+ParticleQuadLook GetParticleQuadLook(const ParticleSystemRenderer& renderer);
+
 // Steps 7 to 10 of a draw: the values of one renderer's particles seen
 // through view (particleMatrix places them in the world).
+void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
+                                   const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
+                                   const ParticleQuadLook& look, int tilesX, int tilesY, bool hasFrames);
 void CalculateParticleRenderParams(ParticleRenderParams& params, int renderMode, const Matrix4x4f& view,
                                    const Matrix4x4f& particleMatrix, const ParticleCameraValues& camera,
                                    const ParticleSystemRenderer& renderer, int tilesX, int tilesY, bool hasFrames);
@@ -92,8 +107,14 @@ void WriteQuads(int renderMode, const ParticleRenderParams& params, const Partic
                 const RenderParticleData& data, uint32_t first, uint32_t last, ParticleQuadVertex* out);
 
 // ---- The draw --------------------------------------------------------------------------------------------
+// The quads of count particles in chunks of the device's dynamic vertex
+// buffer, each drawn with an identity view matrix; false when a chunk could
+// not be had (the rest is not drawn).
+bool DrawParticleQuadsInChunks(int renderMode, const ParticleRenderParams& params, const ParticleBuffer& buffer,
+                               const RenderParticleData& data, uint32_t count, const ChannelAssigns& channels);
 // Draws count particles of the renderer's set (count 0 draws nothing). With
-// out (a group chunk of RenderMultiple) it only writes the quads there.
+// out (a group chunk of RenderMultiple) it only writes the quads there;
+// mesh particles never go there.
 // False when a chunk could not be had: the rest is not drawn this frame.
 bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, const ChannelAssigns& channels,
                      ParticleQuadVertex* out, uint32_t count);

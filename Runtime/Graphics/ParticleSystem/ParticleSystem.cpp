@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Graphics/ParticleSystem/RenderParticleData.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Math/Rotation.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/ReferenceRemapTransfer.h"
@@ -199,6 +201,68 @@ void ParticleSystem::Clear(bool updateBounds)
     {
         UpdateBounds(m_Particles);
         FinishUpdate();
+    }
+}
+
+void ParticleSystem::EnsurePlaying()
+{
+    if (!IsGameObjectActive())
+        return;
+    m_Runtime->playing = true;
+    m_Runtime->stopEmission = true;
+    AddToPlayingList();
+}
+
+// ---- Sub-emission -------------------------------------------------------------------------------------
+void ParticleSystem::EmitInto(PendingSubEmission emission, bool intoIncoming)
+{
+    if (emission.count < 1)
+        return;
+    // Oriented along the parent's velocity: +z onto its direction.
+    Vector3f direction(0.0f, 0.0f, 0.0f);
+    const float speed = Magnitude(emission.velocity);
+    if (speed > 0.00001f)
+        direction = emission.velocity / speed;
+    const Vector3f up(0.0f, std::fabs(direction.z), 1.0f - std::fabs(direction.z));
+    Quaternionf rotation = Quaternionf::identity();
+    if (!LookRotationToQuaternion(direction, up, rotation))
+        rotation = Quaternionf::identity();
+    Matrix4x4f M;
+    M.SetTR(emission.position, rotation);
+    Vector3f velocity = emission.velocity;
+    const ParticleSystemMainSettings& settings = *m_MainSettings;
+    if (settings.moveWithTransform)
+    {
+        Matrix4x4f local;
+        MultiplyMatrices4x4(&m_Runtime->worldToLocal, &M, &local);
+        M = local;
+        velocity = m_Runtime->worldToLocal.MultiplyVector3(velocity);
+    }
+    const float step = GetFixedStepTime();
+    const float t = settings.looping ? std::fmod(emission.time, settings.lengthInSec) : emission.time;
+    ParticleBuffer& buffer = intoIncoming ? m_Incoming : m_Particles;
+    const uint32_t first = buffer.Count();
+    const uint64_t capacity = uint64_t(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint64_t count = std::min(capacity, uint64_t(first) + emission.count);
+    // A full system takes nothing (and keeps what it holds); a grow that
+    // cannot be had emits nothing.
+    if (count <= first || !buffer.SetCount(uint32_t(count)))
+        return;
+    ParticleEmissionState state;
+    state.interval = emission.interval;
+    state.accumulator = emission.accumulator;
+    StartParticles(buffer, state, first, M, velocity, t, emission.dt, emission.timedCount, 0);
+    if (first == 0)
+        EnsurePlaying();
+    // The new particles catch up with the steps their parent took since
+    // the emission was queued (only in the live buffer: incoming particles
+    // are merged, and stepped, with the rest).
+    if (intoIncoming || !(step > 0.0f))
+        return;
+    for (int steps = 0; emission.age >= step && steps < kMaxStepsPerFrame; ++steps)
+    {
+        emission.age -= step;
+        UpdateParticles(first, step);
     }
 }
 

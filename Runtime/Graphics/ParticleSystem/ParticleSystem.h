@@ -13,6 +13,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/ParticleSystem/ClampVelocityModule.h"
+#include "Runtime/Graphics/ParticleSystem/CollisionModule.h"
 #include "Runtime/Graphics/ParticleSystem/ColorModules.h"
 #include "Runtime/Graphics/ParticleSystem/EmissionModule.h"
 #include "Runtime/Graphics/ParticleSystem/ExternalForcesModule.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Graphics/ParticleSystem/RotationModules.h"
 #include "Runtime/Graphics/ParticleSystem/ShapeModule.h"
 #include "Runtime/Graphics/ParticleSystem/SizeModules.h"
+#include "Runtime/Graphics/ParticleSystem/SubModule.h"
 #include "Runtime/Graphics/ParticleSystem/UVModule.h"
 #include "Runtime/Graphics/ParticleSystem/VelocityModules.h"
 
@@ -51,6 +53,9 @@ public:
 
     void Play(bool autoPrewarm = true);
     void Clear(bool updateBounds);
+    // A sub-emitter that receives particles plays (without emitting by
+    // itself) while its game object is active.
+    void EnsurePlaying();
 
     ParticleBuffer& GetLiveBuffer() { return m_Particles; }
     const ParticleBuffer& GetLiveBuffer() const { return m_Particles; }
@@ -142,8 +147,26 @@ public:
     void UpdateParticles(uint32_t from, float dt);
     // New particles at the end of a step of length dt ending at system time t.
     void Emit(float t, float dt, uint32_t timedCount, uint32_t count, int remainingSteps);
+    // Starts particles [first, count) of buffer, spread over a step of dt
+    // by the emission state, emitted by an emitter moving at emitterVelocity.
     void StartParticles(ParticleBuffer& buffer, ParticleEmissionState& state, uint32_t first, const Matrix4x4f& M,
-                        float t, float dt, uint32_t timedCount, int remainingSteps);
+                        const Vector3f& emitterVelocity, float t, float dt, uint32_t timedCount, int remainingSteps);
+
+    // ---- Sub-emission ----
+    // The death sub-emitters fire for particle i of buffer, then the last
+    // particle moves into slot i and the count shrinks by one.
+    void KillParticle(ParticleBuffer& buffer, uint32_t i);
+    // The entries of one kind fire for particle i of buffer.
+    void FireSubEmitters(SubEmitterKind kind, const ParticleBuffer& buffer, uint32_t i);
+    // Main thread: the particles of one sub-emission start in this system,
+    // in its incoming buffer (to be merged later) or its live buffer, where
+    // they catch up with the time since the emission was queued.
+    void EmitInto(PendingSubEmission emission, bool intoIncoming);
+    // Particle events of a frame of dt (deaths, births and what lives),
+    // which size the frame's queue of sub-emissions.
+    uint64_t EstimateParticleEvents(float dt);
+    // The largest number of sub-emissions a frame queues.
+    static constexpr uint32_t kMaxPendingSubEmissions = 1024;
 
     // Bounds the step loop of one frame: a frame of more sub-steps takes
     // longer ones, so a huge speed or delta time cannot stall the frame.
@@ -165,7 +188,6 @@ private:
     // Steps 4.1 to 4.3 of a playing system's frame: distance emission and the step loop.
     void PlayFrame(float sdt, float s, bool procedural, int maxSteps);
     void RunStepLoop(float s, bool procedural, int maxSteps);
-    void KillParticle(uint32_t i);
     // The velocity-side modules over [from, to).
     void UpdateVelocityModules(uint32_t from, uint32_t to, float dt);
     void UpdateModulesAfterInitial(ParticleBuffer& buffer, uint32_t from, uint32_t to, float dt);
@@ -176,6 +198,8 @@ private:
     static unsigned UpdateSystemJob(void* system);
     // The renderer's stretch, read on the main thread for the bounds the job computes.
     void ReadRendererStretch();
+    // The sub-emitter and collision modules' part of the update preparation.
+    void PrepareSubEmittersAndCollision(float dt);
     // Mesh particles need every drawn system's axis of rotation.
     void SwitchOnAxesForMeshes();
 

@@ -2,8 +2,14 @@
 
 #include "Runtime/Camera/ParticleJobs.h"
 #include "Runtime/Filters/BatchGroupRenderer.h"
+#include "Runtime/Graphics/ParticleSystem/EllipsoidParticleEmitter.h"
+#include "Runtime/Graphics/ParticleSystem/LegacyParticleRandom.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleAnimator.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleEmitter.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleRenderer.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Graphics/ParticleSystem/WorldParticleCollider.h"
 #include "Runtime/Misc/PlayerLoopHooks.h"
 
 namespace
@@ -33,6 +39,9 @@ public:
 
 ParticleBatchGroupRenderer gBatchGroups;
 
+// The legacy emitters' and animators' generators, re-seeded by a single load.
+LegacyParticleGenerators gLegacyGenerators;
+
 void BeginParticles() { ParticleSystem::BeginUpdateAll(); }
 void EndParticles() { ParticleSystem::EndUpdateAll(); }
 
@@ -40,8 +49,10 @@ void InstallParticleSystems()
 {
     SetPlayerLoopHook(kHookParticlesBegin, &BeginParticles);
     SetPlayerLoopHook(kHookParticlesEnd, &EndParticles);
+    SetPlayerLoopHook(kHookLegacyParticles, &ParticleEmitter::UpdateAll);
     SetParticleJobs(&gJobs);
     SetBatchGroupRenderer(kRendererParticleSystem, &gBatchGroups);
+    SetLevelRandomGenerators(&gLegacyGenerators);
 }
 
 void UninstallParticleSystems()
@@ -50,13 +61,18 @@ void UninstallParticleSystems()
     ParticleSystem::SyncJobs();
     SetPlayerLoopHook(kHookParticlesBegin, nullptr);
     SetPlayerLoopHook(kHookParticlesEnd, nullptr);
+    SetPlayerLoopHook(kHookLegacyParticles, nullptr);
     SetParticleJobs(nullptr);
     SetBatchGroupRenderer(kRendererParticleSystem, nullptr);
+    SetLevelRandomGenerators(nullptr);
 }
 } // namespace
 
-const ClassEntryFunction kParticleSystemEntries[] = {&RegisterClass_ParticleSystemRenderer,
-                                                     &RegisterClass_ParticleSystem};
+const ClassEntryFunction kParticleSystemEntries[] = {
+    &RegisterClass_ParticleSystemRenderer, &RegisterClass_ParticleSystem,
+    // The legacy emitter base, and the player's own legacy components after it.
+    &RegisterClass_ParticleEmitter, &RegisterClass_EllipsoidParticleEmitter, &RegisterClass_ParticleAnimator,
+    &RegisterClass_WorldParticleCollider, &RegisterClass_ParticleRenderer};
 const int kParticleSystemEntryCount = sizeof(kParticleSystemEntries) / sizeof(kParticleSystemEntries[0]);
 
 const EngineModule kParticleSystemModule = {"ParticleSystem", kParticleSystemEntries, kParticleSystemEntryCount,

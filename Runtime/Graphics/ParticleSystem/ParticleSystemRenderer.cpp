@@ -68,8 +68,9 @@ void ParticleSystemRenderer::FinishLoad(int mode)
 // ---- The mesh cache ----------------------------------------------------------------------------------
 namespace
 {
-// Submesh 0's indices as a triangle list; empty for a topology other than
-// triangles and strips, or a submesh that reaches past the index buffer.
+// Submesh 0's whole triangles as a list, without those naming a vertex past
+// the mesh's; empty for a topology other than triangles and strips, or a
+// submesh that reaches past the index buffer.
 void CopyTriangleIndices(const Mesh& mesh, dynamic_array<uint16_t>& out)
 {
     out.clear();
@@ -81,12 +82,26 @@ void CopyTriangleIndices(const Mesh& mesh, dynamic_array<uint16_t>& out)
     if (indices == nullptr)
         return;
     if (subMesh.topology == kMeshTriangles)
-        out.assign(indices, indices + subMesh.indexCount);
+        out.assign(indices, indices + subMesh.indexCount - subMesh.indexCount % 3);
     else if (subMesh.topology == kMeshTriangleStrip)
     {
         out.resize_uninitialized(CountTrianglesInStrip(indices, subMesh.indexCount) * 3);
         Destripify(indices, subMesh.indexCount, out.data());
     }
+    // Mesh particles copy these for every particle: a triangle naming a
+    // vertex the mesh does not have would draw from another particle's
+    // vertices, or from past the chunk.
+    const uint32_t vertices = mesh.GetVertexCount();
+    size_t kept = 0;
+    for (size_t t = 0; t + 3 <= out.size(); t += 3)
+        if (out[t] < vertices && out[t + 1] < vertices && out[t + 2] < vertices)
+        {
+            out[kept] = out[t];
+            out[kept + 1] = out[t + 1];
+            out[kept + 2] = out[t + 2];
+            kept += 3;
+        }
+    out.resize_uninitialized(kept);
 }
 } // namespace
 
@@ -119,8 +134,8 @@ void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)
 {
     ParticleSystem::SyncJobs();
     ParticleSystem* system = GetParticleSystem();
-    // Mesh particles draw with their own geometry; a mode beyond them draws nothing.
-    if (system == nullptr || !DrawsQuads())
+    // A mode beyond the mesh mode draws nothing.
+    if (system == nullptr || !(DrawsQuads() || m_RenderMode == kMesh))
         return;
     const uint32_t count = CountParticles(*system);
     if (count > 0)

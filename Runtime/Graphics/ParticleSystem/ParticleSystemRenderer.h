@@ -59,8 +59,8 @@ public:
     void Reset() override;
 
     // ---- Drawing ----
-    // Waits for the particle jobs; draws the set in chunks of its own. The
-    // subset is ignored.
+    // Waits for the particle jobs; draws the set in chunks of its own (the
+    // only way mesh particles are drawn). The subset is ignored.
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     // The batch renderer's group drawing for two or more particle renderers
     // sharing one pass.

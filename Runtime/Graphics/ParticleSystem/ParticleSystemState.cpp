@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Graphics/ParticleSystem/SubModule.h"
 
 namespace
 {
@@ -35,13 +36,29 @@ void ParticleSystemMainSettings::CheckConsistency()
 }
 
 ParticleSystemRuntime::ParticleSystemRuntime()
-    : externalForceZones(nullptr), externalForceZoneCount(0), prewarmEmissions(kMemParticles)
+    : externalForceZones(nullptr), externalForceZoneCount(0), prewarmEmissions(kMemParticles),
+      collisionPlaneCount(0), pendingSubEmissions(kMemParticles), pendingSubEmissionCapacity(0),
+      m_SubEmitterStorage(new SubEmitterData[kSubEmitterKindCount * kMaxSubEmittersPerKind])
 {
+    for (int kind = 0; kind < kSubEmitterKindCount; ++kind)
+    {
+        subEmitters[kind] = m_SubEmitterStorage + kind * kMaxSubEmittersPerKind;
+        subEmitterCount[kind] = 0;
+    }
     Reset();
+}
+
+void ParticleSystemRuntime::FreeFrameData()
+{
+    for (uint32_t& count : subEmitterCount)
+        count = 0;
+    pendingSubEmissions.clear();
+    pendingSubEmissionCapacity = 0;
 }
 
 ParticleSystemRuntime::~ParticleSystemRuntime()
 {
+    delete[] m_SubEmitterStorage;
     if (externalForceZones != nullptr)
         OVANA_FREE(kMemParticlesTemp, externalForceZones);
 }
@@ -54,6 +71,7 @@ void ParticleSystemRuntime::Reset()
     stopped = true;
     stopEmission = false;
     raycastBudget = 0;
+    raycastStartIndex = 0;
     isSubEmitter = false;
     deferSubEmissions = false;
     isProcedural = true;

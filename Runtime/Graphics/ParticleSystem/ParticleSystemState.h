@@ -5,7 +5,8 @@
 // system's random generator and the rule by which modules derive a
 // particle's random numbers from its seed.
 //
-// Sections: random numbers; the emission state; the main settings; the runtime.
+// Sections: random numbers; the emission state; the main settings; the
+// collision and sub-emitter records; the runtime.
 
 #include <cstdint>
 
@@ -75,6 +76,43 @@ struct ParticleSystemMainSettings
     }
 };
 
+// ---- The collision and sub-emitter records -----------------------------------------------------------
+// A collision plane n . x + d = 0 in the simulation's space.
+struct CollisionPlane
+{
+    Vector3f normal;
+    float d;
+};
+
+enum SubEmitterKind : int
+{
+    kSubEmitterBirth = 0,
+    kSubEmitterCollision = 1,
+    kSubEmitterDeath = 2,
+    kSubEmitterKindCount = 3,
+};
+
+// One emission into a sub-emitter that a job found and the main thread
+// carries out after the jobs (fifteen 32-bit values).
+struct PendingSubEmission
+{
+    float interval;
+    float accumulator; // the emission state after the count
+    Vector3f position; // world space
+    Vector3f velocity; // world space: the parent's velocity plus its animated velocity
+    int32_t kind;
+    int32_t slot; // within the kind's usable list
+    uint32_t count;
+    uint32_t timedCount;
+    float dt;
+    float time; // the sub-system's time at which the emission starts
+    float age;  // seconds of the parent's steps since it was queued
+};
+static_assert(sizeof(PendingSubEmission) == 15 * 4, "a pending sub-emission is fifteen 32-bit values");
+
+// A copy of one usable sub-emitter slot's settings (SubModule.h).
+struct SubEmitterData;
+
 // ---- The runtime -------------------------------------------------------------------------------------
 // One emission event a procedural fast-forward records instead of emitting.
 struct PrewarmEmission
@@ -107,6 +145,8 @@ struct ParticleSystemRuntime
     bool stopped;
     bool stopEmission;
     int raycastBudget;
+    // The first particle the next world-collision update raycasts.
+    int raycastStartIndex;
     bool isSubEmitter;
     bool deferSubEmissions;
     bool isProcedural;
@@ -128,14 +168,29 @@ struct ParticleSystemRuntime
     uint32_t externalForceZoneCount;
     dynamic_array<PrewarmEmission> prewarmEmissions;
     ParticleEmissionState emissionState;
+    // Built for one frame by the collision module from its plane transforms.
+    enum : int { kMaxCollisionPlanes = 6, kMaxSubEmittersPerKind = 2 };
+    CollisionPlane collisionPlanes[kMaxCollisionPlanes];
+    uint32_t collisionPlaneCount;
+    // Built for one frame by the sub-emitter module: each kind's usable
+    // slots in slot order (room for two each, made with the runtime).
+    SubEmitterData* subEmitters[kSubEmitterKindCount];
+    uint32_t subEmitterCount[kSubEmitterKindCount];
+    // The current frame's queued sub-emissions: at most the capacity, which
+    // the update preparation sets; the memory is kept from frame to frame.
+    dynamic_array<PendingSubEmission> pendingSubEmissions;
+    uint32_t pendingSubEmissionCapacity;
 
     ParticleSystemRuntime();
     ~ParticleSystemRuntime();
     ParticleSystemRuntime(const ParticleSystemRuntime&) = delete;
     ParticleSystemRuntime& operator=(const ParticleSystemRuntime&) = delete;
     void Reset();
-    // Releases what one update built; the sub-emitter and collision-plane
-    // records arrive with their modules (the force zones are the external
-    // forces' to free).
-    void FreeFrameData() {}
+    // Empties what one update built: the sub-emitter lists and the pending
+    // sub-emissions (the collision planes and the force zones are their
+    // modules' to free).
+    void FreeFrameData();
+
+private:
+    SubEmitterData* m_SubEmitterStorage;
 };

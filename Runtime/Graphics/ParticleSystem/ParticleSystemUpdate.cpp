@@ -172,8 +172,10 @@ void ParticleSystem::SyncJobs()
     WaitFor(gOrdinaryGroup);
     // Finished whatever the delta time reads now: jobs once started are
     // always finished, so no frame's particles stay unmerged.
-    for (ParticleSystem* system : PlayingList())
-        system->FinishUpdate();
+    // A sub-emission may bring a system into the list while it is walked.
+    dynamic_array<ParticleSystem*>& list = PlayingList();
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->FinishUpdate();
     gJobsPending = false;
 }
 
@@ -218,6 +220,67 @@ void ParticleSystem::Prepare(float dt)
         m_Incoming.SetUsesRotationalSpeed();
     }
     PrepareForceModules();
+    PrepareSubEmittersAndCollision(dt);
+}
+
+void ParticleSystem::PrepareSubEmittersAndCollision(float dt)
+{
+    ParticleSystemRuntime& runtime = *m_Runtime;
+    runtime.FreeFrameData();
+    if (m_SubModule->enabled)
+    {
+        const int births = m_SubModule->CountUsableBirthSubEmitters();
+        if (births > 0)
+        {
+            m_Particles.SetNumEmitAccumulators(births);
+            m_Incoming.SetNumEmitAccumulators(births);
+        }
+        const int entries = m_SubModule->BuildSubEmitterData(runtime);
+        if (entries > 0 && runtime.deferSubEmissions)
+        {
+            const uint64_t events = EstimateParticleEvents(dt);
+            runtime.pendingSubEmissionCapacity =
+                uint32_t(std::min<uint64_t>(events * uint64_t(entries), kMaxPendingSubEmissions));
+            // Reserved here, once for the largest queue, so that no job
+            // allocates, no record moves while queued and a capacity that
+            // changes from frame to frame allocates nothing.
+            if (runtime.pendingSubEmissionCapacity > 0)
+                runtime.pendingSubEmissions.reserve(kMaxPendingSubEmissions);
+        }
+    }
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Prepare(*m_MainSettings, runtime);
+}
+
+uint64_t ParticleSystem::EstimateParticleEvents(float dt)
+{
+    const ParticleSystemRuntime& runtime = *m_Runtime;
+    const ParticleSystemMainSettings& settings = *m_MainSettings;
+    uint64_t alive = m_Particles.Count();
+    uint64_t sum = 0;
+    const float sdt = std::max(settings.speed, 0.0f) * dt;
+    const float s = GetStepDeltaTime(sdt);
+    const bool emits = m_EmissionModule.enabled && !runtime.stopEmission;
+    if (emits && std::isfinite(sdt) && s >= kMinimumStepTime)
+    {
+        // A copy of the emission state: the estimate changes nothing.
+        ParticleEmissionState state = runtime.emissionState;
+        const uint32_t capacity = static_cast<uint32_t>(std::max(m_InitialModule.maxNumParticles, 0));
+        float time = runtime.time;
+        float left = sdt;
+        for (int step = 0; left >= s && step < kMaxStepsPerFrame; ++step, left -= s)
+        {
+            float next = time + s;
+            next = settings.looping ? std::fmod(next, settings.lengthInSec) : std::min(next, settings.lengthInSec);
+            const float advance = settings.looping ? s : next - time;
+            alive += CalculateEmission(state, m_EmissionModule, runtime.emitterVelocity, time, next, advance,
+                                       settings.lengthInSec, capacity)
+                         .count;
+            sum += alive;
+            time = next;
+        }
+    }
+    return alive + sum + 5;
 }
 
 // The velocity and force modules' analytic boxes need the transform
@@ -257,7 +320,9 @@ void ParticleSystem::SwitchOnAxesForMeshes()
 
 void ParticleSystem::FinishUpdate()
 {
+    m_SubModule->FlushPendingSubEmissions(*m_Runtime);
     m_Runtime->FreeFrameData();
+    CollisionModule::FreeCollisionPlanes(*m_Runtime);
     ExternalForcesModule::FreeFrameData(*m_Runtime);
     m_Particles.MergeIncoming(m_Incoming);
     // The renderer's box follows the particles one frame at a time.
@@ -404,6 +469,9 @@ void ParticleSystem::RunStepLoop(float s, bool procedural, int maxSteps)
         }
         const float t0 = runtime.time;
         runtime.time += s;
+        // Queued sub-emissions catch up with this step once they are emitted.
+        for (PendingSubEmission& emission : runtime.pendingSubEmissions)
+            emission.age += s;
         if (settings.looping && runtime.time > settings.lengthInSec)
         {
             runtime.time -= settings.lengthInSec;
@@ -474,12 +542,19 @@ void ParticleSystem::UpdateModulesAfterInitial(ParticleBuffer& buffer, uint32_t 
         m_RotationBySpeedModule->Update(settings, runtime, buffer, from, to);
 }
 
-void ParticleSystem::KillParticle(uint32_t i)
+void ParticleSystem::KillParticle(ParticleBuffer& buffer, uint32_t i)
 {
-    // Death sub-emitters fire here once the sub-emitter module exists.
-    const uint32_t last = m_Particles.Count() - 1;
-    m_Particles.CopyParticle(i, last);
-    m_Particles.SetCount(last);
+    if (m_SubModule->enabled)
+        SubModule::FireSubEmitters(kSubEmitterDeath, *m_MainSettings, *m_Runtime, buffer, i);
+    const uint32_t last = buffer.Count() - 1;
+    buffer.CopyParticle(i, last);
+    buffer.SetCount(last);
+}
+
+void ParticleSystem::FireSubEmitters(SubEmitterKind kind, const ParticleBuffer& buffer, uint32_t i)
+{
+    if (m_SubModule->enabled)
+        SubModule::FireSubEmitters(kind, *m_MainSettings, *m_Runtime, buffer, i);
 }
 
 void ParticleSystem::UpdateParticles(uint32_t from, float dt)
@@ -490,7 +565,7 @@ void ParticleSystem::UpdateParticles(uint32_t from, float dt)
     {
         p.lifetime[i] -= dt;
         if (p.lifetime[i] < 0.0f)
-            KillParticle(i);
+            KillParticle(p, i);
         else
             ++i;
     }
@@ -500,6 +575,11 @@ void ParticleSystem::UpdateParticles(uint32_t from, float dt)
     if (p.usesRotationalSpeed)
         for (uint32_t i = from; i < count; ++i)
             p.rotation[i] += p.rotationalSpeed[i] * dt;
+    // The birth sub-emitters, then the collisions, which may kill.
+    if (m_SubModule->enabled && m_Runtime->subEmitterCount[kSubEmitterBirth] > 0)
+        SubModule::UpdateBirth(*m_MainSettings, *m_Runtime, p, from, p.Count(), dt);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, p, from, dt);
 }
 
 // ---- Emission ----------------------------------------------------------------------------------------------------
@@ -513,11 +593,13 @@ void ParticleSystem::Emit(float t, float dt, uint32_t timedCount, uint32_t count
     if (added == 0 || !m_Particles.SetCount(first + added))
         return;
     const Matrix4x4f M = m_MainSettings->moveWithTransform ? Matrix4x4f() : m_Runtime->localToWorld;
-    StartParticles(m_Particles, m_Runtime->emissionState, first, M, t, dt, timedCount, remainingSteps);
+    StartParticles(m_Particles, m_Runtime->emissionState, first, M, m_Runtime->emitterVelocity, t, dt, timedCount,
+                   remainingSteps);
 }
 
 void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionState& state, uint32_t first,
-                                    const Matrix4x4f& M, float t, float dt, uint32_t timedCount, int remainingSteps)
+                                    const Matrix4x4f& M, const Vector3f& emitterVelocity, float t, float dt,
+                                    uint32_t timedCount, int remainingSteps)
 {
     const ParticleSystemMainSettings& settings = *m_MainSettings;
     const ParticleSystemRuntime& runtime = *m_Runtime;
@@ -527,7 +609,7 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
         m_ShapeModule.Start(settings, runtime, buffer, M, first);
     const float tn = t / settings.lengthInSec;
     const Vector3f gravity = m_InitialModule.GetGravity(settings, runtime);
-    const Vector3f inherited = runtime.emitterVelocity * m_InitialModule.inheritVelocity;
+    const Vector3f inherited = emitterVelocity * m_InitialModule.inheritVelocity;
     for (uint32_t i = first; i < buffer.Count(); ++i)
     {
         const float r = RandomWordToFloat(FirstRandomWordForSeed(buffer.randomSeed[i] + kStartSpeedSeedOffset));
@@ -544,18 +626,18 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
         InitialModule::UpdateOne(buffer, i, gravity, age);
         // The step's modules for this particle's share of the step.
         UpdateModulesAfterInitial(buffer, i, i + 1, age);
-        buffer.position[i] -= runtime.emitterVelocity * ((f + static_cast<float>(remainingSteps)) * dt);
+        buffer.position[i] -= emitterVelocity * ((f + static_cast<float>(remainingSteps)) * dt);
         buffer.lifetime[i] -= age;
         if (buffer.lifetime[i] < 0.0f)
         {
-            const uint32_t last = buffer.Count() - 1;
-            buffer.CopyParticle(i, last);
-            buffer.SetCount(last);
+            KillParticle(buffer, i);
             continue;
         }
         buffer.position[i] += (buffer.velocity[i] + buffer.animatedVelocity[i]) * age;
         if (buffer.usesRotationalSpeed)
             buffer.rotation[i] += buffer.rotationalSpeed[i] * age;
+        if (m_SubModule->enabled && runtime.subEmitterCount[kSubEmitterBirth] > 0)
+            SubModule::UpdateBirth(settings, *m_Runtime, buffer, i, i + 1, age);
         ++i;
         ++k;
     }

@@ -208,9 +208,9 @@ TEST(DemoDataFolder, ScriptManagerInSlotFiveNamesTheImagesAndTheDemoScripts)
     // The demo behaviour, its disabled twin, the second level's, the
     // target the demo behaviour adds at run time, the GUI behaviour, the
     // falling bodies' behaviour, the one that moves the 3D tone, the
-    // animated cube's, the one that plays a clip it makes and the
-    // listener's filter.
-    EXPECT_EQ(mono->GetScripts().size(), 10u);
+    // animated cube's, the one that plays a clip it makes, the
+    // listener's filter and the legacy emitter's.
+    EXPECT_EQ(mono->GetScripts().size(), 11u);
     DestroyEngineObject(mono);
 }
 

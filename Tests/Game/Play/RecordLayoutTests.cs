@@ -22,6 +22,17 @@ namespace GameTests.Play
         [TestCase(typeof(GridLink), "targetIndex enabled direction")]
         [TestCase(typeof(ObjectiveOutcome), "points value threshold id")]
         [TestCase(typeof(GameResult), "outcome1 outcome2 outcome3 outcome4 score sumA sumB sumC")]
+        // The hit receivers, the statistics and the objectives.
+        [TestCase(typeof(HitReceiver), "lastHit weaponHit")]
+        [TestCase(typeof(ReplacingHitReceiver), "replacement replaced lastHit weaponHit")]
+        [TestCase(typeof(ModelSwapHitReceiver), "replacement replaced lastHit weaponHit")]
+        [TestCase(typeof(AnimatedHitReceiver), "animationTarget clipNames lastHit weaponHit")]
+        [TestCase(typeof(GameStats.Stats), "count1 count2 count3 count4 count5")]
+        [TestCase(typeof(ObjectiveRule), "unitTypes id measure comparison threshold ratioMode reward")]
+        [TestCase(typeof(GameStats), "stats")]
+        [TestCase(typeof(ResultsBehaviour), "stats scoreKeeper unitsA unitsB unitsC objectives")]
+        [TestCase(typeof(ScoreKeeper), "ScoreChanged relay combat rageMultiplier weaponMultiplier total")]
+        [TestCase(typeof(ScoreListener), "keeper scoring soundPair reducedFactor")]
         // The giant's sweep range and clip sets.
         [TestCase(typeof(GiantCombatArc.GiantSweepRange), "from to reach")]
         [TestCase(typeof(AttackClipSet), "rightSide rightFront leftSide leftFront")]
@@ -45,6 +56,9 @@ namespace GameTests.Play
         [TestCase(typeof(ScoreType), "Loss Gain CreditedGain")]
         [TestCase(typeof(GiantCombat.WeaponMode), "Unarmed Armed")]
         [TestCase(typeof(GridDirection), "North NorthEast East SouthEast South SouthWest West NorthWest")]
+        [TestCase(typeof(ObjectiveMeasure), "CreditedStrikes AllHits Grabs")]
+        [TestCase(typeof(ObjectiveComparison), "AtLeast AtMost")]
+        [TestCase(typeof(ObjectiveValueMode), "Absolute Ratio")]
         public void EnumerationsCountFromZeroInOrder(Type type, string names)
         {
             string[] expected = names.Split(' ');

@@ -33,6 +33,14 @@ public class AttackProbe : CombatProbe
         torso = giant.GetComponent<TorsoAim>();
         swing = giant.GetComponent<GiantSwing>();
         yield return StartCoroutine(TorsoStartCase());
+        // The tapped target, 45 degrees right, lies inside the forward zone:
+        // the zones stay off through the scripted taps, so that their strike
+        // is the combat's Attack.
+        swing.forwardZone.collider.enabled = false;
+        swing.reverseZone.collider.enabled = false;
+        yield return null;
+        swing.forwardZone.Clear();
+        swing.reverseZone.Clear();
         Track(Target("Right Target"));
         while (Time.frameCount < ScriptedUntil)
         {
@@ -124,11 +132,8 @@ public class AttackProbe : CombatProbe
         TargetZone reverse = swing.reverseZone;
         GameObject house = GameObject.Find("Forward Zone Target");
         GameObject left = GameObject.Find("Reverse Zone Target");
-        // The zones took their first entries while the giant still faced back
-        // along its path, and the physics kit reports no leave or enter for
-        // a kinematic body's trigger shapes once the body has turned: the
-        // zones are emptied and their boxes turned off and on, so that they
-        // fill afresh where the giant now stands.
+        // The zones were turned off for the taps: emptied and turned on
+        // again, they fill afresh where the giant now stands.
         forward.collider.enabled = false;
         reverse.collider.enabled = false;
         yield return null;

@@ -2,8 +2,8 @@ using System.Collections;
 using OvanaEngine;
 
 // A grab of a target with a collider on a child too, carried into the hand
-// from the clip's BeginCarry point and held there until FinishCarry destroys
-// it; then a weapon pick-up brought into the weapon slot from the clip's
+// from the clip's BeginCarry point and held there until FinishCarry hands it
+// to its hit receiver (which raises the grab's UnitScored) and destroys it; then a weapon pick-up brought into the weapon slot from the clip's
 // TakeWeapon point, with the weapon event it raises. The hand and the slot
 // move with the arm's animation, which comes after the coroutines: the
 // carried object is compared, after the frame's animation, with where the
@@ -11,6 +11,8 @@ using OvanaEngine;
 public class GrabProbe : CombatProbe
 {
     int weaponEvents;
+    string grabEvents = "";
+    int grabEventFrame = -1;
     GiantCombat.WeaponMode raisedMode;
     // What LateUpdate follows: the moving object, its goal, and since when.
     Transform moving;
@@ -25,6 +27,7 @@ public class GrabProbe : CombatProbe
     protected override IEnumerator Cases()
     {
         GameEvents.WeaponPickedUp += OnWeaponPickedUp;
+        GameEvents.UnitScored += OnUnitScored;
         AttackTarget grabbed = Target("Grab Target");
         Track(grabbed);
         combat.Grab(grabbed);
@@ -45,6 +48,8 @@ public class GrabProbe : CombatProbe
         Probe.Log("left the hand again before FinishCarry", leftAgain);
         yield return null;
         Probe.Log("grabbed target after FinishCarry", grabbed == null ? "destroyed" : "still there");
+        Probe.Log("UnitScored raised by FinishCarry", grabEvents + (grabEventFrame == points.finishCarryFrame ? " in its frame" : ""));
+        GameEvents.UnitScored -= OnUnitScored;
         yield return StartCoroutine(UntilSettled());
 
         AttackTarget weapon = Target("Weapon Pickup A");
@@ -75,6 +80,12 @@ public class GrabProbe : CombatProbe
         reachedAfter = -1f;
         leftAgain = false;
         distanceAtFifth = -1f;
+    }
+
+    void OnUnitScored(HitInfo hit)
+    {
+        grabEventFrame = Time.frameCount;
+        grabEvents += (grabEvents.Length > 0 ? " | " : "") + "grabbed " + hit.grabbed + " credited " + hit.credited;
     }
 
     void OnWeaponPickedUp(GiantCombat.WeaponMode mode)

@@ -91,6 +91,11 @@ public class LevelGridProbe : MonoBehaviour
         foreach (KeyValuePair<UnitDescriptor.UnitType, ScoringInfo.ObjectScore> entry in scoring.ScoreTable)
             entries.Add(entry.Key + ":" + entry.Value.points);
         Probe.Log("level scoring table", string.Join(" ", entries.ToArray()));
+        List<string> rage = new List<string>();
+        foreach (KeyValuePair<UnitDescriptor.UnitType, ScoringInfo.ObjectScore> entry in scoring.ScoreTable)
+            if (entry.Value.rageValue != 0f)
+                rage.Add(entry.Key + ":" + entry.Value.rageValue);
+        Probe.Log("level rage values", string.Join(" ", rage.ToArray()));
     }
 
     // North is a row up, East a column up, clockwise.

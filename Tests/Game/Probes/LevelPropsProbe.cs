@@ -30,6 +30,8 @@ public class LevelPropsProbe : MonoBehaviour
     GiantSwing swing;
     SpeedBlender blender;
     Transform house;
+    // Where House 1 stands: kept once a strike has left rubble in its place.
+    Vector3 housePosition;
     bool stopped;
     bool wasLocked;
     int sequenceStart = -1;
@@ -50,6 +52,7 @@ public class LevelPropsProbe : MonoBehaviour
             return;
         loadedAt = Time.time;
         house = GameObject.Find(Tapped).transform;
+        housePosition = house.position;
         cart = GameObject.Find("Cart 3").GetComponent<SpeedAnimator>();
         Props();
     }
@@ -127,14 +130,20 @@ public class LevelPropsProbe : MonoBehaviour
                   " " + (torso.torsoAnimation == giant.animation));
     }
 
-    // The torso clips' states after the giant's library applied its entries.
+    // The torso clips' states after the giant's library applied its entries
+    // (the library also holds the strike clips' entries of the rage meter).
     void TorsoClips()
     {
         Transform own = giant.transform;
         Transform spine = own.Find("Giant Torso");
+        List<string> torsoClips = new List<string>();
+        foreach (TorsoClipSet set in new[] { torso.aimClips, torso.restClips })
+            torsoClips.AddRange(new[] { set.right, set.left, set.centre });
         List<string> entries = new List<string>();
         foreach (AnimationEntry entry in giant.GetComponent<AnimationLibrary>().entries)
         {
+            if (!torsoClips.Contains(entry.clipName))
+                continue;
             MixingTransform mixing = entry.mixingTransforms.Count == 1 ? entry.mixingTransforms[0] : null;
             entries.Add(entry.clipName + ":" + giant.animation[entry.clipName].layer + ":" +
                         (mixing != null && mixing.transform == spine && mixing.recursive ? "own torso" : "other"));
@@ -146,7 +155,7 @@ public class LevelPropsProbe : MonoBehaviour
 
     float DistanceToHouse()
     {
-        return GeometryUtil.FlattenY(house.position - giant.transform.position).magnitude;
+        return GeometryUtil.FlattenY(housePosition - giant.transform.position).magnitude;
     }
 
     // The torso's turn about y from the giant's facing, positive to the right.
@@ -191,7 +200,7 @@ public class LevelPropsProbe : MonoBehaviour
     void LogScreen()
     {
         Camera eye = Camera.main;
-        Vector3 centre = eye.WorldToScreenPoint(house.position + new Vector3(0f, 1.5f, 0f));
+        Vector3 centre = eye.WorldToScreenPoint(housePosition + new Vector3(0f, 1.5f, 0f));
         Probe.Log("House 1 on screen in frame " + Time.frameCount,
                   Mathf.RoundToInt(centre.x) + " " + Mathf.RoundToInt(OvanaEngine.Screen.height - centre.y));
         List<Renderer> body = new List<Renderer>();

@@ -3,7 +3,8 @@ using OvanaEngine;
 
 // A grabbed target destroyed before the clip's BeginCarry point: the carry
 // logs that its object is missing and then fails with the null reference;
-// FinishCarry has nothing left to destroy, and the giant strikes on.
+// FinishCarry finds no hit receiver on the missing object and fails with the
+// null reference too, and the giant strikes on.
 public class LostCarryProbe : CombatProbe
 {
     protected override IEnumerator Cases()

@@ -39,6 +39,9 @@ public class VillagerProbe : MonoBehaviour
     void Start()
     {
         DontDestroyOnLoad(gameObject);
+        // The level's hints slide across the bottom of the screen over the
+        // villagers there: the HUD stays off so the frames show every one in view.
+        StaticSwitch.showHud = false;
         Application.LoadLevel(1);
     }
 

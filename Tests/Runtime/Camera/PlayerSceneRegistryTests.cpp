@@ -76,10 +76,12 @@ void RenderersRegisterOnTheFirstFrameAndIdleFramesAllocateNothing()
     OvanaScene* scene = GetOvanaScene();
     Check(scene != nullptr, "the scene registry exists");
     PlayerLoop();
-    // The thousand and the demo level's own, its particle renderers among them.
+    // The thousand and the demo level's own, its particle renderers (and
+    // its legacy particles' renderer) among them.
     std::vector<Object*> renderers;
     Object::FindObjectsOfType(MeshRenderer::kClassID, &renderers);
     Object::FindObjectsOfType(kParticleSystemRendererClassID, &renderers);
+    Object::FindObjectsOfType(kParticleRendererClassID, &renderers);
     const int rendererCount = static_cast<int>(renderers.size());
     Check(rendererCount >= kRendererCount && scene->GetNodeCount() == rendererCount,
           "registered: " + std::to_string(scene->GetNodeCount()) + " of " + std::to_string(rendererCount));

@@ -150,3 +150,41 @@ TEST_F(CollisionReportTest, AKinematicBodysTriggerMeetsAStaticColliderItsSolidCo
     physics->FixedUpdate();
     EXPECT_EQ(Count("Wall OnTriggerEnter Handle") + Count("Wall OnTriggerStay Handle"), 0);
 }
+
+// A body's child shapes stay told apart after one of them goes: the compound
+// moves its last child into the freed slot, and a report names the child it
+// found (the giant's hit box turned off at start left its zones' and
+// weapons' contacts reported under each other's names).
+TEST_F(CollisionReportTest, AfterAChildShapeGoesEachTriggerReportsUnderItsOwnName)
+{
+    GameObject& wall = CreateGameObject("Wall", "Transform", nullptr);
+    FindComponent<Transform>(wall)->SetPosition(Vector3f(0.0f, 0.0f, 20.0f));
+    Add<BoxCollider>(wall);
+    AddCollisionListener(wall, 0);
+    Rigidbody& body = MakeBody("Crate", Vector3f(0.0f, 0.0f, 0.0f));
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    AddCollisionListener(body.GetGameObject(), 0);
+    // Three triggers ahead of the body at 2, 6 and 10; the wall is 20 ahead.
+    std::vector<SphereCollider*> triggers;
+    for (const char* name : {"First", "Middle", "Last"})
+    {
+        GameObject& part = CreateGameObject(name, "Transform", nullptr);
+        FindComponent<Transform>(part)->SetParent(&TransformOf(body));
+        FindComponent<Transform>(part)->SetPosition(Vector3f(0.0f, 0.0f, 2.0f + 4.0f * float(triggers.size())));
+        SphereCollider& trigger = Add<SphereCollider>(part);
+        trigger.SetIsTrigger(true);
+        AddCollisionListener(part, 0);
+        triggers.push_back(&trigger);
+    }
+    physics->FixedUpdate();
+    triggers[0]->SetEnabled(false);
+    physics->FixedUpdate();
+    HeardMessages().clear();
+    // Only the middle trigger reaches the wall: the body moves to 14 ahead.
+    TransformOf(body).SetPosition(Vector3f(0.0f, 0.0f, 13.6f));
+    physics->FixedUpdate();
+    EXPECT_EQ(Count("Middle OnTriggerEnter Wall"), 1);
+    EXPECT_EQ(Count("Wall OnTriggerEnter Middle"), 1);
+    EXPECT_EQ(Count("Last OnTriggerEnter Wall") + Count("Wall OnTriggerEnter Last"), 0);
+}

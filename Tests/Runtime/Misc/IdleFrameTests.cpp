@@ -113,9 +113,12 @@ void RunWarmUpFrames(int frameCount)
 }
 
 // The demo's falling bodies land on the ground after about 0.75 s (the
-// kit's first contacts make its pair caches grow); frames of 1/30 s until
-// they rest, before any frame counts as idle.
-const int kSettleFrames = 45;
+// kit's first contacts make its pair caches grow), its debris reaches its
+// steady count once its first pieces have lived their 5 s (the chunks that
+// draw them grow until then) and the fountain's plane cache holds the cells
+// its drops land in; frames of 1/30 s until all that rests, before any
+// frame counts as idle.
+const int kSettleFrames = 180;
 
 // Starts the player as the shell does: the main thread's temporary stack
 // first, then the engine, the graphics and the first level.

@@ -36,12 +36,12 @@ std::set<std::string> NullServices(const std::string& console)
 }
 
 // The rows Null with every module installed: the scenario draws on a
-// NullGfxDevice, and nothing provides movies, the pointer's cursor state, the
-// random generators, a touch screen, a networking kit or game services.
+// NullGfxDevice, and nothing provides movies, the pointer's cursor state, a
+// touch screen, a networking kit or game services.
 const std::set<std::string> kAlwaysNull = {
     "movie textures",  "cursor",
     "touch input", "game services", "graphics device",
-    "networking kit", "level random generators"};
+    "networking kit"};
 
 const int kFrames = 3;
 
@@ -112,7 +112,7 @@ const Removal kRemovals[] = {
     {"Animation", ""},
     {"Dynamics", "physics cooking;physics kit;primitive colliders;"},
     {"Audio", "audio;audio scripts;"},
-    {"ParticleSystem", "particle batches;particle jobs;"},
+    {"ParticleSystem", "level random generators;particle batches;particle jobs;"},
     {"GameCenter", ""},
     {"ObjectBindings", ""},
     {"FontBindings", ""},
@@ -122,6 +122,7 @@ const Removal kRemovals[] = {
     {"PhysicsBindings", "script collisions;"},
     {"AnimationBindings", ""},
     {"AudioBindings", ""},
+    {"ParticleBindings", ""},
 };
 } // namespace
 

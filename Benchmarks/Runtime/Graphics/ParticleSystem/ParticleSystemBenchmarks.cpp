@@ -132,7 +132,7 @@ void BM_StartParticles(benchmark::State& state)
     const Matrix4x4f M;
     auto ours = [&] {
         buffer.SetCount(kParticles);
-        system.StartParticles(buffer, emission, 0, M, 1.0f, kStep, kParticles, 0);
+        system.StartParticles(buffer, emission, 0, M, Vector3f(0.0f, 0.0f, 0.0f), 1.0f, kStep, kParticles, 0);
     };
     PlainParticles plain(kParticles);
     ParticleRandom random(5);

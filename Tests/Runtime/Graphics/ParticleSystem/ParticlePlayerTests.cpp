@@ -2,8 +2,8 @@
 // its own (the class registry is process-wide): the count after the first
 // second and in the steady state, the same particles at 0, 1, 4 and 8 job
 // workers, hostile values that still end every frame, and no heap call in a
-// frame once the system has grown; and its "Smoke" culled while the camera
-// looks away, rebuilt when it looks back.
+// frame once the system has grown; its "Smoke" culled while the camera
+// looks away, rebuilt when it looks back; and its "Debris" above the ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,8 +125,9 @@ void NoHeapCallsOnceGrown()
     LogCapture log;
     NullGfxDevice device;
     StartPlayer(device, 4);
-    // Two seconds: the system reaches its steady count, every job group has its room.
-    Frames(130);
+    // Five and a half seconds: every system reaches its steady count (the
+    // debris lives 5 s), every job group and chunk has its room.
+    Frames(330);
     for (int frame = 0; frame < 100; ++frame)
     {
         const uint64_t before = GetMemoryManager().GetHeapAllocationCallCount();
@@ -262,7 +263,7 @@ void HostileCopyEndsEveryFrame(int workers)
         Check(p.Count() <= uint32_t(c.readMaxNumParticles), std::string(c.name) + ": within the capacity");
         for (uint32_t k = 0; k < p.Count(); ++k)
             Check(std::isfinite(p.lifetime[k]) && p.lifetime[k] >= 0.0f, std::string(c.name) + ": lifetimes");
-        Check(system->IsPlaying(), std::string(c.name) + ": still playing");
+        Check(system->IsPlaying() != c.subEmitter, std::string(c.name) + (c.subEmitter ? ": stopped" : ": still playing"));
     }
     // The read's limits on the shape and the sheet, and what the mesh shape
     // makes of meshes it cannot use.
@@ -284,6 +285,42 @@ void HostileCopyEndsEveryFrame(int workers)
           "the failed grow emits nothing");
     // The ordinary demo system beside them plays as ever.
     Check(FindParticlesNamed("Particles")->GetParticleCount() > 0, "the demo system plays");
+    Check(log.Messages().empty(), "nothing logged: " + (log.Messages().empty() ? std::string() : log.Messages()[0].message));
+    ExitScenario(0);
+}
+
+// ---- Collision in the player ------------------------------------------------------------------
+// "Debris" bounces off the ground's mesh collider (y -1): no particle ends
+// a frame below it; "Fountain" splashes where its drops land.
+void DebrisStaysAboveTheGround(int workers)
+{
+    LogCapture log;
+    NullGfxDevice device;
+    StartPlayer(device, workers);
+    ParticleSystem* debris = FindParticlesNamed("Debris");
+    ParticleSystem* splash = FindParticlesNamed("Splash");
+    Check(debris != nullptr && splash != nullptr, "the first level holds \"Debris\" and \"Splash\"");
+    const float kGround = -1.0f;
+    uint32_t rising = 0, splashes = 0;
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        Frames(1);
+        const ParticleBuffer& p = debris->GetLiveBuffer();
+        for (uint32_t i = 0; i < p.Count(); ++i)
+        {
+            Check(p.position[i].y >= kGround,
+                  "frame " + std::to_string(frame) + ": a piece at (" + std::to_string(p.position[i].x) + ", " +
+                      std::to_string(p.position[i].y) + ", " + std::to_string(p.position[i].z) +
+                      ") moving at " + std::to_string(p.velocity[i].y) + ", below the ground");
+            // Low and moving up: it has bounced.
+            if (p.position[i].y < kGround + 0.3f && p.velocity[i].y > 0.5f)
+                ++rising;
+        }
+        splashes = std::max(splashes, splash->GetParticleCount());
+    }
+    Check(debris->GetParticleCount() > 10, "the debris piles up");
+    Check(rising > 0, "pieces bounce off the ground");
+    Check(splashes >= 8, "the fountain splashes");
     Check(log.Messages().empty(), "nothing logged: " + (log.Messages().empty() ? std::string() : log.Messages()[0].message));
     ExitScenario(0);
 }
@@ -380,6 +417,12 @@ TEST_F(ParticlePlayer, AHostileCopyOfTheDemoEndsEveryFrameWithAndWithoutWorkers)
 {
     for (int workers : {0, 8})
         EXPECT_EXIT(HostileCopyEndsEveryFrame(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
+}
+
+TEST_F(ParticlePlayer, NoDebrisEndsAFrameBelowTheGroundOver300Frames)
+{
+    for (int workers : {0, 4})
+        EXPECT_EXIT(DebrisStaysAboveTheGround(workers), ::testing::ExitedWithCode(0), "") << workers << " workers";
 }
 
 TEST_F(ParticlePlayer, TheSmokeLeavesTheListOutOfViewAndComesBackLikeATwinNeverCulled)

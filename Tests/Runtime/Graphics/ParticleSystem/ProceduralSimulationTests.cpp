@@ -436,12 +436,14 @@ TEST_F(ProceduralSimulation, TheLifetimeChainEndsAtASystemAlreadyOnIt)
     EXPECT_EQ(b.GetLongestLifetimeChain(), 5.0f);
     b.GetSubModule().subEmitterDeath1 = PPtr<ParticleSystem>(&c);
     EXPECT_EQ(a.GetLongestLifetimeChain(), 12.0f);
-    // The prewarm of such a system ends, over the chain's window.
+    // The prewarm of such a system ends, over the chain's window; a system
+    // that is its own sub-emitter (and B's) never emits by itself.
     ScopedParticleTime time;
     a.GetMainSettings().prewarm = true;
     a.GetEmissionModule().rate.SetScalar(10.0f);
     Restart(a);
-    EXPECT_GT(a.GetParticleCount(), 0u);
+    EXPECT_TRUE(a.GetRuntime().isSubEmitter);
+    EXPECT_EQ(a.GetParticleCount(), 0u);
 }
 
 // ---- Beyond any frame ------------------------------------------------------------------------------------

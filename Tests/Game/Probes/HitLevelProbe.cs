@@ -1,0 +1,123 @@
+using System.Collections.Generic;
+using OvanaEngine;
+
+// Loads the playable level and follows its hits to the level's end: every
+// hit the hub carries (logged with its frame), the credited strikes and
+// grabs it tallies by unit type into the level's three sums (the peasants'
+// credited strikes, the peasants' grabs, the buildings' credited strikes),
+// the recorded scores' total, and the announced result beside them. Every
+// 25 frames it logs where the giant stands, and every frame the first two
+// houses' points on the screen with their distance from the giant, from
+// which a test times its taps.
+public class HitLevelProbe : MonoBehaviour
+{
+    static readonly UnitDescriptor.UnitType[] peasants = { UnitDescriptor.UnitType.Peasant, UnitDescriptor.UnitType.Farmer,
+                                                           UnitDescriptor.UnitType.Soldier };
+    static readonly UnitDescriptor.UnitType[] buildings = { UnitDescriptor.UnitType.House, UnitDescriptor.UnitType.Cart,
+                                                            UnitDescriptor.UnitType.Fence };
+
+    // The first houses beside the path, whose screen points the probe logs.
+    static readonly string[] Watched = { "House 1", "House 2" };
+
+    readonly Dictionary<UnitDescriptor.UnitType, int> credited = new Dictionary<UnitDescriptor.UnitType, int>();
+    readonly Dictionary<UnitDescriptor.UnitType, int> grabbed = new Dictionary<UnitDescriptor.UnitType, int>();
+    ScoreKeeper keeper;
+    Transform giant;
+    int recorded;
+
+    void Start()
+    {
+        DontDestroyOnLoad(gameObject);
+        GameEvents.UnitScored += OnUnitScored;
+        GameEvents.LevelFinished += OnLevelFinished;
+        Application.LoadLevel(1);
+    }
+
+    void OnDestroy()
+    {
+        GameEvents.UnitScored -= OnUnitScored;
+        GameEvents.LevelFinished -= OnLevelFinished;
+    }
+
+    void OnLevelWasLoaded(int level)
+    {
+        if (level != 1)
+            return;
+        keeper = GameObject.FindWithTag(GameConstants.Tags.Scoring).GetComponent<ScoreKeeper>();
+        keeper.ScoreChanged += OnScoreChanged;
+    }
+
+    void OnScoreChanged(int points, ScoreType type, UnitDescriptor.UnitType unitType, Vector3 position, bool rage)
+    {
+        recorded += points;
+    }
+
+    void OnUnitScored(HitInfo hit)
+    {
+        Probe.Log("hit in frame " + Time.frameCount, HitLog.Describe(hit) + " at " + Rounding.Of(hit.position));
+        Dictionary<UnitDescriptor.UnitType, int> tally = hit.grabbed ? grabbed : hit.credited ? credited : null;
+        if (tally == null)
+            return;
+        int count;
+        tally.TryGetValue(hit.unitType, out count);
+        tally[hit.unitType] = count + 1;
+    }
+
+    static int Sum(Dictionary<UnitDescriptor.UnitType, int> tally, UnitDescriptor.UnitType[] types)
+    {
+        int sum = 0;
+        foreach (UnitDescriptor.UnitType unitType in types)
+        {
+            int count;
+            if (tally.TryGetValue(unitType, out count))
+                sum += count;
+        }
+        return sum;
+    }
+
+    void OnLevelFinished(GameResult result)
+    {
+        Probe.Log("level finished", "score " + result.score + " sums " + result.sumA + " " + result.sumB + " " + result.sumC);
+        Probe.Log("the hits tallied", "score " + recorded + " sums " + Sum(credited, peasants) + " " + Sum(grabbed, peasants) +
+                                      " " + Sum(credited, buildings));
+    }
+
+    void Update()
+    {
+        if (giant == null)
+        {
+            GameObject found = GameObject.FindWithTag(GameConstants.Tags.Player);
+            giant = found != null ? found.transform : null;
+        }
+        if (giant == null)
+            return;
+        if (Time.frameCount % 25 == 0)
+            Probe.Log("giant in frame " + Time.frameCount, Rounding.Of(giant.position));
+        foreach (string house in Watched)
+        {
+            GameObject found = GameObject.Find(house);
+            if (found == null)
+                continue;
+            Vector3 at = found.transform.position;
+            Vector3 centre = Camera.main.WorldToScreenPoint(at + new Vector3(0f, 1.5f, 0f));
+            Probe.Log(house + " on screen in frame " + Time.frameCount,
+                      Mathf.RoundToInt(centre.x) + " " + Mathf.RoundToInt(OvanaEngine.Screen.height - centre.y) + " " +
+                          Mathf.RoundToInt(GeometryUtil.FlattenY(at - giant.position).magnitude));
+        }
+        if (giant != null && Time.frameCount % 5 == 0)
+        {
+            GiantSwing swing = giant.GetComponent<GiantSwing>();
+            foreach (string kind in new[] { "House", "Fence", "Cart" })
+                for (int n = 1; n <= 3; ++n)
+                {
+                    GameObject prop = GameObject.Find(kind + " " + n);
+                    if (prop == null)
+                        continue;
+                    Vector3 screen = Camera.main.WorldToScreenPoint(prop.transform.position + Vector3.up);
+                    bool zone = swing != null && swing.CanSwing(prop);
+                    if (screen.z > 0f && screen.x > 0 && screen.x < Screen.width && screen.y > 0 && screen.y < Screen.height)
+                        Debug.Log("DEBUG frame " + Time.frameCount + " " + prop.name + " zone " + zone + " gui " + (int)screen.x + " " + (int)(Screen.height - screen.y));
+                }
+        }
+    }
+}
