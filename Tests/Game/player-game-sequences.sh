@@ -77,7 +77,7 @@ expect "SequenceNode: the activation of 'Broken Level Start' failed (NullReferen
 # ---- The playable level's flow after two reloads ----
 scene level-flow
 mkdir -p "$work/level/frames"
-run level-flow 700 --capture "$work/level/frames" --capture-every 25
+run level-flow 700 --capture "$work/level/frames" --capture-every 5
 [ "$status" -eq 0 ] || fail "level-flow: exit $status"
 no_exception level-flow
 probe_rows <<'ROWS'
@@ -93,13 +93,17 @@ ROWS
 for node in "Flow Start" "Flow Level Start" "Flow Intro" "Flow Barrage"; do
   [ "$(count "SequenceNode: completed $node")" = 1 ] || fail "the level's log does not hold $node's completion once"
 done
-python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the level's frames are not black first"
+# Frame 5 is the level's second frame (the probe's three loads take three),
+# behind the intro's cut from black; frame 100 (about 1.9 s) is the intro's
+# look-at shot, 400 the game-play camera after the barrage's blend.
+python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the level's frames are not black first, then lit"
 import sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
-width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], 25))
-bright = sum(1 for y in range(0, height, 4) for x in range(0, width, 4) if max(rows[y][4 * x:4 * x + 3]) > 20)
-sys.exit(1 if bright else 0)
+def bright(frame):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
+    return sum(1 for y in range(0, height, 4) for x in range(0, width, 4) if max(rows[y][4 * x:4 * x + 3]) > 20)
+sys.exit(0 if bright(5) == 0 and bright(100) > 0 and bright(400) > 0 else 1)
 PY
 
 [ "$failures" -eq 0 ] || exit 1

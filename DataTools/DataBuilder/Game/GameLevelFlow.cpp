@@ -67,7 +67,9 @@ void AddLevelFlow(GameBuildContext& context, const std::string& file, const Game
     context.fields.Add(levelStart, FieldReference("segmentListener", spawnerName, "SegmentListener"));
     Link(context, levelStart, "Flow Intro", "SkippableSequenceNode");
 
-    // The intro: a dolly up the first path from black, then a look along the giant's way.
+    // The intro: a dolly up the first path from black, then a look along the
+    // giant's way. Its end does not fade out: the skippable node's own end
+    // uncovers nothing, and the barrage follows at once.
     GameObject* shots = AddPlacedObject(build, file, "Intro Shots", GamePlacement());
     GameObject* dolly = AddPlacedObject(build, file, "Intro Dolly", GamePlacement());
     GameObject* dollyStart = AddPlacedObject(build, file, "Intro Dolly Start", GameAt(Vector3f(-6.0f, 18.0f, -10.0f), Vector3f(40.0f, 20.0f, 0.0f)));
@@ -92,7 +94,7 @@ void AddLevelFlow(GameBuildContext& context, const std::string& file, const Game
     MonoBehaviour* intro = AddNode(context, file, "Flow Intro", "SkippableSequenceNode");
     AddSequence(context, file, intro != nullptr ? intro->GetGameObjectPtr() : nullptr,
                 {CutStep("Intro Dolly", "DollyShot", 1.6f, true, false),
-                 CutStep("Intro Look", "LookAtShot", 1.4f, false, true)});
+                 CutStep("Intro Look", "LookAtShot", 1.4f, false, false)});
     context.fields.Add(intro, FieldReference("sequence", "Flow Intro", "CameraSequence"));
     context.fields.Add(intro, FieldReference("sceneObject", "Intro Shots", "GameObject"));
     context.fields.Add(intro, FieldReference("delayedEnabler", "Diagnostics", "DelayedEnabler"));
@@ -100,11 +102,13 @@ void AddLevelFlow(GameBuildContext& context, const std::string& file, const Game
     if (GameObject* diagnostics = FlowObject("Diagnostics"))
         AddGameBehaviour(context, file, diagnostics, "DelayedEnabler");
 
-    // The barrage, ended where "Path 2" turns north.
+    // The barrage, ended halfway along "Path 3": the giant's swing zones
+    // reach 11 units to its sides and 10 ahead, so a box nearer the start
+    // is entered while the intro still plays.
     MonoBehaviour* barrage = AddNode(context, file, "Flow Barrage", "BarrageNode");
     AddSettings(context, barrage, 14.0f, 15.0f, 10.0f);
     Link(context, barrage, "Flow Path End", "PathEndNode");
-    GameObject* stop = AddPlacedObject(build, file, "Artillery Stop", GameAt(Vector3f(22.0f, 2.0f, 40.0f)));
+    GameObject* stop = AddPlacedObject(build, file, "Artillery Stop", GameAt(Vector3f(14.0f, 2.0f, 76.0f)));
     if (BoxCollider* box = AddGameComponent<BoxCollider>(build, file, stop))
     {
         box->SetIsTrigger(true);
