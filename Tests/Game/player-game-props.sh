@@ -56,8 +56,11 @@ grep -aq "^probe giant stopped at=.*House 1 -[0-9]* degrees" <<<"$output" || fai
 
 # ---- Taps on House 1 ----
 # A tap of 24 frames (0.48 s) on House 1's middle, from 10 frames after the
-# giant stopped; the frames before the tap are those of the run above.
-down=$((${stopped:-0} + 10))
+# giant stopped and the camera settled (the barrage's 2 s blend); the frames
+# before the tap are those of the run above.
+settled=$(value "camera settled in frame")
+[ -n "$settled" ] || fail "the barrage's camera blend never settled"
+down=$(( (${stopped:-0} > ${settled:-0} ? ${stopped:-0} : ${settled:-0}) + 10 ))
 up=$((down + 24))
 point=$(value "House 1 on screen in frame $down")
 [ -n "$point" ] || fail "no screen point of House 1 in frame $down"

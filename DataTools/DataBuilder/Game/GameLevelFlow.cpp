@@ -1,133 +1,177 @@
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Material.h"
+
+// ---- Assets -----------------------------------------------------------------------------------------
+const char kEmblemMesh[] = "GameEmblemQuad";
+const char kEmblemMaterial[] = "GameEmblem";
+const ColorRGBAf kEmblemBorderColor(0.9f, 0.1f, 0.8f, 1.0f);
 
 namespace
 {
-GameObject* FlowObject(const std::string& name)
+// A border of the emblem's colour around a gold field with a dark cross.
+ColorRGBAf EmblemPixel(int x, int y, int size)
 {
-    return static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, name.c_str()));
+    const int border = size / 8;
+    if (x < border || y < border || x >= size - border || y >= size - border)
+        return kEmblemBorderColor;
+    const int middle = size / 2;
+    if (std::abs(2 * x + 1 - 2 * middle) <= 4 || std::abs(2 * y + 1 - 2 * middle) <= 4)
+        return ColorRGBAf(0.25f, 0.12f, 0.05f, 1.0f);
+    return ColorRGBAf(0.95f, 0.78f, 0.2f, 1.0f);
 }
 
-MonoBehaviour* AddNode(GameBuildContext& context, const std::string& file, const char* name, const char* className)
+Mesh* AddEmblemQuad(DemoDataBuild& build, const std::string& file)
 {
-    return AddGameBehaviour(context, file, AddPlacedObject(context.build, file, name, GamePlacement()), className);
-}
-
-// A cut step of the shot on layer 4.
-std::vector<GameFieldRow> CutStep(const std::string& shot, const std::string& shotClass, float hold, bool fadeIn,
-                                  bool fadeOut)
-{
-    return {FieldReference("shot", shot, shotClass), FieldInt("layer", 4), FieldInt("transition", 1),
-            FieldFloat("hold", hold), FieldBool("fadeIn", fadeIn), FieldBool("fadeOut", fadeOut)};
-}
-
-// The game-play camera's settings a node blends to.
-void AddSettings(GameBuildContext& context, MonoBehaviour* node, float height, float lookAhead, float lookBack)
-{
-    for (GameFieldRow row : {FieldFloat("settings.height", height), FieldFloat("settings.lookAheadDistance", lookAhead),
-                             FieldFloat("settings.lookBackDistance", lookBack), FieldFloat("settings.fieldOfView", 60.0f)})
-        context.fields.Add(node, row);
-}
-
-void AddSequence(GameBuildContext& context, const std::string& file, GameObject* holder,
-                 std::vector<std::vector<GameFieldRow>> steps)
-{
-    MonoBehaviour* sequence = AddGameBehaviour(context, file, holder, "CameraSequence");
-    context.fields.Add(sequence, FieldRecordList("steps", std::move(steps)));
-}
-
-void Link(GameBuildContext& context, MonoBehaviour* node, const char* next, const char* nextClass)
-{
-    context.fields.Add(node, FieldReferenceList("onCompletionActivate", {{next, nextClass}}));
+    Mesh* mesh = build.Create<Mesh>();
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetName(kEmblemMesh);
+    // From the origin to the right and down, in the plane z = 0, facing -z.
+    const Vector3f positions[] = {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f), Vector3f(1.0f, -1.0f, 0.0f),
+                                  Vector3f(0.0f, -1.0f, 0.0f)};
+    const Vector3f normals[] = {Vector3f(0.0f, 0.0f, -1.0f), Vector3f(0.0f, 0.0f, -1.0f), Vector3f(0.0f, 0.0f, -1.0f),
+                                Vector3f(0.0f, 0.0f, -1.0f)};
+    const Vector2f uv[] = {Vector2f(0.0f, 1.0f), Vector2f(1.0f, 1.0f), Vector2f(1.0f, 0.0f), Vector2f(0.0f, 0.0f)};
+    const std::uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(positions, 4);
+    mesh->SetNormals(normals, 4);
+    mesh->SetUv(0, uv, 4);
+    mesh->SetIndices(triangles, 6, 0, kMeshTriangles);
+    mesh->RecalculateBounds();
+    build.AddObject(file, *mesh);
+    return mesh;
 }
 } // namespace
 
-void AddLevelFlow(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
+void AddEmblemAssets(GameBuildContext& context, const std::string& file, Shader* diffuse)
 {
     DemoDataBuild& build = context.build;
-    const std::string spawnerName = context.Constant("Objects.GiantSpawner");
-    GameObject* spawner = FlowObject(spawnerName);
-    if (spawner == nullptr)
+    const int size = 32;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const ColorRGBAf c = EmblemPixel(x, y, size);
+            pixels.insert(pixels.end(),
+                          {ColorRGBA8::FloatToByte(c.r), ColorRGBA8::FloatToByte(c.g), ColorRGBA8::FloatToByte(c.b), 255});
+        }
+    Texture2D* texture = AddDemoTexture(build, file, "GameEmblemPicture", size, size, kTexFormatRGBA32, pixels);
+    Material* material = build.Create<Material>();
+    if (AddEmblemQuad(build, file) == nullptr || texture == nullptr || material == nullptr || diffuse == nullptr)
     {
-        context.Fail("no giant spawner for the level's flow");
+        context.Fail("the emblem's quad and picture could not be made");
         return;
     }
-    MonoBehaviour* relay = AddGameBehaviour(context, file, spawner, "SequenceTriggerRelayB");
-    context.fields.Add(relay, FieldReference("node", "Flow Start", "ManualNode"));
+    material->SetName(kEmblemMaterial);
+    material->SetShaderReference(diffuse->GetInstanceID());
+    OvanaPropertySheet& saved = material->GetSavedProperties();
+    saved.colors[FastPropertyName("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    OvanaTexEnv mainTexture;
+    mainTexture.texture.SetInstanceID(texture->GetInstanceID());
+    saved.texEnvs[FastPropertyName("_MainTex")] = mainTexture;
+    build.AddObject(file, *material);
+}
 
-    MonoBehaviour* start = AddNode(context, file, "Flow Start", "ManualNode");
-    Link(context, start, "Flow Level Start", "LevelStartNode");
-
-    MonoBehaviour* levelStart = AddNode(context, file, "Flow Level Start", "LevelStartNode");
-    context.fields.Add(levelStart, FieldReference("giantSpawner", spawnerName, "PrefabSpawner"));
-    context.fields.Add(levelStart, FieldReference("peasantSpawner", spawnerName, "PeasantSpawner"));
-    context.fields.Add(levelStart, FieldReference("segmentListener", spawnerName, "SegmentListener"));
-    Link(context, levelStart, "Flow Intro", "SkippableSequenceNode");
-
-    // The intro: a dolly up the first path from black, then a look along the
-    // giant's way. Its end does not fade out: the skippable node's own end
-    // uncovers nothing, and the barrage follows at once.
-    GameObject* shots = AddPlacedObject(build, file, "Intro Shots", GamePlacement());
-    GameObject* dolly = AddPlacedObject(build, file, "Intro Dolly", GamePlacement());
-    GameObject* dollyStart = AddPlacedObject(build, file, "Intro Dolly Start", GameAt(Vector3f(-6.0f, 18.0f, -10.0f), Vector3f(40.0f, 20.0f, 0.0f)));
-    GameObject* dollyEnd = AddPlacedObject(build, file, "Intro Dolly End", GameAt(Vector3f(6.0f, 14.0f, 30.0f), Vector3f(35.0f, -20.0f, 0.0f)));
-    GameObject* look = AddPlacedObject(build, file, "Intro Look", GameAt(Vector3f(10.0f, 5.0f, 6.0f)));
-    if (shots == nullptr || dolly == nullptr || dollyStart == nullptr || dollyEnd == nullptr || look == nullptr)
+// ---- Parts --------------------------------------------------------------------------------------------
+Camera* AddOverlayCamera(GameBuildContext& context, const std::string& file, const char* name,
+                         const GamePlacement& placement)
+{
+    Camera* camera = AddGameCamera(context.build, file, name, placement, 0u, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f));
+    if (camera == nullptr)
     {
-        context.Fail("the level's intro shots could not be made");
+        context.Fail(std::string("the overlay camera ") + name + " could not be made");
+        return nullptr;
+    }
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.0f);
+    camera->SetNear(0.3f);
+    camera->SetFar(10.0f);
+    camera->SetClearFlags(kCameraClearDepth);
+    camera->SetDepth(1.0f);
+    camera->SetCullingMask(1u << context.Layer("Layers.Overlay"));
+    return camera;
+}
+
+MonoBehaviour* AddLayoutQuad(GameBuildContext& context, const std::string& file, const char* name,
+                             const std::string& cameraName, const std::string& rectName, const char* meshName,
+                             const char* materialName)
+{
+    DemoDataBuild& build = context.build;
+    GameObject* quad = materialName != nullptr
+                           ? AddGameMeshObject(build, file, name, FindGameAsset<Mesh>(meshName),
+                                               FindGameAsset<Material>(materialName), GamePlacement())
+                           : AddPlacedObject(build, file, name, GamePlacement());
+    if (quad == nullptr)
+        return nullptr;
+    quad->SetLayer(context.Layer("Layers.Overlay"));
+    MonoBehaviour* layout = AddGameBehaviour(context, file, quad, "LayoutQuad");
+    for (GameFieldRow row : {FieldReference("viewCamera", cameraName, "Camera"), FieldString("rectName", rectName),
+                             FieldReference("mesh", meshName, "Mesh")})
+        context.fields.Add(layout, row);
+    return layout;
+}
+
+void HideOverlayLayer(GameBuildContext& context, Camera& camera)
+{
+    camera.SetCullingMask(camera.GetCullingMask() & ~(1u << context.Layer("Layers.Overlay")));
+}
+
+// ---- The level's flow ---------------------------------------------------------------------------------
+namespace
+{
+const char kLevelTimelineClip[] = "LevelTimeline";
+
+void AddLevelTimeline(GameBuildContext& context, const std::string& file)
+{
+    const std::string name = context.Constant("Objects.LevelTimeline");
+    GameObject* timeline = AddPlacedObject(context.build, file, name.c_str(), GamePlacement());
+    AddGameBehaviour(context, file, timeline, "SequenceCommands");
+    AnimationClip* clip = AddGameEventClip(context, file, kLevelTimelineClip, 0.0f, context.Constant("Messages.LogNote"));
+    Animation* animation = AddGameComponent<Animation>(context.build, file, timeline);
+    if (clip == nullptr || animation == nullptr)
+    {
+        context.Fail("the level's timeline could not be made");
         return;
     }
-    for (GameObject* part : {dolly, dollyStart, dollyEnd, look})
-        MakeGameChild(*shots, *part);
-    MonoBehaviour* dollyShot = AddGameBehaviour(context, file, dolly, "DollyShot");
-    context.fields.Add(dollyShot, FieldReference("startPoint", "Intro Dolly Start", "Transform"));
-    context.fields.Add(dollyShot, FieldReference("endPoint", "Intro Dolly End", "Transform"));
-    context.fields.Add(dollyShot, FieldFloat("duration", 1.6f));
-    MonoBehaviour* lookShot = AddGameBehaviour(context, file, look, "LookAtShot");
-    context.fields.Add(lookShot, FieldVector("lookPoint", {0.0f, 1.0f, 24.0f}));
-    context.fields.Add(lookShot, FieldBool("worldUp", true));
-    context.fields.Add(lookShot, FieldFloat("duration", 1.4f));
+    AnimationEvent on;
+    on.time = 0.0f;
+    on.functionName = context.Constant("Messages.SwitchOn");
+    clip->AddEvent(on);
+    animation->GetAnimations().push_back(PPtr<AnimationClip>(clip));
+    animation->SetClip(PPtr<AnimationClip>(clip));
+    animation->SetPlayAutomatically(true);
+}
+} // namespace
 
-    MonoBehaviour* intro = AddNode(context, file, "Flow Intro", "SkippableSequenceNode");
-    AddSequence(context, file, intro != nullptr ? intro->GetGameObjectPtr() : nullptr,
-                {CutStep("Intro Dolly", "DollyShot", 1.6f, true, false),
-                 CutStep("Intro Look", "LookAtShot", 1.4f, false, false)});
-    context.fields.Add(intro, FieldReference("sequence", "Flow Intro", "CameraSequence"));
-    context.fields.Add(intro, FieldReference("sceneObject", "Intro Shots", "GameObject"));
-    context.fields.Add(intro, FieldReference("delayedEnabler", "Diagnostics", "DelayedEnabler"));
-    Link(context, intro, "Flow Barrage", "BarrageNode");
-    if (GameObject* diagnostics = FlowObject("Diagnostics"))
-        AddGameBehaviour(context, file, diagnostics, "DelayedEnabler");
+void AddLevelFlow(GameBuildContext& context, const std::string& file)
+{
+    AddLevelTimeline(context, file);
+    // The wait at the end of the giant's path, beside the points table.
+    GameObject* scoring = static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, "Scoring"));
+    if (scoring == nullptr)
+        context.Fail("the level has no \"Scoring\" for its path-end delay");
+    else
+        AddGameBehaviour(context, file, scoring, "PathEndDelay");
 
-    // The barrage, ended halfway along "Path 3": the giant's swing zones
-    // reach 11 units to its sides and 10 ahead, so a box nearer the start
-    // is entered while the intro still plays.
-    MonoBehaviour* barrage = AddNode(context, file, "Flow Barrage", "BarrageNode");
-    AddSettings(context, barrage, 14.0f, 15.0f, 10.0f);
-    Link(context, barrage, "Flow Path End", "PathEndNode");
-    GameObject* stop = AddPlacedObject(build, file, "Artillery Stop", GameAt(Vector3f(14.0f, 2.0f, 76.0f)));
-    if (BoxCollider* box = AddGameComponent<BoxCollider>(build, file, stop))
-    {
-        box->SetIsTrigger(true);
-        box->SetSize(Vector3f(12.0f, 6.0f, 1.0f));
-    }
-    MonoBehaviour* stopper = AddGameBehaviour(context, file, stop, "ArtilleryStopTrigger");
-    context.fields.Add(stopper, FieldReference("node", "Flow Barrage", "BarrageNode"));
-
-    MonoBehaviour* pathEnd = AddNode(context, file, "Flow Path End", "PathEndNode");
-    AddSettings(context, pathEnd, 12.0f, 15.0f, 8.0f);
-    Link(context, pathEnd, "Flow Outro", "CameraSequenceNode");
-
-    // The outro: a look back over the level from above its end.
-    GameObject* outroShot = AddPlacedObject(build, file, "Outro Look", GameAt(Vector3f(0.0f, 20.0f, 100.0f)));
-    MonoBehaviour* outroLook = AddGameBehaviour(context, file, outroShot, "LookAtShot");
-    context.fields.Add(outroLook, FieldVector("lookPoint", {8.0f, 0.0f, 70.0f}));
-    context.fields.Add(outroLook, FieldBool("worldUp", true));
-    MonoBehaviour* outro = AddNode(context, file, "Flow Outro", "CameraSequenceNode");
-    AddSequence(context, file, outro != nullptr ? outro->GetGameObjectPtr() : nullptr,
-                {CutStep("Outro Look", "LookAtShot", 3.0f, false, false)});
-    context.fields.Add(outro, FieldReference("sequence", "Flow Outro", "CameraSequence"));
+    // Far below the meadow, looking along +z unturned, as the layout quad expects.
+    const std::string overlay = context.Constant("Objects.OverlayCamera");
+    AddOverlayCamera(context, file, overlay.c_str(), GameAt(Vector3f(0.0f, -60.0f, 0.0f)));
+    AddLayoutQuad(context, file, context.Constant("Objects.Emblem").c_str(), overlay, context.Constant("Elements.Emblem"),
+                  kEmblemMesh, kEmblemMaterial);
 }

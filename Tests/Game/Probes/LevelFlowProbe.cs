@@ -1,37 +1,26 @@
-using System.Collections;
 using OvanaEngine;
 
-// The playable level's flow, loaded three times (the probe survives the
-// loads): on the third, the order of the level start's steps as the giant's
-// spawn sees them, one path-completed event raised at once, and the flow
-// followed to its outro. Rows "probe flow <what>=<value>".
+// The level flow in the player: the scene's "Level Loader" and the probe's
+// own loader, which the probe keeps across loads, are sent LoadNextLevel by
+// --input steps. The probe logs each level loaded with whether level 0's
+// objects are gone (a full load), and the level the game is in every 10th
+// frame, so a load past the last level shows the game going on where it was.
 public class LevelFlowProbe : MonoBehaviour
 {
-    static void Row(string name, object value)
+    void Start()
     {
-        Probe.Log("flow " + name, value);
+        DontDestroyOnLoad(gameObject);
+        Probe.Log("level at start", Application.loadedLevel);
     }
 
-    IEnumerator Start()
+    void OnLevelWasLoaded(int level)
     {
-        Object.DontDestroyOnLoad(gameObject);
-        for (int load = 0; load < 3; ++load)
-        {
-            Application.LoadLevel(1);
-            yield return null;
-        }
-        PrefabSpawner spawner = GameObject.Find(GameConstants.Objects.GiantSpawner).GetComponent<PrefabSpawner>();
-        PeasantSpawner peasants = spawner.GetComponent<PeasantSpawner>();
-        LevelStartNode levelStart = (LevelStartNode)Object.FindObjectOfType(typeof(LevelStartNode));
-        spawner.Spawned += giant =>
-            Row("at the spawn: peasants started, level start completed, alpha",
-                ((object)peasants.giantMover != null) + " " + levelStart.Completed + " " + ScreenFader.Instance.alpha);
-        PathEndNode pathEnd = (PathEndNode)Object.FindObjectOfType(typeof(PathEndNode));
-        GameEvents.RaisePathCompleted();
-        Row("path end nodes live", Object.FindObjectsOfType(typeof(PathEndNode)).Length);
-        Row("path end completed by one event", pathEnd.Completed);
-        while (!levelStart.Completed)
-            yield return null;
-        Row("after the level start: peasants started, completed", ((object)peasants.giantMover != null) + " " + levelStart.Completed);
+        Probe.Log("level loaded", level + ", level 0's loader gone " + (GameObject.Find("Level Loader") == null));
+    }
+
+    void Update()
+    {
+        if (Time.frameCount % 10 == 0)
+            Probe.Log("level in frame " + Time.frameCount, Application.loadedLevel);
     }
 }
