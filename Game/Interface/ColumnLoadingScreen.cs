@@ -15,7 +15,6 @@ public class ColumnLoadingScreen : InterfaceScreen
 {
     // ---- Fields --------------------------------------------------------------------------------
     public const float HideDuration = 0.2f;
-    public const float PressedScale = 0.95f;
     public const float CaptionDelay = 0.25f;
     public const float CaptionFadeDuration = 0.5f;
     // Each legend's distance from the column's centre, as a fraction of the screen's width.
@@ -144,22 +143,8 @@ public class ColumnLoadingScreen : InterfaceScreen
 
     void DrawContinueButton(Rect button)
     {
-        if (buttonAlpha <= 0f && !continuePressed)
-            StartCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        if (ScreenGui.Button(button, Localization.Get(GameConstants.TextKeys.Start), buttonStyleSource.style,
-                             buttonScale, buttonAlpha, null))
-        {
-            buttonScale = PressedScale;
-            if (clickSound != null)
-                AudioPlayer.PlayAtPoint(clickSound, Vector3.zero);
-            if (!continuePressed)
-            {
-                continuePressed = true;
-                StartCoroutine(GameConstants.Coroutines.LoadingContinue);
-            }
-        }
-        if (Input.GetMouseButtonUp(0))
-            buttonScale = 1f;
+        LoadingContinueButton.Draw(this, button, buttonStyleSource.style, clickSound, buttonAlpha, ref buttonScale,
+                                   ref continuePressed);
     }
 
     void DrawLegend(string elementId, Texture icon, string textKey)

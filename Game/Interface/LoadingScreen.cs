@@ -18,7 +18,6 @@ public class LoadingScreen : InterfaceScreen
 {
     // ---- Fields --------------------------------------------------------------------------------
     public const float HideDuration = 0.2f;
-    public const float PressedScale = 0.95f;
     // Heights as fractions of the screen's: where Show puts the loading line
     // and the bar, where the entrance brings them, and the button's.
     public const float StartHeight = 2f;
@@ -144,25 +143,10 @@ public class LoadingScreen : InterfaceScreen
         }
     }
 
-    // A second press clicks and shrinks the button again but continues once only.
     void DrawContinueButton(Rect button)
     {
-        if (buttonAlpha <= 0f && !continuePressed)
-            StartCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        if (ScreenGui.Button(button, Localization.Get(GameConstants.TextKeys.Start), buttonStyleSource.style,
-                             buttonScale, buttonAlpha, null))
-        {
-            buttonScale = PressedScale;
-            if (clickSound != null)
-                AudioPlayer.PlayAtPoint(clickSound, Vector3.zero);
-            if (!continuePressed)
-            {
-                continuePressed = true;
-                StartCoroutine(GameConstants.Coroutines.LoadingContinue);
-            }
-        }
-        if (Input.GetMouseButtonUp(0))
-            buttonScale = 1f;
+        LoadingContinueButton.Draw(this, button, buttonStyleSource.style, clickSound, buttonAlpha, ref buttonScale,
+                                   ref continuePressed);
     }
 
     void DrawLegend(string elementId, Texture icon, string textKey)
