@@ -31,6 +31,14 @@ GLuint gNextRenderbuffer = 1;
 GLuint gNextTexture = 1;
 
 // ---- Answers of the queries ----
+// n names from the counter of their kind.
+template <class Tag, GLuint& next>
+void GL_APIENTRY GenerateNames(GLsizei n, GLuint* names)
+{
+    Record(Tag::kName, n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = next++;
+}
 GLuint GL_APIENTRY CreateProgram()
 {
     Record("glCreateProgram");
@@ -40,12 +48,6 @@ GLuint GL_APIENTRY CreateShader(GLenum type)
 {
     Record("glCreateShader", type);
     return gNextName++;
-}
-void GL_APIENTRY GenBuffers(GLsizei n, GLuint* names)
-{
-    Record("glGenBuffers", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextBuffer++;
 }
 void GL_APIENTRY GenVertexArraysOES(GLsizei n, GLuint* names)
 {
@@ -68,24 +70,6 @@ GLboolean GL_APIENTRY UnmapBufferOES(GLenum target)
 {
     Record("glUnmapBufferOES", target);
     return GL_TRUE;
-}
-void GL_APIENTRY GenFramebuffers(GLsizei n, GLuint* names)
-{
-    Record("glGenFramebuffers", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextFramebuffer++;
-}
-void GL_APIENTRY GenRenderbuffers(GLsizei n, GLuint* names)
-{
-    Record("glGenRenderbuffers", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextRenderbuffer++;
-}
-void GL_APIENTRY GenTextures(GLsizei n, GLuint* names)
-{
-    Record("glGenTextures", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextTexture++;
 }
 GLenum GL_APIENTRY CheckFramebufferStatus(GLenum target)
 {
@@ -253,10 +237,10 @@ RecordingGLES20Functions::RecordingGLES20Functions()
     m_Table.UnmapBufferOES = &UnmapBufferOES;
     m_Table.CreateProgram = &CreateProgram;
     m_Table.CreateShader = &CreateShader;
-    m_Table.GenBuffers = &GenBuffers;
-    m_Table.GenFramebuffers = &GenFramebuffers;
-    m_Table.GenRenderbuffers = &GenRenderbuffers;
-    m_Table.GenTextures = &GenTextures;
+    m_Table.GenBuffers = &GenerateNames<TagGenBuffers, gNextBuffer>;
+    m_Table.GenFramebuffers = &GenerateNames<TagGenFramebuffers, gNextFramebuffer>;
+    m_Table.GenRenderbuffers = &GenerateNames<TagGenRenderbuffers, gNextRenderbuffer>;
+    m_Table.GenTextures = &GenerateNames<TagGenTextures, gNextTexture>;
     m_Table.CheckFramebufferStatus = &CheckFramebufferStatus;
     m_Table.TexImage2D = &TexImage2D;
     m_Table.CompressedTexImage2D = &CompressedTexImage2D;
