@@ -14,6 +14,7 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameGiantDamage.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
@@ -222,6 +223,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddGiantAttackClips(context, kSharedAssets);
     // The giant's rage: its flash and aura shaders, materials, aura clip and roar.
     AddGiantRageAssets(context, kSharedAssets);
+    AddGiantDamageAssets(context, kSharedAssets);
     // The hits' sounds and the fences' shakes, which every level's scoring, carts and fences find by name.
     AddHitSoundAssets(context, kSharedAssets);
     AddFenceShakeClips(build, kSharedAssets);

@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameDamageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
@@ -344,6 +345,8 @@ const GameTestScene kGameTestScenes[] = {
     {"segment-listener", &BuildSegmentListener},
     {"resource-cache", &BuildResourceCache},
     {"level-hints", &BuildLevelHints},
+    // Damage to the giant, the score labels, the weapon pick-up and its label.
+    {"giant-damage", &BuildGiantDamage},
 };
 } // namespace
 
