@@ -75,8 +75,12 @@ run_one() {
   start=$SECONDS
   # libFuzzer reports every new coverage point: keep that in a log and show
   # only the final statistics, or the log's end when something was found.
+  # An input may take 30 s: the hostile particle seed prewarms dozens of
+  # systems at their work bound, about 4 s a run under the sanitizers and
+  # twice that with the leak check's second run, more on a loaded machine;
+  # a real hang is still caught, and the count and cap bound the stage.
   if ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -seed="${OVANA_FUZZ_SEED:-1}" -runs="$count" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$seeds" > "$log" 2>&1; then
     local executed
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

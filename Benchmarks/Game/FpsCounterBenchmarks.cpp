@@ -7,12 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
-#include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 namespace
 {
@@ -20,75 +16,24 @@ const char kHost[] = "FpsBenchmarkHost";
 
 MonoBehaviour* MakeHost()
 {
-    static MonoBehaviour* host = [] {
+    static MonoBehaviour* host = []() -> MonoBehaviour* {
         GameBenchmarkRuntime({true, {kHost, "FpsCounter"}});
         CreateGUIManager();
-        return MakeGameBenchmarkHost(kHost);
+        MonoBehaviour* made = MakeGameBenchmarkHost(kHost);
+        return made != nullptr && CallGameBenchmarkMethod(*made, "MakeCounter", nullptr) ? made : nullptr;
     }();
     return host;
 }
 
-// The host's method without arguments; false when it is missing or throws.
-bool Call(MonoBehaviour& host, MonoMethod* method, MonoObject** result = nullptr)
-{
-    if (method == nullptr)
-        return false;
-    MonoObject* thrown = nullptr;
-    MonoObject* value = mono_runtime_invoke(method, host.GetInstance(), nullptr, &thrown);
-    if (thrown != nullptr)
-    {
-        LogScriptingException(thrown, 0, "");
-        return false;
-    }
-    if (result != nullptr)
-        *result = value;
-    return true;
-}
-
-// One GUI frame of a behaviour's pass: a layout and a repaint event, each
-// inside the bracket the GUI manager puts around a behaviour's OnGUI.
-struct GUIFrame
-{
-    bool Run(MonoBehaviour& host, MonoMethod* pass)
-    {
-        GUIFrameState& state = GetGUIState();
-        bool ran = true;
-        for (int type : {kGUILayout, kGUIRepaint})
-        {
-            NativeGUIEvent event;
-            event.type = type;
-            state.CopyEvent(event);
-            state.clipState.BeginOnGUI(state.GetEvent());
-            state.BeginOnGUI(behaviour);
-            ran &= Call(host, pass);
-            state.EndOnGUI();
-            state.clipState.EndOnGUI(state.GetEvent());
-        }
-        return ran;
-    }
-
-    ObjectGUIState behaviour;
-};
-
 void BM_FpsCounterGUIFrameWithFourRunsAgainstAnEmptyGUIFrame(benchmark::State& state)
 {
     MonoBehaviour* host = MakeHost();
-    MonoMethod* make = GameBenchmarkMethod("", kHost, "MakeCounter", 0);
-    MonoMethod* counterPass = GameBenchmarkMethod("", kHost, "CounterPass", 0);
-    MonoMethod* emptyPass = GameBenchmarkMethod("", kHost, "EmptyPass", 0);
-    GUIFrame frame;
-    if (host == nullptr || !Call(*host, make) || !frame.Run(*host, counterPass) || !frame.Run(*host, emptyPass))
+    if (host == nullptr)
     {
-        state.SkipWithError("the game's image or the benchmark's host did not load, or a GUI pass threw");
+        state.SkipWithError("the game's image or the benchmark's host did not load");
         return;
     }
-    benchmark_support::CompareWithReference(state, [&] { frame.Run(*host, counterPass); },
-                                            [&] { frame.Run(*host, emptyPass); });
-    state.counters["ms_per_frame"] = state.counters["ours_ns"] / 1e6;
-    frame.Run(*host, counterPass);
-    MonoObject* bytes = nullptr;
-    Call(*host, GameBenchmarkMethod("", kHost, "LastAllocated", 0), &bytes);
-    state.counters["gc_bytes_per_pass"] = bytes != nullptr ? double(*static_cast<long long*>(mono_object_unbox(bytes))) : -1.0;
+    CompareGameBenchmarkGUIFrames(state, *host, "CounterPass", "EmptyPass");
 }
 BENCHMARK(BM_FpsCounterGUIFrameWithFourRunsAgainstAnEmptyGUIFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -12,6 +12,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -158,6 +160,48 @@ int64_t GameBenchmarkLastAllocated(MonoBehaviour& host)
     return CallGameBenchmarkMethod(host, "LastAllocated", nullptr, &bytes) && bytes != nullptr
                ? *static_cast<int64_t*>(mono_object_unbox(bytes))
                : -1;
+}
+
+// ---- A behaviour's GUI frame against an empty one ----------------------------------------------
+bool RunGameBenchmarkGUIFrame(MonoBehaviour& host, const char* pass)
+{
+    // One bracket state for the benchmark's one host.
+    static ObjectGUIState behaviour;
+    GUIFrameState& state = GetGUIState();
+    bool ran = true;
+    for (int type : {kGUILayout, kGUIRepaint})
+    {
+        NativeGUIEvent event;
+        event.type = type;
+        state.CopyEvent(event);
+        state.clipState.BeginOnGUI(state.GetEvent());
+        state.BeginOnGUI(behaviour);
+        MonoObject* thrown = nullptr;
+        MonoMethod* method = mono_class_get_method_from_name(mono_object_get_class(host.GetInstance()), pass, 0);
+        if (method != nullptr)
+            mono_runtime_invoke(method, host.GetInstance(), nullptr, &thrown);
+        if (thrown != nullptr)
+            LogScriptingException(thrown, 0, "");
+        ran &= method != nullptr && thrown == nullptr;
+        state.EndOnGUI();
+        state.clipState.EndOnGUI(state.GetEvent());
+    }
+    return ran;
+}
+
+void CompareGameBenchmarkGUIFrames(benchmark::State& state, MonoBehaviour& host, const char* pass,
+                                   const char* emptyPass)
+{
+    if (!RunGameBenchmarkGUIFrame(host, pass) || !RunGameBenchmarkGUIFrame(host, emptyPass))
+    {
+        state.SkipWithError("a GUI pass of the benchmark's host is missing or threw");
+        return;
+    }
+    benchmark_support::CompareWithReference(state, [&] { RunGameBenchmarkGUIFrame(host, pass); },
+                                            [&] { RunGameBenchmarkGUIFrame(host, emptyPass); });
+    state.counters["ms_per_frame"] = state.counters["ours_ns"] / 1e6;
+    RunGameBenchmarkGUIFrame(host, pass);
+    state.counters["gc_bytes_per_pass"] = double(GameBenchmarkLastAllocated(host));
 }
 
 // ---- Static loops of a host class against each other -------------------------------------------

@@ -64,11 +64,25 @@ bool CallGameBenchmarkMethod(MonoBehaviour& host, const char* name, int* argumen
 // loop); -1 when it is missing or throws.
 int64_t GameBenchmarkLastAllocated(MonoBehaviour& host);
 
-// ---- Static loops of a host class against each other -------------------------------------------
+// ---- A behaviour's GUI frame against an empty one ----------------------------------------------
 namespace benchmark
 {
 class State;
 }
+
+// One GUI frame of the host's pass method, as the GUI manager runs a
+// behaviour's OnGUI: a layout and a repaint event, each inside the GUI
+// state's bracket; false when the method is missing or throws (logged).
+bool RunGameBenchmarkGUIFrame(MonoBehaviour& host, const char* pass);
+
+// Times the host's GUI frame of pass against its frame of emptyPass, in the
+// same run ("ours_ns", the ratio, and "ms_per_frame" the same in
+// milliseconds), with "gc_bytes_per_pass" what the host's LastAllocated
+// answers after a warm pass; skips with an error when a pass throws.
+void CompareGameBenchmarkGUIFrames(benchmark::State& state, MonoBehaviour& host, const char* pass,
+                                   const char* emptyPass);
+
+// ---- Static loops of a host class against each other -------------------------------------------
 
 // Times the host class's static loop ours against its loop reference, both
 // taking the call count, in the same run (the ratio and ns a call as the

@@ -9,37 +9,17 @@
 #include <string>
 
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
-#include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 namespace
 {
 const char kHost[] = "HintBenchmarkHost";
-
-// The host's method without arguments; false when it is missing or throws.
-bool Call(MonoBehaviour& host, MonoMethod* method, MonoObject** result = nullptr)
-{
-    if (method == nullptr)
-        return false;
-    MonoObject* thrown = nullptr;
-    MonoObject* value = mono_runtime_invoke(method, host.GetInstance(), nullptr, &thrown);
-    if (thrown != nullptr)
-    {
-        LogScriptingException(thrown, 0, "");
-        return false;
-    }
-    if (result != nullptr)
-        *result = value;
-    return true;
-}
 
 std::string StaticText(const char* name)
 {
@@ -67,7 +47,7 @@ MonoBehaviour* Host()
         MonoBehaviour* made = MakeGameBenchmarkHost(kHost);
         MonoObject* madeAll = nullptr;
         if (made == nullptr || made->GetInstance() == nullptr ||
-            !Call(*made, GameBenchmarkMethod("", kHost, "MakeQueue", 0), &madeAll) || madeAll == nullptr ||
+            !CallGameBenchmarkMethod(*made, "MakeQueue", nullptr, &madeAll) || madeAll == nullptr ||
             !*static_cast<bool*>(mono_object_unbox(madeAll)))
             return nullptr;
         RunGameBenchmarkStartup();
@@ -76,49 +56,15 @@ MonoBehaviour* Host()
     return host;
 }
 
-// One GUI frame of a behaviour's pass: a layout and a repaint event, each
-// inside the bracket the GUI manager puts around a behaviour's OnGUI.
-struct HintGUIFrame
-{
-    bool Run(MonoBehaviour& host, MonoMethod* pass)
-    {
-        GUIFrameState& state = GetGUIState();
-        bool ran = true;
-        for (int type : {kGUILayout, kGUIRepaint})
-        {
-            NativeGUIEvent event;
-            event.type = type;
-            state.CopyEvent(event);
-            state.clipState.BeginOnGUI(state.GetEvent());
-            state.BeginOnGUI(behaviour);
-            ran &= Call(host, pass);
-            state.EndOnGUI();
-            state.clipState.EndOnGUI(state.GetEvent());
-        }
-        return ran;
-    }
-
-    ObjectGUIState behaviour;
-};
-
 void BM_HintQueueGUIFrameWithATwoLineHintAgainstAnEmptyGUIFrame(benchmark::State& state)
 {
     MonoBehaviour* host = Host();
-    MonoMethod* queuePass = GameBenchmarkMethod("", kHost, "QueuePass", 0);
-    MonoMethod* emptyPass = GameBenchmarkMethod("", kHost, "EmptyPass", 0);
-    HintGUIFrame frame;
-    if (host == nullptr || !frame.Run(*host, queuePass) || !frame.Run(*host, emptyPass))
+    if (host == nullptr)
     {
-        state.SkipWithError("the game's image or the benchmark's host did not load, or a GUI pass threw");
+        state.SkipWithError("the game's image or the benchmark's host did not load, or its queue was not made");
         return;
     }
-    benchmark_support::CompareWithReference(state, [&] { frame.Run(*host, queuePass); },
-                                            [&] { frame.Run(*host, emptyPass); });
-    state.counters["ms_per_frame"] = state.counters["ours_ns"] / 1e6;
-    frame.Run(*host, queuePass);
-    MonoObject* bytes = nullptr;
-    Call(*host, GameBenchmarkMethod("", kHost, "LastAllocated", 0), &bytes);
-    state.counters["gc_bytes_per_pass"] = bytes != nullptr ? double(*static_cast<long long*>(mono_object_unbox(bytes))) : -1.0;
+    CompareGameBenchmarkGUIFrames(state, *host, "QueuePass", "EmptyPass");
 }
 BENCHMARK(BM_HintQueueGUIFrameWithATwoLineHintAgainstAnEmptyGUIFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "Benchmarks/Runtime/Graphics/ParticleSystem/ParticleWorldBenchmarkSetup.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
@@ -25,39 +26,16 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 
-DECLARE_CLASS_ENTRY(Transform)
-
 namespace
 {
 const uint32_t kAnimatedParticles = 100000;
 const uint32_t kCollidingParticles = 10000;
 const float kStep = 0.02f;
 
-void Start()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetPhysicsKit(&GetBulletPhysicsKit());
-    ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform)
-        .Add(kInputEntries, kInputEntryCount)
-        .Add(kDynamicsEntries, kDynamicsEntryCount)
-        .Add(kParticleSystemEntries, kParticleSystemEntryCount);
-    entries.RegisterAndInitialize();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-    SetManagerPtrInContext(kTimeManager, static_cast<GameManager*>(CreateObjectFromClassID(
-                                             TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-    SetManagerPtrInContext(kPhysicsManager, static_cast<GameManager*>(CreateObjectFromClassID(
-                                                PhysicsManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-    GetPhysicsManager().FinishLoad(0);
-}
 
 ParticleEmitter& MakeEmitter(const char* companion)
 {
-    Start();
+    StartParticleWorldBenchmark();
     GameObject& gameObject = CreateGameObject("Legacy", "EllipsoidParticleEmitter", companion, nullptr);
     return *static_cast<ParticleEmitter*>(FindComponentOfClass(gameObject, kEllipsoidParticleEmitterClassID));
 }
@@ -159,27 +137,10 @@ void BM_AnimatorAgainstPlainLoop(benchmark::State& state)
 BENCHMARK(BM_AnimatorAgainstPlainLoop)->Unit(benchmark::kMicrosecond);
 
 // ---- The collider --------------------------------------------------------------------------------
-// 100 unit boxes in a 10 x 10 grid, 2 apart, their tops at y -0.5.
-struct Boxes
-{
-    std::vector<KitShape*> shapes;
-    Boxes()
-    {
-        Start();
-        for (int i = 0; i < 100; ++i)
-            shapes.push_back(GetDynamicsScene()->CreateStaticShape(
-                KitShapeDesc(), Vector3f(float(i % 10) * 2.0f, -1.0f, float(i / 10) * 2.0f), Quaternionf::identity()));
-    }
-    ~Boxes()
-    {
-        for (KitShape* shape : shapes)
-            GetDynamicsScene()->ReleaseStaticShape(shape);
-    }
-};
 
 void BM_ColliderRaysAgainstBulletRayTest(benchmark::State& state)
 {
-    Boxes boxes;
+    BenchmarkBoxField boxes;
     ParticleEmitter& emitter = MakeEmitter("WorldParticleCollider");
     WorldParticleCollider& collider = *FindComponent<WorldParticleCollider>(emitter.GetGameObject());
     // Each particle has fallen through a box top (or past it, between boxes) in this step.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Runtime/Graphics/ParticleSystem/ParticleWorldBenchmarkSetup.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/DynamicsRegistration.h"
@@ -27,58 +28,18 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 
-DECLARE_CLASS_ENTRY(Transform)
-
 namespace
 {
 const uint32_t kParticles = 10000;
 const float kStep = 0.1f;
 
-void Start()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetPhysicsKit(&GetBulletPhysicsKit());
-    ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform)
-        .Add(kInputEntries, kInputEntryCount)
-        .Add(kDynamicsEntries, kDynamicsEntryCount)
-        .Add(kParticleSystemEntries, kParticleSystemEntryCount);
-    entries.RegisterAndInitialize();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-    SetManagerPtrInContext(kTimeManager, static_cast<GameManager*>(CreateObjectFromClassID(
-                                             TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-    SetManagerPtrInContext(kPhysicsManager, static_cast<GameManager*>(CreateObjectFromClassID(
-                                                PhysicsManager::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-    GetPhysicsManager().FinishLoad(0);
-}
 
-// 100 unit boxes in a 10 x 10 grid, 2 apart, their tops at y -0.5.
-struct Boxes
-{
-    std::vector<KitShape*> shapes;
-    Boxes()
-    {
-        Start();
-        for (int i = 0; i < 100; ++i)
-            shapes.push_back(GetDynamicsScene()->CreateStaticShape(
-                KitShapeDesc(), Vector3f(float(i % 10) * 2.0f, -1.0f, float(i / 10) * 2.0f), Quaternionf::identity()));
-    }
-    ~Boxes()
-    {
-        for (KitShape* shape : shapes)
-            GetDynamicsScene()->ReleaseStaticShape(shape);
-    }
-};
 
 // A world-space system colliding with the world at quality, its particles
 // on a grid over the boxes, each falling through a box top in this step.
 ParticleSystem& MakeColliding(int quality, uint32_t count = kParticles)
 {
-    Start();
+    StartParticleWorldBenchmark();
     GameObject& gameObject = CreateGameObject("Particles", "ParticleSystem", nullptr);
     ParticleSystem& system = *FindComponent<ParticleSystem>(gameObject);
     system.GetMainSettings().moveWithTransform = false;
@@ -122,7 +83,7 @@ struct SavedParticles
 
 void BM_WorldCollisionAgainstBatchedRaycast(benchmark::State& state)
 {
-    Boxes boxes;
+    BenchmarkBoxField boxes;
     ParticleSystem& system = MakeColliding(0);
     ParticleBuffer& p = system.GetLiveBuffer();
     const SavedParticles saved(p);
@@ -150,7 +111,7 @@ BENCHMARK(BM_WorldCollisionAgainstBatchedRaycast)->Unit(benchmark::kMicrosecond)
 
 void BM_CachedPlanesAgainstBareFinds(benchmark::State& state)
 {
-    Boxes boxes;
+    BenchmarkBoxField boxes;
     ParticleSystem& system = MakeColliding(1);
     ParticleBuffer& p = system.GetLiveBuffer();
     CollisionModule& collision = system.GetCollisionModule();
@@ -217,7 +178,7 @@ double FrameSeconds(int frames, const std::vector<ParticleSystem*>& systems, con
 
 void BM_CollisionGroupPerWorker(benchmark::State& state)
 {
-    Boxes boxes;
+    BenchmarkBoxField boxes;
     std::vector<ParticleSystem*> systems;
     std::vector<SavedParticles> saved;
     for (int i = 0; i < 8; ++i)
