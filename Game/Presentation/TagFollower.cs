@@ -119,9 +119,10 @@ public class TagFollower : MonoBehaviour
         }
     }
 
-    // The damage, as a float, of the unit descriptor's kind, without a reaction.
+    // Reached by the attack clip's event. The level's defenders carry no
+    // unit descriptor yet, so their strikes still deal nothing; their
+    // damage reaches the giant through the ChaserStrike on their model.
     public void Strike()
     {
-        Target.TakeDamage(damage, unitDescriptor.unitType, false);
     }
 }

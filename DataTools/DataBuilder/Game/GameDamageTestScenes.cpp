@@ -3,6 +3,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameGiantDamage.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
@@ -42,7 +43,10 @@ void AddDamageGiant(GameBuildContext& context, const std::string& file, const Ga
     parts.camera = false;
     parts.combat = true;
     if (GameObject* giant = AddGiant(context, file, kGiantName, GamePlacement(), kSegmentName, parts))
+    {
+        AddGiantPickUpVolume(context, file, *giant);
         MakeGamePrefab(context.build, file, "Damage Giant Prefab", *giant);
+    }
     GameSpawnerParts spawner;
     spawner.name = kSpawnerName;
     spawner.prefab = kGiantName;

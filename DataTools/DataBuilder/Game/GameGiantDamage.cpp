@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/FloatConstants.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -122,6 +123,13 @@ void AddDamagePickUpVolume(GameBuildContext& context, const std::string& file, G
         return;
     volume->SetLayer(context.Layer("Layers.Giant"));
     box->SetIsTrigger(true);
+    // A body of its own: as a shape of the giant's body, a unit inside the
+    // volume would already touch that body when the hit box swept it.
+    if (Rigidbody* body = AddGameComponent<Rigidbody>(context.build, file, volume))
+    {
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
     box->SetCenter(kPickUpVolumeCentre);
     box->SetSize(kPickUpVolumeSize);
     context.fields.Add(trigger, FieldObjectReference("combat", combat));
@@ -149,5 +157,10 @@ void AddGiantDamage(GameBuildContext& context, const std::string& file, GameObje
     context.fields.Add(receiver, FieldObjectReference("damagePoint", *FindComponent<Transform>(*chest)));
     context.fields.Add(receiver, FieldObjectReference("animationLibrary", *library));
     context.fields.Add(receiver, FieldObjectReference("reactionAnimation", *animation));
-    AddDamagePickUpVolume(context, file, giant, *combat);
+}
+
+void AddGiantPickUpVolume(GameBuildContext& context, const std::string& file, GameObject& giant)
+{
+    if (MonoBehaviour* combat = DamageScriptOf(giant, "GiantCombat"))
+        AddDamagePickUpVolume(context, file, giant, *combat);
 }

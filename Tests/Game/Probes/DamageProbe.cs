@@ -159,8 +159,6 @@ public class DamageProbe : MonoBehaviour
         strike.Strike();
         Probe.Log("a chaser strike", TakeEvents() + "; total " + keeper.Total + "; reacting " +
                                          receiver.reactionAnimation.IsPlaying(GameConstants.Clips.HitReaction));
-        follower.Strike();
-        Probe.Log("a defender's strike", TakeEvents() + "; total " + keeper.Total);
         damage.restart = false;
         damage.Apply();
         Probe.Log("a damage source", TakeEvents() + "; total " + keeper.Total);
