@@ -43,6 +43,10 @@ public static class GameConstants
         public const string Units = "Units";
         // The giant's own colliders: its hit box.
         public const string Giant = "Giant";
+        // What only the overlay camera shows: the interface's 3-D pictures.
+        public const string Overlay = "Overlay";
+        // A camera whose culling mask holds this layer is never tinted by the camera fade.
+        public const string FadeExcluded = "NoCameraFade";
     }
 
     public static class Objects
@@ -84,12 +88,26 @@ public static class GameConstants
         public const string SwingZoneReverse = "Swing Zone Reverse";
         public const string SwingMarker = "Swing Marker";
 
+        // The title screen's own scene objects (its camera and backdrop),
+        // activated when the title is shown.
+        public const string Menu = "Menu";
         // The score listener's sound pair, whose first sound a credited bell rings.
         public const string ScoreSounds = "Score Sounds";
+
+        // The camera fade's persistent object.
+        public const string CameraFader = "Camera Fader";
+        // The level's HUD: the progress bar, the rage meter and the score display.
+        public const string Hud = "HUD";
         // The playable level's hint queue (Tags.HintQueue) and its two text styles.
         public const string HintQueue = "Hint Queue";
         public const string HintTextStyle = "Hint Text Style";
         public const string HintSubtextStyle = "Hint Subtext Style";
+        // The playable level's scripted moments: the timeline whose clip calls
+        // the sequence commands, and the orthographic camera of the
+        // interface's 3-D pictures with its emblem.
+        public const string LevelTimeline = "Level Timeline";
+        public const string OverlayCamera = "Overlay Camera";
+        public const string Emblem = "Emblem";
     }
 
     // Names of messages sent by name.
@@ -146,6 +164,18 @@ public static class GameConstants
         public const string Hit = "OnHit";
         // The giant spawner's start clip: the segment listener subscribes after the spawn.
         public const string Subscribe = nameof(SegmentListener.Subscribe);
+        // The sequence commands that timelines and messages call by name, and
+        // the level flow's load of the next level.
+        public const string LogNote = nameof(SequenceCommands.LogNote);
+        public const string LoadTextTable = nameof(SequenceCommands.LoadTextTable);
+        public const string SwitchOn = nameof(SequenceCommands.SwitchOn);
+        public const string SwitchOff = nameof(SequenceCommands.SwitchOff);
+        public const string LoadNextLevelAdditive = nameof(SequenceCommands.LoadNextLevelAdditive);
+        public const string TimeNormal = nameof(SequenceCommands.TimeNormal);
+        public const string TimeStop = nameof(SequenceCommands.TimeStop);
+        public const string TimeResume = nameof(SequenceCommands.TimeResume);
+        public const string ReturnToMenu = nameof(SequenceCommands.ReturnToMenu);
+        public const string LoadNextLevel = nameof(NextLevelLoader.LoadNextLevel);
     }
 
     // Names of coroutines started and stopped by name.
@@ -193,6 +223,20 @@ public static class GameConstants
         public const string SpeedFade = nameof(AnimationSpeedController.FadeGlobalRoutine);
         public const string WatchSpeed = nameof(SpeedAnimator.WatchSpeed);
 
+        // The loading screens' own (both designs carry the same member names).
+        public const string LoadingIntro = nameof(LoadingScreen.IntroRoutine);
+        public const string LoadingTips = nameof(LoadingScreen.TipRoutine);
+        public const string LoadingButtonFadeIn = nameof(LoadingScreen.ButtonFadeInRoutine);
+        public const string LoadingContinue = nameof(LoadingScreen.ContinueRoutine);
+        public const string LoadingFadeOutAll = nameof(LoadingScreen.FadeOutAllRoutine);
+        public const string LoadingFooterFade = nameof(LoadingScreen.FooterFadeRoutine);
+        public const string ColumnContentFade = nameof(ColumnLoadingScreen.ContentFadeRoutine);
+        public const string ColumnCaptionFade = nameof(ColumnLoadingScreen.CaptionFadeRoutine);
+        // The pause screen's.
+        public const string Pause = nameof(PauseScreen.PauseRoutine);
+        public const string Unpause = nameof(PauseScreen.UnpauseRoutine);
+        public const string Resume = nameof(PauseScreen.ResumeRoutine);
+        public const string QuitToMenu = nameof(PauseScreen.QuitRoutine);
         // The giant's material flashes and glow, and its rage mode.
         public const string Flash = nameof(MaterialFlash.FlashRoutine);
         public const string FlashGain = nameof(MaterialFlash.FlashGainRoutine);
@@ -272,12 +316,24 @@ public static class GameConstants
         public const string FirstObjective = "results.objective1";
         // {1}: the points, {2}: the level's name.
         public const string ScoreLine = "results.scoreLine";
+        // The HUD's caption over the score.
+        public const string ScoreCaption = "hud.score";
+        // The title screens' line under the start button.
+        public const string Footer = "title.footer";
         // The playable level's hints: steering (two lines), tapping (two lines), grabbing (one line).
         public const string HintSteer = "hint.steer";
         public const string HintSteerDetail = "hint.steer.detail";
         public const string HintTap = "hint.tap";
         public const string HintTapDetail = "hint.tap.detail";
         public const string HintGrab = "hint.grab";
+        // The loading screens: the line above the legends, the two legends'
+        // texts and the tips the scenes list, shown in turn.
+        public const string LoadingLegendCaption = "loading.legendCaption";
+        public const string LoadingSteerLegend = "loading.legend.steer";
+        public const string LoadingStrikeLegend = "loading.legend.strike";
+        public const string LoadingTip1 = "loading.tip1";
+        public const string LoadingTip2 = "loading.tip2";
+        public const string LoadingTip3 = "loading.tip3";
         // The score labels' captions: the titles of 150, 100 and 50 points and
         // more, the rage title, and the loss warnings (a friend's, any other).
         public const string FirstTitle = "score.title1";
@@ -333,6 +389,13 @@ public static class GameConstants
     {
     }
 
+    // The HUD's own texts.
+    public static class Hud
+    {
+        // Goes into a score once, before its last three digits.
+        public const string ThousandsSeparator = ",";
+    }
+
     // The keys of the localised pictures among the resources
     // (ResourceCache.PathFor): the builder draws each for its languages.
     public static class Pictures
@@ -356,11 +419,50 @@ public static class GameConstants
         public const string MuteButtonHitArea = "mute.hitArea";
         // The rectangle whose size every world label takes, centred on its point.
         public const string WorldLabelSize = "worldLabel.size";
+        // The HUD: the progress bar's frame, fill, track and marker, the rage
+        // meter's fill and bar, the score's caption and value.
+        public const string ProgressFrame = "hud.progress.frame";
+        public const string ProgressFill = "hud.progress.fill";
+        public const string ProgressTrack = "hud.progress.track";
+        public const string ProgressMarker = "hud.progress.marker";
+        public const string RageFill = "hud.rage.fill";
+        public const string RageBar = "hud.rage.bar";
+        public const string ScoreCaption = "hud.score.caption";
+        public const string ScoreValue = "hud.score.value";
+        // The screens' elements, shared by the screens that give them the
+        // same role: the artwork, the start button and the line under it; the
+        // column design's full-screen background and its title picture.
+        public const string ScreenBackground = "screen.background";
+        public const string ScreenLogo = "screen.logo";
+        public const string StartButton = "screen.startButton";
+        public const string Footer = "screen.footer";
+        public const string FullScreen = "screen.fullScreen";
+        public const string TitleImage = "screen.titleImage";
         // The hint queue's panel, its main line and its second line, at their
         // places when fully shown.
         public const string HintBackground = "hint.background";
         public const string HintText = "hint.text";
         public const string HintSubtext = "hint.subtext";
+        // The loading screens': the loading line, the progress bar, the line
+        // above the legends, the two legends (each a grid, its icon in row 0,
+        // its text in row 1) and the tip line. The continue button is the
+        // start button's element.
+        public const string LoadingText = "loading.text";
+        public const string ProgressBar = "loading.progressBar";
+        public const string LegendCaption = "loading.legendCaption";
+        public const string FirstLegend = "loading.legend1";
+        public const string SecondLegend = "loading.legend2";
+        public const string TipLine = "loading.tip";
+        // The in-game and pause screens': the pause button's hit area and
+        // icon, the pause panel, its title and its two buttons.
+        public const string PauseHitArea = "pause.hitArea";
+        public const string PauseIcon = "pause.icon";
+        public const string PausePanel = "pause.panel";
+        public const string PauseTitle = "pause.title";
+        public const string ResumeButton = "pause.resume";
+        public const string QuitButton = "pause.quit";
+        // The rectangle the overlay camera's emblem covers.
+        public const string Emblem = "emblem";
     }
 
     // The frame-rate counter's texts: the run-number prefix, the report's
@@ -388,6 +490,8 @@ public static class GameConstants
         // The colour a material carries, under the first of these names it has.
         public const string FirstColor = "_Color";
         public const string SecondColor = "_TintColor";
+        // The loading screens' progress material: the bar is filled up to this value, 0 to 1.
+        public const string Progress = "_Progress";
         // The game's flash shader: the strength of a flash (its falloff
         // exponent: high at rest, 1 at a flash's height) and its tint, of
         // which the flashes change only the alpha.
@@ -395,6 +499,8 @@ public static class GameConstants
         public const string FlashColor = "_FlashColor";
         // The colour whose alpha the rage aura fades on every renderer it fades.
         public const string AuraColor = "_Color";
+        // The HUD's fill shader: how much of the bar shows, 0 to 1 from the bottom.
+        public const string Fill = "_Fill";
     }
 
     // Log and error texts.
@@ -474,6 +580,13 @@ public static class GameConstants
                                            "(moved past the grid?) on ";
         public const string NoWeightedChoice = "WeightedChoice: the weights sum to 0, there is nothing to choose";
 
+        // The screen controller. Composite: {0} the requested screen id.
+        public const string NoScreenController = "ScreenController: there is no screen controller in the scene, " +
+                                                 "so screen {0} is not shown";
+        public const string UnknownScreen = "ScreenController: no screen has the id {0}; nothing is switched";
+        // The column title screen's picture, once a showing; followed by the cache's failure.
+        public const string TitleImageFailed = "ColumnTitleScreen: the title picture could not be loaded, so the " +
+                                               "screen draws without it: ";
         // The hit receivers. A unit without a descriptor: these two around
         // its object's name. A replacing receiver without its prefab: after
         // this, the object's name.
@@ -493,6 +606,19 @@ public static class GameConstants
         public const string MissingPicture = "ResourceCache: there is no picture '";
         public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
                                                 Resources.DefaultLanguage + ")";
+        // The loading screens, when the first press of their continue button lets the level in.
+        public const string Continuing = "LoadingScreen: continue pressed; the level is let in once the screen has cleared";
+
+        // The sequence commands, each logged before it acts.
+        public const string CommandLogNote = "Sequence: a note from the timeline";
+        public const string CommandLoadTextTable = "Sequence: loading a text table";
+        public const string CommandSwitchOn = "Sequence: the HUD switch turned on";
+        public const string CommandSwitchOff = "Sequence: the HUD switch turned off";
+        public const string CommandLoadNextLevelAdditive = "Sequence: adding the next level to this one";
+        public const string CommandTimeNormal = "Sequence: game time at its normal pace";
+        public const string CommandTimeStop = "Sequence: game time stopped";
+        public const string CommandTimeResume = "Sequence: game time resumed";
+        public const string CommandReturnToMenu = "Sequence: back to the menu, the music stopped";
     }
 
     // A level's result as the log shows it: the prefix of its line, the
@@ -504,15 +630,6 @@ public static class GameConstants
         public const string LogPrefix = "Level result: ";
         public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
         public const string OutcomeFormat = "{0} points ({1} against {2})";
-        // The localised pictures. The loading line names the path after it;
-        // the missing-language line and the missing-picture error put the
-        // language and the key between their two texts.
-        public const string LoadingPicture = "ResourceCache: loading ";
-        public const string MissingPictureLanguage = "ResourceCache: language '";
-        public const string MissingPictureLanguageEnd = "' has no such picture; trying the default language";
-        public const string MissingPicture = "ResourceCache: there is no picture '";
-        public const string MissingPictureEnd = "' in the stored language nor in the default one (" +
-                                                Resources.DefaultLanguage + ")";
     }
 
     // The input axes the game reads by name (the input manager's defaults).
@@ -535,5 +652,51 @@ public static class GameConstants
         public const string CroppedFirst = "Cropped Window";
         public const string CroppedSecond = "Cropped Picture";
         public const string CroppedThird = "Cropped Frame";
+    }
+
+    // The first names a character model picker gives its character, in the
+    // order its names array holds them.
+    public static class FirstNames
+    {
+        public const string First = "Ada";
+        public const string Second = "Bertram";
+        public const string Third = "Clara";
+        public const string Fourth = "Dietmar";
+        public const string Fifth = "Edda";
+        public const string Sixth = "Florian";
+        public const string Seventh = "Greta";
+        public const string Eighth = "Hubert";
+        public const string Ninth = "Ilse";
+        public const string Tenth = "Jakob";
+        public const string Eleventh = "Kunigunde";
+        public const string Twelfth = "Lorenz";
+        public const string Thirteenth = "Mechthild";
+        public const string Fourteenth = "Nikolaus";
+        public const string Fifteenth = "Ottilie";
+        public const string Sixteenth = "Pankraz";
+    }
+
+    // What a character model picker names the body model it made.
+    public static class ModelNames
+    {
+        public const string First = "Slender Body";
+        public const string Second = "Sturdy Body";
+    }
+
+    // The artillery and the tossed unit.
+    public static class Artillery
+    {
+        // What a projectile hurts: the giant's colliders.
+        public const string TargetTag = Tags.Player;
+        // What the giant's strike tells a tossed unit, with its HitInfo.
+        public const string HitMessage = Messages.Hit;
+        // The layer a tossed unit lands on besides the ground layers.
+        public const int LandingLayer = 22;
+        // The coroutines started and stopped by name.
+        public const string Barrage = "BarrageRoutine";
+        public const string Salvo = "SalvoRoutine";
+        public const string Hop = "HopRoutine";
+        // A launcher's prefab without a Projectile; the launcher's object name follows.
+        public const string NotAProjectile = "ProjectileLauncher: the spawned prefab has no Projectile: ";
     }
 }

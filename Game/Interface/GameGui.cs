@@ -9,10 +9,15 @@ internal static class GameGui
 {
     internal static Action<Rect, string, GUIStyle> label = GUI.Label;
     internal static Action<Rect, Texture> drawTexture = GUI.DrawTexture;
+    // A texture drawn into a screen rectangle through a material (the HUD's fills).
+    internal static Action<Rect, Texture, Material> drawMaterialTexture = Graphics.DrawTexture;
+    internal static Action<Rect, Texture, ScaleMode> drawFittedTexture = GUI.DrawTexture;
 
     internal static void Restore()
     {
         label = GUI.Label;
         drawTexture = GUI.DrawTexture;
+        drawMaterialTexture = Graphics.DrawTexture;
+        drawFittedTexture = GUI.DrawTexture;
     }
 }

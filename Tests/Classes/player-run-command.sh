@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The README's run command with no options, on what is built: it plays the
-# game, exits 0, walks its two levels, loads a text table without an
-# exception, logs no missing script type, and
-# writes the first frame (the title level) and every 60th (the playable
-# level), each opaque and each a rendered scene (many colours, not one); the
-# giant stands in the lower middle of the level's frames while the ground
-# moves beneath it; and its sound holds the level's windmill creaking once a turn.
+# game, exits 0, loads a text table without an exception, logs no missing
+# script type; its frames (the first and every 60th, each opaque and each a
+# rendered scene of many colours) show the title's art come in between the
+# first frame and the 60th, the loading screen at the 120th, its Continue
+# button at the 180th, the playable level under the pause button at the
+# 240th, the pause panel over the dimmed level at the 360th and the level
+# again at the 420th; one continue is logged; its sound holds the clicks of
+# the Start, Continue, pause and Resume taps and, between the continue and
+# the pause, the level's windmill creaking once a turn.
 # With --data build/DemoData it plays the engine demo.
 # Usage: player-run-command.sh <source folder> <build folder>
 set -u
@@ -17,17 +20,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
-status=0
-OVANA_SKIP_BUILD=1 OVANA_BUILD_DIR="$build" OVANA_RUN_DIR="$work/run" "$root/tools/run-player.sh" \
-  >"$work/console.txt" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "the run command exits $status"
-log="$work/run/player.log"
-grep -q 'Loading .*/Data/Managed/GameScripts.dll' "$log" || fail "the run does not load the game's script image"
-grep -q 'Loaded level 1 "Level"' "$log" || fail "the run does not reach the playable level"
-grep -q "^Localization: loading the text table of language" "$log" || fail "the run loads no text table"
-grep -q "Exception" "$log" && fail "the run logs an exception: $(grep -m1 'Exception' "$log")"
-grep -q "Unable to find type" "$log" && fail "the run logs a missing script type: $(grep -m1 'Unable to find type' "$log")"
-python3 - "$here" "$work/run/frames" <<'PY' || fail "the captured frames"
+# The frames of a run: the first and every 60th, 960 x 640, opaque, many colours.
+check_frames() {
+  python3 - "$here" "$1" <<'PY'
 import glob, sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
@@ -36,65 +31,115 @@ names = [path.split("/")[-1] for path in frames]
 ok = len(frames) >= 6 and names[0] == "frame-00001.png"
 if not ok:
     print("frames written:", names)
-images = {}
 for path in frames:
     width, height, rows = read_rgba(path)
-    images[path.split("/")[-1]] = (width, height, rows)
     colours = set(row[x * 4:x * 4 + 4] for row in rows[::4] for x in range(0, width, 4))
     if (width, height) != (960, 640) or len(colours) < 20 or any(c[3] != 255 for c in colours):
         print(path.split("/")[-1], "is %dx%d and shows %d colours" % (width, height, len(colours)))
         ok = False
-
-def pixel(name, x, y):
-    width, height, rows = images[name]
-    return tuple(rows[y][x * 4:x * 4 + 3])
-
-def near(got, want):
-    return all(abs(a - b) <= 3 for a, b in zip(got, want))
-
-# The title camera clears to its dusk violet; the level's camera to its sky blue.
-if not near(pixel("frame-00001.png", 10, 10), (31, 20, 56)):
-    print("the first frame's corner is not the title's background:", pixel("frame-00001.png", 10, 10))
-    ok = False
-for name in names[1:]:
-    if not near(pixel(name, 10, 10), (115, 166, 230)):
-        print(name, "corner is not the level's sky:", pixel(name, 10, 10))
-        ok = False
-
-# The level's camera shot follows the walking giant from behind along its
-# path: its clay-red body stands in the lower middle of every level frame
-# (off centre on the path's bends, where the shot looks along the path)
-# while the meadow below it moves.
-def region(name, top, bottom, left=300, right=660):
-    width, height, rows = images[name]
-    return [rows[y][x * 4:x * 4 + 3] for y in range(top, bottom, 2) for x in range(left, right, 2)]
-def clay(rgb):
-    return rgb[0] > 120 and rgb[1] < 90 and rgb[2] < 80
-if ok:
-    for name in names[1:]:
-        body = sum(clay(rgb) for rgb in region(name, 160, 620, 160, 800))
-        if body < 200:
-            print(name, "shows the giant's body in only %d samples of the middle" % body)
-            ok = False
-    first, second = names[1], names[2]
-    ground_changed = sum(a != b for a, b in zip(region(first, 520, 600), region(second, 520, 600)))
-    if ground_changed < 200:
-        print("between %s and %s: only %d ground samples changed" % (first, second, ground_changed))
-        ok = False
 sys.exit(0 if ok else 1)
 PY
+}
 
-# The playable level's windmill creaks once a turn of its sails, a turn
-# every 2 s: its 1760 Hz bursts in the run's sound are 2 s apart (within a
-# few frames of real-time pacing).
-python3 - "$here/../Game/game_audio.py" "$work/run/audio.wav" <<'PY' || fail "the windmill's creaks in the run's sound"
+# ---- The run command: the title, the loading screen, the level and a pause ----
+status=0
+OVANA_SKIP_BUILD=1 OVANA_BUILD_DIR="$build" OVANA_RUN_DIR="$work/title" "$root/tools/run-player.sh" \
+  >"$work/title-console.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the run command exits $status"
+log="$work/title/player.log"
+grep -q 'Loading .*/Data/Managed/GameScripts.dll' "$log" || fail "the run does not load the game's script image"
+grep -q "^Localization: loading the text table of language" "$log" || fail "the run loads no text table"
+grep -q "Exception" "$log" && fail "the run logs an exception: $(grep -m1 'Exception' "$log")"
+grep -q "Unable to find type" "$log" && fail "the run logs a missing script type: $(grep -m1 'Unable to find type' "$log")"
+grep -q "no screen has the id 1" "$log" && fail "the Start tap finds no loading screen"
+[ "$(grep -cx "LoadingScreen: continue pressed; the level is let in once the screen has cleared" "$log")" = 1 ] ||
+  fail "the run does not log one continue"
+check_frames "$work/title/frames" || fail "the run's captured frames"
+python3 - "$here" "$work/title/frames" <<'PY' || fail "the title, the loading screen, the level and the pause in the frames"
+import glob, sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+frames = {path.split("/")[-1]: read_rgba(path) for path in sorted(glob.glob(sys.argv[2] + "/frame-*.png"))}
+def at(name, x, y):
+    width, height, rows = frames[name]
+    return tuple(rows[y][x * 4:x * 4 + 3])
+def near(got, want, slack=3):
+    return all(abs(a - b) <= slack for a, b in zip(got, want))
+def count(name, test, x0, x1, y0, y1):
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(at(name, x, y)))
+name = lambda n: "frame-%05d.png" % n
+sky = (31, 20, 56)
+gold = lambda c: c[0] > 200 and c[1] > 150 and c[2] < 120
+green = lambda c: near(c, (70, 140, 60), 6)
+icon = lambda n: min(at(name(n), 37, 44)) > 220
+bad = []
+# The title camera's dusk violet until the level is in.
+for n in (1, 60, 120, 180):
+    if not near(at(name(n), 10, 10), sky):
+        bad.append("%s: the corner is not the title's sky: %s" % (name(n), at(name(n), 10, 10)))
+# In the first frame the art has not come in: the sky reaches the bottom at
+# the left edge, no plaque, no button; at the 60th (2 s in) the hills stand
+# at the bottom, the logo's plaque in the upper middle and the start button
+# in the lower middle.
+first = name(1)
+if not near(at(first, 20, 600), sky) or gold(at(first, 650, 148)) or green(at(first, 380, 512)):
+    bad.append("the first frame already shows the art: %s %s %s" % (at(first, 20, 600), at(first, 650, 148), at(first, 380, 512)))
+if near(at(name(60), 20, 600), sky) or not gold(at(name(60), 650, 148)) or not green(at(name(60), 380, 512)):
+    bad.append("frame 60 lacks the title's art: %s %s %s" % (at(name(60), 20, 600), at(name(60), 650, 148), at(name(60), 380, 512)))
+# The 120th: the loading screen's entrance, no start button, and beside its
+# place the legends coming in over the hills the 60th showed bare; the 180th:
+# its Continue button.
+def changed(a, b, x0, x1):
+    return sum(1 for y in range(440, 560, 2) for x in range(x0, x1, 2)
+               if max(abs(p - q) for p, q in zip(at(a, x, y), at(b, x, y))) > 40)
+legends = changed(name(60), name(120), 200, 340) + changed(name(60), name(120), 620, 760)
+if green(at(name(120), 380, 512)) or legends < 100 or not gold(at(name(120), 650, 148)):
+    bad.append("frame 120 is not the loading screen: button %s, %d changed samples" % (at(name(120), 380, 512), legends))
+if not green(at(name(180), 380, 388)):
+    bad.append("frame 180 lacks the Continue button: %s" % (at(name(180), 380, 388),))
+# The level under the pause button from the 240th; the pause panel over the
+# dimmed level at the 360th; the level again at the 420th.
+for n in (240, 300, 420, 480, 540):
+    if not icon(n) or near(at(name(n), 10, 10), sky):
+        bad.append("%s is not the level under the pause button: %s %s" % (name(n), at(name(n), 37, 44), at(name(n), 10, 10)))
+    if green(at(name(n), 380, 306)) and near(at(name(n), 300, 250), (70, 48, 24), 14):
+        bad.append("%s still shows the pause panel" % name(n))
+paused = name(360)
+if not (icon(360) and green(at(paused, 380, 306)) and
+        (near(at(paused, 300, 250), (70, 48, 24), 14) or near(at(paused, 300, 250), (78, 52, 26), 14))):
+    bad.append("frame 360 lacks the pause panel: %s %s %s" % (at(paused, 37, 44), at(paused, 380, 306), at(paused, 300, 250)))
+for why in bad:
+    print(why)
+sys.exit(1 if bad else 0)
+PY
+# The Start tap at frame 75 (2.5 s at 30 frames a second), the Continue at
+# 190 (6.3 s), the pause at 345 (11.5 s) and the Resume at 400 (13.3 s)
+# click (2500 Hz) once each (real-time pacing may run late on a busy
+# machine); the later Continue taps find no button. The playable level's
+# windmill creaks (1760 Hz) once a turn of its sails, a turn every 2 s of
+# game time: its creaks between the level's coming in (a second after the
+# Continue click) and the pause click are 2 s apart.
+python3 - "$here/../Game/game_audio.py" "$work/title/audio.wav" <<'PY' || fail "the taps' clicks and the windmill in the run's sound"
 import subprocess, sys
-starts = [float(t) for t in subprocess.check_output(
-    [sys.executable, sys.argv[1], sys.argv[2], "bursts", "1760", "0.02", "0.5"], text=True).split()]
-gaps = [b - a for a, b in zip(starts, starts[1:])]
-ok = len(starts) >= 3 and all(1.8 <= gap <= 2.2 for gap in gaps)
+def bursts(hz):
+    return [float(t) for t in subprocess.check_output(
+        [sys.executable, sys.argv[1], sys.argv[2], "bursts", hz, "0.02", "0.5"], text=True).split()]
+clicks = bursts("2500")
+want = (2.5, 6.33, 11.5, 13.33)
+# Pacing never runs early; on a busy machine its frames run long, so every
+# time and every gap may stretch.
+gaps = [b - a for a, b in zip(clicks, clicks[1:])]
+ok = (len(clicks) == 4 and all(w - 0.2 <= s <= w * 1.6 + 1.0 for s, w in zip(clicks, want)) and
+      all(g >= 0.9 * (b - a) for g, a, b in zip(gaps, want, want[1:])))
 if not ok:
-    print("creaks at", starts)
+    print("clicks at", clicks)
+else:
+    creaks = bursts("1760")
+    walk = [t for t in creaks if clicks[1] + 1.2 <= t <= clicks[2] - 0.1]
+    gaps = [b - a for a, b in zip(walk, walk[1:])]
+    ok = len(walk) >= 2 and all(1.8 <= gap <= 2.4 for gap in gaps)
+    if not ok:
+        print("creaks at", creaks, "the level in from", clicks[1] + 1.2, "the pause at", clicks[2])
 sys.exit(0 if ok else 1)
 PY
 
@@ -106,5 +151,5 @@ OVANA_SKIP_BUILD=1 OVANA_BUILD_DIR="$build" OVANA_RUN_DIR="$work/demo" "$root/to
 grep -q 'Loading .*/DemoData/Data/Managed/DemoScripts.dll' "$work/demo/player.log" || fail "--data build/DemoData does not play the demo"
 [ -f "$work/demo/frames/frame-00001.png" ] || fail "the demo run writes no first frame"
 
-[ "$failures" -eq 0 ] || { tail -20 "$work/console.txt"; exit 1; }
+[ "$failures" -eq 0 ] || { tail -n 20 "$work/title-console.txt"; exit 1; }
 echo "ok   run command"

@@ -82,6 +82,27 @@ space_down=$(frame_of "Space down" | xargs)
 [ "$(frame_of "LeftAlt down")" = "$space_down " ] || fail "key-down 308 with the space bar: '$(frame_of "LeftAlt down")'"
 [ "$(frame_of "LeftAlt up")" = "$((space_down + 3)) " ] || fail "key-up 308: '$(frame_of "LeftAlt up")'"
 
+# ---- The projectiles: launch velocities, a prefab without a Projectile, hits ----
+# The cases scene again, long enough for a missed shot's 4 s.
+run cases --frames 400 --frame-time 0.02
+[ "$status" -eq 0 ] || fail "artillery cases: exit $status"
+expect_rows <<'ROWS'
+probe launch still target=(0, 30, 200)|speed 200 at 200 under gravity 60: 1 s of flight, lifted by 30
+probe launch moving target=(0, 30, 210)|a target moving at 10 along z is led by 10
+probe launch at the launcher=(0, 0, 0)|a target at the launcher launches with no velocity (mended: no division by 0)
+probe prefab without Projectile=ProjectileLauncher: the spawned prefab has no Projectile: Artillery Launcher|the launcher's error
+probe prefab without Projectile copy stays=True|the spawned copy stays
+probe TakeDamage Artillery Target=100 19 True counts 0 0|the target takes the damage (100, kind 19, restart) before any count
+probe target hit: shell gone, counts=1 1|counter 3 then counter 5 of the shooter's type; the shell is gone the next frame
+probe target hit: impact spawned=True|the impact is spawned
+probe miss: exploded after=4|an untagged collider: the shell explodes 4 s later
+probe miss: counts=0 1|only counter 5, once: the box behind is not hit again (mended: a shell hits once)
+probe all counts=3|the shot without a shooter changes no statistics
+probe artillery cases=done|the cases ran to their end
+ROWS
+grep -aq "^probe TakeDamage Artillery Lone Target=100 19 True" <<<"$output" ||
+  fail "the shot without a shooter still hurts its target"
+
 # ---- The coroutine runner ----
 scene runner --test-scene coroutine-runner
 run runner --frames 30 --frame-time 0.02
@@ -397,7 +418,7 @@ level 0 raise=start|the survivor raises in level 0
 survivor called in level=0|every level-0 listener is called in level 0
 level 0 raise=returned|the raise returns after its handlers
 leaver unsubscribed in OnDestroy=done|the load destroys the leaver, which unsubscribes
-PathCompleted handlers in level 1=4|the built-in handler, the survivor, the forgetful listener the hub never drops and level 1's results behaviour
+PathCompleted handlers in level 1 besides the level's own=3|the built-in handler, the survivor and the forgetful listener the hub never drops (level 1's results behaviour and path-end delay aside)
 Event Raiser raises in level=1|the level-1 behaviour raises after Application.LoadLevel (1)
 survivor called in level=1|the DontDestroyOnLoad listener subscribed in level 0 is called by the level-1 raise
 Event Raiser raise=returned|the level-1 raise returns

@@ -14,6 +14,7 @@
 const char kTitleMusicAsset[] = "TitleMusic";
 const char kLevelMusicAsset[] = "LevelMusic";
 const char kWindmillCreakAsset[] = "WindmillCreak";
+const char kClickAsset[] = "Click";
 
 namespace
 {
@@ -105,6 +106,8 @@ const GameToneClipRow kGameClips[] = {
     {"GameTitleMusic", 1, 4.0f, {196.0f, 247.0f, 294.0f}, {}, 1e9f, 0.08f, false},
     {"GameLevelMusic", 1, 4.0f, {220.0f, 277.0f, 330.0f}, {}, 1e9f, 0.08f, false},
     {"GameWindmillCreak", 1, 0.25f, {1760.0f}, {}, 1e9f, 0.6f, true},
+    // The screens' button press: a short high tick, heard the same anywhere.
+    {"GameClick", 1, 0.08f, {2500.0f}, {}, 1e9f, 0.5f, false},
 };
 } // namespace
 
@@ -116,6 +119,7 @@ void AddGameSounds(GameBuildContext& context, const std::string& file)
     // Heard across the meadow: the level's camera stands some 40 m from the windmill.
     AddGameAudioAsset(context, file, kWindmillCreakAsset, "GameWindmillCreak",
                       {FieldFloat("minDistance", 10.0f), FieldFloat("maxDistance", 90.0f)});
+    AddGameAudioAsset(context, file, kClickAsset, "GameClick");
 }
 
 // ---- Scene parts ------------------------------------------------------------------------------------------

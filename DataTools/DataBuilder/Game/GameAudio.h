@@ -43,11 +43,13 @@ MonoBehaviour* AddGameAudioAsset(GameBuildContext& context, const std::string& f
                                  const char* clipName, std::vector<GameFieldRow> settings = {});
 
 // ---- The game's sound ------------------------------------------------------------------------------------
-// The levels' music and the windmill's creak, clips and assets, in the file.
+// The levels' music, the windmill's creak and the screens' click, clips and assets, in the file.
 void AddGameSounds(GameBuildContext& context, const std::string& file);
 extern const char kTitleMusicAsset[];
 extern const char kLevelMusicAsset[];
 extern const char kWindmillCreakAsset[];
+// The screens' button press.
+extern const char kClickAsset[];
 
 // ---- Scene parts ------------------------------------------------------------------------------------------
 // The scene's listener, on its main camera.

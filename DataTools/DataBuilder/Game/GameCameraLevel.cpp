@@ -1,6 +1,7 @@
 #include "DataTools/DataBuilder/Game/GameCameraLevel.h"
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -31,6 +32,8 @@ GameObject* AddGameLevelCamera(GameBuildContext& context, const std::string& fil
     if (camera == nullptr)
         return nullptr;
     GameObject& object = camera->GetGameObject();
+    // The interface's 3-D pictures are the overlay camera's alone.
+    HideOverlayLayer(context, *camera);
     AddGameListener(context.build, file, &object);
     AddGameCameraRig(context, file, object, spawner);
     return &object;

@@ -16,9 +16,12 @@
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameGiantDamage.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
+#include "DataTools/DataBuilder/Game/GameHud.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
+#include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
+#include "DataTools/DataBuilder/Game/GameMarket.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePictures.h"
 #include "DataTools/DataBuilder/Game/GameScriptAssets.h"
@@ -217,19 +220,24 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     // The game's GUI skin and the interface's overlay, over the built-in skin's script asset.
     AddGameLook(context, kSharedAssets);
     AddPeasantAssets(context, kSharedAssets, diffuse);
+    // The market's props, the barn's sounds and the overlay's emblem.
+    AddMarketAssets(context, kSharedAssets, diffuse);
+    AddEmblemAssets(context, kSharedAssets, diffuse);
     // The giant's clips and weapon sounds, shared by every giant of the build.
     AddGiantCombatClips(context, kSharedAssets);
     AddGiantWeaponSounds(context, kSharedAssets);
     AddGiantAttackClips(context, kSharedAssets);
     // The giant's rage: its flash and aura shaders, materials, aura clip and roar.
     AddGiantRageAssets(context, kSharedAssets);
+    // The HUD's fill and effect materials and its textures.
+    AddHudAssets(context, kSharedAssets);
     AddGiantDamageAssets(context, kSharedAssets);
     // The hits' sounds and the fences' shakes, which every level's scoring, carts and fences find by name.
     AddHitSoundAssets(context, kSharedAssets);
     AddFenceShakeClips(build, kSharedAssets);
     // The hint queue's panel, and the localised pictures among the resources.
     AddHintPanelTexture(context, kSharedAssets);
-    if (!AddGamePictures(context, kMainData))
+    if ((testScene == nullptr || !testScene->withoutPictures) && !AddGamePictures(context, kMainData))
         return false;
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)
                                               : AddTitleLevel(context, kMainData, assets);

@@ -394,6 +394,12 @@ bool SetStyle(MonoObject* holder, MonoClassField* field, const GameFieldRow& row
         !FindNamedAsset(look.font, row.path, style->font, error))
         return false;
     style->states[kStyleNormal].textColor = look.textColor;
+    if (look.hover)
+    {
+        if (!FindNamedAsset(look.hoverBackground, row.path, style->states[kStyleHover].background, error))
+            return false;
+        style->states[kStyleHover].textColor = look.hoverTextColor;
+    }
     SetOffsets(style->border, look.border);
     SetOffsets(style->padding, look.padding);
     style->fontSize = look.fontSize;

@@ -49,6 +49,11 @@ struct GameStyleLook
     int alignment = 0; // the GUI's text anchor: 4 middle centre
     bool wordWrap = false;
     ColorRGBAf textColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+    // The hover state (a button's held look), set only when hover is true:
+    // its background by name (empty for none) and its text colour.
+    bool hover = false;
+    std::string hoverBackground;
+    ColorRGBAf hoverTextColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
 };
 
 enum class GameFieldKind

@@ -124,12 +124,25 @@ const GameElement kGameElements[] = {
     {"Elements.Title", Rectf(180.0f, 120.0f, 600.0f, 100.0f), 0.5f, 0.5f, 0, 7},
     // The size every world label takes, wherever it floats; scaled with the screen.
     {"Elements.WorldLabelSize", Rectf(330.0f, 290.0f, 300.0f, 60.0f), 0.5f, 0.5f, 0, 0},
+    // The HUD: the progress bar up the left edge (its fill and track inside
+    // the frame, the marker as wide as the frame), the rage meter down the
+    // right edge below the mute button, the score at the top middle.
+    {"Elements.ProgressFrame", Rectf(24.0f, 160.0f, 32.0f, 320.0f), 0.0f, 0.5f, 0, 0},
+    {"Elements.ProgressFill", Rectf(30.0f, 166.0f, 20.0f, 308.0f), 0.0f, 0.5f, 0, 0},
+    {"Elements.ProgressTrack", Rectf(30.0f, 166.0f, 20.0f, 308.0f), 0.0f, 0.5f, 0, 0},
+    {"Elements.ProgressMarker", Rectf(20.0f, 308.0f, 40.0f, 24.0f), 0.0f, 0.5f, 0, 0},
+    {"Elements.RageFill", Rectf(904.0f, 190.0f, 32.0f, 240.0f), 1.0f, 0.5f, 0, 0},
+    {"Elements.RageBar", Rectf(896.0f, 180.0f, 48.0f, 260.0f), 1.0f, 0.5f, 0, 0},
+    {"Elements.ScoreCaption", Rectf(380.0f, 8.0f, 200.0f, 30.0f), 0.5f, 0.0f, 0, 0},
+    {"Elements.ScoreValue", Rectf(380.0f, 38.0f, 200.0f, 44.0f), 0.5f, 0.0f, 0, 0},
     // The hint queue's panel across the bottom middle, its main line in the
     // panel's upper part and its second line below; scaled with the screen
     // about their bottom centre.
     {"Elements.HintBackground", Rectf(200.0f, 544.0f, 560.0f, 88.0f), 0.5f, 1.0f, 0, 0},
     {"Elements.HintText", Rectf(220.0f, 550.0f, 520.0f, 44.0f), 0.5f, 1.0f, 0, 0},
     {"Elements.HintSubtext", Rectf(220.0f, 592.0f, 520.0f, 32.0f), 0.5f, 1.0f, 0, 0},
+    // The square the overlay camera's emblem covers in the top-left corner, at its size.
+    {"Elements.Emblem", Rectf(24.0f, 24.0f, 96.0f, 96.0f), 0.0f, 0.0f, 1, 0},
 };
 
 void AddGameElements(GameBuildContext& context, const std::string& file, GameObject* root)

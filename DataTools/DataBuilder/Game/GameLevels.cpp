@@ -11,18 +11,23 @@
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
+#include "DataTools/DataBuilder/Game/GameHud.h"
 #include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
+#include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWindmill.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "DataTools/DataBuilder/Game/GameBellTower.h"
+#include "DataTools/DataBuilder/Game/GameLevelFlow.h"
+#include "DataTools/DataBuilder/Game/GameMarket.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -178,24 +183,35 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
     return root;
 }
 
-GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                          bool withLaterScreens, const std::vector<GameObjectReference>& extraScreens)
 {
     DemoDataBuild& build = context.build;
     Transform* root = nullptr;
     AddDemoGameObject(build, file, "Title Scene Root", root, FirstLevelPathID(file));
     AddRenderSettings(build, file, ColorRGBAf(0.35f, 0.3f, 0.3f, 1.0f));
-    Camera* camera = AddGameCamera(build, file, "Main Camera", GameAt(Vector3f(0.0f, 1.0f, -6.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.12f, 0.08f, 0.22f, 1.0f));
     AddGameSun(build, file, GameAt(Vector3f(0.0f, 4.0f, 0.0f), Vector3f(30.0f, -20.0f, 0.0f)),
                ColorRGBAf(1.0f, 0.92f, 0.8f, 1.0f), 0.7f);
-    // A banner standing upright in front of the camera.
-    AddGameMeshObject(build, file, "Title Backdrop", assets.plane, assets.backdrop,
-                      GameAt(Vector3f(0.0f, 1.0f, 2.0f), Vector3f(-90.0f, 0.0f, 0.0f), Vector3f(0.8f, 1.0f, 0.45f)));
-    AddInterfaceRoot(context, file);
-    // The title's sound: the listener on its camera and its music.
-    GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    // The title camera and its banner under "Menu", which the title screen
+    // activates; the title screen plays the title's music.
+    AddTitleArt(context, file);
+    GameObject* eye = AddMenuRoot(context, file, assets);
+    GameObject* interfaceRoot = AddInterfaceRoot(context, file);
+    // The loading screen adds the playable level to this scene; the in-game
+    // and pause screens are shown over it.
+    std::vector<GameObjectReference> laterScreens;
+    if (withLaterScreens)
+    {
+        const std::string rootName = context.Constant("Objects.Interface");
+        AddLoadingArt(context, file);
+        AddLoadingScreen(context, file, interfaceRoot);
+        AddPlayScreens(context, file, interfaceRoot);
+        laterScreens = {{rootName, "LoadingScreen"}, {rootName, "GameplayScreen"}, {rootName, "PauseScreen"}};
+    }
+    laterScreens.insert(laterScreens.end(), extraScreens.begin(), extraScreens.end());
+    AddTitleScreen(context, file, interfaceRoot, laterScreens);
+    // The title's ear: the listener on its camera.
     AddGameListener(build, file, eye);
-    AddGameMusicCue(context, file, "Title Music", kTitleMusicAsset);
     return eye;
 }
 
@@ -213,7 +229,8 @@ void AddGroundCollider(DemoDataBuild& build, const std::string& file, GameObject
 // "Path 2" and "Path 3" on from where "Path 1" ends, (12, 0, 26) heading
 // north-east: a bend back north, a swing to the left and north again; the
 // three segments on them, and the giant at the first path's start.
-void AddGiantChain(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+// Answers the level's camera.
+GameObject* AddGiantChain(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     const std::vector<GameWaypoint> second = {
         {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
@@ -263,8 +280,8 @@ void AddGiantChain(GameBuildContext& context, const std::string& file, const Gam
     // listener subscribes from the start clip, after the spawn.
     if (GameObject* spawnerObject = AddGiantSpawner(context, file, spawner))
         AddSegmentListener(context, file, *spawnerObject);
-    AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
-                       spawner.name);
+    return AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
+                              spawner.name);
 }
 } // namespace
 
@@ -296,11 +313,14 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
         {Vector3f(12.0f, 0.0f, 34.0f), Vector3f(1.0f, 0.0f, 1.0f), -4.0f, 4.0f},
     };
     AddWaypointPath(context, file, "Path 1", GameAt(Vector3f(0.0f, 0.0f, -8.0f)), route, false);
-    AddGiantChain(context, file, assets);
+    GameObject* levelCamera = AddGiantChain(context, file, assets);
     MonoBehaviour* grid = AddLevelSpawnGrid(context, file, {"Path 1", "Path 2", "Path 3"});
     AddLevelScoring(context, file);
     // The level's sound (the listener rides on the giant's camera): its music, and the windmill that creaks once a turn.
-    AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset);
+    // The cue waits a second: the loading screen stops the title's music
+    // once this level is in, after the level's first Start messages.
+    if (MonoBehaviour* cue = AddGameMusicCue(context, file, "Level Music", kLevelMusicAsset))
+        context.fields.Add(cue, FieldFloat("delay", 1.0f));
     AddWindmill(context, file, assets);
     // The bell tower, whose swing shakes the camera and puffs dust.
     AddBellTower(context, file, assets);
@@ -322,10 +342,16 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddWorldLabelSpawner(context, file);
     // The props' hit receivers: houses into rubble, fences shaken, carts' models swapped.
     AddLevelPropHitReceivers(context, file, assets);
+    // The HUD: the progress bar, the rage meter and the score, with the flame beside the meter.
+    AddLevelHud(context, file, assets.plane, levelCamera);
     // The level's own interface manager with the game's layout, which the
     // HUD and the hints ask for (the texts stay those level 0 loaded), and
     // the hints of its first seconds.
     AddGameLayout(context, file,
                   AddPlacedObject(build, file, context.Constant("Objects.Interface").c_str(), GamePlacement()));
     AddLevelHints(context, file);
+    // The level's timeline, path-end delay, layout rectangles and emblem;
+    // its market of randomised props and its creaking barn.
+    AddLevelFlow(context, file);
+    AddMarket(context, file);
 }

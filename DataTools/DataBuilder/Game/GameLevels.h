@@ -1,8 +1,9 @@
 #pragma once
 // The game's two levels and the assets they share. Level 0, in "mainData",
-// is the title scene, which will hold every screen of the game; its loading
-// screen adds level 1 to it, so there is no loading scene. Level 1, "level0",
-// is the playable level: ground, sun, main camera, a strip of water
+// is the title scene, which holds every screen of the game; its loading
+// screen adds level 1 to it, so there is no loading scene (level 1's own
+// "Interface" root gives way to level 0's when it wakes there). Level 1,
+// "level0", is the playable level: ground, sun, main camera, a strip of water
 // scrolled by the game's material animator on the game's scrolling shader,
 // the waypoint path "Path 1" across the meadow, and the chain of level
 // segments "Segment 1" to "Segment 3" on "Path 1" to "Path 3" that the
@@ -21,6 +22,7 @@
 // Sections: shared assets; the title level; the playable level.
 
 #include <string>
+#include <vector>
 
 #include "DataTools/DataBuilder/Game/GameSceneKit.h"
 
@@ -52,8 +54,14 @@ GameSharedAssets AddGameSharedAssets(GameBuildContext& context, const std::strin
 // under it.
 GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file);
 
-// Returns its main camera's game object.
-GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// The title scene: the "Menu" root (the title camera and its banner), the
+// "Interface" root with the screen controller and the title screen
+// (GameTitleScreens.h), and, unless the title is to stand alone, the
+// loading, in-game and pause screens (GameLoadingScreens.h); the extra
+// screens join the controller's list after them. Returns its main
+// camera's game object.
+GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+                          bool withLaterScreens = true, const std::vector<GameObjectReference>& extraScreens = {});
 
 // ---- The playable level ----------------------------------------------------------------------------------
 void AddPlayableLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

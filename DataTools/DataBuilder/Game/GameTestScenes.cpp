@@ -11,14 +11,18 @@
 #include "DataTools/DataBuilder/Game/GameAudioTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameLoadingTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameMarkerTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameScreenTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameRageTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameHudTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -314,6 +318,12 @@ const GameTestScene kGameTestScenes[] = {
     {"scene-triggers-without-targets", &BuildSceneTriggersWithoutTargets},
     {"bell-tower", &BuildBellTower},
     {"giant-attack", &BuildGiantAttack},
+    // The screens: the controller, the drawing kit and the title screens.
+    {"screen-controller", &BuildScreenController},
+    {"screen-gui", &BuildScreenGui},
+    {"title-screen", &BuildTitleScreen},
+    {"column-title-screen", &BuildColumnTitleScreen},
+    {"column-title-without-picture", &BuildColumnTitleWithoutPicture, true},
     // The giant's rage: the meter and its events, its aura, the material flash and glow.
     {"rage-meter", &BuildRageMeter},
     {"rage-without-labels", &BuildRageWithoutLabels},
@@ -321,6 +331,12 @@ const GameTestScene kGameTestScenes[] = {
     {"material-flash", &BuildMaterialFlash},
     {"material-glow", &BuildMaterialGlow},
     {"rage-level", &BuildRageLevel},
+    // The HUD and the renderer and camera fades.
+    {"hud", &BuildHud},
+    {"hud-without-spawner", &BuildHudWithoutSpawner},
+    {"hud-level", &BuildHudLevel},
+    {"fades", &BuildFades},
+    {"fades-bad-shader", &BuildFadesBadShader},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
@@ -345,6 +361,21 @@ const GameTestScene kGameTestScenes[] = {
     {"segment-listener", &BuildSegmentListener},
     {"resource-cache", &BuildResourceCache},
     {"level-hints", &BuildLevelHints},
+    // The loading screen held and continued, hidden during its load; the in-game and pause screens.
+    {"loading-screen", &BuildLoadingScreen},
+    {"loading-hidden", &BuildLoadingHidden},
+    {"pause-screen", &BuildPauseScreen},
+    {"loading-benchmark", &BuildLoadingBenchmark},
+    // The sequence commands and the level flow, the randomised props, the
+    // ambient sound loop, the layout quad and the playable level's market.
+    {"sequence-commands", &BuildSequenceCommands},
+    {"level-flow", &BuildLevelFlow},
+    {"path-end-delay", &BuildPathEndDelay},
+    {"random-props", &BuildRandomProps},
+    {"ambient-loop", &BuildAmbientLoop},
+    {"ambient-without-sounds", &BuildAmbientWithoutSounds},
+    {"layout-quad", &BuildLayoutQuad},
+    {"market-level", &BuildMarketLevel},
     // Damage to the giant, the score labels, the weapon pick-up and its label.
     {"giant-damage", &BuildGiantDamage},
 };

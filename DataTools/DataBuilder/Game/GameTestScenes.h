@@ -14,6 +14,8 @@ struct GameTestScene
     const char* name;
     // Fills level 0 (file) and answers its main camera's game object.
     GameObject* (*build)(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+    // The build's resources then hold no localised picture in any language.
+    bool withoutPictures = false;
 };
 
 // The scene of that name, or null.

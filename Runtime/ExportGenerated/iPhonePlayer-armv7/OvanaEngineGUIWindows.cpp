@@ -9,6 +9,7 @@
 
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptingGUIContent.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -122,10 +123,25 @@ MonoString* GUI_GetNameOfFocusedControl()
     return CreateScriptingString(state != nullptr ? state->GetNameOfFocusedControl().c_str() : "");
 }
 
+// Outside a GUI message (a coroutine, Update) the frame state is only the
+// last event's copy, which the next event overwrites with the keyboard state
+// the GUI manager keeps between events: the focus is set there instead.
 void GUI_FocusControl(MonoString* name)
 {
-    if (GUIFrameState* state = GetGUIStatePtr())
-        state->FocusKeyboardControl(ScriptingStringToUTF8(name));
+    GUIFrameState* state = GetGUIStatePtr();
+    if (state == nullptr)
+        return;
+    const std::string control = ScriptingStringToUTF8(name);
+    GUIManager* manager = state->onGUIDepth == 0 ? GetGUIManagerPtr() : nullptr;
+    if (manager == nullptr)
+    {
+        state->FocusKeyboardControl(control);
+        return;
+    }
+    GUIKeyboardState& kept = manager->GetSavedKeyboardState();
+    state->BeginFrame(kept);
+    state->FocusKeyboardControl(control);
+    state->EndFrame(kept);
 }
 
 // ---- The table -----------------------------------------------------------------------------------------

@@ -42,6 +42,26 @@ void ZeroChannels(VertexData& data, std::uint32_t channelMask)
     }
 }
 
+// The normal matrix of the copy's transform: its inverse transpose. A
+// transform flattened along an axis (a scale of 0, as a layout quad's z)
+// has no inverse, and the failed inverse would zero every normal and leave
+// the face unlit; its cofactor matrix, the inverse transpose times the
+// determinant where there is one, still turns a face lying in the flat
+// plane onto the plane's normal (the copy's normals are normalised after).
+Matrix3f CopyNormalMatrix(const Matrix4x4f& matrix)
+{
+    Matrix3f normalMatrix(matrix);
+    const Vector3f a = normalMatrix.GetColumn(0);
+    const Vector3f b = normalMatrix.GetColumn(1);
+    const Vector3f c = normalMatrix.GetColumn(2);
+    if (normalMatrix.InvertTranspose())
+        return normalMatrix;
+    normalMatrix.SetColumn(0, Cross(b, c));
+    normalMatrix.SetColumn(1, Cross(c, a));
+    normalMatrix.SetColumn(2, Cross(a, b));
+    return normalMatrix;
+}
+
 Vector3f TransformNormal(const Matrix3f& normalMatrix, const Vector3f& n)
 {
     const Vector3f t = normalMatrix.MultiplyVector3(n);
@@ -426,8 +446,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
         const std::size_t stride = std::size_t(m_VertexData.GetChannelStride(kShaderChannelVertex));
         TransformPoints3x4Strided(matrix, positions, stride, positions, stride, vertexCount);
     }
-    Matrix3f normalMatrix(matrix);
-    normalMatrix.InvertTranspose();
+    const Matrix3f normalMatrix = CopyNormalMatrix(matrix);
     if (isFloat(kShaderChannelNormal))
     {
         StrideIterator<Vector3f> n = MakeStrideIterator<Vector3f>(m_VertexData, kShaderChannelNormal);

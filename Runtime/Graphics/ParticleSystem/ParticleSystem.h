@@ -173,8 +173,10 @@ public:
     static constexpr int kMaxStepsPerFrame = 1000;
     // Bounds one system's work in a frame (particles times steps): past it
     // the frame's remaining time is dropped, so a damaged capacity and speed
-    // together cannot stall the player either.
-    static constexpr uint64_t kMaxParticleStepsPerFrame = uint64_t(1) << 25;
+    // together cannot stall the player either. About 4 million: a second's
+    // 34 steps of 10^5 particles fit; a level of dozens of damaged systems
+    // at the bound still loads in seconds, not minutes.
+    static constexpr uint64_t kMaxParticleStepsPerFrame = uint64_t(1) << 22;
     // Bounds the fixed steps of one Simulate (the particle-steps bound
     // holds as well), so a tiny "Fixed Timestep" cannot stall it.
     static constexpr int kMaxStepsPerSimulate = 1 << 20;

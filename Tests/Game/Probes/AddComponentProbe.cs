@@ -10,6 +10,8 @@ public class AddComponentProbe : MonoBehaviour
         Probe.Log("added ModelLink", gameObject.AddComponent(typeof(ModelLink)) != null);
         Probe.Log("added DebugTimeKeys by name", gameObject.AddComponent("DebugTimeKeys") != null);
         Probe.Log("DebugTimeKeys.benchmarkMode", DebugTimeKeys.benchmarkMode);
+        // The projectiles' cases, on objects they make themselves.
+        gameObject.AddComponent<ArtilleryCases>();
     }
 }
 

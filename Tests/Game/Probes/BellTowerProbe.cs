@@ -27,8 +27,11 @@ public class BellTowerProbe : MonoBehaviour
 
     void OnLevelWasLoaded(int level)
     {
-        if (level == 1)
-            shake = GameObject.FindWithTag(GameConstants.Tags.Camera).GetComponent<ShakeEffect>();
+        if (level != 1)
+            return;
+        shake = GameObject.FindWithTag(GameConstants.Tags.Camera).GetComponent<ShakeEffect>();
+        // The creaking barn shakes the same camera with its sounds: they are not the tower's.
+        GameObject.Find("Creaking Barn").GetComponent<AmbientSoundLoop>().shakeOnSound = false;
     }
 
     void LateUpdate()

@@ -50,6 +50,8 @@ public class VillagerProbe : MonoBehaviour
         if (level != 1)
             return;
         loaded = true;
+        // The overlay camera's emblem would hide the villagers in its corner: it is off too.
+        GameObject.Find(GameConstants.Objects.OverlayCamera).camera.enabled = false;
         grid = GameObject.FindWithTag(GameConstants.Tags.SpawnGrid).GetComponent<SpawnPointGrid>();
         for (int v = 1; GameObject.Find("Village " + v + " Villager 1") != null; ++v)
             for (int n = 1; GameObject.Find("Village " + v + " Villager " + n) != null; ++n)

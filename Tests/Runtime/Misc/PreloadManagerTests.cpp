@@ -231,6 +231,45 @@ TEST_F(PreloadManagerTest, HeldBackActivationStopsAtNinetyPercentUntilAllowed)
     operation->Release();
 }
 
+// What the loading screens rely on: an added level, read and held, keeps
+// the running scene and wakes nothing of its own for as long as activation
+// is held back, at exactly the read progress; allowed, it joins the scene
+// at the next update, leaving the level index and sending no level message.
+TEST_F(PreloadManagerTest, AHeldBackAdditiveLoadWakesNothingUntilAllowedThenJoinsTheScene)
+{
+    DefineLevel("level1");
+    SetLoadedLevelIndex(0);
+    GameObject& menu = MakeGameObject("Menu");
+    PreloadManager manager;
+    PreloadLevelOperation* operation =
+        manager.LoadLevel("level1", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadAdditiveLevel, false);
+    operation->SetAllowSceneActivation(false);
+
+    ASSERT_TRUE(PumpUntil(manager, [&] { return operation->GetProgress() >= PreloadLevelOperation::kLevelReadProgress; }));
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        manager.UpdatePreloading();
+        ASSERT_EQ(operation->GetProgress(), PreloadLevelOperation::kLevelReadProgress) << "frame " << frame;
+        ASSERT_FALSE(operation->IsDone()) << "frame " << frame;
+    }
+    EXPECT_TRUE(manager.IsLoadingOrQueued());
+    EXPECT_FALSE(IsAlive(LoadedGameObjectID()));
+    EXPECT_TRUE(PreloadEventsStartingWith("awake Loaded").empty());
+
+    operation->SetAllowSceneActivation(true);
+    manager.UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_TRUE(IsAlive(LoadedGameObjectID()));
+    EXPECT_EQ(PreloadEventsStartingWith("awake Loaded").size(), 1u);
+    EXPECT_TRUE(IsAlive(menu.GetInstanceID()));
+    EXPECT_EQ(GetLoadedLevelIndex(), 0);
+    EXPECT_TRUE(PreloadEventsStartingWith("OnLevelWasLoaded").empty());
+    ASSERT_TRUE(PumpUntil(manager, [&] { return !manager.IsLoadingOrQueued(); }));
+    manager.Stop();
+    operation->Release();
+}
+
 TEST_F(PreloadManagerTest, AnUnreadableLevelFileIsReportedAndTheRunningSceneStays)
 {
     // "level6" is not among the double's files: it does not open.

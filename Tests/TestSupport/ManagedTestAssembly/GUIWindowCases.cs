@@ -62,6 +62,13 @@ namespace OvanaTests
             return before + "," + GUIUtility.keyboardControl + "," + GUI.GetNameOfFocusedControl().Length;
         }
 
+        // Called outside any GUI message, as a coroutine would: clears the focus.
+        public static string ClearFocusBetweenEvents()
+        {
+            GUI.FocusControl("");
+            return "";
+        }
+
         static void Draggable(int id)
         {
             if (s_UseFirst && Event.current.type == EventType.MouseDown)

@@ -46,6 +46,19 @@ TEST_F(GUIWindowBindings, FocusingTheEmptyNameClearsKeyboardAndWindowFocus)
     EXPECT_EQ(GetGUIState().windowState->focusedWindowID, -1);
 }
 
+// Between events the frame state is the last event's copy: the clear must
+// reach the keyboard state the next event starts from.
+TEST_F(GUIWindowBindings, FocusingTheEmptyNameBetweenEventsClearsTheFocusTheNextEventStartsFrom)
+{
+    GetGUIManager().GetSavedKeyboardState().keyboardControl = 42;
+    GetGUIState().keyboardControl = 42;
+    BindingCall("GUIWindowCases", "ClearFocusBetweenEvents").Text();
+    EXPECT_EQ(GetGUIManager().GetSavedKeyboardState().keyboardControl, 0);
+    GetGUIState().BeginFrame(GetGUIManager().GetSavedKeyboardState());
+    EXPECT_EQ(GetGUIState().keyboardControl, 0);
+    GetGUIState().EndFrame(GetGUIManager().GetSavedKeyboardState());
+}
+
 TEST_F(GUIWindowBindings, DragWindowStartsOnAFreeMouseDownWhateverBeginWindowsIsGiven)
 {
     for (const char* method : {"DragFree", "DragFreeOtherArguments", "DragAfterUse"})

@@ -522,6 +522,54 @@ TEST_F(MeshEditing, ACopyThroughAMatrixTransformsPositionsNormalsAndTangents)
     EXPECT_EQ(copy.GetLocalAABB(), source.GetLocalAABB());
 }
 
+// A flat picture scaled to nothing along z (as a layout quad is) has a
+// singular matrix: its normals still turn onto the plane's normal, so the
+// face is lit as it would be unflattened; directions in the flattened plane
+// collapse.
+TEST_F(MeshEditing, ACopyThroughAFlattenedMatrixKeepsTheNormalOfItsPlane)
+{
+    Mesh& source = MakeMesh("Flat Source");
+    const Vector3f positions[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, -1, 0), Vector3f(0, -1, 0)};
+    source.SetVertices(positions, 4);
+    const Vector3f normals[4] = {Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0.6f, 0, -0.8f), Vector3f(1, 0, 0)};
+    source.SetNormals(normals, 4);
+    const std::uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    source.SetIndices(triangles, 6, 0, kMeshTriangles);
+
+    const struct
+    {
+        Vector3f scale;
+        Vector3f front;  // of (0, 0, -1)
+        Vector3f tilted; // of (0.6, 0, -0.8)
+    } cases[] = {
+        {Vector3f(15, 10, 0), Vector3f(0, 0, -1), Vector3f(0, 0, -1)},
+        {Vector3f(2, 2, 0), Vector3f(0, 0, -1), Vector3f(0, 0, -1)},
+        {Vector3f(0.5f, 3, 0), Vector3f(0, 0, -1), Vector3f(0, 0, -1)},
+        // For comparison, an invertible scale: the inverse transpose.
+        {Vector3f(2, 1, 1), Vector3f(0, 0, -1), Vector3f(0.6f / 2, 0, -0.8f) / Magnitude(Vector3f(0.3f, 0, -0.8f))},
+    };
+    for (const auto& row : cases)
+    {
+        Mesh& copy = MakeMesh("Flat Copy");
+        Matrix4x4f matrix;
+        matrix.SetTRS(Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), row.scale);
+        copy.CopyTransformed(source, matrix);
+        auto n = MakeStrideIterator<Vector3f>(copy.GetVertexData(), kShaderChannelNormal);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(n[0][axis], row.front[axis], 1e-6f) << "scale " << row.scale.x << " " << row.scale.y << " "
+                                                            << row.scale.z;
+            EXPECT_NEAR(n[2][axis], row.tilted[axis], 1e-6f) << "scale " << row.scale.x << " " << row.scale.y << " "
+                                                             << row.scale.z;
+        }
+        if (row.scale.z == 0.0f)
+            EXPECT_EQ(n[3], Vector3f(0, 0, 0)) << "a direction in the flattened plane";
+        std::vector<Vector3f> moved(4);
+        copy.GetVertices(moved.data());
+        EXPECT_EQ(moved[2], Vector3f(row.scale.x, -row.scale.y, 0));
+    }
+}
+
 TEST_F(MeshEditing, IndicesGoneToTheDeviceAreNotEditedInPlace)
 {
     Mesh& mesh = MakeMesh();

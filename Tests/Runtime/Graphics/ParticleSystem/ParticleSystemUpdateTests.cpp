@@ -459,8 +459,8 @@ TEST_F(ParticleSystemUpdate, LocalParticlesFeelGravityInTheEmittersSpace)
 
 TEST_F(ParticleSystemUpdate, AFrameOfMoreWorkThanItCanTakeDropsTheRestOfItsTime)
 {
-    // 2^20 living particles and a frame of 100 steps: the 32nd step would
-    // pass 2^25 particle-steps, so 31 run.
+    // 2^20 living particles and a frame of 100 steps: the 4th step would
+    // pass 2^22 particle-steps, so 3 run.
     ParticleSystem& system = MakeSystem();
     system.GetInitialModule().maxNumParticles = 1 << 20;
     system.GetInitialModule().startLifetime.SetScalar(1000.0f);
@@ -474,7 +474,7 @@ TEST_F(ParticleSystemUpdate, AFrameOfMoreWorkThanItCanTakeDropsTheRestOfItsTime)
     }
     ParticleSystem::UpdateSystem(system, 3.0f, false);
     const ParticleSystemRuntime& runtime = system.GetRuntime();
-    EXPECT_NEAR(runtime.time, 31 * 0.03f, 1e-4f);
+    EXPECT_NEAR(runtime.time, 3 * 0.03f, 1e-4f);
     EXPECT_EQ(runtime.accumulatedTime, 0.0f);
     EXPECT_EQ(p.Count(), 1u << 20);
 }

@@ -1,0 +1,327 @@
+#include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameGUISkin.h"
+#include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameTitleScreens.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/Asset/Shader.h"
+#include "Runtime/Shaders/Material.h"
+
+// ---- Art ---------------------------------------------------------------------------------------------
+const char kProgressBarMaterial[] = "Loading Progress Bar";
+const char kSteerLegendTexture[] = "Legend Steer";
+const char kStrikeLegendTexture[] = "Legend Strike";
+const char kPauseIconTexture[] = "Pause Icon";
+const char kPausePanelTexture[] = "Pause Panel";
+
+namespace
+{
+struct LoadingRgba
+{
+    std::uint8_t r, g, b, a;
+};
+
+const LoadingRgba kLoadingClear = {0, 0, 0, 0};
+
+// width x height RGBA 32, row 0 the picture's top (stored bottom up, as the GUI draws it).
+template <class ColorAt>
+std::vector<std::uint8_t> PaintedLoading(int width, int height, ColorAt colorAt)
+{
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const LoadingRgba c = colorAt(x, y);
+            std::uint8_t* pixel = pixels.data() + (std::size_t(height - 1 - y) * width + x) * 4;
+            pixel[0] = c.r;
+            pixel[1] = c.g;
+            pixel[2] = c.b;
+            pixel[3] = c.a;
+        }
+    return pixels;
+}
+
+// Inside a rectangle of rounded corners (radius r) of the given size.
+float LoadingCornerDistance(int x, int y, int width, int height, int radius)
+{
+    const int cx = x < radius ? radius : x >= width - radius ? width - radius - 1 : x;
+    const int cy = y < radius ? radius : y >= height - radius ? height - radius - 1 : y;
+    return std::sqrt(float((x - cx) * (x - cx) + (y - cy) * (y - cy)));
+}
+
+// Steering: a white finger tip between two pale-blue arrows pointing out
+// to the sides, 128 x 64.
+LoadingRgba SteerIcon(int x, int y)
+{
+    const float fx = float(x) - 64.0f, fy = float(y) - 30.0f;
+    if (fx * fx + fy * fy < 14.0f * 14.0f)
+        return {250, 245, 235, 255};
+    if (x >= 57 && x < 71 && y >= 30 && y < 62)
+        return {250, 245, 235, 255};
+    const int dy = std::abs(y - 30);
+    // Shafts and heads of the two arrows.
+    const bool leftShaft = x >= 22 && x < 44 && dy < 4;
+    const bool rightShaft = x >= 84 && x < 106 && dy < 4;
+    const bool leftHead = x >= 4 && x < 22 && dy < (x - 4) * 2 / 3 + 1;
+    const bool rightHead = x >= 106 && x < 124 && dy < (123 - x) * 2 / 3 + 1;
+    if (leftShaft || rightShaft || leftHead || rightHead)
+        return {140, 200, 255, 255};
+    return kLoadingClear;
+}
+
+// Striking: a golden burst of eight sharp points with a red heart, 128 x 64.
+LoadingRgba StrikeIcon(int x, int y)
+{
+    const float fx = float(x) - 64.0f, fy = float(y) - 32.0f;
+    const float d = std::sqrt(fx * fx + fy * fy);
+    const float angle = std::atan2(fy, fx);
+    const float spike = std::pow(std::fabs(std::cos(angle * 4.0f)), 6.0f);
+    const float reach = 13.0f + 17.0f * spike;
+    if (d < 9.0f)
+        return {210, 50, 30, 255};
+    if (d < reach)
+        return {255, 205, 60, 255};
+    return kLoadingClear;
+}
+
+// The pause button: two light bars on a dark rounded square with a gold edge, 64 x 64.
+LoadingRgba PauseIcon(int x, int y)
+{
+    const float d = LoadingCornerDistance(x, y, 64, 64, 12);
+    if (d >= 12.0f)
+        return kLoadingClear;
+    if (d > 9.0f || x < 3 || y < 3 || x >= 61 || y >= 61)
+        return {220, 170, 60, 255};
+    if (y >= 16 && y < 48 && ((x >= 20 && x < 28) || (x >= 36 && x < 44)))
+        return {250, 245, 235, 255};
+    return {40, 30, 25, 220};
+}
+
+// The pause panel: dark wood with a gold frame and rounded corners, 128 x 128
+// (drawn stretched over the panel element).
+LoadingRgba PausePanel(int x, int y)
+{
+    const float d = LoadingCornerDistance(x, y, 128, 128, 16);
+    if (d >= 16.0f)
+        return kLoadingClear;
+    if (d > 12.0f || x < 4 || y < 4 || x >= 124 || y >= 124)
+        return {210, 160, 55, 255};
+    const std::uint8_t grain = std::uint8_t((y / 6) % 2 != 0 ? 78 : 70);
+    return {grain, std::uint8_t(grain * 2 / 3), std::uint8_t(grain / 3), 245};
+}
+
+struct LoadingArtPicture
+{
+    const char* name;
+    int width, height;
+    std::vector<std::uint8_t> (*paint)();
+};
+
+const LoadingArtPicture kLoadingPictures[] = {
+    {kSteerLegendTexture, 128, 64, [] { return PaintedLoading(128, 64, SteerIcon); }},
+    {kStrikeLegendTexture, 128, 64, [] { return PaintedLoading(128, 64, StrikeIcon); }},
+    {kPauseIconTexture, 64, 64, [] { return PaintedLoading(64, 64, PauseIcon); }},
+    {kPausePanelTexture, 128, 128, [] { return PaintedLoading(128, 128, PausePanel); }},
+};
+
+void AddProgressBarMaterial(GameBuildContext& context, const std::string& file)
+{
+    DemoDataBuild& build = context.build;
+    Shader* shader = AddShaderFromSource(build, file, "Game-ProgressBar.prismoda", 0);
+    Material* material = shader != nullptr ? build.Create<Material>() : nullptr;
+    if (material == nullptr)
+    {
+        context.Fail("the loading screens' progress bar material could not be made");
+        return;
+    }
+    material->SetName(kProgressBarMaterial);
+    material->SetShaderReference(shader->GetInstanceID());
+    OvanaPropertySheet& saved = material->GetSavedProperties();
+    saved.floats[FastPropertyName("_Progress")] = 0.0f;
+    build.AddObject(file, *material);
+}
+} // namespace
+
+void AddLoadingArt(GameBuildContext& context, const std::string& file)
+{
+    if (FindGameAsset<Material>(kProgressBarMaterial) != nullptr)
+        return;
+    for (const LoadingArtPicture& picture : kLoadingPictures)
+    {
+        Texture2D* texture = AddDemoTexture(context.build, file, picture.name, picture.width, picture.height,
+                                            kTexFormatRGBA32, picture.paint());
+        if (texture == nullptr)
+        {
+            context.Fail(std::string("the loading screens' picture '") + picture.name + "' could not be made");
+            continue;
+        }
+        texture->SetWrapMode(kTexWrapClamp);
+    }
+    AddProgressBarMaterial(context, file);
+}
+
+// ---- The centred screens ----------------------------------------------------------------------------
+namespace
+{
+struct LoadingElement
+{
+    const char* idConstant;
+    Rectf rect;
+    // A legend's grid: its icon in row 0 over the upper part, its text in row 1.
+    bool legend;
+};
+
+// Laid out for 960 x 640, pivot top left. The loading line and the bar
+// start wherever Show puts them (below the screen); the caption and the
+// legends wait beyond the left and right edges for the entrance.
+const LoadingElement kLoadingElements[] = {
+    {"Elements.LoadingText", Rectf(280.0f, 1280.0f, 400.0f, 48.0f), false},
+    {"Elements.ProgressBar", Rectf(330.0f, 1280.0f, 300.0f, 24.0f), false},
+    {"Elements.LegendCaption", Rectf(-960.0f, 430.0f, 960.0f, 34.0f), false},
+    {"Elements.FirstLegend", Rectf(-160.0f, 466.0f, 160.0f, 112.0f), true},
+    {"Elements.SecondLegend", Rectf(960.0f, 466.0f, 160.0f, 112.0f), true},
+    {"Elements.TipLine", Rectf(80.0f, 590.0f, 800.0f, 34.0f), false},
+};
+
+// The column design's, laid out for 960 x 640: everything waits beyond the
+// right edge and slides into the column centred at 0.755 of the width.
+const LoadingElement kColumnLoadingElements[] = {
+    {"Elements.LoadingText", Rectf(960.0f, 170.0f, 300.0f, 44.0f), false},
+    {"Elements.ProgressBar", Rectf(960.0f, 230.0f, 260.0f, 22.0f), false},
+    {"Elements.LegendCaption", Rectf(960.0f, 300.0f, 300.0f, 32.0f), false},
+    {"Elements.FirstLegend", Rectf(960.0f, 480.0f, 120.0f, 96.0f), true},
+    {"Elements.SecondLegend", Rectf(960.0f, 480.0f, 120.0f, 96.0f), true},
+    {"Elements.TipLine", Rectf(960.0f, 590.0f, 300.0f, 30.0f), false},
+};
+
+// The pause button in the top-left corner, at its size; the panel, its
+// title and its buttons, centred by the pause screen.
+const LoadingElement kPlayElements[] = {
+    {"Elements.PauseIcon", Rectf(16.0f, 16.0f, 56.0f, 56.0f), false},
+    {"Elements.PauseHitArea", Rectf(0.0f, 0.0f, 88.0f, 88.0f), false},
+    {"Elements.PausePanel", Rectf(280.0f, 160.0f, 400.0f, 320.0f), false},
+    {"Elements.PauseTitle", Rectf(330.0f, 180.0f, 300.0f, 60.0f), false},
+    {"Elements.ResumeButton", Rectf(360.0f, 270.0f, 240.0f, 72.0f), false},
+    {"Elements.QuitButton", Rectf(360.0f, 370.0f, 240.0f, 72.0f), false},
+};
+
+template <std::size_t N>
+void AddLoadingElements(GameBuildContext& context, const std::string& file, GameObject* root, const LoadingElement (&elements)[N],
+                 int scaleMode)
+{
+    for (const LoadingElement& entry : elements)
+    {
+        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
+        context.fields.Add(element, FieldVector("layout.pivot.point", {0.0f, 0.0f}));
+        context.fields.Add(element, FieldInt("layout.scaling.mode", scaleMode));
+        if (entry.legend)
+            for (GameFieldRow row : {FieldInt("grid.rows", 2), FieldFloatList("grid.rowLines", {0.0f, 0.64f, 1.0f})})
+                context.fields.Add(element, row);
+    }
+}
+
+GameStyleLook LoadingTextLook(const char* name, int size, const ColorRGBAf& color)
+{
+    GameStyleLook look;
+    look.name = name;
+    look.font = kGameFontName;
+    look.fontSize = size;
+    look.alignment = 4; // middle centre
+    look.textColor = color;
+    return look;
+}
+
+// The words of the text into a string list.
+GameFieldRow LoadingWords(const char* path, const std::string& text)
+{
+    GameFieldRow row = FieldString(path, text);
+    row.kind = GameFieldKind::StringList;
+    return row;
+}
+
+std::string LoadingTipKeys(GameBuildContext& context)
+{
+    return context.Constant("TextKeys.LoadingTip1") + " " + context.Constant("TextKeys.LoadingTip2") + " " +
+           context.Constant("TextKeys.LoadingTip3");
+}
+
+const ColorRGBAf kLoadingWhite(1.0f, 0.95f, 0.85f, 1.0f);
+const ColorRGBAf kLoadingGold(1.0f, 0.85f, 0.4f, 1.0f);
+const float kLoadingTipHold = 2.5f;
+} // namespace
+
+void AddLoadingScreen(GameBuildContext& context, const std::string& file, GameObject* root)
+{
+    AddLoadingElements(context, file, root, kLoadingElements, 0);
+    MonoBehaviour* loading = AddGameBehaviour(context, file, root, "LoadingScreen");
+    for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
+                             FieldReference("backgroundTexture", kTitleHillsTexture, "Texture2D"),
+                             FieldReference("logoTexture", kTitleLogoTexture, "Texture2D"),
+                             FieldStyle("loadingLabelStyle", LoadingTextLook("loading line", 30, kLoadingWhite)),
+                             FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
+                             FieldStyle("captionStyle", LoadingTextLook("loading caption", 22, kLoadingGold)),
+                             FieldStyle("legendStyle", LoadingTextLook("loading legend", 18, kLoadingWhite)),
+                             FieldReference("progressMaterial", kProgressBarMaterial, "Material"),
+                             FieldReference("sceneRoot", context.Constant("Objects.Menu"), "GameObject"),
+                             FieldReference("clickSound", kClickAsset, "AudioAsset"),
+                             LoadingWords("tipKeys", LoadingTipKeys(context)),
+                             FieldReference("legendIcon1", kSteerLegendTexture, "Texture2D"),
+                             FieldReference("legendIcon2", kStrikeLegendTexture, "Texture2D"),
+                             // Where the title leaves them: the hills at the bottom, the logo in the upper middle.
+                             FieldVector("backgroundTarget", {0.0f, 320.0f}), FieldVector("logoTarget", {280.0f, 48.0f}),
+                             FieldFloat("tipHoldSeconds", kLoadingTipHold)})
+        context.fields.Add(loading, row);
+}
+
+void AddPlayScreens(GameBuildContext& context, const std::string& file, GameObject* root, bool throughBlack)
+{
+    // The pause button keeps its size in its corner; the panel scales with the screen.
+    AddLoadingElements(context, file, root, kPlayElements, 0);
+    const int transition = throughBlack ? 1 : 0;
+    MonoBehaviour* gameplay = AddGameBehaviour(context, file, root, "GameplayScreen");
+    for (GameFieldRow row : {FieldInt("screenId", 2), FieldInt("transition", transition),
+                             FieldReference("pauseButtonTexture", kPauseIconTexture, "Texture2D"),
+                             FieldReference("clickSound", kClickAsset, "AudioAsset")})
+        context.fields.Add(gameplay, row);
+    MonoBehaviour* pause = AddGameBehaviour(context, file, root, "PauseScreen");
+    for (GameFieldRow row : {FieldInt("screenId", 3), FieldInt("transition", transition),
+                             FieldReference("pauseButtonTexture", kPauseIconTexture, "Texture2D"),
+                             FieldReference("panelTexture", kPausePanelTexture, "Texture2D"),
+                             FieldStyle("titleStyle", LoadingTextLook("pause title", 36, kLoadingGold)),
+                             FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
+                             FieldReference("clickSound", kClickAsset, "AudioAsset")})
+        context.fields.Add(pause, row);
+}
+
+// ---- The column design ------------------------------------------------------------------------------
+void AddColumnLoadingScreen(GameBuildContext& context, const std::string& file, GameObject* root)
+{
+    AddLoadingElements(context, file, root, kColumnLoadingElements, 0);
+    MonoBehaviour* column = AddGameBehaviour(context, file, root, "ColumnLoadingScreen");
+    for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
+                             FieldReference("backgroundTexture", kTitleHillsTexture, "Texture2D"),
+                             FieldStyle("loadingLabelStyle", LoadingTextLook("column loading line", 26, kLoadingWhite)),
+                             FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
+                             FieldStyle("tipStyle", LoadingTextLook("column tip", 16, kLoadingWhite)),
+                             FieldStyle("legendStyle", LoadingTextLook("column legend", 16, kLoadingWhite)),
+                             FieldStyle("captionStyle", LoadingTextLook("column caption", 20, kLoadingGold)),
+                             FieldReference("progressMaterial", kProgressBarMaterial, "Material"),
+                             FieldReference("sceneRoot", context.Constant("Objects.Menu"), "GameObject"),
+                             FieldReference("clickSound", kClickAsset, "AudioAsset"),
+                             LoadingWords("tipKeys", LoadingTipKeys(context)),
+                             FieldReference("legendIcon1", kSteerLegendTexture, "Texture2D"),
+                             FieldReference("legendIcon2", kStrikeLegendTexture, "Texture2D"),
+                             FieldFloat("tipHoldSeconds", kLoadingTipHold)})
+        context.fields.Add(column, row);
+}

@@ -1,0 +1,310 @@
+using System.Collections;
+using System.Collections.Generic;
+using OvanaEngine;
+
+// The loading screen (id 1) of the column design: on the full-screen
+// background its items slide into a column centred at a fraction of the
+// screen's width and fade in; it loads the playable level as the centred
+// screen does (in the background, activation held back until the
+// continue button), and on continue the screen fades to black while
+// everything fades out. Its coroutines are started and stopped by name.
+//
+// Sections: fields; showing and hiding; drawing; the entrance; fades and
+// tips; continuing.
+public class ColumnLoadingScreen : InterfaceScreen
+{
+    // ---- Fields --------------------------------------------------------------------------------
+    public const float HideDuration = 0.2f;
+    public const float PressedScale = 0.95f;
+    public const float CaptionDelay = 0.25f;
+    public const float CaptionFadeDuration = 0.5f;
+    // Each legend's distance from the column's centre, as a fraction of the screen's width.
+    public const float LegendOffset = 0.03f;
+    public const float TipFadeDuration = 0.65f;
+    public const float ButtonFadeDuration = 0.25f;
+    public const float FadeOutAllDuration = 0.25f;
+    public const float BlackoutDuration = 0.25f;
+    public const float MusicFadeOut = 0.8f;
+
+    // Drawn over the full-screen element.
+    public Texture backgroundTexture;
+    public GUIStyle loadingLabelStyle;
+    public StyleHolder buttonStyleSource;
+    public GUIStyle tipStyle;
+    public GUIStyle legendStyle;
+    // The caption's only.
+    public GUIStyle captionStyle;
+    public Material progressMaterial;
+    public GameObject sceneRoot;
+    public AudioAsset clickSound;
+    public List<string> tipKeys = new List<string>();
+    public Texture legendIcon1;
+    public Texture legendIcon2;
+    public AsyncOperation loadOperation;
+    public float tipHoldSeconds;
+    float progress;
+    public bool isLoading = true;
+    public bool continuePressed;
+    public bool tipVisible;
+    public int tipIndex;
+    public float buttonAlpha;
+    // The loading line's, the bar's and the button's; not the background's.
+    public float contentAlpha;
+    public float tipAlpha = 1f;
+    // The caption's and the legends'.
+    public float captionAlpha;
+    public float buttonScale = 1f;
+    public float slideDuration = 0.5f;
+    // The column's centre as a fraction of the screen's width.
+    public float columnCentre = 0.755f;
+
+    public float Progress
+    {
+        get { return progress; }
+        set
+        {
+            progress = value;
+            progressMaterial.SetFloat(GameConstants.Properties.Progress, value);
+        }
+    }
+
+    float ColumnX
+    {
+        get { return GameScreen.width() * columnCentre; }
+    }
+
+    // ---- Showing and hiding --------------------------------------------------------------------
+    // The base Show is not called.
+    public override void Show()
+    {
+        isLoading = true;
+        tipVisible = false;
+        Progress = 0f;
+        buttonAlpha = 0f;
+        contentAlpha = 0f;
+        buttonScale = 1f;
+        StartCoroutine(GameConstants.Coroutines.LoadingIntro);
+    }
+
+    public override void Hide()
+    {
+        base.Hide();
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+    }
+
+    public override float GetHideDuration()
+    {
+        return HideDuration;
+    }
+
+    // ---- Drawing -----------------------------------------------------------------------------------
+    public override void DrawGui()
+    {
+        GUI.depth = -1;
+        GameGui.drawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.FullScreen), backgroundTexture);
+        Color tint = GUI.color;
+        GUI.color = LoadingRules.WithAlpha(tint, contentAlpha);
+
+        Rect button = InterfaceManager.get_LayoutRect(GameConstants.Elements.StartButton);
+        button.x = ColumnX - button.width / 2f;
+        InterfaceManager.SetRect(GameConstants.Elements.StartButton, button);
+
+        if (loadOperation != null)
+            Progress = loadOperation.progress;
+        if (LoadingRules.ShowsLoading(isLoading, loadOperation != null, progress))
+        {
+            ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LoadingText),
+                                        Localization.Get(GameConstants.TextKeys.Loading), loadingLabelStyle);
+            Graphics.DrawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.ProgressBar),
+                                 TextureUtil.WhiteTexture, progressMaterial);
+        }
+        else
+        {
+            // The button's own alpha multiplies this one again.
+            GUI.color = LoadingRules.WithAlpha(tint, buttonAlpha);
+            DrawContinueButton(button);
+        }
+
+        GUI.color = LoadingRules.WithAlpha(tint, captionAlpha);
+        ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LegendCaption),
+                                    Localization.Get(GameConstants.TextKeys.LoadingLegendCaption), captionStyle);
+        DrawLegend(GameConstants.Elements.FirstLegend, legendIcon1, GameConstants.TextKeys.LoadingSteerLegend);
+        DrawLegend(GameConstants.Elements.SecondLegend, legendIcon2, GameConstants.TextKeys.LoadingStrikeLegend);
+
+        if (tipVisible)
+        {
+            GUI.color = LoadingRules.WithAlpha(tint, tipAlpha);
+            // Centred on the column, kept there in the layout.
+            Rect tip = InterfaceManager.get_LayoutRect(GameConstants.Elements.TipLine);
+            tip.x = ColumnX - tip.width / 2f;
+            InterfaceManager.SetRect(GameConstants.Elements.TipLine, tip);
+            ScaledGui.DrawShadowedLabel(tip, Localization.Get(tipKeys[tipIndex]), tipStyle);
+        }
+    }
+
+    void DrawContinueButton(Rect button)
+    {
+        if (buttonAlpha <= 0f && !continuePressed)
+            StartCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
+        if (ScreenGui.Button(button, Localization.Get(GameConstants.TextKeys.Start), buttonStyleSource.style,
+                             buttonScale, buttonAlpha, null))
+        {
+            buttonScale = PressedScale;
+            if (clickSound != null)
+                AudioPlayer.PlayAtPoint(clickSound, Vector3.zero);
+            if (!continuePressed)
+            {
+                continuePressed = true;
+                StartCoroutine(GameConstants.Coroutines.LoadingContinue);
+            }
+        }
+        if (Input.GetMouseButtonUp(0))
+            buttonScale = 1f;
+    }
+
+    void DrawLegend(string elementId, Texture icon, string textKey)
+    {
+        GameGui.drawTexture(InterfaceManager.GetRowRect(elementId, 0), icon);
+        ScaledGui.DrawShadowedLabel(InterfaceManager.GetRowRect(elementId, 1), Localization.Get(textKey), legendStyle);
+    }
+
+    // ---- The entrance --------------------------------------------------------------------------------
+    public IEnumerator IntroRoutine()
+    {
+        float column = ColumnX;
+        int width = GameScreen.width();
+        Rect text = InterfaceManager.get_LayoutRect(GameConstants.Elements.LoadingText);
+        Slide(GameConstants.Elements.LoadingText, new Vector2(column - text.width / 2f, text.y));
+        Rect bar = InterfaceManager.get_LayoutRect(GameConstants.Elements.ProgressBar);
+        Slide(GameConstants.Elements.ProgressBar, new Vector2(column - bar.width / 2f, bar.y));
+        StartCoroutine(GameConstants.Coroutines.ColumnContentFade);
+        yield return new WaitForSeconds(CaptionDelay);
+
+        StartCoroutine(GameConstants.Coroutines.ColumnCaptionFade);
+        Rect caption = InterfaceManager.get_LayoutRect(GameConstants.Elements.LegendCaption);
+        Slide(GameConstants.Elements.LegendCaption, new Vector2(column - caption.width / 2f, caption.y));
+        Rect first = InterfaceManager.get_LayoutRect(GameConstants.Elements.FirstLegend);
+        Slide(GameConstants.Elements.FirstLegend,
+              new Vector2(width * (columnCentre - LegendOffset) - first.width, first.y));
+        Rect second = InterfaceManager.get_LayoutRect(GameConstants.Elements.SecondLegend);
+        yield return Slide(GameConstants.Elements.SecondLegend, new Vector2(width * (columnCentre + LegendOffset), second.y));
+
+        StartCoroutine(GameConstants.Coroutines.LoadingTips);
+        loadOperation = LoadingRules.StartHeldLoad();
+        yield return null;
+    }
+
+    Coroutine Slide(string elementId, Vector2 target)
+    {
+        return RectAnimator.Animate(new RectAnimationData(elementId, target, slideDuration, (int)EasingKind.EaseOut));
+    }
+
+    // ---- Fades and tips ------------------------------------------------------------------------------
+    // On the scaled clock; the last interpolated value stays.
+    public IEnumerator ContentFadeRoutine()
+    {
+        Timer timer = new Timer(slideDuration);
+        while (timer)
+        {
+            contentAlpha = timer.Progress;
+            yield return null;
+        }
+    }
+
+    public IEnumerator CaptionFadeRoutine()
+    {
+        Timer timer = new Timer(CaptionFadeDuration);
+        while (timer)
+        {
+            captionAlpha = timer.Progress;
+            yield return null;
+        }
+    }
+
+    public IEnumerator ButtonFadeInRoutine()
+    {
+        Timer timer = new Timer(ButtonFadeDuration, true);
+        while (timer)
+        {
+            buttonAlpha = timer.Progress;
+            yield return null;
+        }
+        buttonAlpha = 1f;
+    }
+
+    public IEnumerator FadeOutAllRoutine()
+    {
+        Timer timer = new Timer(FadeOutAllDuration, true);
+        while (timer)
+        {
+            SetAllAlphas(1f - timer.Progress);
+            yield return null;
+        }
+        SetAllAlphas(0f);
+    }
+
+    void SetAllAlphas(float alpha)
+    {
+        buttonAlpha = alpha;
+        contentAlpha = alpha;
+        tipAlpha = alpha;
+        captionAlpha = alpha;
+    }
+
+    // As the centred screen's: its fades are its own steps, and with no tips it shows none and ends.
+    public IEnumerator TipRoutine()
+    {
+        if (!LoadingRules.HasTips(tipKeys))
+            yield break;
+        tipIndex = 0;
+        tipVisible = true;
+        for (Timer fade = new Timer(TipFadeDuration); fade; )
+        {
+            tipAlpha = fade.Progress;
+            yield return null;
+        }
+        tipAlpha = 1f;
+        yield return new WaitForSeconds(tipHoldSeconds);
+        while (true)
+        {
+            for (Timer fade = new Timer(TipFadeDuration); fade; )
+            {
+                tipAlpha = 1f - fade.Progress;
+                yield return null;
+            }
+            tipAlpha = 0f;
+            tipIndex = LoadingRules.NextTip(tipIndex, tipKeys.Count);
+            for (Timer fade = new Timer(TipFadeDuration); fade; )
+            {
+                tipAlpha = fade.Progress;
+                yield return null;
+            }
+            tipAlpha = 1f;
+            yield return new WaitForSeconds(tipHoldSeconds);
+        }
+    }
+
+    // ---- Continuing ------------------------------------------------------------------------------------
+    public IEnumerator ContinueRoutine()
+    {
+        GameLog.info(GameConstants.Logs.Continuing);
+        // Neither the button's fade-in (a press during it) nor the tips'
+        // next fade may raise again an alpha the fade-out lowers.
+        StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        ScreenFader.FadeOut(BlackoutDuration);
+        yield return StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
+        loadOperation.allowSceneActivation = true;
+        while (!loadOperation.isDone)
+            yield return null;
+        FinishLoading();
+    }
+
+    public void FinishLoading()
+    {
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        MusicManager.StopMusic(MusicFadeOut);
+        sceneRoot.SetActive(false);
+        ScreenController.ShowScreen(2);
+    }
+}

@@ -1,0 +1,316 @@
+using System.Collections;
+using System.Collections.Generic;
+using OvanaEngine;
+
+// The loading screen (id 1), centred: it slides its artwork in, adds the
+// playable level to the menu scene in the background with the level's
+// activation held back, and shows the loading line and a progress bar
+// while the level is read, rotating tips meanwhile. Once the engine holds
+// the read level (progress 0.9) a continue button fades in; its first
+// press fades everything out, slides the background and the logo up off
+// the screen, lets the level activate and, once the level is in, hands
+// the game to the in-game screen (id 2). Its coroutines are started and
+// stopped by name.
+//
+// Sections: fields; showing and hiding; drawing; the entrance; fades and
+// tips; continuing.
+public class LoadingScreen : InterfaceScreen
+{
+    // ---- Fields --------------------------------------------------------------------------------
+    public const float HideDuration = 0.2f;
+    public const float PressedScale = 0.95f;
+    // Heights as fractions of the screen's: where Show puts the loading line
+    // and the bar, where the entrance brings them, and the button's.
+    public const float StartHeight = 2f;
+    public const float TextHeight = 0.5f;
+    public const float BarHeight = 0.625f;
+    public const float ButtonHeight = 0.55f;
+    public const float FooterDelay = 0.8f;
+    public const float FooterFadeDuration = 0.7f;
+    public const float LegendSlideDuration = 0.85f;
+    // Pixels between the screen's middle and each legend.
+    public const int LegendGap = 35;
+    public const float TipFadeDuration = 0.65f;
+    public const float ButtonFadeDuration = 0.5f;
+    public const float FadeOutAllDuration = 0.5f;
+    public const float LeaveDuration = 1f;
+    public const float MusicFadeOut = 0.8f;
+
+    public Texture backgroundTexture;
+    public Texture logoTexture;
+    public GUIStyle loadingLabelStyle;
+    public StyleHolder buttonStyleSource;
+    // The caption's and the tip line's.
+    public GUIStyle captionStyle;
+    public GUIStyle legendStyle;
+    // Receives the progress in its GameConstants.Properties.Progress.
+    public Material progressMaterial;
+    // The menu scene's objects, deactivated once the level is in.
+    public GameObject sceneRoot;
+    public AudioAsset clickSound;
+    public List<string> tipKeys = new List<string>();
+    public Texture legendIcon1;
+    public Texture legendIcon2;
+    public AsyncOperation loadOperation;
+    public float introDuration = 2f;
+    // Final positions of the two rectangles, y authored for a screen 640 pixels high.
+    public Vector2 backgroundTarget;
+    public Vector2 logoTarget;
+    public float tipHoldSeconds;
+    float progress;
+    public bool isLoading = true;
+    public bool continuePressed;
+    public bool tipVisible;
+    public int tipIndex;
+    public float buttonAlpha;
+    public float contentAlpha = 1f;
+    public float tipAlpha = 1f;
+    public float footerAlpha;
+    public float buttonScale = 1f;
+
+    // Writing also fills the bar's material.
+    public float Progress
+    {
+        get { return progress; }
+        set
+        {
+            progress = value;
+            progressMaterial.SetFloat(GameConstants.Properties.Progress, value);
+        }
+    }
+
+    // ---- Showing and hiding --------------------------------------------------------------------
+    // The base Show is not called.
+    public override void Show()
+    {
+        isLoading = true;
+        tipVisible = false;
+        Progress = 0f;
+        buttonAlpha = 0f;
+        contentAlpha = 1f;
+        buttonScale = 1f;
+        RectAnimator.PlaceAtHeight(GameConstants.Elements.LoadingText, StartHeight);
+        RectAnimator.PlaceAtHeight(GameConstants.Elements.ProgressBar, StartHeight);
+        StartCoroutine(GameConstants.Coroutines.LoadingIntro);
+    }
+
+    public override void Hide()
+    {
+        base.Hide();
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+    }
+
+    public override float GetHideDuration()
+    {
+        return HideDuration;
+    }
+
+    // ---- Drawing -----------------------------------------------------------------------------------
+    public override void DrawGui()
+    {
+        GUI.depth = -1;
+        Color tint = GUI.color;
+        GUI.color = LoadingRules.WithAlpha(tint, contentAlpha);
+        GameGui.drawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.ScreenBackground), backgroundTexture);
+        GameGui.drawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.ScreenLogo), logoTexture);
+
+        Rect button = InterfaceManager.get_LayoutRect(GameConstants.Elements.StartButton);
+        button.y = ButtonHeight * GameScreen.height();
+        InterfaceManager.SetRect(GameConstants.Elements.StartButton, button);
+
+        if (loadOperation != null)
+            Progress = loadOperation.progress;
+        if (LoadingRules.ShowsLoading(isLoading, loadOperation != null, progress))
+        {
+            ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LoadingText),
+                                        Localization.Get(GameConstants.TextKeys.Loading), loadingLabelStyle);
+            Graphics.DrawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.ProgressBar),
+                                 TextureUtil.WhiteTexture, progressMaterial);
+        }
+        else
+            DrawContinueButton(button);
+
+        GUI.color = LoadingRules.WithAlpha(tint, footerAlpha);
+        ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LegendCaption),
+                                    Localization.Get(GameConstants.TextKeys.LoadingLegendCaption), captionStyle);
+        DrawLegend(GameConstants.Elements.FirstLegend, legendIcon1, GameConstants.TextKeys.LoadingSteerLegend);
+        DrawLegend(GameConstants.Elements.SecondLegend, legendIcon2, GameConstants.TextKeys.LoadingStrikeLegend);
+
+        if (tipVisible)
+        {
+            GUI.color = LoadingRules.WithAlpha(tint, tipAlpha);
+            ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.TipLine),
+                                        Localization.Get(tipKeys[tipIndex]), captionStyle);
+        }
+    }
+
+    // A second press clicks and shrinks the button again but continues once only.
+    void DrawContinueButton(Rect button)
+    {
+        if (buttonAlpha <= 0f && !continuePressed)
+            StartCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
+        if (ScreenGui.Button(button, Localization.Get(GameConstants.TextKeys.Start), buttonStyleSource.style,
+                             buttonScale, buttonAlpha, null))
+        {
+            buttonScale = PressedScale;
+            if (clickSound != null)
+                AudioPlayer.PlayAtPoint(clickSound, Vector3.zero);
+            if (!continuePressed)
+            {
+                continuePressed = true;
+                StartCoroutine(GameConstants.Coroutines.LoadingContinue);
+            }
+        }
+        if (Input.GetMouseButtonUp(0))
+            buttonScale = 1f;
+    }
+
+    void DrawLegend(string elementId, Texture icon, string textKey)
+    {
+        GameGui.drawTexture(InterfaceManager.GetRowRect(elementId, 0), icon);
+        ScaledGui.DrawShadowedLabel(InterfaceManager.GetRowRect(elementId, 1), Localization.Get(textKey), legendStyle);
+    }
+
+    // ---- The entrance --------------------------------------------------------------------------------
+    public IEnumerator IntroRoutine()
+    {
+        float height = GameScreen.height();
+        int halfWidth = GameScreen.width() / 2;
+        Slide(GameConstants.Elements.ScreenBackground, TitleScreen.ScaledTarget(backgroundTarget, height), introDuration,
+              EasingKind.EaseInOut);
+        Slide(GameConstants.Elements.ScreenLogo, TitleScreen.ScaledTarget(logoTarget, height), introDuration,
+              EasingKind.EaseInOut);
+        Rect text = InterfaceManager.get_LayoutRect(GameConstants.Elements.LoadingText);
+        Slide(GameConstants.Elements.LoadingText, new Vector2(text.x, TextHeight * height), introDuration,
+              EasingKind.EaseInOut);
+        Rect bar = InterfaceManager.get_LayoutRect(GameConstants.Elements.ProgressBar);
+        Slide(GameConstants.Elements.ProgressBar, new Vector2(bar.x, BarHeight * height), introDuration,
+              EasingKind.EaseInOut);
+        yield return new WaitForSeconds(FooterDelay);
+
+        StartCoroutine(GameConstants.Coroutines.LoadingFooterFade);
+        Rect caption = InterfaceManager.get_LayoutRect(GameConstants.Elements.LegendCaption);
+        Slide(GameConstants.Elements.LegendCaption, new Vector2(0f, caption.y), LegendSlideDuration, EasingKind.EaseOut);
+        Rect first = InterfaceManager.get_LayoutRect(GameConstants.Elements.FirstLegend);
+        Slide(GameConstants.Elements.FirstLegend, new Vector2(halfWidth - LegendGap - first.width, first.y),
+              LegendSlideDuration, EasingKind.EaseOut);
+        Rect second = InterfaceManager.get_LayoutRect(GameConstants.Elements.SecondLegend);
+        yield return Slide(GameConstants.Elements.SecondLegend, new Vector2(halfWidth + LegendGap, second.y),
+                           LegendSlideDuration, EasingKind.EaseOut);
+
+        StartCoroutine(GameConstants.Coroutines.LoadingTips);
+        loadOperation = LoadingRules.StartHeldLoad();
+        yield return null;
+    }
+
+    static Coroutine Slide(string elementId, Vector2 target, float duration, EasingKind easing)
+    {
+        return RectAnimator.Animate(new RectAnimationData(elementId, target, duration, (int)easing));
+    }
+
+    // ---- Fades and tips ------------------------------------------------------------------------------
+    // On the scaled clock; the last interpolated value stays.
+    public IEnumerator FooterFadeRoutine()
+    {
+        Timer timer = new Timer(FooterFadeDuration);
+        while (timer)
+        {
+            footerAlpha = timer.Progress;
+            yield return null;
+        }
+    }
+
+    public IEnumerator ButtonFadeInRoutine()
+    {
+        Timer timer = new Timer(ButtonFadeDuration, true);
+        while (timer)
+        {
+            buttonAlpha = timer.Progress;
+            yield return null;
+        }
+        buttonAlpha = 1f;
+    }
+
+    // The button's alpha falls, and the content's, the tip's and the footer's with it.
+    public IEnumerator FadeOutAllRoutine()
+    {
+        Timer timer = new Timer(FadeOutAllDuration, true);
+        while (timer)
+        {
+            SetAllAlphas(1f - timer.Progress);
+            yield return null;
+        }
+        SetAllAlphas(0f);
+    }
+
+    void SetAllAlphas(float alpha)
+    {
+        buttonAlpha = alpha;
+        contentAlpha = alpha;
+        tipAlpha = alpha;
+        footerAlpha = alpha;
+    }
+
+    // Fades the current tip in, holds it, fades it out and moves to the
+    // next, for as long as it runs. Its fades are its own steps, so
+    // stopping it by name stops them. With no tips it shows none and ends.
+    public IEnumerator TipRoutine()
+    {
+        if (!LoadingRules.HasTips(tipKeys))
+            yield break;
+        tipIndex = 0;
+        tipVisible = true;
+        for (Timer fade = new Timer(TipFadeDuration); fade; )
+        {
+            tipAlpha = fade.Progress;
+            yield return null;
+        }
+        tipAlpha = 1f;
+        yield return new WaitForSeconds(tipHoldSeconds);
+        while (true)
+        {
+            for (Timer fade = new Timer(TipFadeDuration); fade; )
+            {
+                tipAlpha = 1f - fade.Progress;
+                yield return null;
+            }
+            tipAlpha = 0f;
+            tipIndex = LoadingRules.NextTip(tipIndex, tipKeys.Count);
+            for (Timer fade = new Timer(TipFadeDuration); fade; )
+            {
+                tipAlpha = fade.Progress;
+                yield return null;
+            }
+            tipAlpha = 1f;
+            yield return new WaitForSeconds(tipHoldSeconds);
+        }
+    }
+
+    // ---- Continuing ------------------------------------------------------------------------------------
+    // The level activates only once the logo is off the screen; the switch
+    // waits for the level however long its activation takes.
+    public IEnumerator ContinueRoutine()
+    {
+        GameLog.info(GameConstants.Logs.Continuing);
+        // Neither the button's fade-in (a press during it) nor the tips'
+        // next fade may raise again an alpha the fade-out lowers.
+        StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
+        Vector2 target = new Vector2(0f, -InterfaceManager.get_LayoutRect(GameConstants.Elements.ScreenBackground).height);
+        Slide(GameConstants.Elements.ScreenBackground, target, LeaveDuration, EasingKind.EaseInOut);
+        yield return Slide(GameConstants.Elements.ScreenLogo, target, LeaveDuration, EasingKind.EaseInOut);
+        loadOperation.allowSceneActivation = true;
+        while (!loadOperation.isDone)
+            yield return null;
+        FinishLoading();
+    }
+
+    public void FinishLoading()
+    {
+        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        MusicManager.StopMusic(MusicFadeOut);
+        sceneRoot.SetActive(false);
+        ScreenController.ShowScreen(2);
+    }
+}
