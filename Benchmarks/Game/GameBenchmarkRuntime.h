@@ -108,11 +108,13 @@ struct GameBenchmarkGUIHostOptions
     bool skinScript = false;
 };
 
-// The start-up every GUI benchmark shares, once a process: the runtime
-// with behaviours, the benchmark's clock, the IMGUI module and a GUI manager
-// reaching script GUI messages, the interface's tags when asked; then the
-// host of that class with its method make answering true, and the start-up
-// of what it made run. Null when a step fails.
+// The start-up every GUI benchmark shares, called once a process (the
+// caller keeps its host): the runtime with behaviours (unless a caller
+// started it already, with its own options), the benchmark's clock, the
+// IMGUI module and a GUI manager reaching script GUI messages, the
+// interface's tags when asked; then the host of that class with its method
+// make answering true, and the start-up of what it made run. Null when a
+// step fails.
 MonoBehaviour* StartGameBenchmarkGUIHost(const char* hostClass, const char* make,
                                          const GameBenchmarkGUIHostOptions& options);
 
