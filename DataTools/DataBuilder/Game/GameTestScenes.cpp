@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameDamageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
@@ -337,6 +338,7 @@ const GameTestScene kGameTestScenes[] = {
     {"hud-level", &BuildHudLevel},
     {"fades", &BuildFades},
     {"fades-bad-shader", &BuildFadesBadShader},
+    {"fade-benchmark", &BuildFadeBenchmark},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
@@ -376,6 +378,8 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
+    // Damage to the giant, the score labels, the weapon pick-up and its label.
+    {"giant-damage", &BuildGiantDamage},
     // The camera sequences, the sequence nodes and the playable level's flow.
     {"camera-sequences", &BuildCameraSequences},
     {"sequence-nodes", &BuildSequenceNodes},
