@@ -2,19 +2,19 @@
 # The sequence commands, the level flow triggers, the randomised props, the
 # ambient sound loop and the layout quad in the player, in the builder's
 # test scenes, read from their probe lines, captured frames and captured
-# sound: every command's line written before it acts (snapshots taken by a
-# log callback), the time scale with and without another requester, the HUD
-# switch hiding the world labels, a new text table, the next level added at
-# once and the way back to the menu fading the music over a second; the next
-# level loaded by a message, past the last level the engine's message and the
-# game going on; the path-end delay's two-second waits and a destroyed one
-# deaf; the props' draws, failures and spawn group; the ambient loop every
+# sound: every command's line written before it acts (snapshots taken by a log
+# callback), the time scale with and without another requester, the HUD switch
+# hiding the world labels and the hints, a new text table, the next level
+# added at once and the way back to the menu fading the music over a second;
+# the next level loaded by a message, past the last level the engine's message
+# and the game going on; the path-end delay's two-second waits and a destroyed
+# one deaf; the props' draws, failures and spawn group; the ambient loop every
 # frame, with its shakes, at time scale 0 and without sounds; the layout quad
 # placed and scaled over its rectangle, re-placed when the screen turns, and
 # drawn lit though flattened; and the playable level itself: its timeline's
-# lines, its houses and villagers in their drawn materials and its emblem
-# over its rectangle in a captured frame, its barn heard and shaking the
-# camera, through a probe and through the game's own run of its levels.
+# lines, its houses and villagers in their drawn materials and its emblem over
+# its rectangle in a captured frame, its barn heard and shaking the camera,
+# through a probe and through the game's own run of its levels.
 # Usage: player-game-sequences.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -32,7 +32,7 @@ only_exceptions() {
 
 # ---- The sequence commands ----
 scene commands --test-scene sequence-commands
-run commands --frames 260 --frame-time 0.02
+run commands --frames 270 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "sequence-commands: exit $status"
 no_exception "sequence-commands"
 expect_rows <<'ROWS'
@@ -44,6 +44,10 @@ probe scale after TimeStop, TimeNormal beside 0.5=0.5|TimeNormal as TimeResume
 probe scale after the 0.5 is withdrawn=1|the other request withdrawn
 probe label draws in 5 frames while off=0|SwitchOff hides the world labels
 probe label draws in 5 frames while on=True|SwitchOn shows them
+probe hint draws in 5 frames before SwitchOff=True|the hint queue draws its hint's panel while the HUD shows
+probe hint draws in 5 frames while off=0|SwitchOff hides the hints
+probe hint still current while off=True|the queue goes on behind the switch
+probe hint draws in 5 frames while on=True|SwitchOn shows the hints again
 probe text before LoadTextTable=Start|the device's table
 probe text after LoadTextTable=Walk on, giant|LoadTextTable installs the asset's table
 probe level 1 in before LoadNextLevelAdditive=False|level 1 is not in before the command
@@ -263,8 +267,11 @@ PY
 
 # ---- The playable level: its market, emblem, timeline and barn ----
 scene market --test-scene market-level
+# The level's intro is skipped (a player's Space in frame 10): it uncovers
+# the level a second later.
+printf '10 key-down 32\n11 key-up 32\n' >"$work/market.input"
 run_player market --frames 450 --frame-time 0.02 --capture "$work/market/frames" --capture-every 10 \
-  --audio-capture "$work/market/audio.wav"
+  --audio-capture "$work/market/audio.wav" --input "$work/market.input"
 [ "$status" -eq 0 ] || fail "market-level: exit $status"
 no_exception "market-level"
 expect "Sequence: a note from the timeline" "the level's timeline calls LogNote at its start"
@@ -276,11 +283,14 @@ villagers=$(grep -acE "^probe villager=($(tr ' ' '|' <<<"$names")) (Slender Body
 [ "$villagers" = 4 ] || fail "the market's villagers: $villagers of 4 named and dressed: $(grep -a '^probe villager=' <<<"$output")"
 houses=$(grep -acE "^probe house House [123]=GameWall(Lime|Ochre|Rose) GameRoof(Shingle|Slate|Thatch) (Sign|Flag|Chimney)$" <<<"$output")
 [ "$houses" = 3 ] || fail "the market's houses: $houses of 3 drew a wall, a roof and one decoration: $(grep -a '^probe house' <<<"$output")"
-# Frame 20: the emblem over its rectangle to the pixel; each house wall and
-# villager body the camera sees (the first two houses and the four
-# villagers at least) shows the material its prop drew.
-sed -n 's/^probe market on screen in frame 20=//p' <<<"$output" >"$work/market/screen.rows"
-python3 - "$here/../Classes" "$work/market/frames/frame-00020.png" "$work/market/screen.rows" <<'PY' ||
+# Frame 70, the first of the uncovered level (the probe holds the giant, so
+# the camera still looks over the market): the emblem over its rectangle to
+# the pixel; each house wall and villager body the camera sees (the first
+# two houses and the four villagers at least) shows the material its prop drew.
+uncovered=$(sed -n 's/^probe level uncovered in frame=//p' <<<"$output")
+[ -n "$uncovered" ] && [ "$uncovered" -le 70 ] || fail "the skipped intro did not uncover the level by frame 70: '$uncovered'"
+sed -n 's/^probe market on screen in frame 70=//p' <<<"$output" >"$work/market/screen.rows"
+python3 - "$here/../Classes" "$work/market/frames/frame-00070.png" "$work/market/screen.rows" <<'PY' ||
 import sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba

@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameDamageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
@@ -21,6 +22,7 @@
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSequenceNodeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -336,6 +338,7 @@ const GameTestScene kGameTestScenes[] = {
     {"hud-level", &BuildHudLevel},
     {"fades", &BuildFades},
     {"fades-bad-shader", &BuildFadesBadShader},
+    {"fade-benchmark", &BuildFadeBenchmark},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
@@ -375,6 +378,13 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
+    // Damage to the giant, the score labels, the weapon pick-up and its label.
+    {"giant-damage", &BuildGiantDamage},
+    // The camera sequences, the sequence nodes and the playable level's flow.
+    {"camera-sequences", &BuildCameraSequences},
+    {"sequence-nodes", &BuildSequenceNodes},
+    {"level-flow-graph", &BuildLevelFlowGraph},
+    {"intro-node", &BuildIntroNode},
 };
 } // namespace
 
