@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameDamageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
@@ -336,6 +337,7 @@ const GameTestScene kGameTestScenes[] = {
     {"hud-level", &BuildHudLevel},
     {"fades", &BuildFades},
     {"fades-bad-shader", &BuildFadesBadShader},
+    {"fade-benchmark", &BuildFadeBenchmark},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},
@@ -375,6 +377,8 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
+    // Damage to the giant, the score labels, the weapon pick-up and its label.
+    {"giant-damage", &BuildGiantDamage},
 };
 } // namespace
 
