@@ -1,4 +1,3 @@
-using System;
 using System.Collections;
 using OvanaEngine;
 
@@ -57,7 +56,7 @@ public class TimerProbe : MonoBehaviour
         for (int i = 0; i < timers.Length; ++i)
         {
             float seam = timers[i].Progress;
-            if (BitConverter.ToInt32(BitConverter.GetBytes(direct[i]), 0) != BitConverter.ToInt32(BitConverter.GetBytes(seam), 0))
+            if (Bits(direct[i]) != Bits(seam))
             {
                 Probe.Log("progress case " + i + " on the engine clock and through the seam", direct[i] + " " + seam);
                 matches = false;
@@ -65,6 +64,11 @@ public class TimerProbe : MonoBehaviour
         }
         GameClock.Restore();
         return matches;
+    }
+
+    static int Bits(float value)
+    {
+        return System.BitConverter.ToInt32(System.BitConverter.GetBytes(value), 0);
     }
 
     IEnumerator Steps()
