@@ -306,6 +306,7 @@ wait on a finished timer ended in the call=True|a wait on a finished timer ends 
 wait on a running timer has a handle=True|a wait on a running timer goes on after the call
 wait after its requester's end, level=1|the wait goes on across Application.LoadLevel (1)
 wait after its requester's end, requester alive=False|the wait outlives its destroyed requester
+progress on the engine clock as through the seam=True|a scaled timer's progress read from the engine's clock is bit for bit its reading through the seam
 ROWS
 # Within a frame of the copy's 0.1 s and the requested 1 s, not at the extended original's end.
 waited() { sed -n "s/^probe $1=//p" <<<"$output"; }
