@@ -11,6 +11,7 @@
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLoadingTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameResultsTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
@@ -375,6 +376,9 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
+    // The results screen, and its benchmark's host.
+    {"results-screen", &BuildResultsScreen},
+    {"results-benchmark", &BuildResultsBenchmark},
 };
 } // namespace
 
