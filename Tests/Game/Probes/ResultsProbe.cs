@@ -21,7 +21,8 @@ using OvanaEngine;
 // With --game-service local: stage 1 as above, the input tapping Submit
 // twice and the leaderboard; then a submit and, in the same frame, a
 // reload of level 0, so that the report's answer reaches a destroyed
-// screen; stage 2 waits for it.
+// screen (a report of the probe's own, answered after it, tells when);
+// stage 2 waits for it.
 // A row a frame: "results <seconds since the raise>=<frame drawn 0/1>
 // <fader alpha> <fader depth> <frame alpha> <table alpha> <value alphas 3>
 // <value scales 3> <show table 0/1> <objectives alpha> <revealed 0/1>
@@ -159,8 +160,6 @@ public class ResultsProbe : MonoBehaviour
     IEnumerator Start()
     {
         ++stage;
-        if (stage == 1)
-            localKit = Array.IndexOf(Environment.GetCommandLineArgs(), "local") >= 0;
         Probe.Log("stage", stage);
         results = (ResultsScreen)OvanaEngine.Object.FindObjectOfType(typeof(ResultsScreen));
         draws.Install();
@@ -171,6 +170,7 @@ public class ResultsProbe : MonoBehaviour
         {
             yield return StartCoroutine(Frames(60));
             Probe.Log("late answer's screen destroyed", earlier == null);
+            Probe.Log("submit key of the destroyed screen", earlier.submitStatusKey);
             Probe.Log("done", true);
         }
         else if (stage == 2)
@@ -190,12 +190,18 @@ public class ResultsProbe : MonoBehaviour
         // The input's Submit at 19.5 s.
         yield return StartCoroutine(Until(20.4f));
         Probe.Log("texts after the submit", Labels());
+        // Only the local kit signs in and takes the report.
+        localKit = results.submitStatusKey == GameConstants.TextKeys.ResultsSubmitted;
         if (localKit)
         {
             // The second Submit at 20.5 s, the leaderboard at 21.5 s.
             yield return StartCoroutine(Until(22.5f));
             earlier = results;
+            earlier.submitStatusKey = "probe.marker";
             results.SubmitScore();
+            // Answered after the screen's own report: its arrival dates that one.
+            OvanaEngine.SocialPlatforms.Social.ReportScore(1L, "probe.board",
+                                                           ok => Probe.Log("a later answer arrives in stage", stage));
             Application.LoadLevel(0);
             yield break;
         }
