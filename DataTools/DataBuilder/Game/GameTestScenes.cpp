@@ -376,9 +376,8 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
-    // The results screen, and its benchmark's host.
+    // The results screen.
     {"results-screen", &BuildResultsScreen},
-    {"results-benchmark", &BuildResultsBenchmark},
 };
 } // namespace
 
