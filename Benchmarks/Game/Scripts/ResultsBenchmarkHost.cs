@@ -19,31 +19,9 @@ public class ResultsBenchmarkHost : MonoBehaviour
     ResultsScreen results;
     long allocated;
 
-    public static string ManagerTag()
-    {
-        return GameConstants.Tags.InterfaceManager;
-    }
-
-    public static string ElementTag()
-    {
-        return GameConstants.Tags.InterfaceElement;
-    }
-
-    static InterfaceElement AddElement(string id, Rect rect)
-    {
-        GameObject holder = new GameObject(InterfaceElement.ObjectName(id));
-        holder.tag = GameConstants.Tags.InterfaceElement;
-        InterfaceElement element = holder.AddComponent<InterfaceElement>();
-        element.id = id;
-        element.rect = rect;
-        element.lastScreenWidth = 960;
-        element.lastScreenHeight = 640;
-        return element;
-    }
-
     static void AddGrid(string id, Rect rect, int columns, int rows)
     {
-        InterfaceElement element = AddElement(id, rect);
+        InterfaceElement element = BenchmarkInterface.AddElement(id, rect);
         element.grid.columns = columns;
         element.grid.rows = rows;
         element.grid.Validate();
@@ -81,36 +59,30 @@ public class ResultsBenchmarkHost : MonoBehaviour
     // does not load here.
     public bool MakeScreens()
     {
-        GameApplication.isPlaying = () => true;
-        GameApplication.platform = () => 8;
-        GameScreen.width = () => 960;
-        GameScreen.height = () => 640;
-        GameScreen.dpi = () => 0f;
+        BenchmarkInterface.UseScreen();
         skin = new GUISkin();
         foreach (FieldInfo field in typeof(GUISkin).GetFields(BindingFlags.Instance | BindingFlags.NonPublic))
             if (field.FieldType == typeof(GUIStyle) && field.GetValue(skin) == null)
                 field.SetValue(skin, new GUIStyle());
 
         // Where the title's entrance leaves them, and the results' layout.
-        AddElement(GameConstants.Elements.ScreenBackground, new Rect(0f, 320f, 960f, 320f));
-        AddElement(GameConstants.Elements.ScreenLogo, new Rect(280f, 48f, 400f, 200f));
-        AddElement(GameConstants.Elements.StartButton, new Rect(360f, 512f, 240f, 72f));
-        AddElement(GameConstants.Elements.Footer, new Rect(280f, 576f, 400f, 40f));
-        AddElement(GameConstants.Elements.ResultsFrame, new Rect(130f, 30f, 700f, 580f));
-        AddElement(GameConstants.Elements.ResultsTitle, new Rect(180f, 50f, 600f, 60f));
-        AddElement(GameConstants.Elements.ResultsSubtitle, new Rect(180f, 112f, 600f, 32f));
-        AddElement(GameConstants.Elements.ResultsScore, new Rect(180f, 146f, 600f, 64f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenBackground, new Rect(0f, 320f, 960f, 320f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenLogo, new Rect(280f, 48f, 400f, 200f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.StartButton, new Rect(360f, 512f, 240f, 72f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.Footer, new Rect(280f, 576f, 400f, 40f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsFrame, new Rect(130f, 30f, 700f, 580f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsTitle, new Rect(180f, 50f, 600f, 60f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsSubtitle, new Rect(180f, 112f, 600f, 32f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsScore, new Rect(180f, 146f, 600f, 64f));
         AddGrid(GameConstants.Elements.ResultsTable, new Rect(200f, 250f, 560f, 160f), 3, 2);
         AddGrid(GameConstants.Elements.ResultsObjectives, new Rect(170f, 230f, 620f, 150f), 4, 1);
         AddGrid(GameConstants.Elements.ResultsObjectiveButtons, new Rect(170f, 260f, 620f, 105f), 4, 1);
-        AddElement(GameConstants.Elements.ResultsDescription, new Rect(180f, 392f, 600f, 36f));
-        AddElement(GameConstants.Elements.ResultsStatus, new Rect(180f, 430f, 600f, 32f));
-        AddElement(GameConstants.Elements.ResultsContinue, new Rect(160f, 500f, 200f, 64f));
-        AddElement(GameConstants.Elements.ResultsSubmit, new Rect(380f, 500f, 200f, 64f));
-        AddElement(GameConstants.Elements.ResultsLeaderboard, new Rect(600f, 500f, 200f, 64f));
-        GameObject root = new GameObject(GameConstants.Objects.Interface);
-        root.tag = GameConstants.Tags.InterfaceManager;
-        root.AddComponent<InterfaceManager>();
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsDescription, new Rect(180f, 392f, 600f, 36f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsStatus, new Rect(180f, 430f, 600f, 32f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsContinue, new Rect(160f, 500f, 200f, 64f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsSubmit, new Rect(380f, 500f, 200f, 64f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ResultsLeaderboard, new Rect(600f, 500f, 200f, 64f));
+        BenchmarkInterface.AddManager();
 
         GameObject titleObject = new GameObject("Title");
         title = titleObject.AddComponent<TitleScreen>();
