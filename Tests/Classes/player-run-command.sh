@@ -62,10 +62,30 @@ grep -q "no screen has the id 1" "$log" && fail "the Start tap finds no loading 
 grep -q "no screen has the id" "$log" && fail "a screen is missing: $(grep -m1 'no screen has the id' "$log")"
 [ "$(grep -c "^Level result: " "$log")" = 1 ] || fail "the run does not log one result"
 check_frames "$work/title/frames" || fail "the run's captured frames"
-python3 - "$here" "$work/title/frames" <<'PY' || fail "the title, the loading screen, the level and the pause in the frames"
-import glob, sys
+python3 - "$here" "$work/title/frames" "$here/../Game/game_audio.py" "$work/title/audio.wav" <<'PY' ||
+  fail "the title, the loading screen, the level, the pause and the results in the frames"
+import glob, subprocess, sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
+# When the walk ends, in real time: the results' first stamp (3150 Hz)
+# comes 4.2 s after it (0.5 s to the result, 2 s of the reveal's wait,
+# 1.5 s to the first value, and the 0.2 s hand-over). A busy machine runs
+# frames long, so a frame's time is read off the taps' clicks (2500 Hz) at
+# their frames, between them in proportion.
+def bursts(hz):
+    return [float(t) for t in subprocess.check_output(
+        [sys.executable, sys.argv[3], sys.argv[4], "bursts", hz, "0.1", "0.5"], text=True).split()]
+stamps, clicks = bursts("3150"), bursts("2500")
+tapped = (75, 190, 345, 400, 1150, 1210)
+def time_of(n):
+    if len(clicks) != len(tapped):
+        return n / 30.0
+    points = [(0, 0.0)] + list(zip(tapped, clicks))
+    for (f0, t0), (f1, t1) in zip(points, points[1:]):
+        if n <= f1:
+            return t0 + (t1 - t0) * (n - f0) / float(f1 - f0)
+    return clicks[-1] + (n - tapped[-1]) / 30.0
+walk_end = stamps[0] - 4.2 if stamps else 0.0
 frames = {path.split("/")[-1]: read_rgba(path) for path in sorted(glob.glob(sys.argv[2] + "/frame-*.png"))}
 def at(name, x, y):
     width, height, rows = frames[name]
@@ -107,11 +127,16 @@ if green(at(name(120), 380, 512)) or legends < 100 or not gold(at(name(120), 650
     bad.append("frame 120 is not the loading screen: button %s, %d changed samples" % (at(name(120), 380, 512), legends))
 if not green(at(name(180), 380, 388)):
     bad.append("frame 180 lacks the Continue button: %s" % (at(name(180), 380, 388),))
-# The level under the pause button from the 240th; the pause panel over the
-# dimmed level at the 360th; the level again at the 420th.
-for n in (240, 300, 420, 480):
-    if not icon(n) or near(at(name(n), 10, 10), sky):
+# The level under the pause button from the 240th until the walk's end
+# (once the in-game screen has handed over, the level without it); the
+# pause panel over the dimmed level at the 360th; the level again at the 420th.
+if not stamps:
+    bad.append("the results' stamps are not in the sound")
+for n in (240, 300, 420, 480, 540):
+    if time_of(n) < walk_end - 0.3 and (not icon(n) or near(at(name(n), 10, 10), sky)):
         bad.append("%s is not the level under the pause button: %s %s" % (name(n), at(name(n), 37, 44), at(name(n), 10, 10)))
+    elif near(at(name(n), 10, 10), sky):
+        bad.append("%s is not the level: %s" % (name(n), at(name(n), 10, 10)))
     if green(at(name(n), 380, 306)) and near(at(name(n), 300, 250), (70, 48, 24), 14):
         bad.append("%s still shows the pause panel" % name(n))
 paused = name(360)
