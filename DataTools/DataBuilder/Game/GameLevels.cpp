@@ -28,6 +28,7 @@
 #include "DataTools/DataBuilder/Game/GameBellTower.h"
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameMarket.h"
+#include "DataTools/DataBuilder/Game/GameLevelDamage.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -354,4 +355,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // its market of randomised props and its creaking barn.
     AddLevelFlow(context, file);
     AddMarket(context, file);
+    // The score labels and the weapon-bonus label, the trigger before House 1
+    // and the fences' shader override.
+    AddLevelDamage(context, file);
 }

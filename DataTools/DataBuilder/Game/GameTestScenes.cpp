@@ -378,6 +378,9 @@ const GameTestScene kGameTestScenes[] = {
     {"market-level", &BuildMarketLevel},
     // Damage to the giant, the score labels, the weapon pick-up and its label.
     {"giant-damage", &BuildGiantDamage},
+    {"damage-level", &BuildDamageLevel},
+    {"score-label-benchmark", &BuildScoreLabelBenchmark},
+    {"score-label-faults", &BuildScoreLabelFaults},
 };
 } // namespace
 

@@ -54,6 +54,9 @@ public class LevelPropsProbe : MonoBehaviour
         house = GameObject.Find(Tapped).transform;
         housePosition = house.position;
         cart = GameObject.Find("Cart 3").GetComponent<SpeedAnimator>();
+        // The defender stays out of it: its strikes' red loss labels and the
+        // giant's damage flash would cross the giant's frames.
+        GameObject.Find("Defender").GetComponent<TagFollower>().enabled = false;
         Props();
     }
 
