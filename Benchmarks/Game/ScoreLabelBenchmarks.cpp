@@ -3,7 +3,7 @@
 // colour lookup, the font scale, then the world labels' SpawnSimple)
 // against 50 bare WorldLabelSpawner.SpawnSimple calls with the same text,
 // colour, rise and scale, in the player as it runs the score-label-benchmark
-// test scene (see DemoPlayerSession.h). The scores are plain gains (49
+// test scene (see GamePlayerBenchmark.h). The scores are plain gains (49
 // points, no rage), whose label is the number alone: both sides make the
 // same 50 labels. Timed in alternating rounds of one run, the labels
 // destroyed in a frame between the timed batches: "ours_ns",
@@ -15,59 +15,27 @@
 
 #include <vector>
 
-#include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
+#include "Benchmarks/Game/GamePlayerBenchmark.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 namespace
 {
 const int kScores = 50;
-const int kFramesToLoad = 300;
 const int kRounds = 31;
-
-// A static call of the scene's host; null when it is missing or throws.
-MonoObject* CallHost(const char* name, void** arguments, int count)
-{
-    MonoImage* image = mono_image_loaded("GameProbes");
-    MonoClass* host = image != nullptr ? mono_class_from_name(image, "", "ScoreLabelBenchmarkHost") : nullptr;
-    MonoMethod* method = host != nullptr ? mono_class_get_method_from_name(host, name, count) : nullptr;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-    if (thrown != nullptr)
-    {
-        LogScriptingException(thrown, 0, "");
-        return nullptr;
-    }
-    return result;
-}
-
-template <class T>
-bool Unboxed(MonoObject* boxed, T& value)
-{
-    if (boxed == nullptr)
-        return false;
-    value = *static_cast<T*>(mono_object_unbox(boxed));
-    return true;
-}
+const char kHost[] = "ScoreLabelBenchmarkHost";
 
 // A batch of the host's loop of that name: the bytes it allocated, -1 when it failed.
 long long Batch(const char* name)
 {
     int count = kScores;
     void* arguments[1] = {&count};
-    long long bytes = -1;
-    Unboxed(CallHost(name, arguments, 1), bytes);
-    return bytes;
+    return GamePlayerHostAnswer<long long>(CallGamePlayerHost(kHost, name, arguments, 1), -1);
 }
 
 // The labels a batch made, destroyed by the frame after; how many there were.
 int Clear()
 {
-    int made = -1;
-    Unboxed(CallHost("Clear", nullptr, 0), made);
+    const int made = GamePlayerHostAnswer<int>(CallGamePlayerHost(kHost, "Clear"), -1);
     DemoPlayerSession::Frame();
     return made;
 }
@@ -85,19 +53,8 @@ double TimedBatch(const char* name, bool& failed)
 void BM_FiftyScoreLabelsAgainstBareSpawnSimple(benchmark::State& state)
 {
     DemoPlayerSession session;
-    if (!session.Start(state, OVANA_SCORE_LABEL_BENCHMARK_DATA_FOLDER))
+    if (!StartGamePlayerLevel(session, state, OVANA_GAME_BENCHMARK_DATA_FOLDER, kHost))
         return;
-    bool ready = false;
-    for (int frame = 0; frame < kFramesToLoad && !ready; ++frame)
-    {
-        DemoPlayerSession::Frame();
-        Unboxed(CallHost("Ready", nullptr, 0), ready);
-    }
-    if (!ready)
-    {
-        state.SkipWithError("the score-label benchmark's host did not wake");
-        return;
-    }
     // A first batch of each outside the timing, which also counts their labels and bytes.
     const long long bytes = Batch("Scores");
     const bool oursMade = Clear() == kScores;
@@ -128,8 +85,8 @@ void BM_FiftyScoreLabelsAgainstBareSpawnSimple(benchmark::State& state)
         state.SkipWithError("a timed batch failed (its exception is logged)");
         return;
     }
-    const double oursNs = benchmark_support::Median(ours);
-    const double referenceNs = benchmark_support::Median(reference);
+    const double oursNs = GamePlayerMedian(ours);
+    const double referenceNs = GamePlayerMedian(reference);
     state.counters["ours_ns"] = oursNs;
     state.counters["reference_ns"] = referenceNs;
     state.counters["ratio"] = oursNs / referenceNs;
