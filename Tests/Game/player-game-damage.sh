@@ -114,9 +114,11 @@ ROWS
 # ---- The playable level ----
 # The giant passes the defender, whose model strikes it; the probe moves the
 # club into the giant's pick-up volume and a first hitter into the trigger
-# before House 1.
+# before House 1. The level's intro is skipped once it runs (a player's
+# Space in frame 12).
 build_scene damage-level --test-scene damage-level
-run_player damage-level --frames 1500 --frame-time 0.02
+printf '12 key-down 32\n13 key-up 32\n' >"$work/damage-level/skip.input"
+run_player damage-level --frames 1500 --frame-time 0.02 --input "$work/damage-level/skip.input"
 [ "$status" -eq 0 ] || fail "damage-level: exit $status"
 grep -aq "^probe level cases done in frame=" <<<"$output" || fail "damage-level: the probe did not finish its cases"
 no_exception damage-level
