@@ -836,7 +836,9 @@ for frame in (200, 300):
         row = rows[y]
         for x in range(width):
             r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
-            if r > 120 and g < 90 and b < 80:
+            # Clay as the props' test has it (red over green and blue by
+            # ratio): the vertex-lit timber of a cart or fence is brown, not clay.
+            if r > 120 and g < 0.6 * r and b < 0.5 * r:
                 red.append(x)
             elif r > 200 and g > 200 and b > 200:
                 white.append(x)

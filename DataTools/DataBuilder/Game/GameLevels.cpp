@@ -30,6 +30,7 @@
 #include "DataTools/DataBuilder/Game/GameBellTower.h"
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameMarket.h"
+#include "DataTools/DataBuilder/Game/GameLevelDamage.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -364,4 +365,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddMarket(context, file);
     // The flow graph: the level's start, intro, barrage, path end and outro.
     AddLevelFlowGraph(context, file, assets);
+    // The score labels and the weapon-bonus label, the trigger before House 1
+    // and the fences' shader override.
+    AddLevelDamage(context, file);
 }

@@ -383,6 +383,9 @@ const GameTestScene kGameTestScenes[] = {
     {"results-screen", &BuildResultsScreen},
     // Damage to the giant, the score labels, the weapon pick-up and its label.
     {"giant-damage", &BuildGiantDamage},
+    {"damage-level", &BuildDamageLevel},
+    {"score-label-benchmark", &BuildScoreLabelBenchmark},
+    {"score-label-faults", &BuildScoreLabelFaults},
     // The camera sequences, the sequence nodes and the playable level's flow.
     {"camera-sequences", &BuildCameraSequences},
     {"sequence-nodes", &BuildSequenceNodes},
