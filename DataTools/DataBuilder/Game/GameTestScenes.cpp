@@ -22,6 +22,7 @@
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameArtilleryTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -375,6 +376,14 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
+    // The artillery: the director, the bombardment, the explosion push and
+    // a shell's trail, the tossed units, the playable level's artillery and
+    // the benchmark's fifty shells.
+    {"artillery-director", &BuildArtilleryDirector},
+    {"artillery-salvo", &BuildArtillerySalvo},
+    {"tossed-units", &BuildTossedUnits},
+    {"artillery-level", &BuildArtilleryLevel},
+    {"artillery-benchmark", &BuildArtilleryBenchmark},
 };
 } // namespace
 
