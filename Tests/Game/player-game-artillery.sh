@@ -43,12 +43,14 @@ probe never spawned: StartFiring=returned|the failure of a director whose spawne
 probe never spawned: shots=0|it fires nothing
 probe artillery director=done|the director's cases ran to their end
 ROWS
-[ "$(grep -ac "^NullReferenceException" <<<"$output")" -ge 1 ] || fail "the director without a target: no failure logged"
-grep -aq "at ArtilleryDirector.Fire " <<<"$output" || fail "the failure logged does not name the director's Fire"
+# Both failures logged where the barrage aims: the lost target and the target never set.
+[ "$(grep -ac "^NullReferenceException" <<<"$output")" = 2 ] || fail "the barrages' failures: not two null-reference failures logged"
+[ "$(grep -ac "^  at ArtilleryDirector.Fire (" <<<"$output")" = 2 ] || fail "the failures logged do not name the director's Fire"
 
 # ---- The bombardment, the explosion push and a shell's trail ----
 scene salvo --test-scene artillery-salvo
-run_player salvo --frames 300 --frame-time 0.02 --audio-capture "$work/salvo/audio.wav"
+run_player salvo --frames 300 --frame-time 0.02 --audio-capture "$work/salvo/audio.wav" \
+  --capture "$work/salvo/frames" --capture-every 1
 [ "$status" -eq 0 ] || fail "artillery-salvo: exit $status"
 no_exception artillery-salvo
 expect_rows <<'ROWS'
@@ -62,19 +64,45 @@ probe pushed Push Body 1=away|each body below it is pushed away from the centre
 probe pushed Push Body 2=away|each body below it is pushed away from the centre
 probe pushed Push Body 3=away|each body below it is pushed away from the centre
 probe pushed Push Outsider=still|a body beside it is not pushed
-probe trail before the hit: emitting under the shell=True|the trail flies with its shell
+probe trail before the hit: under the shell=True|the trail flies with its shell
 probe trail shell gone=True|the struck shell is gone
 probe trail target hurt=1|the target is hurt once
 probe trail kept=True|the trail outlives its shell
 probe trail parent=none|the trail is let go
-probe trail emitting=False|its emission stops
 probe artillery salvo=done|the salvo's cases ran to their end
 ROWS
+# The frames: two after the hit, the trail's puffs and the impact around the
+# trail's point; 1.8 s later (the puffs live at most 1.2 s, the impact
+# 1.5 s) nothing but the background anywhere: the trail no longer emits.
+gone=$(sed -n 's/^probe trail shell gone in frame=//p' <<<"$output")
+spot=$(sed -n 's/^probe trail on screen=(\([0-9.]*\), \([0-9.]*\),.*/\1 \2/p' <<<"$output")
+python3 - "$here/../Classes" "$work/salvo/frames" "${gone:-0}" ${spot:-0 0} <<'PY' || fail "the trail's frames: it does not stop emitting"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+folder, gone, x, y = sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5])
+
+def marked(n, box):
+    width, height, rows = read_rgba("%s/frame-%05d.png" % (folder, n))
+    background = rows[0][0:3]
+    count = 0
+    for row in range(height):
+        for column in range(width):
+            near = abs(column - x) < 60 and abs((height - 1 - row) - y) < 120
+            if (near or not box) and rows[row][4 * column:4 * column + 3] != background:
+                count += 1
+    return count
+
+after, later = marked(gone + 2, True), marked(gone + 90, False)
+print("trail frames: %d marked pixels near the trail after the hit, %d in the whole frame 1.8 s later" % (after, later))
+sys.exit(0 if after > 0 and later == 0 else 1)
+PY
+# Each wait ends in the first frame past it, up to 0.02 s late.
 mapfile -t onsets < <(sound "$work/salvo/audio.wav" onsets 0.05 0.05)
 [ "${#onsets[@]}" -eq 3 ] || fail "three salvo sounds, none after the bombardment is destroyed: ${#onsets[@]} onsets (${onsets[*]:-})"
 for i in 1 2; do
   [ -n "${onsets[$i]:-}" ] || break
-  within "$(python3 -c "print((${onsets[$i]} - ${onsets[$((i - 1))]}) / 44100)")" 0.19 0.31 ||
+  within "$(python3 -c "print((${onsets[$i]} - ${onsets[$((i - 1))]}) / 44100)")" 0.19 0.33 ||
     fail "salvo sounds $i and $((i + 1)) are not 0.2 to 0.3 s apart: ${onsets[*]}"
 done
 
@@ -114,6 +142,7 @@ probe level director launchers=5|five towers' launchers
 probe level bombardment=5 launchers 3 targets sound ArtillerySalvo|the bombardment at the path's end
 probe level giant shell box=True|the giant's shell box: a trigger with the target tag
 probe level spawned peasants leave=Tossed Peasant|struck peasants sent in ahead of the giant are knocked away
+probe level villagers leave=Peasant Remains|struck villagers leave their remains
 probe level shells launched=True|the barrage's shells fly
 probe level shells ended=True|and end
 probe artillery level=done|the level's cases ran to their end

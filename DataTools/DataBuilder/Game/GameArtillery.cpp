@@ -16,35 +16,35 @@ const char kArtillerySalvoAsset[] = "ArtillerySalvo";
 
 namespace
 {
-const char kSalvoClip[] = "GameArtillerySalvo";
+const char kArtillerySalvoClip[] = "GameArtillerySalvo";
 // A low boom that drops: the guns' report, heard in the world.
-const GameToneClipRow kArtilleryClips[] = {
-    {kSalvoClip, 1, 0.5f, {110.0f, 165.0f}, {70.0f}, 0.12f, 0.5f, true},
+const GameToneClipRow kArtillerySalvoClips[] = {
+    {kArtillerySalvoClip, 1, 0.5f, {110.0f, 165.0f}, {70.0f}, 0.12f, 0.5f, true},
 };
 } // namespace
 
 void AddArtillerySounds(GameBuildContext& context, const std::string& file)
 {
-    AddGameToneClips(context.build, file, kArtilleryClips, int(sizeof(kArtilleryClips) / sizeof(kArtilleryClips[0])));
-    AddGameAudioAsset(context, file, kArtillerySalvoAsset, kSalvoClip, {FieldFloat("maxDistance", 200.0f)});
+    AddGameToneClips(context.build, file, kArtillerySalvoClips, int(sizeof(kArtillerySalvoClips) / sizeof(kArtillerySalvoClips[0])));
+    AddGameAudioAsset(context, file, kArtillerySalvoAsset, kArtillerySalvoClip, {FieldFloat("maxDistance", 200.0f)});
 }
 
 // ---- Parts ------------------------------------------------------------------------------------------
 namespace
 {
-const int kTowerUnitType = 7;
-const float kTowerHeight = 8.0f;
-const float kShellSize = 0.5f;
-const float kImpactSeconds = 1.5f;
+const int kArtilleryTowerUnitType = 7;
+const float kArtilleryTowerHeight = 8.0f;
+const float kArtilleryShellSize = 0.5f;
+const float kArtilleryImpactSeconds = 1.5f;
 
-GameObject* AddPrefabHolder(GameBuildContext& context, const std::string& file, const std::string& name,
+GameObject* AddArtilleryPrefabHolder(GameBuildContext& context, const std::string& file, const std::string& name,
                             GameObject& prefab)
 {
     return MakeGamePrefab(context.build, file, name.c_str(), prefab);
 }
 
 // Grey puffs that rise a little and fade, left in the world where the shell was.
-bool AddShellTrail(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+bool AddArtilleryShellTrail(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
                    GameObject& shell, const std::string& name)
 {
     DemoDataBuild& build = context.build;
@@ -88,16 +88,16 @@ GameObject* AddArtilleryShell(GameBuildContext& context, const std::string& file
     GameObject* impact = AddGameMeshObject(build, file, impactName.c_str(), assets.cube, assets.ground,
                                            GameAt(Vector3f(), Vector3f(), Vector3f(1.5f, 1.5f, 1.5f)));
     GameObject* shell = AddGameMeshObject(build, file, name.c_str(), assets.cube, assets.backdrop,
-                                          GameAt(Vector3f(), Vector3f(), Vector3f(kShellSize, kShellSize, kShellSize)));
-    if (impact == nullptr || shell == nullptr || AddPrefabHolder(context, file, impactName + " Prefab", *impact) == nullptr ||
-        AddPrefabHolder(context, file, name + " Prefab", *shell) == nullptr ||
-        !AddShellTrail(context, file, assets, *shell, name + " Trail"))
+                                          GameAt(Vector3f(), Vector3f(), Vector3f(kArtilleryShellSize, kArtilleryShellSize, kArtilleryShellSize)));
+    if (impact == nullptr || shell == nullptr || AddArtilleryPrefabHolder(context, file, impactName + " Prefab", *impact) == nullptr ||
+        AddArtilleryPrefabHolder(context, file, name + " Prefab", *shell) == nullptr ||
+        !AddArtilleryShellTrail(context, file, assets, *shell, name + " Trail"))
     {
         context.Fail("the artillery shell " + name + " could not be made");
         return nullptr;
     }
     MonoBehaviour* lifetime = AddGameBehaviour(context, file, impact, "Lifetime");
-    context.fields.Add(lifetime, FieldFloat("lifetime", kImpactSeconds));
+    context.fields.Add(lifetime, FieldFloat("lifetime", kArtilleryImpactSeconds));
     MonoBehaviour* projectile = AddGameBehaviour(context, file, shell, "Projectile");
     for (GameFieldRow row : {FieldBool("raycastCollisions", true), FieldInt("collisionLayers", layers),
                              FieldObjectReference("impactPrefab", *impact),
@@ -114,10 +114,10 @@ MonoBehaviour* AddArtilleryTower(GameBuildContext& context, const std::string& f
     DemoDataBuild& build = context.build;
     GameObject* tower = AddPlacedObject(build, file, name.c_str(), placement);
     GameObject* body = AddGameMeshObject(build, file, (name + " Body").c_str(), assets.cube, assets.backdrop,
-                                         GameAt(Vector3f(0.0f, kTowerHeight / 2.0f, 0.0f), Vector3f(),
-                                                Vector3f(2.5f, kTowerHeight, 2.5f)));
+                                         GameAt(Vector3f(0.0f, kArtilleryTowerHeight / 2.0f, 0.0f), Vector3f(),
+                                                Vector3f(2.5f, kArtilleryTowerHeight, 2.5f)));
     GameObject* top = AddPlacedObject(build, file, (name + " Launcher").c_str(),
-                                      GameAt(Vector3f(0.0f, kTowerHeight + 1.0f, 0.0f)));
+                                      GameAt(Vector3f(0.0f, kArtilleryTowerHeight + 1.0f, 0.0f)));
     if (tower == nullptr || body == nullptr || top == nullptr)
     {
         context.Fail("the artillery tower " + name + " could not be made");
@@ -126,7 +126,7 @@ MonoBehaviour* AddArtilleryTower(GameBuildContext& context, const std::string& f
     MakeGameChild(*tower, *body);
     MakeGameChild(*tower, *top);
     MonoBehaviour* descriptor = AddGameBehaviour(context, file, tower, "UnitDescriptor");
-    context.fields.Add(descriptor, FieldInt("unitType", kTowerUnitType));
+    context.fields.Add(descriptor, FieldInt("unitType", kArtilleryTowerUnitType));
     GameObject* shell = AddArtilleryShell(context, file, assets, name + " Shell", ArtilleryShellLayers(context), name);
     MonoBehaviour* launcher = AddGameBehaviour(context, file, top, "ProjectileLauncher");
     if (shell != nullptr)
@@ -157,7 +157,7 @@ GameObject* AddTossedPeasant(GameBuildContext& context, const std::string& file,
                                          GameAt(Vector3f(0.0f, 0.9f, 0.0f), Vector3f(), Vector3f(0.6f, 1.8f, 0.6f)));
     BoxCollider* collider = tossed != nullptr ? AddGameComponent<BoxCollider>(build, file, tossed) : nullptr;
     if (tossed == nullptr || body == nullptr || collider == nullptr ||
-        AddPrefabHolder(context, file, "Tossed Prefabs", *tossed) == nullptr)
+        AddArtilleryPrefabHolder(context, file, "Tossed Prefabs", *tossed) == nullptr)
     {
         context.Fail("the tossed peasant could not be made");
         return nullptr;
@@ -177,12 +177,12 @@ namespace
 {
 // Ahead of the chain's far end, facing back down it: the shells meet the
 // giant coming toward them.
-const Vector3f kTowerPositions[] = {
+const Vector3f kArtilleryTowerPositions[] = {
     Vector3f(-14.0f, 0.0f, 100.0f), Vector3f(-2.0f, 0.0f, 103.0f), Vector3f(10.0f, 0.0f, 105.0f),
     Vector3f(22.0f, 0.0f, 103.0f), Vector3f(34.0f, 0.0f, 100.0f),
 };
 // Around the far end of "Path 3", where the giant stops.
-const Vector3f kBombardmentTargets[] = {
+const Vector3f kArtilleryBombardmentTargets[] = {
     Vector3f(4.0f, 0.0f, 82.0f),
     Vector3f(14.0f, 0.0f, 86.0f),
     Vector3f(8.0f, 0.0f, 92.0f),
@@ -195,7 +195,7 @@ void AddLevelArtillery(GameBuildContext& context, const std::string& file, const
     DemoDataBuild& build = context.build;
     std::vector<GameObjectReference> launchers;
     int number = 0;
-    for (const Vector3f& at : kTowerPositions)
+    for (const Vector3f& at : kArtilleryTowerPositions)
     {
         const std::string name = "Artillery Tower " + std::to_string(++number);
         if (AddArtilleryTower(context, file, assets, name, GameAt(at, Vector3f(0.0f, 180.0f, 0.0f))) != nullptr)
@@ -208,7 +208,7 @@ void AddLevelArtillery(GameBuildContext& context, const std::string& file, const
 
     std::vector<GameObjectReference> targets;
     number = 0;
-    for (const Vector3f& at : kBombardmentTargets)
+    for (const Vector3f& at : kArtilleryBombardmentTargets)
     {
         const std::string name = "Bombardment Target " + std::to_string(++number);
         if (AddPlacedObject(build, file, name.c_str(), GameAt(at)) != nullptr)

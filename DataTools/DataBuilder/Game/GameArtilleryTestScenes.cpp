@@ -15,15 +15,15 @@ namespace
 // Where the director's and the salvo's launchers stand: 100 behind the
 // target and as high as the director's aim point above it, so a shell's
 // launch velocity tells exactly the point it was aimed at.
-const Vector3f kLauncherPoint(0.0f, 6.0f, -100.0f);
+const Vector3f kArtilleryLauncherPoint(0.0f, 6.0f, -100.0f);
 // Layer 22: what a tossed unit lands on besides the ground layers.
-const int kLandingLayer = 22;
-const char kTestAssetsFile[] = "sharedassets0.assets";
+const int kArtilleryLandingLayer = 22;
+const char kArtilleryTestAssetsFile[] = "sharedassets0.assets";
 // A short blip heard anywhere: each salvo sound stands apart in the capture.
-const char kTestSalvoClip[] = "GameTestSalvo";
-const char kTestSalvoAsset[] = "TestSalvo";
-const GameToneClipRow kTestSalvoClips[] = {
-    {kTestSalvoClip, 1, 0.08f, {660.0f}, {660.0f}, 0.08f, 0.5f, false},
+const char kArtilleryTestSalvoClip[] = "GameTestSalvo";
+const char kArtilleryTestSalvoAsset[] = "TestSalvo";
+const GameToneClipRow kArtilleryTestSalvoClips[] = {
+    {kArtilleryTestSalvoClip, 1, 0.08f, {660.0f}, {660.0f}, 0.08f, 0.5f, false},
 };
 
 GameObject* AddArtilleryCamera(GameBuildContext& context, const std::string& file, const char* rootName)
@@ -35,13 +35,13 @@ GameObject* AddArtilleryCamera(GameBuildContext& context, const std::string& fil
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
-MonoBehaviour* AddProbe(GameBuildContext& context, const std::string& file, const char* probeClass)
+MonoBehaviour* AddArtilleryProbe(GameBuildContext& context, const std::string& file, const char* probeClass)
 {
     return AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), probeClass);
 }
 
 // Launchers "<prefix> 1" .. "<prefix> count" at one point, each firing the shell; their references.
-std::vector<GameObjectReference> AddLaunchers(GameBuildContext& context, const std::string& file,
+std::vector<GameObjectReference> AddArtilleryLaunchers(GameBuildContext& context, const std::string& file,
                                               const std::string& prefix, int count, const Vector3f& at,
                                               const std::string& shell)
 {
@@ -59,7 +59,7 @@ std::vector<GameObjectReference> AddLaunchers(GameBuildContext& context, const s
 }
 
 // A box collider of that top centre and size on the layer; answers its object.
-GameObject* AddSlab(GameBuildContext& context, const std::string& file, const char* name, const Vector3f& top,
+GameObject* AddArtillerySlab(GameBuildContext& context, const std::string& file, const char* name, const Vector3f& top,
                     const Vector3f& size, int layer)
 {
     GameObject* slab = AddPlacedObject(context.build, file, name, GameAt(top - Vector3f(0.0f, size.y / 2.0f, 0.0f)));
@@ -71,7 +71,7 @@ GameObject* AddSlab(GameBuildContext& context, const std::string& file, const ch
     return slab;
 }
 
-MonoBehaviour* AddDirector(GameBuildContext& context, const std::string& file, const char* name,
+MonoBehaviour* AddArtilleryDirectorObject(GameBuildContext& context, const std::string& file, const char* name,
                            const std::string& spawner, const std::vector<GameObjectReference>& launchers)
 {
     MonoBehaviour* director =
@@ -82,7 +82,7 @@ MonoBehaviour* AddDirector(GameBuildContext& context, const std::string& file, c
 }
 
 // A tossed unit prefab of that name on the units' layer, landing on the ground layer.
-void AddTossTemplate(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
+void AddArtilleryTossTemplate(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
                      const char* name, bool runs)
 {
     GameObject* unit = AddGameMeshObject(context.build, file, name, assets.cube, assets.backdrop,
@@ -119,13 +119,13 @@ GameObject* BuildArtilleryDirector(GameBuildContext& context, const std::string&
     // Shells that meet nothing: the probe reads their launch and lets them go.
     AddArtilleryShell(context, file, assets, "Director Shell", 0, "");
     const std::vector<GameObjectReference> launchers =
-        AddLaunchers(context, file, "Director Launcher", 5, kLauncherPoint, "Director Shell");
-    AddDirector(context, file, "Artillery Director", "Director Spawner", launchers);
-    AddDirector(context, file, "Idle Director", "Idle Spawner", launchers);
+        AddArtilleryLaunchers(context, file, "Director Launcher", 5, kArtilleryLauncherPoint, "Director Shell");
+    AddArtilleryDirectorObject(context, file, "Artillery Director", "Director Spawner", launchers);
+    AddArtilleryDirectorObject(context, file, "Idle Director", "Idle Spawner", launchers);
     const std::vector<GameObjectReference> lone =
-        AddLaunchers(context, file, "Lone Launcher", 1, kLauncherPoint, "Director Shell");
-    AddDirector(context, file, "Lone Director", "Director Spawner", lone);
-    AddProbe(context, file, "ArtilleryDirectorProbe");
+        AddArtilleryLaunchers(context, file, "Lone Launcher", 1, kArtilleryLauncherPoint, "Director Shell");
+    AddArtilleryDirectorObject(context, file, "Lone Director", "Director Spawner", lone);
+    AddArtilleryProbe(context, file, "ArtilleryDirectorProbe");
     return camera;
 }
 
@@ -135,11 +135,11 @@ GameObject* BuildArtillerySalvo(GameBuildContext& context, const std::string& fi
     GameObject* camera = AddArtilleryCamera(context, file, "Artillery Salvo Root");
     AddGameListener(build, file, camera);
     // The bombardment, with a short salvo sound.
-    AddGameToneClips(build, kTestAssetsFile, kTestSalvoClips, 1);
-    AddGameAudioAsset(context, kTestAssetsFile, kTestSalvoAsset, kTestSalvoClip);
+    AddGameToneClips(build, kArtilleryTestAssetsFile, kArtilleryTestSalvoClips, 1);
+    AddGameAudioAsset(context, kArtilleryTestAssetsFile, kArtilleryTestSalvoAsset, kArtilleryTestSalvoClip);
     AddArtilleryShell(context, file, assets, "Salvo Shell", 0, "");
     const std::vector<GameObjectReference> launchers =
-        AddLaunchers(context, file, "Salvo Launcher", 2, kLauncherPoint, "Salvo Shell");
+        AddArtilleryLaunchers(context, file, "Salvo Launcher", 2, kArtilleryLauncherPoint, "Salvo Shell");
     std::vector<GameObjectReference> targets;
     for (int i = 1; i <= 2; ++i)
     {
@@ -147,12 +147,12 @@ GameObject* BuildArtillerySalvo(GameBuildContext& context, const std::string& fi
         AddPlacedObject(build, file, name.c_str(), GameAt(Vector3f(i == 1 ? -10.0f : 10.0f, 6.0f, 0.0f)));
         targets.push_back({name, "Transform"});
     }
-    GameObject* salvo = AddPlacedObject(build, file, "Bombardment", GameAt(kLauncherPoint));
+    GameObject* salvo = AddPlacedObject(build, file, "Bombardment", GameAt(kArtilleryLauncherPoint));
     MonoBehaviour* player = AddGameBehaviour(context, file, salvo, "AudioPlayer");
     MonoBehaviour* bombardment = AddGameBehaviour(context, file, salvo, "Bombardment");
     if (player != nullptr)
         context.fields.Add(bombardment, FieldObjectReference("player", *player));
-    context.fields.Add(bombardment, FieldReference("salvoSound", kTestSalvoAsset, "AudioAsset"));
+    context.fields.Add(bombardment, FieldReference("salvoSound", kArtilleryTestSalvoAsset, "AudioAsset"));
     context.fields.Add(bombardment, FieldReferenceList("launchers", launchers));
     context.fields.Add(bombardment, FieldReferenceList("targets", targets));
 
@@ -164,7 +164,9 @@ GameObject* BuildArtillerySalvo(GameBuildContext& context, const std::string& fi
     for (int i = 0; i < 4; ++i)
     {
         const std::string name = i < 3 ? "Push Body " + std::to_string(i + 1) : std::string("Push Outsider");
-        GameObject* body = AddPlacedObject(build, file, name.c_str(), GameAt(Vector3f(100.0f, 0.0f, 0.0f) + bodies[i]));
+        // A child's placement is local to the holder.
+        const Vector3f at = i < 3 ? bodies[i] : Vector3f(100.0f, 0.0f, 0.0f) + bodies[i];
+        GameObject* body = AddPlacedObject(build, file, name.c_str(), GameAt(at));
         Rigidbody* rigidbody = body != nullptr ? AddGameComponent<Rigidbody>(build, file, body) : nullptr;
         if (rigidbody == nullptr || AddGameComponent<BoxCollider>(build, file, body) == nullptr || push == nullptr)
         {
@@ -180,13 +182,14 @@ GameObject* BuildArtillerySalvo(GameBuildContext& context, const std::string& fi
                              FieldFloat("radius", 20.0f)})
         context.fields.Add(pusher, row);
 
-    // The trail: a shell that strikes a target-tagged box 40 ahead.
+    // The trail: a shell that strikes a target-tagged box (no renderer) 40
+    // ahead, in the middle of the camera's view.
     AddArtilleryShell(context, file, assets, "Trail Shell", ~0, "");
-    AddLaunchers(context, file, "Trail Launcher", 1, Vector3f(-100.0f, 6.0f, -40.0f), "Trail Shell");
-    GameObject* box = AddSlab(context, file, "Trail Target", Vector3f(-100.0f, 20.0f, 0.0f), Vector3f(20.0f, 40.0f, 1.0f), 0);
+    AddArtilleryLaunchers(context, file, "Trail Launcher", 1, Vector3f(0.0f, 10.0f, -40.0f), "Trail Shell");
+    GameObject* box = AddArtillerySlab(context, file, "Trail Target", Vector3f(0.0f, 20.0f, 0.0f), Vector3f(20.0f, 40.0f, 1.0f), 0);
     if (box != nullptr)
         box->SetTag(context.Tag("Tags.Player"));
-    AddProbe(context, file, "ArtillerySalvoProbe");
+    AddArtilleryProbe(context, file, "ArtillerySalvoProbe");
     return camera;
 }
 
@@ -199,15 +202,15 @@ GameObject* BuildTossedUnits(GameBuildContext& context, const std::string& file,
         giant->SetTag(context.Tag("Tags.Player"));
     const int ground = context.Layer("Layers.Ground");
     // Cases stand 100 apart along x; each lands within 10 to 60 along z.
-    AddSlab(context, file, "Toss Ground", Vector3f(0.0f, 0.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
-    AddSlab(context, file, "Toss Near Floor", Vector3f(100.0f, -29.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
-    AddSlab(context, file, "Toss Far Floor", Vector3f(200.0f, -31.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
-    AddSlab(context, file, "Toss Ledge", Vector3f(300.0f, 1.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), kLandingLayer);
-    AddSlab(context, file, "Toss Roof Ground", Vector3f(400.0f, 0.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
-    AddSlab(context, file, "Toss Roof", Vector3f(400.0f, 11.0f, 25.0f), Vector3f(60.0f, 0.5f, 100.0f), ground);
-    AddTossTemplate(context, file, assets, "Lying Unit", false);
-    AddTossTemplate(context, file, assets, "Running Unit", true);
-    MonoBehaviour* probe = AddProbe(context, file, "TossProbe");
+    AddArtillerySlab(context, file, "Toss Ground", Vector3f(0.0f, 0.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
+    AddArtillerySlab(context, file, "Toss Near Floor", Vector3f(100.0f, -29.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
+    AddArtillerySlab(context, file, "Toss Far Floor", Vector3f(200.0f, -31.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
+    AddArtillerySlab(context, file, "Toss Ledge", Vector3f(300.0f, 1.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), kArtilleryLandingLayer);
+    AddArtillerySlab(context, file, "Toss Roof Ground", Vector3f(400.0f, 0.0f, 25.0f), Vector3f(60.0f, 1.0f, 100.0f), ground);
+    AddArtillerySlab(context, file, "Toss Roof", Vector3f(400.0f, 11.0f, 25.0f), Vector3f(60.0f, 0.5f, 100.0f), ground);
+    AddArtilleryTossTemplate(context, file, assets, "Lying Unit", false);
+    AddArtilleryTossTemplate(context, file, assets, "Running Unit", true);
+    MonoBehaviour* probe = AddArtilleryProbe(context, file, "TossProbe");
     context.fields.Add(probe, FieldReference("lying", "Lying Unit", "GameObject"));
     context.fields.Add(probe, FieldReference("running", "Running Unit", "GameObject"));
     return camera;
@@ -216,17 +219,17 @@ GameObject* BuildTossedUnits(GameBuildContext& context, const std::string& file,
 GameObject* BuildArtilleryLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets&)
 {
     GameObject* camera = AddArtilleryCamera(context, file, "Artillery Level Root");
-    AddProbe(context, file, "ArtilleryLevelProbe");
+    AddArtilleryProbe(context, file, "ArtilleryLevelProbe");
     return camera;
 }
 
 GameObject* BuildArtilleryBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     GameObject* camera = AddArtilleryCamera(context, file, "Artillery Benchmark Root");
-    AddSlab(context, file, "Benchmark Ground", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(400.0f, 1.0f, 400.0f),
+    AddArtillerySlab(context, file, "Benchmark Ground", Vector3f(0.0f, 0.0f, 0.0f), Vector3f(400.0f, 1.0f, 400.0f),
             context.Layer("Layers.Ground"));
     AddArtilleryShell(context, file, assets, "Benchmark Shell", ArtilleryShellLayers(context), "");
-    MonoBehaviour* host = AddProbe(context, file, "ArtilleryBenchmarkHost");
+    MonoBehaviour* host = AddArtilleryProbe(context, file, "ArtilleryBenchmarkHost");
     context.fields.Add(host, FieldReference("shell", "Benchmark Shell", "GameObject"));
     return camera;
 }

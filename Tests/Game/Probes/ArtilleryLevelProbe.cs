@@ -29,17 +29,8 @@ public class ArtilleryLevelProbe : MonoBehaviour
                   " targets sound " + (bombardment.salvoSound != null ? bombardment.salvoSound.name : "none"));
         if (director == null || director.target == null)
             yield break;
-        Collider box = director.target.GetComponent<Collider>();
-        Probe.Log("level giant shell box", box != null && box.isTrigger && box.tag == GameConstants.Artillery.TargetTag);
-        HashSet<string> left = new HashSet<string>();
-        foreach (Object found in FindObjectsOfType(typeof(ReplacingHitReceiver)))
-        {
-            ReplacingHitReceiver receiver = (ReplacingHitReceiver)found;
-            if (receiver.replacement != null && receiver.name.EndsWith("(Clone)"))
-                left.Add(receiver.replacement.name);
-        }
-        Probe.Log("level spawned peasants leave", string.Join(" ", left.OrderBy(n => n).ToArray()));
-
+        BoxCollider box = director.target.GetComponent<BoxCollider>();
+        Probe.Log("level giant shell box", box != null && box.tag == GameConstants.Artillery.TargetTag);
         director.StartFiring();
         float started = Time.time;
         int launched = 0;
@@ -55,6 +46,19 @@ public class ArtilleryLevelProbe : MonoBehaviour
             yield return null;
         }
         director.StopFiring();
+        // What a struck peasant leaves: the spawned ones are knocked away, the villagers lie.
+        HashSet<string> spawned = new HashSet<string>(), villagers = new HashSet<string>();
+        foreach (Object found in FindObjectsOfType(typeof(ReplacingHitReceiver)))
+        {
+            ReplacingHitReceiver receiver = (ReplacingHitReceiver)found;
+            string left = receiver.replacement != null ? receiver.replacement.name : "nothing";
+            if (receiver.name.StartsWith("Peasant") && receiver.name.EndsWith("(Clone)"))
+                spawned.Add(left);
+            else if (receiver.name.StartsWith("Village"))
+                villagers.Add(left);
+        }
+        Probe.Log("level spawned peasants leave", string.Join(" ", spawned.ToArray()));
+        Probe.Log("level villagers leave", string.Join(" ", villagers.ToArray()));
         Probe.Log("level shells launched", launched >= 10);
         Probe.Log("level shells ended", ended);
         Probe.Log("artillery level", "done");

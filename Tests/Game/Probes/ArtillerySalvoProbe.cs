@@ -36,9 +36,10 @@ public class ArtillerySalvoProbe : MonoBehaviour
         }
         Probe.Log("salvo shots", times.Count);
         Probe.Log("salvo first shot at once", times.Count > 0 && times[0] < 0.001f);
+        // Each wait ends in the first frame past it: up to a frame (0.02 s) late.
         bool apart = true;
         for (int i = 1; i < times.Count; ++i)
-            apart &= times[i] - times[i - 1] > 0.19f && times[i] - times[i - 1] < 0.31f;
+            apart &= times[i] - times[i - 1] > 0.19f && times[i] - times[i - 1] < 0.33f;
         Probe.Log("salvo shots 0.2 to 0.3 s apart", apart);
         Probe.Log("salvo aims are targets", aims.All(aim => aim == "-10" || aim == "10"));
 
@@ -80,22 +81,27 @@ public class ArtillerySalvoProbe : MonoBehaviour
         ProjectileDamage.find = transform =>
             transform.name == "Trail Target" ? (Action<float, int, bool>)((amount, kind, restart) => ++hurts) : null;
         ProjectileLauncher launcher = GameObject.Find("Trail Launcher 1").GetComponent<ProjectileLauncher>();
-        launcher.Launch(new Vector3(-100f, 6f, 0f), Vector3.zero);
+        launcher.Launch(new Vector3(0f, 10f, 0f), Vector3.zero);
+        Probe.Log("trail launched in frame", Time.frameCount);
         GameObject shell = GameObject.Find("Trail Shell(Clone)");
         ParticleEmitter trail = shell.GetComponentInChildren<ParticleEmitter>();
-        Probe.Log("trail before the hit: emitting under the shell", trail.emit && trail.transform.parent == shell.transform);
+        Probe.Log("trail before the hit: under the shell", trail.transform.parent == shell.transform);
         float launched = Time.time;
         while (shell != null && Time.time - launched < 2f)
             yield return null;
+        Probe.Log("trail shell gone in frame", Time.frameCount);
         Probe.Log("trail shell gone", shell == null);
         Probe.Log("trail target hurt", hurts);
         Probe.Log("trail kept", trail != null);
         if (trail != null)
         {
             Probe.Log("trail parent", trail.transform.parent == null ? "none" : trail.transform.parent.name);
-            Probe.Log("trail emitting", trail.emit);
+            Probe.Log("trail on screen", Rounding.Of(Camera.main.WorldToScreenPoint(trail.transform.position)));
         }
         ProjectileDamage.find = transform => null;
+        // The frames after the hit show whether the trail still emits.
+        for (int frame = 0; frame < 100; ++frame)
+            yield return null;
     }
 
     static List<Vector3> TakeShells(string shellName)
