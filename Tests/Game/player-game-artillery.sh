@@ -49,7 +49,7 @@ ROWS
 
 # ---- The bombardment, the explosion push and a shell's trail ----
 scene salvo --test-scene artillery-salvo
-run_player salvo --frames 300 --frame-time 0.02 --audio-capture "$work/salvo/audio.wav" \
+run_player salvo --frames 600 --frame-time 0.02 --audio-capture "$work/salvo/audio.wav" \
   --capture "$work/salvo/frames" --capture-every 1
 [ "$status" -eq 0 ] || fail "artillery-salvo: exit $status"
 no_exception artillery-salvo
@@ -69,6 +69,8 @@ probe trail shell gone=True|the struck shell is gone
 probe trail target hurt=1|the target is hurt once
 probe trail kept=True|the trail outlives its shell
 probe trail parent=none|the trail is let go
+probe bare target: exploded after=4|a target-tagged box without a damage receiver: an ordinary collider, exploded 4 s later
+probe bare target: counts=0 1|counter 5 only
 probe artillery salvo=done|the salvo's cases ran to their end
 ROWS
 # The frames: two after the hit, the trail's puffs and the impact around the

@@ -189,6 +189,16 @@ GameObject* BuildArtillerySalvo(GameBuildContext& context, const std::string& fi
     GameObject* box = AddArtillerySlab(context, file, "Trail Target", Vector3f(0.0f, 20.0f, 0.0f), Vector3f(20.0f, 40.0f, 1.0f), 0);
     if (box != nullptr)
         box->SetTag(context.Tag("Tags.Player"));
+
+    // A target-tagged box without a damage receiver, struck by a shell whose shooter is an archer.
+    GameObject* shooter = AddPlacedObject(build, file, "Bare Shooter", GamePlacement());
+    MonoBehaviour* descriptor = AddGameBehaviour(context, file, shooter, "UnitDescriptor");
+    context.fields.Add(descriptor, FieldInt("unitType", 3));
+    AddArtilleryShell(context, file, assets, "Bare Shell", ~0, "Bare Shooter");
+    AddArtilleryLaunchers(context, file, "Bare Launcher", 1, Vector3f(-200.0f, 10.0f, -40.0f), "Bare Shell");
+    GameObject* bare = AddArtillerySlab(context, file, "Bare Target", Vector3f(-200.0f, 20.0f, 0.0f), Vector3f(20.0f, 40.0f, 1.0f), 0);
+    if (bare != nullptr)
+        bare->SetTag(context.Tag("Tags.Player"));
     AddArtilleryProbe(context, file, "ArtillerySalvoProbe");
     return camera;
 }

@@ -7,7 +7,8 @@ using OvanaEngine;
 // The bombardment on the path-completed event (its shots' times; the sound
 // is read from the capture), then destroyed and raised again; the explosion
 // push over three bodies under it and one beside it; a shell's trail when
-// the shell strikes its target.
+// the shell strikes its target; a target-tagged box without a damage
+// receiver struck as any other collider.
 public class ArtillerySalvoProbe : MonoBehaviour
 {
     IEnumerator Start()
@@ -16,6 +17,7 @@ public class ArtillerySalvoProbe : MonoBehaviour
         yield return StartCoroutine(Salvo());
         yield return StartCoroutine(Push());
         yield return StartCoroutine(Trail());
+        yield return StartCoroutine(BareTarget());
         Probe.Log("artillery salvo", "done");
     }
 
@@ -78,6 +80,7 @@ public class ArtillerySalvoProbe : MonoBehaviour
     IEnumerator Trail()
     {
         int hurts = 0;
+        Func<Transform, Action<float, int, bool>> installed = ProjectileDamage.find;
         ProjectileDamage.find = transform =>
             transform.name == "Trail Target" ? (Action<float, int, bool>)((amount, kind, restart) => ++hurts) : null;
         ProjectileLauncher launcher = GameObject.Find("Trail Launcher 1").GetComponent<ProjectileLauncher>();
@@ -98,10 +101,25 @@ public class ArtillerySalvoProbe : MonoBehaviour
             Probe.Log("trail parent", trail.transform.parent == null ? "none" : trail.transform.parent.name);
             Probe.Log("trail on screen", Rounding.Of(Camera.main.WorldToScreenPoint(trail.transform.position)));
         }
-        ProjectileDamage.find = transform => null;
+        ProjectileDamage.find = installed;
         // The frames after the hit show whether the trail still emits.
         for (int frame = 0; frame < 100; ++frame)
             yield return null;
+    }
+
+    // The damage seam as the game installs it: the box has no receiver above it.
+    IEnumerator BareTarget()
+    {
+        gameObject.AddComponent<GameStats>();
+        yield return null;
+        GameObject.Find("Bare Launcher 1").GetComponent<ProjectileLauncher>().Launch(new Vector3(-200f, 10f, 0f), Vector3.zero);
+        GameObject shell = GameObject.Find("Bare Shell(Clone)");
+        float launched = Time.time;
+        while (shell != null && Time.time - launched < 6f)
+            yield return null;
+        Probe.Log("bare target: exploded after", Mathf.Round(Time.time - launched));
+        UnitDescriptor.UnitType archer = UnitDescriptor.UnitType.Archer;
+        Probe.Log("bare target: counts", GameStats.instance.GetCount3(archer) + " " + GameStats.instance.GetCount5(archer));
     }
 
     static List<Vector3> TakeShells(string shellName)
