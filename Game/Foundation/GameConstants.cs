@@ -244,6 +244,8 @@ public static class GameConstants
         public const string Rage = nameof(EventRelay.RageRoutine);
         // A level's result announced half a second after it is built.
         public const string AnnounceResult = nameof(ResultsBehaviour.AnnounceResult);
+        // The giant's short additive reaction to a damage, restarted by each reacting one.
+        public const string HitReaction = nameof(DamageReceiver.HitReaction);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -276,6 +278,8 @@ public static class GameConstants
         public const string SwingReverse = "SwingReverse";
         // The rage aura's own clip, on its Animation.
         public const string RageAura = "RageAuraPulse";
+        // The giant's additive hit reaction, in its AnimationLibrary.
+        public const string HitReaction = "HitReaction";
     }
 
     // The names at which the giant's clips call its combat's clip-event operations.
@@ -330,6 +334,27 @@ public static class GameConstants
         public const string LoadingTip1 = "loading.tip1";
         public const string LoadingTip2 = "loading.tip2";
         public const string LoadingTip3 = "loading.tip3";
+        // The score labels' captions: the titles of 150, 100 and 50 points and
+        // more, the rage title, and the loss warnings (a friend's, any other).
+        public const string FirstTitle = "score.title1";
+        public const string SecondTitle = "score.title2";
+        public const string ThirdTitle = "score.title3";
+        public const string RageTitle = "score.rage";
+        public const string Loss = "score.loss";
+        public const string SpecialLoss = "score.lossFriend";
+    }
+
+    // The signs of the score labels and the weapon bonus; the number follows without one.
+    public static class ScoreTexts
+    {
+        public const string PositivePrefix = "+";
+        public const string NegativePrefix = "-";
+    }
+
+    // The name under which a chaser model's strike clip calls its strike.
+    public static class ChaserEvents
+    {
+        public const string Strike = nameof(ChaserStrike.Strike);
     }
 
     public static class Resources

@@ -9,10 +9,22 @@ public class DamageSource : MonoBehaviour
     public int damage = 5;
     public bool restart;
 
-    // The damage (as a float, of the unit descriptor's kind, with the
-    // restart flag) goes to the giant's damage receiver, found by tag on
-    // first use, which joins here with the damage receivers.
+    DamageReceiver target;
+
+    // The giant's damage receiver, found by the player tag on first use and kept.
+    public DamageReceiver Target
+    {
+        get
+        {
+            if (target == null)
+                target = GameObject.FindWithTag(GameConstants.Tags.Player).GetComponent<DamageReceiver>();
+            return target;
+        }
+    }
+
+    // The damage, as a float, of the unit descriptor's kind, reacting when restart is set.
     public void Apply()
     {
+        Target.TakeDamage(damage, unitDescriptor.unitType, restart);
     }
 }

@@ -32,6 +32,7 @@ public class TagFollower : MonoBehaviour
     internal Transform trackedObject;
     internal Transform cachedTransform;
     PrefabSpawner spawner;
+    DamageReceiver target;
 
     // ---- Start and end ---------------------------------------------------------------------
     void Start()
@@ -107,9 +108,20 @@ public class TagFollower : MonoBehaviour
     }
 
     // ---- The strike ------------------------------------------------------------------------
-    // The damage (as a float, of the unit descriptor's kind, without a
-    // restart) goes to the giant's damage receiver, found by tag on first
-    // use, which joins here with the damage receivers.
+    // The giant's damage receiver, found by the player tag on first use and kept.
+    public DamageReceiver Target
+    {
+        get
+        {
+            if (target == null)
+                target = GameObject.FindWithTag(GameConstants.Tags.Player).GetComponent<DamageReceiver>();
+            return target;
+        }
+    }
+
+    // Reached by the attack clip's event. The level's defenders carry no
+    // unit descriptor yet, so their strikes still deal nothing; their
+    // damage reaches the giant through the ChaserStrike on their model.
     public void Strike()
     {
     }

@@ -15,6 +15,7 @@
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
+#include "DataTools/DataBuilder/Game/GameGiantDamage.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "DataTools/DataBuilder/Game/GameHud.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
@@ -231,6 +232,7 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddGiantRageAssets(context, kSharedAssets);
     // The HUD's fill and effect materials and its textures.
     AddHudAssets(context, kSharedAssets);
+    AddGiantDamageAssets(context, kSharedAssets);
     // The hits' sounds and the fences' shakes, which every level's scoring, carts and fences find by name.
     AddHitSoundAssets(context, kSharedAssets);
     AddFenceShakeClips(build, kSharedAssets);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameGiantDamage.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -384,6 +385,8 @@ void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObje
                   {{"aim", CombatScriptOf(giant, "AimController")}, {"mover", CombatScriptOf(giant, "GiantMover")}, {"combat", combat}});
     // Finished grabs reach the giant's rage meter.
     AddGiantRageMeter(context, file, giant);
+    // Chasers, damage sources and the weapons lying in the level reach the giant here.
+    AddGiantDamage(context, file, giant);
 }
 
 // ---- Weapons in a level ----------------------------------------------------------------------------------

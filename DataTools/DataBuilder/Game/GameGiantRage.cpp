@@ -281,6 +281,8 @@ void AddGiantRageMeter(GameBuildContext& context, const std::string& file, GameO
         names += (names.empty() ? "" : " ") + name;
         entries.push_back({FieldString("clipName", name), FieldFloat("speed", 1.0f)});
     }
+    // The hit reaction's fades are its scaled length: base speed 1.
+    entries.push_back({FieldString("clipName", context.Constant("Clips.HitReaction")), FieldFloat("speed", 1.0f)});
     MonoBehaviour* library = GiantAnimationLibrary(context, file, giant);
     if (FindComponent<Animation>(giant) != nullptr)
         context.fields.AddRecords(library, FieldRecordList("entries", std::move(entries)));

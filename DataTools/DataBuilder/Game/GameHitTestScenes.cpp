@@ -1,5 +1,6 @@
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 
+#include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"

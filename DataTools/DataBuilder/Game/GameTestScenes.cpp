@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "DataTools/DataBuilder/Game/GameCameraTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameDamageTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameGiantTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameHintTestScenes.h"
@@ -376,6 +377,8 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
+    // Damage to the giant, the score labels, the weapon pick-up and its label.
+    {"giant-damage", &BuildGiantDamage},
     // The artillery: the director, the bombardment, the explosion push and
     // a shell's trail, the tossed units, the playable level's artillery and
     // the benchmark's fifty shells.

@@ -40,6 +40,7 @@ public class ArtilleryCases : MonoBehaviour
         }
         Probe.Log("prefab without Projectile copy stays", GameObject.Find("Artillery Plain(Clone)") != null);
 
+        Func<Transform, Action<float, int, bool>> installedFind = ProjectileDamage.find;
         ProjectileDamage.find = transform =>
             transform.name == "Artillery Target" || transform.name == "Artillery Lone Target"
                 ? (Action<float, int, bool>)((amount, kind, restart) =>
@@ -71,7 +72,7 @@ public class ArtilleryCases : MonoBehaviour
         yield return new WaitForSeconds(1f);
         Probe.Log("miss: counts", Counts(UnitDescriptor.UnitType.Soldier));
         Probe.Log("all counts", Total());
-        ProjectileDamage.find = transform => null;
+        ProjectileDamage.find = installedFind;
         Probe.Log("artillery cases", "done");
     }
 
