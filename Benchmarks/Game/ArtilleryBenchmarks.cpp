@@ -2,75 +2,33 @@
 // step, the ray along it on the shells' layers, the move; they meet
 // nothing), against the same fifty bare Physics.Raycast calls a frame, in
 // the same run, in the player as it runs the artillery-benchmark test scene
-// (see DemoPlayerSession.h): "ours_ns" and "reference_ns" a frame (their
+// (see GamePlayerBenchmark.h): "ours_ns" and "reference_ns" a frame (their
 // "ratio"), the same in milliseconds, and the managed bytes a frame of each
 // allocated ("gc_bytes_per_frame", "reference_gc_bytes_per_frame";
 // expected 0). The scene's host in the probe image flies the shells.
 #include <benchmark/benchmark.h>
 
-#include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
+#include "Benchmarks/Game/GamePlayerBenchmark.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 namespace
 {
 const int kFramesPerBatch = 10;
-const int kFramesToLoad = 300;
-
-// A static call of the scene's host; null when it is missing or throws.
-MonoObject* CallHost(const char* name, void** arguments, int count)
-{
-    MonoImage* image = mono_image_loaded("GameProbes");
-    MonoClass* host = image != nullptr ? mono_class_from_name(image, "", "ArtilleryBenchmarkHost") : nullptr;
-    MonoMethod* method = host != nullptr ? mono_class_get_method_from_name(host, name, count) : nullptr;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-    if (thrown != nullptr)
-    {
-        LogScriptingException(thrown, 0, "");
-        return nullptr;
-    }
-    return result;
-}
-
-template <class T>
-bool Unboxed(MonoObject* boxed, T& value)
-{
-    if (boxed == nullptr)
-        return false;
-    value = *static_cast<T*>(mono_object_unbox(boxed));
-    return true;
-}
+const char kHost[] = "ArtilleryBenchmarkHost";
 
 // A batch of the host's loop of that name: the bytes it allocated, -1 when it failed.
 long long Batch(const char* name)
 {
     int frames = kFramesPerBatch;
     void* arguments[1] = {&frames};
-    long long bytes = -1;
-    Unboxed(CallHost(name, arguments, 1), bytes);
-    return bytes;
+    return GamePlayerHostAnswer<long long>(CallGamePlayerHost(kHost, name, arguments, 1), -1);
 }
 
 void BM_FiftyShellsInFlightAgainstBareRaycasts(benchmark::State& state)
 {
     DemoPlayerSession session;
-    if (!session.Start(state, OVANA_ARTILLERY_BENCHMARK_DATA_FOLDER))
+    if (!StartGamePlayerLevel(session, state, OVANA_GAME_BENCHMARK_DATA_FOLDER, kHost))
         return;
-    bool ready = false;
-    for (int frame = 0; frame < kFramesToLoad && !ready; ++frame)
-    {
-        DemoPlayerSession::Frame();
-        Unboxed(CallHost("Ready", nullptr, 0), ready);
-    }
-    if (!ready)
-    {
-        state.SkipWithError("the artillery benchmark's host did not wake");
-        return;
-    }
     long long bytes = 0;
     long long referenceBytes = 0;
     bool failed = false;
@@ -85,8 +43,8 @@ void BM_FiftyShellsInFlightAgainstBareRaycasts(benchmark::State& state)
     ours();
     reference();
     benchmark_support::CompareWithReference(state, ours, reference, double(kFramesPerBatch));
-    int struck = -1;
-    Unboxed(CallHost("Struck", nullptr, 0), struck);
+    // A shell that struck something would have stopped casting: the timing would not be of flights.
+    const int struck = GamePlayerHostAnswer<int>(CallGamePlayerHost(kHost, "Struck"), -1);
     if (failed || struck != 0)
     {
         state.SkipWithError(failed ? "a batch failed (its exception is logged)" : "a shell struck something");

@@ -7,13 +7,9 @@
 
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
 
 namespace
 {
@@ -21,29 +17,11 @@ const char kHost[] = "CroppedTextureBenchmarkHost";
 const int kBatch = 100;
 
 // The host with its skin and texture made and the GUI manager reaching its
-// GUI message; null when the images or the skin did not load.
+// GUI message; null when the images or the skin did not load. A skin made
+// by script code needs the engine's skin script.
 MonoBehaviour* Host()
 {
-    static MonoBehaviour* host = []() -> MonoBehaviour* {
-        MonoManager& mono = GameBenchmarkRuntime({true, {kHost}});
-        // A skin made by script code needs the engine's skin script.
-        MonoClass* skinClass = mono.FindClass("OvanaEngine", "GUISkin");
-        if (skinClass == nullptr)
-            return nullptr;
-        mono.GetScripts().insert(PPtr<MonoScript>(CreateMonoScriptForClass(skinClass)));
-        StartGameBenchmarkFrames();
-        InstallIMGUI();
-        SetScriptGUICallbacks(&GetMonoBehaviourCallbacks());
-        CreateGUIManager();
-        MonoBehaviour* made = MakeGameBenchmarkHost(kHost);
-        MonoObject* madeAll = nullptr;
-        if (made == nullptr || made->GetInstance() == nullptr ||
-            !CallGameBenchmarkMethod(*made, "MakeSkinAndTexture", nullptr, &madeAll) || madeAll == nullptr ||
-            !*static_cast<bool*>(mono_object_unbox(madeAll)))
-            return nullptr;
-        RunGameBenchmarkStartup();
-        return made;
-    }();
+    static MonoBehaviour* host = StartGameBenchmarkGUIHost(kHost, "MakeSkinAndTexture", {{}, false, true});
     return host;
 }
 

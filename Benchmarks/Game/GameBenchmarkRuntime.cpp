@@ -10,14 +10,18 @@
 #include "Runtime/BaseClasses/BaseClassesRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/ScriptingConversions.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Tests/TestSupport/FunctionClock.h"
 
@@ -72,6 +76,34 @@ MonoBehaviour* MakeGameBenchmarkHost(const char* className)
     gameObject->AddComponentInternal(behaviour);
     gameObject->Activate();
     return behaviour;
+}
+
+std::string GameBenchmarkStaticText(const char* hostClass, const char* name)
+{
+    MonoMethod* method = GameBenchmarkMethod("", hostClass, name, 0);
+    MonoObject* text = method != nullptr ? CallGameBenchmarkStatic(method, nullptr) : nullptr;
+    return text != nullptr ? ScriptingStringToUTF8(reinterpret_cast<MonoString*>(text)) : std::string();
+}
+
+bool RegisterGameBenchmarkInterfaceTags()
+{
+    const std::string managerTag = GameBenchmarkStaticText("BenchmarkInterface", "ManagerTag");
+    const std::string elementTag = GameBenchmarkStaticText("BenchmarkInterface", "ElementTag");
+    if (managerTag.empty() || elementTag.empty())
+        return false;
+    RegisterTag(kFirstUserTag, managerTag);
+    RegisterTag(kFirstUserTag + 1, elementTag);
+    return true;
+}
+
+MonoBehaviour* MakeGameBenchmarkHostWith(const char* className, const char* make)
+{
+    MonoBehaviour* host = MakeGameBenchmarkHost(className);
+    MonoObject* made = nullptr;
+    if (host == nullptr || host->GetInstance() == nullptr || !CallGameBenchmarkMethod(*host, make, nullptr, &made) ||
+        made == nullptr || !*static_cast<bool*>(mono_object_unbox(made)))
+        return nullptr;
+    return host;
 }
 
 // ---- Behaviours on a clock of the benchmark's own ------------------------------------------------
@@ -202,6 +234,34 @@ void CompareGameBenchmarkGUIFrames(benchmark::State& state, MonoBehaviour& host,
     state.counters["ms_per_frame"] = state.counters["ours_ns"] / 1e6;
     RunGameBenchmarkGUIFrame(host, pass);
     state.counters["gc_bytes_per_pass"] = double(GameBenchmarkLastAllocated(host));
+}
+
+// ---- A GUI host on the interface's start-up -------------------------------------------------------
+MonoBehaviour* StartGameBenchmarkGUIHost(const char* hostClass, const char* make,
+                                         const GameBenchmarkGUIHostOptions& options)
+{
+    GameBenchmarkRuntimeOptions runtime;
+    runtime.behaviours = true;
+    runtime.scriptClasses = options.scriptClasses;
+    runtime.scriptClasses.push_back(hostClass);
+    MonoManager& mono = GameBenchmarkRuntime(runtime);
+    if (options.skinScript)
+    {
+        MonoClass* skinClass = mono.FindClass("OvanaEngine", "GUISkin");
+        if (skinClass == nullptr)
+            return nullptr;
+        mono.GetScripts().insert(PPtr<MonoScript>(CreateMonoScriptForClass(skinClass)));
+    }
+    StartGameBenchmarkFrames();
+    InstallIMGUI();
+    SetScriptGUICallbacks(&GetMonoBehaviourCallbacks());
+    CreateGUIManager();
+    if (options.interfaceTags && !RegisterGameBenchmarkInterfaceTags())
+        return nullptr;
+    MonoBehaviour* host = MakeGameBenchmarkHostWith(hostClass, make);
+    if (host != nullptr)
+        RunGameBenchmarkStartup();
+    return host;
 }
 
 // ---- Static loops of a host class against each other -------------------------------------------

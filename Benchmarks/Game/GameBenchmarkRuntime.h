@@ -4,6 +4,7 @@
 // benchmarks' own host image, with the calls they all make into it.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Runtime/Mono/MonoIncludes.h"
@@ -33,6 +34,19 @@ MonoObject* CallGameBenchmarkStatic(MonoMethod* method, void** arguments);
 // its own; null when the class has no asset. Its start-up messages wait for
 // the caller's next delayed-call and behaviour passes.
 MonoBehaviour* MakeGameBenchmarkHost(const char* className);
+
+// The static text the host class's method of that name answers; empty when
+// it is missing, throws or answers null.
+std::string GameBenchmarkStaticText(const char* hostClass, const char* name);
+
+// The tags of the interface manager and of its elements registered under
+// the names the hosts' shared BenchmarkInterface answers; false when either
+// is missing.
+bool RegisterGameBenchmarkInterfaceTags();
+
+// MakeGameBenchmarkHost's host once its method make (no argument) has
+// answered true; null when the host or its objects were not made.
+MonoBehaviour* MakeGameBenchmarkHostWith(const char* className, const char* make);
 
 // ---- Behaviours on a clock of the benchmark's own ------------------------------------------------
 // A time manager and a delayed-call manager in their slots, on a clock that
@@ -81,6 +95,28 @@ bool RunGameBenchmarkGUIFrame(MonoBehaviour& host, const char* pass);
 // answers after a warm pass; skips with an error when a pass throws.
 void CompareGameBenchmarkGUIFrames(benchmark::State& state, MonoBehaviour& host, const char* pass,
                                    const char* emptyPass);
+
+// ---- A GUI host on the interface's start-up -------------------------------------------------------
+struct GameBenchmarkGUIHostOptions
+{
+    // The game's classes the host adds at run time, given script assets
+    // beside the host's own.
+    std::vector<const char*> scriptClasses;
+    // The interface's tags (RegisterGameBenchmarkInterfaceTags).
+    bool interfaceTags = true;
+    // The engine's skin script, for a skin made by script code.
+    bool skinScript = false;
+};
+
+// The start-up every GUI benchmark shares, called once a process (the
+// caller keeps its host): the runtime with behaviours (unless a caller
+// started it already, with its own options), the benchmark's clock, the
+// IMGUI module and a GUI manager reaching script GUI messages, the
+// interface's tags when asked; then the host of that class with its method
+// make answering true, and the start-up of what it made run. Null when a
+// step fails.
+MonoBehaviour* StartGameBenchmarkGUIHost(const char* hostClass, const char* make,
+                                         const GameBenchmarkGUIHostOptions& options);
 
 // ---- Static loops of a host class against each other -------------------------------------------
 

@@ -10,69 +10,27 @@
 // scene's host in the probe image runs the batches.
 #include <benchmark/benchmark.h>
 
-#include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
+#include "Benchmarks/Game/GamePlayerBenchmark.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 namespace
 {
 const int kBatch = 1000;
-const int kFramesToLoad = 300;
-
-// A static call of the scene's host; null when it is missing or throws.
-MonoObject* CallHost(const char* name, void** arguments, int count)
-{
-    MonoImage* image = mono_image_loaded("GameProbes");
-    MonoClass* host = image != nullptr ? mono_class_from_name(image, "", "HitBenchmarkHost") : nullptr;
-    MonoMethod* method = host != nullptr ? mono_class_get_method_from_name(host, name, count) : nullptr;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-    if (thrown != nullptr)
-    {
-        LogScriptingException(thrown, 0, "");
-        return nullptr;
-    }
-    return result;
-}
-
-template <class T>
-bool Unboxed(MonoObject* boxed, T& value)
-{
-    if (boxed == nullptr)
-        return false;
-    value = *static_cast<T*>(mono_object_unbox(boxed));
-    return true;
-}
+const char kHost[] = "HitBenchmarkHost";
 
 // A batch of the host's loop of that name: the bytes it allocated, -1 when it failed.
 long long Batch(const char* name)
 {
     int count = kBatch;
     void* arguments[1] = {&count};
-    long long bytes = -1;
-    Unboxed(CallHost(name, arguments, 1), bytes);
-    return bytes;
+    return GamePlayerHostAnswer<long long>(CallGamePlayerHost(kHost, name, arguments, 1), -1);
 }
 
 void BM_HitsAlongTheRoadAgainstBareCounts(benchmark::State& state)
 {
     DemoPlayerSession session;
-    if (!session.Start(state, OVANA_HIT_BENCHMARK_DATA_FOLDER))
+    if (!StartGamePlayerLevel(session, state, OVANA_GAME_BENCHMARK_DATA_FOLDER, kHost))
         return;
-    bool ready = false;
-    for (int frame = 0; frame < kFramesToLoad && !ready; ++frame)
-    {
-        DemoPlayerSession::Frame();
-        Unboxed(CallHost("Ready", nullptr, 0), ready);
-    }
-    if (!ready)
-    {
-        state.SkipWithError("the hit benchmark's host did not wake");
-        return;
-    }
     long long bytes = 0;
     long long referenceBytes = 0;
     bool failed = false;

@@ -10,12 +10,8 @@
 
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
 
 namespace
@@ -27,35 +23,16 @@ bool Call(MonoBehaviour& host, const char* name, int* argument, MonoObject** res
     return CallGameBenchmarkMethod(host, name, argument, result);
 }
 
-std::string StaticText(const char* name)
-{
-    MonoMethod* method = GameBenchmarkMethod("", "InterfaceBenchmarkHost", name, 0);
-    MonoObject* text = method != nullptr ? CallGameBenchmarkStatic(method, nullptr) : nullptr;
-    return text != nullptr ? ScriptingStringToUTF8(reinterpret_cast<MonoString*>(text)) : std::string();
-}
-
 // The host with its interface made, shared by both benchmarks; null when it did not load.
 MonoBehaviour* Host()
 {
     static MonoBehaviour* host = []() -> MonoBehaviour* {
         // Elements and the manager are added by class at run time, through their script assets.
         GameBenchmarkRuntime({true, {"InterfaceElement", "InterfaceManager", "InterfaceBenchmarkHost"}});
-        DelayedCallManager* delayed = static_cast<DelayedCallManager*>(
-            CreateObjectFromClassID(kDelayedCallManagerClassID, 0, kMemBaseObject, kCreateAndRegister));
-        delayed->Reset();
-        SetManagerPtrInContext(kDelayedCallManager, delayed);
-        const std::string managerTag = StaticText("ManagerTag");
-        const std::string elementTag = StaticText("ElementTag");
-        if (managerTag.empty() || elementTag.empty())
+        StartGameBenchmarkFrames();
+        if (!RegisterGameBenchmarkInterfaceTags())
             return nullptr;
-        RegisterTag(kFirstUserTag, managerTag);
-        RegisterTag(kFirstUserTag + 1, elementTag);
-        MonoBehaviour* made = MakeGameBenchmarkHost("InterfaceBenchmarkHost");
-        MonoObject* registered = nullptr;
-        if (made == nullptr || made->GetInstance() == nullptr || !Call(*made, "MakeInterface", nullptr, &registered) ||
-            registered == nullptr || !*static_cast<bool*>(mono_object_unbox(registered)))
-            return nullptr;
-        return made;
+        return MakeGameBenchmarkHostWith("InterfaceBenchmarkHost", "MakeInterface");
     }();
     return host;
 }

@@ -10,17 +10,11 @@
 // expected).
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingConversions.h"
 
 namespace
 {
@@ -28,42 +22,14 @@ const char kHost[] = "LabelBenchmarkHost";
 const int kFramesForBytes = 100;
 const int kBatch = 100;
 
-std::string StaticText(const char* name)
-{
-    MonoMethod* method = GameBenchmarkMethod("", kHost, name, 0);
-    MonoObject* text = method != nullptr ? CallGameBenchmarkStatic(method, nullptr) : nullptr;
-    return text != nullptr ? ScriptingStringToUTF8(reinterpret_cast<MonoString*>(text)) : std::string();
-}
-
 // The host with its labels made, their start-up run and the GUI manager
-// reaching their GUI messages; null when the images or the labels did not load.
+// reaching their GUI messages; null when the images or the labels did not
+// load. The elements disable themselves at their start. The labels'
+// lifetimes wait in the delayed calls, which no frame here runs, so they stay.
 MonoBehaviour* Host()
 {
-    static MonoBehaviour* host = []() -> MonoBehaviour* {
-        // Every class added at run time, through its script asset.
-        GameBenchmarkRuntime({true, {"InterfaceElement", "InterfaceManager", "StyleHolder", "WorldLabel", "PlainLabel",
-                                     kHost}});
-        StartGameBenchmarkFrames();
-        InstallIMGUI();
-        SetScriptGUICallbacks(&GetMonoBehaviourCallbacks());
-        CreateGUIManager();
-        const std::string managerTag = StaticText("ManagerTag");
-        const std::string elementTag = StaticText("ElementTag");
-        if (managerTag.empty() || elementTag.empty())
-            return nullptr;
-        RegisterTag(kFirstUserTag, managerTag);
-        RegisterTag(kFirstUserTag + 1, elementTag);
-        MonoBehaviour* made = MakeGameBenchmarkHost(kHost);
-        MonoObject* madeAll = nullptr;
-        if (made == nullptr || made->GetInstance() == nullptr ||
-            !CallGameBenchmarkMethod(*made, "MakeLabels", nullptr, &madeAll) || madeAll == nullptr ||
-            !*static_cast<bool*>(mono_object_unbox(madeAll)))
-            return nullptr;
-        // The elements disable themselves at their start. The labels' lifetimes
-        // wait in the delayed calls, which no frame here runs, so they stay.
-        RunGameBenchmarkStartup();
-        return made;
-    }();
+    static MonoBehaviour* host = StartGameBenchmarkGUIHost(
+        kHost, "MakeLabels", {{"InterfaceElement", "InterfaceManager", "StyleHolder", "WorldLabel", "PlainLabel"}});
     return host;
 }
 

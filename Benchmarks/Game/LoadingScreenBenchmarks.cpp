@@ -12,12 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
-#include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Benchmarks/Game/GamePlayerBenchmark.h"
 
 namespace
 {
@@ -27,54 +24,23 @@ const int kMostFrames = 3000;
 // Until the loading screen's moves are over, so the idle frames draw it still.
 const double kEntranceSeconds = 2.5;
 
-double WallSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A static call of the menu scene's host; null when it is missing or throws.
+// A call of the menu scene's host; null when it is missing or throws.
 MonoObject* CallHost(const char* name)
 {
-    MonoImage* image = mono_image_loaded("GameProbes");
-    MonoClass* host = image != nullptr ? mono_class_from_name(image, "", "LoadingBenchmarkHost") : nullptr;
-    MonoMethod* method = host != nullptr ? mono_class_get_method_from_name(host, name, 0) : nullptr;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, nullptr, &thrown);
-    if (thrown != nullptr)
-    {
-        LogScriptingException(thrown, 0, "");
-        return nullptr;
-    }
-    return result;
-}
-
-template <class T>
-T Unboxed(MonoObject* boxed, T otherwise)
-{
-    return boxed != nullptr ? *static_cast<T*>(mono_object_unbox(boxed)) : otherwise;
+    return CallGamePlayerHost("LoadingBenchmarkHost", name);
 }
 
 bool HostSays(const char* name)
 {
-    return Unboxed<bool>(CallHost(name), false);
+    return GamePlayerHostAnswer<bool>(CallHost(name), false);
 }
 
 // One frame, its wall time in milliseconds.
 double TimedFrame()
 {
-    const double start = WallSeconds();
+    const double start = GamePlayerWallSeconds();
     DemoPlayerSession::Frame();
-    return (WallSeconds() - start) * 1000.0;
+    return (GamePlayerWallSeconds() - start) * 1000.0;
 }
 
 // Frames until the host says so; false when it never does.
@@ -123,8 +89,8 @@ bool Round(RoundFigures& round, const char*& failure)
     failure = "the loading screen was not shown";
     if (!FramesUntil("ShowLoading"))
         return false;
-    const double shown = WallSeconds();
-    while (WallSeconds() - shown < kEntranceSeconds)
+    const double shown = GamePlayerWallSeconds();
+    while (GamePlayerWallSeconds() - shown < kEntranceSeconds)
         DemoPlayerSession::Frame();
     std::vector<double> idle;
     for (int frame = 0; frame < kIdleFrames; ++frame)
@@ -136,7 +102,7 @@ bool Round(RoundFigures& round, const char*& failure)
         return false;
     std::vector<double> loading;
     failure = "the level was not read";
-    while (Unboxed<float>(CallHost("Progress"), -1.0f) < 0.9f)
+    while (GamePlayerHostAnswer<float>(CallHost("Progress"), -1.0f) < 0.9f)
     {
         if (int(loading.size()) >= kMostFrames)
             return false;
@@ -154,7 +120,7 @@ bool Round(RoundFigures& round, const char*& failure)
 void BM_FramesWhileTheLevelLoadsAgainstTheIdleLoadingScreen(benchmark::State& state)
 {
     DemoPlayerSession session;
-    if (!session.Start(state, OVANA_LOADING_SCREEN_DATA_FOLDER))
+    if (!session.Start(state, OVANA_GAME_BENCHMARK_DATA_FOLDER))
         return;
     std::vector<double> mean, worst, idleMean, idleWorst, frames, activation;
     for (auto _ : state)
@@ -176,13 +142,13 @@ void BM_FramesWhileTheLevelLoadsAgainstTheIdleLoadingScreen(benchmark::State& st
             frames.push_back(figures.loading.frames);
             activation.push_back(figures.activationMs);
         }
-    state.counters["ms_per_frame"] = Median(mean);
-    state.counters["worst_ms"] = Median(worst);
-    state.counters["reference_ms_per_frame"] = Median(idleMean);
-    state.counters["reference_worst_ms"] = Median(idleWorst);
-    state.counters["ratio"] = Median(mean) / Median(idleMean);
-    state.counters["load_frames"] = Median(frames);
-    state.counters["activation_ms"] = Median(activation);
+    state.counters["ms_per_frame"] = GamePlayerMedian(mean);
+    state.counters["worst_ms"] = GamePlayerMedian(worst);
+    state.counters["reference_ms_per_frame"] = GamePlayerMedian(idleMean);
+    state.counters["reference_worst_ms"] = GamePlayerMedian(idleWorst);
+    state.counters["ratio"] = GamePlayerMedian(mean) / GamePlayerMedian(idleMean);
+    state.counters["load_frames"] = GamePlayerMedian(frames);
+    state.counters["activation_ms"] = GamePlayerMedian(activation);
 }
 BENCHMARK(BM_FramesWhileTheLevelLoadsAgainstTheIdleLoadingScreen)
     ->Iterations(1)

@@ -10,75 +10,27 @@
 // scene, whose host in the level makes and switches the copies.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
 #include <vector>
 
-#include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Benchmarks/Game/GamePlayerBenchmark.h"
 
 namespace
 {
 const int kFramesPerRound = 60;
 const int kRounds = 7;
 const int kWarmFrames = 30;
-const int kFramesToLoad = 300;
-
-double WallSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A static call of the level's host; null when it is missing or throws.
-MonoObject* CallHost(const char* name, void** arguments, int count)
-{
-    MonoImage* image = mono_image_loaded("GameProbes");
-    MonoClass* host = image != nullptr ? mono_class_from_name(image, "", "PeasantBenchmarkHost") : nullptr;
-    MonoMethod* method = host != nullptr ? mono_class_get_method_from_name(host, name, count) : nullptr;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-    if (thrown != nullptr)
-    {
-        LogScriptingException(thrown, 0, "");
-        return nullptr;
-    }
-    return result;
-}
-
-template <class T>
-bool Unboxed(MonoObject* boxed, T& value)
-{
-    if (boxed == nullptr)
-        return false;
-    value = *static_cast<T*>(mono_object_unbox(boxed));
-    return true;
-}
+const char kHost[] = "PeasantBenchmarkHost";
 
 long long Allocated()
 {
-    long long bytes = 0;
-    Unboxed(CallHost("Allocated", nullptr, 0), bytes);
-    return bytes;
+    return GamePlayerHostAnswer<long long>(CallGamePlayerHost(kHost, "Allocated"), 0);
 }
 
 // The copies walking: the number whose movers walk, -1 when the host is missing.
 int Walkers(int count)
 {
     void* arguments[1] = {&count};
-    int walking = -1;
-    Unboxed(CallHost("Walkers", arguments, 1), walking);
-    return walking;
+    return GamePlayerHostAnswer<int>(CallGamePlayerHost(kHost, "Walkers", arguments, 1), -1);
 }
 
 const int kMostWalkers = 500;
@@ -103,19 +55,8 @@ bool StartLevel(benchmark::State& state)
     {
         started = -1;
         gSession = new DemoPlayerSession;
-        if (!gSession->Start(state, OVANA_PEASANT_LEVEL_DATA_FOLDER))
+        if (!StartGamePlayerLevel(*gSession, state, OVANA_GAME_BENCHMARK_DATA_FOLDER, kHost))
             return false;
-        bool ready = false;
-        for (int frame = 0; frame < kFramesToLoad && !ready; ++frame)
-        {
-            DemoPlayerSession::Frame();
-            Unboxed(CallHost("Ready", nullptr, 0), ready);
-        }
-        if (!ready)
-        {
-            state.SkipWithError("the playable level's benchmark host did not wake");
-            return false;
-        }
         started = 1;
     }
     if (started < 0)
@@ -132,10 +73,10 @@ struct RoundFigures
 RoundFigures TimeFrames()
 {
     const long long bytesBefore = Allocated();
-    const double start = WallSeconds();
+    const double start = GamePlayerWallSeconds();
     for (int frame = 0; frame < kFramesPerRound; ++frame)
         DemoPlayerSession::Frame();
-    const double seconds = WallSeconds() - start;
+    const double seconds = GamePlayerWallSeconds() - start;
     const long long bytes = Allocated() - bytesBefore;
     return {seconds * 1000.0 / kFramesPerRound, double(bytes) / kFramesPerRound};
 }
@@ -167,11 +108,11 @@ void BM_PlayableLevelWithWalkingPeasants(benchmark::State& state)
         referenceBytes.push_back(without.bytesPerFrame);
     }
     state.counters["walking"] = walking;
-    state.counters["ms_per_frame"] = Median(ours);
-    state.counters["reference_ms_per_frame"] = Median(reference);
-    state.counters["ratio"] = Median(ours) / Median(reference);
-    state.counters["gc_bytes_per_frame"] = Median(oursBytes);
-    state.counters["reference_gc_bytes_per_frame"] = Median(referenceBytes);
+    state.counters["ms_per_frame"] = GamePlayerMedian(ours);
+    state.counters["reference_ms_per_frame"] = GamePlayerMedian(reference);
+    state.counters["ratio"] = GamePlayerMedian(ours) / GamePlayerMedian(reference);
+    state.counters["gc_bytes_per_frame"] = GamePlayerMedian(oursBytes);
+    state.counters["reference_gc_bytes_per_frame"] = GamePlayerMedian(referenceBytes);
     if (count == kMostWalkers)
         EndSession();
 }

@@ -6,62 +6,22 @@
 // bytes a warm title pass allocates.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/GameCode/ScriptComponentAreaHooks.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Scripting/ScriptingConversions.h"
 
 namespace
 {
 const char kHost[] = "TitleBenchmarkHost";
 
-std::string StaticText(const char* name)
-{
-    MonoMethod* method = GameBenchmarkMethod("", kHost, name, 0);
-    MonoObject* text = method != nullptr ? CallGameBenchmarkStatic(method, nullptr) : nullptr;
-    return text != nullptr ? ScriptingStringToUTF8(reinterpret_cast<MonoString*>(text)) : std::string();
-}
-
 // The host with the title made and the GUI manager reaching its GUI
-// message; null when the images or the title did not load.
+// message; null when the images or the title did not load. A skin made by
+// script code needs the engine's skin script.
 MonoBehaviour* Host()
 {
-    static MonoBehaviour* host = []() -> MonoBehaviour* {
-        MonoManager& mono = GameBenchmarkRuntime(
-            {true, {"InterfaceElement", "InterfaceManager", "StyleHolder", "TitleScreen", kHost}});
-        // A skin made by script code needs the engine's skin script.
-        MonoClass* skinClass = mono.FindClass("OvanaEngine", "GUISkin");
-        if (skinClass == nullptr)
-            return nullptr;
-        mono.GetScripts().insert(PPtr<MonoScript>(CreateMonoScriptForClass(skinClass)));
-        StartGameBenchmarkFrames();
-        InstallIMGUI();
-        SetScriptGUICallbacks(&GetMonoBehaviourCallbacks());
-        CreateGUIManager();
-        const std::string managerTag = StaticText("ManagerTag");
-        const std::string elementTag = StaticText("ElementTag");
-        if (managerTag.empty() || elementTag.empty())
-            return nullptr;
-        RegisterTag(kFirstUserTag, managerTag);
-        RegisterTag(kFirstUserTag + 1, elementTag);
-        MonoBehaviour* made = MakeGameBenchmarkHost(kHost);
-        MonoObject* madeAll = nullptr;
-        if (made == nullptr || made->GetInstance() == nullptr ||
-            !CallGameBenchmarkMethod(*made, "MakeTitle", nullptr, &madeAll) || madeAll == nullptr ||
-            !*static_cast<bool*>(mono_object_unbox(madeAll)))
-            return nullptr;
-        RunGameBenchmarkStartup();
-        return made;
-    }();
+    static MonoBehaviour* host = StartGameBenchmarkGUIHost(
+        kHost, "MakeTitle", {{"InterfaceElement", "InterfaceManager", "StyleHolder", "TitleScreen"}, true, true});
     return host;
 }
 
@@ -94,10 +54,7 @@ void BM_TitleGUIFrameAgainstAnEmptyGUIFrame(benchmark::State& state)
     state.counters["ms_per_frame"] = state.counters["ours_ns"] / 1e6;
     SetMode(*host, 1);
     GetGUIManager().Repaint();
-    MonoObject* bytes = nullptr;
-    CallGameBenchmarkMethod(*host, "LastAllocated", nullptr, &bytes);
-    state.counters["gc_bytes_per_pass"] =
-        bytes != nullptr ? double(*static_cast<long long*>(mono_object_unbox(bytes))) : -1.0;
+    state.counters["gc_bytes_per_pass"] = double(GameBenchmarkLastAllocated(*host));
     SetMode(*host, 0);
 }
 BENCHMARK(BM_TitleGUIFrameAgainstAnEmptyGUIFrame)->Unit(benchmark::kMicrosecond);

@@ -2,19 +2,19 @@
 # The sequence commands, the level flow triggers, the randomised props, the
 # ambient sound loop and the layout quad in the player, in the builder's
 # test scenes, read from their probe lines, captured frames and captured
-# sound: every command's line written before it acts (snapshots taken by a
-# log callback), the time scale with and without another requester, the HUD
-# switch hiding the world labels, a new text table, the next level added at
-# once and the way back to the menu fading the music over a second; the next
-# level loaded by a message, past the last level the engine's message and the
-# game going on; the path-end delay's two-second waits and a destroyed one
-# deaf; the props' draws, failures and spawn group; the ambient loop every
+# sound: every command's line written before it acts (snapshots taken by a log
+# callback), the time scale with and without another requester, the HUD switch
+# hiding the world labels and the hints, a new text table, the next level
+# added at once and the way back to the menu fading the music over a second;
+# the next level loaded by a message, past the last level the engine's message
+# and the game going on; the path-end delay's two-second waits and a destroyed
+# one deaf; the props' draws, failures and spawn group; the ambient loop every
 # frame, with its shakes, at time scale 0 and without sounds; the layout quad
 # placed and scaled over its rectangle, re-placed when the screen turns, and
 # drawn lit though flattened; and the playable level itself: its timeline's
-# lines, its houses and villagers in their drawn materials and its emblem
-# over its rectangle in a captured frame, its barn heard and shaking the
-# camera, through a probe and through the game's own run of its levels.
+# lines, its houses and villagers in their drawn materials and its emblem over
+# its rectangle in a captured frame, its barn heard and shaking the camera,
+# through a probe and through the game's own run of its levels.
 # Usage: player-game-sequences.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -32,7 +32,7 @@ only_exceptions() {
 
 # ---- The sequence commands ----
 scene commands --test-scene sequence-commands
-run commands --frames 260 --frame-time 0.02
+run commands --frames 270 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "sequence-commands: exit $status"
 no_exception "sequence-commands"
 expect_rows <<'ROWS'
@@ -44,6 +44,10 @@ probe scale after TimeStop, TimeNormal beside 0.5=0.5|TimeNormal as TimeResume
 probe scale after the 0.5 is withdrawn=1|the other request withdrawn
 probe label draws in 5 frames while off=0|SwitchOff hides the world labels
 probe label draws in 5 frames while on=True|SwitchOn shows them
+probe hint draws in 5 frames before SwitchOff=True|the hint queue draws its hint's panel while the HUD shows
+probe hint draws in 5 frames while off=0|SwitchOff hides the hints
+probe hint still current while off=True|the queue goes on behind the switch
+probe hint draws in 5 frames while on=True|SwitchOn shows the hints again
 probe text before LoadTextTable=Start|the device's table
 probe text after LoadTextTable=Walk on, giant|LoadTextTable installs the asset's table
 probe level 1 in before LoadNextLevelAdditive=False|level 1 is not in before the command

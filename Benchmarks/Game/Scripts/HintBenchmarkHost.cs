@@ -13,27 +13,6 @@ public class HintBenchmarkHost : MonoBehaviour
     Action queueGUI;
     long allocated;
 
-    public static string ManagerTag()
-    {
-        return GameConstants.Tags.InterfaceManager;
-    }
-
-    public static string ElementTag()
-    {
-        return GameConstants.Tags.InterfaceElement;
-    }
-
-    static void AddElement(string id, Rect rect)
-    {
-        GameObject holder = new GameObject(InterfaceElement.ObjectName(id));
-        holder.tag = GameConstants.Tags.InterfaceElement;
-        InterfaceElement element = holder.AddComponent<InterfaceElement>();
-        element.id = id;
-        element.rect = rect;
-        element.lastScreenWidth = 960;
-        element.lastScreenHeight = 640;
-    }
-
     static StyleHolder Style(string name, int size)
     {
         StyleHolder holder = new GameObject(name).AddComponent<StyleHolder>();
@@ -46,17 +25,11 @@ public class HintBenchmarkHost : MonoBehaviour
     // True when the manager holds the three rectangles.
     public bool MakeQueue()
     {
-        GameApplication.isPlaying = () => true;
-        GameApplication.platform = () => 8;
-        GameScreen.width = () => 960;
-        GameScreen.height = () => 640;
-        GameScreen.dpi = () => 0f;
-        AddElement(GameConstants.Elements.HintBackground, new Rect(200f, 544f, 560f, 88f));
-        AddElement(GameConstants.Elements.HintText, new Rect(220f, 550f, 520f, 44f));
-        AddElement(GameConstants.Elements.HintSubtext, new Rect(220f, 592f, 520f, 32f));
-        GameObject root = new GameObject(GameConstants.Objects.Interface);
-        root.tag = GameConstants.Tags.InterfaceManager;
-        root.AddComponent<InterfaceManager>();
+        BenchmarkInterface.UseScreen();
+        BenchmarkInterface.AddElement(GameConstants.Elements.HintBackground, new Rect(200f, 544f, 560f, 88f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.HintText, new Rect(220f, 550f, 520f, 44f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.HintSubtext, new Rect(220f, 592f, 520f, 32f));
+        BenchmarkInterface.AddManager();
 
         TextTable table = new TextTable();
         table.Parse("{\"language\": \"en\", \"version\": 1, \"texts\": {\"" + GameConstants.TextKeys.HintSteer +

@@ -20,16 +20,6 @@ public class InterfaceBenchmarkHost : MonoBehaviour
     bool larger;
     long allocated;
 
-    public static string ManagerTag()
-    {
-        return GameConstants.Tags.InterfaceManager;
-    }
-
-    public static string ElementTag()
-    {
-        return GameConstants.Tags.InterfaceElement;
-    }
-
     static InterfaceElement MakeElement(string id, Rect rect, Transform parent, bool tagged)
     {
         GameObject holder = new GameObject(InterfaceElement.ObjectName(id));

@@ -18,38 +18,16 @@ public class LabelBenchmarkHost : MonoBehaviour
     readonly PlainLabel[] plainLabels = new PlainLabel[MaxLabels];
     readonly Rect batchRect = new Rect(100f, 100f, 300f, 60f);
 
-    public static string ManagerTag()
-    {
-        return GameConstants.Tags.InterfaceManager;
-    }
-
-    public static string ElementTag()
-    {
-        return GameConstants.Tags.InterfaceElement;
-    }
-
     // True when the manager holds the label-size element and every label lives.
     public bool MakeLabels()
     {
-        GameApplication.isPlaying = () => true;
-        GameApplication.platform = () => 8;
-        GameScreen.width = () => 960;
-        GameScreen.height = () => 640;
-        GameScreen.dpi = () => 0f;
+        BenchmarkInterface.UseScreen();
         style = new GUIStyle();
         style.fontSize = 20;
         style.alignment = 4;
 
-        GameObject element = new GameObject(InterfaceElement.ObjectName(GameConstants.Elements.WorldLabelSize));
-        element.tag = GameConstants.Tags.InterfaceElement;
-        InterfaceElement size = element.AddComponent<InterfaceElement>();
-        size.id = GameConstants.Elements.WorldLabelSize;
-        size.rect = new Rect(330f, 290f, 300f, 60f);
-        size.lastScreenWidth = 960;
-        size.lastScreenHeight = 640;
-        GameObject root = new GameObject(GameConstants.Objects.Interface);
-        root.tag = GameConstants.Tags.InterfaceManager;
-        root.AddComponent<InterfaceManager>();
+        BenchmarkInterface.AddElement(GameConstants.Elements.WorldLabelSize, new Rect(330f, 290f, 300f, 60f));
+        BenchmarkInterface.AddManager();
 
         GameObject styles = new GameObject("Label Style");
         StyleHolder holder = styles.AddComponent<StyleHolder>();

@@ -15,49 +15,22 @@ public class TitleBenchmarkHost : MonoBehaviour
     TitleScreen title;
     long allocated;
 
-    public static string ManagerTag()
-    {
-        return GameConstants.Tags.InterfaceManager;
-    }
-
-    public static string ElementTag()
-    {
-        return GameConstants.Tags.InterfaceElement;
-    }
-
-    static void AddElement(string id, Rect rect)
-    {
-        GameObject holder = new GameObject(InterfaceElement.ObjectName(id));
-        holder.tag = GameConstants.Tags.InterfaceElement;
-        InterfaceElement element = holder.AddComponent<InterfaceElement>();
-        element.id = id;
-        element.rect = rect;
-        element.lastScreenWidth = 960;
-        element.lastScreenHeight = 640;
-    }
-
     // True when the manager holds the title's elements and the title lives;
     // a skin with every style stands in for the built-in one, which does not
     // load here.
     public bool MakeTitle()
     {
-        GameApplication.isPlaying = () => true;
-        GameApplication.platform = () => 8;
-        GameScreen.width = () => 960;
-        GameScreen.height = () => 640;
-        GameScreen.dpi = () => 0f;
+        BenchmarkInterface.UseScreen();
         skin = new GUISkin();
         foreach (FieldInfo field in typeof(GUISkin).GetFields(BindingFlags.Instance | BindingFlags.NonPublic))
             if (field.FieldType == typeof(GUIStyle) && field.GetValue(skin) == null)
                 field.SetValue(skin, new GUIStyle());
 
-        AddElement(GameConstants.Elements.ScreenBackground, new Rect(0f, 320f, 960f, 320f));
-        AddElement(GameConstants.Elements.ScreenLogo, new Rect(280f, 48f, 400f, 200f));
-        AddElement(GameConstants.Elements.StartButton, new Rect(360f, 512f, 240f, 72f));
-        AddElement(GameConstants.Elements.Footer, new Rect(280f, 576f, 400f, 40f));
-        GameObject root = new GameObject(GameConstants.Objects.Interface);
-        root.tag = GameConstants.Tags.InterfaceManager;
-        root.AddComponent<InterfaceManager>();
+        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenBackground, new Rect(0f, 320f, 960f, 320f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenLogo, new Rect(280f, 48f, 400f, 200f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.StartButton, new Rect(360f, 512f, 240f, 72f));
+        BenchmarkInterface.AddElement(GameConstants.Elements.Footer, new Rect(280f, 576f, 400f, 40f));
+        BenchmarkInterface.AddManager();
 
         GameObject screen = new GameObject("Title");
         title = screen.AddComponent<TitleScreen>();

@@ -12,7 +12,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Material.h"
 
-// Sections: common parts; the HUD scenes; the fade scenes.
+// Sections: common parts; the HUD scenes; the fade scenes; the camera fade's benchmark.
 namespace
 {
 // ---- Common parts -----------------------------------------------------------------------------------
@@ -176,4 +176,21 @@ GameObject* BuildFades(GameBuildContext& context, const std::string& file, const
 GameObject* BuildFadesBadShader(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     return HudBuildFadeScene(context, file, assets, "FadeBadShaderProbe");
+}
+
+// ---- The camera fade's benchmark ------------------------------------------------------------------------
+GameObject* BuildFadeBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    Camera* camera = nullptr;
+    GameObject* eye = AddHudSceneRoot(context, file, "Fade Benchmark Root",
+                                      GameAt(Vector3f(0.0f, 1.0f, -5.0f), Vector3f(10.0f, 0.0f, 0.0f)), camera);
+    // A mask without the excluded layer, so the fade tints this camera.
+    if (camera != nullptr)
+        camera->SetCullingMask(~(1u << context.Layer("Layers.FadeExcluded")));
+    if (AddGameMeshObject(context.build, file, "Fade Benchmark Cube", assets.cube, assets.backdrop,
+                          GameAt(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 30.0f, 0.0f), Vector3f(2.0f, 2.0f, 2.0f))) ==
+        nullptr)
+        context.Fail("the fade benchmark's cube could not be made");
+    AddHudProbe(context, file, "FadeBenchmarkHost");
+    return eye;
 }

@@ -4,7 +4,8 @@
 // keeper; the HUD without a spawner; two cameras side by side (the right
 // one's mask holds the camera fade's excluded layer) over a cube of two
 // materials for the fades; the same with fade shader texts the parser
-// refuses; and the playable level added to level 0's interface.
+// refuses; the playable level added to level 0's interface; and one
+// camera over a cube with the camera fade's benchmark host.
 
 #include <string>
 
@@ -16,3 +17,5 @@ GameObject* BuildFades(GameBuildContext& context, const std::string& file, const
 GameObject* BuildFadesBadShader(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 // Level 0's interface and a probe that adds the playable level and watches its HUD.
 GameObject* BuildHudLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// One camera over a cube, with the host the camera fade's benchmark calls.
+GameObject* BuildFadeBenchmark(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameMarket.h"
@@ -71,6 +72,8 @@ GameObject* BuildSequenceCommands(GameBuildContext& context, const std::string& 
     AddInterfaceRoot(context, file);
     AddWorldLabelSpawner(context, file, "Test ");
     AddSequenceBehaviour(context, file, "Commands", "SequenceCommands");
+    // The level's hint queue, which the HUD switch hides too.
+    AddHintQueue(context, file, context.Constant("Objects.HintQueue"));
     AddGameTextResource(context, file, "Tests/SequenceTable", "SequenceTable",
                         "{\"language\": \"en\", \"version\": 2, \"texts\": {\"title.start\": \"Walk on, giant\"}}");
     MonoBehaviour* probe = AddSequenceBehaviour(context, file, "Probe", "SequenceCommandsProbe");

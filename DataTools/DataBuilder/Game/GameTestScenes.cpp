@@ -338,6 +338,7 @@ const GameTestScene kGameTestScenes[] = {
     {"hud-level", &BuildHudLevel},
     {"fades", &BuildFades},
     {"fades-bad-shader", &BuildFadesBadShader},
+    {"fade-benchmark", &BuildFadeBenchmark},
     // The peasant spawning: the spawner's cases and routines, the streamed spawner, the culler, the followers.
     {"peasant-spawner", &BuildPeasantSpawnerCases},
     {"peasant-spawner-walk", &BuildPeasantSpawnerWalk},

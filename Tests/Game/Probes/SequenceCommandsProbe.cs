@@ -8,8 +8,8 @@ using OvanaEngine;
 // line is written (the HUD switch, a key's text, whether level
 // 1 is in, whether the music fades), so the lines show that every command
 // logs before it acts; the effects are logged after each call: the time
-// scale alone and beside another requester's 0.5, the world labels drawn
-// or not, a key's text after a new table, the next level added at once,
+// scale alone and beside another requester's 0.5, the world labels and the
+// hint queue's panel drawn or not, a key's text after a new table, the next level added at once,
 // and the return to the menu with every track fading out over a second.
 // The probe keeps its object across the loads; the copy that the
 // returned-to level 0 brings steps aside.
@@ -24,7 +24,9 @@ public class SequenceCommandsProbe : MonoBehaviour
     readonly Dictionary<string, string> commandOfText = new Dictionary<string, string>();
     GameObject commands;
     WorldLabelSpawner spawner;
+    HintQueue hints;
     int labelDraws;
+    int hintDraws;
 
     const string LevelMusic = "Music: LevelMusic";
     const float FrameSeconds = 0.02f;
@@ -91,6 +93,13 @@ public class SequenceCommandsProbe : MonoBehaviour
             ++labelDraws;
             GUI.Label(r, text, style);
         };
+        hints = GameObject.Find(GameConstants.Objects.HintQueue).GetComponent<HintQueue>();
+        GameGui.drawTexture = (r, texture) =>
+        {
+            if (texture == hints.background)
+                ++hintDraws;
+            GUI.DrawTexture(r, texture);
+        };
         yield return null;
         Send(GameConstants.Messages.LogNote);
 
@@ -111,17 +120,27 @@ public class SequenceCommandsProbe : MonoBehaviour
         yield return StartCoroutine(Measure("after the 0.5 is withdrawn"));
 
         // ---- The HUD switch ----
+        // A hint on screen throughout: its panel is drawn every frame the HUD shows.
+        hints.Show(GameConstants.TextKeys.HintSteer, null, 60f);
+        for (int i = 0; i < 5; ++i)
+            yield return null;
+        Probe.Log("hint draws in 5 frames before SwitchOff", hintDraws > 0);
         Send(GameConstants.Messages.SwitchOff);
         spawner.SpawnSimple("off", Vector3.zero, Color.white, 0f, 1f);
         labelDraws = 0;
+        hintDraws = 0;
         for (int i = 0; i < 5; ++i)
             yield return null;
         Probe.Log("label draws in 5 frames while off", labelDraws);
+        Probe.Log("hint draws in 5 frames while off", hintDraws);
+        Probe.Log("hint still current while off", hints.current != null);
         Send(GameConstants.Messages.SwitchOn);
         labelDraws = 0;
+        hintDraws = 0;
         for (int i = 0; i < 5; ++i)
             yield return null;
         Probe.Log("label draws in 5 frames while on", labelDraws > 0);
+        Probe.Log("hint draws in 5 frames while on", hintDraws > 0);
 
         // ---- A text table ----
         Probe.Log("text before LoadTextTable", Localization.Get(key));
