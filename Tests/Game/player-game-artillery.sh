@@ -135,7 +135,7 @@ within "${gone:-0}" 5.1 5.4 || fail "the runner goes after its run (0.2 s and 5 
 
 # ---- The playable level's artillery ----
 scene level --test-scene artillery-level
-run level --frames 900 --frame-time 0.02
+run level --frames 1100 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "artillery-level: exit $status"
 no_exception artillery-level
 expect_rows <<'ROWS'
@@ -147,6 +147,7 @@ probe level spawned peasants leave=Tossed Peasant|struck peasants sent in ahead 
 probe level villagers leave=Peasant Remains|struck villagers leave their remains
 probe level shells launched=True|the barrage's shells fly
 probe level shells ended=True|and end
+probe level shell at the giant: hits=1|a shell at the giant strikes its shell box: the towers' type counts a hit
 probe artillery level=done|the level's cases ran to their end
 ROWS
 

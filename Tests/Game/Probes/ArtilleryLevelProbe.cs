@@ -6,7 +6,7 @@ using OvanaEngine;
 // Loads the playable level and follows its artillery: the director's target
 // once the giant is spawned, its towers' launchers, the bombardment's parts,
 // the giant's shell box, what the spawned peasants leave when struck, and
-// the towers' shells once the barrage fires.
+// the towers' shells once the barrage fires, and one shell that strikes the giant.
 public class ArtilleryLevelProbe : MonoBehaviour
 {
     IEnumerator Start()
@@ -61,6 +61,17 @@ public class ArtilleryLevelProbe : MonoBehaviour
         Probe.Log("level villagers leave", string.Join(" ", villagers.ToArray()));
         Probe.Log("level shells launched", launched >= 10);
         Probe.Log("level shells ended", ended);
+
+        // One shell aimed at the giant's middle strikes its shell box: the
+        // giant's damage receiver takes it and the tower's type counts a hit.
+        GameStats stats = GameStats.instance;
+        const UnitDescriptor.UnitType tower = UnitDescriptor.UnitType.Tower;
+        int hits = stats.GetCount3(tower);
+        director.FireAt(director.target.position + Vector3.up * 3f, Vector3.zero);
+        float aimed = Time.time;
+        while (stats.GetCount3(tower) == hits && Time.time - aimed < 2f)
+            yield return null;
+        Probe.Log("level shell at the giant: hits", stats.GetCount3(tower) - hits);
         Probe.Log("artillery level", "done");
     }
 }
