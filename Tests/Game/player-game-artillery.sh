@@ -7,7 +7,8 @@
 # 0); the bombardment on the path-completed event, its shots and salvo
 # sounds (in the captured sound) 0.2 to 0.3 s apart, deaf once destroyed;
 # the explosion push; a shell's trail let go when it strikes; the tossed
-# units' hops, landings and runs; and the playable level's artillery.
+# units' hops, landings and runs; and the playable level's artillery, its
+# barrage started by the level's flow once the intro is skipped.
 # Usage: player-game-artillery.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -134,8 +135,10 @@ gone=$(sed -n 's/^probe run gone after landing=//p' <<<"$output")
 within "${gone:-0}" 5.1 5.4 || fail "the runner goes after its run (0.2 s and 5 s): after ${gone:-nothing}"
 
 # ---- The playable level's artillery ----
+# The level's intro is skipped once it runs (Space in frame 12).
 scene level --test-scene artillery-level
-run level --frames 1100 --frame-time 0.02
+printf '12 key-down 32\n13 key-up 32\n' >"$work/level/skip.input"
+run level --frames 1100 --frame-time 0.02 --input "$work/level/skip.input"
 [ "$status" -eq 0 ] || fail "artillery-level: exit $status"
 no_exception artillery-level
 expect_rows <<'ROWS'
@@ -145,6 +148,8 @@ probe level bombardment=5 launchers 3 targets sound ArtillerySalvo|the bombardme
 probe level giant shell box=True|the giant's shell box: a trigger with the target tag
 probe level spawned peasants leave=Tossed Peasant|struck peasants sent in ahead of the giant are knocked away
 probe level villagers leave=Peasant Remains|struck villagers leave their remains
+probe level barrage node's director=True|the flow's barrage node holds the level's director
+probe level barrage fires with the flow's barrage node active=True|the flow starts the barrage after the intro
 probe level shells launched=True|the barrage's shells fly
 probe level shells ended=True|and end
 probe level shell at the giant: hits=1|a shell at the giant strikes its shell box: the towers' type counts a hit

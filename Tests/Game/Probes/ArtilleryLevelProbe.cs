@@ -3,10 +3,12 @@ using System.Collections.Generic;
 using System.Linq;
 using OvanaEngine;
 
-// Loads the playable level and follows its artillery: the director's target
+// Loads the playable level (its intro skipped by the test) and follows its
+// artillery: the director's target
 // once the giant is spawned, its towers' launchers, the bombardment's parts,
 // the giant's shell box, what the spawned peasants leave when struck, and
-// the towers' shells once the barrage fires, and one shell that strikes the giant.
+// the towers' shells once the flow's barrage node fires them, and one shell
+// that strikes the giant.
 public class ArtilleryLevelProbe : MonoBehaviour
 {
     IEnumerator Start()
@@ -31,16 +33,24 @@ public class ArtilleryLevelProbe : MonoBehaviour
             yield break;
         BoxCollider box = director.target.GetComponent<BoxCollider>();
         Probe.Log("level giant shell box", box != null && box.tag == GameConstants.Artillery.TargetTag);
-        director.StartFiring();
+        // The level's flow starts the barrage once its intro ends (the test skips it).
+        BarrageNode node = GameObject.Find("Flow Barrage").GetComponent<BarrageNode>();
+        Probe.Log("level barrage node's director", node.artilleryDirector == director);
         float started = Time.time;
         int launched = 0;
         HashSet<GameObject> seen = new HashSet<GameObject>();
         bool ended = false;
+        float firstShot = -1f;
         while (Time.time - started < 12f)
         {
             foreach (Projectile shell in FindObjectsOfType(typeof(Projectile)))
                 if (shell.name.EndsWith("Shell(Clone)") && seen.Add(shell.gameObject))
                     ++launched;
+            if (launched > 0 && firstShot < 0f)
+            {
+                firstShot = Time.time;
+                Probe.Log("level barrage fires with the flow's barrage node active", node.Active);
+            }
             foreach (GameObject shell in seen)
                 ended |= shell == null;
             yield return null;
