@@ -38,24 +38,32 @@ public class Projectile : MonoBehaviour
         cachedTransform = transform;
         while (true)
         {
-            Vector3 step = LaunchMath.Step(ref velocity, gravity, Time.deltaTime);
-            float length = step.magnitude;
-            Vector3 from = cachedTransform.position;
-            Vector3 to = from + step;
-            // A still frame (time scale 0) has no direction to cast along.
-            if (raycastCollisions && !struck && length > 0f)
-            {
-                RaycastHit hit;
-                if (Physics.Raycast(from, step / length, out hit, length, collisionLayers))
-                {
-                    to = hit.point;
-                    struck = true;
-                    StartCoroutine(HitRoutine(hit.collider));
-                }
-            }
-            cachedTransform.position = to;
+            Fly(Time.deltaTime);
             yield return null;
         }
+    }
+
+    // One frame of the flight: gravity, the step, and its ray until the first hit.
+    internal void Fly(float frameTime)
+    {
+        if (cachedTransform == null)
+            cachedTransform = transform;
+        Vector3 step = LaunchMath.Step(ref velocity, gravity, frameTime);
+        float length = step.magnitude;
+        Vector3 from = cachedTransform.position;
+        Vector3 to = from + step;
+        // A still frame (time scale 0) has no direction to cast along.
+        if (raycastCollisions && !struck && length > 0f)
+        {
+            RaycastHit hit;
+            if (Physics.Raycast(from, step / length, out hit, length, collisionLayers))
+            {
+                to = hit.point;
+                struck = true;
+                StartCoroutine(HitRoutine(hit.collider));
+            }
+        }
+        cachedTransform.position = to;
     }
 
     IEnumerator HitRoutine(Collider collider)

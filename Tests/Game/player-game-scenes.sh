@@ -842,7 +842,12 @@ for frame in (200, 300):
                 red.append(x)
             elif r > 200 and g > 200 and b > 200:
                 white.append(x)
-    if not red or not white or max(white) >= min(red):
+    # The level's artillery may put a stray pixel of a shell or a puff
+    # anywhere: the giant's left edge and the markers' right one are read
+    # past the outermost hundredth of each.
+    red.sort()
+    white.sort()
+    if not red or not white or white[len(white) * 99 // 100] >= red[len(red) // 100]:
         print("frame", frame, "giant x", red and (min(red), max(red)), "markers x", white and (min(white), max(white)))
         ok = False
 sys.exit(0 if ok else 1)

@@ -9,6 +9,7 @@
 #include "DataTools/DataBuilder/DemoMaterials.h"
 #include "DataTools/DataBuilder/DemoScriptFields.h"
 #include "DataTools/DataBuilder/DemoShaders.h"
+#include "DataTools/DataBuilder/Game/GameArtillery.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameGiant.h"
@@ -237,6 +238,8 @@ bool BuildGame(GameBuildContext& context, const GameDataVariant& variant)
     AddFenceShakeClips(build, kSharedAssets);
     // The hint queue's panel, and the localised pictures among the resources.
     AddHintPanelTexture(context, kSharedAssets);
+    // The artillery's salvo.
+    AddArtillerySounds(context, kSharedAssets);
     if ((testScene == nullptr || !testScene->withoutPictures) && !AddGamePictures(context, kMainData))
         return false;
     GameObject* camera = testScene != nullptr ? testScene->build(context, kMainData, assets)

@@ -116,6 +116,9 @@ void AddLevelFlowGraph(GameBuildContext& context, const std::string& file, const
     }
     MonoBehaviour* stopper = AddGameBehaviour(context, file, stop, "ArtilleryStopTrigger");
     context.fields.Add(stopper, FieldReference("node", "Flow Barrage", "BarrageNode"));
+    // The artillery's director (GameArtillery.h) fires while the barrage runs.
+    context.fields.Add(barrage, FieldReference("artilleryDirector", "Artillery Director", "ArtilleryDirector"));
+    context.fields.Add(stopper, FieldReference("barrage", "Artillery Director", "ArtilleryDirector"));
 
     MonoBehaviour* pathEnd = AddNode(context, file, "Flow Path End", "PathEndNode");
     AddSettings(context, pathEnd, 12.0f, 15.0f, 8.0f);

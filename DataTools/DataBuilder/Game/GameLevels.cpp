@@ -31,6 +31,7 @@
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameMarket.h"
 #include "DataTools/DataBuilder/Game/GameLevelDamage.h"
+#include "DataTools/DataBuilder/Game/GameArtillery.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -340,8 +341,8 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     club.weapon = assets.backdrop;
     AddWeaponPickup(context, file, "Weapon Pickup",
                     GameAt(Vector3f(3.0f, 0.2f, 12.0f), Vector3f(), Vector3f(0.35f, 0.35f, 3.0f)), club, 1);
-    // The villages on the grid, the peasant prefabs, a cart and the giant's steering view.
-    AddLevelPeasants(context, file, grid, "Giant");
+    // The villages on the grid, the peasant prefabs (knocked away when struck), a cart and the giant's steering view.
+    AddLevelPeasants(context, file, grid, "Giant", AddTossedPeasant(context, file, assets));
     // The houses, carts and fences the giant strikes, the rolling cart and the flags.
     AddLevelProps(context, file, assets);
     // The peasants sent in ahead of the giant, their culling behind it, the
@@ -368,4 +369,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // The score labels and the weapon-bonus label, the trigger before House 1
     // and the fences' shader override.
     AddLevelDamage(context, file);
+    // The defenders' towers, the barrage the level's flow starts and the bombardment at the path's end.
+    AddLevelArtillery(context, file, assets, "Giant");
 }

@@ -319,7 +319,7 @@ void AddLevelCart(GameBuildContext& context, const std::string& file)
 } // namespace
 
 void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBehaviour* grid,
-                      const std::string& giantName)
+                      const std::string& giantName, GameObject* tossed)
 {
     DemoDataBuild& build = context.build;
     // Templates for the spawners: under an inactive holder they run nothing.
@@ -335,7 +335,8 @@ void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBe
                         .root)
             {
                 MakeGameChild(*holder, *prefab);
-                AddReplacingHitReceiver(context, file, *prefab, "ReplacingHitReceiver", remains);
+                AddReplacingHitReceiver(context, file, *prefab, "ReplacingHitReceiver",
+                                        tossed != nullptr ? tossed : remains);
             }
     }
     AddLevelVillages(context, file, grid, remains);

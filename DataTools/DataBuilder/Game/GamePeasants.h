@@ -53,6 +53,7 @@ GamePeasant AddPeasant(GameBuildContext& context, const std::string& file, const
 // them with a trigger forwarder and a ReplacingHitReceiver that leaves its
 // remains ("Peasant Remains" under the inactive "Remains Prefabs": the body
 // lying for 4 s); a cart kept on the ground; the steering view on the giant
-// of that object name.
+// of that object name. When tossed is given, the prefabs (the peasants
+// sent in ahead of the giant) leave it instead of their remains.
 void AddLevelPeasants(GameBuildContext& context, const std::string& file, MonoBehaviour* grid,
-                      const std::string& giantName);
+                      const std::string& giantName, GameObject* tossed = nullptr);

@@ -25,6 +25,7 @@
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSequenceNodeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameArtilleryTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -391,6 +392,14 @@ const GameTestScene kGameTestScenes[] = {
     {"sequence-nodes", &BuildSequenceNodes},
     {"level-flow-graph", &BuildLevelFlowGraph},
     {"intro-node", &BuildIntroNode},
+    // The artillery: the director, the bombardment, the explosion push and
+    // a shell's trail, the tossed units, the playable level's artillery and
+    // the benchmark's fifty shells.
+    {"artillery-director", &BuildArtilleryDirector},
+    {"artillery-salvo", &BuildArtillerySalvo},
+    {"tossed-units", &BuildTossedUnits},
+    {"artillery-level", &BuildArtilleryLevel},
+    {"artillery-benchmark", &BuildArtilleryBenchmark},
 };
 } // namespace
 
