@@ -26,13 +26,6 @@ namespace
 {
 const float kDegrees = kPI / 180.0f;
 
-// The emitter's z axis, along which particles start, turned upwards.
-void PointUp(ParticleSystem& system)
-{
-    FindComponent<Transform>(system.GetGameObject())
-        ->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(-90.0f * kDegrees, 0.0f, 0.0f)));
-}
-
 void SetBurst(EmissionModule& emission, float rate, uint16_t burst)
 {
     emission.rate.SetScalar(rate);
@@ -58,14 +51,9 @@ ParticleSystem* AddDemoDebris(DemoDataBuild& build, const std::string& fileName)
     ParticleSystem* debris = AddDemoParticleSystem(build, fileName, "Debris", Vector3f(-1.9f, 0.2f, 4.5f));
     if (debris == nullptr)
         return nullptr;
-    PointUp(*debris);
+    TiltDemoEmitterUp(*debris, 90.0f);
     debris->GetMainSettings().moveWithTransform = false;
-    InitialModule& initial = debris->GetInitialModule();
-    initial.startLifetime.SetScalar(5.0f);
-    initial.startSpeed.SetScalar(2.5f);
-    initial.startSize.SetScalar(0.15f);
-    initial.startColor.maxColor = ColorRGBA8(230, 200, 160, 255);
-    initial.gravityModifier = 1.0f;
+    SetDemoParticleStart(*debris, {5.0f, 2.5f, 0.15f, ColorRGBA8(230, 200, 160, 255), 1.0f});
     SetBurst(debris->GetEmissionModule(), 5.0f, 4);
     ShapeModule& shape = debris->GetShapeModule();
     shape.angle = 20.0f;
@@ -96,13 +84,8 @@ void AddDemoFountain(DemoDataBuild& build, const std::string& fileName, Particle
     splash = AddDemoParticleSystem(build, fileName, "Splash", Vector3f(1.1f, -0.95f, 3.2f));
     if (fountain == nullptr || splash == nullptr)
         return;
-    PointUp(*fountain);
-    InitialModule& jet = fountain->GetInitialModule();
-    jet.startLifetime.SetScalar(3.0f);
-    jet.startSpeed.SetScalar(3.5f);
-    jet.startSize.SetScalar(0.12f);
-    jet.startColor.maxColor = ColorRGBA8(110, 180, 255, 230);
-    jet.gravityModifier = 1.0f;
+    TiltDemoEmitterUp(*fountain, 90.0f);
+    SetDemoParticleStart(*fountain, {3.0f, 3.5f, 0.12f, ColorRGBA8(110, 180, 255, 230), 1.0f});
     SetBurst(fountain->GetEmissionModule(), 25.0f, 0);
     ShapeModule& nozzle = fountain->GetShapeModule();
     nozzle.angle = 12.0f;
@@ -119,12 +102,7 @@ void AddDemoFountain(DemoDataBuild& build, const std::string& fileName, Particle
     sub.subEmitterDeath = PPtr<ParticleSystem>(splash->GetInstanceID());
 
     splash->GetMainSettings().moveWithTransform = false;
-    InitialModule& drops = splash->GetInitialModule();
-    drops.startLifetime.SetScalar(0.6f);
-    drops.startSpeed.SetScalar(1.8f);
-    drops.startSize.SetScalar(0.08f);
-    drops.startColor.maxColor = ColorRGBA8(180, 225, 255, 255);
-    drops.gravityModifier = 1.0f;
+    SetDemoParticleStart(*splash, {0.6f, 1.8f, 0.08f, ColorRGBA8(180, 225, 255, 255), 1.0f});
     SetBurst(splash->GetEmissionModule(), 0.0f, 8);
     splash->GetShapeModule().angle = 50.0f;
     splash->GetShapeModule().radius = 0.02f;

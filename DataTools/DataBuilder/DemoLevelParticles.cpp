@@ -72,6 +72,30 @@ ParticleSystemRenderer* DemoParticleRendererOf(ParticleSystem& system)
     return gameObject != nullptr ? FindComponent<ParticleSystemRenderer>(*gameObject) : nullptr;
 }
 
+void SetDemoParticleStart(ParticleSystem& system, const DemoParticleStart& start)
+{
+    InitialModule& initial = system.GetInitialModule();
+    initial.startLifetime.SetScalar(start.lifetime);
+    initial.startSpeed.SetScalar(start.speed);
+    initial.startSize.SetScalar(start.size);
+    initial.startColor.maxColor = start.color;
+    initial.gravityModifier = start.gravity;
+}
+
+// The burst AddDemoParticleSystem stored stays in the file, unused.
+void SetDemoSteadyEmission(ParticleSystem& system, float rate)
+{
+    EmissionModule& emission = system.GetEmissionModule();
+    emission.rate.SetScalar(rate);
+    emission.burstCountUsed = 0;
+}
+
+void TiltDemoEmitterUp(ParticleSystem& system, float degrees)
+{
+    FindComponent<Transform>(system.GetGameObject())
+        ->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(-degrees * (kPI / 180.0f), 0.0f, 0.0f)));
+}
+
 // ---- The looks --------------------------------------------------------------------------------------------
 namespace
 {
@@ -229,21 +253,10 @@ ParticleSystem* AddDemoSmoke(DemoDataBuild& build, const std::string& fileName, 
     ParticleSystemMainSettings& settings = smoke->GetMainSettings();
     settings.looping = true;
     settings.prewarm = true;
-    InitialModule& initial = smoke->GetInitialModule();
-    initial.startLifetime.SetScalar(3.0f);
-    initial.startSpeed.SetScalar(0.3f);
-    initial.startSize.SetScalar(0.5f);
-    initial.startColor.maxColor = ColorRGBA8(70, 72, 88, 200);
-    initial.gravityModifier = 0.0f;
-    EmissionModule& emission = smoke->GetEmissionModule();
-    emission.rate.SetScalar(18.0f);
-    emission.burstCountUsed = 0;
-    ShapeModule& shape = smoke->GetShapeModule();
-    shape.radius = 0.25f;
-    // The emitter's z axis, along which particles start, turned upwards.
-    GameObject& gameObject = *smoke->GetGameObjectPtr();
-    FindComponent<Transform>(gameObject)
-        ->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(-90.0f * (kPI / 180.0f), 0.0f, 0.0f)));
+    SetDemoParticleStart(*smoke, {3.0f, 0.3f, 0.5f, ColorRGBA8(70, 72, 88, 200), 0.0f});
+    SetDemoSteadyEmission(*smoke, 18.0f);
+    smoke->GetShapeModule().radius = 0.25f;
+    TiltDemoEmitterUp(*smoke, 90.0f);
     // Upwards in the world, whatever the emitter's turn.
     VelocityModule& velocity = smoke->GetVelocityModule();
     velocity.enabled = true;
@@ -295,19 +308,9 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
     {
         systems.push_back(sparks);
         AddDemoSparkPlanes(build, fileName, *sparks);
-        // The emitter's z axis, along which particles start, tilted 60 degrees upwards.
-        GameObject& gameObject = *sparks->GetGameObjectPtr();
-        FindComponent<Transform>(gameObject)
-            ->SetLocalRotationWithoutNotification(EulerToQuaternion(Vector3f(-60.0f * (kPI / 180.0f), 0.0f, 0.0f)));
-        InitialModule& initial = sparks->GetInitialModule();
-        initial.startLifetime.SetScalar(1.0f);
-        initial.startSpeed.SetScalar(6.0f);
-        initial.startSize.SetScalar(0.12f);
-        initial.startColor.maxColor = ColorRGBA8(255, 170, 60, 255);
-        initial.gravityModifier = 1.0f;
-        EmissionModule& emission = sparks->GetEmissionModule();
-        emission.rate.SetScalar(50.0f);
-        emission.burstCountUsed = 0;
+        TiltDemoEmitterUp(*sparks, 60.0f);
+        SetDemoParticleStart(*sparks, {1.0f, 6.0f, 0.12f, ColorRGBA8(255, 170, 60, 255), 1.0f});
+        SetDemoSteadyEmission(*sparks, 50.0f);
         ShapeModule& shape = sparks->GetShapeModule();
         shape.type = ShapeModule::kBox;
         shape.boxX = 0.6f;
@@ -331,15 +334,8 @@ void AddDemoLevelParticles(DemoDataBuild& build, const std::string& fileName, bo
     if (ParticleSystem* ring = AddDemoParticleSystem(build, fileName, "Ring", Vector3f(-0.6f, -0.5f, 4.0f)))
     {
         systems.push_back(ring);
-        InitialModule& initial = ring->GetInitialModule();
-        initial.startLifetime.SetScalar(1.2f);
-        initial.startSpeed.SetScalar(0.25f);
-        initial.startSize.SetScalar(0.18f);
-        initial.startColor.maxColor = ColorRGBA8(255, 80, 200, 230);
-        initial.gravityModifier = 0.0f;
-        EmissionModule& emission = ring->GetEmissionModule();
-        emission.rate.SetScalar(80.0f);
-        emission.burstCountUsed = 0;
+        SetDemoParticleStart(*ring, {1.2f, 0.25f, 0.18f, ColorRGBA8(255, 80, 200, 230), 0.0f});
+        SetDemoSteadyEmission(*ring, 80.0f);
         ShapeModule& shape = ring->GetShapeModule();
         shape.type = ShapeModule::kMeshShape;
         shape.placementMode = ShapeModule::kTriangle;

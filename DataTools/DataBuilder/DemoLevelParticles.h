@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Math/Color.h"
+
 class DemoDataBuild;
 class ParticleSystem;
 class ParticleSystemRenderer;
@@ -20,6 +22,21 @@ ParticleSystem* AddDemoParticleSystem(DemoDataBuild& build, const std::string& f
                                       const Vector3f& position);
 // The renderer AddDemoParticleSystem gave the system.
 ParticleSystemRenderer* DemoParticleRendererOf(ParticleSystem& system);
+// What each particle of a system starts with.
+struct DemoParticleStart
+{
+    float lifetime;
+    float speed;
+    float size;
+    ColorRGBA8 color;
+    float gravity; // the gravity modifier
+};
+void SetDemoParticleStart(ParticleSystem& system, const DemoParticleStart& start);
+// A steady stream: rate particles a second and no burst.
+void SetDemoSteadyEmission(ParticleSystem& system, float rate);
+// The emitter's z axis, along which particles start, tilted upwards by that
+// many degrees (90: straight up).
+void TiltDemoEmitterUp(ParticleSystem& system, float degrees);
 // One module of one of the level's systems stored switched off.
 struct DemoParticleModuleOff
 {

@@ -164,6 +164,10 @@ public static class GameConstants
         public const string Hit = "OnHit";
         // The giant spawner's start clip: the segment listener subscribes after the spawn.
         public const string Subscribe = nameof(SegmentListener.Subscribe);
+        // The level flow's relays, sent by content (the giant spawner's start
+        // clip sends the manual node's).
+        public const string TriggerManualNode = nameof(SequenceTriggerRelayB.TriggerManualNode);
+        public const string TriggerPathEndNode = nameof(SequenceTriggerRelayA.TriggerPathEndNode);
         // The sequence commands that timelines and messages call by name, and
         // the level flow's load of the next level.
         public const string LogNote = nameof(SequenceCommands.LogNote);
@@ -246,6 +250,18 @@ public static class GameConstants
         public const string AnnounceResult = nameof(ResultsBehaviour.AnnounceResult);
         // The giant's short additive reaction to a damage, restarted by each reacting one.
         public const string HitReaction = nameof(DamageReceiver.HitReaction);
+        // The camera sequences' and the sequence nodes'.
+        public const string SequencePlay = nameof(CameraSequence.PlayRoutine);
+        public const string SequenceFadeIn = nameof(CameraSequence.FadeInRoutine);
+        public const string SequenceFadeOut = nameof(CameraSequence.FadeOutRoutine);
+        public const string NodeStart = nameof(SequenceNode.StartRoutine);
+        public const string CameraNodePlay = nameof(CameraSequenceNode.PlayRoutine);
+        public const string IntroMain = nameof(IntroSequenceNode.MainRoutine);
+        public const string IntroSide = nameof(IntroSequenceNode.SideRoutine);
+        public const string IntroSkipWatch = nameof(IntroSequenceNode.SkipWatchRoutine);
+        public const string SkippableMain = nameof(SkippableSequenceNode.MainRoutine);
+        public const string SkippableSkipWatch = nameof(SkippableSequenceNode.SkipWatchRoutine);
+        public const string SkippableFinish = nameof(SkippableSequenceNode.FinishRoutine);
     }
 
     // The giant's animation clips, on the Animation of its root. The named
@@ -511,6 +527,11 @@ public static class GameConstants
         // The camera shots. Followed by the shot's object name.
         public const string ShotWithoutSpawner = "PathFollowShot: no giant spawner is set, so the shot stays " +
                                                  "where it is; on ";
+        // The sequence nodes. Followed by the node's object name; the failure
+        // is composite ({0} the node, {1} the exception's type, {2} its message).
+        public const string NodeCompleted = "SequenceNode: completed ";
+        public const string NodeActivationFailed = "SequenceNode: the activation of '{0}' failed ({1}: {2}); " +
+                                                   "the rest of the graph goes on";
 
         // The text tables. The loading line names the language after it; the
         // missing-language line is composite ({0} the stored language, {1}

@@ -15,7 +15,6 @@ public class ColumnLoadingScreen : InterfaceScreen
 {
     // ---- Fields --------------------------------------------------------------------------------
     public const float HideDuration = 0.2f;
-    public const float PressedScale = 0.95f;
     public const float CaptionDelay = 0.25f;
     public const float CaptionFadeDuration = 0.5f;
     // Each legend's distance from the column's centre, as a fraction of the screen's width.
@@ -144,22 +143,8 @@ public class ColumnLoadingScreen : InterfaceScreen
 
     void DrawContinueButton(Rect button)
     {
-        if (buttonAlpha <= 0f && !continuePressed)
-            StartCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        if (ScreenGui.Button(button, Localization.Get(GameConstants.TextKeys.Start), buttonStyleSource.style,
-                             buttonScale, buttonAlpha, null))
-        {
-            buttonScale = PressedScale;
-            if (clickSound != null)
-                AudioPlayer.PlayAtPoint(clickSound, Vector3.zero);
-            if (!continuePressed)
-            {
-                continuePressed = true;
-                StartCoroutine(GameConstants.Coroutines.LoadingContinue);
-            }
-        }
-        if (Input.GetMouseButtonUp(0))
-            buttonScale = 1f;
+        LoadingContinueButton.Draw(this, button, buttonStyleSource.style, clickSound, buttonAlpha, ref buttonScale,
+                                   ref continuePressed);
     }
 
     void DrawLegend(string elementId, Texture icon, string textKey)
@@ -203,44 +188,22 @@ public class ColumnLoadingScreen : InterfaceScreen
     // On the scaled clock; the last interpolated value stays.
     public IEnumerator ContentFadeRoutine()
     {
-        Timer timer = new Timer(slideDuration);
-        while (timer)
-        {
-            contentAlpha = timer.Progress;
-            yield return null;
-        }
+        return LoadingSteps.Fade(slideDuration, false, alpha => contentAlpha = alpha);
     }
 
     public IEnumerator CaptionFadeRoutine()
     {
-        Timer timer = new Timer(CaptionFadeDuration);
-        while (timer)
-        {
-            captionAlpha = timer.Progress;
-            yield return null;
-        }
+        return LoadingSteps.Fade(CaptionFadeDuration, false, alpha => captionAlpha = alpha);
     }
 
     public IEnumerator ButtonFadeInRoutine()
     {
-        Timer timer = new Timer(ButtonFadeDuration, true);
-        while (timer)
-        {
-            buttonAlpha = timer.Progress;
-            yield return null;
-        }
-        buttonAlpha = 1f;
+        return LoadingSteps.FadeToEnd(ButtonFadeDuration, true, alpha => buttonAlpha = alpha);
     }
 
     public IEnumerator FadeOutAllRoutine()
     {
-        Timer timer = new Timer(FadeOutAllDuration, true);
-        while (timer)
-        {
-            SetAllAlphas(1f - timer.Progress);
-            yield return null;
-        }
-        SetAllAlphas(0f);
+        return LoadingSteps.FadeToEnd(FadeOutAllDuration, true, progress => SetAllAlphas(1f - progress));
     }
 
     void SetAllAlphas(float alpha)
@@ -251,37 +214,18 @@ public class ColumnLoadingScreen : InterfaceScreen
         captionAlpha = alpha;
     }
 
-    // As the centred screen's: its fades are its own steps, and with no tips it shows none and ends.
+    // Fades the current tip in, holds it, fades it out and moves to the
+    // next, for as long as it runs.
     public IEnumerator TipRoutine()
     {
-        if (!LoadingRules.HasTips(tipKeys))
-            yield break;
-        tipIndex = 0;
+        return LoadingSteps.RotateTips(tipKeys, TipFadeDuration, tipHoldSeconds, ShowTip);
+    }
+
+    void ShowTip(int index, float alpha)
+    {
         tipVisible = true;
-        for (Timer fade = new Timer(TipFadeDuration); fade; )
-        {
-            tipAlpha = fade.Progress;
-            yield return null;
-        }
-        tipAlpha = 1f;
-        yield return new WaitForSeconds(tipHoldSeconds);
-        while (true)
-        {
-            for (Timer fade = new Timer(TipFadeDuration); fade; )
-            {
-                tipAlpha = 1f - fade.Progress;
-                yield return null;
-            }
-            tipAlpha = 0f;
-            tipIndex = LoadingRules.NextTip(tipIndex, tipKeys.Count);
-            for (Timer fade = new Timer(TipFadeDuration); fade; )
-            {
-                tipAlpha = fade.Progress;
-                yield return null;
-            }
-            tipAlpha = 1f;
-            yield return new WaitForSeconds(tipHoldSeconds);
-        }
+        tipIndex = index;
+        tipAlpha = alpha;
     }
 
     // ---- Continuing ------------------------------------------------------------------------------------

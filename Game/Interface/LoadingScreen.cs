@@ -18,7 +18,6 @@ public class LoadingScreen : InterfaceScreen
 {
     // ---- Fields --------------------------------------------------------------------------------
     public const float HideDuration = 0.2f;
-    public const float PressedScale = 0.95f;
     // Heights as fractions of the screen's: where Show puts the loading line
     // and the bar, where the entrance brings them, and the button's.
     public const float StartHeight = 2f;
@@ -144,25 +143,10 @@ public class LoadingScreen : InterfaceScreen
         }
     }
 
-    // A second press clicks and shrinks the button again but continues once only.
     void DrawContinueButton(Rect button)
     {
-        if (buttonAlpha <= 0f && !continuePressed)
-            StartCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        if (ScreenGui.Button(button, Localization.Get(GameConstants.TextKeys.Start), buttonStyleSource.style,
-                             buttonScale, buttonAlpha, null))
-        {
-            buttonScale = PressedScale;
-            if (clickSound != null)
-                AudioPlayer.PlayAtPoint(clickSound, Vector3.zero);
-            if (!continuePressed)
-            {
-                continuePressed = true;
-                StartCoroutine(GameConstants.Coroutines.LoadingContinue);
-            }
-        }
-        if (Input.GetMouseButtonUp(0))
-            buttonScale = 1f;
+        LoadingContinueButton.Draw(this, button, buttonStyleSource.style, clickSound, buttonAlpha, ref buttonScale,
+                                   ref continuePressed);
     }
 
     void DrawLegend(string elementId, Texture icon, string textKey)
@@ -212,35 +196,18 @@ public class LoadingScreen : InterfaceScreen
     // On the scaled clock; the last interpolated value stays.
     public IEnumerator FooterFadeRoutine()
     {
-        Timer timer = new Timer(FooterFadeDuration);
-        while (timer)
-        {
-            footerAlpha = timer.Progress;
-            yield return null;
-        }
+        return LoadingSteps.Fade(FooterFadeDuration, false, alpha => footerAlpha = alpha);
     }
 
     public IEnumerator ButtonFadeInRoutine()
     {
-        Timer timer = new Timer(ButtonFadeDuration, true);
-        while (timer)
-        {
-            buttonAlpha = timer.Progress;
-            yield return null;
-        }
-        buttonAlpha = 1f;
+        return LoadingSteps.FadeToEnd(ButtonFadeDuration, true, alpha => buttonAlpha = alpha);
     }
 
     // The button's alpha falls, and the content's, the tip's and the footer's with it.
     public IEnumerator FadeOutAllRoutine()
     {
-        Timer timer = new Timer(FadeOutAllDuration, true);
-        while (timer)
-        {
-            SetAllAlphas(1f - timer.Progress);
-            yield return null;
-        }
-        SetAllAlphas(0f);
+        return LoadingSteps.FadeToEnd(FadeOutAllDuration, true, progress => SetAllAlphas(1f - progress));
     }
 
     void SetAllAlphas(float alpha)
@@ -252,38 +219,17 @@ public class LoadingScreen : InterfaceScreen
     }
 
     // Fades the current tip in, holds it, fades it out and moves to the
-    // next, for as long as it runs. Its fades are its own steps, so
-    // stopping it by name stops them. With no tips it shows none and ends.
+    // next, for as long as it runs.
     public IEnumerator TipRoutine()
     {
-        if (!LoadingRules.HasTips(tipKeys))
-            yield break;
-        tipIndex = 0;
+        return LoadingSteps.RotateTips(tipKeys, TipFadeDuration, tipHoldSeconds, ShowTip);
+    }
+
+    void ShowTip(int index, float alpha)
+    {
         tipVisible = true;
-        for (Timer fade = new Timer(TipFadeDuration); fade; )
-        {
-            tipAlpha = fade.Progress;
-            yield return null;
-        }
-        tipAlpha = 1f;
-        yield return new WaitForSeconds(tipHoldSeconds);
-        while (true)
-        {
-            for (Timer fade = new Timer(TipFadeDuration); fade; )
-            {
-                tipAlpha = 1f - fade.Progress;
-                yield return null;
-            }
-            tipAlpha = 0f;
-            tipIndex = LoadingRules.NextTip(tipIndex, tipKeys.Count);
-            for (Timer fade = new Timer(TipFadeDuration); fade; )
-            {
-                tipAlpha = fade.Progress;
-                yield return null;
-            }
-            tipAlpha = 1f;
-            yield return new WaitForSeconds(tipHoldSeconds);
-        }
+        tipIndex = index;
+        tipAlpha = alpha;
     }
 
     // ---- Continuing ------------------------------------------------------------------------------------

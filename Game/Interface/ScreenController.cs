@@ -94,7 +94,10 @@ public class ScreenController : MonoBehaviour
 
     // Through black when the next screen asks for it and the current one
     // does not (or there is none); otherwise directly. Every wait is on real
-    // time, polled once a frame.
+    // time, polled once a frame. The fades are waited for by their length,
+    // not their handles: a fade another caller starts meanwhile (a level's
+    // flow covering the screen at its start) stops the fader's coroutine,
+    // and a wait on a stopped coroutine never ends.
     public IEnumerator SwitchRoutine(int id, InterfaceScreen next)
     {
         isSwitching = true;
@@ -109,13 +112,19 @@ public class ScreenController : MonoBehaviour
                 Timer hiding = new Timer(current.GetHideDuration(), true);
                 while (hiding)
                     yield return null;
-                yield return ScreenFader.FadeOut(FadeDuration);
+                ScreenFader.FadeOut(FadeDuration);
+                Timer fadingOut = new Timer(FadeDuration, true);
+                while (fadingOut)
+                    yield return null;
             }
             if (next != null)
                 next.Show();
             InterfaceScreen previous = current;
             currentScreen = next;
-            yield return ScreenFader.FadeIn(FadeDuration);
+            ScreenFader.FadeIn(FadeDuration);
+            Timer fadingIn = new Timer(FadeDuration, true);
+            while (fadingIn)
+                yield return null;
             if (previous != null)
                 previous.OnHidden();
         }

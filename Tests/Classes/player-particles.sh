@@ -57,6 +57,38 @@ capture() {
 }
 frame() { printf '%s/%s/frames/frame-%05d.png\n' "$work" "$1" "${2:-90}"; }
 
+# match_golden_in_every_run <frame> <golden>: that frame of every ES 2.0
+# run has the golden's RGB and is opaque (the threads and workers must not
+# show); with OVANA_REWRITE_GOLDENS set the first run's frame is written
+# over the golden first.
+match_golden_in_every_run() {
+  local at=$1 golden=$2
+  if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$(frame gles2-threads1-workers0 "$at")" ]; then
+    cp "$(frame gles2-threads1-workers0 "$at")" "$golden"
+    echo "rewrote $golden"
+  fi
+  local frames=() run
+  for run in gles2-threads1-workers0 gles2-threads4-workers0 gles2-threads1-workers4 gles2-threads4-workers4; do
+    frames+=("$(frame "$run" "$at")")
+  done
+  python3 - "$here" "$golden" "${frames[@]}" <<'PY' || fail "frame $at pixels"
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+golden = read_rgba(sys.argv[2])
+ok = True
+for path in sys.argv[3:]:
+    width, height, rows = read_rgba(path)
+    differing = sum(1 for y in range(height) for x in range(width)
+                    if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
+    translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
+    if differing or translucent:
+        print("%s: %d pixels differ from the golden, %d are not opaque" % (path, differing, translucent))
+        ok = False
+sys.exit(0 if ok else 1)
+PY
+}
+
 # The copy whose particle renderers are switched off.
 mkdir -p "$work/off/Data/Managed"
 cp "$demo"/Managed/*.dll "$work/off/Data/Managed/"
@@ -226,30 +258,7 @@ PY
 
 # Frame 150: every ES 2.0 run the golden's RGB, opaque.
 golden150="$here/golden/demo-particles-frame150.png"
-if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$(frame gles2-threads1-workers0 150)" ]; then
-  cp "$(frame gles2-threads1-workers0 150)" "$golden150"
-  echo "rewrote $golden150"
-fi
-frames150=()
-for run in gles2-threads1-workers0 gles2-threads4-workers0 gles2-threads1-workers4 gles2-threads4-workers4; do
-  frames150+=("$(frame "$run" 150)")
-done
-python3 - "$here" "$golden150" "${frames150[@]}" <<'PY' || fail "frame 150 pixels"
-import sys
-sys.path.insert(0, sys.argv[1])
-from png_pixels import read_rgba
-golden = read_rgba(sys.argv[2])
-ok = True
-for path in sys.argv[3:]:
-    width, height, rows = read_rgba(path)
-    differing = sum(1 for y in range(height) for x in range(width)
-                    if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
-    translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
-    if differing or translucent:
-        print("%s: %d pixels differ from the golden, %d are not opaque" % (path, differing, translucent))
-        ok = False
-sys.exit(0 if ok else 1)
-PY
+match_golden_in_every_run 150 "$golden150"
 
 # Without the debris' collision, or the fountain's splash, frame 150 changes.
 for copy in no-debris-collision no-fountain-splash; do
@@ -274,30 +283,7 @@ grep -q "^DemoLegacyParticles: OnParticleCollision Demo Ground$" "$work/gles2-th
 grep -q "^LegacyEmitOffInStart: emit off$" "$work/gles2-legacy-off-in-start/player.log" ||
   fail "the camera script did not switch the legacy emitter off"
 golden120="$here/golden/demo-particles-frame120.png"
-if [ -n "${OVANA_REWRITE_GOLDENS:-}" ] && [ -f "$(frame gles2-threads1-workers0 120)" ]; then
-  cp "$(frame gles2-threads1-workers0 120)" "$golden120"
-  echo "rewrote $golden120"
-fi
-frames120=()
-for run in gles2-threads1-workers0 gles2-threads4-workers0 gles2-threads1-workers4 gles2-threads4-workers4; do
-  frames120+=("$(frame "$run" 120)")
-done
-python3 - "$here" "$golden120" "${frames120[@]}" <<'PY' || fail "frame 120 pixels"
-import sys
-sys.path.insert(0, sys.argv[1])
-from png_pixels import read_rgba
-golden = read_rgba(sys.argv[2])
-ok = True
-for path in sys.argv[3:]:
-    width, height, rows = read_rgba(path)
-    differing = sum(1 for y in range(height) for x in range(width)
-                    if rows[y][x * 4:x * 4 + 3] != golden[2][y][x * 4:x * 4 + 3])
-    translucent = sum(1 for row in rows for a in row[3::4] if a != 255)
-    if differing or translucent:
-        print("%s: %d pixels differ from the golden, %d are not opaque" % (path, differing, translucent))
-        ok = False
-sys.exit(0 if ok else 1)
-PY
+match_golden_in_every_run 120 "$golden120"
 
 # changed <a> <b>: the pixels whose RGB differs.
 changed() {

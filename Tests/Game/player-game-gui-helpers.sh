@@ -140,11 +140,12 @@ for scale in ("1", "0"):
     check(abs(back[0][0] - 1) < 1e-3 and abs(back[0][1] - 0.5) <= 0.02, "scale %s: the fade in starts at 0.5: %s" % (scale, back[0]))
     check(all(b[1] <= a[1] for a, b in zip(back, back[1:])), "scale %s: the first fade sets nothing more" % scale)
     check(abs(back[-1][0] - 2) < 1e-3 and back[-1][1] == 0, "scale %s: at 0 one second after the cut: %s" % (scale, back[-1]))
-# A fade begun in level 0 goes on in level 1 to its end.
+# A fade begun before a load of level 0 anew goes on in the new level to its
+# end (the playable level's flow covers the screen at its start itself).
 load = [line.strip().split("=") for line in open(sys.argv[2])]
 rows = [(float(t), float(v.split()[0]), v.split()[2]) for t, v in load]
 check(rows and rows[-1][1] == 1 and abs(rows[-1][0] - 0.5) < 1e-3, "the fade over the load ends at 1 after 0.5 s")
-check(all(abs(a - t / 0.5) < 0.002 and level == "1" for t, a, level in rows), "the fade over the load rises t / 0.5 in level 1")
+check(all(abs(a - t / 0.5) < 0.002 and level == "0" for t, a, level in rows), "the fade over the load rises t / 0.5 in the new level")
 for why in bad:
     print(why)
 sys.exit(1 if bad else 0)

@@ -187,7 +187,7 @@ scene level --test-scene level-hints
 run level --frames 800 --frame-time 0.02 --capture "$work/level/frames" --capture-every 10
 [ "$status" -eq 0 ] || fail "level-hints: exit $status"
 no_exception level-hints
-expect "probe segment listeners subscribed by the start clip=1" "the giant spawner's start clip subscribes its segment listener"
+expect "probe segment listeners subscribed by the level start=1" "the level flow's start subscribes the segment listener once"
 expect "probe first segment finished=Segment 1 in frame 138" "the giant finishes the first segment"
 expect "probe first segment gone=in frame 539, 8.02 s after it was finished, 100 units walked" \
   "the first segment's object goes 100 units later (8 s at 12.5 units a second)"
@@ -222,8 +222,11 @@ def lines(rows, top):
     gold = [x for y in range(top + 40, min(top + 80, 640)) for x in range(220, 740)
             if rows[y][4 * x] > 200 and 160 < rows[y][4 * x + 1] < 235 and rows[y][4 * x + 2] < 150]
     return (max(white) - min(white) if white else 0), len(gold)
+# The level's intro covers the screen until its fade in from black ends
+# (0.6 s after the level's first frame): earlier frames show nothing to check.
+uncovered = 40
 def captured(first, last):
-    return list(range((first + 9) // 10 * 10, last + 1, 10))
+    return [n for n in range((first + 9) // 10 * 10, last + 1, 10) if n >= uncovered]
 def monotonic(tops, descending):
     values = [640 if t is None else t for t in tops]
     return all(a >= b if descending else a <= b for a, b in zip(values, values[1:]))
@@ -235,7 +238,7 @@ for name, start, full, last, gone in [(h[0], int(h[1]), int(h[2]), int(h[3]), in
     shown = [panel_top(frame(n)) for n in (shown_frames[0], shown_frames[len(shown_frames) // 2], shown_frames[-1])]
     sinking = [panel_top(frame(n)) for n in captured(last + 1, gone - 1)]
     # The panel rises into view, stands with its top edge at 544, sinks out.
-    if not (len(rising) >= 2 and len(sinking) >= 2 and monotonic(rising, True) and monotonic(sinking, False)
+    if not ((len(rising) >= 2 or start + 1 < uncovered) and len(sinking) >= 2 and monotonic(rising, True) and monotonic(sinking, False)
             and all(t is None or t > 560 for t in rising[:1] + sinking[-1:])
             and all(t is not None and abs(t - 544) <= 6 for t in shown)):
         print(name, "panel tops rising", rising, "shown", shown, "sinking", sinking)

@@ -277,28 +277,32 @@ rows loading | awk '$2 != "none" || $4 != "L" { bad = 1 } END { exit bad }' ||
   fail "without level 1 the screen leaves its loading phase"
 
 # ---- The in-game and pause screens ----
+# The playable level's intro is skipped (a player's Space in frame 10) and
+# has uncovered the level by frame 65; the taps come from frame 110 on.
 scene pause pause-screen
 cat >"$work/pause.input" <<'EOF'
-40 mouse-down 44 44
-42 mouse-up 44 44
-70 mouse-down 480 306
-72 mouse-up 480 306
+10 key-down 32
+11 key-up 32
 110 mouse-down 44 44
 112 mouse-up 44 44
-140 mouse-down 44 44
-142 mouse-up 44 44
+140 mouse-down 480 306
+142 mouse-up 480 306
 180 mouse-down 44 44
 182 mouse-up 44 44
-205 mouse-down 480 306
-207 mouse-up 480 306
-270 key-down 104
-272 key-up 104
-310 mouse-down 44 44
-312 mouse-up 44 44
-340 mouse-down 480 406
-342 mouse-up 480 406
+210 mouse-down 44 44
+212 mouse-up 44 44
+250 mouse-down 44 44
+252 mouse-up 44 44
+275 mouse-down 480 306
+277 mouse-up 480 306
+340 key-down 104
+342 key-up 104
+380 mouse-down 44 44
+382 mouse-up 44 44
+410 mouse-down 480 406
+412 mouse-up 480 406
 EOF
-run pause --frames 520 --input "$work/pause.input" --capture "$work/pause/frames" --capture-every 10
+run pause --frames 590 --input "$work/pause.input" --capture "$work/pause/frames" --capture-every 10
 [ "$status" -eq 0 ] || fail "pause: exit $status"
 no_exception "pause"
 expect_rows <<'ROWS'
@@ -374,7 +378,7 @@ def light(data, boxes):
     values = [sum(pixels[y][x * 4:x * 4 + 3]) for x0, x1, y0, y1 in boxes for y in range(y0, y1, 4) for x in range(x0, x1, 4)]
     return sum(values) / float(len(values))
 boxes = [(0, 260, 440, 520), (700, 960, 440, 520)]
-before, paused, after = image(30), image(60), image(100)
+before, paused, after = image(100), image(130), image(170)
 ratio = light(paused, boxes) / light(before, boxes)
 check(0.2 <= ratio <= 0.42, "the paused frame's game is at %.2f of its light" % ratio)
 check(light(after, boxes) / light(before, boxes) >= 0.7, "the resumed frame is still dimmed")

@@ -20,7 +20,10 @@ value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 
 # ---- The level's props and its giant's attack parts ----
 scene props --test-scene level-props
-run props --frames 620 --frame-time 0.02
+# The level's intro is skipped once it runs (a player's Space in frame 12):
+# its camera shots would otherwise stand between the taps and the houses.
+printf '12 key-down 32\n13 key-up 32\n' >"$work/props/skip.input"
+run props --frames 620 --frame-time 0.02 --input "$work/props/skip.input"
 [ "$status" -eq 0 ] || fail "level-props: exit $status"
 no_exception level-props
 expect_rows <<'ROWS'
@@ -53,12 +56,15 @@ grep -aq "^probe giant stopped at=.*House 1 -[0-9]* degrees" <<<"$output" || fai
 
 # ---- Taps on House 1 ----
 # A tap of 24 frames (0.48 s) on House 1's middle, from 10 frames after the
-# giant stopped; the frames before the tap are those of the run above.
-down=$((${stopped:-0} + 10))
+# giant stopped and the camera settled (the barrage's 2 s blend); the frames
+# before the tap are those of the run above.
+settled=$(value "camera settled in frame")
+[ -n "$settled" ] || fail "the barrage's camera blend never settled"
+down=$(( (${stopped:-0} > ${settled:-0} ? ${stopped:-0} : ${settled:-0}) + 10 ))
 up=$((down + 24))
 point=$(value "House 1 on screen in frame $down")
 [ -n "$point" ] || fail "no screen point of House 1 in frame $down"
-printf '%s touch began 0 %s\n%s touch ended 0 %s\n' "$down" "$point" "$up" "$point" >"$work/props/taps.input"
+{ cat "$work/props/skip.input"; printf '%s touch began 0 %s\n%s touch ended 0 %s\n' "$down" "$point" "$up" "$point"; } >"$work/props/taps.input"
 run props --frames $((up + 80)) --frame-time 0.02 --input "$work/props/taps.input" \
   --capture "$work/props/frames" --capture-every 1
 [ "$status" -eq 0 ] || fail "level-props with taps: exit $status"

@@ -808,9 +808,11 @@ expect "probe aim follows again once the gate opens=True" "the aim follows once 
 expect "probe collider after DisableForCooldown=False" "DisableForCooldown turns the collider off"
 expect "probe frames of 0.02 s the collider stayed off after the call's frame=10" "the cooldown lasts 0.2 s"
 
-# The playable level: a touch held at the right edge from frame 30.
+# The playable level: its intro skipped (a player's Space in frame 12), so
+# that the game-play camera looks along the path, and a touch held at the
+# right edge from frame 30.
 scene level --test-scene giant-level
-printf '30 touch began 0 955 400\n' >"$work/level.input"
+printf '12 key-down 32\n13 key-up 32\n30 touch began 0 955 400\n' >"$work/level.input"
 run level --frames 450 --frame-time 0.02 --input "$work/level.input" --capture "$work/level/frames" --capture-every 100
 [ "$status" -eq 0 ] || fail "giant-level: exit $status"
 expect "probe giant starts on=Segment 1" "the level's giant starts on Segment 1"
@@ -819,12 +821,13 @@ grep -aq "^probe giant spawned by=Giant Spawner in frame" <<<"$output" || fail "
   fail "the level's segment changes: '$(sed -n 's/^probe segment now=//p' <<<"$output" | tr '\n' ' ')'"
 [ "$(grep -ac "^probe segment completed=" <<<"$output")" = 2 ] || fail "not two SegmentCompleted in the level"
 [ "$(grep -ac "^probe path completed in frame=" <<<"$output")" = 1 ] || fail "not one path-completed event in the level"
-# The giant appears 0.1 s in (its spawner's clip) and the level's camera
-# shot looks along the path, so the held touch's ray meets the ground near
-# the bound and the last 2 units are taken in shrinking steps: at the bound
-# from frame 201 on.
+# The giant appears 0.1 s in (its spawner's clip, which starts the level's
+# flow) and, the intro skipped, the level's camera shot looks along the
+# path, so the held touch's ray meets the ground near the bound and the
+# last 2 units are taken in shrinking steps: at the bound from the fourth
+# row (about frame 200) on.
 sed -n 's/^probe offset right of the path in frame \([0-9]*\)=//p' <<<"$output" | tail -n +4 |
-  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from frame 201 on"
+  awk '$1 < 9.9 { bad = 1 } END { exit bad }' || fail "the giant is not at the right bound from about frame 200 on"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's giant throws"
 # In the frames the giant (clay red) stands right of the path's white markers.
 python3 - "$here/../Classes" "$work/level/frames" <<'PY' || fail "the frames do not show the giant right of the path"
@@ -1218,11 +1221,16 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "a path-follow
 expect "probe without a spawner, frame 20: the camera moved=0" "without a spawner the camera stays"
 
 # ---- The playable level through its camera: the giant in view to the end of its path ----
+# Its intro is skipped in frame 10 (a player's Space): the level is
+# uncovered a second later, and watched from then.
 scene camlevel --test-scene camera-level
-run camlevel --frames 420 --frame-time 0.02 --capture "$work/camlevel/frames" --capture-every 50
+printf '10 key-down 32\n11 key-up 32\n' >"$work/camlevel.input"
+run camlevel --frames 420 --frame-time 0.02 --input "$work/camlevel.input" --capture "$work/camlevel/frames" --capture-every 50
 [ "$status" -eq 0 ] || fail "camera-level: exit $status"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's camera throws"
-expect "probe frames the giant was watched=True" "the giant is watched from its appearance to the end of its path"
+uncovered=$(sed -n 's/^probe level uncovered in frame=//p' <<<"$output")
+[ -n "$uncovered" ] && [ "$uncovered" -le 65 ] || fail "the skipped intro did not uncover the level by frame 65: '$uncovered'"
+expect "probe frames the giant was watched=True" "the giant is watched from the level's uncovering to the end of its path"
 expect "probe frames the giant was out of view=0" "the camera keeps the giant's feet and head on the screen"
 grep -aq "^probe path completed in frame=" <<<"$output" || fail "camera-level: the giant's path did not end"
 python3 - "$here/../Classes" "$work/camlevel/frames" <<'PY' || fail "the level's captured frames do not show the giant"
@@ -1230,7 +1238,7 @@ import sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
 missing = []
-for frame in range(50, 401, 50):
+for frame in range(100, 401, 50):
     width, height, rows = read_rgba("%s/frame-%05d.png" % (sys.argv[2], frame))
     clay = sum(1 for y in range(height) for x in range(0, width, 2)
                if rows[y][4 * x] > 120 and rows[y][4 * x + 1] < 90 and rows[y][4 * x + 2] < 80)

@@ -267,8 +267,11 @@ PY
 
 # ---- The playable level: its market, emblem, timeline and barn ----
 scene market --test-scene market-level
+# The level's intro is skipped (a player's Space in frame 10): it uncovers
+# the level a second later.
+printf '10 key-down 32\n11 key-up 32\n' >"$work/market.input"
 run_player market --frames 450 --frame-time 0.02 --capture "$work/market/frames" --capture-every 10 \
-  --audio-capture "$work/market/audio.wav"
+  --audio-capture "$work/market/audio.wav" --input "$work/market.input"
 [ "$status" -eq 0 ] || fail "market-level: exit $status"
 no_exception "market-level"
 expect "Sequence: a note from the timeline" "the level's timeline calls LogNote at its start"
@@ -280,11 +283,14 @@ villagers=$(grep -acE "^probe villager=($(tr ' ' '|' <<<"$names")) (Slender Body
 [ "$villagers" = 4 ] || fail "the market's villagers: $villagers of 4 named and dressed: $(grep -a '^probe villager=' <<<"$output")"
 houses=$(grep -acE "^probe house House [123]=GameWall(Lime|Ochre|Rose) GameRoof(Shingle|Slate|Thatch) (Sign|Flag|Chimney)$" <<<"$output")
 [ "$houses" = 3 ] || fail "the market's houses: $houses of 3 drew a wall, a roof and one decoration: $(grep -a '^probe house' <<<"$output")"
-# Frame 20: the emblem over its rectangle to the pixel; each house wall and
-# villager body the camera sees (the first two houses and the four
-# villagers at least) shows the material its prop drew.
-sed -n 's/^probe market on screen in frame 20=//p' <<<"$output" >"$work/market/screen.rows"
-python3 - "$here/../Classes" "$work/market/frames/frame-00020.png" "$work/market/screen.rows" <<'PY' ||
+# Frame 70, the first of the uncovered level (the probe holds the giant, so
+# the camera still looks over the market): the emblem over its rectangle to
+# the pixel; each house wall and villager body the camera sees (the first
+# two houses and the four villagers at least) shows the material its prop drew.
+uncovered=$(sed -n 's/^probe level uncovered in frame=//p' <<<"$output")
+[ -n "$uncovered" ] && [ "$uncovered" -le 70 ] || fail "the skipped intro did not uncover the level by frame 70: '$uncovered'"
+sed -n 's/^probe market on screen in frame 70=//p' <<<"$output" >"$work/market/screen.rows"
+python3 - "$here/../Classes" "$work/market/frames/frame-00070.png" "$work/market/screen.rows" <<'PY' ||
 import sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
-
-#include "Tests/TestSupport/GLCallText.h"
+#include <sstream>
 
 namespace
 {
@@ -13,12 +11,7 @@ RecordingGLES20Functions* gCurrent = nullptr;
 template <class... Args>
 void Record(const char* name, Args... args)
 {
-    if (gCurrent == nullptr)
-        return;
-    ++gCurrent->callCount;
-    if (!gCurrent->record)
-        return;
-    gCurrent->calls.push_back(FormatGLCall(name, args...));
+    RecordGLCall(gCurrent, name, args...);
 }
 
 #define OVANA_GLES20_FUNCTION(ret, name, params) \
@@ -29,19 +22,6 @@ void Record(const char* name, Args... args)
 #include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
 #undef OVANA_GLES20_FUNCTION
 
-template <class Tag, class Pointer>
-struct RecordingEntry;
-template <class Tag, class Ret, class... Args>
-struct RecordingEntry<Tag, Ret(GL_APIENTRY*)(Args...)>
-{
-    static Ret GL_APIENTRY Call(Args... args)
-    {
-        Record(Tag::kName, args...);
-        if constexpr (!std::is_void_v<Ret>)
-            return Ret();
-    }
-};
-
 // Programs and shaders share one name space, as in GL; every other kind of
 // object has its own.
 GLuint gNextName = 1;
@@ -51,6 +31,14 @@ GLuint gNextRenderbuffer = 1;
 GLuint gNextTexture = 1;
 
 // ---- Answers of the queries ----
+// n names from the counter of their kind.
+template <class Tag, GLuint& next>
+void GL_APIENTRY GenerateNames(GLsizei n, GLuint* names)
+{
+    Record(Tag::kName, n);
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = next++;
+}
 GLuint GL_APIENTRY CreateProgram()
 {
     Record("glCreateProgram");
@@ -60,12 +48,6 @@ GLuint GL_APIENTRY CreateShader(GLenum type)
 {
     Record("glCreateShader", type);
     return gNextName++;
-}
-void GL_APIENTRY GenBuffers(GLsizei n, GLuint* names)
-{
-    Record("glGenBuffers", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextBuffer++;
 }
 void GL_APIENTRY GenVertexArraysOES(GLsizei n, GLuint* names)
 {
@@ -88,24 +70,6 @@ GLboolean GL_APIENTRY UnmapBufferOES(GLenum target)
 {
     Record("glUnmapBufferOES", target);
     return GL_TRUE;
-}
-void GL_APIENTRY GenFramebuffers(GLsizei n, GLuint* names)
-{
-    Record("glGenFramebuffers", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextFramebuffer++;
-}
-void GL_APIENTRY GenRenderbuffers(GLsizei n, GLuint* names)
-{
-    Record("glGenRenderbuffers", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextRenderbuffer++;
-}
-void GL_APIENTRY GenTextures(GLsizei n, GLuint* names)
-{
-    Record("glGenTextures", n);
-    for (GLsizei i = 0; i < n; ++i)
-        names[i] = gNextTexture++;
 }
 GLenum GL_APIENTRY CheckFramebufferStatus(GLenum target)
 {
@@ -169,8 +133,8 @@ void GL_APIENTRY TexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLs
 void GL_APIENTRY ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* data)
 {
     Record("glReadPixels", x, y, width, height, format, type, data);
-    if (gCurrent != nullptr && gCurrent->readPixels)
-        gCurrent->readPixels(x, y, width, height, format, type, data);
+    if (gCurrent != nullptr)
+        gCurrent->AnswerReadPixels(x, y, width, height, format, type, data);
 }
 void GL_APIENTRY ShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint*)
 {
@@ -250,30 +214,19 @@ GLint GL_APIENTRY GetAttribLocation(GLuint program, const GLchar* name)
 void GL_APIENTRY GetIntegerv(GLenum pname, GLint* value)
 {
     Record("glGetIntegerv", pname);
-    *value = 0;
-    if (gCurrent == nullptr)
-        return;
-    auto found = gCurrent->integers.find(pname);
-    if (found != gCurrent->integers.end())
-        *value = found->second;
+    *value = gCurrent != nullptr ? gCurrent->IntegerAnswer(pname) : 0;
 }
 const GLubyte* GL_APIENTRY GetString(GLenum name)
 {
     Record("glGetString", name);
-    if (gCurrent == nullptr)
-        return nullptr;
-    const std::string* text = name == GL_RENDERER ? &gCurrent->renderer
-                              : name == GL_VENDOR ? &gCurrent->vendor
-                              : name == GL_VERSION ? &gCurrent->version
-                                                   : &gCurrent->extensions;
-    return reinterpret_cast<const GLubyte*>(text->c_str());
+    return gCurrent != nullptr ? reinterpret_cast<const GLubyte*>(gCurrent->StringAnswer(name)) : nullptr;
 }
 } // namespace
 
 RecordingGLES20Functions::RecordingGLES20Functions()
 {
 #define OVANA_GLES20_FUNCTION(ret, name, params) \
-    m_Table.name = &RecordingEntry<Tag##name, decltype(GLES20Functions::name)>::Call;
+    m_Table.name = &RecordingGLEntry<RecordingGLES20Functions, gCurrent, Tag##name, decltype(GLES20Functions::name)>::Call;
 #include "Runtime/GfxDevice/opengles20/GLES20FunctionList.h"
 #undef OVANA_GLES20_FUNCTION
     m_Table.DiscardFramebufferEXT = nullptr;
@@ -284,10 +237,10 @@ RecordingGLES20Functions::RecordingGLES20Functions()
     m_Table.UnmapBufferOES = &UnmapBufferOES;
     m_Table.CreateProgram = &CreateProgram;
     m_Table.CreateShader = &CreateShader;
-    m_Table.GenBuffers = &GenBuffers;
-    m_Table.GenFramebuffers = &GenFramebuffers;
-    m_Table.GenRenderbuffers = &GenRenderbuffers;
-    m_Table.GenTextures = &GenTextures;
+    m_Table.GenBuffers = &GenerateNames<TagGenBuffers, gNextBuffer>;
+    m_Table.GenFramebuffers = &GenerateNames<TagGenFramebuffers, gNextFramebuffer>;
+    m_Table.GenRenderbuffers = &GenerateNames<TagGenRenderbuffers, gNextRenderbuffer>;
+    m_Table.GenTextures = &GenerateNames<TagGenTextures, gNextTexture>;
     m_Table.CheckFramebufferStatus = &CheckFramebufferStatus;
     m_Table.TexImage2D = &TexImage2D;
     m_Table.CompressedTexImage2D = &CompressedTexImage2D;
@@ -304,6 +257,8 @@ RecordingGLES20Functions::RecordingGLES20Functions()
     m_Table.GetAttribLocation = &GetAttribLocation;
     m_Table.GetIntegerv = &GetIntegerv;
     m_Table.GetString = &GetString;
+    version = "OpenGL ES 3.2 Mesa 22.3.6";
+    extensions = "GL_EXT_blend_minmax GL_OES_packed_depth_stencil GL_OES_depth24";
     integers = {{GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 32}, {GL_MAX_TEXTURE_SIZE, 8192},
                 {GL_MAX_CUBE_MAP_TEXTURE_SIZE, 8192},      {GL_MAX_RENDERBUFFER_SIZE, 8192},
                 {GL_MAX_VARYING_VECTORS, 32},              {GL_MAX_VERTEX_ATTRIBS, 16}};
@@ -321,12 +276,3 @@ RecordingGLES20Functions::~RecordingGLES20Functions()
 RecordingGLES20Functions* RecordingGLES20Functions::Current() { return gCurrent; }
 
 void RecordingGLES20Functions::EnableDiscardFramebuffer() { m_Table.DiscardFramebufferEXT = &DiscardFramebufferEXT; }
-
-std::vector<std::string> RecordingGLES20Functions::Calls(const std::string& prefix) const
-{
-    std::vector<std::string> matching;
-    for (const std::string& call : calls)
-        if (call.compare(0, prefix.size(), prefix) == 0)
-            matching.push_back(call);
-    return matching;
-}

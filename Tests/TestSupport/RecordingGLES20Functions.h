@@ -5,15 +5,15 @@
 // limits, compile and link results, and a program's active uniforms. While
 // it lives it is the installed table.
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
+#include "Tests/TestSupport/RecordedGLCalls.h"
 #include "Tests/TestSupport/RecordingDisplay.h"
 
-class RecordingGLES20Functions
+class RecordingGLES20Functions : public RecordedGLCalls
 {
 public:
     struct Uniform
@@ -41,24 +41,13 @@ public:
     RecordingGLES20Functions(const RecordingGLES20Functions&) = delete;
     RecordingGLES20Functions& operator=(const RecordingGLES20Functions&) = delete;
 
-    // The calls whose text starts with prefix (all calls for "").
-    std::vector<std::string> Calls(const std::string& prefix = "") const;
-    int Count(const std::string& prefix) const { return int(Calls(prefix).size()); }
+    // The uploads go with the calls.
     void ClearCalls()
     {
         calls.clear();
         uploads.clear();
     }
 
-    std::vector<std::string> calls;
-    // Every call counts; with record false none is kept as text (benchmarks).
-    bool record = true;
-    long long callCount = 0;
-    std::string renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
-    std::string vendor = "Mesa/X.org";
-    std::string version = "OpenGL ES 3.2 Mesa 22.3.6";
-    std::string extensions = "GL_EXT_blend_minmax GL_OES_packed_depth_stencil GL_OES_depth24";
-    std::map<GLenum, GLint> integers;
     bool compileSucceeds = true;
     bool linkSucceeds = true;
     // The active uniforms every program reports.
@@ -70,9 +59,6 @@ public:
     std::vector<Upload> uploads;
     // What glCheckFramebufferStatus answers.
     GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
-    // Fills glReadPixels' destination; without it the destination is left alone.
-    std::function<void(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)>
-        readPixels;
     // Installs a recording glDiscardFramebufferEXT (the table has none by default).
     void EnableDiscardFramebuffer();
 

@@ -1,9 +1,6 @@
 #include "Tests/TestSupport/RecordingGLESFunctions.h"
 
 #include <cstring>
-#include <type_traits>
-
-#include "Tests/TestSupport/GLCallText.h"
 
 namespace
 {
@@ -12,11 +9,7 @@ RecordingGLESFunctions* gCurrent = nullptr;
 template <class... Args>
 void Record(const char* name, Args... args)
 {
-    if (gCurrent == nullptr)
-        return;
-    ++gCurrent->callCount;
-    if (gCurrent->record)
-        gCurrent->calls.push_back(FormatGLCall(name, args...));
+    RecordGLCall(gCurrent, name, args...);
 }
 
 #define OVANA_GLES_FUNCTION(ret, name, params)                   \
@@ -27,19 +20,6 @@ void Record(const char* name, Args... args)
 #include "Runtime/GfxDevice/opengles/GLESFunctionList.h"
 #include "Runtime/GfxDevice/opengles/GLESExtensionList.h"
 #undef OVANA_GLES_FUNCTION
-
-template <class Tag, class Pointer>
-struct RecordingEntry;
-template <class Tag, class Ret, class... Args>
-struct RecordingEntry<Tag, Ret(GL_APIENTRY*)(Args...)>
-{
-    static Ret GL_APIENTRY Call(Args... args)
-    {
-        Record(Tag::kName, args...);
-        if constexpr (!std::is_void_v<Ret>)
-            return Ret();
-    }
-};
 
 GLuint gNextName = 1;
 
@@ -115,18 +95,13 @@ void GL_APIENTRY ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLe
                             void* pixels)
 {
     Record("glReadPixels", x, y, width, height, format, type, pixels);
-    if (gCurrent != nullptr && gCurrent->readPixels)
-        gCurrent->readPixels(x, y, width, height, format, type, pixels);
+    if (gCurrent != nullptr)
+        gCurrent->AnswerReadPixels(x, y, width, height, format, type, pixels);
 }
 void GL_APIENTRY GetIntegerv(GLenum pname, GLint* value)
 {
     Record("glGetIntegerv", pname);
-    *value = 0;
-    if (gCurrent == nullptr)
-        return;
-    auto found = gCurrent->integers.find(pname);
-    if (found != gCurrent->integers.end())
-        *value = found->second;
+    *value = gCurrent != nullptr ? gCurrent->IntegerAnswer(pname) : 0;
 }
 void GL_APIENTRY GetFloatv(GLenum pname, GLfloat* values)
 {
@@ -136,20 +111,14 @@ void GL_APIENTRY GetFloatv(GLenum pname, GLfloat* values)
 const GLubyte* GL_APIENTRY GetString(GLenum name)
 {
     Record("glGetString", name);
-    if (gCurrent == nullptr)
-        return nullptr;
-    const std::string* text = name == GL_RENDERER ? &gCurrent->renderer
-                              : name == GL_VENDOR ? &gCurrent->vendor
-                              : name == GL_VERSION ? &gCurrent->version
-                                                   : &gCurrent->extensions;
-    return reinterpret_cast<const GLubyte*>(text->c_str());
+    return gCurrent != nullptr ? reinterpret_cast<const GLubyte*>(gCurrent->StringAnswer(name)) : nullptr;
 }
 } // namespace
 
 RecordingGLESFunctions::RecordingGLESFunctions()
 {
 #define OVANA_GLES_FUNCTION(ret, name, params) \
-    m_Table.name = &RecordingEntry<Tag##name, decltype(GLESFunctions::name)>::Call;
+    m_Table.name = &RecordingGLEntry<RecordingGLESFunctions, gCurrent, Tag##name, decltype(GLESFunctions::name)>::Call;
 #include "Runtime/GfxDevice/opengles/GLESFunctionList.h"
 #include "Runtime/GfxDevice/opengles/GLESExtensionList.h"
 #undef OVANA_GLES_FUNCTION
@@ -172,6 +141,8 @@ RecordingGLESFunctions::RecordingGLESFunctions()
     m_Table.TexSubImage2D = &TexSubImage2D;
     m_Table.CompressedTexImage2D = &CompressedTexImage2D;
     m_Table.ReadPixels = &ReadPixels;
+    version = "OpenGL ES-CM 1.1 Mesa 22.3.6";
+    extensions = "GL_OES_framebuffer_object GL_OES_vertex_array_object GL_OES_depth24";
     integers = {{GL_MAX_TEXTURE_UNITS, 8}, {GL_MAX_TEXTURE_SIZE, 8192}, {GL_MAX_RENDERBUFFER_SIZE_OES, 8192}};
     gNextName = 1;
     gCurrent = this;
@@ -185,12 +156,3 @@ RecordingGLESFunctions::~RecordingGLESFunctions()
 }
 
 RecordingGLESFunctions* RecordingGLESFunctions::Current() { return gCurrent; }
-
-std::vector<std::string> RecordingGLESFunctions::Calls(const std::string& prefix) const
-{
-    std::vector<std::string> matching;
-    for (const std::string& call : calls)
-        if (call.compare(0, prefix.size(), prefix) == 0)
-            matching.push_back(call);
-    return matching;
-}

@@ -6,14 +6,13 @@
 // is present. While it lives it is the installed table.
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Tests/TestSupport/RecordedGLCalls.h"
 
-class RecordingGLESFunctions
+class RecordingGLESFunctions : public RecordedGLCalls
 {
 public:
     RecordingGLESFunctions();
@@ -21,20 +20,8 @@ public:
     RecordingGLESFunctions(const RecordingGLESFunctions&) = delete;
     RecordingGLESFunctions& operator=(const RecordingGLESFunctions&) = delete;
 
-    // The calls whose text starts with prefix (all calls for "").
-    std::vector<std::string> Calls(const std::string& prefix = "") const;
-    int Count(const std::string& prefix) const { return int(Calls(prefix).size()); }
     void ClearCalls() { calls.clear(); }
 
-    std::vector<std::string> calls;
-    // Every call counts; with record false none is kept as text (benchmarks).
-    bool record = true;
-    long long callCount = 0;
-    std::string renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
-    std::string vendor = "Mesa/X.org";
-    std::string version = "OpenGL ES-CM 1.1 Mesa 22.3.6";
-    std::string extensions = "GL_OES_framebuffer_object GL_OES_vertex_array_object GL_OES_depth24";
-    std::map<GLenum, GLint> integers;
     // The name the last glGen* call made.
     GLuint lastGeneratedName = 0;
     // The matrix of the last glLoadMatrixf, column-major.
@@ -44,9 +31,6 @@ public:
     GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE_OES;
     // The bytes of each glTexImage2D / glTexSubImage2D / glCompressedTexImage2D with pixels, in call order.
     std::vector<std::vector<std::uint8_t>> uploads;
-    // Fills glReadPixels' destination (untouched without one).
-    std::function<void(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)>
-        readPixels;
 
     static RecordingGLESFunctions* Current();
 

@@ -132,7 +132,8 @@ MonoBehaviour* FindScriptComponent(GameObject& gameObject, const std::string& cl
 }
 } // namespace
 
-MonoBehaviour* AddSegmentListener(GameBuildContext& context, const std::string& file, GameObject& spawner)
+MonoBehaviour* AddSegmentListener(GameBuildContext& context, const std::string& file, GameObject& spawner,
+                                  bool subscribeFromClip)
 {
     MonoBehaviour* link = FindScriptComponent(spawner, "PrefabSpawner");
     Animation* animation = FindComponent<Animation>(spawner);
@@ -144,6 +145,8 @@ MonoBehaviour* AddSegmentListener(GameBuildContext& context, const std::string& 
         return listener;
     }
     context.fields.Add(listener, FieldObjectReference("giantLink", *link));
+    if (!subscribeFromClip)
+        return listener;
     AnimationEvent event;
     event.time = kSegmentListenerSubscribeSeconds;
     event.functionName = context.Constant("Messages.Subscribe");

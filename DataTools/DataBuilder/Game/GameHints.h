@@ -45,8 +45,10 @@ extern const float kSegmentListenerSubscribeSeconds;
 
 // A SegmentListener on the spawner's object (AddGiantSpawner's, with a
 // start clip), its giant link the spawner's PrefabSpawner; the start clip
-// sends "Subscribe" (Messages.Subscribe) at kSegmentListenerSubscribeSeconds.
-MonoBehaviour* AddSegmentListener(GameBuildContext& context, const std::string& file, GameObject& spawner);
+// sends "Subscribe" (Messages.Subscribe) at kSegmentListenerSubscribeSeconds,
+// unless subscribeFromClip is false (a level whose flow's start subscribes it).
+MonoBehaviour* AddSegmentListener(GameBuildContext& context, const std::string& file, GameObject& spawner,
+                                  bool subscribeFromClip = true);
 
 // ---- The playable level's hints ---------------------------------------------------------------------
 // "Hint Queue" (Objects.HintQueue) and the level's list of three hints:

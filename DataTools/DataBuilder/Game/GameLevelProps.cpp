@@ -1,9 +1,9 @@
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
+#include "DataTools/DataBuilder/Game/GameFlatMaterials.h"
 #include "DataTools/DataBuilder/Game/GameLevels.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -12,7 +12,6 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/FloatConstants.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Material.h"
@@ -28,17 +27,12 @@ namespace
 // Muted colours: the level's frame checks read the giant's clay red and the
 // path's white markers, so no prop is near white or clay red, nor the
 // peasants' blue, purple or yellow cloth.
-struct PropMaterialRow
-{
-    const char* name;
-    ColorRGBAf color;
-};
 const char kPropWalls[] = "GamePropWalls";
 const char kPropThatch[] = "GamePropThatch";
 const char kPropTimber[] = "GamePropTimber";
 const char kPropDoor[] = "GamePropDoor";
 const char kPropCloth[] = "GamePropCloth";
-const PropMaterialRow kPropMaterials[] = {
+const GameFlatMaterialRow kPropMaterials[] = {
     {kPropWalls, ColorRGBAf(0.55f, 0.48f, 0.38f, 1.0f)},  {kPropThatch, ColorRGBAf(0.45f, 0.33f, 0.18f, 1.0f)},
     {kPropTimber, ColorRGBAf(0.36f, 0.26f, 0.16f, 1.0f)}, {kPropDoor, ColorRGBAf(0.2f, 0.14f, 0.1f, 1.0f)},
     {kPropCloth, ColorRGBAf(0.1f, 0.55f, 0.5f, 1.0f)},
@@ -49,31 +43,9 @@ const char kPropCylinder[] = "Cylinder.fbx";
 // One flat colour a material, on the diffuse shader the ground's material uses.
 void AddPropMaterials(GameBuildContext& context, const std::string& file, const Material* like)
 {
-    DemoDataBuild& build = context.build;
-    const int size = 4;
-    for (const PropMaterialRow& row : kPropMaterials)
-    {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < size * size; ++i)
-            pixels.insert(pixels.end(), {ColorRGBA8::FloatToByte(row.color.r), ColorRGBA8::FloatToByte(row.color.g),
-                                         ColorRGBA8::FloatToByte(row.color.b), 255});
-        const std::string textureName = std::string(row.name) + "Texture";
-        Texture2D* texture = AddDemoTexture(build, file, textureName.c_str(), size, size, kTexFormatRGBA32, pixels);
-        Material* material = build.Create<Material>();
-        if (like == nullptr || texture == nullptr || material == nullptr)
-        {
-            context.Fail("the props' materials could not all be made");
-            return;
-        }
-        material->SetName(row.name);
-        material->SetShaderReference(like->GetShaderReference().GetInstanceID());
-        OvanaPropertySheet& saved = material->GetSavedProperties();
-        saved.colors[FastPropertyName("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
-        OvanaTexEnv mainTexture;
-        mainTexture.texture.SetInstanceID(texture->GetInstanceID());
-        saved.texEnvs[FastPropertyName("_MainTex")] = mainTexture;
-        build.AddObject(file, *material);
-    }
+    const std::optional<int> shader =
+        like != nullptr ? std::optional<int>(like->GetShaderReference().GetInstanceID()) : std::nullopt;
+    AddGameFlatMaterials(context, file, shader, kPropMaterials, "the props' materials could not all be made");
 }
 
 // ---- Shapes -------------------------------------------------------------------------------------------

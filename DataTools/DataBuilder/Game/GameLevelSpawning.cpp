@@ -57,7 +57,7 @@ void AddSegmentSpawnEntries(GameBuildContext& context, const std::string& segmen
 }
 
 void AddPeasantSpawner(GameBuildContext& context, const std::string& file, const std::string& giantSpawner,
-                       const std::string& firstSegment, const std::string& startClip)
+                       const std::string& firstSegment, const std::string& startClip, bool startFromClip)
 {
     GameObject* holder = SpawningNamedObject(giantSpawner);
     AnimationClip* clip = FindGameAsset<AnimationClip>(startClip.c_str());
@@ -70,6 +70,8 @@ void AddPeasantSpawner(GameBuildContext& context, const std::string& file, const
     MonoBehaviour* spawner = AddGameBehaviour(context, file, holder, "PeasantSpawner");
     context.fields.Add(spawner, FieldReference("firstSegment", firstSegment, kSpawningSegmentClass));
     context.fields.Add(spawner, FieldReference("giantSpawner", giantSpawner, "PrefabSpawner"));
+    if (!startFromClip)
+        return;
     AnimationEvent start;
     start.time = kPeasantSpawnSeconds;
     start.functionName = context.Constant("Messages.StartSpawning");
@@ -313,7 +315,7 @@ void AddDogPack(GameBuildContext& context, const std::string& file, const GameSh
 void AddLevelSpawning(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
                       MonoBehaviour* grid)
 {
-    AddPeasantSpawner(context, file, context.Constant("Objects.GiantSpawner"), "Segment 1", "GiantSpawnerStart");
+    AddPeasantSpawner(context, file, context.Constant("Objects.GiantSpawner"), "Segment 1", "GiantSpawnerStart", false);
     for (const LevelSegmentEntries& segment : kLevelSpawnEntries)
         AddSegmentSpawnEntries(context, segment.segment, segment.entries);
     AddPrefabCullers(context, file);

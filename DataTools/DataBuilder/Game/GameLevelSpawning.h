@@ -35,9 +35,10 @@ void AddSegmentSpawnEntries(GameBuildContext& context, const std::string& segmen
 
 // A PeasantSpawner on the giant spawner of that object name, walking the
 // chain from the segment of that name; its start clip (a clip of that
-// name, made by AddGiantSpawner) calls StartSpawning kPeasantSpawnSeconds in.
+// name, made by AddGiantSpawner) calls StartSpawning kPeasantSpawnSeconds in,
+// unless startFromClip is false (a level flow calls it).
 void AddPeasantSpawner(GameBuildContext& context, const std::string& file, const std::string& giantSpawner,
-                       const std::string& firstSegment, const std::string& startClip);
+                       const std::string& firstSegment, const std::string& startClip, bool startFromClip = true);
 
 // A LeftBehindCuller on the peasant of that root, its mover the peasant's own.
 void AddLeftBehindCuller(GameBuildContext& context, const std::string& file, GameObject& peasant);

@@ -15,6 +15,7 @@
 #include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
+#include "DataTools/DataBuilder/Game/GameFlowGraph.h"
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
@@ -276,10 +277,12 @@ GameObject* AddGiantChain(GameBuildContext& context, const std::string& file, co
     spawner.spawnPoint = GameAt(Vector3f(0.0f, 0.0f, 0.0f));
     spawner.startSegment = "Segment 1";
     spawner.startClip = "GiantSpawnerStart";
-    // The finished segments go once the giant is 100 units past them; its
-    // listener subscribes from the start clip, after the spawn.
+    // The level's flow spawns the giant: the clip starts the flow instead.
+    spawner.startMessage = "Messages.TriggerManualNode";
+    // The finished segments go once the giant is 100 units past them; the
+    // flow's level start subscribes its listener, after the spawn.
     if (GameObject* spawnerObject = AddGiantSpawner(context, file, spawner))
-        AddSegmentListener(context, file, *spawnerObject);
+        AddSegmentListener(context, file, *spawnerObject, false);
     return AddGameLevelCamera(context, file, "Main Camera", GameAt(Vector3f(0.0f, 15.0f, -28.0f), Vector3f(35.0f, 0.0f, 0.0f)),
                               spawner.name);
 }
@@ -354,4 +357,6 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     // its market of randomised props and its creaking barn.
     AddLevelFlow(context, file);
     AddMarket(context, file);
+    // The flow graph: the level's start, intro, barrage, path end and outro.
+    AddLevelFlowGraph(context, file, assets);
 }

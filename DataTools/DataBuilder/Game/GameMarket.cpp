@@ -1,12 +1,10 @@
 #include "DataTools/DataBuilder/Game/GameMarket.h"
 
-#include <cstdint>
-
 #include "DataTools/DataBuilder/Game/GameAudio.h"
+#include "DataTools/DataBuilder/Game/GameFlatMaterials.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Asset/Shader.h"
 #include "Runtime/Shaders/Material.h"
@@ -25,11 +23,6 @@ const float kBarnHighCreakHz = 520.0f;
 
 namespace
 {
-struct MarketMaterialRow
-{
-    const char* name;
-    ColorRGBAf color;
-};
 const char kMarketDecorMaterial[] = "GameMarketDecor";
 const char kMarketAwningMaterial[] = "GameMarketAwning";
 const char kMarketCanvasMaterial[] = "GameMarketCanvas";
@@ -40,7 +33,7 @@ const char kMarketHeadMaterial[] = "GameBodyHead";
 const char kMarketAudioAssetClass[] = "AudioAsset";
 // Walls, roofs and bodies in colours the meadow, the peasants' cloth and
 // the giant's clay red do not have, so the frames tell them apart.
-const MarketMaterialRow kMarketMaterialRows[] = {
+const GameFlatMaterialRow kMarketMaterialRows[] = {
     {"GameWallLime", ColorRGBAf(0.92f, 0.9f, 0.82f, 1.0f)},
     {"GameWallOchre", ColorRGBAf(0.85f, 0.62f, 0.25f, 1.0f)},
     {"GameWallRose", ColorRGBAf(0.85f, 0.45f, 0.55f, 1.0f)},
@@ -69,31 +62,10 @@ const char kMarketSphereMesh[] = "Sphere.fbx";
 
 void AddMarketAssets(GameBuildContext& context, const std::string& file, Shader* diffuse)
 {
+    const std::optional<int> shader = diffuse != nullptr ? std::optional<int>(diffuse->GetInstanceID()) : std::nullopt;
+    if (!AddGameFlatMaterials(context, file, shader, kMarketMaterialRows, "the market's materials could not all be made"))
+        return;
     DemoDataBuild& build = context.build;
-    const int size = 4;
-    for (const MarketMaterialRow& row : kMarketMaterialRows)
-    {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < size * size; ++i)
-            pixels.insert(pixels.end(), {ColorRGBA8::FloatToByte(row.color.r), ColorRGBA8::FloatToByte(row.color.g),
-                                         ColorRGBA8::FloatToByte(row.color.b), 255});
-        const std::string textureName = std::string(row.name) + "Texture";
-        Texture2D* texture = AddDemoTexture(build, file, textureName.c_str(), size, size, kTexFormatRGBA32, pixels);
-        Material* material = build.Create<Material>();
-        if (texture == nullptr || material == nullptr || diffuse == nullptr)
-        {
-            context.Fail("the market's materials could not all be made");
-            return;
-        }
-        material->SetName(row.name);
-        material->SetShaderReference(diffuse->GetInstanceID());
-        OvanaPropertySheet& saved = material->GetSavedProperties();
-        saved.colors[FastPropertyName("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
-        OvanaTexEnv mainTexture;
-        mainTexture.texture.SetInstanceID(texture->GetInstanceID());
-        saved.texEnvs[FastPropertyName("_MainTex")] = mainTexture;
-        build.AddObject(file, *material);
-    }
     AddGameToneClips(build, file, kMarketBarnClips, int(sizeof(kMarketBarnClips) / sizeof(kMarketBarnClips[0])));
     // Heard across the meadow, as the windmill is.
     for (const auto& asset : {std::make_pair(kBarnLowCreakAsset, "GameBarnCreakLow"),

@@ -1,8 +1,8 @@
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 
 #include <cmath>
-#include <cstdint>
 
+#include "DataTools/DataBuilder/Game/GameFlatMaterials.h"
 #include "DataTools/DataBuilder/Game/GameHitReceivers.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -10,7 +10,6 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -25,15 +24,10 @@ const PeasantLook kPeasantChild = {"Peasant Child", 2, 0, "GamePeasantSmock", 0.
 namespace
 {
 // ---- Assets -----------------------------------------------------------------------------------
-struct PeasantMaterialRow
-{
-    const char* name;
-    ColorRGBAf color;
-};
 const char kPeasantSkin[] = "GamePeasantSkin";
 const char kPeasantCartWood[] = "GameCartWood";
 // Blue, purple and yellow cloth and a dark wood, none of them the giant's clay red.
-const PeasantMaterialRow kPeasantMaterialRows[] = {
+const GameFlatMaterialRow kPeasantMaterialRows[] = {
     {"GamePeasantTunic", ColorRGBAf(0.15f, 0.3f, 0.85f, 1.0f)},
     {"GamePeasantDress", ColorRGBAf(0.55f, 0.2f, 0.8f, 1.0f)},
     {"GamePeasantSmock", ColorRGBAf(0.95f, 0.85f, 0.1f, 1.0f)},
@@ -49,31 +43,8 @@ const char kPeasantCubeMesh[] = "Cube.fbx";
 
 void AddPeasantAssets(GameBuildContext& context, const std::string& file, Shader* diffuse)
 {
-    DemoDataBuild& build = context.build;
-    const int size = 4;
-    for (const PeasantMaterialRow& row : kPeasantMaterialRows)
-    {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < size * size; ++i)
-            pixels.insert(pixels.end(), {ColorRGBA8::FloatToByte(row.color.r), ColorRGBA8::FloatToByte(row.color.g),
-                                         ColorRGBA8::FloatToByte(row.color.b), 255});
-        const std::string textureName = std::string(row.name) + "Texture";
-        Texture2D* texture = AddDemoTexture(build, file, textureName.c_str(), size, size, kTexFormatRGBA32, pixels);
-        Material* material = build.Create<Material>();
-        if (texture == nullptr || material == nullptr || diffuse == nullptr)
-        {
-            context.Fail("the peasants' materials could not all be made");
-            return;
-        }
-        material->SetName(row.name);
-        material->SetShaderReference(diffuse->GetInstanceID());
-        OvanaPropertySheet& saved = material->GetSavedProperties();
-        saved.colors[FastPropertyName("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
-        OvanaTexEnv mainTexture;
-        mainTexture.texture.SetInstanceID(texture->GetInstanceID());
-        saved.texEnvs[FastPropertyName("_MainTex")] = mainTexture;
-        build.AddObject(file, *material);
-    }
+    const std::optional<int> shader = diffuse != nullptr ? std::optional<int>(diffuse->GetInstanceID()) : std::nullopt;
+    AddGameFlatMaterials(context, file, shader, kPeasantMaterialRows, "the peasants' materials could not all be made");
 }
 
 // ---- A peasant -----------------------------------------------------------------------------------

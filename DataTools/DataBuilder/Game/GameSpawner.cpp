@@ -58,7 +58,7 @@ GameObject* AddGiantSpawner(GameBuildContext& context, const std::string& file, 
     if (parts.startClip.empty())
         return spawner;
     AnimationClip* clip = AddGameEventClip(context, file, parts.startClip, kGiantSpawnSeconds,
-                                           context.Constant("Messages.Spawn"));
+                                           context.Constant(parts.startMessage));
     Animation* animation = AddGameComponent<Animation>(build, file, spawner);
     if (clip == nullptr || animation == nullptr)
     {

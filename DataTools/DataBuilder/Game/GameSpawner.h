@@ -41,6 +41,8 @@ struct GameSpawnerParts
     std::string startSegment;
     // Empty: no start clip (the spawner spawns when something calls Spawn).
     std::string startClip;
+    // The constant (a Messages entry) the start clip's first event sends.
+    std::string startMessage = "Messages.Spawn";
 };
 
 // The spawner (Tags.Spawner) with its PrefabSpawner, and an Animation that

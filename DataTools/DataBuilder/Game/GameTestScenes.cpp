@@ -22,6 +22,7 @@
 #include "DataTools/DataBuilder/Game/GameSpawningTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePropTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameOverlayTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameSequenceNodeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -379,6 +380,11 @@ const GameTestScene kGameTestScenes[] = {
     {"market-level", &BuildMarketLevel},
     // Damage to the giant, the score labels, the weapon pick-up and its label.
     {"giant-damage", &BuildGiantDamage},
+    // The camera sequences, the sequence nodes and the playable level's flow.
+    {"camera-sequences", &BuildCameraSequences},
+    {"sequence-nodes", &BuildSequenceNodes},
+    {"level-flow-graph", &BuildLevelFlowGraph},
+    {"intro-node", &BuildIntroNode},
 };
 } // namespace
 

@@ -2,8 +2,8 @@ using System.Collections;
 using OvanaEngine;
 
 // Loads the playable level and checks, at the end of every frame from the
-// giant's appearance to the end of its path, that the game-play camera
-// sees it: its feet and the top of its head project inside the screen, in
+// level's uncovering after its intro to the end of the giant's path, that
+// the game-play camera sees it: its feet and the top of its head project inside the screen, in
 // front of the camera.
 public class CameraLevelProbe : MonoBehaviour
 {
@@ -44,6 +44,9 @@ public class CameraLevelProbe : MonoBehaviour
             giant = GameObject.FindWithTag(GameConstants.Tags.Player);
         }
         Probe.Log("giant appeared in frame", Time.frameCount);
+        while (!LevelUncovered.Now())
+            yield return new WaitForEndOfFrame();
+        Probe.Log("level uncovered in frame", Time.frameCount);
         Camera view = GameObject.FindWithTag(GameConstants.Tags.Camera).GetComponent<Camera>();
         int frames = 0, unseen = 0, firstUnseen = -1;
         while (!pathCompleted)

@@ -8,9 +8,18 @@ using OvanaEngine;
 // object before and after a level load, over which a fade begun before it
 // carries on. Rows "fade <name> <seconds since its start>=<alpha>" go to the
 // test, which checks the curves. The probe keeps its object across the load.
+// The load is of this scene anew, whose fresh probe steps aside: the
+// playable level's flow covers the screen at its start on purpose.
 public class FaderProbe : MonoBehaviour
 {
+    static FaderProbe running;
     int overlayDraws;
+
+    void Awake()
+    {
+        if (running != null)
+            Object.Destroy(gameObject);
+    }
 
     static int Faders()
     {
@@ -29,6 +38,9 @@ public class FaderProbe : MonoBehaviour
 
     IEnumerator Start()
     {
+        if (running != null)
+            yield break;
+        running = this;
         Object.DontDestroyOnLoad(gameObject);
         GameGui.drawTexture = (r, texture) =>
         {
@@ -94,7 +106,7 @@ public class FaderProbe : MonoBehaviour
         int before = ScreenFader.Instance.GetInstanceID();
         start = Now();
         ScreenFader.FadeOut(0.5f);
-        Application.LoadLevel(1);
+        Application.LoadLevel(0);
         while (ScreenFader.Instance.alpha < 1f)
         {
             yield return null;

@@ -6,7 +6,7 @@ using OvanaEngine;
 // The playable level's first seconds, frames of 0.02 s: its hints in turn
 // (for each the frames it starts, is first and last fully shown and is
 // gone, which the captured frames are read at), the segment listener that
-// the spawner's start clip subscribed, and the first segment's object gone
+// the level flow's start subscribed, and the first segment's object gone
 // once the giant has walked 100 units past its end. The probe loads the
 // level and keeps its object across the load.
 public class LevelHintsProbe : MonoBehaviour
@@ -60,7 +60,7 @@ public class LevelHintsProbe : MonoBehaviour
         foreach (System.Delegate handler in ((System.Delegate)field.GetValue(mover)).GetInvocationList())
             if (handler.Target is SegmentListener)
                 ++listeners;
-        Probe.Log("segment listeners subscribed by the start clip", listeners);
+        Probe.Log("segment listeners subscribed by the level start", listeners);
         mover.SegmentCompleted += OnSegmentCompleted;
         while (firstSegment != null)
             yield return null;

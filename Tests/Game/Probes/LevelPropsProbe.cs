@@ -10,7 +10,10 @@ using OvanaEngine;
 // shell's scripted taps drive the attack input; every LateUpdate logs each
 // sequence's start and end once, the torso 15 frames into it, and (from
 // screenFrom) House 1's point on the screen and the giant's screen box, in
-// GUI pixels (origin top left).
+// GUI pixels (origin top left). The level's barrage blends the camera to its
+// settings for 2 s after the intro: the frame it has settled is logged, so
+// that taps can wait for a still camera; and the creaking barn's sounds are
+// kept from shaking it.
 public class LevelPropsProbe : MonoBehaviour
 {
     public float stopDistance = 9f;
@@ -39,6 +42,8 @@ public class LevelPropsProbe : MonoBehaviour
     int nextMoment;
     bool flagsLogged;
     SpeedAnimator cart;
+    BarrageNode barrage;
+    bool cameraSettled;
 
     void Start()
     {
@@ -54,6 +59,8 @@ public class LevelPropsProbe : MonoBehaviour
         house = GameObject.Find(Tapped).transform;
         housePosition = house.position;
         cart = GameObject.Find("Cart 3").GetComponent<SpeedAnimator>();
+        barrage = (BarrageNode)Object.FindObjectOfType(typeof(BarrageNode));
+        GameObject.Find("Creaking Barn").GetComponent<AmbientSoundLoop>().shakeOnSound = false;
         Props();
     }
 
@@ -195,6 +202,19 @@ public class LevelPropsProbe : MonoBehaviour
         if (Time.frameCount >= screenFrom)
             LogScreen();
         Sequences();
+        CameraSettled();
+    }
+
+    void CameraSettled()
+    {
+        if (cameraSettled || barrage == null || !(barrage.Active || barrage.Completed))
+            return;
+        PathFollowSettings now = barrage.shot.settings, target = barrage.settings;
+        if (now.height != target.height || now.lookAheadDistance != target.lookAheadDistance ||
+            now.lookBackDistance != target.lookBackDistance)
+            return;
+        cameraSettled = true;
+        Probe.Log("camera settled in frame", Time.frameCount);
     }
 
     void LogScreen()

@@ -9,8 +9,15 @@ using OvanaEngine;
 // middle the main camera sees, with its screen point (origin top left, as
 // the captures' rows run) and its material. Each sound of the creaking
 // barn's loop is logged with its time and whether the camera shakes then.
+// The level's intro covers the screen at its start and the game-play camera
+// follows the giant away from the market: the giant is held where it
+// appears, so that the camera still looks over the market once the intro
+// (skipped by the test) has uncovered the level.
 public class MarketLevelProbe : MonoBehaviour
 {
+    SpeedBlender heldGiant;
+    bool uncovered;
+
     readonly List<Renderer> walls = new List<Renderer>();
     readonly List<Renderer> bodies = new List<Renderer>();
     int loadedFrame = -1;
@@ -93,10 +100,29 @@ public class MarketLevelProbe : MonoBehaviour
                   part.sharedMaterial.name);
     }
 
+    void HoldGiant()
+    {
+        if (heldGiant != null)
+            return;
+        GameObject giant = GameObject.FindWithTag(GameConstants.Tags.Player);
+        if (giant == null)
+            return;
+        heldGiant = giant.GetComponent<SpeedBlender>();
+        heldGiant.enabled = false;
+        heldGiant.Speed = 0f;
+        Probe.Log("giant held in frame", Time.frameCount);
+    }
+
     void LateUpdate()
     {
         if (loadedFrame < 0)
             return;
+        HoldGiant();
+        if (!uncovered && LevelUncovered.Now())
+        {
+            uncovered = true;
+            Probe.Log("level uncovered in frame", Time.frameCount);
+        }
         // The player's current asset is taken away once read, so each sound shows once.
         if (barn.currentAsset != null)
         {

@@ -114,8 +114,9 @@ public class PauseProbe : MonoBehaviour
             GameObject.Find(GameConstants.Objects.Menu).SetActive(false);
             ScreenController.ShowScreen(2);
             Probe.Log("gameplay shown at", Rounding.Of(Time.realtimeSinceStartup - origin));
-            // The input's three pauses and resumes are over by 4.6 s.
-            while (Time.realtimeSinceStartup - origin < 4.7f)
+            // The input's three pauses and resumes are over by 6.0 s (its
+            // first 1.4 s leave the playable level's skipped intro to uncover it).
+            while (Time.realtimeSinceStartup - origin < 6.1f)
                 yield return null;
             int live, destroyed;
             CountSubscriptions(out live, out destroyed);
@@ -125,12 +126,12 @@ public class PauseProbe : MonoBehaviour
             Probe.Log("results shows after the raise", results.shows);
             Probe.Log("screen after the raise", ScreenId());
             ScreenController.ShowScreen(2);
-            // The input's H key at 5.4 s.
-            while (Time.realtimeSinceStartup - origin < 5.9f)
+            // The input's H key at 6.8 s.
+            while (Time.realtimeSinceStartup - origin < 7.3f)
                 yield return null;
             Probe.Log("results shows after the H key", results.shows);
             ScreenController.ShowScreen(2);
-            // Then the input's pause at 6.2 s and its quit at 6.8 s.
+            // Then the input's pause at 7.6 s and its quit at 8.2 s.
         }
         else if (stage == 2)
         {

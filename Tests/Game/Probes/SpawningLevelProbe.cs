@@ -65,7 +65,17 @@ public class SpawningLevelProbe : MonoBehaviour
             GameObject tagged = GameObject.FindWithTag(GameConstants.Tags.Player);
             giant = tagged != null ? tagged.GetComponent<GiantMover>() : null;
         }
-        return giant != null && giant.CurrentCell != null ? giant.CurrentCell.gridPosition.y : giantRow;
+        if (giant == null)
+            return giantRow;
+        if (giant.CurrentCell != null)
+            return giant.CurrentCell.gridPosition.y;
+        // The level's start spawns the giant and starts the peasants in one
+        // call, so the first peasants enter before the giant's first update
+        // has found its cell: its row then is the one that update will find.
+        if (giant.CurrentPathData != null && giant.levelProgress == 0f)
+            return Mathf.RoundToInt(grid.rowCount * PeasantSpawner.RowFraction(giant.pathCurves, giant.CurrentPathData.Path,
+                                                                               giant.pathFraction, grid.totalLength, 0f));
+        return giantRow;
     }
 
     void LateUpdate()

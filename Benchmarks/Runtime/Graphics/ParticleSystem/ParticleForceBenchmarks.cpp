@@ -9,50 +9,18 @@
 #include <cmath>
 #include <vector>
 
+#include "Benchmarks/Runtime/Graphics/ParticleSystem/ParticleBenchmarkSystem.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleModuleRandom.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemRegistration.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
-
-DECLARE_CLASS_ENTRY(Transform)
 
 namespace
 {
 const uint32_t kParticles = 100000;
 const float kStep = 0.02f;
-
-void StartParticles()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform)
-        .Add(kFiltersEntries, kFiltersEntryCount)
-        .Add(kParticleSystemEntries, kParticleSystemEntryCount);
-    entries.RegisterAndInitialize();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-}
-
-ParticleSystem& MakeSystem()
-{
-    StartParticles();
-    GameObject& gameObject = CreateGameObject("Particles", "ParticleSystem", nullptr);
-    ParticleSystem& system = *FindComponent<ParticleSystem>(gameObject);
-    system.GetMainSettings().randomSeed = 5;
-    system.GetInitialModule().Seed(system.GetMainSettings());
-    system.GetShapeModule().SeedRandom(system.GetMainSettings());
-    system.GetInitialModule().maxNumParticles = 1 << 30;
-    system.GetEmissionModule().rate.SetScalar(0.0f);
-    return system;
-}
 
 AnimationCurve::KeyframeType Key(float time, float value, float slope)
 {
@@ -181,7 +149,7 @@ struct PlainAxes
 void BM_VelocityOverLifetime(benchmark::State& state)
 {
     const int kind = int(state.range(0));
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = MakeBenchmarkParticleSystem();
     VelocityModule& velocity = system.GetVelocityModule();
     SetCurve(velocity.x, kind, 0.5f, 1.0f);
     SetCurve(velocity.y, kind, 1.0f, 2.0f);
@@ -232,7 +200,7 @@ BENCHMARK(BM_VelocityOverLifetime)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benc
 void BM_ForceOverLifetime(benchmark::State& state)
 {
     const int kind = int(state.range(0));
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = MakeBenchmarkParticleSystem();
     ForceModule& force = system.GetForceModule();
     SetCurve(force.x, kind, 0.5f, 1.0f);
     SetCurve(force.y, kind, -9.0f, -4.0f);
@@ -283,7 +251,7 @@ BENCHMARK(BM_ForceOverLifetime)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchma
 void BM_LimitVelocity(benchmark::State& state)
 {
     const int kind = int(state.range(0));
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = MakeBenchmarkParticleSystem();
     ClampVelocityModule& limit = system.GetClampVelocityModule();
     limit.dampen = 0.5f;
     SetCurve(limit.magnitude, kind, 4.0f, 8.0f);
@@ -351,7 +319,7 @@ BENCHMARK(BM_LimitVelocity)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::
 // procedural path, so its restart steps the same window.
 ParticleSystem& MakeBusySystem(bool stepped)
 {
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = MakeBenchmarkParticleSystem();
     system.GetMainSettings().lengthInSec = 7.0f;
     system.GetInitialModule().startLifetime.SetScalar(5.0f);
     system.GetInitialModule().startSpeed.SetScalar(2.0f);

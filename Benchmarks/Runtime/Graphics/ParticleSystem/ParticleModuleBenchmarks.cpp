@@ -9,49 +9,17 @@
 #include <cstring>
 #include <vector>
 
+#include "Benchmarks/Runtime/Graphics/ParticleSystem/ParticleBenchmarkSystem.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Filters/FiltersRegistration.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
-#include "Runtime/Graphics/ParticleSystem/ParticleSystemRegistration.h"
 #include "Runtime/Graphics/ParticleSystem/RenderParticleData.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/TestSupport/ObjectModelFixture.h"
 
-DECLARE_CLASS_ENTRY(Transform)
-
 namespace
 {
 const uint32_t kParticles = 100000;
-
-void StartParticles()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    ClassEntryTable entries;
-    entries.Add(&RegisterClass_Transform)
-        .Add(kFiltersEntries, kFiltersEntryCount)
-        .Add(kParticleSystemEntries, kParticleSystemEntryCount);
-    entries.RegisterAndInitialize();
-    CallClassInitializeFunctions();
-    BuildMessageHandlerTable();
-}
-
-ParticleSystem& MakeSystem()
-{
-    StartParticles();
-    GameObject& gameObject = CreateGameObject("Particles", "ParticleSystem", nullptr);
-    ParticleSystem& system = *FindComponent<ParticleSystem>(gameObject);
-    system.GetMainSettings().randomSeed = 5;
-    system.GetInitialModule().Seed(system.GetMainSettings());
-    system.GetShapeModule().SeedRandom(system.GetMainSettings());
-    system.GetInitialModule().maxNumParticles = 1 << 30;
-    system.GetEmissionModule().rate.SetScalar(0.0f);
-    return system;
-}
 
 // Particles of every age, with colours and sizes of their own.
 void Fill(ParticleBuffer& p, uint32_t count)
@@ -89,7 +57,7 @@ inline uint32_t PlainBlend(uint32_t c0, uint32_t c1, uint32_t f)
 
 void BM_ColourAndSizeWhileDrawing(benchmark::State& state)
 {
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = MakeBenchmarkParticleSystem();
     ParticleBuffer& p = system.GetLiveBuffer();
     Fill(p, kParticles);
     // The demo's look: white, orange, clear over life; growing from 0.2 to 1.
@@ -166,7 +134,7 @@ BENCHMARK(BM_ColourAndSizeWhileDrawing)->Unit(benchmark::kMicrosecond);
 // ---- Shape starts ---------------------------------------------------------------------------------------
 Mesh& MakeMesh(uint32_t triangles)
 {
-    StartParticles();
+    StartParticleBenchmark();
     Mesh& mesh = *static_cast<Mesh*>(CreateObjectFromClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     mesh.Reset();
     ParticleRandom random(21);
@@ -184,7 +152,7 @@ Mesh& MakeMesh(uint32_t triangles)
 // Particles shaped per second, for each shape (the mesh on its triangles).
 void BM_ShapeStarts(benchmark::State& state)
 {
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = MakeBenchmarkParticleSystem();
     ShapeModule& shape = system.GetShapeModule();
     shape.type = int(state.range(0));
     Mesh* mesh = nullptr;
@@ -219,7 +187,7 @@ BENCHMARK(BM_ShapeStarts)
 // ---- The triangle pick ---------------------------------------------------------------------------------
 void BM_TrianglePick(benchmark::State& state)
 {
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = MakeBenchmarkParticleSystem();
     Mesh& mesh = MakeMesh(100000);
     ShapeModule& shape = system.GetShapeModule();
     shape.type = ShapeModule::kMeshShape;

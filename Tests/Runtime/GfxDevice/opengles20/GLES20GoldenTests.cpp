@@ -6,6 +6,7 @@
 
 #include "External/prismoda/Library/ShaderErrors.h"
 #include "External/prismoda/Library/Runtime/SubProgram.h"
+#include "Tests/TestSupport/GoldenScenes.h"
 
 namespace
 {
@@ -56,13 +57,8 @@ void SetPlainDrawStates(GfxDevice& device, int alphaTest, float alphaRef)
 
 TEST_F(GLES20GoldenTest, ScissoredClearThenAProgramWithAndWithoutLinearFog)
 {
-    const float background[4] = {0.1f, 0.1f, 0.15f, 1.0f};
-    const float panel[4] = {0.9f, 0.6f, 0.2f, 1.0f};
     device->SetViewport(0, 0, kWidth, kHeight);
-    device->Clear(kGfxClearAll, background, 1.0f, 0);
-    device->SetScissorRect(8, 8, 40, 24);
-    device->Clear(kGfxClearColor, panel, 1.0f, 0);
-    device->DisableScissor();
+    ClearWithScissoredPanel(*device);
 
     Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
     Prismoda::ShaderErrors errors;
@@ -104,77 +100,27 @@ protected:
         device->Clear(kGfxClearAll, background, 1.0f, 0);
         SetPlainDrawStates(*device, kFuncDisabled, 0.0f);
     }
-    // A fan of triangles over the viewport with a colour per vertex.
-    void DrawColouredTriangles()
-    {
-        const struct
-        {
-            float x, y;
-            float color[4];
-        } vertices[] = {
-            {-0.9f, -0.9f, {1.0f, 0.1f, 0.1f, 0.0f}}, {-0.1f, -0.9f, {0.1f, 1.0f, 0.1f, 0.5f}},
-            {-0.5f, 0.9f, {0.1f, 0.1f, 1.0f, 1.0f}},  {0.1f, 0.9f, {1.0f, 1.0f, 0.1f, 0.2f}},
-            {0.9f, 0.9f, {0.1f, 1.0f, 1.0f, 0.8f}},   {0.5f, -0.9f, {1.0f, 0.1f, 1.0f, 1.0f}},
-        };
-        device->ImmediateBegin(kPrimitiveTriangles);
-        for (const auto& v : vertices)
-        {
-            device->ImmediateColor(v.color[0], v.color[1], v.color[2], v.color[3]);
-            device->ImmediateNormal(0.0f, 0.0f, 1.0f);
-            device->ImmediateVertex(v.x, v.y, 0.5f);
-        }
-        device->ImmediateEnd();
-    }
     void ExpectNoMessages() { EXPECT_TRUE(log.Messages().empty()) << log.Console(); }
 };
 
 TEST_F(FixedFunctionGoldenTest, VertexColours)
 {
-    DrawColouredTriangles();
+    DrawColouredTriangleFan(*device);
     ExpectNoMessages();
     ExpectFrameMatchesGolden("FixedFunctionVertexColours");
 }
 
 TEST_F(FixedFunctionGoldenTest, OneDirectionalLight)
 {
-    const float ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    const float diffuse[4] = {0.9f, 0.7f, 0.3f, 1.0f};
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    device->SetFFLighting(true, false, 0);
-    device->SetMaterial(ambient, diffuse, black, black, 0.0f);
-    device->SetAmbient(ambient);
-    GfxVertexLight light;
-    light.type = 1;
-    light.position = Vector4f(0.0f, 0.0f, -1.0f, 0.0f);
-    light.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
-    device->SetLight(0, light);
-    device->DisableLights(1);
-
-    // Normals turning away from the light across each triangle.
-    const float normals[3][3] = {{0.0f, 0.0f, 1.0f}, {0.8f, 0.0f, 0.6f}, {-0.6f, 0.8f, 0.0f}};
-    const float positions[2][3][2] = {{{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.5f, 0.9f}},
-                                      {{0.1f, 0.9f}, {0.9f, 0.9f}, {0.5f, -0.9f}}};
-    device->ImmediateBegin(kPrimitiveTriangles);
-    for (const auto& triangle : positions)
-        for (int i = 0; i < 3; ++i)
-        {
-            device->ImmediateNormal(normals[i][0], normals[i][1], normals[i][2]);
-            device->ImmediateVertex(triangle[i][0], triangle[i][1], 0.5f);
-        }
-    device->ImmediateEnd();
+    DrawTrianglesInADirectionalLight(*device);
     ExpectNoMessages();
     ExpectFrameMatchesGolden("FixedFunctionDirectionalLight");
 }
 
 TEST_F(FixedFunctionGoldenTest, LinearFog)
 {
-    GfxFogParams fog;
-    fog.mode = kFogLinear;
-    fog.color = ColorRGBAf(0.8f, 0.8f, 0.9f, 1.0f);
-    fog.start = 0.5f;
-    fog.end = 1.5f;
-    device->EnableFog(fog);
-    DrawColouredTriangles();
+    EnablePaleLinearFog(*device);
+    DrawColouredTriangleFan(*device);
     ExpectNoMessages();
     ExpectFrameMatchesGolden("FixedFunctionLinearFog");
 }
@@ -182,7 +128,7 @@ TEST_F(FixedFunctionGoldenTest, LinearFog)
 TEST_F(FixedFunctionGoldenTest, AlphaTestGreater)
 {
     SetPlainDrawStates(*device, kFuncGreater, 0.5f);
-    DrawColouredTriangles();
+    DrawColouredTriangleFan(*device);
     ExpectNoMessages();
     ExpectFrameMatchesGolden("FixedFunctionAlphaTestGreater");
 }
