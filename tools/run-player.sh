@@ -2,7 +2,7 @@
 # Installs what is missing, builds (which writes the game's Data folder and
 # the engine demo's into the build folder), then runs the player headless on
 # the game (build/Data). Extra arguments go to the player (see `ovana-player
-# --help`); without --frames it runs 540 frames of the game in real
+# --help`); without --frames it runs 1380 frames of the game in real
 # time with the presses of tools/game-run.input, without --capture it
 # writes the first and every 60th frame into build/run/frames, and without
 # --audio-capture its sound goes into build/run/audio.wav. --data DIR plays
@@ -36,7 +36,7 @@ for arg in "$@"; do
   esac
   args+=("$arg")
 done
-if [ "$has_frames" -eq 0 ]; then args+=(--frames 540 --real-time --input "$root/tools/game-run.input"); fi
+if [ "$has_frames" -eq 0 ]; then args+=(--frames 1380 --real-time --input "$root/tools/game-run.input"); fi
 if [ "$has_capture" -eq 0 ]; then args+=(--capture "$out/frames" --capture-every 60 --capture-first); fi
 if [ "$has_audio_capture" -eq 0 ]; then args+=(--audio-capture "$out/audio.wav"); fi
 if [ "$has_data" -eq 0 ]; then args+=(--data "$build/Data"); fi

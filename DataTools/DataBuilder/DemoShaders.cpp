@@ -121,6 +121,11 @@ Shader* FindBuiltinShader(const std::vector<Shader*>& shaders, const char* resou
     return nullptr;
 }
 
+Shader* FindRegisteredShader(const std::string& name)
+{
+    return gRegistry != nullptr ? gRegistry->FindShader(name) : nullptr;
+}
+
 std::vector<Shader*> AddDemoShaders(DemoDataBuild& build, const std::string& fileName)
 {
     std::vector<Shader*> shaders;

@@ -23,6 +23,10 @@ std::vector<Shader*> AddBuiltinShaders(DemoDataBuild& build, const std::string& 
 std::vector<Shader*> AddDemoShaders(DemoDataBuild& build, const std::string& fileName);
 // The shader AddBuiltinShaders made for the built-in resource name, or null.
 Shader* FindBuiltinShader(const std::vector<Shader*>& shaders, const char* resourceName);
+// The shader the registry lists under the name its source declares, or null
+// (no registry, or no such shader): a shader's own name is known only once
+// the player has parsed it.
+Shader* FindRegisteredShader(const std::string& name);
 
 // The shader of a source file of DataTools/DataBuilder/Shaders, named as its
 // source declares, stored in the file (pathID 0: the next free one) and

@@ -7,7 +7,10 @@ using OvanaEngine;
 // them with a clock of their own.
 internal static class GameClock
 {
-    static readonly Func<float> engineGameTime = () => Time.time;
+    // The engine's scaled clock is installed while gameTime is this delegate
+    // (Timer.Progress compares the two itself: a bool between them would cost
+    // the JIT a set and a test more on every read).
+    internal static readonly Func<float> engineGameTime = () => Time.time;
     static readonly Func<float> engineRealTime = () => Time.realtimeSinceStartup;
 
     internal static Func<float> gameTime = engineGameTime;

@@ -248,6 +248,12 @@ public static class GameConstants
         public const string Rage = nameof(EventRelay.RageRoutine);
         // A level's result announced half a second after it is built.
         public const string AnnounceResult = nameof(ResultsBehaviour.AnnounceResult);
+        // The results screen's reveal, score count, dimming, close and continue.
+        public const string ResultsReveal = nameof(ResultsScreen.RevealRoutine);
+        public const string ResultsScoreCount = nameof(ResultsScreen.ScoreCountRoutine);
+        public const string ResultsDim = nameof(ResultsScreen.DimRoutine);
+        public const string ResultsClose = nameof(ResultsScreen.CloseRoutine);
+        public const string ResultsContinue = nameof(ResultsScreen.ContinueRoutine);
         // The giant's short additive reaction to a damage, restarted by each reacting one.
         public const string HitReaction = nameof(DamageReceiver.HitReaction);
         // The camera sequences' and the sequence nodes'.
@@ -350,6 +356,29 @@ public static class GameConstants
         public const string LoadingTip1 = "loading.tip1";
         public const string LoadingTip2 = "loading.tip2";
         public const string LoadingTip3 = "loading.tip3";
+        // The results screen: the second heading, the table's three
+        // headings, the bottom buttons' texts (the submit button's first,
+        // after a success and after a failure), and the objectives' texts
+        // (Results.DescriptionKeyPrefix and Results.StatusKeyPrefix followed
+        // by the objective's number from 1: a description holds {1}, the
+        // threshold; a status {1}, the measured value). The first
+        // description is FirstObjective.
+        public const string ResultsSubtitle = "results.subtitle";
+        public const string ResultsHeadingA = "results.heading.struck";
+        public const string ResultsHeadingB = "results.heading.grabbed";
+        public const string ResultsHeadingC = "results.heading.buildings";
+        public const string ResultsContinue = "results.continue";
+        public const string ResultsLeaderboard = "results.leaderboard";
+        public const string ResultsSubmit = "results.submit";
+        public const string ResultsSubmitted = "results.submit.done";
+        public const string ResultsSubmitFailed = "results.submit.failed";
+        public const string ResultsObjective2 = "results.objective2";
+        public const string ResultsObjective3 = "results.objective3";
+        public const string ResultsObjective4 = "results.objective4";
+        public const string ResultsStatus1 = "results.status1";
+        public const string ResultsStatus2 = "results.status2";
+        public const string ResultsStatus3 = "results.status3";
+        public const string ResultsStatus4 = "results.status4";
         // The score labels' captions: the titles of 150, 100 and 50 points and
         // more, the rage title, and the loss warnings (a friend's, any other).
         public const string FirstTitle = "score.title1";
@@ -403,6 +432,8 @@ public static class GameConstants
 
     public static class Social
     {
+        // The one leaderboard the results screen reports the level's score to.
+        public const string LeaderboardId = "game.levelScore";
     }
 
     // The HUD's own texts.
@@ -477,6 +508,23 @@ public static class GameConstants
         public const string PauseTitle = "pause.title";
         public const string ResumeButton = "pause.resume";
         public const string QuitButton = "pause.quit";
+        // The results screen's: the frame, its title, second heading and
+        // score, the statistics table (a grid of three columns: the headings
+        // in row 0, the values in row 1), the objectives area and the
+        // objective buttons (each a grid of four columns), the selected
+        // objective's description and status, and the three bottom buttons.
+        public const string ResultsFrame = "results.frame";
+        public const string ResultsTitle = "results.title";
+        public const string ResultsSubtitle = "results.subtitle";
+        public const string ResultsScore = "results.score";
+        public const string ResultsTable = "results.table";
+        public const string ResultsObjectives = "results.objectives";
+        public const string ResultsObjectiveButtons = "results.objectiveButtons";
+        public const string ResultsDescription = "results.description";
+        public const string ResultsStatus = "results.status";
+        public const string ResultsContinue = "results.continue";
+        public const string ResultsSubmit = "results.submit";
+        public const string ResultsLeaderboard = "results.leaderboard";
         // The rectangle the overlay camera's emblem covers.
         public const string Emblem = "emblem";
     }
@@ -651,6 +699,14 @@ public static class GameConstants
         public const string LogPrefix = "Level result: ";
         public const string ResultFormat = "score {0}, sums A {1} B {2} C {3}, objectives {4} | {5} | {6} | {7}";
         public const string OutcomeFormat = "{0} points ({1} against {2})";
+        // The results screen: the shown score's number format (read in the
+        // invariant culture: digits grouped by commas), the one character
+        // before a met objective's points, and the two prefixes of the
+        // objectives' text keys (followed by the objective's number from 1).
+        public const string ScoreFormat = "#,0";
+        public const string PointsPrefix = "+";
+        public const string DescriptionKeyPrefix = "results.objective";
+        public const string StatusKeyPrefix = "results.status";
     }
 
     // The input axes the game reads by name (the input manager's defaults).

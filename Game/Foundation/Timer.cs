@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Runtime.CompilerServices;
 using OvanaEngine;
 
 // A span of time on one of the two engine clocks: the scaled game clock,
@@ -46,21 +47,58 @@ public struct Timer
         get { return duration + extension - Elapsed; }
     }
 
-    // 0 to 1; 1 for a span of exactly 0, with no division. A span below 0
-    // divides by a negative number, so any positive elapsed time gives 0.
+    // 0 to 1; 1 for a span of exactly 0. A span below 0 divides by a
+    // negative number, so any positive elapsed time gives 0.
+    //
+    // Read many times a frame, almost always from a scaled timer while the
+    // engine's clock is installed: that case asks the engine itself and is
+    // laid out so the JIT runs it straight through (one clock read, one
+    // division, two compares); everything else is a call away. Its answers
+    // are those of ProgressOnAnyClock bit for bit: a span of exactly 0
+    // divides to +infinity (the first compare gives 1), or to -infinity or
+    // NaN (sent on to ProgressBelowRange, which gives 1); a quotient within
+    // 0..1 comes only from a span that is not 0.
     public float Progress
     {
         get
         {
-            float span = duration + extension;
-            if (span == 0f)
-                return 1f;
-            // Mathf.Clamp01, written out: progress is read many times a frame.
-            float progress = ((useRealTime ? GameClock.RealTime() : GameClock.GameTime()) - startTime) / span;
-            if (progress < 0f)
-                return 0f;
-            return progress > 1f ? 1f : progress;
+            float progress;
+            if (!useRealTime && (object)GameClock.gameTime == (object)GameClock.engineGameTime)
+            {
+                progress = (Time.time - startTime) / (duration + extension);
+                if (progress > 1f)
+                    progress = 1f;
+                else if (!(progress >= 0f))
+                    progress = ProgressBelowRange(progress);
+            }
+            else
+                progress = ProgressOnAnyClock();
+            return progress;
         }
+    }
+
+    // The progress on whichever clock the timer reads, through the seam.
+    [MethodImpl(MethodImplOptions.NoInlining)]
+    float ProgressOnAnyClock()
+    {
+        float span = duration + extension;
+        if (span == 0f)
+            return 1f;
+        float progress = (CurrentTime - startTime) / span;
+        if (progress < 0f)
+            return 0f;
+        return progress > 1f ? 1f : progress;
+    }
+
+    // A quotient below 0, -infinity or NaN: 1 for a span of exactly 0, 0
+    // below 0, NaN stays NaN (as Mathf.Clamp01 leaves it). Out of line so
+    // the common reading stays short.
+    [MethodImpl(MethodImplOptions.NoInlining)]
+    float ProgressBelowRange(float progress)
+    {
+        if (duration + extension == 0f)
+            return 1f;
+        return progress < 0f ? 0f : progress;
     }
 
     public bool IsFinished

@@ -306,6 +306,7 @@ wait on a finished timer ended in the call=True|a wait on a finished timer ends 
 wait on a running timer has a handle=True|a wait on a running timer goes on after the call
 wait after its requester's end, level=1|the wait goes on across Application.LoadLevel (1)
 wait after its requester's end, requester alive=False|the wait outlives its destroyed requester
+progress on the engine clock as through the seam=True|a scaled timer's progress read from the engine's clock is bit for bit its reading through the seam
 ROWS
 # Within a frame of the copy's 0.1 s and the requested 1 s, not at the extended original's end.
 waited() { sed -n "s/^probe $1=//p" <<<"$output"; }
@@ -842,7 +843,9 @@ for frame in (200, 300):
         row = rows[y]
         for x in range(width):
             r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
-            if r > 120 and g < 90 and b < 80:
+            # Clay as the props' test has it (red over green and blue by
+            # ratio): the vertex-lit timber of a cart or fence is brown, not clay.
+            if r > 120 and g < 0.6 * r and b < 0.5 * r:
                 red.append(x)
             elif r > 200 and g > 200 and b > 200:
                 white.append(x)

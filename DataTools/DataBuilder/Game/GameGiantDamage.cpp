@@ -157,10 +157,5 @@ void AddGiantDamage(GameBuildContext& context, const std::string& file, GameObje
     context.fields.Add(receiver, FieldObjectReference("damagePoint", *FindComponent<Transform>(*chest)));
     context.fields.Add(receiver, FieldObjectReference("animationLibrary", *library));
     context.fields.Add(receiver, FieldObjectReference("reactionAnimation", *animation));
-}
-
-void AddGiantPickUpVolume(GameBuildContext& context, const std::string& file, GameObject& giant)
-{
-    if (MonoBehaviour* combat = DamageScriptOf(giant, "GiantCombat"))
-        AddDamagePickUpVolume(context, file, giant, *combat);
+    AddDamagePickUpVolume(context, file, giant, *combat);
 }

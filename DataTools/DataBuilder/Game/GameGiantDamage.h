@@ -25,5 +25,3 @@ void AddGiantDamageAssets(GameBuildContext& context, const std::string& file);
 // ---- The giant's parts -----------------------------------------------------------------------------
 // After the combat and its rage meter (the animation library and the flash it needs).
 void AddGiantDamage(GameBuildContext& context, const std::string& file, GameObject& giant);
-// "Pick-up Volume": only where the level's weapons lie (the combat scenes' strikes keep their giant alone).
-void AddGiantPickUpVolume(GameBuildContext& context, const std::string& file, GameObject& giant);

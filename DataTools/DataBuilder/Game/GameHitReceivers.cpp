@@ -305,10 +305,13 @@ GameScoringParts LevelScoringParts()
     parts.unitsC = buildings;
     // Measures: 0 credited strikes, 1 all hits, 2 grabs; comparisons: 0 at
     // least, 1 at most; value modes: 0 absolute, 1 ratio.
+    // In the order of the results screen's texts: peasants knocked over, a
+    // share of the men and women hit, carts spared, friends spared. The
+    // last two are met by a walk that strikes nothing (the README's run).
     parts.objectives = {
-        {buildings, 1, 0, 0, 3.0f, 0, 500},
+        {peasants, 1, 0, 0, 3.0f, 0, 200},
         {{0.0f, 1.0f}, 2, 1, 0, 0.5f, 1, 300},
-        {{2.0f}, 3, 2, 0, 2.0f, 0, 200},
+        {{5.0f}, 3, 0, 1, 1.0f, 0, 50},
         {{18.0f}, 4, 0, 1, 0.0f, 0, 100},
     };
     return parts;

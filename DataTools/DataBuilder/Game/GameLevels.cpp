@@ -19,6 +19,7 @@
 #include "DataTools/DataBuilder/Game/GameLevelProps.h"
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
+#include "DataTools/DataBuilder/Game/GameResultsScreen.h"
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
@@ -29,6 +30,7 @@
 #include "DataTools/DataBuilder/Game/GameBellTower.h"
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameMarket.h"
+#include "DataTools/DataBuilder/Game/GameLevelDamage.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -198,18 +200,22 @@ GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, co
     AddTitleArt(context, file);
     GameObject* eye = AddMenuRoot(context, file, assets);
     GameObject* interfaceRoot = AddInterfaceRoot(context, file);
-    // The loading screen adds the playable level to this scene; the in-game
-    // and pause screens are shown over it.
-    std::vector<GameObjectReference> laterScreens;
+    // The loading screen adds the playable level to this scene; the in-game,
+    // pause and results screens are shown over it. The scene's extra
+    // screens come first in the controller's list, so that one of them
+    // takes its id from the game's screen of that id.
+    std::vector<GameObjectReference> laterScreens = extraScreens;
     if (withLaterScreens)
     {
         const std::string rootName = context.Constant("Objects.Interface");
         AddLoadingArt(context, file);
         AddLoadingScreen(context, file, interfaceRoot);
         AddPlayScreens(context, file, interfaceRoot);
-        laterScreens = {{rootName, "LoadingScreen"}, {rootName, "GameplayScreen"}, {rootName, "PauseScreen"}};
+        AddResultsArt(context, file);
+        AddResultsScreen(context, file, interfaceRoot);
+        laterScreens.insert(laterScreens.end(), {{rootName, "LoadingScreen"}, {rootName, "GameplayScreen"},
+                                                 {rootName, "PauseScreen"}, {rootName, "ResultsScreen"}});
     }
-    laterScreens.insert(laterScreens.end(), extraScreens.begin(), extraScreens.end());
     AddTitleScreen(context, file, interfaceRoot, laterScreens);
     // The title's ear: the listener on its camera.
     AddGameListener(build, file, eye);
@@ -359,4 +365,7 @@ void AddPlayableLevel(GameBuildContext& context, const std::string& file, const 
     AddMarket(context, file);
     // The flow graph: the level's start, intro, barrage, path end and outro.
     AddLevelFlowGraph(context, file, assets);
+    // The score labels and the weapon-bonus label, the trigger before House 1
+    // and the fences' shader override.
+    AddLevelDamage(context, file);
 }

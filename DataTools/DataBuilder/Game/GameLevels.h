@@ -57,9 +57,10 @@ GameObject* AddInterfaceRoot(GameBuildContext& context, const std::string& file)
 // The title scene: the "Menu" root (the title camera and its banner), the
 // "Interface" root with the screen controller and the title screen
 // (GameTitleScreens.h), and, unless the title is to stand alone, the
-// loading, in-game and pause screens (GameLoadingScreens.h); the extra
-// screens join the controller's list after them. Returns its main
-// camera's game object.
+// loading, in-game and pause screens (GameLoadingScreens.h) and the results
+// screen (GameResultsScreen.h); the extra screens come before them in the
+// controller's list, so that an extra screen takes an id from the game's
+// screen of that id. Returns its main camera's game object.
 GameObject* AddTitleLevel(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
                           bool withLaterScreens = true, const std::vector<GameObjectReference>& extraScreens = {});
 

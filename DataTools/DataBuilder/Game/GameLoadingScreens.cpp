@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameScreenElements.h"
 #include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -174,62 +175,42 @@ void AddLoadingArt(GameBuildContext& context, const std::string& file)
 // ---- The centred screens ----------------------------------------------------------------------------
 namespace
 {
-struct LoadingElement
-{
-    const char* idConstant;
-    Rectf rect;
-    // A legend's grid: its icon in row 0 over the upper part, its text in row 1.
-    bool legend;
-};
+// A legend's grid: its icon in row 0 over the upper part, its text in row 1.
+const std::vector<float> kLegendRows = {0.0f, 0.64f, 1.0f};
 
 // Laid out for 960 x 640, pivot top left. The loading line and the bar
 // start wherever Show puts them (below the screen); the caption and the
 // legends wait beyond the left and right edges for the entrance.
-const LoadingElement kLoadingElements[] = {
-    {"Elements.LoadingText", Rectf(280.0f, 1280.0f, 400.0f, 48.0f), false},
-    {"Elements.ProgressBar", Rectf(330.0f, 1280.0f, 300.0f, 24.0f), false},
-    {"Elements.LegendCaption", Rectf(-960.0f, 430.0f, 960.0f, 34.0f), false},
-    {"Elements.FirstLegend", Rectf(-160.0f, 466.0f, 160.0f, 112.0f), true},
-    {"Elements.SecondLegend", Rectf(960.0f, 466.0f, 160.0f, 112.0f), true},
-    {"Elements.TipLine", Rectf(80.0f, 590.0f, 800.0f, 34.0f), false},
+const GameScreenElement kLoadingElements[] = {
+    {"Elements.LoadingText", Rectf(280.0f, 1280.0f, 400.0f, 48.0f)},
+    {"Elements.ProgressBar", Rectf(330.0f, 1280.0f, 300.0f, 24.0f)},
+    {"Elements.LegendCaption", Rectf(-960.0f, 430.0f, 960.0f, 34.0f)},
+    {"Elements.FirstLegend", Rectf(-160.0f, 466.0f, 160.0f, 112.0f), 1, 2, kLegendRows},
+    {"Elements.SecondLegend", Rectf(960.0f, 466.0f, 160.0f, 112.0f), 1, 2, kLegendRows},
+    {"Elements.TipLine", Rectf(80.0f, 590.0f, 800.0f, 34.0f)},
 };
 
 // The column design's, laid out for 960 x 640: everything waits beyond the
 // right edge and slides into the column centred at 0.755 of the width.
-const LoadingElement kColumnLoadingElements[] = {
-    {"Elements.LoadingText", Rectf(960.0f, 170.0f, 300.0f, 44.0f), false},
-    {"Elements.ProgressBar", Rectf(960.0f, 230.0f, 260.0f, 22.0f), false},
-    {"Elements.LegendCaption", Rectf(960.0f, 300.0f, 300.0f, 32.0f), false},
-    {"Elements.FirstLegend", Rectf(960.0f, 480.0f, 120.0f, 96.0f), true},
-    {"Elements.SecondLegend", Rectf(960.0f, 480.0f, 120.0f, 96.0f), true},
-    {"Elements.TipLine", Rectf(960.0f, 590.0f, 300.0f, 30.0f), false},
+const GameScreenElement kColumnLoadingElements[] = {
+    {"Elements.LoadingText", Rectf(960.0f, 170.0f, 300.0f, 44.0f)},
+    {"Elements.ProgressBar", Rectf(960.0f, 230.0f, 260.0f, 22.0f)},
+    {"Elements.LegendCaption", Rectf(960.0f, 300.0f, 300.0f, 32.0f)},
+    {"Elements.FirstLegend", Rectf(960.0f, 480.0f, 120.0f, 96.0f), 1, 2, kLegendRows},
+    {"Elements.SecondLegend", Rectf(960.0f, 480.0f, 120.0f, 96.0f), 1, 2, kLegendRows},
+    {"Elements.TipLine", Rectf(960.0f, 590.0f, 300.0f, 30.0f)},
 };
 
 // The pause button in the top-left corner, at its size; the panel, its
 // title and its buttons, centred by the pause screen.
-const LoadingElement kPlayElements[] = {
-    {"Elements.PauseIcon", Rectf(16.0f, 16.0f, 56.0f, 56.0f), false},
-    {"Elements.PauseHitArea", Rectf(0.0f, 0.0f, 88.0f, 88.0f), false},
-    {"Elements.PausePanel", Rectf(280.0f, 160.0f, 400.0f, 320.0f), false},
-    {"Elements.PauseTitle", Rectf(330.0f, 180.0f, 300.0f, 60.0f), false},
-    {"Elements.ResumeButton", Rectf(360.0f, 270.0f, 240.0f, 72.0f), false},
-    {"Elements.QuitButton", Rectf(360.0f, 370.0f, 240.0f, 72.0f), false},
+const GameScreenElement kPlayElements[] = {
+    {"Elements.PauseIcon", Rectf(16.0f, 16.0f, 56.0f, 56.0f)},
+    {"Elements.PauseHitArea", Rectf(0.0f, 0.0f, 88.0f, 88.0f)},
+    {"Elements.PausePanel", Rectf(280.0f, 160.0f, 400.0f, 320.0f)},
+    {"Elements.PauseTitle", Rectf(330.0f, 180.0f, 300.0f, 60.0f)},
+    {"Elements.ResumeButton", Rectf(360.0f, 270.0f, 240.0f, 72.0f)},
+    {"Elements.QuitButton", Rectf(360.0f, 370.0f, 240.0f, 72.0f)},
 };
-
-template <std::size_t N>
-void AddLoadingElements(GameBuildContext& context, const std::string& file, GameObject* root, const LoadingElement (&elements)[N],
-                 int scaleMode)
-{
-    for (const LoadingElement& entry : elements)
-    {
-        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
-        context.fields.Add(element, FieldVector("layout.pivot.point", {0.0f, 0.0f}));
-        context.fields.Add(element, FieldInt("layout.scaling.mode", scaleMode));
-        if (entry.legend)
-            for (GameFieldRow row : {FieldInt("grid.rows", 2), FieldFloatList("grid.rowLines", {0.0f, 0.64f, 1.0f})})
-                context.fields.Add(element, row);
-    }
-}
 
 GameStyleLook LoadingTextLook(const char* name, int size, const ColorRGBAf& color)
 {
@@ -263,7 +244,7 @@ const float kLoadingTipHold = 2.5f;
 
 void AddLoadingScreen(GameBuildContext& context, const std::string& file, GameObject* root)
 {
-    AddLoadingElements(context, file, root, kLoadingElements, 0);
+    AddScreenElements(context, file, root, kLoadingElements);
     MonoBehaviour* loading = AddGameBehaviour(context, file, root, "LoadingScreen");
     for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
                              FieldReference("backgroundTexture", kTitleHillsTexture, "Texture2D"),
@@ -287,7 +268,7 @@ void AddLoadingScreen(GameBuildContext& context, const std::string& file, GameOb
 void AddPlayScreens(GameBuildContext& context, const std::string& file, GameObject* root, bool throughBlack)
 {
     // The pause button keeps its size in its corner; the panel scales with the screen.
-    AddLoadingElements(context, file, root, kPlayElements, 0);
+    AddScreenElements(context, file, root, kPlayElements);
     const int transition = throughBlack ? 1 : 0;
     MonoBehaviour* gameplay = AddGameBehaviour(context, file, root, "GameplayScreen");
     for (GameFieldRow row : {FieldInt("screenId", 2), FieldInt("transition", transition),
@@ -307,7 +288,7 @@ void AddPlayScreens(GameBuildContext& context, const std::string& file, GameObje
 // ---- The column design ------------------------------------------------------------------------------
 void AddColumnLoadingScreen(GameBuildContext& context, const std::string& file, GameObject* root)
 {
-    AddLoadingElements(context, file, root, kColumnLoadingElements, 0);
+    AddScreenElements(context, file, root, kColumnLoadingElements);
     MonoBehaviour* column = AddGameBehaviour(context, file, root, "ColumnLoadingScreen");
     for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
                              FieldReference("backgroundTexture", kTitleHillsTexture, "Texture2D"),

@@ -68,7 +68,7 @@ Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, 
 
 // ---- The defender ----------------------------------------------------------------------------------
 AnimationClip* AddAttackSwingClip(GameBuildContext& context, const std::string& file, const char* name,
-                                  const char* arm)
+                                  const char* arm, const char* eventConstant)
 {
     AnimationClip* clip = context.build.Create<AnimationClip>();
     if (clip == nullptr)
@@ -91,7 +91,7 @@ AnimationClip* AddAttackSwingClip(GameBuildContext& context, const std::string& 
     clip->SetCurve(arm, kTransformClassID, noScript, "localRotation.w", &w);
     AnimationEvent strike;
     strike.time = half;
-    strike.functionName = context.Constant("Messages.Strike");
+    strike.functionName = context.Constant(eventConstant);
     clip->AddEvent(strike);
     clip->SetSampleRate(30);
     clip->SetWrapMode(kLoopWrapMode);
@@ -123,16 +123,27 @@ MonoBehaviour* AddDebugFpsCounter(GameBuildContext& context, const std::string& 
 namespace
 {
 // West of the first path, 2.5 from its centre line: the giant walking the
-// line passes within its engage radius of 3.
+// line passes within its engage radius of 3. The chaser on top, under it a
+// rig, under that the model with the animation, whose swing's event calls
+// the ChaserStrike beside it: the model's strike hurts the chaser's target.
 void AddDefender(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets, Material* coat)
 {
     DemoDataBuild& build = context.build;
-    AnimationClip* swing = AddAttackSwingClip(context, file, "DefenderSwing", "Defender Arm");
+    AnimationClip* swing = AddAttackSwingClip(context, file, "DefenderSwing", "Defender Arm", "ChaserEvents.Strike");
     GameObject* defender = AddPlacedObject(build, file, "Defender", Put(Vector3f(-2.5f, 0.0f, 8.0f)));
-    AddPart(build, file, defender, "Defender Body", assets.cube, coat, Put(Vector3f(0.0f, 0.9f, 0.0f), Vector3f(0.8f, 1.8f, 0.6f)));
+    GameObject* rig = AddPlacedObject(build, file, "Defender Rig", Put(Vector3f()));
+    GameObject* model = AddPlacedObject(build, file, "Defender Model", Put(Vector3f()));
+    if (defender == nullptr || rig == nullptr || model == nullptr)
+    {
+        context.Fail("the defender's rig and model could not be made");
+        return;
+    }
+    MakeGameChild(*defender, *rig);
+    MakeGameChild(*rig, *model);
+    AddPart(build, file, model, "Defender Body", assets.cube, coat, Put(Vector3f(0.0f, 0.9f, 0.0f), Vector3f(0.8f, 1.8f, 0.6f)));
     GameObject* arm = AddPlacedObject(build, file, "Defender Arm", Put(Vector3f(0.5f, 1.5f, 0.0f)));
-    if (defender != nullptr && arm != nullptr)
-        MakeGameChild(*defender, *arm);
+    if (arm != nullptr)
+        MakeGameChild(*model, *arm);
     AddPart(build, file, arm, "Defender Spear", assets.cube, coat, Put(Vector3f(0.0f, 0.0f, 0.8f), Vector3f(0.12f, 0.12f, 1.8f)));
     // A pennant that turns on its pole while the defender stands idle: the
     // behaviour the defender pauses while it fights.
@@ -140,20 +151,21 @@ void AddDefender(GameBuildContext& context, const std::string& file, const GameS
                                   Put(Vector3f(-0.5f, 2.2f, 0.0f), Vector3f(0.5f, 0.3f, 0.05f)));
     MonoBehaviour* twirl = AddGameBehaviour(context, file, pennant, "Spinner");
     context.fields.Add(twirl, FieldVector("angularVelocity", {0.0f, 120.0f, 0.0f}));
-    Animation* animation = AddGameComponent<Animation>(build, file, defender);
+    Animation* animation = AddGameComponent<Animation>(build, file, model);
     if (swing == nullptr || animation == nullptr)
         return;
     animation->GetAnimations().push_back(PPtr<AnimationClip>(swing));
     animation->SetPlayAutomatically(false);
+    AddGameBehaviour(context, file, model, "ChaserStrike");
     MonoBehaviour* follower = AddGameBehaviour(context, file, defender, "TagFollower");
     context.fields.Add(follower, FieldString("attackClip", "DefenderSwing"));
     context.fields.Add(follower, FieldReference("linkedBehaviour", "Defender Pennant", "Spinner"));
-    // The defender's actions by name, and their playback speed.
-    MonoBehaviour* sets = AddGameBehaviour(context, file, defender, "CharacterAnimationSets");
+    // The defender's actions by name, and their playback speed, beside the model's animation.
+    MonoBehaviour* sets = AddGameBehaviour(context, file, model, "CharacterAnimationSets");
     context.fields.Add(sets, FieldRecordList("sets", {{FieldString("actionName", "attack"),
                                                        FieldRecordList("clips", {{FieldString("clipName", "DefenderSwing"),
                                                                                   FieldInt("mode", 99)}})}}));
-    MonoBehaviour* speed = AddGameBehaviour(context, file, defender, "AnimationSpeedController");
+    MonoBehaviour* speed = AddGameBehaviour(context, file, model, "AnimationSpeedController");
     context.fields.Add(speed, FieldRecordList("items", {{FieldString("actionName", "attack"), FieldFloat("multiplier", 1.0f)}}));
 }
 

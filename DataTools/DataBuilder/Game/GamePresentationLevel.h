@@ -1,7 +1,8 @@
 #pragma once
 // What the playable level holds of the game's presentation besides its
 // giant spawner: a defender by the first path that turns to the giant and
-// strikes while it is near, decorations (bushes of random sizes, a
+// strikes while it is near (its model, two levels down, deals the strike's
+// damage), decorations (bushes of random sizes, a
 // weathervane, a tumbling stone, a hidden authoring marker), and the
 // diagnostics: a frame-rate counter, off until the debug keys turn it on
 // (the 8 key, or benchmark mode with the 7 key).
@@ -21,10 +22,11 @@ Material* AddTintedMaterial(GameBuildContext& context, const std::string& file, 
                             const char* texture, const ColorRGBAf& tint);
 
 // A looping swing of the child of that name about its x axis (a quarter
-// turn forward and back in 0.8 s) whose event sends the strike message at
-// the forward end; answers the clip.
+// turn forward and back in 0.8 s) whose event calls, at the forward end, the
+// method the named constant holds (by default the strike message); answers
+// the clip.
 AnimationClip* AddAttackSwingClip(GameBuildContext& context, const std::string& file, const char* name,
-                                  const char* arm);
+                                  const char* arm, const char* eventConstant = "Messages.Strike");
 
 // A frame-rate counter on the holder, off until debug keys turn it on,
 // with its label and report styles: white text, 16 and 12 points.

@@ -6,6 +6,7 @@
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
+#include "DataTools/DataBuilder/Game/GameScreenElements.h"
 #include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -49,12 +50,7 @@ const RecordingScreenRow kRecordingScreens[] = {
 // The column design, laid out for 960 x 640: the background over the whole
 // screen, the title picture (4 : 1, as the pictures are) on the left, and
 // the column's button and footer waiting beyond the right edge.
-struct ColumnElement
-{
-    const char* idConstant;
-    Rectf rect;
-};
-const ColumnElement kColumnElements[] = {
+const GameScreenElement kColumnElements[] = {
     {"Elements.FullScreen", Rectf(0.0f, 0.0f, 960.0f, 640.0f)},
     {"Elements.TitleImage", Rectf(40.0f, 120.0f, 480.0f, 120.0f)},
     {"Elements.StartButton", Rectf(960.0f, 400.0f, 240.0f, 72.0f)},
@@ -87,11 +83,7 @@ GameObject* AddColumnTitle(GameBuildContext& context, const std::string& file, c
     AddTitleArt(context, file);
     GameObject* camera = AddMenuRoot(context, file, assets);
     GameObject* root = AddInterfaceRoot(context, file);
-    for (const ColumnElement& entry : kColumnElements)
-    {
-        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
-        context.fields.Add(element, FieldVector("layout.pivot.point", {0.0f, 0.0f}));
-    }
+    AddScreenElements(context, file, root, kColumnElements);
     AddStartButtonStyle(context, file, root);
     AddGameBehaviour(context, file, root, "ResourceCache");
     MonoBehaviour* column = AddGameBehaviour(context, file, root, "ColumnTitleScreen");

@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameMarket.h"
+#include "DataTools/DataBuilder/Game/GameSpawner.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {

@@ -1,5 +1,7 @@
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 
+#include <cmath>
+
 #include "DataTools/DataBuilder/Game/GameGiant.h"
 #include "DataTools/DataBuilder/Game/GameGiantAttack.h"
 #include "DataTools/DataBuilder/Game/GameGiantCombat.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Math/FloatConstants.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
 namespace
@@ -163,9 +166,12 @@ GameObject* BuildStrikeScene(GameBuildContext& context, const std::string& file,
     clubs.cube = assets.cube;
     clubs.weapon = assets.backdrop;
     const Vector3f clubScale(0.35f, 0.35f, 3.0f);
-    AddWeaponPickup(context, file, "Weapon Pickup A", StrikePlacement(FromStrikeStand(h, 4.0f, 3.0f, 0.2f), Vector3f(), clubScale),
+    // Lengthwise along the path, beside it: across it, a club 3 to the side
+    // would reach into the giant's pick-up volume and be taken up.
+    const Vector3f alongPath(0.0f, std::atan2(h.x, h.z) * (180.0f / kPI), 0.0f);
+    AddWeaponPickup(context, file, "Weapon Pickup A", StrikePlacement(FromStrikeStand(h, 4.0f, 3.0f, 0.2f), alongPath, clubScale),
                     clubs, 1);
-    AddWeaponPickup(context, file, "Weapon Pickup B", StrikePlacement(FromStrikeStand(h, 6.0f, 3.0f, 0.2f), Vector3f(), clubScale),
+    AddWeaponPickup(context, file, "Weapon Pickup B", StrikePlacement(FromStrikeStand(h, 6.0f, 3.0f, 0.2f), alongPath, clubScale),
                     clubs, 1);
     if (scene.units != nullptr && striker != nullptr)
         scene.units(context, file, assets, *striker);

@@ -12,6 +12,7 @@
 #include "DataTools/DataBuilder/Game/GameInterfaceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLabelTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameLoadingTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameResultsTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameStrikeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameUnitTestScenes.h"
 #include "DataTools/DataBuilder/Game/GamePeasantTestScenes.h"
@@ -378,8 +379,13 @@ const GameTestScene kGameTestScenes[] = {
     {"ambient-without-sounds", &BuildAmbientWithoutSounds},
     {"layout-quad", &BuildLayoutQuad},
     {"market-level", &BuildMarketLevel},
+    // The results screen.
+    {"results-screen", &BuildResultsScreen},
     // Damage to the giant, the score labels, the weapon pick-up and its label.
     {"giant-damage", &BuildGiantDamage},
+    {"damage-level", &BuildDamageLevel},
+    {"score-label-benchmark", &BuildScoreLabelBenchmark},
+    {"score-label-faults", &BuildScoreLabelFaults},
     // The camera sequences, the sequence nodes and the playable level's flow.
     {"camera-sequences", &BuildCameraSequences},
     {"sequence-nodes", &BuildSequenceNodes},

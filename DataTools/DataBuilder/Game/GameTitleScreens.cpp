@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameScreenElements.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -184,16 +185,10 @@ namespace
 {
 const char kStartButtonStyleObject[] = "Start Button Style";
 
-struct ScreenElement
-{
-    const char* idConstant;
-    Rectf rect;
-};
-
 // Laid out for 960 x 640. The title screen puts the logo, the button and
 // the footer at their starting heights when it shows and centres the button
 // and the footer across the screen; the hills start below the screen.
-const ScreenElement kTitleElements[] = {
+const GameScreenElement kTitleElements[] = {
     {"Elements.ScreenBackground", Rectf(0.0f, 640.0f, 960.0f, 320.0f)},
     {"Elements.ScreenLogo", Rectf(280.0f, 400.0f, 400.0f, 200.0f)},
     {"Elements.StartButton", Rectf(360.0f, 640.0f, 240.0f, 72.0f)},
@@ -236,11 +231,7 @@ GameStyleLook FooterStyleLook()
 void AddTitleScreen(GameBuildContext& context, const std::string& file, GameObject* root,
                     const std::vector<GameObjectReference>& laterScreens)
 {
-    for (const ScreenElement& entry : kTitleElements)
-    {
-        MonoBehaviour* element = AddInterfaceElement(context, file, root, context.Constant(entry.idConstant), entry.rect);
-        context.fields.Add(element, FieldVector("layout.pivot.point", {0.0f, 0.0f}));
-    }
+    AddScreenElements(context, file, root, kTitleElements);
     AddStartButtonStyle(context, file, root);
     MonoBehaviour* title = AddGameBehaviour(context, file, root, "TitleScreen");
     const std::string rootName = context.Constant("Objects.Interface");

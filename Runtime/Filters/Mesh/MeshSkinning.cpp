@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Math/ProcessorFeatures.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -364,21 +365,32 @@ struct WideMatrix
     __m256 c01, c23;
 };
 
-template <int kBones>
-__attribute__((target("avx"))) inline WideMatrix BlendWidePairs(const Matrix4x4f* pose, const float* w,
-                                                                const std::int32_t* index)
+// The entry's weights and indices are read where the arithmetic needs
+// them, and the bones' steps are written out: a loop over them, or the
+// entry copied to the stack first, cost more than the blend.
+inline const float* PoseOf(const Matrix4x4f* pose, const std::uint8_t* indexAt)
 {
-    const float* first = pose[index[0]].m_Data;
+    std::int32_t index;
+    std::memcpy(&index, indexAt, 4);
+    return pose[index].m_Data;
+}
+
+template <int kBones>
+__attribute__((target("avx"))) inline WideMatrix BlendWidePairs(const Matrix4x4f* pose, const std::uint8_t* entry)
+{
+    const std::uint8_t* indices = entry + (kBones == 1 ? 0 : 4 * kBones);
+    const float* first = PoseOf(pose, indices);
     WideMatrix M{_mm256_loadu_ps(first), _mm256_loadu_ps(first + 8)};
     if (kBones > 1)
     {
-        const __m256 w0 = _mm256_set1_ps(w[0]);
+        const __m256 w0 = _mm256_broadcast_ss(reinterpret_cast<const float*>(entry));
         M.c01 = _mm256_mul_ps(M.c01, w0);
         M.c23 = _mm256_mul_ps(M.c23, w0);
+#pragma GCC unroll 4
         for (int b = 1; b < kBones; ++b)
         {
-            const float* next = pose[index[b]].m_Data;
-            const __m256 wb = _mm256_set1_ps(w[b]);
+            const float* next = PoseOf(pose, indices + 4 * b);
+            const __m256 wb = _mm256_broadcast_ss(reinterpret_cast<const float*>(entry + 4 * b));
             M.c01 = _mm256_add_ps(M.c01, _mm256_mul_ps(_mm256_loadu_ps(next), wb));
             M.c23 = _mm256_add_ps(M.c23, _mm256_mul_ps(_mm256_loadu_ps(next + 8), wb));
         }
@@ -387,10 +399,9 @@ __attribute__((target("avx"))) inline WideMatrix BlendWidePairs(const Matrix4x4f
 }
 
 template <int kBones>
-__attribute__((target("avx"))) inline VectorMatrix BlendWide(const Matrix4x4f* pose, const float* w,
-                                                             const std::int32_t* index)
+__attribute__((target("avx"))) inline VectorMatrix BlendWide(const Matrix4x4f* pose, const std::uint8_t* entry)
 {
-    const WideMatrix M = BlendWidePairs<kBones>(pose, w, index);
+    const WideMatrix M = BlendWidePairs<kBones>(pose, entry);
     return {_mm256_castps256_ps128(M.c01), _mm256_extractf128_ps(M.c01, 1), _mm256_castps256_ps128(M.c23),
             _mm256_extractf128_ps(M.c23, 1)};
 }
@@ -408,19 +419,18 @@ struct PairColumns
 };
 
 template <int kBones>
-__attribute__((target("avx"))) inline PairColumns PairColumnsOf(const Matrix4x4f* pose, const float* w,
-                                                                const std::int32_t* index)
+__attribute__((target("avx"))) inline PairColumns PairColumnsOf(const Matrix4x4f* pose, const std::uint8_t* entry)
 {
     const __m256 minusZero = _mm256_set1_ps(-0.0f);
     if (kBones == 1)
     {
-        const float* m = pose[index[0]].m_Data;
+        const float* m = PoseOf(pose, entry);
         return {_mm256_broadcast_ps(reinterpret_cast<const __m128*>(m)),
                 _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 4)),
                 _mm256_broadcast_ps(reinterpret_cast<const __m128*>(m + 8)),
                 _mm256_insertf128_ps(minusZero, _mm_loadu_ps(m + 12), 0)};
     }
-    const WideMatrix M = BlendWidePairs<kBones>(pose, w, index);
+    const WideMatrix M = BlendWidePairs<kBones>(pose, entry);
     return {_mm256_permute2f128_ps(M.c01, M.c01, 0x00), _mm256_permute2f128_ps(M.c01, M.c01, 0x11),
             _mm256_permute2f128_ps(M.c23, M.c23, 0x00), _mm256_permute2f128_ps(M.c23, minusZero, 0x21)};
 }
@@ -447,12 +457,11 @@ __attribute__((target("avx"))) inline void StorePointAndNormalWide(const PairCol
 
 // One bone: the pose's own columns, read where the arithmetic needs them.
 template <int kBones>
-__attribute__((target("avx"))) inline VectorMatrix PoseWide(const Matrix4x4f* pose, const float* w,
-                                                            const std::int32_t* index)
+__attribute__((target("avx"))) inline VectorMatrix PoseWide(const Matrix4x4f* pose, const std::uint8_t* entry)
 {
     if (kBones > 1)
-        return BlendWide<kBones>(pose, w, index);
-    const float* m = pose[index[0]].m_Data;
+        return BlendWide<kBones>(pose, entry);
+    const float* m = PoseOf(pose, entry);
     return {_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)};
 }
 
@@ -465,22 +474,55 @@ template <int kBones, int kChannels, bool kLast>
 __attribute__((target("avx"))) inline void SkinOneWide(const Matrix4x4f* pose, const std::uint8_t* in,
                                                        const std::uint8_t* entry, std::uint8_t* to)
 {
-    float w[4];
-    std::int32_t index[4];
-    ReadInfluence<kBones>(entry, w, index);
     // Normals share the position's arithmetic, but for the last vertex
     // without tangents, whose normal ends the streams.
     if (kChannels >= 1 && !(kLast && kChannels == 1))
     {
-        StorePointAndNormalWide<kChannels>(PairColumnsOf<kBones>(pose, w, index), in, to);
+        StorePointAndNormalWide<kChannels>(PairColumnsOf<kBones>(pose, entry), in, to);
         return;
     }
-    const VectorMatrix M = PoseWide<kBones>(pose, w, index);
+    const VectorMatrix M = PoseWide<kBones>(pose, entry);
     Store3Or4<kLast && kChannels == 0>(to, Point(M, in));
     if (kChannels >= 1)
         Store3Or4<kLast && kChannels == 1>(to + 12, Direction(M, in + 12));
     if (kChannels == 2)
         _mm_storeu_ps(reinterpret_cast<float*>(to + 24), TangentWide(M, in + 24));
+}
+
+// Positions alone: two vertices in the halves of one 256-bit vector, each
+// half with its own vertex's columns, so one splat, one product and one sum
+// serve both. The second vertex's position is read as 16 bytes and stored
+// so (its fourth lane falls on the next vertex, written after it): not for
+// the last vertex.
+template <int kBones>
+__attribute__((target("avx"))) inline PairColumns TwoVerticesColumns(const Matrix4x4f* pose, const std::uint8_t* first,
+                                                                    const std::uint8_t* second)
+{
+    if (kBones == 1)
+    {
+        const float* a = PoseOf(pose, first);
+        const float* b = PoseOf(pose, second);
+        return {_mm256_loadu2_m128(b, a), _mm256_loadu2_m128(b + 4, a + 4), _mm256_loadu2_m128(b + 8, a + 8),
+                _mm256_loadu2_m128(b + 12, a + 12)};
+    }
+    const WideMatrix A = BlendWidePairs<kBones>(pose, first);
+    const WideMatrix B = BlendWidePairs<kBones>(pose, second);
+    return {_mm256_permute2f128_ps(A.c01, B.c01, 0x20), _mm256_permute2f128_ps(A.c01, B.c01, 0x31),
+            _mm256_permute2f128_ps(A.c23, B.c23, 0x20), _mm256_permute2f128_ps(A.c23, B.c23, 0x31)};
+}
+
+template <int kBones>
+__attribute__((target("avx"))) inline void SkinTwoPositionsWide(const Matrix4x4f* pose, const std::uint8_t* in,
+                                                                const std::uint8_t* entry, std::uint8_t* to)
+{
+    const PairColumns M = TwoVerticesColumns<kBones>(pose, entry, entry + kInfluenceSize[kBones]);
+    const __m256 p = _mm256_loadu2_m128(reinterpret_cast<const float*>(in + 12), reinterpret_cast<const float*>(in));
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(M.c0, _mm256_permute_ps(p, 0x00)),
+                                                                 _mm256_mul_ps(M.c1, _mm256_permute_ps(p, 0x55))),
+                                                   _mm256_mul_ps(M.c2, _mm256_permute_ps(p, 0xAA))),
+                                     M.c3);
+    _mm_storeu_ps(reinterpret_cast<float*>(to), _mm256_castps256_ps128(sum));
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 12), _mm256_extractf128_ps(sum, 1));
 }
 
 template <int kBones, int kChannels>
@@ -495,6 +537,23 @@ __attribute__((target("avx"))) void SkinPackedWide(const Matrix4x4f* pose, const
     constexpr int kEntry = kInfluenceSize[kBones];
     if (in >= stop)
         return;
+    if (kChannels == kSkinPos)
+    {
+        for (; in + 4 * kStride < stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
+        {
+            __builtin_prefetch(in + kPrefetchAhead);
+            __builtin_prefetch(entry + kPrefetchAhead);
+            SkinTwoPositionsWide<kBones>(pose, in, entry, to);
+            SkinTwoPositionsWide<kBones>(pose, in + 2 * kStride, entry + 2 * kEntry, to + 2 * kStride);
+        }
+        if (in + 2 * kStride < stop)
+        {
+            SkinTwoPositionsWide<kBones>(pose, in, entry, to);
+            in += 2 * kStride;
+            to += 2 * kStride;
+            entry += 2 * kEntry;
+        }
+    }
     // Four vertices a step with one prefetch of each stream: the loop's own
     // instructions, not the arithmetic, bound a vertex.
     for (; in + 4 * kStride < stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
@@ -513,8 +572,7 @@ __attribute__((target("avx"))) void SkinPackedWide(const Matrix4x4f* pose, const
 
 bool ProcessorHasAvx()
 {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    return ProcessorRunsAvx();
 }
 #else
 bool ProcessorHasAvx()

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Runtime/Math/ProcessorFeatures.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define OVANA_VERTEX_TRANSFORM_SSE2 1
@@ -270,8 +272,7 @@ const VertexKernel kWideKernels[3][6] = {
 
 bool ProcessorHasAvx()
 {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    return ProcessorRunsAvx();
 }
 #else
 bool ProcessorHasAvx()

@@ -56,12 +56,30 @@ uint32_t MeshParticleChannelMask(uint32_t normalTangentMask);
 // Bytes of one vertex of the chunk.
 uint32_t MeshParticleVertexStride(uint32_t normalTangentMask);
 
-// Writes the mesh's vertices for one particle at out: positions by model,
-// normals and tangents by rotation (the model without the size), colours
-// ((1 + mesh) x particle) >> 8 per channel. False for a mask other than
-// 0, 2 or 34 (nothing written).
+// Writes the mesh's vertices for one particle at out, exactly their bytes:
+// positions by model, normals and tangents by rotation (the model without
+// the size), colours ((1 + mesh) x particle) >> 8 per channel. False for a
+// mask other than 0, 2 or 34 (nothing written). Uses the widest kernels.
 bool WriteMeshVertices(uint32_t normalTangentMask, const MeshSource& mesh, ColorRGBA8 particleColor,
                        const Matrix4x4f& model, const Matrix4x4f& rotation, uint8_t* out);
+
+// The writers: the plain loop; the vector kernels (SSE2 where the build has
+// it, else the plain loop); the wide kernels (AVX where the processor runs
+// it and the mesh's position and normal strides are 0 or at least 12, else
+// the vector ones); the widest (AVX-512 where the processor runs it, for
+// normals without tangents; else the wide ones). Each computes every value
+// with the plain loop's sums in its order, so all give the same bits. The
+// wide and widest kernels read a position or normal as 16 bytes for every
+// vertex but the last: a reader of stride 0 must point at 16 readable bytes.
+enum MeshVertexWriter
+{
+    kMeshVertexPlainLoop = 0,
+    kMeshVertexVectorKernels = 1,
+    kMeshVertexWideKernels = 2,
+    kMeshVertexWidestKernels = 3,
+};
+bool WriteMeshVertices(uint32_t normalTangentMask, const MeshSource& mesh, ColorRGBA8 particleColor,
+                       const Matrix4x4f& model, const Matrix4x4f& rotation, uint8_t* out, MeshVertexWriter writer);
 
 // ---- The draw ----------------------------------------------------------------------------------------------
 // Step 10 of a draw in mesh mode: data.count particles of buffer (which

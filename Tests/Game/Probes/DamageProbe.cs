@@ -6,8 +6,9 @@ using OvanaEngine;
 // keeper (at "Chest"), the hurt sound of its relay, the damage flash, the
 // additive hit reaction restarted by reacting damages and left running by
 // the others; the chaser strike, a defender's strike and a damage source
-// reaching the same receiver; the score labels of recorded scores; and the
-// weapons entering the giant's pick-up volume with their bonus labels.
+// reaching the same receiver; the score labels of recorded scores; the
+// weapons entering the giant's pick-up volume with their bonus labels; a
+// house struck through the trigger before it; and a shader override.
 public class DamageProbe : MonoBehaviour
 {
     ScoreKeeper keeper;
@@ -83,6 +84,9 @@ public class DamageProbe : MonoBehaviour
         yield return StartCoroutine(StrikeCases());
         yield return StartCoroutine(LabelCases());
         yield return StartCoroutine(PickUpCases());
+        yield return StartCoroutine(OverrideCases());
+        yield return StartCoroutine(ReplacementOrderCases());
+        ShaderCases();
         Probe.Log("cases done in frame", Time.frameCount);
     }
 
@@ -90,6 +94,24 @@ public class DamageProbe : MonoBehaviour
     {
         if (keeper != null)
             keeper.ScoreChanged -= OnScoreChanged;
+        GameEvents.UnitScored -= OnUnitScored;
+    }
+
+    readonly List<string> hits = new List<string>();
+
+    // The struck house as the hit's listeners find it, while it still stands.
+    StreamedSpawner overriddenSpawner;
+    ReplacingHitReceiver overriddenReceiver;
+
+    void OnUnitScored(HitInfo hit)
+    {
+        string seen = "";
+        if (overriddenSpawner != null)
+            seen = " (groups " + NameOf(overriddenSpawner.spawnGroups[0].prefab) + " " +
+                   NameOf(overriddenSpawner.spawnGroups[1].prefab) + ", kind " +
+                   overriddenSpawner.GetComponent<UnitDescriptor>().unitType + ", replacement " +
+                   NameOf(overriddenReceiver.replacement) + ")";
+        hits.Add(HitLog.Describe(hit) + seen);
     }
 
     IEnumerator DamageCases()
@@ -221,5 +243,114 @@ public class DamageProbe : MonoBehaviour
         // A second pick-up's event, of another mode: the same label again.
         GameEvents.RaiseWeaponPickedUp(GiantCombat.WeaponMode.Unarmed);
         Probe.Log("a second pick-up event: label, total", TakeLabels() + ", " + keeper.Total);
+    }
+
+    static string NameOf(Object named)
+    {
+        return named != null ? named.name : "null";
+    }
+
+    // Two first hitters enter the trigger before the house in one frame: both
+    // rewrite the house (its groups' prefab, its kind, its replacement) and
+    // pass their hit on; the house turns into the trigger's rubble once.
+    IEnumerator OverrideCases()
+    {
+        GameObject house = GameObject.Find("Damage House");
+        HitOverrideTrigger trigger = house.GetComponentInChildren<HitOverrideTrigger>();
+        StreamedSpawner spawner = house.GetComponent<StreamedSpawner>();
+        UnitDescriptor unit = house.GetComponent<UnitDescriptor>();
+        ReplacingHitReceiver receiver = house.GetComponent<ReplacingHitReceiver>();
+        Probe.Log("before the override: groups, kind, replacement",
+                  NameOf(spawner.spawnGroups[0].prefab) + " " + NameOf(spawner.spawnGroups[1].prefab) + ", " +
+                      unit.unitType + ", " + NameOf(receiver.replacement));
+        // The hit road asks the giant's weapon swing whether the hitter is its
+        // swinging weapon; this scene's giant strikes without one.
+        // Off: it has no marker to follow, and off it still answers (no swing runs).
+        if (combat.GetComponent<GiantSwing>() == null)
+            combat.gameObject.AddComponent<GiantSwing>().enabled = false;
+        // Its lines name each collider entering the trigger, with the frame.
+        trigger.gameObject.AddComponent<TriggerRecorder>();
+        GameEvents.UnitScored += OnUnitScored;
+        Vector3 inside = trigger.transform.position;
+        GameObject.Find("Damage Hitter 1").transform.position = inside;
+        GameObject.Find("Damage Hitter 2").transform.position = inside + new Vector3(0.5f, 0f, 0f);
+        overriddenSpawner = spawner;
+        overriddenReceiver = receiver;
+        int frame = Time.frameCount;
+        while (house != null && Time.frameCount - frame < 20)
+            yield return null;
+        yield return null;
+        TriggerRecorder.Take();
+        Probe.Log("hits through the trigger", hits.Count > 0 ? string.Join(" | ", hits.ToArray()) : "none");
+        Probe.Log("the house gone, rubble B, no rubble A",
+                  (GameObject.Find("Damage House") == null) + ", " + (GameObject.Find("Damage Rubble B(Clone)") != null) +
+                      ", " + (GameObject.Find("Damage Rubble A(Clone)") == null));
+        GameEvents.UnitScored -= OnUnitScored;
+        hits.Clear();
+        overriddenSpawner = null;
+    }
+
+    // The group's override reaches every renderer of its material, in the
+    // group or not; another material keeps its shader.
+    void ShaderCases()
+    {
+        ShaderOverride group = GameObject.Find("Damage Props").GetComponent<ShaderOverride>();
+        string[] names = { "Damage Prop A", "Damage Prop B", "Damage Lone Prop", "Damage Other Prop" };
+        List<string> shown = new List<string>();
+        foreach (string name in names)
+        {
+            Material material = GameObject.Find(name).GetComponent<Renderer>().sharedMaterial;
+            shown.Add(name + " " + material.name + " " + (material.shader == group.shader ? "overridden" : NameOf(material.shader)));
+        }
+        Probe.Log("the override's shader", NameOf(group.shader));
+        Probe.Log("shaders after the group's override", string.Join(", ", shown.ToArray()));
+    }
+
+    // A replacing receiver with a streamed spawner and a damage source beside
+    // it, struck by a first hitter: the spawner releases its peasant and the
+    // source hurts the giant before the replacement is made and gets the hit.
+    IEnumerator ReplacementOrderCases()
+    {
+        GameObject holder = new GameObject("Order Prefabs");
+        holder.SetActive(false);
+        GameObject peasant = new GameObject("Order Peasant");
+        peasant.transform.parent = holder.transform;
+        peasant.AddComponent<UnitDescriptor>();
+        peasant.AddComponent<PeasantMover>();
+        peasant.AddComponent<OrderRecorder>().label = "peasant";
+        new GameObject("Order Peasant Body").transform.parent = peasant.transform;
+        GameObject remains = new GameObject("Order Remains");
+        remains.transform.parent = holder.transform;
+        remains.AddComponent<OrderRecorder>().label = "replacement";
+        GameObject unit = new GameObject("Order Unit");
+        UnitDescriptor descriptor = unit.AddComponent<UnitDescriptor>();
+        descriptor.unitType = UnitDescriptor.UnitType.House;
+        StreamedSpawner spawner = unit.AddComponent<StreamedSpawner>();
+        StreamedSpawnGroup group = new StreamedSpawnGroup();
+        group.prefab = peasant;
+        group.count = 1;
+        spawner.spawnGroups.Add(group);
+        SpawnPointGrid grid = GameObject.FindWithTag(GameConstants.Tags.SpawnGrid).GetComponent<SpawnPointGrid>();
+        spawner.spawnCells.Add(grid.cells[0]);
+        DamageSource source = unit.AddComponent<DamageSource>();
+        source.unitDescriptor = descriptor;
+        ReplacingHitReceiver receiver = unit.AddComponent<ReplacingHitReceiver>();
+        receiver.replacement = remains;
+        yield return null;
+        keeper.Total = 100;
+        TakeEvents();
+        OrderRecorder.Take();
+        keeper.ScoreChanged += NoteDamage;
+        receiver.ReceiveHit(GameObject.Find("Damage Hitter 1").GetComponent<BoxCollider>());
+        keeper.ScoreChanged -= NoteDamage;
+        Probe.Log("a replacing receiver's strike, in order", OrderRecorder.Take());
+        TakeEvents();
+        TakeLabels();
+        yield return null;
+    }
+
+    void NoteDamage(int points, ScoreType type, UnitDescriptor.UnitType unitType, Vector3 position, bool rage)
+    {
+        OrderRecorder.noted.Add("damage " + points);
     }
 }

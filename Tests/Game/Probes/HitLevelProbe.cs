@@ -47,9 +47,11 @@ public class HitLevelProbe : MonoBehaviour
         keeper.ScoreChanged += OnScoreChanged;
     }
 
+    // The keeper's total never goes below 0: a defender's strike on a total
+    // of 0 is an event of -15 that records nothing.
     void OnScoreChanged(int points, ScoreType type, UnitDescriptor.UnitType unitType, Vector3 position, bool rage)
     {
-        recorded += points;
+        recorded = Mathf.Max(0, recorded + points);
     }
 
     void OnUnitScored(HitInfo hit)

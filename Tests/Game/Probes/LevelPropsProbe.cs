@@ -61,6 +61,9 @@ public class LevelPropsProbe : MonoBehaviour
         cart = GameObject.Find("Cart 3").GetComponent<SpeedAnimator>();
         barrage = (BarrageNode)Object.FindObjectOfType(typeof(BarrageNode));
         GameObject.Find("Creaking Barn").GetComponent<AmbientSoundLoop>().shakeOnSound = false;
+        // The defender stays out of it: its strikes' red loss labels and the
+        // giant's damage flash would cross the giant's frames.
+        GameObject.Find("Defender").GetComponent<TagFollower>().enabled = false;
         Props();
     }
 

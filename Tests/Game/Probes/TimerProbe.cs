@@ -6,7 +6,10 @@ using OvanaEngine;
 // made with it runs; a wait ends when its copy ends, however the original
 // is extended; a wait on a finished timer resumes its waiter in the same
 // frame; and a wait whose requester is destroyed goes on across a level
-// load. The probe keeps its object across the load to see it.
+// load. The probe keeps its object across the load to see it. First, a
+// scaled timer's progress read straight from the engine's clock answers as
+// the same reading through the clock seam, bit for bit, over spans and
+// elapsed times at and beyond every edge.
 public class TimerProbe : MonoBehaviour
 {
     // The handle the requester leaves, and the requester itself.
@@ -20,8 +23,59 @@ public class TimerProbe : MonoBehaviour
         StartCoroutine(Steps());
     }
 
+    // (start offset before now, duration, extension): spans of exactly 0
+    // (also 5 shortened by 5, and -0 + 0) before, at and after their start,
+    // spans below 0, a running, an ended and a not yet started timer, an
+    // elapsed time far beyond a tiny span, and infinite and NaN spans.
+    static readonly float[,] progressCases =
+    {
+        { 0.5f, 0f, 0f }, { 0f, 0f, 0f }, { -0.5f, 0f, 0f }, { 0.5f, 5f, -5f }, { 0.5f, -0f, 0f },
+        { 0.5f, 2f, -3f }, { 0f, 2f, -3f }, { -0.5f, 2f, -3f },
+        { 0.5f, 2f, 0f }, { 3.5f, 2f, 0f }, { -0.5f, 2f, 0f }, { 0f, 2f, 0f }, { 2f, 2f, 0f },
+        { 0.5f, 1f, 0.5f }, { 10f, 1e-30f, 0f }, { -10f, 1e-30f, 0f },
+        { 0.5f, float.PositiveInfinity, 0f }, { 0.5f, float.PositiveInfinity, float.NegativeInfinity },
+        { 0.5f, float.NaN, 0f }, { 0.5f, float.NegativeInfinity, 0f },
+    };
+
+    // Each case read on the engine's clock, then through a seam that reads
+    // the same clock, in one frame; the mismatches are logged.
+    static bool ProgressOnEngineClockMatchesSeam()
+    {
+        float now = Time.time;
+        float[] direct = new float[progressCases.GetLength(0)];
+        Timer[] timers = new Timer[direct.Length];
+        for (int i = 0; i < timers.Length; ++i)
+        {
+            timers[i] = new Timer(progressCases[i, 1]);
+            timers[i].startTime = now - progressCases[i, 0];
+            timers[i].extension = progressCases[i, 2];
+            direct[i] = timers[i].Progress;
+        }
+        GameClock.gameTime = () => Time.time;
+        bool matches = true;
+        for (int i = 0; i < timers.Length; ++i)
+        {
+            float seam = timers[i].Progress;
+            if (Bits(direct[i]) != Bits(seam))
+            {
+                Probe.Log("progress case " + i + " on the engine clock and through the seam", direct[i] + " " + seam);
+                matches = false;
+            }
+        }
+        GameClock.Restore();
+        return matches;
+    }
+
+    static int Bits(float value)
+    {
+        return System.BitConverter.ToInt32(System.BitConverter.GetBytes(value), 0);
+    }
+
     IEnumerator Steps()
     {
+        // ---- Progress on the engine's clock ----
+        Probe.Log("progress on the engine clock as through the seam", ProgressOnEngineClockMatchesSeam());
+
         // ---- Time scale 0 ----
         TimeScaleManager.SetScale(this, 0f);
         yield return null;

@@ -188,7 +188,7 @@ Matrix4x4f RotationZ(float sine)
 TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
 {
     for (SkinKernelFamily family : {kSkinVectorKernels, kSkinWideKernels})
-        for (int vertexCount : {37, 4, 5, 6, 7})
+        for (int vertexCount : {37, 1, 2, 3, 4, 5, 6, 7})
             for (int bones : {1, 2, 4})
                 for (int channels : {kPos, kPosNormal, kPosNormalTangent})
                 {
