@@ -13,6 +13,13 @@ namespace OvanaEngine
             set;
         }
 
+        // A trigger reports what enters, stays and leaves instead of colliding.
+        public extern bool isTrigger
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         // The body whose shapes include this one; null for a static collider.
         public extern Rigidbody attachedRigidbody
         {

@@ -10,6 +10,8 @@ namespace OvanaEngine
         public extern bool enabled
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
 

@@ -29,6 +29,8 @@ namespace OvanaEngine
         public static extern float timeScale
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
 

@@ -104,8 +104,13 @@ struct ScriptClassCalls
     int count;
 };
 
-// Calls bound beyond a class's count: the image filters' blits.
-const ScriptClassCalls kBeyondTheCount[] = {{"OvanaEngine.Graphics", 2}};
+// Calls bound beyond a class's count: the image filters' blits and the
+// getters scripts read back (the renderer's switch, the collider's trigger
+// flag, the time scale).
+const ScriptClassCalls kBeyondTheCount[] = {{"OvanaEngine.Graphics", 2},
+                                            {"OvanaEngine.Renderer", 1},
+                                            {"OvanaEngine.Collider", 1},
+                                            {"OvanaEngine.Time", 1}};
 
 const ScriptClassCalls kInternalCallOrder[] = {
     {"OvanaEngine.AnimationState", 12},

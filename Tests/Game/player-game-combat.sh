@@ -138,6 +138,9 @@ frames the pivot faced outside the second range=0 of 10|one routine, for the sec
 units entered by an unarmed strike=Near Unit|an unarmed strike reaches the unit 8 ahead, not the one 12 ahead
 units entered by an armed strike=Far Unit Near Unit|an armed strike reaches the unit 12 ahead
 ROWS
+# The hit box's trigger flag read back through BoxCollider.isTrigger and Collider.isTrigger.
+expect "probe box is a trigger=True True" "the scene's hit box reads as a trigger"
+
 
 # ---- Grab and pick-up ----
 scene giant-grab

@@ -158,6 +158,11 @@ the short rage's fade in ended at aura alpha=0.5|a rage that ends during the fad
 a rage ended 0.2 s into the fade in: the fade out begins frames after the fade in's end=1|then fades out the next frame
 after the short rage: alphas (aura, first, second), active=0 1 1, False|and ends clear
 ROWS
+# The renderers' switches read back through Renderer.enabled.
+expect_rows <<'ROWS'
+before rage: the normal renderers enabled=True True|Renderer.enabled reads the normal renderers on before rage
+after the fade in: the normal renderers enabled=False False|and off once the aura has faded in
+ROWS
 for fade in "fade in: seconds=0.5 0.52" "fade out: seconds=1 1.02"; do
   name=${fade%%=*}
   got=$(value "$name")

@@ -342,6 +342,13 @@ managers after the load=0|the level load destroys the manager
 scale after the load=1|after a level load the scale is 1
 persistent requester after the load=True|the requester itself survived the load
 ROWS
+# The engine's scale read back through Time.timeScale is the one applied.
+expect_rows <<'ROWS'
+probe scale read back with 0 and 0.5=0|Time.timeScale reads the scale the requests gave
+probe scale read back after clearing 0=0.5|Time.timeScale reads the scale after a clear
+probe scale read back set directly, a frame later=0.3|Time.timeScale reads a scale set directly
+probe scale read back after the load=1|Time.timeScale reads 1 after the load
+ROWS
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the time-scale probe throws"
 
 # The utilities that reach the engine, the gizmo shapes that turn, and the tracker.

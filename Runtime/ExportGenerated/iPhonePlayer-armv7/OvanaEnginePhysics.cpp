@@ -1,5 +1,5 @@
 // The physics families: ray casts against the main scene (OvanaEngine.Physics),
-// the collider's switch and body (OvanaEngine.Collider), the box collider's
+// the collider's switch, trigger flag and body (OvanaEngine.Collider), the box collider's
 // centre and size (OvanaEngine.BoxCollider) and the explosion force
 // (OvanaEngine.Rigidbody).
 //
@@ -75,6 +75,12 @@ void Collider_set_enabled(MonoObject* self, MonoBoolean enabled)
         collider->SetEnabled(enabled != 0);
 }
 
+MonoBoolean Collider_get_isTrigger(MonoObject* self)
+{
+    Collider* collider = GetNativeFromManaged<Collider>(self);
+    return collider != nullptr && collider->GetIsTrigger();
+}
+
 MonoObject* Collider_get_attachedRigidbody(MonoObject* self)
 {
     Collider* collider = GetNativeFromManaged<Collider>(self);
@@ -124,6 +130,8 @@ const InternalCallEntry kColliderCalls[] = {
     {"OvanaEngine.Collider::get_enabled", InternalCall(&Collider_get_enabled)},
     {"OvanaEngine.Collider::set_enabled", InternalCall(&Collider_set_enabled)},
     {"OvanaEngine.Collider::get_attachedRigidbody", InternalCall(&Collider_get_attachedRigidbody)},
+    // Beyond the three the player binds: scripts read whether a collider is a trigger.
+    {"OvanaEngine.Collider::get_isTrigger", InternalCall(&Collider_get_isTrigger)},
 };
 const InternalCallEntry kRigidbodyCalls[] = {
     {"OvanaEngine.Rigidbody::INTERNAL_CALL_AddExplosionForce",

@@ -28,6 +28,13 @@ void Renderer_set_enabled(MonoObject* self, MonoBoolean enabled)
         renderer->SetEnabled(enabled != 0);
 }
 
+// The switch as set; whether the renderer is drawn also depends on its game object.
+MonoBoolean Renderer_get_enabled(MonoObject* self)
+{
+    Renderer* renderer = GetNativeFromManaged<Renderer>(self);
+    return renderer != nullptr && renderer->GetEnabled();
+}
+
 // ---- Materials -------------------------------------------------------------------------------------
 MonoClass* MaterialClass()
 {
@@ -124,6 +131,8 @@ const InternalCallEntry kRendererCalls[] = {
     {"OvanaEngine.Renderer::get_sharedMaterial", InternalCall(&Renderer_get_sharedMaterial)},
     {"OvanaEngine.Renderer::get_materials", InternalCall(&Renderer_get_materials)},
     {"OvanaEngine.Renderer::set_materials", InternalCall(&Renderer_set_materials)},
+    // Beyond the six the player binds: scripts read the switch they set.
+    {"OvanaEngine.Renderer::get_enabled", InternalCall(&Renderer_get_enabled)},
 };
 
 const InternalCallEntry kGradientCalls[] = {

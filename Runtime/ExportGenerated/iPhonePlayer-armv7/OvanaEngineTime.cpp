@@ -1,5 +1,5 @@
 // The time family (OvanaEngine.Time, all static): reads and the scale of the
-// time manager. Before the managers exist every read is 0 and the scale is
+// time manager (set and read back). Before the managers exist every read is 0 and the scale is
 // not kept.
 
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ObjectBindings.h"
@@ -32,6 +32,12 @@ float Time_get_realtimeSinceStartup()
     return time != nullptr ? static_cast<float>(time->GetRealtime()) : 0.0f;
 }
 
+float Time_get_timeScale()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetTimeScale() : 0.0f;
+}
+
 // The manager refuses (and reports) a scale of 100 or more.
 void Time_set_timeScale(float scale)
 {
@@ -45,6 +51,8 @@ const InternalCallEntry kTimeCalls[] = {
     {"OvanaEngine.Time::get_realtimeSinceStartup", InternalCall(&Time_get_realtimeSinceStartup)},
     {"OvanaEngine.Time::set_timeScale", InternalCall(&Time_set_timeScale)},
     {"OvanaEngine.Time::get_frameCount", InternalCall(&Time_get_frameCount)},
+    // Beyond the five the player binds: scripts read the scale they set.
+    {"OvanaEngine.Time::get_timeScale", InternalCall(&Time_get_timeScale)},
 };
 }
 

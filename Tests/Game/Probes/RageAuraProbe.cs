@@ -61,6 +61,8 @@ public class RageAuraProbe : MonoBehaviour
         RenderWatch hairWatch = carried.firstRenderer.gameObject.AddComponent<RenderWatch>();
         yield return StartCoroutine(Frames(2));
         Probe.Log("before rage: the normal looks drawn", firstWatch.DrawnLastFrame && secondWatch.DrawnLastFrame && hairWatch.DrawnLastFrame);
+        Probe.Log("before rage: the normal renderers enabled",
+                  waiting.firstRenderer.enabled + " " + waiting.secondRenderer.enabled);
 
         // ---- Fade in and out ----
         relay.RageActive = true;
@@ -82,6 +84,8 @@ public class RageAuraProbe : MonoBehaviour
                   waiting.auraAnimation.IsPlaying(GameConstants.Clips.RageAura));
         Probe.Log("after the fade in: the giant's hair drawn, its aura clip plays",
                   hairWatch.DrawnLastFrame + ", " + carried.auraAnimation.IsPlaying(GameConstants.Clips.RageAura));
+        Probe.Log("after the fade in: the normal renderers enabled",
+                  waiting.firstRenderer.enabled + " " + waiting.secondRenderer.enabled);
         relay.RageActive = false;
         from = Time.frameCount;
         yield return StartCoroutine(Frames(2));

@@ -46,6 +46,7 @@ public class SpawningLevelProbe : MonoBehaviour
     void Start()
     {
         DontDestroyOnLoad(gameObject);
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 

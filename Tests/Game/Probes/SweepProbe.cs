@@ -16,6 +16,7 @@ public class SweepProbe : CombatProbe
     {
         BoxCollider box = sweeper.hitBox;
         Probe.Log("box before any sweep", Rounding.Of(box.size) + " centre " + Rounding.Of(box.center) + " on " + box.enabled);
+        Probe.Log("box is a trigger", box.isTrigger + " " + ((Collider)box).isTrigger);
         sweeper.Sweep(arc.GetRange(0));
         onSince = Time.frameCount;
         Probe.Log("box in the sweep's call", Rounding.Of(box.size) + " centre " + Rounding.Of(box.center) + " on " + box.enabled);

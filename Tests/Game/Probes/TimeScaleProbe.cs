@@ -26,6 +26,7 @@ public class TimeScaleProbe : MonoBehaviour
     {
         yield return null;
         Probe.Log("scale " + name, Rounding.Of(Time.deltaTime / FrameSeconds));
+        Probe.Log("scale read back " + name, Rounding.Of(Time.timeScale));
     }
 
     IEnumerator Steps()

@@ -42,15 +42,7 @@ public class VillagerProbe : MonoBehaviour
         // The level's hints slide across the bottom of the screen over the
         // villagers there: the HUD stays off so the frames show every one in view.
         StaticSwitch.showHud = false;
-        // The villages are laid out by the game's generator, which the engine
-        // seeds from the clock: a generator of fixed seed lays them out the
-        // same way every run, so the frames' count of villagers in view does
-        // not change from run to run.
-        System.Random seeded = new System.Random(1219);
-        GameRandom.range = (min, max) => min < max ? seeded.Next(min, max) : min;
-        GameRandom.value = () => (float)seeded.NextDouble();
-        GameRandom.floatRange = (min, max) => min + (max - min) * (float)seeded.NextDouble();
-        CommonUtil.shared = seeded;
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 

@@ -86,6 +86,13 @@ namespace OvanaTests
             return found + " " + Name(hit.collider) + " " + Physics.Raycast(new Vector3(0, 10, 0), Vector3.zero, 100, -1);
         }
 
+        // The trigger flag read through the box and through its base class.
+        public static string TriggerFlags(BoxCollider box)
+        {
+            Collider collider = box;
+            return box.isTrigger + " " + collider.isTrigger;
+        }
+
         public static string LayerMaskConversions()
         {
             LayerMask mask = 1 << 2;

@@ -223,8 +223,11 @@ namespace OvanaTests
         public static string RendererReceiver(Renderer r)
         {
             BindingReliability.Begin();
+            Run("get_enabled as stored", () => r.enabled);
             Run("set_enabled", () => { r.enabled = false; });
+            Run("get_enabled after false", () => r.enabled);
             Run("set_enabled true", () => { r.enabled = true; });
+            Run("get_enabled after true", () => r.enabled);
             Run("get_material", () => r.material);
             Run("set_material", () => { r.material = null; });
             Run("get_sharedMaterial", () => r.sharedMaterial);

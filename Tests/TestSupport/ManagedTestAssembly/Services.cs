@@ -50,6 +50,7 @@ namespace OvanaTests
         public static int FrameCount() { return Time.frameCount; }
         public static float Realtime() { return Time.realtimeSinceStartup; }
         public static void SetTimeScale(float scale) { Time.timeScale = scale; }
+        public static float TimeScale() { return Time.timeScale; }
 
         // ---- Random ----
         public static float RandomValue() { return Random.value; }

@@ -140,6 +140,17 @@ TEST_F(PhysicsBindingsTest, SettingTheEnabledSwitchToItsValueKeepsTheShape)
     EXPECT_EQ(box.GetShape(), nullptr);
 }
 
+TEST_F(PhysicsBindingsTest, TheTriggerFlagReadsAsTheColliderHoldsIt)
+{
+    BoxCollider& box = Box("Floor", 0.0f);
+    void* arguments[] = {GetManagedWrapper(&box)};
+    EXPECT_EQ(Call("TriggerFlags", arguments, 1), "False False");
+    box.SetIsTrigger(true);
+    EXPECT_EQ(Call("TriggerFlags", arguments, 1), "True True");
+    box.SetIsTrigger(false);
+    EXPECT_EQ(Call("TriggerFlags", arguments, 1), "False False");
+}
+
 TEST_F(PhysicsBindingsTest, ACollisionIsDescribedFromTheReceivingSide)
 {
     BoxCollider& first = Box("First", 0.0f);

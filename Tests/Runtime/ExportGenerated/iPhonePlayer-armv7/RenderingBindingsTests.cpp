@@ -383,14 +383,20 @@ TEST_F(RenderingBindings, GradientCleanupFreesOnlyWhatItHolds)
 
 namespace
 {
+// The switch reads back as the engine holds it: off from native code first,
+// then as the script sets it.
 TEST_F(RenderingBindings, RendererSwitchedOffAndOnFromScript)
 {
     GameObject& gameObject = CreateGameObject("Drawn", "Transform", "MeshRenderer", nullptr);
     Renderer* renderer = FindComponent<Renderer>(gameObject);
     ASSERT_NE(renderer, nullptr);
+    renderer->SetEnabled(false);
     ExpectOutcomes(Call("RendererReceiver", {GetManagedWrapper(renderer)}),
-                   {{"set_enabled", "ok"},
+                   {{"get_enabled as stored", "False"},
+                    {"set_enabled", "ok"},
+                    {"get_enabled after false", "False"},
                     {"set_enabled true", "ok"},
+                    {"get_enabled after true", "True"},
                     {"get_material", "Material"},
                     {"set_material", "ok"},
                     {"get_sharedMaterial", "null"},

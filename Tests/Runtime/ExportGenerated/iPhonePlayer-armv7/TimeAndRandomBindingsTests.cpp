@@ -106,6 +106,22 @@ TEST_F(TimeBindings, TimeScaleZeroIsKeptAndOneHundredIsRefusedWithItsMessage)
     EXPECT_EQ(log.Count("Time.timeScale is out of range. Needs to be between 0.01 and 100."), 1);
 }
 
+// The script reads the scale the manager keeps, a refused one leaving the old.
+TEST_F(TimeBindings, TimeScaleReadsBackAsTheManagerKeepsIt)
+{
+    m_Time->SetTimeScale(0.25f);
+    EXPECT_EQ(Services("TimeScale").Value<float>(), 0.25f);
+    const float scales[] = {0.0f, -2.0f, 3.5f};
+    for (float scale : scales)
+    {
+        Services("SetTimeScale").Float(scale).Invoke();
+        EXPECT_EQ(Services("TimeScale").Value<float>(), scale);
+    }
+    LogCapture log;
+    Services("SetTimeScale").Float(250.0f).Invoke();
+    EXPECT_EQ(Services("TimeScale").Value<float>(), 3.5f);
+}
+
 TEST(TimeBindingsWithoutManager, ReadsAreZeroAndTheScaleGoesNowhere)
 {
     GetTestMonoManager();
@@ -113,6 +129,7 @@ TEST(TimeBindingsWithoutManager, ReadsAreZeroAndTheScaleGoesNowhere)
     EXPECT_EQ(Services("TimeNow").Value<float>(), 0.0f);
     EXPECT_EQ(Services("FrameCount").Value<int>(), 0);
     Services("SetTimeScale").Float(2.0f).Invoke();
+    EXPECT_EQ(Services("TimeScale").Value<float>(), 0.0f);
 }
 
 TEST_F(RandomBindings, ScriptDrawsMatchTheGeneratorStepForStep)

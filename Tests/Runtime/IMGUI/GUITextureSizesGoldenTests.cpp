@@ -1,0 +1,287 @@
+// Textures of sizes that are not powers of two drawn by the real player's GUI
+// texture drawing (the path of Graphics.DrawTexture and GUI.DrawTexture) with
+// its three built-in materials, on the OpenGL ES 2.0 device (the shaders'
+// programs) and on the ES 1.1 device (their fixed-function stages), one
+// texel to one pixel. Such a texture is stored padded to the next power of
+// two; drawn right, every pixel is the texel put there, blended over a white
+// frame. Then the frame against a golden PNG, the same for both devices. In
+// processes of their own, since each starts the player.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Classes/ClassRegistration.h"
+#include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "PlatformDependent/Linux/HeadlessDisplay.h"
+#include "PlatformDependent/Linux/LinuxApplicationShell.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderLayers/GUITexture.h"
+#include "Runtime/GfxDevice/opengles/GLESFunctions.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/IMGUI/GUIScreenQueries.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyleMaterials.h"
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Utilities/ApplicationPaths.h"
+#include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
+#include "Tests/TestSupport/GoldenImage.h"
+#include "Tests/TestSupport/TemporaryFolder.h"
+
+namespace
+{
+const int kWidth = 296;
+const int kHeight = 160;
+
+void TargetSize(int& width, int& height)
+{
+    width = kWidth;
+    height = kHeight;
+}
+
+void Ortho(const Rectf& rect, Matrix4x4f& out)
+{
+    out = MakeOrthoFromRect(rect);
+}
+
+const GUIScreenQueries kHeadlessScreen = {&TargetSize, &SetGUIViewportFromRect, &Ortho, &ApplyHalfTexelOffset};
+
+// The texel at (x, y) as RGBA: every channel changes along both axes, so a
+// texture drawn over more than its stored part, or rows read with another
+// length, shows other values.
+void Texel(int x, int y, std::uint8_t out[4])
+{
+    out[0] = std::uint8_t(x);
+    out[1] = std::uint8_t(y * 5 + x / 256 * 128);
+    out[2] = std::uint8_t(x * 3 + y * 11);
+    out[3] = std::uint8_t(255 - (x * 7 + y * 13) % 160);
+}
+
+enum GUIMaterial
+{
+    kBuiltinTextureMaterial, // Graphics.DrawTexture without a material
+    kBlendMaterial,          // GUI.DrawTexture, alpha blended
+    kBlitMaterial,           // GUI.DrawTexture, the texture's alpha ignored
+};
+
+struct Placed
+{
+    int format, width, height;
+    GUIMaterial material;
+    int x, y; // the rectangle's top-left corner in GUI pixels
+};
+
+const Placed kPlaced[] = {
+    {kTexFormatRGBA32, 280, 44, kBuiltinTextureMaterial, 8, 4},
+    {kTexFormatRGBA32, 280, 44, kBlendMaterial, 8, 52},
+    {kTexFormatRGB24, 280, 44, kBlitMaterial, 8, 100},
+    {kTexFormatRGBA32, 30, 7, kBuiltinTextureMaterial, 8, 150},
+    {kTexFormatRGB24, 30, 7, kBlendMaterial, 44, 150},
+    {kTexFormatAlpha8, 30, 7, kBuiltinTextureMaterial, 80, 150},
+    {kTexFormatRGBA32, 3, 5, kBlendMaterial, 116, 150},
+    {kTexFormatAlpha8, 3, 5, kBlitMaterial, 125, 150},
+    {kTexFormatRGBA32, 16, 8, kBlendMaterial, 134, 150},
+};
+
+Texture2D* MakeTexture(const Placed& p)
+{
+    Texture2D* texture =
+        static_cast<Texture2D*>(CreateObjectFromClassID(kTexture2DClassID, 0, kMemBaseObject, kCreateAndRegister));
+    texture->Reset();
+    Check(texture->InitTexture(p.width, p.height, p.format, 0, 1), "the texture is made");
+    texture->GetSettings().m_FilterMode = kTexFilterNearest;
+    texture->GetSettings().m_WrapMode = kTexWrapClamp;
+    ImageReference level;
+    Check(texture->GetWriteImageReference(&level, 0, 0), "its pixels are there");
+    const int bytes = GetBytesPerPixel(p.format);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+        {
+            std::uint8_t rgba[4];
+            Texel(x, y, rgba);
+            std::uint8_t* out = level.GetRowPtr(y) + x * bytes;
+            if (p.format == kTexFormatAlpha8)
+                out[0] = rgba[3];
+            else
+                std::memcpy(out, rgba, std::size_t(bytes));
+        }
+    texture->UploadTexture(false);
+    return texture;
+}
+
+Material* MaterialFor(GUIMaterial material)
+{
+    switch (material)
+    {
+    case kBlendMaterial: return GetGUIBlendMaterial();
+    case kBlitMaterial: return GetGUIBlitMaterial();
+    default: return nullptr;
+    }
+}
+
+// The frame's colour where the texel lands, over white: an Alpha 8 texel is
+// black of its alpha; the blit material keeps the colour and drops the alpha.
+void ExpectedPixel(const Placed& p, const std::uint8_t rgba[4], float out[3])
+{
+    float colour[3] = {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f};
+    float alpha = p.format == kTexFormatRGB24 ? 1.0f : rgba[3] / 255.0f;
+    if (p.format == kTexFormatAlpha8)
+        colour[0] = colour[1] = colour[2] = 0.0f;
+    if (p.material == kBlitMaterial)
+        alpha = 1.0f;
+    for (int c = 0; c < 3; ++c)
+        out[c] = 255.0f * (colour[c] * alpha + (1.0f - alpha));
+}
+
+// Counts the pixels of each rectangle more than two steps from the texel
+// expected there; the first one is named.
+void ExpectTexelForPixel(const Image& frame)
+{
+    for (const Placed& p : kPlaced)
+    {
+        int wrong = 0;
+        std::string first;
+        for (int ty = 0; ty < p.height; ++ty)
+            for (int tx = 0; tx < p.width; ++tx)
+            {
+                std::uint8_t rgba[4];
+                Texel(tx, ty, rgba);
+                float expected[3];
+                ExpectedPixel(p, rgba, expected);
+                // Texture row 0 is the rectangle's bottom row; the frame's rows count from the bottom.
+                const int frameRow = kHeight - p.y - p.height + ty;
+                const std::uint8_t* got = frame.GetRowPtr(frameRow) + (p.x + tx) * 4;
+                bool close = true;
+                for (int c = 0; c < 3; ++c)
+                    close = close && std::fabs(float(got[c]) - expected[c]) <= 2.0f;
+                if (close)
+                    continue;
+                if (wrong++ == 0)
+                {
+                    char text[160];
+                    std::snprintf(text, sizeof(text), "texel (%d, %d): %d %d %d, not %.0f %.0f %.0f", tx, ty, got[0],
+                                  got[1], got[2], expected[0], expected[1], expected[2]);
+                    first = text;
+                }
+            }
+        // The scenario's process prints no test results: the count goes to standard error too.
+        if (wrong != 0)
+            std::fprintf(stderr, "format %d, %d x %d, material %d: %d pixels wrong, first %s\n", p.format, p.width,
+                         p.height, int(p.material), wrong, first.c_str());
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+void DrawAndCompare(GfxDevice& device, const char* golden, const std::string& scratch)
+{
+    std::vector<Texture2D*> textures;
+    for (const Placed& p : kPlaced)
+        textures.push_back(MakeTexture(p));
+    Check(GetGUIBlendMaterial() != nullptr && GetGUIBlitMaterial() != nullptr, "the GUI's materials are made");
+
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    device.Clear(kGfxClearAll, white, 1.0f, 0);
+    GUIFrameState& state = GetGUIState();
+    NativeGUIEvent& event = state.GetEvent();
+    event.type = kGUIRepaint;
+    event.mousePosition = Vector2f(-100.0f, -100.0f);
+    ObjectGUIState script;
+    state.clipState.BeginOnGUI(event);
+    state.BeginOnGUI(script);
+    for (std::size_t i = 0; i < textures.size(); ++i)
+    {
+        const Placed& p = kPlaced[i];
+        DrawGUITexture(Rectf(float(p.x), float(p.y), float(p.width), float(p.height)), textures[i],
+                       Rectf(0.0f, 0.0f, 1.0f, 1.0f), GUITextureBorders(), ColorRGBA8(255, 255, 255, 255),
+                       MaterialFor(p.material));
+    }
+    state.EndOnGUI();
+    state.clipState.EndOnGUI(event);
+
+    Image frame(kWidth, kHeight, kTexFormatRGBA32);
+    Check(device.ReadbackImage(frame, 0, 0, kWidth, kHeight, 0, 0), "the frame reads back");
+    ExpectTexelForPixel(frame);
+    ExpectImageMatchesGolden(frame, std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + golden + ".png", scratch);
+    for (Texture2D* texture : textures)
+        DestroyEngineObject(texture);
+}
+
+// Starts the player over the demo data on the device the request gives,
+// draws, and ends the process: 0 when everything matched.
+void TexturesDrawTexelForPixel(GfxDisplay::ContextRequest request, const char* golden)
+{
+    const std::string folder = MakeDataFolder("ovana-gui-sizes");
+    WriteInSubprocess(PlayerClassList(), folder, [](const std::string& data) { return WriteDemoDataFolder(data); });
+
+    HeadlessDisplay display;
+    const bool es20 = request == GfxDisplay::kRequestGLES20;
+    const GfxDisplay::ContextAPI wanted = es20 ? GfxDisplay::kContextGLES20 : GfxDisplay::kContextGLES11;
+    Check(display.CreateContext(kWidth, kHeight, request) == wanted, "the context asked for");
+    GLES20Functions functions20;
+    GLESFunctions functions11;
+    GfxDevice* device = nullptr;
+    if (es20)
+    {
+        functions20 = MakeRealGLES20Functions(&display);
+        SetGLES20Functions(&functions20);
+        device = CreateGfxDeviceGLES20(display);
+    }
+    else
+    {
+        functions11 = MakeRealGLESFunctions(&display);
+        SetGLESFunctions(&functions11);
+        device = CreateGfxDeviceGLES(display);
+    }
+
+    PlatformFolders folders = GetPlatformFolders();
+    folders.fonts = "/usr/share/fonts/truetype/dejavu";
+    SetPlatformFolders(folders);
+    LinuxApplicationShell shell;
+    SetNativeClassList(PlayerClassList().data(), static_cast<int>(PlayerClassList().size()));
+    SetApplicationShell(&shell);
+    InstallPlayerModules();
+    Check(PlayerInitEngineNoGraphics(folder, folder.substr(0, folder.size() - 5)), "engine start");
+    SetGfxDevice(device);
+    Check(PlayerInitEngineGraphics(), "graphics start");
+    Check(GetGUIStatePtr() != nullptr, "the GUI is up");
+    SetGUIScreenQueries(&kHeadlessScreen);
+
+    TemporaryFolder scratch;
+    Check(scratch.Create("gui-sizes"), "a scratch folder");
+    DrawAndCompare(*device, golden, scratch.Path());
+    const bool matched = !::testing::Test::HasFailure();
+
+    Check(ShutdownPlayer(true, true), "shutdown");
+    ClearFixedFunctionProgramCacheGLES20();
+    SetGfxDevice(nullptr);
+    delete device;
+    SetGLES20Functions(nullptr);
+    SetGLESFunctions(nullptr);
+    display.Destroy();
+    SetApplicationShell(nullptr);
+    ExitScenario(matched ? 0 : 1);
+}
+} // namespace
+
+TEST(GUITextureSizes, TexturesNotAPowerOfTwoDrawTexelForPixelOnTheES20Device)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TexturesDrawTexelForPixel(GfxDisplay::kRequestGLES20, "GUITextureSizes"),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST(GUITextureSizes, TexturesNotAPowerOfTwoDrawTexelForPixelOnTheES11Device)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TexturesDrawTexelForPixel(GfxDisplay::kRequestGLES11, "GUITextureSizes"),
+                ::testing::ExitedWithCode(0), "");
+}
