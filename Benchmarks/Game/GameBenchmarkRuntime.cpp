@@ -264,6 +264,43 @@ MonoBehaviour* StartGameBenchmarkGUIHost(const char* hostClass, const char* make
     return host;
 }
 
+// ---- A GUI host's modes against each other ------------------------------------------------------
+namespace
+{
+bool SetGUIHostMode(MonoBehaviour& host, const char* hostClass, int mode)
+{
+    bool ran = false;
+    CallGameBenchmarkHost(host, hostClass, "SetMode", mode, &ran);
+    return ran;
+}
+} // namespace
+
+void CompareGameBenchmarkGUIModes(benchmark::State& state, MonoBehaviour* host, const char* hostClass,
+                                  const char* notMade)
+{
+    if (host == nullptr || !SetGUIHostMode(*host, hostClass, 1))
+    {
+        state.SkipWithError(notMade);
+        return;
+    }
+    GetGUIManager().Repaint();
+    benchmark_support::CompareWithReference(
+        state,
+        [&] {
+            SetGUIHostMode(*host, hostClass, 1);
+            GetGUIManager().Repaint();
+        },
+        [&] {
+            SetGUIHostMode(*host, hostClass, 2);
+            GetGUIManager().Repaint();
+        });
+    state.counters["ms_per_frame"] = state.counters["ours_ns"] / 1e6;
+    SetGUIHostMode(*host, hostClass, 1);
+    GetGUIManager().Repaint();
+    state.counters["gc_bytes_per_pass"] = double(GameBenchmarkLastAllocated(*host));
+    SetGUIHostMode(*host, hostClass, 0);
+}
+
 // ---- Static loops of a host class against each other -------------------------------------------
 namespace
 {

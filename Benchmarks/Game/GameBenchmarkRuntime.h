@@ -118,6 +118,16 @@ struct GameBenchmarkGUIHostOptions
 MonoBehaviour* StartGameBenchmarkGUIHost(const char* hostClass, const char* make,
                                          const GameBenchmarkGUIHostOptions& options);
 
+// ---- A GUI host's modes against each other ------------------------------------------------------
+// The host (its class hostClass) is put in mode 1 for its own frame and mode
+// 2 for the reference frame, each a repaint through the GUI manager, timed
+// in the same run ("ours_ns", the ratio, and "ms_per_frame" the same in
+// milliseconds), with "gc_bytes_per_pass" what its LastAllocated answers
+// after a warm mode-1 pass; mode 0 afterwards. Skips with notMade when the
+// host is null or does not take mode 1.
+void CompareGameBenchmarkGUIModes(benchmark::State& state, MonoBehaviour* host, const char* hostClass,
+                                  const char* notMade);
+
 // ---- Static loops of a host class against each other -------------------------------------------
 
 // Times the host class's static loop ours against its loop reference, both

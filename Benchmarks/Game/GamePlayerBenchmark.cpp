@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
+
+#include "Benchmarks/Support/ReferenceComparison.h"
 
 #include "Runtime/Scripting/ScriptingExceptions.h"
 
@@ -35,6 +38,50 @@ bool StartGamePlayerLevel(DemoPlayerSession& session, benchmark::State& state, c
     }
     state.SkipWithError("the scene's benchmark host did not wake");
     return false;
+}
+
+namespace
+{
+long long Batch(const GamePlayerBatches& batches, const char* name)
+{
+    int count = batches.count;
+    void* arguments[1] = {&count};
+    return GamePlayerHostAnswer<long long>(CallGamePlayerHost(batches.hostClass, name, arguments, 1), -1);
+}
+} // namespace
+
+void CompareGamePlayerBatches(benchmark::State& state, const char* dataFolder, const GamePlayerBatches& batches,
+                              const char* (*check)())
+{
+    DemoPlayerSession session;
+    if (!StartGamePlayerLevel(session, state, dataFolder, batches.hostClass))
+        return;
+    long long bytes = 0;
+    long long referenceBytes = 0;
+    bool failed = false;
+    auto ours = [&] {
+        bytes = Batch(batches, batches.ours);
+        failed = failed || bytes < 0;
+    };
+    auto reference = [&] {
+        referenceBytes = Batch(batches, batches.reference);
+        failed = failed || referenceBytes < 0;
+    };
+    ours();
+    reference();
+    benchmark_support::CompareWithReference(state, ours, reference, batches.unitsPerBatch);
+    const char* checkError = check != nullptr ? check() : nullptr;
+    if (failed || checkError != nullptr)
+    {
+        state.SkipWithError(failed ? "a batch failed (its exception is logged)" : checkError);
+        return;
+    }
+    const std::string unit = batches.unit;
+    state.counters["ms_per_" + unit] = state.counters["ours_ns"] / 1e6;
+    state.counters["reference_ms_per_" + unit] = state.counters["reference_ns"] / 1e6;
+    state.counters["gc_bytes_per_" + unit] = double(bytes) / batches.unitsPerBatch;
+    state.counters["reference_gc_bytes_per_" + unit] = double(referenceBytes) / batches.unitsPerBatch;
+    DemoPlayerSession::Frame();
 }
 
 double GamePlayerWallSeconds()

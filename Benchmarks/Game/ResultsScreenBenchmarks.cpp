@@ -8,8 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/Game/GameBenchmarkRuntime.h"
-#include "Benchmarks/Support/ReferenceComparison.h"
-#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
 namespace
@@ -27,37 +25,10 @@ MonoBehaviour* Host()
     return host;
 }
 
-bool SetMode(MonoBehaviour& host, int mode)
-{
-    bool ran = false;
-    CallGameBenchmarkHost(host, kHost, "SetMode", mode, &ran);
-    return ran;
-}
-
 void BM_ResultsObjectivesGUIFrameAgainstTheTitleFrame(benchmark::State& state)
 {
-    MonoBehaviour* host = Host();
-    if (host == nullptr || !SetMode(*host, 1))
-    {
-        state.SkipWithError("the game's image or the benchmark's host did not load, or the screens were not made");
-        return;
-    }
-    GetGUIManager().Repaint();
-    benchmark_support::CompareWithReference(
-        state,
-        [&] {
-            SetMode(*host, 1);
-            GetGUIManager().Repaint();
-        },
-        [&] {
-            SetMode(*host, 2);
-            GetGUIManager().Repaint();
-        });
-    state.counters["ms_per_frame"] = state.counters["ours_ns"] / 1e6;
-    SetMode(*host, 1);
-    GetGUIManager().Repaint();
-    state.counters["gc_bytes_per_pass"] = double(GameBenchmarkLastAllocated(*host));
-    SetMode(*host, 0);
+    CompareGameBenchmarkGUIModes(state, Host(), kHost,
+                                 "the game's image or the benchmark's host did not load, or the screens were not made");
 }
 BENCHMARK(BM_ResultsObjectivesGUIFrameAgainstTheTitleFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -9,11 +9,9 @@
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameScreenElements.h"
+#include "DataTools/DataBuilder/Game/GameScreenPictures.h"
 #include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Asset/Shader.h"
@@ -28,42 +26,9 @@ const char kPausePanelTexture[] = "Pause Panel";
 
 namespace
 {
-struct LoadingRgba
-{
-    std::uint8_t r, g, b, a;
-};
-
-const LoadingRgba kLoadingClear = {0, 0, 0, 0};
-
-// width x height RGBA 32, row 0 the picture's top (stored bottom up, as the GUI draws it).
-template <class ColorAt>
-std::vector<std::uint8_t> PaintedLoading(int width, int height, ColorAt colorAt)
-{
-    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const LoadingRgba c = colorAt(x, y);
-            std::uint8_t* pixel = pixels.data() + (std::size_t(height - 1 - y) * width + x) * 4;
-            pixel[0] = c.r;
-            pixel[1] = c.g;
-            pixel[2] = c.b;
-            pixel[3] = c.a;
-        }
-    return pixels;
-}
-
-// Inside a rectangle of rounded corners (radius r) of the given size.
-float LoadingCornerDistance(int x, int y, int width, int height, int radius)
-{
-    const int cx = x < radius ? radius : x >= width - radius ? width - radius - 1 : x;
-    const int cy = y < radius ? radius : y >= height - radius ? height - radius - 1 : y;
-    return std::sqrt(float((x - cx) * (x - cx) + (y - cy) * (y - cy)));
-}
-
 // Steering: a white finger tip between two pale-blue arrows pointing out
 // to the sides, 128 x 64.
-LoadingRgba SteerIcon(int x, int y)
+ScreenRgba SteerIcon(int x, int y)
 {
     const float fx = float(x) - 64.0f, fy = float(y) - 30.0f;
     if (fx * fx + fy * fy < 14.0f * 14.0f)
@@ -78,11 +43,11 @@ LoadingRgba SteerIcon(int x, int y)
     const bool rightHead = x >= 106 && x < 124 && dy < (123 - x) * 2 / 3 + 1;
     if (leftShaft || rightShaft || leftHead || rightHead)
         return {140, 200, 255, 255};
-    return kLoadingClear;
+    return kScreenClear;
 }
 
 // Striking: a golden burst of eight sharp points with a red heart, 128 x 64.
-LoadingRgba StrikeIcon(int x, int y)
+ScreenRgba StrikeIcon(int x, int y)
 {
     const float fx = float(x) - 64.0f, fy = float(y) - 32.0f;
     const float d = std::sqrt(fx * fx + fy * fy);
@@ -93,16 +58,16 @@ LoadingRgba StrikeIcon(int x, int y)
         return {210, 50, 30, 255};
     if (d < reach)
         return {255, 205, 60, 255};
-    return kLoadingClear;
+    return kScreenClear;
 }
 
 // The pause button: two light bars on a dark rounded square with a gold edge, 64 x 64.
-LoadingRgba PauseIcon(int x, int y)
+ScreenRgba PauseIcon(int x, int y)
 {
-    const float d = LoadingCornerDistance(x, y, 64, 64, 12);
-    if (d >= 12.0f)
-        return kLoadingClear;
-    if (d > 9.0f || x < 3 || y < 3 || x >= 61 || y >= 61)
+    const RoundedPart part = RoundedRectanglePart(x, y, 64, 64, 12, 3);
+    if (part == RoundedPart::Outside)
+        return kScreenClear;
+    if (part == RoundedPart::Border)
         return {220, 170, 60, 255};
     if (y >= 16 && y < 48 && ((x >= 20 && x < 28) || (x >= 36 && x < 44)))
         return {250, 245, 235, 255};
@@ -111,29 +76,22 @@ LoadingRgba PauseIcon(int x, int y)
 
 // The pause panel: dark wood with a gold frame and rounded corners, 128 x 128
 // (drawn stretched over the panel element).
-LoadingRgba PausePanel(int x, int y)
+ScreenRgba PausePanel(int x, int y)
 {
-    const float d = LoadingCornerDistance(x, y, 128, 128, 16);
-    if (d >= 16.0f)
-        return kLoadingClear;
-    if (d > 12.0f || x < 4 || y < 4 || x >= 124 || y >= 124)
+    const RoundedPart part = RoundedRectanglePart(x, y, 128, 128, 16, 4);
+    if (part == RoundedPart::Outside)
+        return kScreenClear;
+    if (part == RoundedPart::Border)
         return {210, 160, 55, 255};
     const std::uint8_t grain = std::uint8_t((y / 6) % 2 != 0 ? 78 : 70);
     return {grain, std::uint8_t(grain * 2 / 3), std::uint8_t(grain / 3), 245};
 }
 
-struct LoadingArtPicture
-{
-    const char* name;
-    int width, height;
-    std::vector<std::uint8_t> (*paint)();
-};
-
-const LoadingArtPicture kLoadingPictures[] = {
-    {kSteerLegendTexture, 128, 64, [] { return PaintedLoading(128, 64, SteerIcon); }},
-    {kStrikeLegendTexture, 128, 64, [] { return PaintedLoading(128, 64, StrikeIcon); }},
-    {kPauseIconTexture, 64, 64, [] { return PaintedLoading(64, 64, PauseIcon); }},
-    {kPausePanelTexture, 128, 128, [] { return PaintedLoading(128, 128, PausePanel); }},
+const GameScreenPicture kLoadingPictures[] = {
+    {kSteerLegendTexture, 128, 64, [] { return PaintedPicture(128, 64, SteerIcon); }},
+    {kStrikeLegendTexture, 128, 64, [] { return PaintedPicture(128, 64, StrikeIcon); }},
+    {kPauseIconTexture, 64, 64, [] { return PaintedPicture(64, 64, PauseIcon); }},
+    {kPausePanelTexture, 128, 128, [] { return PaintedPicture(128, 128, PausePanel); }},
 };
 
 void AddProgressBarMaterial(GameBuildContext& context, const std::string& file)
@@ -158,17 +116,7 @@ void AddLoadingArt(GameBuildContext& context, const std::string& file)
 {
     if (FindGameAsset<Material>(kProgressBarMaterial) != nullptr)
         return;
-    for (const LoadingArtPicture& picture : kLoadingPictures)
-    {
-        Texture2D* texture = AddDemoTexture(context.build, file, picture.name, picture.width, picture.height,
-                                            kTexFormatRGBA32, picture.paint());
-        if (texture == nullptr)
-        {
-            context.Fail(std::string("the loading screens' picture '") + picture.name + "' could not be made");
-            continue;
-        }
-        texture->SetWrapMode(kTexWrapClamp);
-    }
+    AddScreenPictures(context, file, kLoadingPictures, "loading screens'");
     AddProgressBarMaterial(context, file);
 }
 

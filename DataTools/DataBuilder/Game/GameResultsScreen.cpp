@@ -8,10 +8,9 @@
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameScreenElements.h"
+#include "DataTools/DataBuilder/Game/GameScreenPictures.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
@@ -29,72 +28,40 @@ const char kResultsFailedAsset[] = "Results Objective Failed";
 
 namespace
 {
-struct ResultsRgba
-{
-    std::uint8_t r, g, b, a;
-};
-
-const ResultsRgba kResultsClear = {0, 0, 0, 0};
-
-// width x height RGBA 32, row 0 the picture's top (stored bottom up, as the GUI draws it).
-template <class ColorAt>
-std::vector<std::uint8_t> PaintedResults(int width, int height, ColorAt colorAt)
-{
-    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const ResultsRgba c = colorAt(x, y);
-            std::uint8_t* pixel = pixels.data() + (std::size_t(height - 1 - y) * width + x) * 4;
-            pixel[0] = c.r;
-            pixel[1] = c.g;
-            pixel[2] = c.b;
-            pixel[3] = c.a;
-        }
-    return pixels;
-}
-
-float ResultsCornerDistance(int x, int y, int width, int height, int radius)
-{
-    const int cx = x < radius ? radius : x >= width - radius ? width - radius - 1 : x;
-    const int cy = y < radius ? radius : y >= height - radius ? height - radius - 1 : y;
-    return std::sqrt(float((x - cx) * (x - cx) + (y - cy) * (y - cy)));
-}
-
 // The frame: dark blue-green cloth with a gold edge and rounded corners,
 // 128 x 128 (stretched over the frame element), nearly opaque.
-ResultsRgba ResultsFramePixel(int x, int y)
+ScreenRgba ResultsFramePixel(int x, int y)
 {
-    const float d = ResultsCornerDistance(x, y, 128, 128, 14);
-    if (d >= 14.0f)
-        return kResultsClear;
-    if (d > 10.0f || x < 4 || y < 4 || x >= 124 || y >= 124)
+    const RoundedPart part = RoundedRectanglePart(x, y, 128, 128, 14, 4);
+    if (part == RoundedPart::Outside)
+        return kScreenClear;
+    if (part == RoundedPart::Border)
         return {215, 165, 60, 255};
     const std::uint8_t weave = std::uint8_t((x + y) % 8 < 4 ? 44 : 38);
     return {std::uint8_t(weave / 2), weave, std::uint8_t(weave + 12), 240};
 }
 
 // An objective's column: a lighter inset panel with a thin pale edge, 64 x 128.
-ResultsRgba ResultsSlotPixel(int x, int y)
+ScreenRgba ResultsSlotPixel(int x, int y)
 {
-    const float d = ResultsCornerDistance(x, y, 64, 128, 10);
-    if (d >= 10.0f)
-        return kResultsClear;
-    if (d > 8.0f || x < 2 || y < 2 || x >= 62 || y >= 126)
+    const RoundedPart part = RoundedRectanglePart(x, y, 64, 128, 10, 2);
+    if (part == RoundedPart::Outside)
+        return kScreenClear;
+    if (part == RoundedPart::Border)
         return {150, 170, 160, 255};
     return {40, 70, 72, 230};
 }
 
 // A round badge, 64 x 64: the ring (bright when selected), the face and its mark.
-ResultsRgba ResultsBadgePixel(int x, int y, ResultsRgba face, ResultsRgba ring, bool tick)
+ScreenRgba ResultsBadgePixel(int x, int y, ScreenRgba face, ScreenRgba ring, bool tick)
 {
     const float fx = float(x) - 31.5f, fy = float(y) - 31.5f;
     const float d = std::sqrt(fx * fx + fy * fy);
     if (d >= 30.0f)
-        return kResultsClear;
+        return kScreenClear;
     if (d >= 25.0f)
         return ring;
-    const ResultsRgba mark = {250, 248, 240, 255};
+    const ScreenRgba mark = {250, 248, 240, 255};
     if (tick)
     {
         // A tick: a short stroke down to (26, 44), a long one up to (46, 20).
@@ -113,29 +80,22 @@ ResultsRgba ResultsBadgePixel(int x, int y, ResultsRgba face, ResultsRgba ring, 
     return face;
 }
 
-const ResultsRgba kMetFace = {50, 150, 60, 255};
-const ResultsRgba kFailedFace = {170, 50, 40, 255};
-const ResultsRgba kPlainRing = {30, 30, 30, 255};
-const ResultsRgba kSelectedRing = {255, 215, 80, 255};
+const ScreenRgba kMetFace = {50, 150, 60, 255};
+const ScreenRgba kFailedFace = {170, 50, 40, 255};
+const ScreenRgba kPlainRing = {30, 30, 30, 255};
+const ScreenRgba kSelectedRing = {255, 215, 80, 255};
 
-struct ResultsPicture
-{
-    const char* name;
-    int width, height;
-    std::vector<std::uint8_t> (*paint)();
-};
-
-const ResultsPicture kResultsPictures[] = {
-    {kResultsFrameTexture, 128, 128, [] { return PaintedResults(128, 128, ResultsFramePixel); }},
-    {kResultsSlotTexture, 64, 128, [] { return PaintedResults(64, 128, ResultsSlotPixel); }},
+const GameScreenPicture kResultsPictures[] = {
+    {kResultsFrameTexture, 128, 128, [] { return PaintedPicture(128, 128, ResultsFramePixel); }},
+    {kResultsSlotTexture, 64, 128, [] { return PaintedPicture(64, 128, ResultsSlotPixel); }},
     {kResultsMetTexture, 64, 64,
-     [] { return PaintedResults(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kMetFace, kPlainRing, true); }); }},
+     [] { return PaintedPicture(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kMetFace, kPlainRing, true); }); }},
     {kResultsMetSelectedTexture, 64, 64,
-     [] { return PaintedResults(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kMetFace, kSelectedRing, true); }); }},
+     [] { return PaintedPicture(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kMetFace, kSelectedRing, true); }); }},
     {kResultsFailedTexture, 64, 64,
-     [] { return PaintedResults(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kFailedFace, kPlainRing, false); }); }},
+     [] { return PaintedPicture(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kFailedFace, kPlainRing, false); }); }},
     {kResultsFailedSelectedTexture, 64, 64,
-     [] { return PaintedResults(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kFailedFace, kSelectedRing, false); }); }},
+     [] { return PaintedPicture(64, 64, [](int x, int y) { return ResultsBadgePixel(x, y, kFailedFace, kSelectedRing, false); }); }},
 };
 
 // Each at a frequency of its own, away from the music, the click (2500 Hz)
@@ -153,17 +113,7 @@ void AddResultsArt(GameBuildContext& context, const std::string& file)
 {
     if (FindGameAsset<Texture2D>(kResultsFrameTexture) != nullptr)
         return;
-    for (const ResultsPicture& picture : kResultsPictures)
-    {
-        Texture2D* texture = AddDemoTexture(context.build, file, picture.name, picture.width, picture.height,
-                                            kTexFormatRGBA32, picture.paint());
-        if (texture == nullptr)
-        {
-            context.Fail(std::string("the results screen's picture '") + picture.name + "' could not be made");
-            continue;
-        }
-        texture->SetWrapMode(kTexWrapClamp);
-    }
+    AddScreenPictures(context, file, kResultsPictures, "results screen's");
     AddGameToneClips(context.build, file, kResultsClips, int(sizeof kResultsClips / sizeof kResultsClips[0]));
     AddGameAudioAsset(context, file, kResultsCountAsset, "GameResultsCount");
     AddGameAudioAsset(context, file, kResultsStampAsset, "GameResultsStamp");

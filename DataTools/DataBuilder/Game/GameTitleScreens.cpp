@@ -8,11 +8,9 @@
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameScreenElements.h"
+#include "DataTools/DataBuilder/Game/GameScreenPictures.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
@@ -24,35 +22,9 @@ const char kTitleButtonHeldTexture[] = "Title Button Held";
 
 namespace
 {
-struct Rgba
-{
-    std::uint8_t r, g, b, a;
-};
-
-const Rgba kClear = {0, 0, 0, 0};
-
-// width x height RGBA 32, row 0 the picture's top (the GUI draws a texture's
-// last row at the top of its rectangle, so rows are stored bottom up).
-template <class ColorAt>
-std::vector<std::uint8_t> Painted(int width, int height, ColorAt colorAt)
-{
-    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const Rgba c = colorAt(x, y);
-            std::uint8_t* pixel = pixels.data() + (std::size_t(height - 1 - y) * width + x) * 4;
-            pixel[0] = c.r;
-            pixel[1] = c.g;
-            pixel[2] = c.b;
-            pixel[3] = c.a;
-        }
-    return pixels;
-}
-
 // Two rows of rolling hills, the far ones bluish, the near ones green with
 // a pale path winding up them; clear sky above.
-Rgba Hills(int x, int y)
+ScreenRgba Hills(int x, int y)
 {
     const float u = float(x) / 256.0f;
     const float farTop = 40.0f + 14.0f * std::sin(u * 6.2832f * 1.5f + 0.6f);
@@ -67,21 +39,17 @@ Rgba Hills(int x, int y)
     }
     if (float(y) >= farTop)
         return {50, 80, 95, 255};
-    return kClear;
+    return kScreenClear;
 }
 
 // A golden plaque with rounded corners and a dark frame; on it a red giant
 // (head and shoulders) beside three dark bars that stand for the lettering.
-Rgba Logo(int x, int y)
+ScreenRgba Logo(int x, int y)
 {
-    const int w = 256, h = 128, radius = 24;
-    const int cx = x < radius ? radius : x >= w - radius ? w - radius - 1 : x;
-    const int cy = y < radius ? radius : y >= h - radius ? h - radius - 1 : y;
-    const float d = std::sqrt(float((x - cx) * (x - cx) + (y - cy) * (y - cy)));
-    if (d >= float(radius))
-        return kClear;
-    const bool frame = d > float(radius) - 6.0f || x < 6 || y < 6 || x >= w - 6 || y >= h - 6;
-    if (frame)
+    const RoundedPart part = RoundedRectanglePart(x, y, 256, 128, 24, 6);
+    if (part == RoundedPart::Outside)
+        return kScreenClear;
+    if (part == RoundedPart::Border)
         return {90, 50, 15, 255};
     // The giant: a head circle and a shoulder block, at the left.
     const float hx = float(x) - 58.0f, hy = float(y) - 46.0f;
@@ -102,52 +70,29 @@ Rgba Logo(int x, int y)
 }
 
 // The button's face: a rounded fill with a dark two-pixel edge (drawn with 12-pixel borders).
-Rgba ButtonFace(int x, int y, Rgba fill)
+ScreenRgba ButtonFace(int x, int y, ScreenRgba fill)
 {
-    const int size = 64, radius = 10;
-    const int cx = x < radius ? radius : x >= size - radius ? size - radius - 1 : x;
-    const int cy = y < radius ? radius : y >= size - radius ? size - radius - 1 : y;
-    const float d = std::sqrt(float((x - cx) * (x - cx) + (y - cy) * (y - cy)));
-    if (d >= float(radius))
-        return kClear;
-    if (d > float(radius) - 2.0f || x < 2 || y < 2 || x >= size - 2 || y >= size - 2)
+    const RoundedPart part = RoundedRectanglePart(x, y, 64, 64, 10, 2);
+    if (part == RoundedPart::Outside)
+        return kScreenClear;
+    if (part == RoundedPart::Border)
         return {25, 35, 20, 255};
     return fill;
 }
 
-struct TitlePicture
-{
-    const char* name;
-    int width, height;
-    std::vector<std::uint8_t> (*paint)();
-};
-
-const TitlePicture kTitlePictures[] = {
-    {kTitleHillsTexture, 256, 128, [] { return Painted(256, 128, Hills); }},
-    {kTitleLogoTexture, 256, 128, [] { return Painted(256, 128, Logo); }},
+const GameScreenPicture kTitlePictures[] = {
+    {kTitleHillsTexture, 256, 128, [] { return PaintedPicture(256, 128, Hills); }},
+    {kTitleLogoTexture, 256, 128, [] { return PaintedPicture(256, 128, Logo); }},
     {kTitleButtonTexture, 64, 64,
-     [] { return Painted(64, 64, [](int x, int y) { return ButtonFace(x, y, {70, 140, 60, 255}); }); }},
+     [] { return PaintedPicture(64, 64, [](int x, int y) { return ButtonFace(x, y, {70, 140, 60, 255}); }); }},
     {kTitleButtonHeldTexture, 64, 64,
-     [] { return Painted(64, 64, [](int x, int y) { return ButtonFace(x, y, {35, 85, 30, 255}); }); }},
+     [] { return PaintedPicture(64, 64, [](int x, int y) { return ButtonFace(x, y, {35, 85, 30, 255}); }); }},
 };
 } // namespace
 
 void AddTitleArt(GameBuildContext& context, const std::string& file)
 {
-    for (const TitlePicture& picture : kTitlePictures)
-    {
-        if (FindGameAsset<Texture2D>(picture.name) != nullptr)
-            continue;
-        Texture2D* texture = AddDemoTexture(context.build, file, picture.name, picture.width, picture.height,
-                                            kTexFormatRGBA32, picture.paint());
-        if (texture == nullptr)
-        {
-            context.Fail(std::string("the title's picture '") + picture.name + "' could not be made");
-            continue;
-        }
-        // Repeated, the filter would bleed the far edge's row into the near one.
-        texture->SetWrapMode(kTexWrapClamp);
-    }
+    AddScreenPictures(context, file, kTitlePictures, "title's");
 }
 
 // ---- The menu root ---------------------------------------------------------------------------------
