@@ -183,9 +183,10 @@ const int kWarmFrames = 3;
 const int kTimedFrames = 20;
 const int kFrameSystems = 64;
 const uint32_t kFrameParticles = 10000;
-// A step reads and writes the position, velocity, animated velocity and
-// lifetime of every particle: 40 bytes each way.
-const double kStepBytesPerParticle = 2.0 * (3 * sizeof(Vector3f) + sizeof(float));
+// A step reads and writes the position, velocity and lifetime of every
+// particle: 28 bytes each way. (The animated velocities, +0 after every step
+// without a velocity-side module, are left as they are.)
+const double kStepBytesPerParticle = 2.0 * (2 * sizeof(Vector3f) + sizeof(float));
 
 double NowSeconds()
 {
