@@ -16,8 +16,8 @@ using ParticleOnePassStep = ParticleFixture;
 
 const uint32_t kCount = 1000;
 
-// Lifetimes of which about a third run out within a step of 0.02 s, spread
-// over every run of particles and its ends; a few -0 and NaN values.
+// Lifetimes of which many run out within a step of 0.02 s, in every other
+// run of particles and at the buffer's end; a few -0 and NaN values.
 void FillVaried(ParticleSystem& system, bool spins)
 {
     ParticleBuffer& p = system.GetLiveBuffer();
@@ -31,10 +31,12 @@ void FillVaried(ParticleSystem& system, bool spins)
     };
     for (uint32_t i = 0; i < kCount; ++i)
     {
-        p.position[i] = Vector3f(next() - 0.5f, i % 7 == 0 ? -0.0f : next(), 0.0f);
+        p.position[i] = Vector3f(next() - 0.5f, i % 7 == 0 ? -0.0f : next(), i % 2 == 0 ? -0.0f : 0.0f);
         p.velocity[i] = Vector3f(i % 5 == 0 ? -0.0f : next(), next() - 0.5f, -0.0f);
         p.animatedVelocity[i] = Vector3f(i % 3 == 0 ? 0.25f : 0.0f, i % 11 == 0 ? -0.0f : 0.0f, 0.0f);
-        p.lifetime[i] = next() * 0.06f - 0.005f;
+        // Every other run of 256 outlives the steps, so whole runs without
+        // a death are stepped too.
+        p.lifetime[i] = (i / 256) % 2 == 0 ? 1.0f + next() : next() * 0.06f - 0.005f;
         if (i % 97 == 0)
             p.lifetime[i] = std::numeric_limits<float>::quiet_NaN();
         p.startLifetime[i] = 1.0f;
@@ -91,7 +93,7 @@ TEST_F(ParticleOnePassStep, GivesTheBytesOfTheModuleByModuleStep)
                 counts[path] = system.GetParticleCount();
             }
             EXPECT_GT(counts[0], 0u);
-            EXPECT_LT(counts[0], kCount * 2 / 3);
+            EXPECT_LT(counts[0], kCount * 3 / 4);
             EXPECT_EQ(counts[0], counts[1]) << spins << " " << gravityModifier;
             EXPECT_TRUE(results[0] == results[1]) << spins << " " << gravityModifier;
         }
