@@ -210,12 +210,19 @@ struct StreamingFrame
         : blocks(kFrameSystems, std::vector<float>(size_t(kFrameParticles * kStepBytesPerParticle / 2 / sizeof(float))))
     {
     }
+    // Runs of a fixed length, which the compiler turns into vector code, as
+    // it does ours.
+    static constexpr size_t kRun = 16;
     static unsigned Stream(void* block)
     {
         std::vector<float>& values = *static_cast<std::vector<float>*>(block);
         float* v = values.data();
         const size_t n = values.size();
-        for (size_t i = 0; i < n; ++i)
+        size_t i = 0;
+        for (; i + kRun <= n; i += kRun)
+            for (size_t j = 0; j < kRun; ++j)
+                v[i + j] += 1.0f;
+        for (; i < n; ++i)
             v[i] += 1.0f;
         return 0;
     }
