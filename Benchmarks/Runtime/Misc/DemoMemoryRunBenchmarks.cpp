@@ -8,7 +8,10 @@
 // be accounted for by "engine_growth_mb" and "managed_heap_growth_mb". A full
 // collection before the first frame and after the last tells garbage the
 // collector has not yet reached from objects still alive: the managed bytes in
-// use after each ("managed_live_before_mb", "managed_live_after_mb").
+// use after each ("managed_live_before_mb", "managed_live_after_mb"). The live
+// objects are also counted by class at the settling time and after the last
+// frame, and the classes that grew between are printed with who holds them:
+// the owner of any growth by name.
 #include <benchmark/benchmark.h>
 
 #include <mono/metadata/mono-gc.h>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "Benchmarks/Runtime/Misc/DemoPlayerSession.h"
+#include "Tests/TestSupport/ManagedHeapCensus.h"
 
 namespace
 {
@@ -65,6 +69,30 @@ double Now()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+void PrintGrowth(const ManagedHeapCensus& settled, const ManagedHeapCensus& last)
+{
+    std::printf("live managed objects after a full collection: %llu (%.3f MB) at the settling time, %llu (%.3f MB) "
+                "after the last frame\n",
+                (unsigned long long)settled.objects, double(settled.bytes) / (1024.0 * 1024.0),
+                (unsigned long long)last.objects, double(last.bytes) / (1024.0 * 1024.0));
+    const std::vector<ManagedClassGrowth> grew = ManagedClassesThatGrew(settled, last);
+    const size_t shown = std::min<size_t>(grew.size(), 12);
+    for (size_t i = 0; i < shown; ++i)
+    {
+        std::printf("  grew %+9lld bytes %+7lld objects  %s\n", (long long)grew[i].bytes, (long long)grew[i].objects,
+                    grew[i].name.c_str());
+        // The holders of the three largest.
+        if (i < 3)
+        {
+            const std::vector<ManagedClassCount> holders = ManagedReferrersOf(grew[i].name);
+            for (size_t h = 0; h < std::min<size_t>(holders.size(), 4); ++h)
+                std::printf("      held %7llu times by %s\n", (unsigned long long)holders[h].objects,
+                            holders[h].name.c_str());
+        }
+    }
+    std::fflush(stdout);
+}
+
 MemorySample Sample(double start)
 {
     return {Now() - start, ResidentMB(), EngineLiveMB(), double(mono_gc_get_heap_size()) / (1024.0 * 1024.0),
@@ -79,6 +107,7 @@ void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
     mono_gc_collect(mono_gc_max_generation());
     const double liveBefore = double(mono_gc_get_used_size()) / (1024.0 * 1024.0);
     std::vector<MemorySample> samples;
+    ManagedHeapCensus settledCensus;
     for (auto _ : state)
     {
         const double start = Now();
@@ -86,11 +115,17 @@ void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
         // At least the frames, and on until the window past the settling
         // time is covered, however fast the frames run.
         int frame = 0;
+        bool censusTaken = false;
         while (frame < kFrames || samples.back().seconds < kSettleSeconds + kWindowSeconds)
         {
             DemoPlayerSession::Frame();
             if (++frame % kFramesPerSample == 0)
                 samples.push_back(Sample(start));
+            if (!censusTaken && samples.back().seconds >= kSettleSeconds)
+            {
+                settledCensus = TakeManagedHeapCensus();
+                censusTaken = true;
+            }
         }
         state.counters["frames"] = double(frame);
     }
@@ -102,7 +137,7 @@ void BM_DemoLevelMemoryOver20000Frames(benchmark::State& state)
     size_t last = first;
     while (last + 1 < samples.size() && samples[last + 1].seconds <= samples[first].seconds + kWindowSeconds)
         ++last;
-    mono_gc_collect(mono_gc_max_generation());
+    PrintGrowth(settledCensus, TakeManagedHeapCensus());
     const double liveAfter = double(mono_gc_get_used_size()) / (1024.0 * 1024.0);
     const MemorySample& from = samples[first];
     const MemorySample& to = samples[last];
