@@ -120,7 +120,6 @@ TEST(ScriptingThreadAttachment, AnAttachedThreadRunsManagedCodeAndTheMainThreadA
     EXPECT_TRUE(ran);
 }
 
-
 // A thread that calls into scripts many times (as the audio kit's mixer does
 // for each block) stays attached: one thread record for all its calls, not a
 // new one per call that lives until the next full collection and its
