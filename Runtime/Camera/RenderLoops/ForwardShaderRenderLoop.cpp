@@ -1,4 +1,4 @@
-// Sections: pass suitability; preparation; sort orders; batch keys;
+// Sections: pass suitability; preparation; sort orders; batch keys; reading ahead;
 // shadow maps; drawing; screen-space shadows.
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
@@ -73,7 +73,7 @@ bool HasRGBMLightmaps()
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()
-    : objects(kMemRenderer), passes(kMemRenderer), draws(kMemRenderer), shadowedLights(kMemRenderer),
+    : objects(kMemRenderer), passes(kMemRenderer), shadowedLights(kMemRenderer),
       collectorList(kMemRenderer), customNames(kMemRenderer)
 {
     objects.reserve(256);
@@ -370,47 +370,32 @@ ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord
     return key;
 }
 
-// ---- Gathering ----------------------------------------------------------------------------------------
+// ---- Reading ahead -------------------------------------------------------------------------------------
 // Sorted passes visit their entries in no order of memory, and in a large
-// scene each visit misses the caches and the address translation. Drawing a
-// pass does too much work for the processor to overlap those misses, so the
-// entries, their nodes' matrices and the object records are first copied in
-// sorted order by a loop that does nothing else (its misses overlap), each
-// asked for a few passes before it is read (the node once its entry is
-// there); drawing then reads its passes in order.
-const size_t kPrefetchEntryAhead = 16;
-const size_t kPrefetchNodeAhead = 8;
+// scene each visit misses the caches. Drawing a pass takes long enough that
+// asking a few passes ahead hides those misses: the entry and object record
+// first, the node's world matrix once its entry is there (the entry says
+// where the node is). Copying the records in sorted order beforehand costs
+// more than it saves: the copies stream through memory twice.
+const size_t kPrefetchEntryAhead = 8;
+const size_t kPrefetchNodeAhead = 4;
 
-void GatherDraws(ForwardShaderRenderLoop& loop)
+void PrefetchPassesAhead(const ForwardPassRecord* passes, size_t at, size_t count, const RenderObjectData* entries,
+                         const ForwardObjectRecord* objects)
 {
-    const dynamic_array<ForwardPassRecord>& passes = loop.passes;
-    const RenderObjectData* entries = loop.queue->data();
-    const ForwardObjectRecord* objects = loop.objects.data();
-    const size_t count = passes.size();
-    loop.draws.resize_uninitialized(count);
-    ForwardDraw* draws = loop.draws.data();
-    for (size_t k = 0; k < count; ++k)
+    if (at + kPrefetchEntryAhead < count)
     {
-        if (k + kPrefetchEntryAhead < count)
-        {
-            const int32_t ahead = passes[k + kPrefetchEntryAhead].objectIndex;
-            const char* entry = reinterpret_cast<const char*>(entries + ahead);
-            __builtin_prefetch(entry);
-            __builtin_prefetch(entry + sizeof(RenderObjectData) - 1);
-            __builtin_prefetch(objects + ahead);
-        }
-        if (k + kPrefetchNodeAhead < count)
-        {
-            const char* node = reinterpret_cast<const char*>(entries[passes[k + kPrefetchNodeAhead].objectIndex].visibleNode);
-            __builtin_prefetch(node);
-            __builtin_prefetch(node + sizeof(Matrix4x4f) - 1);
-        }
-        const ForwardPassRecord record = passes[k];
-        const RenderObjectData& entry = entries[record.objectIndex];
-        draws[k].worldMatrix = entry.visibleNode->worldMatrix;
-        draws[k].entry = entry;
-        draws[k].object = objects[record.objectIndex];
-        draws[k].record = record;
+        const int32_t ahead = passes[at + kPrefetchEntryAhead].objectIndex;
+        const char* entry = reinterpret_cast<const char*>(entries + ahead);
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + sizeof(RenderObjectData) - 1);
+        __builtin_prefetch(objects + ahead);
+    }
+    if (at + kPrefetchNodeAhead < count)
+    {
+        const char* node = reinterpret_cast<const char*>(entries[passes[at + kPrefetchNodeAhead].objectIndex].visibleNode);
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + sizeof(Matrix4x4f) - 1);
     }
 }
 
@@ -517,13 +502,12 @@ void RenderForwardShadowMaps(ForwardShaderRenderLoop& loop, Light* mainShadowLig
     SetNoShadowKeywords();
 }
 
-void DrawAdditivePass(ForwardShaderRenderLoop& loop, const ForwardDraw& draw, const ObjectLightBlock& block,
+void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& entry, const ObjectLightBlock& block,
                       int pass, int subShader, const int scissor[4], bool scissorWasOn, bool receivesShadows,
                       const ForwardShadows& shadows)
 {
     RenderLoop& renderLoop = *loop.renderLoop;
     GfxDevice& device = GetGfxDevice();
-    const RenderObjectData& entry = draw.entry;
     Light* const* lights = block.GetPixelLights();
     for (int k = 0; k < block.pixelLightCount; ++k)
     {
@@ -545,7 +529,7 @@ void DrawAdditivePass(ForwardShaderRenderLoop& loop, const ForwardDraw& draw, co
         const ChannelAssigns* channels = SetPassWithShader(*entry.material, pass, *entry.shader, subShader);
         if (channels != nullptr)
         {
-            SetupObjectMatrix(draw.worldMatrix, entry.transformType);
+            SetupObjectMatrix(entry.visibleNode->worldMatrix, entry.transformType);
             entry.renderer->Render(entry.subsetIndex, *channels);
         }
         if (shadowed != nullptr)
@@ -578,14 +562,14 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     const Prismoda::IntShader* lastShader = nullptr;
     device.SetSRGBWrite(sRGBWrite);
 
-    GatherDraws(*this);
-    const size_t passCount = draws.size();
+    const size_t passCount = passes.size();
+    const RenderObjectData* entries = queue->data();
     for (size_t passNumber = 0; passNumber < passCount; ++passNumber)
     {
-        const ForwardDraw& draw = draws[passNumber];
-        const ForwardPassRecord& record = draw.record;
-        const RenderObjectData& entry = draw.entry;
-        const ForwardObjectRecord& object = draw.object;
+        PrefetchPassesAhead(passes.data(), passNumber, passCount, entries, objects.data());
+        const ForwardPassRecord& record = passes[passNumber];
+        const RenderObjectData& entry = entries[record.objectIndex];
+        const ForwardObjectRecord& object = objects[record.objectIndex];
         const ObjectLightBlock& block =
             *reinterpret_cast<const ObjectLightBlock*>(lightBlock.GetData() + object.lightBlockOffset);
         const int lightMode = LightModeOf(record.data);
@@ -615,7 +599,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
 
         if (lightMode == Prismoda::kLightModeForwardAdd)
         {
-            DrawAdditivePass(*this, draw, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
+            DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
                              shadows);
             submitter.RestoreCustomProperties();
             continue;
@@ -656,7 +640,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             }
             }
         }
-        submitter.Add(entry, draw.worldMatrix, channels, custom);
+        submitter.Add(entry, entry.visibleNode->worldMatrix, channels, custom);
         if (lightMode == Prismoda::kLightModeForwardBase)
             SetNoShadowKeywords();
     }

@@ -31,17 +31,6 @@ struct ForwardObjectRecord
     bool receivesShadows = false;
 };
 
-// One pass as drawing reads it: its record with copies of its entry, its
-// node's world matrix and its object record, gathered in sorted order
-// before the draws.
-struct ForwardDraw
-{
-    Matrix4x4f worldMatrix;
-    RenderObjectData entry;
-    ForwardObjectRecord object;
-    ForwardPassRecord record;
-};
-
 struct ForwardShadowedLight
 {
     Matrix4x4f worldToShadow;
@@ -68,7 +57,6 @@ public:
     MemoryBlock scratchBlock;
     dynamic_array<ForwardPassRecord> passes;
     ForwardPassSorter sorter;
-    dynamic_array<ForwardDraw> draws;
     dynamic_array<ForwardShadowedLight> shadowedLights;
     Vector3f receiverMin;
     Vector3f receiverMax;
