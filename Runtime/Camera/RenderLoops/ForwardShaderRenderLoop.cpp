@@ -1,4 +1,4 @@
-// Sections: pass suitability; preparation; sort orders; batch keys; reading ahead;
+// Sections: pass suitability; preparation; sort orders; batch keys; gathering;
 // shadow maps; drawing; screen-space shadows.
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
@@ -370,32 +370,48 @@ ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord
     return key;
 }
 
-// ---- Reading ahead -------------------------------------------------------------------------------------
+// ---- Gathering ----------------------------------------------------------------------------------------
 // Sorted passes visit their entries in no order of memory, and in a large
-// scene each visit misses the caches. Drawing a pass takes long enough that
-// asking a few passes ahead hides those misses: the entry and object record
-// first, the node's world matrix once its entry is there (the entry says
-// where the node is). Copying the records in sorted order beforehand costs
-// more than it saves: the copies stream through memory twice.
-const size_t kPrefetchEntryAhead = 8;
-const size_t kPrefetchNodeAhead = 4;
+// scene each visit misses the caches. Drawing a pass does too much work for
+// the processor to overlap those misses, so the passes are drawn in chunks:
+// a loop that does nothing else first copies a chunk's entries, their
+// nodes' matrices and their object records in sorted order (its misses
+// overlap), each asked for a few passes before it is read (the node once
+// its entry is there); drawing then reads the chunk, which stays in the
+// nearest cache.
+const size_t kPrefetchEntryAhead = 16;
+const size_t kPrefetchNodeAhead = 8;
 
-void PrefetchPassesAhead(const ForwardPassRecord* passes, size_t at, size_t count, const RenderObjectData* entries,
-                         const ForwardObjectRecord* objects)
+void GatherDraws(ForwardShaderRenderLoop& loop, size_t first, size_t count)
 {
-    if (at + kPrefetchEntryAhead < count)
+    const ForwardPassRecord* passes = loop.passes.data();
+    const size_t passCount = loop.passes.size();
+    const RenderObjectData* entries = loop.queue->data();
+    const ForwardObjectRecord* objects = loop.objects.data();
+    ForwardDraw* draws = loop.drawChunk;
+    for (size_t k = first; k < first + count; ++k)
     {
-        const int32_t ahead = passes[at + kPrefetchEntryAhead].objectIndex;
-        const char* entry = reinterpret_cast<const char*>(entries + ahead);
-        __builtin_prefetch(entry);
-        __builtin_prefetch(entry + sizeof(RenderObjectData) - 1);
-        __builtin_prefetch(objects + ahead);
-    }
-    if (at + kPrefetchNodeAhead < count)
-    {
-        const char* node = reinterpret_cast<const char*>(entries[passes[at + kPrefetchNodeAhead].objectIndex].visibleNode);
-        __builtin_prefetch(node);
-        __builtin_prefetch(node + sizeof(Matrix4x4f) - 1);
+        if (k + kPrefetchEntryAhead < passCount)
+        {
+            const int32_t ahead = passes[k + kPrefetchEntryAhead].objectIndex;
+            const char* entry = reinterpret_cast<const char*>(entries + ahead);
+            __builtin_prefetch(entry);
+            __builtin_prefetch(entry + sizeof(RenderObjectData) - 1);
+            __builtin_prefetch(objects + ahead);
+        }
+        if (k + kPrefetchNodeAhead < passCount)
+        {
+            const char* node = reinterpret_cast<const char*>(entries[passes[k + kPrefetchNodeAhead].objectIndex].visibleNode);
+            __builtin_prefetch(node);
+            __builtin_prefetch(node + sizeof(Matrix4x4f) - 1);
+        }
+        const ForwardPassRecord record = passes[k];
+        const RenderObjectData& entry = entries[record.objectIndex];
+        ForwardDraw& draw = draws[k - first];
+        draw.worldMatrix = entry.visibleNode->worldMatrix;
+        draw.entry = entry;
+        draw.object = objects[record.objectIndex];
+        draw.record = record;
     }
 }
 
@@ -502,12 +518,13 @@ void RenderForwardShadowMaps(ForwardShaderRenderLoop& loop, Light* mainShadowLig
     SetNoShadowKeywords();
 }
 
-void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& entry, const ObjectLightBlock& block,
+void DrawAdditivePass(ForwardShaderRenderLoop& loop, const ForwardDraw& draw, const ObjectLightBlock& block,
                       int pass, int subShader, const int scissor[4], bool scissorWasOn, bool receivesShadows,
                       const ForwardShadows& shadows)
 {
     RenderLoop& renderLoop = *loop.renderLoop;
     GfxDevice& device = GetGfxDevice();
+    const RenderObjectData& entry = draw.entry;
     Light* const* lights = block.GetPixelLights();
     for (int k = 0; k < block.pixelLightCount; ++k)
     {
@@ -529,7 +546,7 @@ void DrawAdditivePass(ForwardShaderRenderLoop& loop, const RenderObjectData& ent
         const ChannelAssigns* channels = SetPassWithShader(*entry.material, pass, *entry.shader, subShader);
         if (channels != nullptr)
         {
-            SetupObjectMatrix(entry.visibleNode->worldMatrix, entry.transformType);
+            SetupObjectMatrix(draw.worldMatrix, entry.transformType);
             entry.renderer->Render(entry.subsetIndex, *channels);
         }
         if (shadowed != nullptr)
@@ -563,13 +580,15 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     device.SetSRGBWrite(sRGBWrite);
 
     const size_t passCount = passes.size();
-    const RenderObjectData* entries = queue->data();
     for (size_t passNumber = 0; passNumber < passCount; ++passNumber)
     {
-        PrefetchPassesAhead(passes.data(), passNumber, passCount, entries, objects.data());
-        const ForwardPassRecord& record = passes[passNumber];
-        const RenderObjectData& entry = entries[record.objectIndex];
-        const ForwardObjectRecord& object = objects[record.objectIndex];
+        const size_t inChunk = passNumber % kDrawChunkSize;
+        if (inChunk == 0)
+            GatherDraws(*this, passNumber, std::min(kDrawChunkSize, passCount - passNumber));
+        const ForwardDraw& draw = drawChunk[inChunk];
+        const ForwardPassRecord& record = draw.record;
+        const RenderObjectData& entry = draw.entry;
+        const ForwardObjectRecord& object = draw.object;
         const ObjectLightBlock& block =
             *reinterpret_cast<const ObjectLightBlock*>(lightBlock.GetData() + object.lightBlockOffset);
         const int lightMode = LightModeOf(record.data);
@@ -599,7 +618,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
 
         if (lightMode == Prismoda::kLightModeForwardAdd)
         {
-            DrawAdditivePass(*this, entry, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
+            DrawAdditivePass(*this, draw, block, pass, object.subShaderIndex, scissor, scissorWasOn, receivesShadows,
                              shadows);
             submitter.RestoreCustomProperties();
             continue;
@@ -640,7 +659,7 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
             }
             }
         }
-        submitter.Add(entry, entry.visibleNode->worldMatrix, channels, custom);
+        submitter.Add(entry, draw.worldMatrix, channels, custom);
         if (lightMode == Prismoda::kLightModeForwardBase)
             SetNoShadowKeywords();
     }

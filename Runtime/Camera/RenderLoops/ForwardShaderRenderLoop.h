@@ -31,6 +31,18 @@ struct ForwardObjectRecord
     bool receivesShadows = false;
 };
 
+// One pass as drawing reads it: its record with copies of its entry, its
+// node's world matrix and its object record, gathered in sorted order a
+// chunk of passes at a time.
+struct ForwardDraw
+{
+    Matrix4x4f worldMatrix;
+    RenderObjectData entry;
+    ForwardObjectRecord object;
+    ForwardPassRecord record;
+};
+const size_t kDrawChunkSize = 64;
+
 struct ForwardShadowedLight
 {
     Matrix4x4f worldToShadow;
@@ -57,6 +69,7 @@ public:
     MemoryBlock scratchBlock;
     dynamic_array<ForwardPassRecord> passes;
     ForwardPassSorter sorter;
+    ForwardDraw drawChunk[kDrawChunkSize];
     dynamic_array<ForwardShadowedLight> shadowedLights;
     Vector3f receiverMin;
     Vector3f receiverMax;
