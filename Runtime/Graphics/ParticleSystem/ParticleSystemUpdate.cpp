@@ -636,6 +636,7 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
     // k counts the new particles; one that dies at once hands its k to the
     // particle moved into its slot.
     uint32_t k = 0;
+    const bool modulesAfterInitial = AnyModuleAfterInitialEnabled();
     for (uint32_t i = first; i < buffer.Count();)
     {
         const float f = k < timedCount ? std::clamp((static_cast<float>(k) + state.accumulator) * state.interval, 0.0f, 1.0f)
@@ -643,7 +644,8 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
         const float age = f * dt;
         InitialModule::UpdateOne(buffer, i, gravity, age);
         // The step's modules for this particle's share of the step.
-        UpdateModulesAfterInitial(buffer, i, i + 1, age);
+        if (modulesAfterInitial)
+            UpdateModulesAfterInitial(buffer, i, i + 1, age);
         buffer.position[i] -= emitterVelocity * ((f + static_cast<float>(remainingSteps)) * dt);
         buffer.lifetime[i] -= age;
         if (buffer.lifetime[i] < 0.0f)

@@ -49,6 +49,9 @@ ParticleSystem& MakeSystem()
     system.GetInitialModule().gravityModifier = 0.5f;
     system.GetInitialModule().maxNumParticles = 1 << 30;
     system.GetEmissionModule().rate.SetScalar(0.0f);
+    // The shape module is on by default; off, particles start at the origin
+    // heading forward, which is the plain loops' arithmetic.
+    system.GetShapeModule().enabled = false;
     return system;
 }
 
