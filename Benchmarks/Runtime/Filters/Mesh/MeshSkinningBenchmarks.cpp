@@ -3,7 +3,8 @@
 //   job group on the workers, against memcpy of the same bytes (source,
 //   influences, destination), by the wall clock (target: at most 1.5);
 // - each of the nine kernels per vertex on one thread against memcpy of its
-//   bytes, in both kernel families (SSE2, and AVX where the processor has it);
+//   bytes, in each kernel family (SSE2; AVX, and AVX-512 for positions
+//   alone, where the processor has them);
 // - the job group on 1, 2 and 4 threads against 1 thread (wall clock),
 //   beside a streaming copy of the same bytes on the same threads;
 // - heap allocation calls inside the jobs ("allocations", must be 0).
@@ -127,14 +128,16 @@ void BM_SkinFourBonesNormalsTangentsOnWorkers(benchmark::State& state)
 BENCHMARK(BM_SkinFourBonesNormalsTangentsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arguments: bones row (1, 2, 4 bones), channels (Pos, PosNormal,
-// PosNormalTangent) and kernel family (0 vector, 1 wide: what skinning uses;
-// "wide" says whether this processor runs the wide kernels).
+// PosNormalTangent) and kernel family (0 vector, 1 wide, 2 widest: what
+// skinning uses; "wide" and "widest" say whether this processor runs them).
 void BM_SkinKernelPerVertex(benchmark::State& state)
 {
     SkinData data(int(state.range(0)), int(state.range(1)));
-    const SkinMeshInfo record = data.Record(0, kVertices, false);
-    const SkinKernelFamily family = state.range(2) == 0 ? kSkinVectorKernels : kSkinWideKernels;
-    state.counters["wide"] = family == kSkinWideKernels && HasWideSkinningKernels() ? 1 : 0;
+    // The record as the device hands it over: its own 64-byte aligned matrices.
+    SkinMeshInfo record = data.Record(0, kVertices, true);
+    const SkinKernelFamily family = SkinKernelFamily(state.range(2));
+    state.counters["wide"] = family != kSkinVectorKernels && HasWideSkinningKernels() ? 1 : 0;
+    state.counters["widest"] = family == kSkinWidestKernels && HasWidestSkinningKernels() ? 1 : 0;
     benchmark_support::CompareWithReference(
         state,
         [&] {
@@ -147,8 +150,9 @@ void BM_SkinKernelPerVertex(benchmark::State& state)
             benchmark::DoNotOptimize(data.destination.data());
         },
         double(kVertices));
+    record.Release();
 }
-BENCHMARK(BM_SkinKernelPerVertex)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinKernelPerVertex)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 // The job group on 1, 2 and 4 threads against 1, by the wall clock. The
 // thread that waits on a group runs its jobs too, so N threads are N - 1
