@@ -566,7 +566,7 @@ __attribute__((target("avx"))) void SkinPackedWide(const Matrix4x4f* pose, const
     SkinOneWide<kBones, kChannels, true>(pose, in, entry, to);
 }
 
-// The widest family: positions alone, four vertices to a 512-bit vector,
+// The widest family: positions (and normals), four vertices to a 512-bit vector,
 // each quarter with its own vertex's columns. A pose is one 512-bit read
 // (a record keeps its matrices 64-byte aligned), so a blend takes a
 // quarter of the scalar products and sums; the four blended matrices are
@@ -624,6 +624,77 @@ __attribute__((target("avx512f"))) inline void SkinFourPositionsWidest(const Mat
         _mm512_add_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c0, x), _mm512_mul_ps(c1, y)), _mm512_mul_ps(c2, z)), c3);
     _mm512_mask_storeu_ps(to, __mmask16(0x0FFF),
                           Permute(_mm512_setr_epi32(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0), sum));
+}
+
+// Float kFirst + 6v of the 32 in low and high, in quarter v.
+template <int kFirst>
+__attribute__((target("avx512f"))) inline __m512 SixthLanes(__m512 low, __m512 high)
+{
+    const __m512i lanes = _mm512_setr_epi32(kFirst, kFirst, kFirst, kFirst, kFirst + 6, kFirst + 6, kFirst + 6,
+                                            kFirst + 6, kFirst + 12, kFirst + 12, kFirst + 12, kFirst + 12, kFirst + 18,
+                                            kFirst + 18, kFirst + 18, kFirst + 18);
+    return _mm512_maskz_permutex2var_ps(__mmask16(0xFFFF), low, lanes, high);
+}
+
+// Positions and normals of four vertices: the 96 bytes read as 64 and a
+// masked 32, each coordinate gathered into its vertex's quarter by a
+// two-source permute, the positions' and normals' sums formed from the
+// same columns, and the 96 bytes put back together so.
+template <int kBones>
+__attribute__((target("avx512f"))) inline void SkinFourPositionsNormalsWidest(const Matrix4x4f* pose,
+                                                                             const std::uint8_t* in,
+                                                                             const std::uint8_t* entry,
+                                                                             std::uint8_t* to)
+{
+    constexpr int kEntry = kInfluenceSize[kBones];
+    const __m512 a = BlendWidest<kBones>(pose, entry);
+    const __m512 b = BlendWidest<kBones>(pose, entry + kEntry);
+    const __m512 c = BlendWidest<kBones>(pose, entry + 2 * kEntry);
+    const __m512 d = BlendWidest<kBones>(pose, entry + 3 * kEntry);
+    const __m512 ab01 = Quarters<0x44>(a, b), ab23 = Quarters<0xEE>(a, b);
+    const __m512 cd01 = Quarters<0x44>(c, d), cd23 = Quarters<0xEE>(c, d);
+    const __m512 c0 = Quarters<0x88>(ab01, cd01), c1 = Quarters<0xDD>(ab01, cd01);
+    const __m512 c2 = Quarters<0x88>(ab23, cd23), c3 = Quarters<0xDD>(ab23, cd23);
+    // Floats 0-15 and 16-23 of the four vertices; vertex v's position is
+    // at 6v, its normal at 6v + 3.
+    const __m512 low = _mm512_loadu_ps(in);
+    const __m512 high = _mm512_maskz_loadu_ps(__mmask16(0x00FF), in + 64);
+    const __m512 position = _mm512_add_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c0, SixthLanes<0>(low, high)),
+                                                                      _mm512_mul_ps(c1, SixthLanes<1>(low, high))),
+                                                        _mm512_mul_ps(c2, SixthLanes<2>(low, high))),
+                                          c3);
+    const __m512 normal = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c0, SixthLanes<3>(low, high)),
+                                                      _mm512_mul_ps(c1, SixthLanes<4>(low, high))),
+                                        _mm512_mul_ps(c2, SixthLanes<5>(low, high)));
+    // Lanes 0-15 the positions' (vertex v at 4v), 16-31 the normals'.
+    const __m512i first = _mm512_setr_epi32(0, 1, 2, 16, 17, 18, 4, 5, 6, 20, 21, 22, 8, 9, 10, 24);
+    const __m512i rest = _mm512_setr_epi32(25, 26, 12, 13, 14, 28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+    _mm512_storeu_ps(to, _mm512_maskz_permutex2var_ps(__mmask16(0xFFFF), position, first, normal));
+    _mm512_mask_storeu_ps(to + 64, __mmask16(0x00FF),
+                          _mm512_maskz_permutex2var_ps(__mmask16(0xFFFF), position, rest, normal));
+}
+
+template <int kBones>
+__attribute__((target("avx512f"))) void SkinPositionsNormalsWidest(const Matrix4x4f* pose, const void* begin,
+                                                                   const void* end, const void* influences, void* out)
+{
+    constexpr int kStride = kPackedStride[kSkinPosNormal];
+    constexpr int kEntry = kInfluenceSize[kBones];
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(begin);
+    const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
+    const std::uint8_t* entry = static_cast<const std::uint8_t*>(influences);
+    std::uint8_t* to = static_cast<std::uint8_t*>(out);
+    for (; in + 4 * kStride <= stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
+    {
+        __builtin_prefetch(in + kPrefetchAhead);
+        __builtin_prefetch(in + kPrefetchAhead + 64);
+        __builtin_prefetch(entry + kPrefetchAhead);
+        if (kBones == 4)
+            __builtin_prefetch(entry + kPrefetchAhead + 64);
+        SkinFourPositionsNormalsWidest<kBones>(pose, in, entry, to);
+    }
+    if (in < stop)
+        SkinPackedWide<kBones, kSkinPosNormal>(pose, in, stop, entry, to);
 }
 
 template <int kBones>
@@ -721,11 +792,11 @@ const SkinKernel kWideSkinKernels[3][3] = {
     {&SkinPackedWide<2, kSkinPos>, &SkinPackedWide<2, kSkinPosNormal>, &SkinPackedWide<2, kSkinPosNormalTangent>},
     {&SkinPackedWide<4, kSkinPos>, &SkinPackedWide<4, kSkinPosNormal>, &SkinPackedWide<4, kSkinPosNormalTangent>},
 };
-// Positions alone by the widest kernels, the other channels by the wide ones.
+// Positions, and positions with normals, by the widest kernels; tangents by the wide ones.
 const SkinKernel kWidestSkinKernels[3][3] = {
-    {&SkinPositionsWidest<1>, &SkinPackedWide<1, kSkinPosNormal>, &SkinPackedWide<1, kSkinPosNormalTangent>},
-    {&SkinPositionsWidest<2>, &SkinPackedWide<2, kSkinPosNormal>, &SkinPackedWide<2, kSkinPosNormalTangent>},
-    {&SkinPositionsWidest<4>, &SkinPackedWide<4, kSkinPosNormal>, &SkinPackedWide<4, kSkinPosNormalTangent>},
+    {&SkinPositionsWidest<1>, &SkinPositionsNormalsWidest<1>, &SkinPackedWide<1, kSkinPosNormalTangent>},
+    {&SkinPositionsWidest<2>, &SkinPositionsNormalsWidest<2>, &SkinPackedWide<2, kSkinPosNormalTangent>},
+    {&SkinPositionsWidest<4>, &SkinPositionsNormalsWidest<4>, &SkinPackedWide<4, kSkinPosNormalTangent>},
 };
 #else
 const SkinKernel (&kWideSkinKernels)[3][3] = kSkinKernels;

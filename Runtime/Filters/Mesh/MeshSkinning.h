@@ -5,8 +5,8 @@
 // normal recalculation.
 //
 // Skinning first offers a record to the vector kernels (AVX-512 for
-// positions alone and AVX for the rest where the processor has them, else
-// SSE2), which handle the packed float layouts
+// positions and normals and AVX for tangents where the processor has them,
+// else SSE2), which handle the packed float layouts
 // (stride 12, 24 or 40) with a fixed order of operations, and falls back to
 // the plain loops, which take every stride and offset from the record and
 // compute the same sums in the same order, so both give the same bits.
@@ -65,8 +65,9 @@ void SkinMeshGeneric(const SkinMeshInfo& info);
 
 // The kernel families: vector (SSE2 where the build has it, the scalar twins
 // otherwise), wide (AVX where the processor has it, the vector ones
-// otherwise) and widest (positions alone by AVX-512 where the processor has
-// it, everything else as wide: what SkinMeshWithKernels uses). Every family
+// otherwise) and widest (positions, with or without normals, by AVX-512
+// where the processor has it, tangents as wide: what SkinMeshWithKernels
+// uses). Every family
 // computes each value with the plain loops' sums in their order, so all
 // give the same bits.
 enum SkinKernelFamily

@@ -4,7 +4,7 @@
 //   influences, destination), by the wall clock (target: at most 1.5);
 // - each of the nine kernels per vertex on one thread against memcpy of its
 //   bytes, in each kernel family (SSE2; AVX, and AVX-512 for positions
-//   alone, where the processor has them);
+//   with or without normals, where the processor has them);
 // - the job group on 1, 2 and 4 threads against 1 thread (wall clock),
 //   beside a streaming copy of the same bytes on the same threads;
 // - heap allocation calls inside the jobs ("allocations", must be 0).
