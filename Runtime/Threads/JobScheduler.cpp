@@ -17,6 +17,11 @@ constexpr int kWakeFanOut = 2;
 // Checks of a group's running jobs before the waiting thread sleeps (about a
 // tenth of a millisecond).
 constexpr int kFinishSpinLimit = 4000;
+// Checks for new jobs before an idle worker sleeps (a few hundredths of a
+// millisecond): a group submitted that soon after the last one finds the
+// workers awake instead of paying a wake each, which on a virtual machine
+// costs the poster as much as a short job.
+constexpr int kIdleSpinLimit = 1000;
 
 inline void CpuRelax()
 {
@@ -184,11 +189,25 @@ void JobScheduler::WorkerLoop()
             continue;
         }
         woken = false;
+        if (AwaitJobsBriefly())
+            continue;
         AtomicIncrement(&m_IdleWorkers);
         m_WakeSemaphore.Wait();
         AtomicDecrement(&m_WakesUnderWay);
         woken = true;
     }
+}
+
+bool JobScheduler::AwaitJobsBriefly() const
+{
+    for (int spin = 0; spin < kIdleSpinLimit && !AtomicLoad(&m_Quit); ++spin)
+    {
+        for (int g = 0; g < m_GroupCount; ++g)
+            if (AtomicLoad(&m_Groups[g].nextJob) < AtomicLoad(&m_Groups[g].jobsAdded))
+                return true;
+        CpuRelax();
+    }
+    return false;
 }
 
 bool JobScheduler::TakeJob(int group, QueuedJob& job)

@@ -55,6 +55,8 @@ private:
     static unsigned WorkerEntry(void* scheduler);
     void WorkerLoop();
     bool TryReserveGroup(bool allowOccupied, JobGroupID& reserved, int jobCount);
+    // True when a job was queued within a short spin; false: go to sleep.
+    bool AwaitJobsBriefly() const;
     bool TakeJob(int group, QueuedJob& job);
     bool FetchJob(int& currentGroup, QueuedJob& job);
     void ExecuteJob(const QueuedJob& job, int group);

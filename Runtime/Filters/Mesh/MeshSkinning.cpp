@@ -498,13 +498,9 @@ template <int kBones>
 __attribute__((target("avx"))) inline PairColumns TwoVerticesColumns(const Matrix4x4f* pose, const std::uint8_t* first,
                                                                     const std::uint8_t* second)
 {
-    if (kBones == 1)
-    {
-        const float* a = PoseOf(pose, first);
-        const float* b = PoseOf(pose, second);
-        return {_mm256_loadu2_m128(b, a), _mm256_loadu2_m128(b + 4, a + 4), _mm256_loadu2_m128(b + 8, a + 8),
-                _mm256_loadu2_m128(b + 12, a + 12)};
-    }
+    // One bone too: two 256-bit reads of each pose (which a record keeps
+    // 64-byte aligned) and four permutes cost less than eight 128-bit reads
+    // into place.
     const WideMatrix A = BlendWidePairs<kBones>(pose, first);
     const WideMatrix B = BlendWidePairs<kBones>(pose, second);
     return {_mm256_permute2f128_ps(A.c01, B.c01, 0x20), _mm256_permute2f128_ps(A.c01, B.c01, 0x31),
@@ -570,12 +566,175 @@ __attribute__((target("avx"))) void SkinPackedWide(const Matrix4x4f* pose, const
     SkinOneWide<kBones, kChannels, true>(pose, in, entry, to);
 }
 
+// The widest family: positions (and normals), four vertices to a 512-bit vector,
+// each quarter with its own vertex's columns. A pose is one 512-bit read
+// (a record keeps its matrices 64-byte aligned), so a blend takes a
+// quarter of the scalar products and sums; the four blended matrices are
+// turned into columns by eight 128-bit shuffles. The 48 bytes of the four
+// positions are read and written by masked moves, which touch exactly
+// them; the last one to three vertices take the wide kernel. The header's
+// own unmasked forms leave an input undefined, which this compiler
+// reports once inlined: the zero-masked forms with every lane set are the
+// same instructions.
+template <int kBones>
+__attribute__((target("avx512f"))) inline __m512 BlendWidest(const Matrix4x4f* pose, const std::uint8_t* entry)
+{
+    const std::uint8_t* indices = entry + (kBones == 1 ? 0 : 4 * kBones);
+    __m512 M = _mm512_loadu_ps(PoseOf(pose, indices));
+    if (kBones > 1)
+    {
+        M = _mm512_mul_ps(M, _mm512_set1_ps(ReadFloat(entry)));
+#pragma GCC unroll 4
+        for (int b = 1; b < kBones; ++b)
+            M = _mm512_add_ps(M, _mm512_mul_ps(_mm512_loadu_ps(PoseOf(pose, indices + 4 * b)),
+                                               _mm512_set1_ps(ReadFloat(entry + 4 * b))));
+    }
+    return M;
+}
+
+template <int kSelect>
+__attribute__((target("avx512f"))) inline __m512 Quarters(__m512 a, __m512 b)
+{
+    return _mm512_maskz_shuffle_f32x4(__mmask16(0xFFFF), a, b, kSelect);
+}
+
+__attribute__((target("avx512f"))) inline __m512 Permute(__m512i lanes, __m512 v)
+{
+    return _mm512_maskz_permutexvar_ps(__mmask16(0xFFFF), lanes, v);
+}
+
+template <int kBones>
+__attribute__((target("avx512f"))) inline void SkinFourPositionsWidest(const Matrix4x4f* pose, const std::uint8_t* in,
+                                                                      const std::uint8_t* entry, std::uint8_t* to)
+{
+    constexpr int kEntry = kInfluenceSize[kBones];
+    const __m512 a = BlendWidest<kBones>(pose, entry);
+    const __m512 b = BlendWidest<kBones>(pose, entry + kEntry);
+    const __m512 c = BlendWidest<kBones>(pose, entry + 2 * kEntry);
+    const __m512 d = BlendWidest<kBones>(pose, entry + 3 * kEntry);
+    const __m512 ab01 = Quarters<0x44>(a, b), ab23 = Quarters<0xEE>(a, b);
+    const __m512 cd01 = Quarters<0x44>(c, d), cd23 = Quarters<0xEE>(c, d);
+    const __m512 c0 = Quarters<0x88>(ab01, cd01), c1 = Quarters<0xDD>(ab01, cd01);
+    const __m512 c2 = Quarters<0x88>(ab23, cd23), c3 = Quarters<0xDD>(ab23, cd23);
+    const __m512 p = _mm512_maskz_loadu_ps(__mmask16(0x0FFF), in);
+    const __m512 x = Permute(_mm512_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3, 6, 6, 6, 6, 9, 9, 9, 9), p);
+    const __m512 y = Permute(_mm512_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4, 7, 7, 7, 7, 10, 10, 10, 10), p);
+    const __m512 z = Permute(_mm512_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5, 8, 8, 8, 8, 11, 11, 11, 11), p);
+    const __m512 sum =
+        _mm512_add_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c0, x), _mm512_mul_ps(c1, y)), _mm512_mul_ps(c2, z)), c3);
+    _mm512_mask_storeu_ps(to, __mmask16(0x0FFF),
+                          Permute(_mm512_setr_epi32(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0), sum));
+}
+
+// Float kFirst + 6v of the 32 in low and high, in quarter v.
+template <int kFirst>
+__attribute__((target("avx512f"))) inline __m512 SixthLanes(__m512 low, __m512 high)
+{
+    const __m512i lanes = _mm512_setr_epi32(kFirst, kFirst, kFirst, kFirst, kFirst + 6, kFirst + 6, kFirst + 6,
+                                            kFirst + 6, kFirst + 12, kFirst + 12, kFirst + 12, kFirst + 12, kFirst + 18,
+                                            kFirst + 18, kFirst + 18, kFirst + 18);
+    return _mm512_maskz_permutex2var_ps(__mmask16(0xFFFF), low, lanes, high);
+}
+
+// Positions and normals of four vertices: the 96 bytes read as 64 and a
+// masked 32, each coordinate gathered into its vertex's quarter by a
+// two-source permute, the positions' and normals' sums formed from the
+// same columns, and the 96 bytes put back together so.
+template <int kBones>
+__attribute__((target("avx512f"))) inline void SkinFourPositionsNormalsWidest(const Matrix4x4f* pose,
+                                                                             const std::uint8_t* in,
+                                                                             const std::uint8_t* entry,
+                                                                             std::uint8_t* to)
+{
+    constexpr int kEntry = kInfluenceSize[kBones];
+    const __m512 a = BlendWidest<kBones>(pose, entry);
+    const __m512 b = BlendWidest<kBones>(pose, entry + kEntry);
+    const __m512 c = BlendWidest<kBones>(pose, entry + 2 * kEntry);
+    const __m512 d = BlendWidest<kBones>(pose, entry + 3 * kEntry);
+    const __m512 ab01 = Quarters<0x44>(a, b), ab23 = Quarters<0xEE>(a, b);
+    const __m512 cd01 = Quarters<0x44>(c, d), cd23 = Quarters<0xEE>(c, d);
+    const __m512 c0 = Quarters<0x88>(ab01, cd01), c1 = Quarters<0xDD>(ab01, cd01);
+    const __m512 c2 = Quarters<0x88>(ab23, cd23), c3 = Quarters<0xDD>(ab23, cd23);
+    // Floats 0-15 and 16-23 of the four vertices; vertex v's position is
+    // at 6v, its normal at 6v + 3.
+    const __m512 low = _mm512_loadu_ps(in);
+    const __m512 high = _mm512_maskz_loadu_ps(__mmask16(0x00FF), in + 64);
+    const __m512 position = _mm512_add_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c0, SixthLanes<0>(low, high)),
+                                                                      _mm512_mul_ps(c1, SixthLanes<1>(low, high))),
+                                                        _mm512_mul_ps(c2, SixthLanes<2>(low, high))),
+                                          c3);
+    const __m512 normal = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c0, SixthLanes<3>(low, high)),
+                                                      _mm512_mul_ps(c1, SixthLanes<4>(low, high))),
+                                        _mm512_mul_ps(c2, SixthLanes<5>(low, high)));
+    // Lanes 0-15 the positions' (vertex v at 4v), 16-31 the normals'.
+    const __m512i first = _mm512_setr_epi32(0, 1, 2, 16, 17, 18, 4, 5, 6, 20, 21, 22, 8, 9, 10, 24);
+    const __m512i rest = _mm512_setr_epi32(25, 26, 12, 13, 14, 28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+    _mm512_storeu_ps(to, _mm512_maskz_permutex2var_ps(__mmask16(0xFFFF), position, first, normal));
+    _mm512_mask_storeu_ps(to + 64, __mmask16(0x00FF),
+                          _mm512_maskz_permutex2var_ps(__mmask16(0xFFFF), position, rest, normal));
+}
+
+template <int kBones>
+__attribute__((target("avx512f"))) void SkinPositionsNormalsWidest(const Matrix4x4f* pose, const void* begin,
+                                                                   const void* end, const void* influences, void* out)
+{
+    constexpr int kStride = kPackedStride[kSkinPosNormal];
+    constexpr int kEntry = kInfluenceSize[kBones];
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(begin);
+    const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
+    const std::uint8_t* entry = static_cast<const std::uint8_t*>(influences);
+    std::uint8_t* to = static_cast<std::uint8_t*>(out);
+    for (; in + 4 * kStride <= stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
+    {
+        __builtin_prefetch(in + kPrefetchAhead);
+        __builtin_prefetch(in + kPrefetchAhead + 64);
+        __builtin_prefetch(entry + kPrefetchAhead);
+        if (kBones == 4)
+            __builtin_prefetch(entry + kPrefetchAhead + 64);
+        SkinFourPositionsNormalsWidest<kBones>(pose, in, entry, to);
+    }
+    if (in < stop)
+        SkinPackedWide<kBones, kSkinPosNormal>(pose, in, stop, entry, to);
+}
+
+template <int kBones>
+__attribute__((target("avx512f"))) void SkinPositionsWidest(const Matrix4x4f* pose, const void* begin, const void* end,
+                                                            const void* influences, void* out)
+{
+    constexpr int kStride = kPackedStride[kSkinPos];
+    constexpr int kEntry = kInfluenceSize[kBones];
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(begin);
+    const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
+    const std::uint8_t* entry = static_cast<const std::uint8_t*>(influences);
+    std::uint8_t* to = static_cast<std::uint8_t*>(out);
+    for (; in + 4 * kStride <= stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
+    {
+        __builtin_prefetch(in + kPrefetchAhead);
+        __builtin_prefetch(entry + kPrefetchAhead);
+        if (kBones == 4)
+            __builtin_prefetch(entry + kPrefetchAhead + 64);
+        SkinFourPositionsWidest<kBones>(pose, in, entry, to);
+    }
+    if (in < stop)
+        SkinPackedWide<kBones, kSkinPos>(pose, in, stop, entry, to);
+}
+
 bool ProcessorHasAvx()
 {
     return ProcessorRunsAvx();
 }
+
+bool ProcessorHasAvx512()
+{
+    return ProcessorRunsAvx512();
+}
 #else
 bool ProcessorHasAvx()
+{
+    return false;
+}
+
+bool ProcessorHasAvx512()
 {
     return false;
 }
@@ -610,6 +769,11 @@ bool HasWideSkinningKernels()
     return ProcessorHasAvx();
 }
 
+bool HasWidestSkinningKernels()
+{
+    return ProcessorHasAvx512();
+}
+
 namespace
 {
 // By bones per vertex (1, 2, 4 at 0, 1, 2) and channels.
@@ -628,9 +792,27 @@ const SkinKernel kWideSkinKernels[3][3] = {
     {&SkinPackedWide<2, kSkinPos>, &SkinPackedWide<2, kSkinPosNormal>, &SkinPackedWide<2, kSkinPosNormalTangent>},
     {&SkinPackedWide<4, kSkinPos>, &SkinPackedWide<4, kSkinPosNormal>, &SkinPackedWide<4, kSkinPosNormalTangent>},
 };
+// Positions, and positions with normals, by the widest kernels; tangents by the wide ones.
+const SkinKernel kWidestSkinKernels[3][3] = {
+    {&SkinPositionsWidest<1>, &SkinPositionsNormalsWidest<1>, &SkinPackedWide<1, kSkinPosNormalTangent>},
+    {&SkinPositionsWidest<2>, &SkinPositionsNormalsWidest<2>, &SkinPackedWide<2, kSkinPosNormalTangent>},
+    {&SkinPositionsWidest<4>, &SkinPositionsNormalsWidest<4>, &SkinPackedWide<4, kSkinPosNormalTangent>},
+};
 #else
 const SkinKernel (&kWideSkinKernels)[3][3] = kSkinKernels;
+const SkinKernel (&kWidestSkinKernels)[3][3] = kSkinKernels;
 #endif
+
+// The table a family uses on this processor.
+using SkinKernelTable = SkinKernel[3][3];
+const SkinKernelTable& KernelTable(SkinKernelFamily family)
+{
+    if (family == kSkinWidestKernels && ProcessorHasAvx512())
+        return kWidestSkinKernels;
+    if (family != kSkinVectorKernels && ProcessorHasAvx())
+        return kWideSkinKernels;
+    return kSkinKernels;
+}
 
 int BonesRow(int bonesPerVertex)
 {
@@ -662,7 +844,7 @@ bool IsPackedLayout(const SkinMeshInfo& info, int channels)
 
 bool SkinMeshWithKernels(const SkinMeshInfo& info)
 {
-    return SkinMeshWithKernels(info, kSkinWideKernels);
+    return SkinMeshWithKernels(info, kSkinWidestKernels);
 }
 
 bool SkinMeshWithKernels(const SkinMeshInfo& info, SkinKernelFamily family)
@@ -684,9 +866,7 @@ bool SkinMeshWithKernels(const SkinMeshInfo& info, SkinKernelFamily family)
     const long sourceBytes = long(info.vertexCount - 1) * info.inStride;
     for (long offset = 0; offset < (sourceBytes < 512 ? sourceBytes : 512); offset += 32)
         __builtin_prefetch(in + info.inStride + offset);
-    const SkinKernel(&table)[3][3] =
-        family == kSkinWideKernels && ProcessorHasAvx() ? kWideSkinKernels : kSkinKernels;
-    table[row][channels](info.cachedPose, in, in + long(info.vertexCount) * info.inStride, info.compactSkin,
+    KernelTable(family)[row][channels](info.cachedPose, in, in + long(info.vertexCount) * info.inStride, info.compactSkin,
                                 info.outVertices);
     return true;
 }

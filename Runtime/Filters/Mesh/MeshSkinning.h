@@ -4,8 +4,9 @@
 // blended bone matrices, the composition of the skin matrices, and smooth
 // normal recalculation.
 //
-// Skinning first offers a record to the vector kernels (AVX where the
-// processor has it, else SSE2), which handle the packed float layouts
+// Skinning first offers a record to the vector kernels (AVX-512 for
+// positions and normals and AVX for tangents where the processor has them,
+// else SSE2), which handle the packed float layouts
 // (stride 12, 24 or 40) with a fixed order of operations, and falls back to
 // the plain loops, which take every stride and offset from the record and
 // compute the same sums in the same order, so both give the same bits.
@@ -63,13 +64,17 @@ bool SkinMeshWithKernels(const SkinMeshInfo& info);
 void SkinMeshGeneric(const SkinMeshInfo& info);
 
 // The kernel families: vector (SSE2 where the build has it, the scalar twins
-// otherwise) and wide (AVX where the processor has it, the vector ones
-// otherwise: what SkinMeshWithKernels uses). Every family computes each
-// value with the plain loops' sums in their order, so all give the same bits.
+// otherwise), wide (AVX where the processor has it, the vector ones
+// otherwise) and widest (positions, with or without normals, by AVX-512
+// where the processor has it, tangents as wide: what SkinMeshWithKernels
+// uses). Every family
+// computes each value with the plain loops' sums in their order, so all
+// give the same bits.
 enum SkinKernelFamily
 {
     kSkinVectorKernels = 0,
     kSkinWideKernels = 1,
+    kSkinWidestKernels = 2,
 };
 bool SkinMeshWithKernels(const SkinMeshInfo& info, SkinKernelFamily family);
 
@@ -102,6 +107,8 @@ void SkinVertices4BonesPosNormalTangent(const Matrix4x4f* pose, const void* begi
 bool HasVectorSkinningKernels();
 // Whether the wide kernels are built and this processor runs them.
 bool HasWideSkinningKernels();
+// Whether the widest kernels are built and this processor runs them.
+bool HasWidestSkinningKernels();
 
 // ---- The plain loops --------------------------------------------------------------------------
 void SkinVertices1BonePos(const SkinMeshInfo& info);

@@ -3,8 +3,10 @@
 //   job group on the workers, against memcpy of the same bytes (source,
 //   influences, destination), by the wall clock (target: at most 1.5);
 // - each of the nine kernels per vertex on one thread against memcpy of its
-//   bytes, in both kernel families (SSE2, and AVX where the processor has it);
-// - the job group on 1, 2 and 4 workers against 1 worker (wall clock);
+//   bytes, in each kernel family (SSE2; AVX, and AVX-512 for positions
+//   with or without normals, where the processor has them);
+// - the job group on 1, 2 and 4 threads against 1 thread (wall clock),
+//   beside a streaming copy of the same bytes on the same threads;
 // - heap allocation calls inside the jobs ("allocations", must be 0).
 #include <benchmark/benchmark.h>
 
@@ -126,14 +128,16 @@ void BM_SkinFourBonesNormalsTangentsOnWorkers(benchmark::State& state)
 BENCHMARK(BM_SkinFourBonesNormalsTangentsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arguments: bones row (1, 2, 4 bones), channels (Pos, PosNormal,
-// PosNormalTangent) and kernel family (0 vector, 1 wide: what skinning uses;
-// "wide" says whether this processor runs the wide kernels).
+// PosNormalTangent) and kernel family (0 vector, 1 wide, 2 widest: what
+// skinning uses; "wide" and "widest" say whether this processor runs them).
 void BM_SkinKernelPerVertex(benchmark::State& state)
 {
     SkinData data(int(state.range(0)), int(state.range(1)));
-    const SkinMeshInfo record = data.Record(0, kVertices, false);
-    const SkinKernelFamily family = state.range(2) == 0 ? kSkinVectorKernels : kSkinWideKernels;
-    state.counters["wide"] = family == kSkinWideKernels && HasWideSkinningKernels() ? 1 : 0;
+    // The record as the device hands it over: its own 64-byte aligned matrices.
+    SkinMeshInfo record = data.Record(0, kVertices, true);
+    const SkinKernelFamily family = SkinKernelFamily(state.range(2));
+    state.counters["wide"] = family != kSkinVectorKernels && HasWideSkinningKernels() ? 1 : 0;
+    state.counters["widest"] = family == kSkinWidestKernels && HasWidestSkinningKernels() ? 1 : 0;
     benchmark_support::CompareWithReference(
         state,
         [&] {
@@ -146,52 +150,97 @@ void BM_SkinKernelPerVertex(benchmark::State& state)
             benchmark::DoNotOptimize(data.destination.data());
         },
         double(kVertices));
+    record.Release();
 }
-BENCHMARK(BM_SkinKernelPerVertex)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinKernelPerVertex)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
-// The job group on 1, 2 and 4 workers against 1 worker, by the wall clock.
-// The waiting thread runs jobs too, so N workers are N + 1 threads; the group
-// is cut into 60 jobs so that 2 to 6 threads share them evenly. "speedup" is
-// one worker's time over N workers'; "per_added_worker" is the speedup each
-// worker past the first adds, as a share of what the first gave (1 = linear).
-// Run it pinned to N free cores (taskset) to see the scaling the cores allow.
-void BM_SkinJobGroupWorkerScaling(benchmark::State& state)
+// The job group on 1, 2 and 4 threads against 1, by the wall clock. The
+// thread that waits on a group runs its jobs too, so N threads are N - 1
+// workers and the waiting thread: what the scheduler makes for N cores.
+// "speedup" is one thread's time over N threads'; "per_added_thread" the
+// speedup each thread past the first adds, as a share of what the first
+// gave (1 = linear). The streaming reference copies the same bytes (source,
+// influences, destination) in the same 60 jobs on the same threads, so its
+// "reference_speedup" shows what the cores and the memory allow, and
+// "ratio" is skinning over copying at N threads. Run it pinned to N free
+// cores (taskset).
+void BM_SkinJobGroupThreadScaling(benchmark::State& state)
 {
-    const int workers = int(state.range(0));
+    const int threads = int(state.range(0));
     const int jobs = 60;
     NullGfxDevice device;
     SkinData data(2, 2);
-    auto skin = [&] { data.SkinAsJobGroup(device, jobs); };
-    auto timeWith = [&](int count) {
-        CreateJobScheduler(count);
-        skin();
-        std::vector<double> rounds;
-        for (int round = 0; round < 9; ++round)
-            rounds.push_back(benchmark_support::NanosecondsPerCall(3, skin, CLOCK_MONOTONIC));
-        DestroyJobScheduler();
-        return benchmark_support::Median(rounds) / kVertices;
+    const int share = kVertices / jobs;
+    struct CopyJob
+    {
+        SkinData* data;
+        int first, count;
     };
-    CreateJobScheduler(workers);
+    std::vector<CopyJob> copies;
+    for (int j = 0; j < jobs; ++j)
+        copies.push_back({&data, j * share, j == jobs - 1 ? kVertices - j * share : share});
+    auto copyJob = [](void* user) -> unsigned {
+        const CopyJob& job = *static_cast<const CopyJob*>(user);
+        SkinData& d = *job.data;
+        const std::size_t entry = d.influences.size() / kVertices;
+        std::memcpy(&d.destination[std::size_t(job.first) * d.stride], &d.source[std::size_t(job.first) * d.stride],
+                    std::size_t(job.count) * d.stride);
+        std::memcpy(&d.scratch[std::size_t(job.first) * entry], &d.influences[std::size_t(job.first) * entry],
+                    std::size_t(job.count) * entry);
+        return 0;
+    };
+    auto skin = [&] { data.SkinAsJobGroup(device, jobs); };
+    auto copy = [&] {
+        JobScheduler& scheduler = *GetJobScheduler();
+        const int group = scheduler.BeginGroup(jobs);
+        for (CopyJob& job : copies)
+            scheduler.SubmitJob(group, copyJob, &job, nullptr);
+        scheduler.WaitForGroup(group);
+        benchmark::DoNotOptimize(data.destination.data());
+    };
+    // Nanoseconds a vertex of skinning and of copying on `count` threads.
+    auto timeWith = [&](int count, double& copyNs) {
+        CreateJobScheduler(count - 1);
+        skin();
+        copy();
+        std::vector<double> skinRounds, copyRounds;
+        for (int round = 0; round < 9; ++round)
+        {
+            skinRounds.push_back(benchmark_support::NanosecondsPerCall(3, skin, CLOCK_MONOTONIC));
+            copyRounds.push_back(benchmark_support::NanosecondsPerCall(3, copy, CLOCK_MONOTONIC));
+        }
+        DestroyJobScheduler();
+        copyNs = benchmark_support::Median(copyRounds) / kVertices;
+        return benchmark_support::Median(skinRounds) / kVertices;
+    };
+    CreateJobScheduler(threads - 1);
     for (auto _ : state)
         skin();
     DestroyJobScheduler();
     // Alternating, so that a burst of load elsewhere on the machine spoils both sides alike.
-    std::vector<double> one, many;
-    for (int round = 0; round < 3; ++round)
+    std::vector<double> one, many, oneCopy, manyCopy;
+    for (int round = 0; round < 5; ++round)
     {
-        one.push_back(timeWith(1));
-        many.push_back(timeWith(workers));
+        double copyNs;
+        one.push_back(timeWith(1, copyNs));
+        oneCopy.push_back(copyNs);
+        many.push_back(timeWith(threads, copyNs));
+        manyCopy.push_back(copyNs);
     }
-    const double oneNs = benchmark_support::Median(one);
-    const double manyNs = benchmark_support::Median(many);
-    const double speedup = oneNs / manyNs;
-    state.counters["one_worker_ns"] = oneNs;
-    state.counters["workers_ns"] = manyNs;
+    const double speedup = benchmark_support::Median(one) / benchmark_support::Median(many);
+    const double copySpeedup = benchmark_support::Median(oneCopy) / benchmark_support::Median(manyCopy);
+    state.counters["one_thread_ns"] = benchmark_support::Median(one);
+    state.counters["threads_ns"] = benchmark_support::Median(many);
     state.counters["speedup"] = speedup;
-    if (workers > 1)
-        state.counters["per_added_worker"] = (speedup - 1.0) / double(workers - 1);
+    state.counters["reference_speedup"] = copySpeedup;
+    state.counters["ratio"] = benchmark_support::Median(many) / benchmark_support::Median(manyCopy);
+    if (threads > 1)
+    {
+        state.counters["per_added_thread"] = (speedup - 1.0) / double(threads - 1);
+        state.counters["reference_per_added_thread"] = (copySpeedup - 1.0) / double(threads - 1);
+    }
 }
-BENCHMARK(BM_SkinJobGroupWorkerScaling)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SkinJobGroupThreadScaling)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Heap calls made while jobs run: the job body alone, on this thread.
 void BM_SkinJobAllocations(benchmark::State& state)

@@ -182,12 +182,13 @@ Matrix4x4f RotationZ(float sine)
 }
 } // namespace
 
-// Both kernel families (the wide one is the vector one on a processor
-// without AVX), at counts that end the wide kernels' four-vertex steps at
-// each remainder, against the plain loops.
+// Every kernel family (the wide one is the vector one on a processor
+// without AVX, the widest the wide one without AVX-512), at counts that end
+// the wide and widest kernels' four-vertex steps at each remainder, against
+// the plain loops.
 TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
 {
-    for (SkinKernelFamily family : {kSkinVectorKernels, kSkinWideKernels})
+    for (SkinKernelFamily family : {kSkinVectorKernels, kSkinWideKernels, kSkinWidestKernels})
         for (int vertexCount : {37, 1, 2, 3, 4, 5, 6, 7})
             for (int bones : {1, 2, 4})
                 for (int channels : {kPos, kPosNormal, kPosNormalTangent})
@@ -216,16 +217,16 @@ TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
 TEST(SkinMesh, OneVertexWritesExactlyItsWidth)
 {
     for (int channels : {kPos, kPosNormal, kPosNormalTangent})
-        for (int path : {0, 1, 2})
+        for (int path : {0, 1, 2, 3})
         {
             SkinCase c;
             c.channels = channels;
             c.FillRandom(7);
             const SkinMeshInfo record = c.Record();
-            if (path == 2)
+            if (path == 3)
                 SkinMeshGeneric(record);
             else
-                (void)SkinMeshWithKernels(record, path == 0 ? kSkinVectorKernels : kSkinWideKernels);
+                (void)SkinMeshWithKernels(record, SkinKernelFamily(path));
             EXPECT_TRUE(c.UntouchedOutside(0, std::size_t(c.stride()))) << c.stride() << " path " << path;
             std::size_t written = 0;
             for (int i = 0; i < c.stride(); ++i)
