@@ -113,11 +113,21 @@ if(OVANA_JUMBO_BUILD)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ovana_make_jumbo_units)
 endif()
 
+# Test files compile in batches of this many to one unit (CMake's unity
+# build): most of a test file's compile time is the code generated for the
+# test framework's templates and the headers it shares with its neighbours,
+# which a batch pays for once. The test files of one executable keep their
+# file-local names apart for this.
+set(OVANA_TEST_UNITY_BATCH 8 CACHE STRING "Test files per compiled unit (0: each file alone)")
+
 # ovana_test(<name> SOURCES <files...> [DEPS <targets...>])
 # One GoogleTest executable per test area, registered with CTest.
 function(ovana_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(OVANA_TEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OVANA_TEST_UNITY_BATCH})
+  endif()
   target_link_libraries(${name} PRIVATE ovana_settings ovana_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM ovana_test_support)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

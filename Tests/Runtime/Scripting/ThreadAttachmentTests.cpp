@@ -11,7 +11,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 int gAttaches = 0;
 int gDetaches = 0;

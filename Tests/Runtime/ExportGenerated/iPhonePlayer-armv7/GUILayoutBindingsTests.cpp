@@ -12,7 +12,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 class GUILayoutBindings : public ::testing::Test
 {
