@@ -127,6 +127,9 @@ function(ovana_test name)
   add_executable(${name} ${ARG_SOURCES})
   if(OVANA_TEST_UNITY_BATCH GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OVANA_TEST_UNITY_BATCH})
+    # GCC takes the included test files for headers and warns of every test
+    # whose fixture lives in an anonymous namespace, as is right in a test file.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_link_libraries(${name} PRIVATE ovana_settings ovana_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM ovana_test_support)
