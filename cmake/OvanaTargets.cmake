@@ -65,43 +65,62 @@ endfunction()
 # marked with ovana_separate_units, stay units of their own. Runs once every
 # area has added its files (deferred to the end of the top folder).
 set(OVANA_JUMBO_BATCH 8)
+# Each test executable's files likewise, OVANA_TEST_JUMBO_BATCH to a unit:
+# most of a test file's compile time is the code made for the test
+# framework's templates and the headers it shares with its neighbours, which
+# one unit pays for once. The test files of one executable keep their
+# file-local names apart for this.
+set(OVANA_TEST_JUMBO_BATCH 8 CACHE STRING "Test files per compiled unit (0: each file alone)")
 function(ovana_make_jumbo_units)
-  get_property(libraries GLOBAL PROPERTY OVANA_LIBRARIES)
-  foreach(library ${libraries})
-    get_target_property(sources ${library} SOURCES)
-    get_target_property(folder ${library} SOURCE_DIR)
-    get_target_property(binary_folder ${library} BINARY_DIR)
-    set(kept)
-    set(batch)
-    set(batches 0)
-    foreach(source ${sources})
-      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
-      get_source_file_property(separate ${path} TARGET_DIRECTORY ${library} OVANA_SEPARATE_UNIT)
-      get_source_file_property(generated ${path} TARGET_DIRECTORY ${library} GENERATED)
-      if(path MATCHES "\\.cpp$" AND NOT separate AND NOT generated)
-        list(APPEND batch ${path})
-      else()
-        list(APPEND kept ${source})
-      endif()
-      list(LENGTH batch size)
-      if(size EQUAL OVANA_JUMBO_BATCH)
-        ovana_write_jumbo_unit(unit ${binary_folder}/${library}_jumbo_${batches}.cpp ${batch})
-        list(APPEND kept ${unit})
-        math(EXPR batches "${batches} + 1")
-        set(batch)
-      endif()
+  if(OVANA_JUMBO_BUILD)
+    get_property(libraries GLOBAL PROPERTY OVANA_LIBRARIES)
+    foreach(library ${libraries})
+      ovana_make_jumbo_units_of(${library} ${OVANA_JUMBO_BATCH})
     endforeach()
-    if(batch)
-      ovana_write_jumbo_unit(unit ${binary_folder}/${library}_jumbo_${batches}.cpp ${batch})
-      list(APPEND kept ${unit})
+  endif()
+  if(OVANA_TEST_JUMBO_BATCH GREATER 0)
+    get_property(tests GLOBAL PROPERTY OVANA_TESTS)
+    foreach(test ${tests})
+      ovana_make_jumbo_units_of(${test} ${OVANA_TEST_JUMBO_BATCH})
+    endforeach()
+  endif()
+endfunction()
+
+# Puts the target's C++ files into units of <batch_size> files each.
+function(ovana_make_jumbo_units_of target batch_size)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  get_target_property(binary_folder ${target} BINARY_DIR)
+  set(kept)
+  set(batch)
+  set(batches 0)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+    get_source_file_property(separate ${path} TARGET_DIRECTORY ${target} OVANA_SEPARATE_UNIT)
+    get_source_file_property(generated ${path} TARGET_DIRECTORY ${target} GENERATED)
+    if(path MATCHES "\\.cpp$" AND NOT separate AND NOT generated)
+      list(APPEND batch ${path})
+    else()
+      list(APPEND kept ${source})
     endif()
-    set_property(TARGET ${library} PROPERTY SOURCES ${kept})
+    list(LENGTH batch size)
+    if(size EQUAL batch_size)
+      ovana_write_jumbo_unit(unit ${binary_folder}/${target}_jumbo_${batches}.cpp ${batch})
+      list(APPEND kept ${unit})
+      math(EXPR batches "${batches} + 1")
+      set(batch)
+    endif()
   endforeach()
+  if(batch)
+    ovana_write_jumbo_unit(unit ${binary_folder}/${target}_jumbo_${batches}.cpp ${batch})
+    list(APPEND kept ${unit})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
 endfunction()
 
 # Writes (when changed) one unit that includes the given files.
 function(ovana_write_jumbo_unit out_var unit)
-  set(text "// Made by the build: one unit of several files of a library.\n")
+  set(text "// Made by the build: one unit of several files of a target.\n")
   foreach(file ${ARGN})
     string(APPEND text "#include \"${file}\"\n")
   endforeach()
@@ -109,26 +128,18 @@ function(ovana_write_jumbo_unit out_var unit)
   set(${out_var} ${unit} PARENT_SCOPE)
 endfunction()
 
-if(OVANA_JUMBO_BUILD)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ovana_make_jumbo_units)
-endif()
-
-# Test files compile in batches of this many to one unit (CMake's unity
-# build): most of a test file's compile time is the code generated for the
-# test framework's templates and the headers it shares with its neighbours,
-# which a batch pays for once. The test files of one executable keep their
-# file-local names apart for this.
-set(OVANA_TEST_UNITY_BATCH 8 CACHE STRING "Test files per compiled unit (0: each file alone)")
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ovana_make_jumbo_units)
 
 # ovana_test(<name> SOURCES <files...> [DEPS <targets...>])
 # One GoogleTest executable per test area, registered with CTest.
 function(ovana_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  if(OVANA_TEST_UNITY_BATCH GREATER 0)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OVANA_TEST_UNITY_BATCH})
-    # GCC takes the included test files for headers and warns of every test
-    # whose fixture lives in an anonymous namespace, as is right in a test file.
+  if(OVANA_TEST_JUMBO_BATCH GREATER 0)
+    set_property(GLOBAL APPEND PROPERTY OVANA_TESTS ${name})
+    # GCC takes the test files a unit includes for headers and warns of every
+    # test whose fixture lives in an anonymous namespace, as is right in a
+    # test file.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_link_libraries(${name} PRIVATE ovana_settings ovana_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)

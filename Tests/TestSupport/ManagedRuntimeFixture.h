@@ -45,7 +45,7 @@ MonoClass* GetTestClass(const char* name); // in namespace OvanaTests
 // At namespace scope: runs the set-up (calls of the functions above, in
 // their order) while the test process starts, before any test. Each use
 // makes an initialiser of a name of its own, so test files that are compiled
-// together as one unit (the tests' unity build) each keep their set-up.
+// together as one unit (cmake/OvanaTargets.cmake) each keep their set-up.
 #define OVANA_MANAGED_RUNTIME_SETUP(...) \
     static const bool OVANA_MANAGED_RUNTIME_JOIN(gManagedRuntimeSetup, __COUNTER__) = ((__VA_ARGS__), true)
 // The plain runtime, for a test file that needs no further classes.

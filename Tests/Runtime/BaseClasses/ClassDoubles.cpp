@@ -72,7 +72,7 @@ const ClassDoubleRecord kDoubles[] = {
     COMPONENT(kLODGroupClassID, "LODGroup", kComponentClassID),
     ABSTRACT(kMotionClassID, "Motion", kNamedObjectClassID),
 };
-// The table's shorthands end with it: the next file of a unity unit has its own.
+// The table's shorthands end with it: the next file of a compiled unit has its own.
 #undef COMPONENT
 #undef GLOBAL
 #undef LEVEL

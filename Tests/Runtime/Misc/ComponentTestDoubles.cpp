@@ -89,7 +89,7 @@ const ClassDoubleRecord kDoubles[] = {
     {kLODGroupID, "LODGroup", Component::kClassID, &ProduceDouble<TestFieldlessComponent>},
     BEHAVIOUR(kAudioLowPassFilterID, "AudioLowPassFilter", kBehaviourID),
 };
-// The table's shorthands end with it: the next file of a unity unit has its own.
+// The table's shorthands end with it: the next file of a compiled unit has its own.
 #undef COMPONENT
 #undef BEHAVIOUR
 #undef ASSET
