@@ -39,6 +39,12 @@ namespace OvanaEngine
             get { return style.margin; }
         }
 
+        // The margin as the layout reads it.
+        internal virtual GUILayoutMargin layoutMargin
+        {
+            get { return new GUILayoutMargin(margin); }
+        }
+
         public virtual void CalcWidth()
         {
         }

@@ -11,8 +11,11 @@ namespace OvanaEngine
     {
         // ---- Fields --------------------------------------------------------------------------
         public List<GUILayoutEntry> entries = new List<GUILayoutEntry>();
-        // Answered by the margin getter instead of the style's.
-        readonly RectOffset m_Margin = new RectOffset();
+        // The group's own margin, answered instead of the style's: in plain
+        // numbers until a caller asks for it as a RectOffset, which is then
+        // made once and holds it from then on (see GUILayoutMargin).
+        GUILayoutMargin m_OwnMargin;
+        RectOffset m_MarginRecord;
         public bool isVertical = true;
         public float spacing;
         public bool isWindow;
@@ -30,7 +33,45 @@ namespace OvanaEngine
 
         public override RectOffset margin
         {
-            get { return m_Margin; }
+            get
+            {
+                if (m_MarginRecord == null)
+                {
+                    m_MarginRecord = new RectOffset();
+                    m_MarginRecord.left = m_OwnMargin.left;
+                    m_MarginRecord.right = m_OwnMargin.right;
+                    m_MarginRecord.top = m_OwnMargin.top;
+                    m_MarginRecord.bottom = m_OwnMargin.bottom;
+                }
+                return m_MarginRecord;
+            }
+        }
+
+        internal override GUILayoutMargin layoutMargin
+        {
+            get { return m_MarginRecord != null ? new GUILayoutMargin(m_MarginRecord) : m_OwnMargin; }
+        }
+
+        void SetOwnMarginAcross(int left, int right)
+        {
+            if (m_MarginRecord != null)
+            {
+                m_MarginRecord.left = left;
+                m_MarginRecord.right = right;
+            }
+            m_OwnMargin.left = left;
+            m_OwnMargin.right = right;
+        }
+
+        void SetOwnMarginAlong(int top, int bottom)
+        {
+            if (m_MarginRecord != null)
+            {
+                m_MarginRecord.top = top;
+                m_MarginRecord.bottom = bottom;
+            }
+            m_OwnMargin.top = top;
+            m_OwnMargin.bottom = bottom;
         }
 
         public void ResetCursor()
@@ -80,10 +121,8 @@ namespace OvanaEngine
         {
             base.ApplyStyleSettings(style);
             RectOffset m = style.margin;
-            m_Margin.left = m.left;
-            m_Margin.right = m.right;
-            m_Margin.top = m.top;
-            m_Margin.bottom = m.bottom;
+            SetOwnMarginAcross(m.left, m.right);
+            SetOwnMarginAlong(m.top, m.bottom);
         }
 
         // ---- Widths ----------------------------------------------------------------------------
@@ -104,7 +143,7 @@ namespace OvanaEngine
                 foreach (GUILayoutEntry e in entries)
                 {
                     e.CalcWidth();
-                    RectOffset m = e.margin;
+                    GUILayoutMargin m = e.layoutMargin;
                     if (!IsSpace(e))
                     {
                         if (first)
@@ -132,7 +171,7 @@ namespace OvanaEngine
                 foreach (GUILayoutEntry e in entries)
                 {
                     e.CalcWidth();
-                    RectOffset m = e.margin;
+                    GUILayoutMargin m = e.layoutMargin;
                     if (!IsSpace(e))
                     {
                         int gap = first ? 0 : Mathf.Max(lastMargin, m.left);
@@ -150,7 +189,7 @@ namespace OvanaEngine
                 }
                 childMinWidth -= spacing;
                 childMaxWidth -= spacing;
-                leftMargin = entries[0].margin.left;
+                leftMargin = entries[0].layoutMargin.left;
                 rightMargin = lastMargin;
             }
             float leftPadding, rightPadding;
@@ -161,8 +200,7 @@ namespace OvanaEngine
             }
             else
             {
-                m_Margin.left = leftMargin;
-                m_Margin.right = rightMargin;
+                SetOwnMarginAcross(leftMargin, rightMargin);
                 leftPadding = rightPadding = 0f;
             }
             minWidth = Mathf.Max(minWidth, childMinWidth + leftPadding + rightPadding);
@@ -202,7 +240,7 @@ namespace OvanaEngine
                 foreach (GUILayoutEntry e in entries)
                 {
                     e.CalcHeight();
-                    RectOffset m = e.margin;
+                    GUILayoutMargin m = e.layoutMargin;
                     if (!IsSpace(e))
                     {
                         int gap = first ? 0 : Mathf.Max(lastMargin, m.top);
@@ -220,7 +258,7 @@ namespace OvanaEngine
                 }
                 childMinHeight -= spacing;
                 childMaxHeight -= spacing;
-                topMargin = entries[0].margin.top;
+                topMargin = entries[0].layoutMargin.top;
                 bottomMargin = lastMargin;
             }
             else
@@ -229,7 +267,7 @@ namespace OvanaEngine
                 foreach (GUILayoutEntry e in entries)
                 {
                     e.CalcHeight();
-                    RectOffset m = e.margin;
+                    GUILayoutMargin m = e.layoutMargin;
                     if (!IsSpace(e))
                     {
                         if (first)
@@ -257,8 +295,7 @@ namespace OvanaEngine
             }
             else
             {
-                m_Margin.top = topMargin;
-                m_Margin.bottom = bottomMargin;
+                SetOwnMarginAlong(topMargin, bottomMargin);
                 topPadding = bottomPadding = 0f;
             }
             minHeight = Mathf.Max(minHeight, childMinHeight + topPadding + bottomPadding);
@@ -290,18 +327,18 @@ namespace OvanaEngine
                 {
                     foreach (GUILayoutEntry e in entries)
                     {
-                        float leftGap = Mathf.Max(e.margin.left, padding.left);
+                        float leftGap = Mathf.Max(e.layoutMargin.left, padding.left);
                         float thisX = x + leftGap;
-                        float thisWidth = width - Mathf.Max(e.margin.right, padding.right) - leftGap;
+                        float thisWidth = width - Mathf.Max(e.layoutMargin.right, padding.right) - leftGap;
                         PlaceAcross(e, true, thisX, thisWidth);
                     }
                 }
                 else
                 {
-                    float baseX = x - margin.left;
-                    float baseWidth = width + margin.horizontal;
+                    float baseX = x - layoutMargin.left;
+                    float baseWidth = width + layoutMargin.horizontal;
                     foreach (GUILayoutEntry e in entries)
-                        PlaceAcross(e, true, baseX + e.margin.left, baseWidth - e.margin.horizontal);
+                        PlaceAcross(e, true, baseX + e.layoutMargin.left, baseWidth - e.layoutMargin.horizontal);
                 }
                 return;
             }
@@ -310,8 +347,8 @@ namespace OvanaEngine
                 float leftGap = padding.left, rightGap = padding.right;
                 if (entries.Count != 0)
                 {
-                    leftGap = Mathf.Max(leftGap, entries[0].margin.left);
-                    rightGap = Mathf.Max(rightGap, entries[entries.Count - 1].margin.right);
+                    leftGap = Mathf.Max(leftGap, entries[0].layoutMargin.left);
+                    rightGap = Mathf.Max(rightGap, entries[entries.Count - 1].layoutMargin.right);
                 }
                 x += leftGap;
                 width -= leftGap + rightGap;
@@ -331,26 +368,26 @@ namespace OvanaEngine
                 {
                     foreach (GUILayoutEntry e in entries)
                     {
-                        float topGap = Mathf.Max(e.margin.top, padding.top);
+                        float topGap = Mathf.Max(e.layoutMargin.top, padding.top);
                         float thisY = y + topGap;
-                        float thisHeight = height - Mathf.Max(e.margin.bottom, padding.bottom) - topGap;
+                        float thisHeight = height - Mathf.Max(e.layoutMargin.bottom, padding.bottom) - topGap;
                         PlaceAcross(e, false, thisY, thisHeight);
                     }
                 }
                 else
                 {
-                    float baseY = y - margin.top;
-                    float baseHeight = height + margin.vertical;
+                    float baseY = y - layoutMargin.top;
+                    float baseHeight = height + layoutMargin.vertical;
                     foreach (GUILayoutEntry e in entries)
-                        PlaceAcross(e, false, baseY + e.margin.top, baseHeight - e.margin.vertical);
+                        PlaceAcross(e, false, baseY + e.layoutMargin.top, baseHeight - e.layoutMargin.vertical);
                 }
                 return;
             }
             if (Styled)
             {
                 float topGap = padding.top, bottomGap = padding.bottom;
-                topGap = Mathf.Max(topGap, entries[0].margin.top);
-                bottomGap = Mathf.Max(bottomGap, entries[entries.Count - 1].margin.bottom);
+                topGap = Mathf.Max(topGap, entries[0].layoutMargin.top);
+                bottomGap = Mathf.Max(bottomGap, entries[entries.Count - 1].layoutMargin.bottom);
                 y += topGap;
                 height -= topGap + bottomGap;
             }
@@ -395,7 +432,7 @@ namespace OvanaEngine
                 float thisSize = min + (max - min) * scale + perStretch * stretch;
                 if (!IsSpace(e))
                 {
-                    RectOffset m = e.margin;
+                    GUILayoutMargin m = e.layoutMargin;
                     int before = horizontal ? m.left : m.top;
                     position += Mathf.Max(lastMargin, first ? 0 : before);
                     first = false;

@@ -294,8 +294,9 @@ Result AudioClip::PCMReadCallback(Sound* sound, void* data, unsigned int length)
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr || data == nullptr)
         return kOK;
-    uintptr_t token = 0;
-    if (!AttachCurrentThreadToScripting(clip->m_ScriptDomain, token))
+    // The kit's thread stays attached between calls (see
+    // KeepCurrentThreadAttachedToScripting).
+    if (!KeepCurrentThreadAttachedToScripting(clip->m_ScriptDomain))
         return kOK;
     AudioManager* manager = GetAudioManagerPtr();
     AudioScriptBuffers* buffers = manager != nullptr ? manager->GetScriptBuffers() : nullptr;
@@ -326,8 +327,6 @@ Result AudioClip::PCMReadCallback(Sound* sound, void* data, unsigned int length)
             done += count;
         }
     }
-    if (token != 0)
-        DetachScriptingThread();
     return kOK;
 }
 
@@ -336,8 +335,9 @@ Result AudioClip::PCMSetPositionCallback(Sound* sound, int, unsigned int positio
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr)
         return kOK;
-    uintptr_t token = 0;
-    if (!AttachCurrentThreadToScripting(clip->m_ScriptDomain, token))
+    // The kit's thread stays attached between calls (see
+    // KeepCurrentThreadAttachedToScripting).
+    if (!KeepCurrentThreadAttachedToScripting(clip->m_ScriptDomain))
         return kOK;
     MonoObject* instance = ToMonoObject(clip->GetCachedScriptingObject());
     if (instance != nullptr && clip->m_PCMSetPositionMethod != nullptr)
@@ -348,7 +348,5 @@ Result AudioClip::PCMSetPositionCallback(Sound* sound, int, unsigned int positio
         invocation.arguments.AddInt(static_cast<int32_t>(position));
         invocation.Invoke();
     }
-    if (token != 0)
-        DetachScriptingThread();
     return kOK;
 }

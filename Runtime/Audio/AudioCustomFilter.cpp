@@ -145,11 +145,10 @@ Result AudioCustomFilter::ReadCallback(DSP* dsp, const float* in, float* out, un
     if (!filter.IsEnabledForMixer() || inChannels <= 0)
         return kOK;
     filter.m_InCallback.store(1, std::memory_order_relaxed);
-    uintptr_t token = 0;
-    if (AttachCurrentThreadToScripting(filter.m_Domain.load(std::memory_order_acquire), token))
+    // The mixer thread stays attached between blocks (see
+    // KeepCurrentThreadAttachedToScripting).
+    if (KeepCurrentThreadAttachedToScripting(filter.m_Domain.load(std::memory_order_acquire)))
         filter.Process(in, out, length, inChannels);
-    if (token != 0)
-        DetachScriptingThread();
     filter.m_InCallback.store(0, std::memory_order_relaxed);
     return kOK;
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 // ---- The table ---------------------------------------------------------------------------------
@@ -91,6 +92,11 @@ int DetachScriptingThread()
     return ProcessTable().Detach(Thread::GetCurrentThreadID());
 }
 
+int CountAttachedScriptingThreads()
+{
+    return ProcessTable().AttachedCount();
+}
+
 void SetScriptingMainThreadToCurrent()
 {
     gMainThread = Thread::GetCurrentThreadID();
@@ -112,6 +118,36 @@ bool AttachCurrentThreadToScripting(void* domain, uintptr_t& token)
         ErrorString("Could not attach the thread to the scripting runtime: all attached-thread entries are in use; "
                     "the managed call is skipped");
     return token != 0;
+}
+
+namespace
+{
+// The calling thread's lasting attachment, given back as the thread ends
+// (its thread-local objects go before the runtime's own thread record). A
+// thread that outlives the runtime detaches nothing.
+struct LastingAttachment
+{
+    bool attached = false;
+    ~LastingAttachment()
+    {
+        if (attached && IsManagedRuntimeRunning())
+            DetachScriptingThread();
+    }
+};
+
+thread_local LastingAttachment tLastingAttachment;
+} // namespace
+
+bool KeepCurrentThreadAttachedToScripting(void* domain)
+{
+    if (tLastingAttachment.attached)
+        return true;
+    uintptr_t token = 0;
+    if (!AttachCurrentThreadToScripting(domain, token))
+        return false;
+    // The main thread attaches nothing and so has nothing to give back.
+    tLastingAttachment.attached = token != 0;
+    return true;
 }
 
 ScopedScriptingThreadAttachment::ScopedScriptingThreadAttachment(void* domain)

@@ -49,6 +49,7 @@ private:
 // ---- The process's table ---------------------------------------------------------------------
 uintptr_t AttachScriptingThread(void* domain);
 int DetachScriptingThread();
+int CountAttachedScriptingThreads();
 // The thread that runs the player loop never uses the table.
 void SetScriptingMainThreadToCurrent();
 bool IsScriptingMainThread();
@@ -75,3 +76,13 @@ private:
 // The token to detach with later (0: nothing to detach); false when the
 // thread may not run managed code.
 bool AttachCurrentThreadToScripting(void* domain, uintptr_t& token);
+
+// For callbacks that come many times a second on a thread the caller does not
+// own (the audio kit's mixer and stream threads): the thread attaches at its
+// first call and stays attached until it ends. Attaching and detaching around
+// each call would make the runtime two new thread objects a call, made
+// straight in its old generation: they would die only at the next full
+// collection and be freed after their finalisers, so the managed heap grows
+// between full collections by tens of them a second. False as for
+// AttachCurrentThreadToScripting; a later call tries again.
+bool KeepCurrentThreadAttachedToScripting(void* domain);

@@ -1,4 +1,4 @@
-// Sections: pass suitability; preparation; sort orders; batch keys;
+// Sections: pass suitability; preparation; sort orders; batch keys; gathering;
 // shadow maps; drawing; screen-space shadows.
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
@@ -73,7 +73,7 @@ bool HasRGBMLightmaps()
 }
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop()
-    : objects(kMemRenderer), passes(kMemRenderer), draws(kMemRenderer), shadowedLights(kMemRenderer),
+    : objects(kMemRenderer), passes(kMemRenderer), shadowedLights(kMemRenderer),
       collectorList(kMemRenderer), customNames(kMemRenderer)
 {
     objects.reserve(256);
@@ -372,26 +372,26 @@ ForwardBatchKey MakeKey(const RenderObjectData& entry, const ForwardObjectRecord
 
 // ---- Gathering ----------------------------------------------------------------------------------------
 // Sorted passes visit their entries in no order of memory, and in a large
-// scene each visit misses the caches and the address translation. Drawing a
-// pass does too much work for the processor to overlap those misses, so the
-// entries, their nodes' matrices and the object records are first copied in
-// sorted order by a loop that does nothing else (its misses overlap), each
-// asked for a few passes before it is read (the node once its entry is
-// there); drawing then reads its passes in order.
+// scene each visit misses the caches. Drawing a pass does too much work for
+// the processor to overlap those misses, so the passes are drawn in chunks:
+// a loop that does nothing else first copies a chunk's entries, their
+// nodes' matrices and their object records in sorted order (its misses
+// overlap), each asked for a few passes before it is read (the node once
+// its entry is there); drawing then reads the chunk, which stays in the
+// nearest cache.
 const size_t kPrefetchEntryAhead = 16;
 const size_t kPrefetchNodeAhead = 8;
 
-void GatherDraws(ForwardShaderRenderLoop& loop)
+void GatherDraws(ForwardShaderRenderLoop& loop, size_t first, size_t count)
 {
-    const dynamic_array<ForwardPassRecord>& passes = loop.passes;
+    const ForwardPassRecord* passes = loop.passes.data();
+    const size_t passCount = loop.passes.size();
     const RenderObjectData* entries = loop.queue->data();
     const ForwardObjectRecord* objects = loop.objects.data();
-    const size_t count = passes.size();
-    loop.draws.resize_uninitialized(count);
-    ForwardDraw* draws = loop.draws.data();
-    for (size_t k = 0; k < count; ++k)
+    ForwardDraw* draws = loop.drawChunk;
+    for (size_t k = first; k < first + count; ++k)
     {
-        if (k + kPrefetchEntryAhead < count)
+        if (k + kPrefetchEntryAhead < passCount)
         {
             const int32_t ahead = passes[k + kPrefetchEntryAhead].objectIndex;
             const char* entry = reinterpret_cast<const char*>(entries + ahead);
@@ -399,7 +399,7 @@ void GatherDraws(ForwardShaderRenderLoop& loop)
             __builtin_prefetch(entry + sizeof(RenderObjectData) - 1);
             __builtin_prefetch(objects + ahead);
         }
-        if (k + kPrefetchNodeAhead < count)
+        if (k + kPrefetchNodeAhead < passCount)
         {
             const char* node = reinterpret_cast<const char*>(entries[passes[k + kPrefetchNodeAhead].objectIndex].visibleNode);
             __builtin_prefetch(node);
@@ -407,10 +407,11 @@ void GatherDraws(ForwardShaderRenderLoop& loop)
         }
         const ForwardPassRecord record = passes[k];
         const RenderObjectData& entry = entries[record.objectIndex];
-        draws[k].worldMatrix = entry.visibleNode->worldMatrix;
-        draws[k].entry = entry;
-        draws[k].object = objects[record.objectIndex];
-        draws[k].record = record;
+        ForwardDraw& draw = draws[k - first];
+        draw.worldMatrix = entry.visibleNode->worldMatrix;
+        draw.entry = entry;
+        draw.object = objects[record.objectIndex];
+        draw.record = record;
     }
 }
 
@@ -578,11 +579,13 @@ void ForwardShaderRenderLoop::PerformRendering(Light* mainShadowLight, const Sha
     const Prismoda::IntShader* lastShader = nullptr;
     device.SetSRGBWrite(sRGBWrite);
 
-    GatherDraws(*this);
-    const size_t passCount = draws.size();
+    const size_t passCount = passes.size();
     for (size_t passNumber = 0; passNumber < passCount; ++passNumber)
     {
-        const ForwardDraw& draw = draws[passNumber];
+        const size_t inChunk = passNumber % kDrawChunkSize;
+        if (inChunk == 0)
+            GatherDraws(*this, passNumber, std::min(kDrawChunkSize, passCount - passNumber));
+        const ForwardDraw& draw = drawChunk[inChunk];
         const ForwardPassRecord& record = draw.record;
         const RenderObjectData& entry = draw.entry;
         const ForwardObjectRecord& object = draw.object;

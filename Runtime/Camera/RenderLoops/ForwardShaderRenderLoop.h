@@ -32,8 +32,8 @@ struct ForwardObjectRecord
 };
 
 // One pass as drawing reads it: its record with copies of its entry, its
-// node's world matrix and its object record, gathered in sorted order
-// before the draws.
+// node's world matrix and its object record, gathered in sorted order a
+// chunk of passes at a time.
 struct ForwardDraw
 {
     Matrix4x4f worldMatrix;
@@ -41,6 +41,7 @@ struct ForwardDraw
     ForwardObjectRecord object;
     ForwardPassRecord record;
 };
+const size_t kDrawChunkSize = 64;
 
 struct ForwardShadowedLight
 {
@@ -68,7 +69,7 @@ public:
     MemoryBlock scratchBlock;
     dynamic_array<ForwardPassRecord> passes;
     ForwardPassSorter sorter;
-    dynamic_array<ForwardDraw> draws;
+    ForwardDraw drawChunk[kDrawChunkSize];
     dynamic_array<ForwardShadowedLight> shadowedLights;
     Vector3f receiverMin;
     Vector3f receiverMax;

@@ -119,25 +119,21 @@ uint8_t RenderObjectFlagsOf(const BaseRenderer& renderer)
 // Visible nodes are read in order, their renderers all over memory. A
 // renderer's first read waits for its lines and their address translation;
 // issued one at a time between the work of filing, those waits add up. So
-// the nodes are filed in runs: a tight loop first asks for the renderer
-// components' lines of the whole run (a few around each renderer part), so
-// that their misses overlap; a second has each renderer ask for what it
-// reads elsewhere (its game object, its material slots), again overlapped;
-// then the run is filed.
-const size_t kQueueRun = 16;
+// filing asks ahead: for the renderer component's lines (a few around its
+// renderer part) of the node kQueueLinesAhead on, and for what the renderer
+// of the node kQueueDataAhead on reads elsewhere (its game object, its
+// material slots), which needs its own lines there first.
+const size_t kQueueLinesAhead = 16;
+const size_t kQueueDataAhead = 8;
 
-void PrefetchQueueRun(const VisibleNode* nodes, size_t count)
+void PrefetchQueueAhead(const VisibleNode* nodes, size_t at, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-    {
-        const char* renderer = reinterpret_cast<const char*>(nodes[i].renderer);
-        if (renderer == nullptr)
-            continue;
-        for (int offset = -64; offset <= 256; offset += 64)
-            __builtin_prefetch(renderer + offset);
-    }
-    for (size_t i = 0; i < count; ++i)
-        if (const BaseRenderer* renderer = nodes[i].renderer)
+    if (at + kQueueLinesAhead < count)
+        if (const char* renderer = reinterpret_cast<const char*>(nodes[at + kQueueLinesAhead].renderer))
+            for (int offset = -64; offset <= 256; offset += 64)
+                __builtin_prefetch(renderer + offset);
+    if (at + kQueueDataAhead < count)
+        if (const BaseRenderer* renderer = nodes[at + kQueueDataAhead].renderer)
             renderer->PrefetchQueueData();
 }
 } // namespace
@@ -149,8 +145,7 @@ void RenderLoop::BuildQueues(VisibleNodes& nodes)
     const size_t nodeCount = nodes.size();
     for (size_t n = 0; n < nodeCount; ++n)
     {
-        if (n % kQueueRun == 0)
-            PrefetchQueueRun(&nodes[n], std::min(kQueueRun, nodeCount - n));
+        PrefetchQueueAhead(nodes.data(), n, nodeCount);
         VisibleNode& node = nodes[n];
         // A renderer scaled to zero.
         if (!std::isfinite(node.inverseScale) || node.renderer == nullptr)

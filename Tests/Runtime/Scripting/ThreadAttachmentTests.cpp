@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingThreadAttachment.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/TestSupport/ManagedHeapCensus.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
@@ -31,6 +34,17 @@ struct CountingTable : AttachedThreadTable
 {
     CountingTable() : AttachedThreadTable({&CountAttach, &CountDetach}) { gAttaches = gDetaches = 0; }
 };
+
+// The runtime's thread records alive after a full collection, those waiting
+// for their finaliser included.
+uint64_t LiveRuntimeThreadRecords()
+{
+    const ManagedHeapCensus census = TakeManagedHeapCensus();
+    for (const ManagedClassCount& count : census.classes)
+        if (count.name == "System.Threading.InternalThread")
+            return count.objects;
+    return 0;
+}
 
 // Distinct thread IDs without starting threads: the table only compares them.
 std::vector<Thread::ThreadID> ThreadIDs(int count)
@@ -104,4 +118,42 @@ TEST(ScriptingThreadAttachment, AnAttachedThreadRunsManagedCodeAndTheMainThreadA
     });
     worker.join();
     EXPECT_TRUE(ran);
+}
+
+// A thread that calls into scripts many times (as the audio kit's mixer does
+// for each block) stays attached: one thread record for all its calls, not a
+// new one per call that lives until the next full collection and its
+// finaliser. It is given back when the thread ends.
+TEST(ScriptingThreadAttachment, AKeptThreadMakesOneRuntimeThreadRecordForAllItsCalls)
+{
+    const int kCalls = 200;
+    GetTestMonoManager(); // the test assembly loaded
+    void* domain = mono_domain_get();
+    const uint64_t before = LiveRuntimeThreadRecords();
+    const int attachedBefore = CountAttachedScriptingThreads();
+    std::atomic<bool> called{false};
+    std::atomic<bool> finish{false};
+    int ran = 0;
+    std::thread kitThread([&] {
+        for (int i = 0; i < kCalls; ++i)
+        {
+            if (!KeepCurrentThreadAttachedToScripting(domain))
+                break;
+            ScriptingInvocation invocation("OvanaTests", "Calls", "StaticTrue");
+            MonoObject* result = invocation.Invoke();
+            ran += result != nullptr && *static_cast<bool*>(mono_object_unbox(result)) ? 1 : 0;
+        }
+        called = true;
+        while (!finish)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!called)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const uint64_t during = LiveRuntimeThreadRecords();
+    finish = true;
+    kitThread.join();
+    EXPECT_EQ(ran, kCalls);
+    EXPECT_LE(during, before + 1) << "a new thread record per call";
+    // Ended, the thread gave its entry back.
+    EXPECT_EQ(CountAttachedScriptingThreads(), attachedBefore);
 }

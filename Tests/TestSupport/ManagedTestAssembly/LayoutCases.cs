@@ -114,5 +114,32 @@ namespace OvanaTests
             GUILayoutUtility.Layout();
             return Describe(GUILayoutUtility.current.topLevel.rect);
         }
+
+        // A tree made anew for each of `passes` layout passes, as the layout
+        // makes its groups each GUI pass: an unstyled vertical group inside a
+        // horizontal one, the inner group's margins (3, from its children)
+        // moved out to it and read by the outer group. The last pass's
+        // numbers.
+        public static string RepeatedNestedLayout(int passes)
+        {
+            GUIStyle style = WithMargins(3);
+            string placed = "";
+            for (int pass = 0; pass < passes; pass++)
+            {
+                GUILayoutGroup outer = new GUILayoutGroup();
+                outer.isVertical = false;
+                GUILayoutGroup inner = new GUILayoutGroup();
+                inner.entries.Add(new GUILayoutEntry(20f, 20f, 10f, 10f, style));
+                inner.entries.Add(new GUILayoutEntry(30f, 30f, 10f, 10f, style));
+                outer.entries.Add(new GUILayoutEntry(10f, 10f, 10f, 10f, GUIStyle.none));
+                outer.entries.Add(inner);
+                outer.CalcWidth();
+                outer.SetHorizontal(0f, 100f);
+                outer.CalcHeight();
+                outer.SetVertical(0f, 100f);
+                placed = outer.minWidth + "," + Describe(inner.rect);
+            }
+            return placed;
+        }
     }
 }

@@ -8,11 +8,23 @@
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Tests/TestSupport/ManagedHeapCensus.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
 {
 OVANA_USE_MANAGED_RUNTIME();
+
+// Objects of the class alive after a full collection, those waiting for
+// their finaliser included.
+uint64_t LiveObjectsOf(const char* className)
+{
+    const ManagedHeapCensus census = TakeManagedHeapCensus();
+    for (const ManagedClassCount& count : census.classes)
+        if (count.name == className)
+            return count.objects;
+    return 0;
+}
 
 class GUILayoutBindings : public ::testing::Test
 {
@@ -66,4 +78,18 @@ TEST_F(GUILayoutBindings, AnEmptyRootWithTheEmptyStyleIsPlacedAtTheOriginWithNoS
 {
     SetEventType(kGUILayout);
     EXPECT_EQ(BindingCall("LayoutCases", "EmptyRootLayout").Int(4712).Text(), "(0, 0, 0, 0)");
+}
+
+// The layout's groups, made anew each GUI pass, keep their margins in plain
+// numbers: a RectOffset a group (a native record with a finaliser) would
+// outlive its first collection and be carried into the old generation, a few
+// every frame. The numbers stay those of a margin read through a RectOffset.
+TEST_F(GUILayoutBindings, GroupsMadeEachPassMakeNoRectOffsets)
+{
+    const int kPasses = 200;
+    const uint64_t before = LiveObjectsOf("OvanaEngine.RectOffset");
+    // The same numbers as when the groups' margins were RectOffsets.
+    EXPECT_EQ(BindingCall("LayoutCases", "RepeatedNestedLayout").Int(kPasses).Text(), "43,(24, 3, 76, 23)");
+    // The test style's own offsets aside: two a pass before.
+    EXPECT_LE(LiveObjectsOf("OvanaEngine.RectOffset"), before + 8) << "a RectOffset a group";
 }
