@@ -69,8 +69,9 @@ set(OVANA_JUMBO_BATCH 8)
 # most of a test file's compile time is the code made for the test
 # framework's templates and the headers it shares with its neighbours, which
 # one unit pays for once. The test files of one executable keep their
-# file-local names apart for this.
-set(OVANA_TEST_JUMBO_BATCH 8 CACHE STRING "Test files per compiled unit (0: each file alone)")
+# file-local names apart for this. Sixteen: a cold build of the tests took
+# about a sixth less time on three cores than with eight.
+set(OVANA_TEST_JUMBO_BATCH 16 CACHE STRING "Test files per compiled unit (0: each file alone)")
 function(ovana_make_jumbo_units)
   if(OVANA_JUMBO_BUILD)
     get_property(libraries GLOBAL PROPERTY OVANA_LIBRARIES)
