@@ -1,23 +1,12 @@
 #include "Runtime/Math/Rand.h"
 
 #include <cmath>
-#include <cstring>
 #include <ctime>
 
 namespace
 {
 const uint32_t kSeedMultiplier = 1812433253u;
-const uint32_t kMantissaMask = 0x007FFFFFu;
-// The float nearest 1 / 8388607, so that the largest 23-bit value maps to 1.
-const uint32_t kInverseMantissaMaxBits = 0x34000001u;
 const float kTwoPi = 6.2831855f;
-
-float FloatFromBits(uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
 }
 
 Rand::Rand(uint32_t seed)
@@ -25,11 +14,6 @@ Rand::Rand(uint32_t seed)
     m_Words[0] = seed;
     for (int i = 1; i < 4; ++i)
         m_Words[i] = m_Words[i - 1] * kSeedMultiplier + 1u;
-}
-
-float RandomWordToFloat(uint32_t word)
-{
-    return static_cast<float>(word & kMantissaMask) * FloatFromBits(kInverseMantissaMaxBits);
 }
 
 float RangedRandomFloat(float t, float min, float max)

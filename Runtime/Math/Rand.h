@@ -56,8 +56,12 @@ private:
 
 // ---- Distributions ---------------------------------------------------------------------------
 // The low 23 bits of a draw times the float nearest 1 / 8388607 (bits
-// 0x34000001): 0 and 1 are both reachable.
-float RandomWordToFloat(uint32_t word);
+// 0x34000001): 0 and 1 are both reachable. Inline: particle start-up calls
+// it several times a particle.
+inline float RandomWordToFloat(uint32_t word)
+{
+    return static_cast<float>(word & 0x007FFFFFu) * 0x1.000002p-23f;
+}
 // min * t + max * (1 - t), in single precision in that order: t = 1 gives min.
 float RangedRandomFloat(float t, float min, float max);
 

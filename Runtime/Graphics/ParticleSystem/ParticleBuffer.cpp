@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleBuffer.h"
 
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -27,7 +28,7 @@ ParticleBuffer::ParticleBuffer()
       rotation(kMemParticles), rotationalSpeed(kMemParticles), size(kMemParticles), color(kMemParticles),
       randomSeed(kMemParticles), lifetime(kMemParticles), startLifetime(kMemParticles),
       emitAccumulator{dynamic_array<float>(kMemParticles), dynamic_array<float>(kMemParticles)},
-      usesAxisOfRotation(false), usesRotationalSpeed(false), numEmitAccumulators(0)
+      usesAxisOfRotation(false), usesRotationalSpeed(false), numEmitAccumulators(0), animatedVelocityZero(false)
 {
 }
 
@@ -99,6 +100,19 @@ void ParticleBuffer::AppendFrom(const ParticleBuffer& other, uint32_t at, bool w
     copy(position, other.position);
     copy(velocity, other.velocity);
     copy(animatedVelocity, other.animatedVelocity);
+    if (animatedVelocityZero && !other.animatedVelocityZero)
+    {
+        // Zeros appended keep what is known of this buffer.
+        uint32_t bits = 0;
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(other.animatedVelocity.data());
+        for (uint32_t k = 0; k < n * 3; ++k)
+        {
+            uint32_t word;
+            std::memcpy(&word, bytes + k * sizeof(word), sizeof(word));
+            bits |= word;
+        }
+        animatedVelocityZero = bits == 0;
+    }
     if (withAxis && usesAxisOfRotation && other.usesAxisOfRotation)
         copy(axisOfRotation, other.axisOfRotation);
     copy(rotation, other.rotation);
@@ -161,6 +175,7 @@ void ParticleBuffer::SetNumEmitAccumulators(int count)
 void ParticleBuffer::AttachToMemory(void* block, uint32_t count)
 {
     uint8_t* at = static_cast<uint8_t*>(block);
+    animatedVelocityZero = false;
     ForEachArray([&at, count](auto& array) {
         using Element = std::remove_reference_t<decltype(array[0])>;
         Element* first = reinterpret_cast<Element*>(at);

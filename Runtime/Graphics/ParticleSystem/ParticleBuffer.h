@@ -35,6 +35,13 @@ public:
     bool usesAxisOfRotation;
     bool usesRotationalSpeed;
     int numEmitAccumulators;
+    // True while every animated velocity is known to be +0, so that a step
+    // with nothing to add to them need not clear them again (a frame of many
+    // systems is bound by the bytes it streams). Set by that step; kept by
+    // moves within the buffer and by appends of zeros; cleared by the
+    // velocity-side modules and by the system's writable accessor. Growing
+    // leaves it: whoever fills new particles gives them +0 or clears it.
+    bool animatedVelocityZero;
 
     uint32_t Count() const { return static_cast<uint32_t>(position.size()); }
     // Resizes every present array; new elements are unset until the caller

@@ -402,7 +402,7 @@ bool GenerateAndDraw(ParticleSystem& system, ParticleSystemRenderer& renderer, c
     if (count == 0 || !(renderer.DrawsQuads() || (meshes && out == nullptr)))
         return true;
     const Matrix4x4f view = GetGfxDevice().GetViewMatrix();
-    ParticleBuffer& live = system.GetLiveBuffer();
+    ParticleBuffer& live = system.GetLiveBufferToReorder();
     if (meshes)
         live.SetUsesAxisOfRotation();
     const int sortMode = renderer.GetSortMode();

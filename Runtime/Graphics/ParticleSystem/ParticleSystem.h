@@ -57,7 +57,16 @@ public:
     // itself) while its game object is active.
     void EnsurePlaying();
 
-    ParticleBuffer& GetLiveBuffer() { return m_Particles; }
+    // Whoever may write the particles: the step no longer counts on their
+    // animated velocities being +0.
+    ParticleBuffer& GetLiveBuffer()
+    {
+        m_Particles.animatedVelocityZero = false;
+        return m_Particles;
+    }
+    // For the renderer, which only reorders the particles and switches on
+    // their arrays.
+    ParticleBuffer& GetLiveBufferToReorder() { return m_Particles; }
     const ParticleBuffer& GetLiveBuffer() const { return m_Particles; }
     uint32_t GetParticleCount() const { return m_Particles.Count(); }
     bool IsPlaying() const { return m_Runtime->playing; }
@@ -193,6 +202,15 @@ private:
     // The velocity-side modules over [from, to).
     void UpdateVelocityModules(uint32_t from, uint32_t to, float dt);
     void UpdateModulesAfterInitial(ParticleBuffer& buffer, uint32_t from, uint32_t to, float dt);
+    // True when a velocity-side module after the initial one is on.
+    bool AnyModuleAfterInitialEnabled() const;
+    // UpdateParticles up to the birth sub-emitters for a system whose only
+    // velocity-side module is the initial one: the same arithmetic in one
+    // pass over the particles instead of four.
+    void UpdateParticlesInOnePass(uint32_t from, float dt);
+    // The same, module by module: the velocity-side modules, aging and
+    // deaths, then the moves.
+    void UpdateParticlesModuleByModule(ParticleBuffer& buffer, uint32_t from, float dt);
     void PrepareForceModules();
     void AddToPlayingList();
     void RemoveFromPlayingList();

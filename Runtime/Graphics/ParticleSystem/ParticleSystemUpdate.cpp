@@ -528,6 +528,8 @@ void ParticleSystem::UpdateModulesAfterInitial(ParticleBuffer& buffer, uint32_t 
 {
     const ParticleSystemMainSettings& settings = *m_MainSettings;
     const ParticleSystemRuntime& runtime = *m_Runtime;
+    if (AnyModuleAfterInitialEnabled())
+        buffer.animatedVelocityZero = false;
     if (m_RotationModule->enabled)
         m_RotationModule->Update(settings, runtime, buffer, from, to);
     if (m_VelocityModule->enabled)
@@ -540,6 +542,12 @@ void ParticleSystem::UpdateModulesAfterInitial(ParticleBuffer& buffer, uint32_t 
         m_ClampVelocityModule->Update(settings, runtime, buffer, from, to);
     if (m_RotationBySpeedModule->enabled)
         m_RotationBySpeedModule->Update(settings, runtime, buffer, from, to);
+}
+
+bool ParticleSystem::AnyModuleAfterInitialEnabled() const
+{
+    return m_RotationModule->enabled || m_VelocityModule->enabled || m_ForceModule->enabled ||
+           m_ExternalForcesModule->enabled || m_ClampVelocityModule->enabled || m_RotationBySpeedModule->enabled;
 }
 
 void ParticleSystem::KillParticle(ParticleBuffer& buffer, uint32_t i)
@@ -560,6 +568,21 @@ void ParticleSystem::FireSubEmitters(SubEmitterKind kind, const ParticleBuffer& 
 void ParticleSystem::UpdateParticles(uint32_t from, float dt)
 {
     ParticleBuffer& p = m_Particles;
+    // A death that fires sub-emitters may emit into any system, this one
+    // too: such systems take the step that reads the arrays afresh.
+    if (!AnyModuleAfterInitialEnabled() && !m_SubModule->enabled)
+        UpdateParticlesInOnePass(from, dt);
+    else
+        UpdateParticlesModuleByModule(p, from, dt);
+    // The birth sub-emitters, then the collisions, which may kill.
+    if (m_SubModule->enabled && m_Runtime->subEmitterCount[kSubEmitterBirth] > 0)
+        SubModule::UpdateBirth(*m_MainSettings, *m_Runtime, p, from, p.Count(), dt);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, p, from, dt);
+}
+
+void ParticleSystem::UpdateParticlesModuleByModule(ParticleBuffer& p, uint32_t from, float dt)
+{
     UpdateVelocityModules(from, p.Count(), dt);
     for (uint32_t i = from; i < p.Count();)
     {
@@ -575,11 +598,6 @@ void ParticleSystem::UpdateParticles(uint32_t from, float dt)
     if (p.usesRotationalSpeed)
         for (uint32_t i = from; i < count; ++i)
             p.rotation[i] += p.rotationalSpeed[i] * dt;
-    // The birth sub-emitters, then the collisions, which may kill.
-    if (m_SubModule->enabled && m_Runtime->subEmitterCount[kSubEmitterBirth] > 0)
-        SubModule::UpdateBirth(*m_MainSettings, *m_Runtime, p, from, p.Count(), dt);
-    if (m_CollisionModule->enabled)
-        m_CollisionModule->Update(*this, p, from, dt);
 }
 
 // ---- Emission ----------------------------------------------------------------------------------------------------
@@ -618,6 +636,7 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
     // k counts the new particles; one that dies at once hands its k to the
     // particle moved into its slot.
     uint32_t k = 0;
+    const bool modulesAfterInitial = AnyModuleAfterInitialEnabled();
     for (uint32_t i = first; i < buffer.Count();)
     {
         const float f = k < timedCount ? std::clamp((static_cast<float>(k) + state.accumulator) * state.interval, 0.0f, 1.0f)
@@ -625,7 +644,8 @@ void ParticleSystem::StartParticles(ParticleBuffer& buffer, ParticleEmissionStat
         const float age = f * dt;
         InitialModule::UpdateOne(buffer, i, gravity, age);
         // The step's modules for this particle's share of the step.
-        UpdateModulesAfterInitial(buffer, i, i + 1, age);
+        if (modulesAfterInitial)
+            UpdateModulesAfterInitial(buffer, i, i + 1, age);
         buffer.position[i] -= emitterVelocity * ((f + static_cast<float>(remainingSteps)) * dt);
         buffer.lifetime[i] -= age;
         if (buffer.lifetime[i] < 0.0f)

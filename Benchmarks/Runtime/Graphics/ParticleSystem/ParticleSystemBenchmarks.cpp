@@ -1,11 +1,13 @@
 // UpdateParticles and StartParticles over 10^5 particles against a plain
 // structure-of-arrays loop doing the same arithmetic (the floor: within 1.5);
-// and one frame of 64 systems of 10^4 particles at 1, 2, 4 and 8 job
-// workers, reported as the speed-up per worker (0.75 or better up to the cores).
+// and one frame of 64 systems of 10^4 particles at 0, 1, 2, 4 and 8 job
+// workers, reported as the speed-up per worker (0.75 or better up to the cores)
+// beside the same jobs merely streaming the bytes a frame moves.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "Benchmarks/Support/ReferenceComparison.h"
@@ -47,6 +49,9 @@ ParticleSystem& MakeSystem()
     system.GetInitialModule().gravityModifier = 0.5f;
     system.GetInitialModule().maxNumParticles = 1 << 30;
     system.GetEmissionModule().rate.SetScalar(0.0f);
+    // The shape module is on by default; off, particles start at the origin
+    // heading forward, which is the plain loops' arithmetic.
+    system.GetShapeModule().enabled = false;
     return system;
 }
 
@@ -169,53 +174,144 @@ void BM_StartParticles(benchmark::State& state)
 }
 BENCHMARK(BM_StartParticles)->Unit(benchmark::kMicrosecond);
 
-// Wall time of one frame of every playing system, at each worker count.
-double FrameSeconds(int frames)
+// ---- One frame of 64 systems at 0 to 8 workers ----------------------------------------------
+// Each frame is timed on its own; rounds visit every worker count in turn,
+// ours then the reference under the same scheduler, so a burst of load
+// spoils some frames of every count rather than all of one; the medians
+// drop them. About three seconds in all.
+const int kFrameWorkerCounts[] = {0, 1, 2, 4, 8};
+const int kFrameCounts = 5;
+const int kFrameRounds = 12;
+const int kWarmFrames = 3;
+const int kTimedFrames = 20;
+const int kFrameSystems = 64;
+const uint32_t kFrameParticles = 10000;
+// A step reads and writes the position, velocity and lifetime of every
+// particle: 28 bytes each way. (The animated velocities, +0 after every step
+// without a velocity-side module, are left as they are.)
+const double kStepBytesPerParticle = 2.0 * (2 * sizeof(Vector3f) + sizeof(float));
+
+double NowSeconds()
 {
-    timespec start, end;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    for (int i = 0; i < frames; ++i)
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void OurFrame()
+{
+    ParticleSystem::BeginUpdateAll(kStep);
+    ParticleSystem::EndUpdateAll();
+}
+
+// The floor: the same 64 jobs through the same scheduler, each streaming
+// its system's bytes once with the cheapest read-modify-write.
+struct StreamingFrame
+{
+    std::vector<std::vector<float>> blocks;
+    StreamingFrame()
+        : blocks(kFrameSystems, std::vector<float>(size_t(kFrameParticles * kStepBytesPerParticle / 2 / sizeof(float))))
     {
-        ParticleSystem::BeginUpdateAll(kStep);
-        ParticleSystem::EndUpdateAll();
     }
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    return (double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9) / frames;
+    // Runs of a fixed length, which the compiler turns into vector code, as
+    // it does ours.
+    static constexpr size_t kRun = 16;
+    static unsigned Stream(void* block)
+    {
+        std::vector<float>& values = *static_cast<std::vector<float>*>(block);
+        float* v = values.data();
+        const size_t n = values.size();
+        size_t i = 0;
+        for (; i + kRun <= n; i += kRun)
+            for (size_t j = 0; j < kRun; ++j)
+                v[i + j] += 1.0f;
+        for (; i < n; ++i)
+            v[i] += 1.0f;
+        return 0;
+    }
+    void operator()()
+    {
+        JobScheduler& scheduler = *GetJobScheduler();
+        const JobScheduler::JobGroupID group = scheduler.BeginGroup(kFrameSystems);
+        for (std::vector<float>& block : blocks)
+            if (group < 0 || !scheduler.SubmitJob(group, &Stream, &block, nullptr))
+                Stream(&block);
+        if (group >= 0)
+            scheduler.WaitForGroup(group);
+    }
+};
+
+template <class Frame>
+void TimeFrames(Frame& frame, std::vector<double>& seconds)
+{
+    for (int i = 0; i < kWarmFrames; ++i)
+        frame();
+    for (int i = 0; i < kTimedFrames; ++i)
+    {
+        const double start = NowSeconds();
+        frame();
+        seconds.push_back(NowSeconds() - start);
+    }
+}
+
+// Per worker: the speed-up over one worker divided by the workers (1 is
+// perfect scaling). Per thread: over the main thread alone divided by the
+// threads, since the waiting main thread runs its group's jobs too and N
+// workers are N + 1 threads.
+void ReportScaling(benchmark::State& state, const std::string& prefix, const double* seconds)
+{
+    const double bytes = kStepBytesPerParticle * kFrameParticles * kFrameSystems;
+    for (int w = 0; w < kFrameCounts; ++w)
+    {
+        const std::string workers = std::to_string(kFrameWorkerCounts[w]);
+        state.counters[prefix + "ms_" + workers] = seconds[w] * 1e3;
+        state.counters[prefix + "GBps_" + workers] = bytes / seconds[w] * 1e-9;
+        if (kFrameWorkerCounts[w] == 0)
+            continue;
+        state.counters[prefix + "per_worker_" + workers] = seconds[1] / seconds[w] / kFrameWorkerCounts[w];
+        state.counters[prefix + "per_thread_" + workers] = seconds[0] / seconds[w] / (kFrameWorkerCounts[w] + 1);
+    }
 }
 
 void BM_FrameOf64SystemsPerWorker(benchmark::State& state)
 {
     std::vector<ParticleSystem*> systems;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < kFrameSystems; ++i)
     {
         ParticleSystem& system = MakeSystem();
-        Fill(system, 10000);
+        Fill(system, kFrameParticles);
         system.Play();
         systems.push_back(&system);
     }
-    // 0 workers: the main thread alone. While it waits for a group the main
-    // thread runs the group's jobs too, so N workers are N + 1 threads.
-    const int workerCounts[] = {0, 1, 2, 4, 8};
-    const int kCounts = 5;
-    double seconds[kCounts] = {};
+    StreamingFrame streaming;
+    std::vector<double> ours[kFrameCounts], reference[kFrameCounts];
+    auto ourFrame = OurFrame;
     for (auto _ : state)
-        for (int w = 0; w < kCounts; ++w)
-        {
-            CreateJobScheduler(workerCounts[w]);
-            FrameSeconds(5);
-            seconds[w] = FrameSeconds(50);
-            DestroyJobScheduler();
-        }
-    for (int w = 0; w < kCounts; ++w)
+        for (int round = 0; round < kFrameRounds; ++round)
+            for (int w = 0; w < kFrameCounts; ++w)
+            {
+                CreateJobScheduler(kFrameWorkerCounts[w]);
+                TimeFrames(ourFrame, ours[w]);
+                TimeFrames(streaming, reference[w]);
+                DestroyJobScheduler();
+            }
+    double oursMedian[kFrameCounts], referenceMedian[kFrameCounts];
+    for (int w = 0; w < kFrameCounts; ++w)
     {
-        const int workers = workerCounts[w];
-        state.counters["ms_" + std::to_string(workers)] = seconds[w] * 1e3;
-        if (workers == 0)
-            continue;
-        // Speed-up over one worker divided by the workers (1 is perfect
-        // scaling), and over the main thread alone divided by the threads.
-        state.counters["per_worker_" + std::to_string(workers)] = seconds[1] / seconds[w] / double(workers);
-        state.counters["per_thread_" + std::to_string(workers)] = seconds[0] / seconds[w] / double(workers + 1);
+        oursMedian[w] = benchmark_support::Median(ours[w]);
+        referenceMedian[w] = benchmark_support::Median(reference[w]);
+    }
+    ReportScaling(state, "", oursMedian);
+    ReportScaling(state, "ref_", referenceMedian);
+    // How much of the scaling the machine allows ours keeps, and ours' time
+    // over the floor's.
+    for (int w = 0; w < kFrameCounts; ++w)
+    {
+        const std::string workers = std::to_string(kFrameWorkerCounts[w]);
+        state.counters["ms_over_ref_" + workers] = oursMedian[w] / referenceMedian[w];
+        if (kFrameWorkerCounts[w] != 0)
+            state.counters["per_worker_over_ref_" + workers] =
+                state.counters["per_worker_" + workers] / state.counters["ref_per_worker_" + workers];
     }
     for (ParticleSystem* system : systems)
         DestroyObjectChecked(&system->GetGameObject());

@@ -342,7 +342,7 @@ TEST(ParticleBuffer, ACountNoMemoryHoldsLeavesTheBufferAsItWas)
 
 // The same systems give the same bytes whether their jobs run on the main
 // thread or on 1, 4 or 8 workers, with the velocity, force and limit
-// modules switched on in some of them.
+// modules switched on in some of them and none in the last.
 TEST_F(ParticleSystemUpdate, TheParticlesAreTheSameAtAnyWorkerCount)
 {
     std::vector<std::vector<uint8_t>> results;
@@ -369,6 +369,17 @@ TEST_F(ParticleSystemUpdate, TheParticlesAreTheSameAtAnyWorkerCount)
             system.GetClampVelocityModule().enabled = i >= 3;
             system.GetClampVelocityModule().dampen = 0.5f;
             system.GetClampVelocityModule().separateAxis = i == 5;
+            systems.push_back(&system);
+        }
+        // And one without a velocity-side module, stepped in one pass.
+        {
+            ParticleSystem& system = MakeSystem();
+            system.GetMainSettings().randomSeed = 106;
+            system.GetInitialModule().Seed(system.GetMainSettings());
+            system.GetInitialModule().gravityModifier = 0.5f;
+            system.GetInitialModule().startSpeed.minMaxState = kMinMaxTwoScalars;
+            system.GetEmissionModule().rate.SetScalar(110.0f);
+            SetBurst(system, 20);
             systems.push_back(&system);
         }
         for (int frame = 0; frame < 90; ++frame)
