@@ -12,7 +12,7 @@ packages=(
   libmono-2.0-dev libmono-corlib4.5-cil mono-mcs nunit-console libnunit-cil-dev
   libbullet-dev libopenal-dev libsndfile1-dev libxmp-dev
   rapidjson-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   flex bison
 )
 

@@ -41,11 +41,15 @@ export MONO_DEBUG=no-gdb-backtrace
 
 "$root/tools/install-deps.sh"
 
+# OVANA_SANITIZE compiles with light optimisation and line tables; the lld
+# linker links the sanitized test executables far faster (CI runs this on
+# two cores).
 configure() {
   local build=$1 kind=$2
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DOVANA_SANITIZE="$kind" -DOVANA_BUILD_BENCHMARKS=OFF
+      -DOVANA_SANITIZE="$kind" -DOVANA_BUILD_BENCHMARKS=OFF \
+      -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
   fi
 }
 

@@ -16,3 +16,8 @@ inline void InstallFunctionClock(double (*read)())
     clock.m_Read = read;
     SetRealtimeClock(read != nullptr ? &clock : nullptr);
 }
+
+// A clock the test moves by hand (seconds since start-up), one per test
+// process, and the function that reads it, for InstallFunctionClock.
+inline double gManualClockNow = 0.0;
+inline double ReadManualClock() { return gManualClockNow; }

@@ -2,8 +2,9 @@
 // One managed runtime per test process: a data folder whose "Managed" folder
 // holds the engine's image, the managed test assembly (OvanaTests.dll) and
 // damaged images, the object model with MonoManager registered, and the
-// runtime started on that folder. Link ovana_test_runtime and call
-// UseManagedRuntime() from a namespace-scope initialiser.
+// runtime started on that folder. Link ovana_test_runtime and name the
+// runtime a test file needs with OVANA_USE_MANAGED_RUNTIME (or
+// OVANA_MANAGED_RUNTIME_SETUP) at namespace scope.
 
 #include <string>
 #include <vector>
@@ -38,3 +39,14 @@ MonoManager& GetTestMonoManager();
 MonoManager* CreateMonoManager(const std::vector<std::string>& names);
 
 MonoClass* GetTestClass(const char* name); // in namespace OvanaTests
+
+#define OVANA_MANAGED_RUNTIME_JOIN_(a, b) a##b
+#define OVANA_MANAGED_RUNTIME_JOIN(a, b) OVANA_MANAGED_RUNTIME_JOIN_(a, b)
+// At namespace scope: runs the set-up (calls of the functions above, in
+// their order) while the test process starts, before any test. Each use
+// makes an initialiser of a name of its own, so test files that are compiled
+// together as one unit (cmake/OvanaTargets.cmake) each keep their set-up.
+#define OVANA_MANAGED_RUNTIME_SETUP(...) \
+    static const bool OVANA_MANAGED_RUNTIME_JOIN(gManagedRuntimeSetup, __COUNTER__) = ((__VA_ARGS__), true)
+// The plain runtime, for a test file that needs no further classes.
+#define OVANA_USE_MANAGED_RUNTIME() OVANA_MANAGED_RUNTIME_SETUP(UseManagedRuntime())

@@ -8,6 +8,7 @@
 #include "PlatformDependent/CommonWebPlugin/UncompressedFileStream.h"
 #include "Tests/PlatformDependent/CommonWebPlugin/CacheTestFixture.h"
 #include "DataTools/WebContainerWriter/WebContainerWriter.h"
+#include "Tests/PlatformDependent/CommonWebPlugin/FileStreamFeeding.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 using namespace WebPluginPlatform;
@@ -16,7 +17,7 @@ namespace
 {
 const char kURL[] = "http://host.example/games/world.ovana3d?x=1";
 
-std::vector<ContainedFile> SampleFiles()
+std::vector<ContainedFile> CacheSampleFiles()
 {
     return {{"mainData", MakePatternBytes(4000, 4)},
             {"sharedassets0.assets", MakePatternBytes(600000, 5)},
@@ -29,12 +30,6 @@ Bytes ReadFileBytes(const std::string& path)
     if (!ReadTextFile(path, text))
         return {};
     return Bytes(text.begin(), text.end());
-}
-
-void FeedInPieces(FileStream& stream, const Bytes& data, std::size_t piece)
-{
-    for (std::size_t at = 0; at < data.size(); at += piece)
-        stream.Feed(data.data() + at, static_cast<std::uint32_t>(std::min(piece, data.size() - at)));
 }
 
 class DiskCacheStreamFixture : public CacheFixture
@@ -65,7 +60,7 @@ protected:
 
 TEST_F(DiskCacheStreamFixture, BothKindsWriteTheFilesAndRegisterTheFolder)
 {
-    const std::vector<ContainedFile> files = SampleFiles();
+    const std::vector<ContainedFile> files = CacheSampleFiles();
     const Bytes data = MakeContainerData(files);
     for (bool compressed : {true, false})
     {
@@ -104,7 +99,7 @@ TEST_F(DiskCacheStreamFixture, BothKindsWriteTheFilesAndRegisterTheFolder)
 
 TEST_F(DiskCacheStreamFixture, TemporaryFolderIsLockedWhileWriting)
 {
-    const Bytes data = MakeContainerData(SampleFiles());
+    const Bytes data = MakeContainerData(CacheSampleFiles());
     auto stream = MakeStream(false, data);
     const std::vector<std::string> temp = TempEntries();
     ASSERT_EQ(temp.size(), 1u);
@@ -115,7 +110,7 @@ TEST_F(DiskCacheStreamFixture, TemporaryFolderIsLockedWhileWriting)
 
 TEST_F(DiskCacheStreamFixture, InterruptedDownloadLeavesNothingBehind)
 {
-    const Bytes data = MakeContainerData(SampleFiles());
+    const Bytes data = MakeContainerData(CacheSampleFiles());
     for (bool compressed : {true, false})
     {
         const Bytes part = compressed ? LzmaCompress(data) : data;
@@ -172,7 +167,7 @@ TEST_F(DiskCacheStreamFixture, ExistingCachedFolderIsReplaced)
 
 TEST_F(DiskCacheStreamFixture, NotEnoughSpace)
 {
-    const Bytes data = MakeContainerData(SampleFiles());
+    const Bytes data = MakeContainerData(CacheSampleFiles());
     for (bool compressed : {true, false})
     {
         auto stream = MakeStream(compressed, data);
@@ -199,7 +194,7 @@ TEST(DiskCacheWithoutLibrary, EveryWriteFailsWithACacheError)
 {
     SetLibraryPath("");
     CleanupCachingManager();
-    const Bytes data = MakeContainerData(SampleFiles());
+    const Bytes data = MakeContainerData(CacheSampleFiles());
     UncompressedFileStreamDiskCache stream(kURL, 0);
     stream.SetExpectedSize(static_cast<std::uint32_t>(data.size()));
     stream.Feed(data.data(), static_cast<std::uint32_t>(data.size()));

@@ -7,6 +7,7 @@
 #include "PlatformDependent/CommonWebPlugin/CompressedFileStream.h"
 #include "PlatformDependent/CommonWebPlugin/UncompressedFileStream.h"
 #include "DataTools/WebContainerWriter/WebContainerWriter.h"
+#include "Tests/PlatformDependent/CommonWebPlugin/FileStreamFeeding.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -28,13 +29,7 @@ std::unique_ptr<UncompressedFileStream> MakePlainStream(const Bytes& data)
     return stream;
 }
 
-void FeedInPieces(FileStream& stream, const Bytes& data, std::size_t piece)
-{
-    for (std::size_t at = 0; at < data.size(); at += piece)
-        stream.Feed(data.data() + at, static_cast<std::uint32_t>(std::min(piece, data.size() - at)));
-}
-
-std::vector<ContainedFile> SampleFiles()
+std::vector<ContainedFile> StreamSampleFiles()
 {
     // The second file spans several 102400-byte blocks.
     return {{"mainData", MakePatternBytes(5000, 1)},
@@ -117,7 +112,7 @@ TEST(FileStreamDirectory, FileEndingAtTheTotalIsAccepted)
 // ---- Memory kinds ------------------------------------------------------------------------
 TEST(UncompressedFileStream, FilesAppearOnceCompleteAndRoundTrip)
 {
-    const std::vector<ContainedFile> files = SampleFiles();
+    const std::vector<ContainedFile> files = StreamSampleFiles();
     const Bytes data = MakeContainerData(files);
     const std::vector<std::uint32_t> ends = ContainedFileEnds(files);
     auto stream = MakePlainStream(data);
@@ -139,7 +134,7 @@ TEST(UncompressedFileStream, FilesAppearOnceCompleteAndRoundTrip)
 
 TEST(UncompressedFileStream, DirectoryReadFromPartialDataKeepsEarlierError)
 {
-    const Bytes data = MakeContainerData(SampleFiles());
+    const Bytes data = MakeContainerData(StreamSampleFiles());
     auto stream = MakePlainStream(data);
     stream->Feed(data.data(), 3);
     EXPECT_FALSE(stream->ReadDirectoryFromBlocks(true));
@@ -151,7 +146,7 @@ TEST(UncompressedFileStream, DirectoryReadFromPartialDataKeepsEarlierError)
 TEST(UncompressedFileStream, FeedingMoreThanExpectedIsLoggedAndDropped)
 {
     LogCapture log;
-    const Bytes data = MakeContainerData(SampleFiles());
+    const Bytes data = MakeContainerData(StreamSampleFiles());
     auto stream = MakePlainStream(data);
     stream->Feed(data.data(), static_cast<std::uint32_t>(data.size()));
     stream->Feed(data.data(), 10);
@@ -173,7 +168,7 @@ TEST(UncompressedFileStream, ExpectedSizeAboveTheLimitFailsClearly)
 
 TEST(CompressedFileStreamMemory, RoundTripInVariousPieceSizes)
 {
-    const std::vector<ContainedFile> files = SampleFiles();
+    const std::vector<ContainedFile> files = StreamSampleFiles();
     const Bytes data = MakeContainerData(files);
     const Bytes compressed = LzmaCompress(data);
     for (std::size_t piece : {std::size_t(13), std::size_t(1000), std::size_t(131072), compressed.size()})
@@ -196,7 +191,7 @@ TEST(CompressedFileStreamMemory, RoundTripInVariousPieceSizes)
 
 TEST(CompressedFileStreamMemory, ShortLzmaHeader)
 {
-    const Bytes compressed = LzmaCompress(MakeContainerData(SampleFiles()));
+    const Bytes compressed = LzmaCompress(MakeContainerData(StreamSampleFiles()));
     CompressedFileStreamMemory stream;
     stream.Feed(compressed.data(), 12);
     EXPECT_EQ(stream.GetError(), "Invalid Ovana Web File (LZMA header to short, got 12, needed 13).");
@@ -207,14 +202,14 @@ TEST(CompressedFileStreamMemory, ShortLzmaHeader)
 
 TEST(CompressedFileStreamMemory, BadPropertiesAndBadData)
 {
-    Bytes badProps = LzmaCompress(MakeContainerData(SampleFiles()));
+    Bytes badProps = LzmaCompress(MakeContainerData(StreamSampleFiles()));
     badProps[0] = 0xFF;  // lc/lp/pb out of range
     CompressedFileStreamMemory props;
     props.Feed(badProps.data(), static_cast<std::uint32_t>(badProps.size()));
     EXPECT_EQ(props.GetError().rfind("Invalid Ovana Web File (Couldn't Decode LZMA Header, Error 4, props: ff", 0), 0u)
         << props.GetError();
 
-    Bytes garbage = LzmaCompress(MakeContainerData(SampleFiles()));
+    Bytes garbage = LzmaCompress(MakeContainerData(StreamSampleFiles()));
     for (std::size_t i = 13; i < garbage.size(); ++i)
         garbage[i] = static_cast<std::uint8_t>(i * 7919);
     garbage[13] = 0xFF;  // the range coder's first byte must be 0
@@ -225,7 +220,7 @@ TEST(CompressedFileStreamMemory, BadPropertiesAndBadData)
 
 TEST(CompressedFileStreamMemory, UncompressedSizeAboveTheLimitFailsBeforeAllocating)
 {
-    Bytes compressed = LzmaCompress(MakeContainerData(SampleFiles()));
+    Bytes compressed = LzmaCompress(MakeContainerData(StreamSampleFiles()));
     for (int i = 5; i < 9; ++i)
         compressed[i] = 0xFF;  // 4 GiB - 1
     CompressedFileStreamMemory stream;
@@ -236,7 +231,7 @@ TEST(CompressedFileStreamMemory, UncompressedSizeAboveTheLimitFailsBeforeAllocat
 
 TEST(CompressedFileStreamMemory, TrailingBytesAfterTheDataAreIgnored)
 {
-    const std::vector<ContainedFile> files = SampleFiles();
+    const std::vector<ContainedFile> files = StreamSampleFiles();
     Bytes compressed = LzmaCompress(MakeContainerData(files));
     compressed.insert(compressed.end(), 64, 0xAB);
     CompressedFileStreamMemory stream;
@@ -249,7 +244,7 @@ TEST(CompressedFileStreamMemory, TrailingBytesAfterTheDataAreIgnored)
 // ---- CRC check ------------------------------------------------------------------------------
 TEST(FileStreamCRC, ZeroNeverFailsAndMismatchIsReported)
 {
-    const std::vector<ContainedFile> files = SampleFiles();
+    const std::vector<ContainedFile> files = StreamSampleFiles();
     const Bytes data = MakeContainerData(files);
     const std::uint32_t right = ContainerCRC(files);
 

@@ -25,7 +25,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 RecordingGameServicesKit& Kit()
 {

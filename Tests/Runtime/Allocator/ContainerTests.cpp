@@ -6,15 +6,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Utilities/dynamic_array.h"
-
-namespace
-{
-const char* OwnerName(const void* p)
-{
-    BaseAllocator* owner = GetMemoryManager().GetAllocatorContainingPtr(p);
-    return owner ? owner->GetName() : "none";
-}
-} // namespace
+#include "Tests/Runtime/Allocator/AllocatorOwner.h"
 
 TEST(STLAllocator, PutsContainerMemoryOnItsLabel)
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/Runtime/Allocator/AllocatorOwner.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -30,12 +31,6 @@ constexpr bool kGlobalOperatorsRouted = true;
 
 // Far beyond what the platform heap can give, small enough not to wrap any sum.
 constexpr size_t kImpossibleSize = size_t(1) << 46;
-
-const char* OwnerName(const void* p)
-{
-    BaseAllocator* owner = GetMemoryManager().GetAllocatorContainingPtr(p);
-    return owner ? owner->GetName() : "none";
-}
 
 int HeaderAlignment(const void* p)
 {

@@ -46,7 +46,6 @@ struct ArgumentCase
 const char kNull[] = "NullReferenceException";
 const char kNullArgument[] = "NullReferenceException: Object reference not set to an instance of an object.";
 const char kOutOfRange[] = "IndexOutOfRangeException";
-const char kOutOfBounds[] = "OvanaException: Animation State out of bounds!";
 
 // Names nothing plays: logged, no exception. Indices past the lists: the
 // bindings' exceptions. Modes, layers and frames no enumeration names: taken

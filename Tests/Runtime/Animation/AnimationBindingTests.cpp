@@ -82,7 +82,7 @@ const MaterialCase kMaterialCases[] = {
     {"_Color.q", false, kBindUnbound, 0, 0},
 };
 
-struct FieldCase
+struct BindableFieldCase
 {
     const char* attribute;
     bool ok;
@@ -90,7 +90,7 @@ struct FieldCase
 };
 
 // Floats and bools bind, and a byte flagged as a bool; nothing else.
-const FieldCase kFieldCases[] = {
+const BindableFieldCase kFieldCases[] = {
     {"m_Value", true, kBindFloat},
     {"m_Switch", true, kBindBool},
     {"m_Byte", true, kBindBool},
@@ -124,7 +124,7 @@ TEST_F(AnimationBindingTest, ComponentFieldsBindByTheirTypeToTheirAddress)
 {
     Transform& owner = MakeTransform("Owner");
     FieldHolder& holder = AddComponent<FieldHolder>(owner);
-    for (const FieldCase& c : kFieldCases)
+    for (const BindableFieldCase& c : kFieldCases)
     {
         BoundCurve out;
         EXPECT_EQ(GetAnimationBinder().CalculateTargetPtr(FieldHolder::kClassID, holder, c.attribute, out), c.ok)

@@ -11,7 +11,7 @@ namespace
 {
 using AnimationComponentTest = AnimationFixture;
 
-struct FieldCase
+struct StoredFieldCase
 {
     const char* name;
     const char* type;
@@ -19,7 +19,7 @@ struct FieldCase
 };
 
 // The stored fields in file order, after the behaviour's own; three carry 0x800.
-const FieldCase kFields[] = {
+const StoredFieldCase kFields[] = {
     {"m_GameObject", "PPtr<GameObject>", 0},
     {"m_Enabled", "UInt8", 0},
     {"m_Animation", "PPtr<AnimationClip>", 0x800},
@@ -43,7 +43,7 @@ TEST_F(AnimationComponentTest, StoredFieldsComeInFileOrderWithTheirFlags)
     size_t i = 0;
     for (const TypeTree& child : tree.m_Children)
     {
-        const FieldCase& expected = kFields[i++];
+        const StoredFieldCase& expected = kFields[i++];
         EXPECT_EQ(child.m_Name, expected.name);
         EXPECT_EQ(child.m_Type, expected.type) << expected.name;
         EXPECT_EQ(child.m_MetaFlag & 0x800u, expected.flags) << expected.name;

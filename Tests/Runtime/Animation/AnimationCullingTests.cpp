@@ -17,8 +17,6 @@
 
 namespace
 {
-double gNow = 0.0;
-double ReadClock() { return gNow; }
 
 class AnimationCullingTest : public AnimationRuntimeTest
 {
@@ -26,8 +24,8 @@ protected:
     void SetUp() override
     {
         AnimationRuntimeTest::SetUp();
-        gNow = 0.0;
-        slots.Install(&ReadClock);
+        gManualClockNow = 0.0;
+        slots.Install(&ReadManualClock);
         time = slots.time;
         manager = slots.manager;
     }
@@ -83,7 +81,7 @@ protected:
     {
         for (int i = 0; i < count; ++i)
         {
-            gNow += 0.02;
+            gManualClockNow += 0.02;
             time->Update();
             manager->Update();
         }

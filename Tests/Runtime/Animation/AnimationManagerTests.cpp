@@ -11,8 +11,6 @@
 
 namespace
 {
-double gNow = 0.0;
-double ReadClock() { return gNow; }
 
 class AnimationManagerTest : public AnimationFixture
 {
@@ -20,8 +18,8 @@ protected:
     void SetUp() override
     {
         AnimationFixture::SetUp();
-        gNow = 0.0;
-        slots.Install(&ReadClock);
+        gManualClockNow = 0.0;
+        slots.Install(&ReadManualClock);
         time = slots.time;
         manager = slots.manager;
         root = &MakeTransform("Root");
@@ -52,7 +50,7 @@ protected:
     // One frame of the player loop's time and animation steps; the fixed steps taken.
     int RunFrame(double seconds)
     {
-        gNow += seconds;
+        gManualClockNow += seconds;
         time->Update();
         int steps = 0;
         while (time->StepFixedTime())

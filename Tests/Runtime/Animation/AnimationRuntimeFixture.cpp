@@ -9,8 +9,8 @@ namespace
 {
 // The real renderers and materials, and lights, for the clips' material and light curves.
 const ClassEntryFunction kLightEntry[] = {&RegisterClass_Light};
-const bool gRuntime = (AddManagedRuntimeClassEntries(kAnimationEntries, kAnimationEntryCount),
-                       AddManagedRuntimeClassEntries(kLightEntry, 1), UseManagedRuntimeWithRenderingClasses(), true);
+OVANA_MANAGED_RUNTIME_SETUP(AddManagedRuntimeClassEntries(kAnimationEntries, kAnimationEntryCount),
+                            AddManagedRuntimeClassEntries(kLightEntry, 1), UseManagedRuntimeWithRenderingClasses());
 }
 
 AnimationState* gFiring = nullptr;

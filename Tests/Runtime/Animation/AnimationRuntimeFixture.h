@@ -25,6 +25,9 @@
 #include "Tests/TestSupport/LogCapture.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
+// What a script sees when it asks for a state outside the component's list.
+const char kOutOfBounds[] = "OvanaException: Animation State out of bounds!";
+
 namespace animation_runtime
 {
 // The state the handlers' native calls act on.

@@ -29,10 +29,6 @@ std::string Case(const char* method, std::vector<MonoObject*> objects = {}, cons
     return ScriptingStringToUTF8(reinterpret_cast<MonoString*>(invocation.Invoke()));
 }
 
-const char kOutOfBounds[] = "OvanaException: Animation State out of bounds!";
-
-double gNow = 0.0;
-double ReadClock() { return gNow; }
 } // namespace
 
 TEST_F(AnimationScriptTest, StateIndicesOutsideTheListRaise)
@@ -170,8 +166,8 @@ TEST_F(AnimationScriptTest, AHandlerMayReplaceTheClipThatCalledIt)
 // which is then skipped for the rest of the pass and left out of the next.
 TEST_F(AnimationScriptTest, AComponentDisabledEarlierInThePassIsSkipped)
 {
-    gNow = 0.0;
-    InstallFunctionClock(&ReadClock);
+    gManualClockNow = 0.0;
+    InstallFunctionClock(&ReadManualClock);
     TimeManager* time =
         static_cast<TimeManager*>(CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     time->Reset();
@@ -193,7 +189,7 @@ TEST_F(AnimationScriptTest, AComponentDisabledEarlierInThePassIsSkipped)
     int frame = 0;
     for (; frame < 100 && journal.empty(); ++frame)
     {
-        gNow += 0.02;
+        gManualClockNow += 0.02;
         time->Update();
         manager->Update();
         journal = Journal();
@@ -202,7 +198,7 @@ TEST_F(AnimationScriptTest, AComponentDisabledEarlierInThePassIsSkipped)
     EXPECT_FALSE(secondAnimation->IsInManagerList());
     EXPECT_LT(second.GetLastGlobalTime(), first.GetLastGlobalTime());
     const double stoodAt = second.GetLastGlobalTime();
-    gNow += 0.02;
+    gManualClockNow += 0.02;
     time->Update();
     manager->Update();
     EXPECT_EQ(second.GetLastGlobalTime(), stoodAt);

@@ -39,7 +39,7 @@ using namespace AudioKit;
 
 namespace
 {
-const bool gRuntime = (AddManagedRuntimeClassEntries(kAudioEntries, kAudioEntryCount), UseManagedRuntime(), true);
+OVANA_MANAGED_RUNTIME_SETUP(AddManagedRuntimeClassEntries(kAudioEntries, kAudioEntryCount), UseManagedRuntime());
 
 // A 16-bit WAV of a constant level (0.5 is exact in 16 bits).
 std::vector<uint8_t> ConstantClip(float level, int frames)

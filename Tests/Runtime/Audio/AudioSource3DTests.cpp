@@ -13,8 +13,6 @@ namespace
 {
 using AudioSource3D = AudioSourceFixture;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 TEST_F(AudioSource3D, TheRolloffGainFollowsTheModeDistancesAndScale)
 {
     struct Case

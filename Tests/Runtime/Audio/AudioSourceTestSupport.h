@@ -4,6 +4,7 @@
 // sets stored fields by name as a loaded file would.
 
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "PlatformDependent/Linux/OpenALOutput.h"
@@ -12,6 +13,9 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/Runtime/Audio/AudioTestEnvironment.h"
 #include "Tests/TestSupport/StoredFieldSetter.h"
+
+// A stored value no source may keep.
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Declared before the scope: the output outlives the manager's close.
 struct LoopbackHolder

@@ -16,8 +16,6 @@ namespace
 {
 using AudioSourcePlayback = AudioSourceFixture;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 bool ChannelPaused(Channel* channel)
 {
     bool paused = false;

@@ -72,6 +72,12 @@ const ClassDoubleRecord kDoubles[] = {
     COMPONENT(kLODGroupClassID, "LODGroup", kComponentClassID),
     ABSTRACT(kMotionClassID, "Motion", kNamedObjectClassID),
 };
+// The table's shorthands end with it: the next file of a compiled unit has its own.
+#undef COMPONENT
+#undef GLOBAL
+#undef LEVEL
+#undef ASSET
+#undef ABSTRACT
 
 // Bases first, as every class's register function does.
 void RegisterRealBase(int baseClassID)

@@ -25,7 +25,7 @@ RenderTexture* gTarget = nullptr;
 std::vector<std::string> gJournal;
 
 // What a texture is to the camera being drawn.
-std::string NameOf(const Object* texture)
+std::string TextureName(const Object* texture)
 {
     if (texture == nullptr)
         return "screen";
@@ -39,14 +39,14 @@ std::string NameOf(const Object* texture)
 
 std::string ActiveTarget()
 {
-    return NameOf(GetGfxDevice().GetActiveRenderTexture());
+    return TextureName(GetGfxDevice().GetActiveRenderTexture());
 }
 
 // A filter as a script writes one: it draws into its destination, which
 // the blit binds.
 void BindingFilter(Behaviour&, Object* source, Object* destination)
 {
-    gJournal.push_back("filter " + NameOf(source) + " -> " + NameOf(destination));
+    gJournal.push_back("filter " + TextureName(source) + " -> " + TextureName(destination));
     RenderTexture::SetActive(static_cast<RenderTexture*>(destination));
 }
 
@@ -72,7 +72,7 @@ protected:
         solid.onRender = [] { gJournal.push_back("solid into " + ActiveTarget()); };
         glass.onRender = [] {
             gJournal.push_back("glass into " + ActiveTarget() + ", camera target " +
-                               NameOf(gCamera->GetCurrentTargetTexture()));
+                               TextureName(gCamera->GetCurrentTargetTexture()));
         };
         camera->GetVisibleNodes().push_back(NodeOf(solid));
         camera->GetVisibleNodes().push_back(NodeOf(glass));

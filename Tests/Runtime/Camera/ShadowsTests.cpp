@@ -32,7 +32,7 @@ ShadowMapSizeRequest Request(int type, float videoMemoryMB, int shift = 0)
     return request;
 }
 
-bool On(ShadowKeyword keyword)
+bool ShadowKeywordOn(ShadowKeyword keyword)
 {
     return GetEnabledShaderKeywords().IsEnabled(GetShadowKeywordIndex(keyword));
 }
@@ -176,13 +176,13 @@ TEST_F(ShadowsTest, KeywordsFollowLightShadowTypeAndScreenSpace)
         for (int k = 0; k < kShadowKeywordCount; ++k)
         {
             const bool expected = std::find(c.on.begin(), c.on.end(), ShadowKeyword(k)) != c.on.end();
-            EXPECT_EQ(On(ShadowKeyword(k)), expected) << "light " << c.type << " keyword " << k;
+            EXPECT_EQ(ShadowKeywordOn(ShadowKeyword(k)), expected) << "light " << c.type << " keyword " << k;
         }
     }
     SetNoShadowKeywords();
-    EXPECT_TRUE(On(kShadowKeywordOff));
+    EXPECT_TRUE(ShadowKeywordOn(kShadowKeywordOff));
     for (int k = kShadowKeywordDepth; k < kShadowKeywordCount; ++k)
-        EXPECT_FALSE(On(ShadowKeyword(k)));
+        EXPECT_FALSE(ShadowKeywordOn(ShadowKeyword(k)));
 }
 
 TEST_F(ShadowsTest, CascadeConstantsPublishMatricesSplitsAndSpheres)

@@ -16,13 +16,13 @@
 
 namespace
 {
-using Indices = std::vector<std::uint32_t>;
+using Indices32 = std::vector<std::uint32_t>;
 
-Indices DestripifyAll(const dynamic_array<std::uint32_t>& strip)
+Indices32 DestripifyAll(const dynamic_array<std::uint32_t>& strip)
 {
     dynamic_array<std::uint32_t> triangles;
     DestripifyAppend(strip.data(), strip.size(), triangles);
-    return Indices(triangles.begin(), triangles.end());
+    return Indices32(triangles.begin(), triangles.end());
 }
 
 // A triangle up to rotation, which keeps its winding.
@@ -35,7 +35,7 @@ std::array<std::uint32_t, 3> Canonical(std::uint32_t a, std::uint32_t b, std::ui
     return {a, b, c};
 }
 
-std::multiset<std::array<std::uint32_t, 3>> WoundTriangles(const Indices& list)
+std::multiset<std::array<std::uint32_t, 3>> WoundTriangles(const Indices32& list)
 {
     std::multiset<std::array<std::uint32_t, 3>> set;
     for (std::size_t i = 0; i + 2 < list.size(); i += 3)
@@ -44,9 +44,9 @@ std::multiset<std::array<std::uint32_t, 3>> WoundTriangles(const Indices& list)
 }
 
 // A grid of w x h quads, two triangles each, all wound alike.
-Indices Grid(std::uint32_t w, std::uint32_t h)
+Indices32 Grid(std::uint32_t w, std::uint32_t h)
 {
-    Indices triangles;
+    Indices32 triangles;
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x)
         {
@@ -62,7 +62,7 @@ TEST(Destripify, TheStripRuleAlternatesAndSkipsDegenerateTriangles)
     const struct
     {
         std::vector<std::uint16_t> strip;
-        Indices triangles;
+        Indices32 triangles;
     } cases[] = {
         {{0, 1, 2, 3}, {0, 1, 2, 2, 1, 3}},
         {{0, 1, 1, 2, 3}, {1, 2, 3}},
@@ -76,11 +76,11 @@ TEST(Destripify, TheStripRuleAlternatesAndSkipsDegenerateTriangles)
         EXPECT_EQ(count * 3, c.triangles.size());
         std::vector<std::uint16_t> out16(count * 3);
         Destripify(c.strip.data(), c.strip.size(), out16.data());
-        EXPECT_EQ(Indices(out16.begin(), out16.end()), c.triangles);
-        Indices out32(count * 3);
+        EXPECT_EQ(Indices32(out16.begin(), out16.end()), c.triangles);
+        Indices32 out32(count * 3);
         DestripifyTo32(c.strip.data(), c.strip.size(), out32.data());
         EXPECT_EQ(out32, c.triangles);
-        const Indices strip32(c.strip.begin(), c.strip.end());
+        const Indices32 strip32(c.strip.begin(), c.strip.end());
         EXPECT_EQ(CountTrianglesInStrip32(strip32.data(), strip32.size()), count);
         Destripify32(strip32.data(), strip32.size(), out32.data());
         EXPECT_EQ(out32, c.triangles);
@@ -89,13 +89,13 @@ TEST(Destripify, TheStripRuleAlternatesAndSkipsDegenerateTriangles)
         appended.push_back(99);
         DestripifyAppend16(c.strip.data(), c.strip.size(), appended);
         ASSERT_EQ(appended.size(), 1 + c.triangles.size());
-        EXPECT_EQ(Indices(appended.begin() + 1, appended.end()), c.triangles);
+        EXPECT_EQ(Indices32(appended.begin() + 1, appended.end()), c.triangles);
     }
 }
 
 TEST(Stripify, OneTriangleKeepsItsWinding)
 {
-    const Indices triangle = {0, 1, 2};
+    const Indices32 triangle = {0, 1, 2};
     dynamic_array<std::uint32_t> strip;
     ASSERT_TRUE(Stripify(triangle.data(), triangle.size(), strip));
     ASSERT_EQ(strip.size(), 3u);
@@ -104,7 +104,7 @@ TEST(Stripify, OneTriangleKeepsItsWinding)
 
 TEST(Stripify, TwoTrianglesOnAnEdgeMakeOneStripOfFour)
 {
-    const Indices triangles = {0, 1, 2, 2, 1, 3};
+    const Indices32 triangles = {0, 1, 2, 2, 1, 3};
     dynamic_array<std::uint32_t> strip;
     ASSERT_TRUE(Stripify(triangles.data(), triangles.size(), strip));
     EXPECT_EQ(strip.size(), 4u);
@@ -113,18 +113,18 @@ TEST(Stripify, TwoTrianglesOnAnEdgeMakeOneStripOfFour)
 
 TEST(Stripify, SeparateTrianglesJoinWithDegenerateTrianglesAndKeepTheirWinding)
 {
-    const Indices triangles = {0, 1, 2, 3, 4, 5};
+    const Indices32 triangles = {0, 1, 2, 3, 4, 5};
     dynamic_array<std::uint32_t> strip;
     ASSERT_TRUE(Stripify(triangles.data(), triangles.size(), strip));
     EXPECT_GT(strip.size(), 6u);
-    const Indices back = DestripifyAll(strip);
+    const Indices32 back = DestripifyAll(strip);
     EXPECT_EQ(back.size(), 6u);
     EXPECT_EQ(WoundTriangles(back), WoundTriangles(triangles));
 }
 
 TEST(Stripify, ThreeTrianglesOnOneEdgeFailAndLeaveTheStrip)
 {
-    const Indices triangles = {0, 1, 2, 1, 0, 3, 0, 1, 4};
+    const Indices32 triangles = {0, 1, 2, 1, 0, 3, 0, 1, 4};
     dynamic_array<std::uint32_t> strip;
     strip.push_back(7);
     EXPECT_FALSE(Stripify(triangles.data(), triangles.size(), strip));
@@ -138,7 +138,7 @@ TEST(Stripify, NoTrianglesGiveAnEmptyStrip)
     strip.push_back(7);
     EXPECT_TRUE(Stripify(nullptr, 0, strip));
     EXPECT_TRUE(strip.empty());
-    const Indices two = {0, 1};
+    const Indices32 two = {0, 1};
     strip.push_back(7);
     EXPECT_TRUE(Stripify(two.data(), two.size(), strip));
     EXPECT_TRUE(strip.empty());
@@ -147,13 +147,13 @@ TEST(Stripify, NoTrianglesGiveAnEmptyStrip)
 TEST(Stripify, MeshesOfManyStripsKeepEveryTriangleAndItsWinding)
 {
     // Grids, a fan (a vertex shared by many), and a list with a degenerate triangle.
-    Indices fan;
+    Indices32 fan;
     for (std::uint32_t i = 1; i < 12; ++i)
         fan.insert(fan.end(), {0, i, i + 1});
-    Indices withDegenerate = Grid(3, 2);
+    Indices32 withDegenerate = Grid(3, 2);
     withDegenerate.insert(withDegenerate.end(), {20, 20, 21});
-    const Indices meshes[] = {Grid(1, 1), Grid(4, 1), Grid(7, 5), Grid(40, 30), fan, withDegenerate};
-    for (const Indices& triangles : meshes)
+    const Indices32 meshes[] = {Grid(1, 1), Grid(4, 1), Grid(7, 5), Grid(40, 30), fan, withDegenerate};
+    for (const Indices32& triangles : meshes)
     {
         dynamic_array<std::uint32_t> strip;
         ASSERT_TRUE(Stripify(triangles.data(), triangles.size(), strip)) << triangles.size();
@@ -164,7 +164,7 @@ TEST(Stripify, MeshesOfManyStripsKeepEveryTriangleAndItsWinding)
     // A row of quads is one strip without joins (at most one vertex repeated
     // in front to keep the first triangle's winding).
     dynamic_array<std::uint32_t> row;
-    const Indices rowTriangles = Grid(4, 1);
+    const Indices32 rowTriangles = Grid(4, 1);
     ASSERT_TRUE(Stripify(rowTriangles.data(), rowTriangles.size(), row));
     EXPECT_LE(row.size(), 11u);
     EXPECT_GE(row.size(), 10u);

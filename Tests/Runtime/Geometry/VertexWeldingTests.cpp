@@ -24,7 +24,7 @@ std::vector<T> ToVector(const dynamic_array<T>& a)
     return std::vector<T>(a.begin(), a.end());
 }
 
-using Indices = std::vector<uint16_t>;
+using Indices16 = std::vector<uint16_t>;
 } // namespace
 
 TEST(VertexWelding, QuadWithTwoDuplicatePairs)
@@ -39,8 +39,8 @@ TEST(VertexWelding, QuadWithTwoDuplicatePairs)
     const std::vector<Vector3f> expectedPositions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0),
                                                      Vector3f(0, 1, 0)};
     EXPECT_EQ(ToVector(positions), expectedPositions);
-    EXPECT_EQ(ToVector(remap), (Indices{0, 1, 2, 0, 2, 3}));
-    EXPECT_EQ(ToVector(indices), (Indices{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(ToVector(remap), (Indices16{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(ToVector(indices), (Indices16{0, 1, 2, 0, 2, 3}));
 }
 
 TEST(VertexWelding, DistinctAndEmptyInputsChangeNothing)
@@ -50,8 +50,8 @@ TEST(VertexWelding, DistinctAndEmptyInputsChangeNothing)
     dynamic_array<uint16_t> remap;
     EXPECT_FALSE(WeldVertices(positions, indices, remap));
     EXPECT_EQ(positions.size(), 3u);
-    EXPECT_EQ(ToVector(indices), (Indices{2, 1, 0}));
-    EXPECT_EQ(ToVector(remap), (Indices{0, 1, 2}));
+    EXPECT_EQ(ToVector(indices), (Indices16{2, 1, 0}));
+    EXPECT_EQ(ToVector(remap), (Indices16{0, 1, 2}));
 
     dynamic_array<Vector3f> none;
     dynamic_array<uint16_t> noIndices, noRemap = MakeArray<uint16_t>({9});
@@ -72,7 +72,7 @@ TEST(VertexWelding, SignedZerosAlwaysMerge)
     dynamic_array<uint16_t> remap;
     EXPECT_TRUE(WeldVertices(positions, indices, remap));
     EXPECT_EQ(positions.size(), 3u);
-    EXPECT_EQ(ToVector(indices), (Indices{0, 0, 1, 2, 2}));
+    EXPECT_EQ(ToVector(indices), (Indices16{0, 0, 1, 2, 2}));
 }
 
 TEST(VertexWelding, LargeMeshWithSeams)
@@ -88,7 +88,7 @@ TEST(VertexWelding, LargeMeshWithSeams)
     dynamic_array<uint16_t> remap;
     EXPECT_TRUE(WeldVertices(positions, indices, remap));
     EXPECT_EQ(positions.size(), size_t(side * side));
-    EXPECT_EQ(ToVector(indices), (Indices{0, 0, uint16_t(side * side - 1)}));
+    EXPECT_EQ(ToVector(indices), (Indices16{0, 0, uint16_t(side * side - 1)}));
 }
 
 TEST(VertexWelding, RefusesMoreVerticesThan16BitIndicesAddress)
@@ -99,7 +99,7 @@ TEST(VertexWelding, RefusesMoreVerticesThan16BitIndicesAddress)
     dynamic_array<uint16_t> remap;
     EXPECT_FALSE(WeldVertices(positions, indices, remap));
     EXPECT_EQ(positions.size(), kMaxWeldableVertices + 1);
-    EXPECT_EQ(ToVector(indices), (Indices{0, 1, 2}));
+    EXPECT_EQ(ToVector(indices), (Indices16{0, 1, 2}));
     EXPECT_TRUE(remap.empty());
     EXPECT_TRUE(log.Contains("Can't weld 65537 vertices"));
 

@@ -10,6 +10,7 @@
 
 #include "Runtime/Graphics/ImageDecoding.h"
 #include "Runtime/Graphics/ImageEncoding.h"
+#include "Tests/Runtime/Graphics/ImagePixelBytes.h"
 
 namespace
 {
@@ -74,13 +75,6 @@ std::vector<std::uint8_t> EncodePNG(int width, int height, png_uint_32 format, c
     return bytes;
 }
 
-std::vector<int> At(const ImageReference& image, int x, int y)
-{
-    const int bytes = GetBytesPerPixel(image.GetFormat());
-    const std::uint8_t* p = image.GetRowPtr(y) + x * bytes;
-    return std::vector<int>(p, p + bytes);
-}
-
 TEST(ImageDecoding, GreyJPEGBecomesRGBWithTheLastScanlineAtTheBottom)
 {
     const std::vector<std::uint8_t> grey = {0, 0, 0, 255, 255, 255}; // top row black, bottom row white
@@ -91,11 +85,11 @@ TEST(ImageDecoding, GreyJPEGBecomesRGBWithTheLastScanlineAtTheBottom)
     ASSERT_EQ(target.image->GetWidth(), 3);
     for (int x = 0; x < 3; ++x)
     {
-        const std::vector<int> bottom = At(*target.image, x, 0);
+        const std::vector<int> bottom = PixelAt(*target.image, x, 0);
         EXPECT_GE(bottom[0], 250);
         EXPECT_EQ(bottom[0], bottom[1]);
         EXPECT_EQ(bottom[1], bottom[2]);
-        EXPECT_LE(At(*target.image, x, 1)[0], 5);
+        EXPECT_LE(PixelAt(*target.image, x, 1)[0], 5);
     }
     EXPECT_FALSE(DecodePNGImage(jpeg.data(), jpeg.size(), target));
 }
@@ -133,13 +127,13 @@ TEST(ImageDecoding, PNGGivesAlphaFirstPixels)
     ImageTarget target;
     ASSERT_TRUE(DecodePNGImage(png.data(), png.size(), target));
     ASSERT_EQ(target.image->GetFormat(), kTexFormatARGB32);
-    EXPECT_EQ(At(*target.image, 0, 0), (std::vector<int>{255, 10, 20, 30}));
-    EXPECT_EQ(At(*target.image, 0, 1), (std::vector<int>{255, 40, 50, 60}));
+    EXPECT_EQ(PixelAt(*target.image, 0, 0), (std::vector<int>{255, 10, 20, 30}));
+    EXPECT_EQ(PixelAt(*target.image, 0, 1), (std::vector<int>{255, 40, 50, 60}));
 
     // A file with gAMA is corrected for a screen gamma of 2.0 (1 / 2.2 files get darker mid-tones).
     const std::vector<std::uint8_t> withGamma = EncodePNG(1, 1, PNG_FORMAT_RGB, {128, 128, 128});
     ASSERT_TRUE(DecodePNGImage(withGamma.data(), withGamma.size(), target));
-    EXPECT_LT(At(*target.image, 0, 0)[1], 128);
+    EXPECT_LT(PixelAt(*target.image, 0, 0)[1], 128);
 
     // A palette with transparency keeps each entry's alpha (0 and 255 are unchanged by gamma).
     const std::vector<std::uint8_t> palette = {255, 0, 0, 128, 0, 255, 0, 255};
@@ -147,14 +141,14 @@ TEST(ImageDecoding, PNGGivesAlphaFirstPixels)
     const std::vector<std::uint8_t> paletted =
         EncodePNG(2, 1, PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP, indices, &palette, 2);
     ASSERT_TRUE(DecodePNGImage(paletted.data(), paletted.size(), target));
-    EXPECT_EQ(At(*target.image, 0, 0), (std::vector<int>{128, 255, 0, 0}));
-    EXPECT_EQ(At(*target.image, 1, 0), (std::vector<int>{255, 0, 255, 0}));
+    EXPECT_EQ(PixelAt(*target.image, 0, 0), (std::vector<int>{128, 255, 0, 0}));
+    EXPECT_EQ(PixelAt(*target.image, 1, 0), (std::vector<int>{255, 0, 255, 0}));
 
     // Grey with alpha becomes RGB with that alpha.
     const std::vector<std::uint8_t> greyAlpha = {70, 9};
     const std::vector<std::uint8_t> gray = EncodePNG(1, 1, PNG_FORMAT_GA, greyAlpha);
     ASSERT_TRUE(DecodePNGImage(gray.data(), gray.size(), target));
-    EXPECT_EQ(At(*target.image, 0, 0)[0], 9);
+    EXPECT_EQ(PixelAt(*target.image, 0, 0)[0], 9);
 }
 
 TEST(ImageEncoding, ColourTypeFollowsTheFormatAndTheLastRowComesFirst)

@@ -8,6 +8,7 @@
 
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageEncoding.h"
+#include "Tests/Runtime/Graphics/ImagePixelBytes.h"
 #include "Tests/TestSupport/TemporaryFolderTest.h"
 
 namespace
@@ -173,19 +174,12 @@ TEST_F(ImageEncodingTest, FailsForAnUnwritablePathOrAnEmptyImage)
 
 namespace
 {
-std::vector<int> At(const ImageReference& image, int x, int y)
-{
-    const int bytes = GetBytesPerPixel(image.GetFormat());
-    const std::uint8_t* p = image.GetRowPtr(y) + x * bytes;
-    return std::vector<int>(p, p + bytes);
-}
-
 TEST(ImagePixels, SetPixelConvertsChannelsAndWrapsCoordinates)
 {
     Image image(4, 2, kTexFormatRGBA32);
     std::memset(image.GetImageData(), 0, 32);
     SetImagePixel(image, 0, 0, kTexWrapRepeat, ColorRGBAf(1.2f, -0.1f, 0.5f, 1.0f));
-    EXPECT_EQ(At(image, 0, 0), (std::vector<int>{255, 0, 128, 255}));
+    EXPECT_EQ(PixelAt(image, 0, 0), (std::vector<int>{255, 0, 128, 255}));
 
     struct WrapCase
     {
@@ -196,7 +190,7 @@ TEST(ImagePixels, SetPixelConvertsChannelsAndWrapsCoordinates)
     {
         std::memset(image.GetImageData(), 0, 32);
         SetImagePixel(image, c.x, 1, c.wrap, ColorRGBAf(1, 1, 1, 1));
-        EXPECT_EQ(At(image, c.column, 1)[0], 255) << c.x << " wrap " << c.wrap;
+        EXPECT_EQ(PixelAt(image, c.column, 1)[0], 255) << c.x << " wrap " << c.wrap;
     }
     // Extreme coordinates cannot overflow the wrap arithmetic.
     EXPECT_EQ(WrapImageCoordinate(std::int64_t(INT32_MIN) - 1, 4, kTexWrapRepeat), 3);
@@ -204,7 +198,7 @@ TEST(ImagePixels, SetPixelConvertsChannelsAndWrapsCoordinates)
 
     Image argb(1, 1, kTexFormatARGB32);
     SetImagePixel(argb, 0, 0, kTexWrapClamp, ColorRGBAf(1, 0, 0, 0.5f));
-    EXPECT_EQ(At(argb, 0, 0), (std::vector<int>{128, 255, 0, 0}));
+    EXPECT_EQ(PixelAt(argb, 0, 0), (std::vector<int>{128, 255, 0, 0}));
 }
 
 TEST(ImagePixels, UnsupportedFormatsLogAndReadWhite)
@@ -271,21 +265,21 @@ TEST(ImageReference, BilinearHalvingAveragesBlocksAndAcrossFormatsTakesTheNeares
     }
     Image half(2, 1, kTexFormatRGBA32);
     half.BlitImage(source, ImageReference::kBlitBilinearScale);
-    EXPECT_EQ(At(half, 0, 0)[0], (0 + 10 + 40 + 50 + 2) / 4);
-    EXPECT_EQ(At(half, 1, 0)[0], (20 + 30 + 60 + 70 + 2) / 4);
+    EXPECT_EQ(PixelAt(half, 0, 0)[0], (0 + 10 + 40 + 50 + 2) / 4);
+    EXPECT_EQ(PixelAt(half, 1, 0)[0], (20 + 30 + 60 + 70 + 2) / 4);
 
     // Upscaling maps the ends onto the ends.
     Image wide(7, 2, kTexFormatRGBA32);
     wide.BlitImage(source, ImageReference::kBlitBilinearScale);
-    EXPECT_EQ(At(wide, 0, 0)[0], 0);
-    EXPECT_EQ(At(wide, 6, 1)[0], 70);
-    EXPECT_EQ(At(wide, 2, 0)[0], 10);
+    EXPECT_EQ(PixelAt(wide, 0, 0)[0], 0);
+    EXPECT_EQ(PixelAt(wide, 6, 1)[0], 70);
+    EXPECT_EQ(PixelAt(wide, 2, 0)[0], 10);
 
     Image rgb(2, 1, kTexFormatRGB24);
     rgb.BlitImage(source, ImageReference::kBlitBilinearScale);
     // (i + 0.5) x 4 / 2: columns 1 and 3 of row 1 (0.5 x 2 / 1 = row 1).
-    EXPECT_EQ(At(rgb, 0, 0), (std::vector<int>{50, 0, 0}));
-    EXPECT_EQ(At(rgb, 1, 0), (std::vector<int>{70, 0, 0}));
+    EXPECT_EQ(PixelAt(rgb, 0, 0), (std::vector<int>{50, 0, 0}));
+    EXPECT_EQ(PixelAt(rgb, 1, 0), (std::vector<int>{70, 0, 0}));
 }
 
 TEST(Image, ReformatResizesAndPadRepeatsTheLastUsedPixels)
@@ -297,10 +291,10 @@ TEST(Image, ReformatResizesAndPadRepeatsTheLastUsedPixels)
     EXPECT_EQ(image.GetWidth(), 5);
     EXPECT_EQ(image.GetRowBytes(), 15);
     PadImageBorder(image, 3, 2);
-    EXPECT_EQ(At(image, 4, 0), (std::vector<int>{6, 7, 8}));
-    EXPECT_EQ(At(image, 3, 1), (std::vector<int>{15, 16, 17}));
-    EXPECT_EQ(At(image, 1, 3), (std::vector<int>{12, 13, 14}));
-    EXPECT_EQ(At(image, 4, 3), (std::vector<int>{15, 16, 17}));
+    EXPECT_EQ(PixelAt(image, 4, 0), (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(PixelAt(image, 3, 1), (std::vector<int>{15, 16, 17}));
+    EXPECT_EQ(PixelAt(image, 1, 3), (std::vector<int>{12, 13, 14}));
+    EXPECT_EQ(PixelAt(image, 4, 3), (std::vector<int>{15, 16, 17}));
 }
 
 TEST(Image, MipMapsFollowEachOtherAndHalve)

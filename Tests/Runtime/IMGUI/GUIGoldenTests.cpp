@@ -25,27 +25,15 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
+#include "Tests/Runtime/IMGUI/HeadlessGUIScreen.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/GoldenImage.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
 
 namespace
 {
-const int kWidth = 160;
-const int kHeight = 48;
-
-void TargetSize(int& width, int& height)
-{
-    width = kWidth;
-    height = kHeight;
-}
-
-void Ortho(const Rectf& rect, Matrix4x4f& out)
-{
-    out = MakeOrthoFromRect(rect);
-}
-
-const GUIScreenQueries kHeadlessScreen = {&TargetSize, &SetGUIViewportFromRect, &Ortho, &ApplyHalfTexelOffset};
+const int kButtonFrameWidth = 160;
+const int kButtonFrameHeight = 48;
 
 // A light grey button face with a dark two-pixel frame.
 void ButtonTexel(Texture2D*, std::uint8_t* pixel, int x, int y, int width, int height)
@@ -92,8 +80,8 @@ void DrawLabelAndButton(GfxDeviceGLES20& device, const std::string& scratch)
     state.EndOnGUI();
     state.clipState.EndOnGUI(event);
 
-    Image frame(kWidth, kHeight, kTexFormatRGBA32);
-    Check(device.ReadbackImage(frame, 0, 0, kWidth, kHeight, 0, 0), "the frame reads back");
+    Image frame(kButtonFrameWidth, kButtonFrameHeight, kTexFormatRGBA32);
+    Check(device.ReadbackImage(frame, 0, 0, kButtonFrameWidth, kButtonFrameHeight, 0, 0), "the frame reads back");
     ExpectImageMatchesGolden(frame, std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/NativeLabelAndButton.png", scratch);
 }
 
@@ -103,7 +91,7 @@ void TheLabelAndButtonMatchTheGolden()
     WriteInSubprocess(PlayerClassList(), folder, [](const std::string& data) { return WriteDemoDataFolder(data); });
 
     HeadlessDisplay display;
-    Check(display.CreateContext(kWidth, kHeight, GfxDisplay::kRequestGLES20) == GfxDisplay::kContextGLES20,
+    Check(display.CreateContext(kButtonFrameWidth, kButtonFrameHeight, GfxDisplay::kRequestGLES20) == GfxDisplay::kContextGLES20,
           "an ES 2.0 context");
     GLES20Functions functions = MakeRealGLES20Functions(&display);
     SetGLES20Functions(&functions);
@@ -121,7 +109,7 @@ void TheLabelAndButtonMatchTheGolden()
     SetGfxDevice(device);
     Check(PlayerInitEngineGraphics(), "graphics start");
     Check(GetGUIStatePtr() != nullptr, "the GUI is up");
-    SetGUIScreenQueries(&kHeadlessScreen);
+    SetGUIScreenQueries(&HeadlessGUIScreen<kButtonFrameWidth, kButtonFrameHeight>());
 
     TemporaryFolder scratch;
     Check(scratch.Create("gui-golden"), "a scratch folder");

@@ -33,27 +33,15 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
+#include "Tests/Runtime/IMGUI/HeadlessGUIScreen.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
 #include "Tests/TestSupport/GoldenImage.h"
 #include "Tests/TestSupport/TemporaryFolder.h"
 
 namespace
 {
-const int kWidth = 296;
-const int kHeight = 160;
-
-void TargetSize(int& width, int& height)
-{
-    width = kWidth;
-    height = kHeight;
-}
-
-void Ortho(const Rectf& rect, Matrix4x4f& out)
-{
-    out = MakeOrthoFromRect(rect);
-}
-
-const GUIScreenQueries kHeadlessScreen = {&TargetSize, &SetGUIViewportFromRect, &Ortho, &ApplyHalfTexelOffset};
+const int kTextureFrameWidth = 296;
+const int kTextureFrameHeight = 160;
 
 // The texel at (x, y) as RGBA: every channel changes along both axes, so a
 // texture drawn over more than its stored part, or rows read with another
@@ -158,7 +146,7 @@ void ExpectTexelForPixel(const Image& frame)
                 float expected[3];
                 ExpectedPixel(p, rgba, expected);
                 // Texture row 0 is the rectangle's bottom row; the frame's rows count from the bottom.
-                const int frameRow = kHeight - p.y - p.height + ty;
+                const int frameRow = kTextureFrameHeight - p.y - p.height + ty;
                 const std::uint8_t* got = frame.GetRowPtr(frameRow) + (p.x + tx) * 4;
                 bool close = true;
                 for (int c = 0; c < 3; ++c)
@@ -207,8 +195,8 @@ void DrawAndCompare(GfxDevice& device, const char* golden, const std::string& sc
     state.EndOnGUI();
     state.clipState.EndOnGUI(event);
 
-    Image frame(kWidth, kHeight, kTexFormatRGBA32);
-    Check(device.ReadbackImage(frame, 0, 0, kWidth, kHeight, 0, 0), "the frame reads back");
+    Image frame(kTextureFrameWidth, kTextureFrameHeight, kTexFormatRGBA32);
+    Check(device.ReadbackImage(frame, 0, 0, kTextureFrameWidth, kTextureFrameHeight, 0, 0), "the frame reads back");
     ExpectTexelForPixel(frame);
     ExpectImageMatchesGolden(frame, std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + golden + ".png", scratch);
     for (Texture2D* texture : textures)
@@ -225,7 +213,7 @@ void TexturesDrawTexelForPixel(GfxDisplay::ContextRequest request, const char* g
     HeadlessDisplay display;
     const bool es20 = request == GfxDisplay::kRequestGLES20;
     const GfxDisplay::ContextAPI wanted = es20 ? GfxDisplay::kContextGLES20 : GfxDisplay::kContextGLES11;
-    Check(display.CreateContext(kWidth, kHeight, request) == wanted, "the context asked for");
+    Check(display.CreateContext(kTextureFrameWidth, kTextureFrameHeight, request) == wanted, "the context asked for");
     GLES20Functions functions20;
     GLESFunctions functions11;
     GfxDevice* device = nullptr;
@@ -253,7 +241,7 @@ void TexturesDrawTexelForPixel(GfxDisplay::ContextRequest request, const char* g
     SetGfxDevice(device);
     Check(PlayerInitEngineGraphics(), "graphics start");
     Check(GetGUIStatePtr() != nullptr, "the GUI is up");
-    SetGUIScreenQueries(&kHeadlessScreen);
+    SetGUIScreenQueries(&HeadlessGUIScreen<kTextureFrameWidth, kTextureFrameHeight>());
 
     TemporaryFolder scratch;
     Check(scratch.Create("gui-sizes"), "a scratch folder");

@@ -11,7 +11,6 @@
 
 namespace
 {
-const int kMouse0 = 323;
 const float kFrame = 1.0f / 60.0f;
 
 class InputManagerTest : public ::testing::Test

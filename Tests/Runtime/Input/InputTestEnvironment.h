@@ -4,6 +4,9 @@
 
 #include "Runtime/Input/TimeManager.h"
 
+// The key code of the first mouse button.
+const int kMouse0 = 323;
+
 // Seconds since start-up as the time manager sees them.
 void SetFakeClock(double seconds);
 void AdvanceFakeClock(double seconds);

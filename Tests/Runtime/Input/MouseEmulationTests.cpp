@@ -14,8 +14,6 @@
 
 namespace
 {
-const int kMouse0 = 323;
-
 class RecordingQueue : public EmulatedMouseEventQueue
 {
 public:

@@ -89,6 +89,11 @@ const ClassDoubleRecord kDoubles[] = {
     {kLODGroupID, "LODGroup", Component::kClassID, &ProduceDouble<TestFieldlessComponent>},
     BEHAVIOUR(kAudioLowPassFilterID, "AudioLowPassFilter", kBehaviourID),
 };
+// The table's shorthands end with it: the next file of a compiled unit has its own.
+#undef COMPONENT
+#undef BEHAVIOUR
+#undef ASSET
+#undef ABSTRACT
 
 void RegisterRealBase(int baseClassID)
 {

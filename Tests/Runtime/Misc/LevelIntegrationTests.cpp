@@ -16,7 +16,6 @@ namespace
 {
 enum : int
 {
-    kDontSave = 4,
     kFirstLevelObjectID = 700000,
 };
 

@@ -22,6 +22,9 @@
 #include "Runtime/Misc/ThreadedLoading.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
+// The hide flag that keeps an object out of saving and out of a level's unload.
+enum : int { kDontSave = 4 };
+
 // ---- Class doubles -----------------------------------------------------------------------------
 // "event object-name value", in order.
 std::vector<std::string>& PreloadEvents();

@@ -10,8 +10,6 @@
 
 namespace
 {
-enum : int { kDontSave = 4 };
-
 // A managed heap where a wrapper survives a collection only while a script
 // field (the rooted set) holds it or a strong handle does.
 struct FakeManagedHeap

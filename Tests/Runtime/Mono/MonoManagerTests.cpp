@@ -10,7 +10,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 const char* const kEngine = "OvanaEngine.dll";
 const char* const kEditor = "OvanaEditor.dll";

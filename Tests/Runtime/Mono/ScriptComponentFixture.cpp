@@ -14,9 +14,16 @@
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 #include "Tests/TestSupport/FunctionClock.h"
 
+void DestroyOwnGameObject(MonoObject* self)
+{
+    MonoBehaviour* behaviour = TryGetNativeFromManaged<MonoBehaviour>(self);
+    if (behaviour != nullptr && behaviour->GetGameObjectPtr() != nullptr)
+        DestroyObjectChecked(behaviour->GetGameObjectPtr());
+}
+
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 double gClock = 0.0;
 double Clock()
@@ -29,13 +36,6 @@ void DeactivateOther()
 {
     if (gOther != nullptr)
         gOther->Deactivate(Component::kNormalDeactivate);
-}
-
-void DestroyOwnGameObject(MonoObject* self)
-{
-    MonoBehaviour* behaviour = TryGetNativeFromManaged<MonoBehaviour>(self);
-    if (behaviour != nullptr && behaviour->GetGameObjectPtr() != nullptr)
-        DestroyObjectChecked(behaviour->GetGameObjectPtr());
 }
 
 // Destroys the second game object at once, and forgets it.

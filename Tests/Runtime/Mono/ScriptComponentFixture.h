@@ -14,6 +14,9 @@
 
 // The game object the Deactivator script switches off.
 void SetSecondGameObject(GameObject* other);
+// An internal call for scripts: destroys the game object of the calling
+// behaviour (self), if it still has one.
+void DestroyOwnGameObject(MonoObject* self);
 
 class ScriptComponentTest : public ::testing::Test
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScriptComponentFixture.h"
+#include "StoredFieldBytes.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Scripting/ScriptingConversions.h"
@@ -21,8 +22,6 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
 MonoClassField* FindField(MonoObject* object, const char* name)
 {
     for (MonoClass* klass = mono_object_get_class(object); klass != nullptr; klass = mono_class_get_parent(klass))
@@ -56,13 +55,6 @@ std::string GetString(MonoObject* object, const char* name)
     return ScriptingStringToUTF8(Get<MonoString*>(object, name));
 }
 
-Bytes Write(MonoBehaviour& behaviour)
-{
-    ByteVector data;
-    EXPECT_TRUE(WriteObjectToVector(behaviour, data));
-    return Bytes(data.begin(), data.end());
-}
-
 void Read(MonoBehaviour& behaviour, const Bytes& bytes, uint32_t flags = 0)
 {
     ByteVector data;
@@ -70,24 +62,9 @@ void Read(MonoBehaviour& behaviour, const Bytes& bytes, uint32_t flags = 0)
     EXPECT_TRUE(ReadObjectFromVector(behaviour, data, flags));
 }
 
-int32_t Word(const Bytes& bytes, size_t at)
-{
-    int32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
-
 void PutWord(Bytes& bytes, size_t at, int32_t value)
 {
     std::memcpy(bytes.data() + at, &value, 4);
-}
-
-const TypeTree* Child(const TypeTree& node, const char* name)
-{
-    for (const TypeTree& child : node.m_Children)
-        if (child.m_Name == name)
-            return &child;
-    return nullptr;
 }
 
 // The array field's managed length (-1 for null).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScriptComponentFixture.h"
+#include "StoredFieldBytes.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptGUIValueTransfers.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -20,27 +21,12 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-Bytes Write(MonoBehaviour& behaviour)
-{
-    ByteVector data;
-    EXPECT_TRUE(WriteObjectToVector(behaviour, data));
-    return Bytes(data.begin(), data.end());
-}
-
-void Read(MonoBehaviour& behaviour, const Bytes& bytes)
+// Reads without checking the outcome: some of these streams are cut short on purpose.
+void ReadUnchecked(MonoBehaviour& behaviour, const Bytes& bytes)
 {
     ByteVector data;
     data.assign(bytes.data(), bytes.data() + bytes.size());
     ReadObjectFromVector(behaviour, data, 0);
-}
-
-int32_t Word(const Bytes& bytes, size_t at)
-{
-    int32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
 }
 
 // The native value behind a wrapper field of the behaviour's instance, made by a first write when null.
@@ -52,14 +38,6 @@ T* Native(MonoBehaviour& behaviour, const char* name)
     MonoObject* wrapper = nullptr;
     mono_field_get_value(instance, field, &wrapper);
     return static_cast<T*>(GetNativePointerField(wrapper));
-}
-
-const TypeTree* Child(const TypeTree& node, const char* name)
-{
-    for (const TypeTree& child : node.m_Children)
-        if (child.m_Name == name)
-            return &child;
-    return nullptr;
 }
 
 int ChildIndex(const TypeTree& node, const char* name)
@@ -130,7 +108,7 @@ TEST_F(ScriptGUIValueTest, StylesAndOffsetsReadBackIntoTheNativeValues)
     MonoBehaviour& source = Styled();
     const Bytes bytes = Write(source);
     MonoBehaviour& target = AddBehaviour("StyledFields", false);
-    Read(target, bytes);
+    ReadUnchecked(target, bytes);
     const GUIStyle* style = Native<GUIStyle>(target, "style");
     const RectOffset* offset = Native<RectOffset>(target, "offset");
     ASSERT_TRUE(style != nullptr && offset != nullptr);
@@ -150,7 +128,7 @@ TEST_F(ScriptGUIValueTest, AStyleCutShortReadsAsDefaultsWithTheCorruptedFileMess
     bytes.resize(OwnFieldBytes() + 100);
     MonoBehaviour& target = AddBehaviour("StyledFields", false);
     LogCapture log;
-    Read(target, bytes);
+    ReadUnchecked(target, bytes);
     EXPECT_TRUE(log.Contains("is corrupted"));
     const GUIStyle* style = Native<GUIStyle>(target, "style");
     ASSERT_NE(style, nullptr);
@@ -211,7 +189,7 @@ TEST_F(ScriptGUIValueTest, ArraysOfStylesAndOffsetsWriteEachValueAndReadBackNewW
     EXPECT_EQ(std::string(bytes.begin() + start + 8, bytes.begin() + start + 13), "first");
 
     MonoBehaviour& target = AddBehaviour("StyleArrays", false);
-    Read(target, bytes);
+    ReadUnchecked(target, bytes);
     EXPECT_EQ(CallText(target, "Describe"), "3,first:7,second:0,:0|1,9");
 
     TypeTree tree;
@@ -234,7 +212,7 @@ TEST_F(ScriptGUIValueTest, AHugeStyleCountReadsAsAnEmptyArray)
     std::memcpy(bytes.data() + OwnFieldBytes(), &huge, 4);
     MonoBehaviour& target = AddBehaviour("StyleArrays", false);
     LogCapture log;
-    Read(target, bytes);
+    ReadUnchecked(target, bytes);
     EXPECT_EQ(CallText(target, "Describe").substr(0, 1), "0");
 }
 

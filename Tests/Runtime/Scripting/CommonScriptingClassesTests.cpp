@@ -11,7 +11,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // The manager's classes, less the one named.
 class ClassesWithout : public IScriptingTypeProvider

@@ -7,7 +7,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 }
 
 TEST(ScriptingStrings, ShortASCIITakesTheFastPathUpTo256Units)

@@ -13,7 +13,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 class Invocation : public ::testing::Test
 {

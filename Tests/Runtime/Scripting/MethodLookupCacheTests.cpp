@@ -9,7 +9,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // The real factory, counting what the cache asks of it.
 class CountingFactory : public IScriptingMethodFactory

@@ -13,7 +13,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // Set by the destructor of a local of the raising internal calls: raising
 // must return through them.

@@ -24,14 +24,6 @@
 
 namespace
 {
-void DestroyOwnGameObject(MonoObject* self)
-{
-    MonoBehaviour* behaviour = TryGetNativeFromManaged<MonoBehaviour>(self);
-    if (behaviour != nullptr && behaviour->GetGameObjectPtr() != nullptr)
-        DestroyObjectChecked(behaviour->GetGameObjectPtr());
-}
-
-
 class ScriptingUtilityTest : public ScriptComponentTest
 {
 protected:

@@ -9,7 +9,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 }
 
 // The engine image's StackTraceUtility over a real rethrow in the test

@@ -8,7 +8,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // Not UTF-8: a lone continuation byte and a truncated sequence around ASCII.
 const std::string kBinary("A\x80" "B\xC3" "C\x7F\xFF", 7);

@@ -14,7 +14,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 int gAttaches = 0;
 int gDetaches = 0;

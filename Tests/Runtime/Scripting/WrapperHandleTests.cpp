@@ -10,7 +10,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 void CallHeap(const char* method, MonoObject* object = nullptr, int count = 0)
 {

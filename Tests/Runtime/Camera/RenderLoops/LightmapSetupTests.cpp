@@ -19,7 +19,7 @@ TextureID Bound(const char* name)
     return Prismoda::GetBuiltinTexEnv(slot).GetEffectiveTextureID();
 }
 
-bool On(const char* keyword) { return GetEnabledShaderKeywords().IsEnabled(GetShaderKeyword(keyword)); }
+bool KeywordOn(const char* keyword) { return GetEnabledShaderKeywords().IsEnabled(GetShaderKeyword(keyword)); }
 
 Vector4f LightmapST(GfxDevice& device)
 {
@@ -36,10 +36,10 @@ TEST_F(LightmapSetupTest, NoLightmapGivesTheOffKeywordsAndLeavesTheBindings)
     const LightmapTextureIDs records[1] = {{7, 8, 9}};
     const TextureID before = Bound("ovana_Lightmap");
     EXPECT_FALSE(SetupLightmapRecords(records, 1, 2, 255, Vector4f(2, 2, 0, 0), true));
-    EXPECT_TRUE(On("LIGHTMAP_OFF"));
-    EXPECT_TRUE(On("DIRLIGHTMAP_OFF"));
-    EXPECT_FALSE(On("LIGHTMAP_ON"));
-    EXPECT_FALSE(On("DIRLIGHTMAP_ON"));
+    EXPECT_TRUE(KeywordOn("LIGHTMAP_OFF"));
+    EXPECT_TRUE(KeywordOn("DIRLIGHTMAP_OFF"));
+    EXPECT_FALSE(KeywordOn("LIGHTMAP_ON"));
+    EXPECT_FALSE(KeywordOn("DIRLIGHTMAP_ON"));
     EXPECT_EQ(Bound("ovana_Lightmap"), before);
     const LightmapTextureIDs empty[1] = {{0, 8, 9}};
     EXPECT_FALSE(SetupLightmapRecords(empty, 1, 2, 0, Vector4f(1, 1, 0, 0), true)) << "an empty slot";
@@ -50,9 +50,9 @@ TEST_F(LightmapSetupTest, ALightmappedObjectBindsItsMapsWithBlackForMissingOnes)
 {
     const LightmapTextureIDs records[2] = {{7, 8, 9}, {11, 0, 0}};
     EXPECT_TRUE(SetupLightmapRecords(records, 2, 1, 1, Vector4f(2, 3, 0.25f, 0.5f), true));
-    EXPECT_TRUE(On("LIGHTMAP_ON"));
-    EXPECT_FALSE(On("LIGHTMAP_OFF"));
-    EXPECT_TRUE(On("DIRLIGHTMAP_OFF"));
+    EXPECT_TRUE(KeywordOn("LIGHTMAP_ON"));
+    EXPECT_FALSE(KeywordOn("LIGHTMAP_OFF"));
+    EXPECT_TRUE(KeywordOn("DIRLIGHTMAP_OFF"));
     EXPECT_EQ(Bound("ovana_Lightmap"), 11);
     EXPECT_EQ(Bound("ovana_LightmapInd"), GetDefaultLightmapTexture());
     EXPECT_EQ(Bound("ovana_LightmapThird"), GetDefaultLightmapTexture());
@@ -64,8 +64,8 @@ TEST_F(LightmapSetupTest, ALightmappedObjectBindsItsMapsWithBlackForMissingOnes)
     EXPECT_EQ(matrix.Get(1, 3), 0.5f);
 
     EXPECT_TRUE(SetupLightmapRecords(records, 2, 2, 0, Vector4f(5, 5, 0, 0), false));
-    EXPECT_TRUE(On("DIRLIGHTMAP_ON")) << "mode 2 is directional";
-    EXPECT_FALSE(On("DIRLIGHTMAP_OFF"));
+    EXPECT_TRUE(KeywordOn("DIRLIGHTMAP_ON")) << "mode 2 is directional";
+    EXPECT_FALSE(KeywordOn("DIRLIGHTMAP_OFF"));
     EXPECT_EQ(Bound("ovana_LightmapInd"), 8);
     EXPECT_EQ(LightmapST(device).x, 5.0f);
     EXPECT_EQ(device.GetBuiltinParamValues().GetMatrixParam(kShaderMatLightmap).Get(0, 0), 2.0f)
@@ -84,7 +84,7 @@ TEST_F(LightmapSetupTest, LODFadeKeywordIsOffOnlyForTheNotFadingValue)
     for (const Case& c : cases)
     {
         SetupLODFade(device, c.fade, 2.0f);
-        EXPECT_EQ(On("ENABLE_LOD_FADE"), c.enabled) << c.fade;
+        EXPECT_EQ(KeywordOn("ENABLE_LOD_FADE"), c.enabled) << c.fade;
         const Vector4f& vector = device.GetBuiltinParamValues().GetInstanceVectorParam(kShaderInstanceVecScale);
         EXPECT_EQ(vector.w, 2.0f);
         EXPECT_TRUE(vector.z == c.fade || (std::isnan(vector.z) && std::isnan(c.fade)));

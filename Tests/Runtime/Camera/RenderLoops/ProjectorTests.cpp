@@ -45,7 +45,7 @@ protected:
     Camera* camera = nullptr;
 };
 
-const char kTwoPasses[] = "Shader \"Decal\" { SubShader { Pass { } Pass { } } }";
+const char kTwoPassDecalShader[] = "Shader \"Decal\" { SubShader { Pass { } Pass { } } }";
 } // namespace
 
 TEST_F(ProjectorTest, QueueFollowsTheMaterialWith2000Moved)
@@ -108,7 +108,7 @@ TEST_F(ProjectorTest, DegenerateSettingsAreCorrected)
 
 TEST_F(ProjectorTest, ReceiversInBothFrustaDrawOncePerPassExceptIgnoredOnes)
 {
-    Material& decal = MakeMaterial(MakeShader(kTwoPasses), "decal");
+    Material& decal = MakeMaterial(MakeShader(kTwoPassDecalShader), "decal");
     Material& plain = MakeMaterial(MakeShader("Shader \"Plain\" { SubShader { Pass { } } }"), "plain");
     Material& aloof = MakeMaterial(
         MakeShader("Shader \"Aloof\" { SubShader { Tags { \"IgnoreProjector\" = \"True\" } Pass { } } }"), "aloof");

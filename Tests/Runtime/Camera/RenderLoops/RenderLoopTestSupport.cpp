@@ -37,7 +37,7 @@ const ClassDoubleRecord kDoubles[] = {
     {kDrawRecorderID, "DrawRecorder", Renderer::kClassID, &ProduceDouble<DrawRecorder>},
 };
 
-std::string NameOf(const BaseRenderer* renderer)
+std::string RendererName(const BaseRenderer* renderer)
 {
     return static_cast<const DrawRecorder*>(renderer)->GetName();
 }
@@ -46,7 +46,7 @@ void RecordGroup(const BatchInstance* instances, size_t count, const ChannelAssi
 {
     std::string line = "batch";
     for (size_t i = 0; i < count; ++i)
-        line += " " + NameOf(instances[i].renderer);
+        line += " " + RendererName(instances[i].renderer);
     RenderLoopLog().push_back(line);
 }
 

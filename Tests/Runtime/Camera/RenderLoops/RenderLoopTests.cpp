@@ -29,7 +29,7 @@
 
 namespace
 {
-std::string ShaderText(const char* name, const char* subShaderTags, const char* passes)
+std::string ColorShaderText(const char* name, const char* subShaderTags, const char* passes)
 {
     return std::string("Shader \"") + name + "\" { Properties { _Color (\"C\", Color) = (1,1,1,1) } SubShader { Tags { " +
            subShaderTags + " } " + passes + " } }";
@@ -49,7 +49,7 @@ protected:
     }
     Object& Shader(const char* name, const char* tags = "", const char* passes = kBase)
     {
-        return MakeShader(ShaderText(name, tags, passes).c_str());
+        return MakeShader(ColorShaderText(name, tags, passes).c_str());
     }
     // Draws the nodes with the forward path and returns the drawing log.
     std::vector<std::string> Draw(VisibleNodes& nodes, int path = 1)

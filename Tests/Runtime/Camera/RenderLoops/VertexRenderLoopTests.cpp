@@ -14,12 +14,12 @@
 
 namespace
 {
-std::string ShaderText(const char* name, const char* subShaderTags, const char* passes)
+std::string PlainShaderText(const char* name, const char* subShaderTags, const char* passes)
 {
     return std::string("Shader \"") + name + "\" { SubShader { Tags { " + subShaderTags + " } " + passes + " } }";
 }
 const char kVertex[] = "Pass { Tags { \"LightMode\" = \"Vertex\" } }";
-const char kTwoPasses[] = "Pass { Tags { \"LightMode\" = \"Vertex\" } } Pass { Tags { \"LightMode\" = \"Always\" } }";
+const char kVertexAndAlwaysPasses[] = "Pass { Tags { \"LightMode\" = \"Vertex\" } } Pass { Tags { \"LightMode\" = \"Always\" } }";
 const char kAllModes[] = "Pass { Tags { \"LightMode\" = \"ForwardBase\" } } Pass { Tags { \"LightMode\" = \"Vertex\" } } "
                          "Pass { Tags { \"LightMode\" = \"VertexLM\" } } Pass { Tags { \"LightMode\" = \"VertexLMRGBM\" } }";
 
@@ -31,9 +31,9 @@ public:
     void SetInsideVertexLitLoop(bool inside) override { RenderLoopLog().push_back(inside ? "flag on" : "flag off"); }
 };
 
-struct RecordingRenderable : Renderable
+struct FlagRecordingRenderable : Renderable
 {
-    explicit RecordingRenderable(const char* n) : name(n) {}
+    explicit FlagRecordingRenderable(const char* n) : name(n) {}
     void RenderRenderable() override
     {
         RenderLoopLog().push_back(std::string("renderable ") + name + (IsVertexLitLoopActive() ? " flagged" : ""));
@@ -61,7 +61,7 @@ protected:
     }
     Object& Shader(const char* name, const char* passes = kVertex, const char* tags = "")
     {
-        return MakeShader(ShaderText(name, tags, passes).c_str());
+        return MakeShader(PlainShaderText(name, tags, passes).c_str());
     }
     // Lightmap slots: true holds a lightmap (any object stands in for it).
     void SetLightmapSlots(std::vector<bool> slots)
@@ -175,7 +175,7 @@ TEST_F(VertexRenderLoopTest, StaticBatchIndicesSortAscending)
 
 TEST_F(VertexRenderLoopTest, TwoPassObjectsBatchPassByPassOnlyWhenStaticallyBatched)
 {
-    Material& material = MakeMaterial(Shader("Two", kTwoPasses), "m");
+    Material& material = MakeMaterial(Shader("Two", kVertexAndAlwaysPasses), "m");
     DrawRecorder& a = MakeRenderer("a", Vector3f(0, 0, 1), {&material});
     DrawRecorder& b = MakeRenderer("b", Vector3f(0, 0, 2), {&material});
     VisibleNodes nodes;
@@ -220,7 +220,7 @@ TEST_F(VertexRenderLoopTest, RenderablesDrawUnflaggedAtTheirQueuesOnce)
     Material& top = MakeMaterial(Shader("Top", kVertex, "\"Queue\" = \"Overlay\""), "top");
     DrawRecorder& clear = MakeRenderer("clear", Vector3f(0, 0, 5), {&glass});
     DrawRecorder& last = MakeRenderer("last", Vector3f(0, 0, 6), {&top});
-    RecordingRenderable halo("3000"), after("2501");
+    FlagRecordingRenderable halo("3000"), after("2501");
     GetRenderManager().AddCameraRenderable(&halo, 3000);
     GetRenderManager().AddCameraRenderable(&after, 2501);
     VisibleNodes nodes;

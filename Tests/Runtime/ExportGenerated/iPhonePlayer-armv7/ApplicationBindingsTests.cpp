@@ -15,7 +15,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // Build settings with the given level names in the manager slot, for one test.
 class ScopedBuildSettings

@@ -57,5 +57,9 @@ private:
     ScriptingInvocation m_Invocation;
 };
 
+// A caller of OvanaTests.Services, the test assembly's callers of the
+// engine's services (time, input, resources).
+inline BindingCall Services(const char* method) { return BindingCall("Services", method); }
+
 // The tests' own internal calls of OvanaTests.Bindings, registered once.
 void RegisterTestInternalCalls();

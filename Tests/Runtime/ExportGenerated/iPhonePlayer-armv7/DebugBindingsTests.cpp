@@ -12,22 +12,14 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/TestSupport/LogCapture.h"
+#include "Tests/Runtime/ExportGenerated/iPhonePlayer-armv7/TestTextAsset.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 const char kScriptLogLocation[] = "(Filename: Runtime/ExportGenerated/iPhonePlayer-armv7/OvanaEngineDebug Line: 43)";
-
-TextAsset& MakeTextAsset(const std::string& text)
-{
-    GetTestMonoManager();
-    TextAsset* asset =
-        static_cast<TextAsset*>(CreateObjectFromClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateAndRegister));
-    asset->SetScriptText(text);
-    return *asset;
-}
 }
 
 TEST(DebugBindings, LevelsLogAsScriptMessagesWarningsAndErrors)

@@ -19,7 +19,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 class FontBindings : public ::testing::Test
 {

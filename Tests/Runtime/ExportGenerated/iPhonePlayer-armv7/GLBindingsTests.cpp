@@ -11,7 +11,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 class GLBindings : public ::testing::Test
 {

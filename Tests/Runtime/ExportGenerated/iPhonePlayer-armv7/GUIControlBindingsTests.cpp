@@ -8,7 +8,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 class GUIControlBindings : public ScriptGUIPassTest
 {

@@ -13,7 +13,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // Objects of the class alive after a full collection, those waiting for
 // their finaliser included.

@@ -12,9 +12,9 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
-std::string Call(const char* method)
+std::string SkinCase(const char* method)
 {
     return BindingCall("GUISkinCases", method).Text();
 }
@@ -50,13 +50,13 @@ TEST_F(GUISkinBindings, ScriptCases)
     };
     LogCapture log;
     for (const Case& c : cases)
-        EXPECT_EQ(Call(c.method), c.expected) << c.method;
+        EXPECT_EQ(SkinCase(c.method), c.expected) << c.method;
     EXPECT_EQ(log.Count("customStyles is null."), 1);
 }
 
 TEST_F(GUISkinBindings, AMissedLookupWarnsAndGivesTheRedErrorStyle)
 {
     LogCapture log;
-    EXPECT_EQ(Call("MissingStyle"), "True,RGBA(1.000, 0.000, 0.000, 1.000),True");
+    EXPECT_EQ(SkinCase("MissingStyle"), "True,RGBA(1.000, 0.000, 0.000, 1.000),True");
     EXPECT_TRUE(log.Contains("Unable to find style 'nope' in skin 'Plain' "));
 }

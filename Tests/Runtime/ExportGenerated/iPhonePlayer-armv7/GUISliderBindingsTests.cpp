@@ -9,7 +9,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 class GUISliderBindings : public ScriptGUIPassTest
 {

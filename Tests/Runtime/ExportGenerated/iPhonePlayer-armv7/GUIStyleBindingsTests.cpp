@@ -13,9 +13,9 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
-std::string Call(const char* method)
+std::string StyleCase(const char* method)
 {
     return BindingCall("GUIStyleCases", method).Text();
 }
@@ -92,12 +92,12 @@ TEST_F(GUIStyleBindings, ScriptCases)
         {"StyleText", "GUIStyle 'button',True"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Call(c.method), c.expected) << c.method;
+        EXPECT_EQ(StyleCase(c.method), c.expected) << c.method;
 }
 
 TEST_F(GUIStyleBindings, ANullContentMeasuresAsEmptyAndIsNotDrawnForAControl)
 {
     LogCapture log;
-    EXPECT_EQ(Call("NullContentIsEmpty"), "(7.0, 3.0),(7.0, 3.0),True");
+    EXPECT_EQ(StyleCase("NullContentIsEmpty"), "(7.0, 3.0),(7.0, 3.0),True");
     EXPECT_TRUE(log.Contains("Style.Draw may not be called with GUIContent that is null."));
 }

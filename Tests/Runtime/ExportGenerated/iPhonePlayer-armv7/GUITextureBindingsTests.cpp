@@ -11,9 +11,9 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
-std::string Call(const char* method)
+std::string TextureCase(const char* method)
 {
     return BindingCall("GUITextureCases", method).Text();
 }
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(GUITextureBindings, AWideTextureIsFittedOrCroppedByScaleModeAndAnUnknownModeDrawsNothing)
 {
-    EXPECT_EQ(Call("FitWideTexture"), "0:0,0,100,100|0,0,1,1;"
+    EXPECT_EQ(TextureCase("FitWideTexture"), "0:0,0,100,100|0,0,1,1;"
                                       "1:0,0,100,100|0.25,0,0.5,1;"
                                       "2:0,25,100,50|0,0,1,1;"
                                       "3:none;");
@@ -41,7 +41,7 @@ TEST_F(GUITextureBindings, AWideTextureIsFittedOrCroppedByScaleModeAndAnUnknownM
 
 TEST_F(GUITextureBindings, EqualAspectsShowTheWholeTextureInTheWholeRectangle)
 {
-    EXPECT_EQ(Call("FitEqualAspects"), "5,5,40,20|0,0,1,1;5,5,40,20|0,0,1,1");
+    EXPECT_EQ(TextureCase("FitEqualAspects"), "5,5,40,20|0,0,1,1;5,5,40,20|0,0,1,1");
 }
 
 TEST_F(GUITextureBindings, OutsideRepaintNothingIsReadOrDrawn)
@@ -49,10 +49,10 @@ TEST_F(GUITextureBindings, OutsideRepaintNothingIsReadOrDrawn)
     NativeGUIEvent event;
     event.type = kGUILayout;
     GetGUIState().CopyEvent(event);
-    EXPECT_EQ(Call("DrawOutsideRepaint"), "Layout");
+    EXPECT_EQ(TextureCase("DrawOutsideRepaint"), "Layout");
 }
 
 TEST_F(GUITextureBindings, TheCursorShowsInTheFirstHalfOfEachPeriodAndSteadilyAtSpeedZero)
 {
-    EXPECT_EQ(Call("Blink"), "1,1,0,1,0,1");
+    EXPECT_EQ(TextureCase("Blink"), "1,1,0,1,0,1");
 }

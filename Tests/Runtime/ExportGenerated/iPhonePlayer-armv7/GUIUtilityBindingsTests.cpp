@@ -12,9 +12,9 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
-std::string Call(const char* method)
+std::string UtilityCase(const char* method)
 {
     return BindingCall("GUIUtilityCases", method).Text();
 }
@@ -61,7 +61,7 @@ TEST_F(GUIUtilityBindings, ScriptCases)
                              "RGBA(0.900, 1.000, 0.000, 1.000),True,False,-3,\"\",True,\"\",tip"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Call(c.method), c.expected) << c.method;
+        EXPECT_EQ(UtilityCase(c.method), c.expected) << c.method;
 }
 
 // Skin modes index a table of three; entries 1 and 2 stay empty, and modes
@@ -69,7 +69,7 @@ TEST_F(GUIUtilityBindings, ScriptCases)
 TEST_F(GUIUtilityBindings, SkinModesOtherThanTheGameSkinGiveNull)
 {
     LogCapture log;
-    EXPECT_EQ(Call("SkinsOutsideTheTable"), "null,null,null,null,null,");
+    EXPECT_EQ(UtilityCase("SkinsOutsideTheTable"), "null,null,null,null,null,");
 }
 
 TEST_F(GUIUtilityBindings, TooltipsAreTheFrameStatesOwn)

@@ -17,14 +17,9 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 const char kInvalidKeyCode[] = "OvanaEngine.OvanaException|Invalid KeyCode enum.";
 const char kOutOfBounds[] = "OvanaEngine.OvanaException|Index out of bounds.";
-
-BindingCall Services(const char* method)
-{
-    return BindingCall("Services", method);
-}
 
 class InputBindings : public ::testing::Test
 {

@@ -18,7 +18,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // "Namespace.Class::Method" of every runtime-implemented method of the image.
 std::set<std::string> DeclaredInternalCalls(MonoImage* image)

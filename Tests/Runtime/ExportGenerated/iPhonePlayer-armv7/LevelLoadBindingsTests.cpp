@@ -23,7 +23,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 int CountTextAssetsNamed(const char* name)
 {

@@ -18,7 +18,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 MonoObject* InvokeStatic(const char* className, const char* method, void** arguments, int count)
 {

@@ -29,7 +29,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // ---- Evaluation in double ----------------------------------------------------------------------------
 using D = double;

@@ -9,20 +9,12 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingObjectConversion.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Tests/Runtime/ExportGenerated/iPhonePlayer-armv7/TestTextAsset.h"
 #include "Tests/TestSupport/ManagedRuntimeFixture.h"
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
-
-TextAsset& MakeTextAsset(const std::string& text)
-{
-    GetTestMonoManager();
-    TextAsset* asset =
-        static_cast<TextAsset*>(CreateObjectFromClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateAndRegister));
-    asset->SetScriptText(text);
-    return *asset;
-}
+OVANA_USE_MANAGED_RUNTIME();
 
 int FieldOffset(const char* className, const char* fieldName)
 {

@@ -29,7 +29,7 @@
 
 namespace
 {
-const bool kRuntime = (UseManagedRuntimeWithPhysicsClasses(kDynamicsEntries, kDynamicsEntryCount), true);
+OVANA_MANAGED_RUNTIME_SETUP(UseManagedRuntimeWithPhysicsClasses(kDynamicsEntries, kDynamicsEntryCount));
 
 const void* CallOf(const InternalCallFamily& family, const char* name)
 {

@@ -38,8 +38,8 @@
 namespace
 {
 // The shader asset too, so that materials draw with real shaders.
-const bool gRuntime = (UseManagedRuntimeWithRenderingClasses(),
-                       AddManagedRuntimeClassEntries(kShadersEntries, kShadersEntryCount), true);
+OVANA_MANAGED_RUNTIME_SETUP(UseManagedRuntimeWithRenderingClasses(),
+                            AddManagedRuntimeClassEntries(kShadersEntries, kShadersEntryCount));
 
 struct Outcome
 {

@@ -25,12 +25,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
-
-BindingCall Services(const char* method)
-{
-    return BindingCall("Services", method);
-}
+OVANA_USE_MANAGED_RUNTIME();
 
 TextAsset* NewTextAsset(const char* name, const char* text)
 {

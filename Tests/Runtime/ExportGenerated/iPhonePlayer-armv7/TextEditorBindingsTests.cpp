@@ -9,7 +9,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 
 // The Linux shell with one keyboard whose text and done flag the tests
 // set, remembering how the last keyboard was opened.

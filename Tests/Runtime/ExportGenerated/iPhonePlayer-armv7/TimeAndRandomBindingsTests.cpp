@@ -16,12 +16,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
-
-BindingCall Services(const char* method)
-{
-    return BindingCall("Services", method);
-}
+OVANA_USE_MANAGED_RUNTIME();
 
 double gClock = 0.0;
 double TestClock()

@@ -16,7 +16,7 @@
 
 namespace
 {
-const bool gRuntime = (UseManagedRuntime(), true);
+OVANA_USE_MANAGED_RUNTIME();
 const char kSweepLine[] = "Unloading ";
 }
 

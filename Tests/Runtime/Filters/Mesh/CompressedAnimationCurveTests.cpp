@@ -9,6 +9,7 @@
 
 #include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Filters/Mesh/PackedBitVector.h"
+#include "Tests/Runtime/Filters/Mesh/UnpackedInts.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -55,13 +56,6 @@ KeyframeT<Quaternionf> Key(float time, Quaternionf value, Quaternionf inSlope, Q
     key.inSlope = inSlope;
     key.outSlope = outSlope;
     return key;
-}
-
-std::vector<std::uint32_t> Unpacked(const PackedBitVectorInt& vector)
-{
-    std::vector<std::uint32_t> out(vector.m_NumItems);
-    PackedBitVector::UnpackInts(vector, out.data());
-    return out;
 }
 
 RecordingRotationCurve ThreeKeyCurve(bool separateOutSlopes)

@@ -7,25 +7,14 @@
 
 #include "Runtime/Filters/Mesh/PackedBitVector.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/Filters/Mesh/ChannelMasks.h"
+#include "Tests/Runtime/Filters/Mesh/UnpackedInts.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
 {
 using CompressedMeshTest = MeshFixture;
 
-const std::uint32_t kPosition = 1u << kShaderChannelVertex;
-const std::uint32_t kNormal = 1u << kShaderChannelNormal;
-const std::uint32_t kColor = 1u << kShaderChannelColor;
-const std::uint32_t kUV = 1u << kShaderChannelTexCoord0;
-const std::uint32_t kUV2 = 1u << kShaderChannelTexCoord1;
-const std::uint32_t kTangent = 1u << kShaderChannelTangent;
-
-std::vector<std::uint32_t> Unpacked(const PackedBitVectorInt& vector)
-{
-    std::vector<std::uint32_t> out(vector.m_NumItems);
-    PackedBitVector::UnpackInts(vector, out.data());
-    return out;
-}
 
 // A mesh of count vertices with every channel filled with varied values, two submeshes and a skin.
 void FillVaried(Mesh& mesh, std::uint32_t count)

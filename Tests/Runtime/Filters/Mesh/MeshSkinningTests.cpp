@@ -58,11 +58,11 @@ TEST(CalculateNormals, SharedVerticesAverageByArea)
 // ---- Skinning -----------------------------------------------------------------------------------
 namespace
 {
-enum Channels
+enum SkinnedChannels
 {
-    kPos = 0,
-    kPosNormal = 1,
-    kPosNormalTangent = 2
+    kSkinPos = 0,
+    kSkinPosNormal = 1,
+    kSkinPosNormalTangent = 2
 };
 const int kStrides[3] = {12, 24, 40};
 
@@ -71,7 +71,7 @@ const int kStrides[3] = {12, 24, 40};
 struct SkinCase
 {
     int bones = 1;
-    int channels = kPos;
+    int channels = kSkinPos;
     int vertexCount = 1;
     int boneCount = 3;
     int stride() const { return kStrides[channels]; }
@@ -126,8 +126,8 @@ struct SkinCase
         info.inStride = info.outStride = stride();
         info.normalOffset = 12;
         info.tangentOffset = 24;
-        info.skinNormals = channels >= kPosNormal;
-        info.skinTangents = channels == kPosNormalTangent;
+        info.skinNormals = channels >= kSkinPosNormal;
+        info.skinTangents = channels == kSkinPosNormalTangent;
         info.vertexCount = vertexCount;
         info.cachedPose = poses.data();
         return info;
@@ -191,7 +191,7 @@ TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
     for (SkinKernelFamily family : {kSkinVectorKernels, kSkinWideKernels, kSkinWidestKernels})
         for (int vertexCount : {37, 1, 2, 3, 4, 5, 6, 7})
             for (int bones : {1, 2, 4})
-                for (int channels : {kPos, kPosNormal, kPosNormalTangent})
+                for (int channels : {kSkinPos, kSkinPosNormal, kSkinPosNormalTangent})
                 {
                     SkinCase c;
                     c.bones = bones;
@@ -201,7 +201,7 @@ TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
                     c.FillRandom(unsigned(bones * 10 + channels + vertexCount * 100));
                     // Directions of -0s, whose sums keep or lose the sign by the
                     // poses' signs: a path that adds +0 to a direction shows.
-                    for (int v = 0; v < vertexCount && channels != kPos; v += 3)
+                    for (int v = 0; v < vertexCount && channels != kSkinPos; v += 3)
                         SetPoint(c, v, 12, -0.0f, -0.0f, -0.0f);
                     SkinMeshInfo record = c.Record();
                     ASSERT_TRUE(SkinMeshWithKernels(record, family));
@@ -216,7 +216,7 @@ TEST(SkinMesh, KernelsAndPlainLoopsAgreeBitForBit)
 
 TEST(SkinMesh, OneVertexWritesExactlyItsWidth)
 {
-    for (int channels : {kPos, kPosNormal, kPosNormalTangent})
+    for (int channels : {kSkinPos, kSkinPosNormal, kSkinPosNormalTangent})
         for (int path : {0, 1, 2, 3})
         {
             SkinCase c;
@@ -237,7 +237,7 @@ TEST(SkinMesh, OneVertexWritesExactlyItsWidth)
 
 TEST(SkinMesh, OneBoneWithTheIdentityPoseCopiesByteForByte)
 {
-    for (int channels : {kPos, kPosNormal, kPosNormalTangent})
+    for (int channels : {kSkinPos, kSkinPosNormal, kSkinPosNormalTangent})
     {
         SkinCase c;
         c.channels = channels;
@@ -253,7 +253,7 @@ TEST(SkinMesh, OneBoneWithTheIdentityPoseCopiesByteForByte)
 TEST(SkinMesh, TwoHalfBonesBlendWithoutRenormalising)
 {
     SkinCase c;
-    c.channels = kPosNormalTangent;
+    c.channels = kSkinPosNormalTangent;
     c.vertexCount = 2;
     HalfAndHalf(c);
     // Vertex 0 on translations; vertex 1 on opposite quarter turns about z.
@@ -281,7 +281,7 @@ TEST(SkinMesh, TwoHalfBonesBlendWithoutRenormalising)
 TEST(SkinMesh, TangentsWithoutNormalsSkinPositionsOnly)
 {
     SkinCase c;
-    c.channels = kPosNormalTangent;
+    c.channels = kSkinPosNormalTangent;
     c.vertexCount = 3;
     c.FillRandom(5);
     SkinMeshInfo record = c.Record();
@@ -308,7 +308,7 @@ TEST(SkinMesh, NothingIsWrittenForAnOddBoneCountOrNoVertices)
     {
         SkinCase c;
         c.bones = 4;
-        c.channels = kPosNormal;
+        c.channels = kSkinPosNormal;
         c.vertexCount = 4;
         c.FillRandom(9);
         SkinMeshInfo record = c.Record();

@@ -5,13 +5,12 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/Filters/Mesh/ChannelMasks.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
 {
 using MeshAsset = MeshFixture;
-
-const std::uint32_t kVNU = 0x0B;
 
 Component& MakeUser(const char* name)
 {

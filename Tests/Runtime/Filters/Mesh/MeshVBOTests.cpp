@@ -2,14 +2,11 @@
 #include "MeshTestSupport.h"
 
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/Runtime/Filters/Mesh/ChannelMasks.h"
 
 namespace
 {
 using MeshBuffer = MeshFixture;
-const std::uint32_t kNormal = 1u << kShaderChannelNormal;
-const std::uint32_t kColor = 1u << kShaderChannelColor;
-const std::uint32_t kUV = 1u << kShaderChannelTexCoord0;
-const std::uint32_t kUV2 = 1u << kShaderChannelTexCoord1;
 } // namespace
 
 TEST_F(MeshBuffer, TheFirstRequestUploadsBothAndAnUnchangedOneNothing)

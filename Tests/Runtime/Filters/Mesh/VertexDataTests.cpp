@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/StreamReadTransfer.h"
 #include "Runtime/Serialize/StreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Tests/Runtime/Filters/Mesh/ChannelMasks.h"
 #include "Tests/TestSupport/LogCapture.h"
 
 namespace
@@ -33,8 +34,6 @@ bool ReadValueFromVector(VertexData& value, const ByteVector& bytes)
     value.Transfer(transfer);
     return transfer.End() <= bytes.size();
 }
-
-const std::uint32_t kVNU = 0x0B; // vertex, normal, uv
 
 std::uint16_t* HalfNormal(VertexData& data, std::uint32_t vertex)
 {

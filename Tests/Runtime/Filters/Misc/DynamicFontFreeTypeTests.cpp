@@ -22,7 +22,7 @@ protected:
     }
 };
 
-std::vector<char> ReadFile(const std::string& path)
+std::vector<char> ReadFileChars(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -100,7 +100,7 @@ TEST_F(FreeTypeFonts, SyntheticStylesStretchAndShearOnlyFacesWithoutThem)
     SystemFontMap saved;
     saved.swap(GetSystemFontMap());
     Font& font = MakeFont(true, 16);
-    font.GetFontData() = ReadFile(kDejaVuSans);
+    font.GetFontData() = ReadFileChars(kDejaVuSans);
     LoadFontFacesFromData(font);
     RenderedGlyph regular, bold;
     ASSERT_TRUE(RenderGlyphWithFreeType(font, 'H', 16, 0, regular));
@@ -134,7 +134,7 @@ TEST_F(FreeTypeFonts, FontDataOpensAsTheFontsOwnFace)
 {
     Font& font = MakeFont(true, 16);
     font.GetFontNamesForEditing() = {"Custom"};
-    font.GetFontData() = ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    font.GetFontData() = ReadFileChars("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
     LoadFontFacesFromData(font);
     EXPECT_EQ(font.GetFontNames(), std::vector<std::string>({"DejaVu Serif", "Custom"}));
     // A styled face is filed under its style and under style 0.

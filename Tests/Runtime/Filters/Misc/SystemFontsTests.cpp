@@ -10,7 +10,7 @@
 
 namespace
 {
-std::vector<std::uint8_t> ReadFile(const std::string& path)
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> MakeCollection(const std::vector<std::string>& paths)
             collection.push_back(0);
         const std::uint32_t base = std::uint32_t(collection.size());
         WriteBig32(&collection[12 + 4 * i], base);
-        std::vector<std::uint8_t> font = ReadFile(paths[i]);
+        std::vector<std::uint8_t> font = ReadFileBytes(paths[i]);
         const int tableCount = int(font[4]) << 8 | font[5];
         for (int t = 0; t < tableCount; ++t)
         {
@@ -148,7 +148,7 @@ TEST_F(SystemFonts, KnownFilesAreMappedByTheTableAndTheSuffixTestIsCaseSensitive
     EXPECT_EQ(map.at(FontFaceKey("Arial", kFontStyleItalic)).path, folder.Path() + "/ArialItalic.ttf");
 
     // A name ending in the letters without a dot counts.
-    WriteFile(folder.Path() + "/sansttf", ReadFile(kDejaVu + "DejaVuSans.ttf"));
+    WriteFile(folder.Path() + "/sansttf", ReadFileBytes(kDejaVu + "DejaVuSans.ttf"));
     ScanSystemFontFolder(paths);
     EXPECT_EQ(paths.size(), 4u);
 }

@@ -6,6 +6,7 @@
 
 #include "Runtime/Graphics/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
+#include "Tests/Runtime/Graphics/ParticleSystem/ParticleCurves.h"
 
 namespace
 {
@@ -17,12 +18,6 @@ AnimationCurve MakeCurve(std::initializer_list<AnimationCurve::KeyframeType> key
 }
 
 // A key with equal in and out slopes.
-AnimationCurve::KeyframeType Key(float time, float value, float slope = 0.0f)
-{
-    AnimationCurve::KeyframeType key(time, value);
-    key.inSlope = key.outSlope = slope;
-    return key;
-}
 } // namespace
 
 TEST(ParticleRandom, SeedingAndDrawsGiveTheKnownWords)

@@ -128,7 +128,7 @@ protected:
     ScopedRaycast installed{&raycast};
 };
 
-const float kStep = 0.05f;
+const float kCollisionStep = 0.05f;
 // From 0.05 above the ground at (1, -2, 0): half-way through the step it lands.
 const Vector3f kStart(0.0f, 0.05f, 0.0f);
 const Vector3f kFall(1.0f, -2.0f, 0.0f);
@@ -156,7 +156,7 @@ TEST_F(ParticleCollision, BounceOneMirrorsBounceZeroSlidesAndDampenOneStopsAtThe
             system.GetCollisionModule().dampen = c.dampen;
             AddParticle(system, kStart, kFall);
             PrepareStep(system);
-            system.UpdateParticles(0, kStep);
+            system.UpdateParticles(0, kCollisionStep);
             const ParticleBuffer& p = system.GetLiveBuffer();
             ASSERT_EQ(p.Count(), 1u) << type << " " << c.bounce << " " << c.dampen;
             EXPECT_NEAR(p.velocity[0].x, c.velocity.x, 1e-5f) << type << " " << c.bounce << " " << c.dampen;
@@ -183,10 +183,10 @@ TEST_F(ParticleCollision, EnergyLossOneKillsAtTheFirstContact)
     AddParticle(system, kStart, kFall);
     AddParticle(system, Vector3f(3.0f, 1.0f, 0.0f), kFall);
     PrepareStep(system);
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     // The one that met the ground is gone, the other falls on.
     ASSERT_EQ(system.GetParticleCount(), 1u);
-    EXPECT_FLOAT_EQ(system.GetLiveBuffer().position[0].x, 3.0f + kStep);
+    EXPECT_FLOAT_EQ(system.GetLiveBuffer().position[0].x, 3.0f + kCollisionStep);
 }
 
 TEST_F(ParticleCollision, AParticleBelowTheKillSpeedDiesAfterItsCollisionSubEmittersFire)
@@ -209,7 +209,7 @@ TEST_F(ParticleCollision, AParticleBelowTheKillSpeedDiesAfterItsCollisionSubEmit
     system.GetCollisionModule().minKillSpeed = 1.5f;
     AddParticle(system, kStart, kFall);
     PrepareStep(system);
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     EXPECT_EQ(system.GetParticleCount(), 0u);
     const dynamic_array<PendingSubEmission>& queue = system.GetRuntime().pendingSubEmissions;
     ASSERT_EQ(queue.size(), 2u);
@@ -227,7 +227,7 @@ TEST_F(ParticleCollision, AParticleBelowTheKillSpeedDiesAfterItsCollisionSubEmit
     system.GetCollisionModule().minKillSpeed = 0.5f;
     AddParticle(system, kStart, kFall);
     PrepareStep(system);
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     EXPECT_EQ(system.GetParticleCount(), 1u);
 }
 
@@ -239,7 +239,7 @@ TEST_F(ParticleCollision, QualityZeroRaycastsEveryParticleAgainstAllCollidersAlo
         AddParticle(system, Vector3f(float(i), 1.0f, 0.0f), Vector3f(0.0f, -1.0f, 0.0f));
     PrepareStep(system);
     system.GetRuntime().raycastBudget = 1;
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     ASSERT_EQ(raycast.calls.size(), 1u);
     const RecordingRaycast::Call& call = raycast.calls[0];
     EXPECT_FALSE(call.staticOnly);
@@ -249,7 +249,7 @@ TEST_F(ParticleCollision, QualityZeroRaycastsEveryParticleAgainstAllCollidersAlo
     {
         EXPECT_EQ(call.segments[i].index, i);
         EXPECT_FLOAT_EQ(call.segments[i].start.y, 1.0f);
-        EXPECT_FLOAT_EQ(call.segments[i].end.y, 1.0f - kStep);
+        EXPECT_FLOAT_EQ(call.segments[i].end.y, 1.0f - kCollisionStep);
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(ParticleCollision, MediumAndLowQualityRaycastStaticCollidersInAWindowThat
         {
             PrepareStep(system);
             system.GetRuntime().raycastBudget = 2;
-            system.UpdateParticles(0, kStep);
+            system.UpdateParticles(0, kCollisionStep);
             ASSERT_FALSE(raycast.calls.empty()) << quality;
             const RecordingRaycast::Call& call = raycast.calls.back();
             EXPECT_TRUE(call.staticOnly) << quality;
@@ -290,7 +290,7 @@ TEST_F(ParticleCollision, AtBudgetZeroNoRayIsCastButCachedPlanesStillAnswer)
     AddParticle(system, Vector3f(0.2f, 1.0f, 0.2f), Vector3f(0.0f, -1.0f, 0.0f));
     PrepareStep(system);
     system.GetRuntime().raycastBudget = 1;
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     ASSERT_EQ(raycast.calls.size(), 1u);
     EXPECT_EQ(system.GetCollisionModule().GetPlaneCache().GetCount(), 1u);
     // Later a particle crossing the ground falls through that cell (cells
@@ -299,7 +299,7 @@ TEST_F(ParticleCollision, AtBudgetZeroNoRayIsCastButCachedPlanesStillAnswer)
     p.position[0] = Vector3f(0.3f, 0.02f, 0.3f);
     PrepareStep(system);
     system.GetRuntime().raycastBudget = 0;
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     EXPECT_EQ(raycast.calls.size(), 1u);
     EXPECT_NEAR(p.velocity[0].y, 1.0f, 1e-5f);
     EXPECT_GE(p.position[0].y, 0.0f);
@@ -308,7 +308,7 @@ TEST_F(ParticleCollision, AtBudgetZeroNoRayIsCastButCachedPlanesStillAnswer)
     p.velocity[0] = Vector3f(0.0f, -1.0f, 0.0f);
     PrepareStep(system);
     system.GetRuntime().raycastBudget = 0;
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     EXPECT_FLOAT_EQ(p.velocity[0].y, -1.0f);
 }
 
@@ -344,10 +344,10 @@ TEST_F(ParticleCollision, AtQualityZeroAParticleMovingAlongTheSurfaceIsLeftAsItI
     raycast.fixedNormal = Vector3f(0.0f, 1.0f, 0.0f);
     AddParticle(system, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f));
     PrepareStep(system);
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     const ParticleBuffer& p = system.GetLiveBuffer();
     ASSERT_EQ(p.Count(), 1u);
-    EXPECT_FLOAT_EQ(p.position[0].x, kStep);
+    EXPECT_FLOAT_EQ(p.position[0].x, kCollisionStep);
     EXPECT_FLOAT_EQ(p.position[0].y, 0.0f);
     EXPECT_FLOAT_EQ(p.velocity[0].x, 1.0f);
     EXPECT_FLOAT_EQ(p.velocity[0].y, 0.0f);
@@ -359,7 +359,7 @@ TEST_F(ParticleCollision, WithoutARaycastInterfaceNothingCollidesWithTheWorld)
     ParticleSystem& system = MakeColliding(CollisionModule::kWorld, 0);
     AddParticle(system, kStart, kFall);
     PrepareStep(system);
-    system.UpdateParticles(0, kStep);
+    system.UpdateParticles(0, kCollisionStep);
     EXPECT_TRUE(raycast.calls.empty());
     EXPECT_FLOAT_EQ(system.GetLiveBuffer().velocity[0].y, kFall.y);
 }
@@ -381,7 +381,7 @@ TEST_F(ParticleCollision, HostileCellSizesAndPositionsCollideWithNothingAndStayI
             {
                 PrepareStep(system);
                 system.GetRuntime().raycastBudget = 3;
-                system.UpdateParticles(0, kStep);
+                system.UpdateParticles(0, kCollisionStep);
             }
             EXPECT_EQ(system.GetParticleCount(), 3u) << cell << " " << quality;
             // Only numbers reach the raycasts.

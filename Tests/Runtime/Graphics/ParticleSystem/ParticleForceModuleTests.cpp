@@ -20,30 +20,13 @@
 #include "Runtime/Serialize/ByteVector.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/WindZoneList.h"
+#include "Tests/Runtime/Graphics/ParticleSystem/ParticleCurves.h"
 
 namespace
 {
 using ParticleForces = ParticleFixture;
 
-const float kStep = 0.02f;
-
-AnimationCurve::KeyframeType Key(float time, float value, float slope)
-{
-    AnimationCurve::KeyframeType key(time, value);
-    key.inSlope = key.outSlope = slope;
-    return key;
-}
-
-// Random between the constants low and high.
-void SetTwoConstants(MinMaxCurve& curve, float low, float high)
-{
-    const AnimationCurve::KeyframeType lowKey[1] = {Key(0.0f, low, 0.0f)};
-    const AnimationCurve::KeyframeType highKey[1] = {Key(0.0f, high, 0.0f)};
-    curve.minCurve.AssignKeys(lowKey, lowKey + 1);
-    curve.maxCurve.AssignKeys(highKey, highKey + 1);
-    curve.minMaxState = kMinMaxTwoScalars;
-    curve.SetScalar(1.0f);
-}
+const float kForceStep = 0.02f;
 
 // A straight line from (0, from) to (1, to); random down to the line from
 // (0, 0) to (1, low) in mode 2.
@@ -87,7 +70,7 @@ Transform& TransformOf(ParticleSystem& system) { return *FindComponent<Transform
 } // namespace
 
 // One particle born at the end of the first step along the emitter's z at
-// speed, living long; each later step of kStep is one step of it.
+// speed, living long; each later step of kForceStep is one step of it.
 class ParticleForcesOne : public ParticleFixture
 {
 protected:
@@ -104,14 +87,14 @@ protected:
         EXPECT_EQ(system.GetParticleCount(), 1u);
         return system;
     }
-    // One step of kStep: through the whole frame (the transform read) or
+    // One step of kForceStep: through the whole frame (the transform read) or
     // the system alone.
     static void Step(ParticleSystem& system, bool throughFrames)
     {
         if (throughFrames)
-            Frame(kStep);
+            Frame(kForceStep);
         else
-            ParticleSystem::UpdateSystem(system, kStep, false);
+            ParticleSystem::UpdateSystem(system, kForceStep, false);
     }
 };
 
@@ -178,7 +161,7 @@ TEST_F(ParticleForcesOne, OneSeedGivesTheForceTheSameVariationEveryStepUnlessRan
             ParticleRandom drawn = force.random;
             const Vector3f before = p.velocity[0];
             Step(system, false);
-            gained[step] = (p.velocity[0] - before) / kStep;
+            gained[step] = (p.velocity[0] - before) / kForceStep;
             Vector3f r;
             if (perFrame)
             {
@@ -217,7 +200,7 @@ TEST_F(ParticleForcesOne, AWorldSpaceForceKeepsItsWorldDirectionWhileTheLocalSys
             transform.SetRotation(turn);
             const Vector3f before = p.velocity[0];
             Step(system, true);
-            const Vector3f local = (p.velocity[0] - before) / kStep;
+            const Vector3f local = (p.velocity[0] - before) / kForceStep;
             const Vector3f world = transform.GetLocalToWorldMatrix().MultiplyVector3(local);
             if (inWorldSpace)
                 ExpectNear(world, Vector3f(0.0f, -1.0f, 0.0f), 1e-3f, "carried by the inverse of localToWorld");
@@ -308,7 +291,7 @@ TEST_F(ParticleForcesOne, TheLimitAppliesToTheSumWithTheAnimatedVelocityAndOnlyT
     // (0, 3, 4) of speed 5 becomes (0, 1.5, 2): the own velocity turns against its old y.
     ExpectNear(p.velocity[0], Vector3f(0.0f, -1.5f, 2.0f), 1e-5f, "the own velocity");
     EXPECT_EQ(p.animatedVelocity[0], Vector3f(0.0f, 3.0f, 0.0f));
-    ExpectNear(p.position[0] - before, Vector3f(0.0f, 1.5f, 2.0f) * kStep, 1e-6f, "moved with the limited sum");
+    ExpectNear(p.position[0] - before, Vector3f(0.0f, 1.5f, 2.0f) * kForceStep, 1e-6f, "moved with the limited sum");
 }
 
 TEST_F(ParticleForcesOne, AParticleSlowerThanTheLimitKeepsItsVelocityAndTheFractionComesFromTheSeed)
@@ -641,7 +624,7 @@ TEST_F(ParticleForcesOne, AZoneInTheListPushesThePlayingParticlesAndTheFrameFree
     ParticleSystem& system = OneParticle(0.0f, true);
     system.GetExternalForcesModule().enabled = true;
     Step(system, true);
-    EXPECT_NEAR(system.GetLiveBuffer().velocity[0].z, 10.0f * kStep, 1e-6f);
+    EXPECT_NEAR(system.GetLiveBuffer().velocity[0].z, 10.0f * kForceStep, 1e-6f);
     EXPECT_EQ(system.GetRuntime().externalForceZoneCount, 0u);
     EXPECT_EQ(system.GetRuntime().externalForceZones, nullptr);
 }

@@ -15,36 +15,18 @@
 #include "Runtime/Math/FloatConstants.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/ChannelAssigns.h"
+#include "Tests/Runtime/Graphics/ParticleSystem/ParticleCurves.h"
 
 namespace
 {
 using ParticleLook = ParticleFixture;
 
-AnimationCurve::KeyframeType Key(float time, float value, float slope)
-{
-    AnimationCurve::KeyframeType key(time, value);
-    key.inSlope = key.outSlope = slope;
-    return key;
-}
-
 // A straight curve from (0, from) to (1, to), with its fits.
-void SetLine(MinMaxCurve& curve, float from, float to)
+void SetMaxCurveLine(MinMaxCurve& curve, float from, float to)
 {
     const AnimationCurve::KeyframeType keys[2] = {Key(0.0f, from, to - from), Key(1.0f, to, to - from)};
     curve.maxCurve.AssignKeys(keys, keys + 2);
     curve.minMaxState = kMinMaxCurve;
-    curve.scalar = 1.0f;
-    curve.BuildPolynomials();
-}
-
-// Random between the constants low and high.
-void SetTwoConstants(MinMaxCurve& curve, float low, float high)
-{
-    const AnimationCurve::KeyframeType lowKey[1] = {Key(0.0f, low, 0.0f)};
-    const AnimationCurve::KeyframeType highKey[1] = {Key(0.0f, high, 0.0f)};
-    curve.minCurve.AssignKeys(lowKey, lowKey + 1);
-    curve.maxCurve.AssignKeys(highKey, highKey + 1);
-    curve.minMaxState = kMinMaxTwoScalars;
     curve.scalar = 1.0f;
     curve.BuildPolynomials();
 }
@@ -341,7 +323,7 @@ TEST_F(ParticleLook, SizeCurvesScaleTheDrawnSizeNeverBelowZero)
         EXPECT_EQ(s, 0.0f);
 
     // Over age from 0 to 1: nothing at birth, the start size at the end.
-    SetLine(size.value, 0.0f, 1.0f);
+    SetMaxCurveLine(size.value, 0.0f, 1.0f);
     const float ages[] = {0.0f, 0.5f, 1.0f};
     for (uint32_t i = 0; i < 3; ++i)
         SetAge(p, i, ages[i]);
@@ -369,7 +351,7 @@ TEST_F(ParticleLook, SizeBySpeedDrawsHalfAtHalfTheRangeAndFullPastIt)
     SizeBySpeedModule& bySpeed = system.GetSizeBySpeedModule();
     bySpeed.enabled = true;
     bySpeed.range = Vector2f(0.0f, 10.0f);
-    SetLine(bySpeed.value, 0.0f, 1.0f);
+    SetMaxCurveLine(bySpeed.value, 0.0f, 1.0f);
     const Drawn drawn = Draw(system);
     EXPECT_NEAR(drawn.size[0], 0.5f, 1e-6f);
     EXPECT_NEAR(drawn.size[1], 1.0f, 1e-6f);
@@ -442,7 +424,7 @@ TEST_F(ParticleLook, RotationBySpeedRaisesTheRangeEndAndMapsSlowParticlesToItsSt
     bySpeed.CheckConsistency();
     EXPECT_EQ(bySpeed.range.x, 3.0f);
     EXPECT_FLOAT_EQ(bySpeed.range.y, 3.001f);
-    SetLine(bySpeed.value, 5.0f, 7.0f);
+    SetMaxCurveLine(bySpeed.value, 5.0f, 7.0f);
     p.rotationalSpeed[0] = p.rotationalSpeed[1] = 0.0f;
     bySpeed.Update(system.GetMainSettings(), system.GetRuntime(), p, 0, 2);
     EXPECT_FLOAT_EQ(p.rotationalSpeed[0], 5.0f);
@@ -475,7 +457,7 @@ TEST_F(ParticleLook, TheProceduralRotationAddsTheCurvesIntegralOverTheAge)
         SetAge(p, i, ages[i]);
     RotationModule& rotation = system.GetRotationModule();
     // 1 + a rad/s over a life of 2 s: turned through 2 (a + a^2 / 2).
-    SetLine(rotation.value, 1.0f, 2.0f);
+    SetMaxCurveLine(rotation.value, 1.0f, 2.0f);
     rotation.Integrate(system.GetMainSettings(), p);
     for (uint32_t i = 0; i < 3; ++i)
         EXPECT_NEAR(p.rotation[i], 2.0f * (ages[i] + 0.5f * ages[i] * ages[i]), 1e-5f) << ages[i];
@@ -508,7 +490,7 @@ TEST_F(ParticleLook, ASingleRowRunsThroughThatRowsShareOfTheSheet)
     uv.animationType = UVModule::kSingleRow;
     uv.randomRow = false;
     uv.rowIndex = 1;
-    SetLine(uv.frameOverTime, 0.0f, 1.0f);
+    SetMaxCurveLine(uv.frameOverTime, 0.0f, 1.0f);
     const Drawn drawn = Draw(system);
     ASSERT_EQ(drawn.frame.size(), 5u);
     // The second row is the second half of the sheet; the end of life starts it again.
@@ -557,7 +539,7 @@ TEST_F(ParticleLook, TheWholeSheetRepeatsItsCyclesAndTheEndOfLifeIsTheFirstTile)
     UVModule& uv = system.GetUVModule();
     uv.enabled = true;
     uv.cycles = 2.0f;
-    SetLine(uv.frameOverTime, 0.0f, 1.0f);
+    SetMaxCurveLine(uv.frameOverTime, 0.0f, 1.0f);
     const Drawn drawn = Draw(system);
     const float expected[] = {0.5f, 0.0f, 0.5f, 0.0f};
     for (uint32_t i = 0; i < 4; ++i)
@@ -604,7 +586,7 @@ TEST_F(ParticleLook, TheRendererDrawsTheModulesColourSizeAndTile)
     UVModule& uv = system.GetUVModule();
     uv.enabled = true;
     uv.tilesX = uv.tilesY = 2;
-    SetLine(uv.frameOverTime, 0.0f, 1.0f);
+    SetMaxCurveLine(uv.frameOverTime, 0.0f, 1.0f);
     ChannelAssigns channels;
     renderer.Render(0, channels);
     ASSERT_EQ(device.chunks.drawn.size(), 1u);

@@ -68,7 +68,7 @@ protected:
     }
 };
 
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, const char* what, int corner)
+void ExpectCornerNear(const Vector3f& actual, const Vector3f& expected, const char* what, int corner)
 {
     EXPECT_NEAR(actual.x, expected.x, kEpsilon) << what << " " << corner;
     EXPECT_NEAR(actual.y, expected.y, kEpsilon) << what << " " << corner;
@@ -88,7 +88,7 @@ TEST_F(ParticleQuads, ABillboardOfSizeOneHasCornersAtAHalfWithTheTextureCorners)
     const Vector2f uv[4] = {Vector2f(0.0f, 1.0f), Vector2f(1.0f, 1.0f), Vector2f(1.0f, 0.0f), Vector2f(0.0f, 0.0f)};
     for (int k = 0; k < 4; ++k)
     {
-        ExpectNear(quad[k].position, corners[k], "position", k);
+        ExpectCornerNear(quad[k].position, corners[k], "position", k);
         EXPECT_EQ(quad[k].uv.x, uv[k].x) << k;
         EXPECT_EQ(quad[k].uv.y, uv[k].y) << k;
         // Without a sheet the tangent holds the same corner and no blend.
@@ -97,7 +97,7 @@ TEST_F(ParticleQuads, ABillboardOfSizeOneHasCornersAtAHalfWithTheTextureCorners)
         EXPECT_EQ(quad[k].tangent.z, 0.0f) << k;
         EXPECT_EQ(quad[k].color.GetUInt32(), ColorRGBA8(10, 20, 30, 40).GetUInt32()) << k;
         // Normal direction 1: every corner faces the camera.
-        ExpectNear(quad[k].normal, Vector3f(0.0f, 0.0f, 1.0f), "normal", k);
+        ExpectCornerNear(quad[k].normal, Vector3f(0.0f, 0.0f, 1.0f), "normal", k);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ParticleQuads, NormalDirectionZeroBendsEachCornerAlongItsDiagonal)
                                    Vector3f(-d, -d, 0.0f)};
     for (int k = 0; k < 4; ++k)
     {
-        ExpectNear(quad[k].normal, diagonals[k], "normal", k);
+        ExpectCornerNear(quad[k].normal, diagonals[k], "normal", k);
         EXPECT_NEAR(Magnitude(quad[k].normal), 1.0f, kEpsilon) << k;
     }
 }
@@ -123,8 +123,8 @@ TEST_F(ParticleQuads, APositiveRotationTurnsTheSquareClockwiseOnScreen)
     OneParticle particle(Vector3f(0.0f, 0.0f, -5.0f), 1.0f, kPI / 2.0f);
     const std::vector<ParticleQuadVertex> quad = Quads(renderer, particle);
     // A quarter turn clockwise takes the top-left corner to the top-right.
-    ExpectNear(quad[0].position, Vector3f(0.5f, 0.5f, -5.0f), "position", 0);
-    ExpectNear(quad[1].position, Vector3f(0.5f, -0.5f, -5.0f), "position", 1);
+    ExpectCornerNear(quad[0].position, Vector3f(0.5f, 0.5f, -5.0f), "position", 0);
+    ExpectCornerNear(quad[1].position, Vector3f(0.5f, -0.5f, -5.0f), "position", 1);
 }
 
 TEST_F(ParticleQuads, AStretchedParticleReachesBackAlongItsMotion)
@@ -138,14 +138,14 @@ TEST_F(ParticleQuads, AStretchedParticleReachesBackAlongItsMotion)
     const Vector3f corners[4] = {Vector3f(0.0f, -0.5f, -10.0f), Vector3f(-2.0f, -0.5f, -10.0f),
                                  Vector3f(-2.0f, 0.5f, -10.0f), Vector3f(0.0f, 0.5f, -10.0f)};
     for (int k = 0; k < 4; ++k)
-        ExpectNear(quad[k].position, corners[k], "position", k);
+        ExpectCornerNear(quad[k].position, corners[k], "position", k);
 
     // At rest the head and the tail coincide: no area.
     OneParticle still(Vector3f(0.0f, 0.0f, -10.0f), 1.0f);
     const std::vector<ParticleQuadVertex> rest = Quads(renderer, still);
-    ExpectNear(rest[0].position, rest[1].position, "head and tail", 0);
-    ExpectNear(rest[2].position, rest[3].position, "head and tail", 2);
-    ExpectNear(rest[0].position, Vector3f(0.5f, 0.0f, -10.0f), "position", 0);
+    ExpectCornerNear(rest[0].position, rest[1].position, "head and tail", 0);
+    ExpectCornerNear(rest[2].position, rest[3].position, "head and tail", 2);
+    ExpectCornerNear(rest[0].position, Vector3f(0.5f, 0.0f, -10.0f), "position", 0);
 }
 
 TEST_F(ParticleQuads, TheCamerasShareOfItsVelocityIsTakenFromTheStretch)
@@ -158,7 +158,7 @@ TEST_F(ParticleQuads, TheCamerasShareOfItsVelocityIsTakenFromTheStretch)
     camera.velocity = Vector3f(1.0f, 0.0f, 0.0f);
     OneParticle moving(Vector3f(0.0f, 0.0f, -10.0f), 1.0f, 0.0f, Vector3f(1.0f, 0.0f, 0.0f));
     const std::vector<ParticleQuadVertex> quad = Quads(renderer, moving, Matrix4x4f(), camera);
-    ExpectNear(quad[0].position, quad[1].position, "head and tail", 0);
+    ExpectCornerNear(quad[0].position, quad[1].position, "head and tail", 0);
 }
 
 TEST_F(ParticleQuads, ASheetFrameShowsItsTileAndTheTangentTheNext)

@@ -100,13 +100,6 @@ protected:
     ChannelAssigns channels;
 };
 
-std::vector<uint8_t> Bytes(Object& object)
-{
-    ByteVector bytes;
-    EXPECT_TRUE(WriteObjectToVector(object, bytes));
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 Vector3f Centre(const ParticleQuadVertex* quad)
 {
     return (quad[0].position + quad[2].position) * 0.5f;

@@ -12,17 +12,11 @@
 #include "ParticleTestEnvironment.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Tests/Runtime/Graphics/ParticleSystem/ParticleCurves.h"
 
 namespace
 {
 using ProceduralSimulation = ParticleFixture;
-
-AnimationCurve::KeyframeType Key(float time, float value, float slope)
-{
-    AnimationCurve::KeyframeType key(time, value);
-    key.inSlope = key.outSlope = slope;
-    return key;
-}
 
 // Keys enough for segments general polynomials, over [0, 1].
 void SetManyKeys(MinMaxCurve& curve, int keys)

@@ -371,17 +371,26 @@ TEST_F(Texture2DTest, ChangingTheFilterModeAppliesOnceAndFileValuesAreClamped)
 TEST_F(Texture2DTest, TheMasterTextureLimitReachesUploadsAndReloadsOnlyWhenAsked)
 {
     Texture2D& texture = MakeGradientTexture(4, 4);
+    // This texture's uploads: a reload reaches every texture of the process,
+    // the built-in ones too once a test has made them.
+    auto uploads = [&] {
+        std::vector<RecordedUpload> own;
+        for (const RecordedUpload& upload : device.uploads)
+            if (upload.texture == texture.GetMainTextureID())
+                own.push_back(upload);
+        return own;
+    };
     texture.UploadTexture(false);
     Texture::SetMasterTextureLimit(1, false);
     EXPECT_EQ(device.uploads.size(), 1u);
     Texture::SetMasterTextureLimit(1, true);
     EXPECT_EQ(device.uploads.size(), 1u);
     texture.UploadTexture(false);
-    EXPECT_EQ(device.uploads.back().skipMipLevels, 1);
+    EXPECT_EQ(uploads().back().skipMipLevels, 1);
     Texture::SetMasterTextureLimit(0, true);
-    EXPECT_EQ(device.uploads.size(), 3u);
-    EXPECT_EQ(device.uploads.back().skipMipLevels, 0);
-    EXPECT_EQ(device.uploads.back().flags, 1u);
+    ASSERT_EQ(uploads().size(), 3u);
+    EXPECT_EQ(uploads().back().skipMipLevels, 0);
+    EXPECT_EQ(uploads().back().flags, 1u);
 }
 
 namespace
