@@ -603,9 +603,16 @@ __attribute__((target("avx512f"))) inline __m512 Permute(__m512i lanes, __m512 v
     return _mm512_maskz_permutexvar_ps(__mmask16(0xFFFF), lanes, v);
 }
 
+// The blended poses of four vertices, turned so that column k of vertex v
+// sits in quarter v of ck.
+struct FourPoseColumns
+{
+    __m512 c0, c1, c2, c3;
+};
+
 template <int kBones>
-__attribute__((target("avx512f"))) inline void SkinFourPositionsWidest(const Matrix4x4f* pose, const std::uint8_t* in,
-                                                                      const std::uint8_t* entry, std::uint8_t* to)
+__attribute__((target("avx512f"))) inline FourPoseColumns BlendFourWidest(const Matrix4x4f* pose,
+                                                                         const std::uint8_t* entry)
 {
     constexpr int kEntry = kInfluenceSize[kBones];
     const __m512 a = BlendWidest<kBones>(pose, entry);
@@ -614,8 +621,16 @@ __attribute__((target("avx512f"))) inline void SkinFourPositionsWidest(const Mat
     const __m512 d = BlendWidest<kBones>(pose, entry + 3 * kEntry);
     const __m512 ab01 = Quarters<0x44>(a, b), ab23 = Quarters<0xEE>(a, b);
     const __m512 cd01 = Quarters<0x44>(c, d), cd23 = Quarters<0xEE>(c, d);
-    const __m512 c0 = Quarters<0x88>(ab01, cd01), c1 = Quarters<0xDD>(ab01, cd01);
-    const __m512 c2 = Quarters<0x88>(ab23, cd23), c3 = Quarters<0xDD>(ab23, cd23);
+    return FourPoseColumns{Quarters<0x88>(ab01, cd01), Quarters<0xDD>(ab01, cd01), Quarters<0x88>(ab23, cd23),
+                           Quarters<0xDD>(ab23, cd23)};
+}
+
+template <int kBones>
+__attribute__((target("avx512f"))) inline void SkinFourPositionsWidest(const Matrix4x4f* pose, const std::uint8_t* in,
+                                                                      const std::uint8_t* entry, std::uint8_t* to)
+{
+    const FourPoseColumns columns = BlendFourWidest<kBones>(pose, entry);
+    const __m512 c0 = columns.c0, c1 = columns.c1, c2 = columns.c2, c3 = columns.c3;
     const __m512 p = _mm512_maskz_loadu_ps(__mmask16(0x0FFF), in);
     const __m512 x = Permute(_mm512_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3, 6, 6, 6, 6, 9, 9, 9, 9), p);
     const __m512 y = Permute(_mm512_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4, 7, 7, 7, 7, 10, 10, 10, 10), p);
@@ -646,15 +661,8 @@ __attribute__((target("avx512f"))) inline void SkinFourPositionsNormalsWidest(co
                                                                              const std::uint8_t* entry,
                                                                              std::uint8_t* to)
 {
-    constexpr int kEntry = kInfluenceSize[kBones];
-    const __m512 a = BlendWidest<kBones>(pose, entry);
-    const __m512 b = BlendWidest<kBones>(pose, entry + kEntry);
-    const __m512 c = BlendWidest<kBones>(pose, entry + 2 * kEntry);
-    const __m512 d = BlendWidest<kBones>(pose, entry + 3 * kEntry);
-    const __m512 ab01 = Quarters<0x44>(a, b), ab23 = Quarters<0xEE>(a, b);
-    const __m512 cd01 = Quarters<0x44>(c, d), cd23 = Quarters<0xEE>(c, d);
-    const __m512 c0 = Quarters<0x88>(ab01, cd01), c1 = Quarters<0xDD>(ab01, cd01);
-    const __m512 c2 = Quarters<0x88>(ab23, cd23), c3 = Quarters<0xDD>(ab23, cd23);
+    const FourPoseColumns columns = BlendFourWidest<kBones>(pose, entry);
+    const __m512 c0 = columns.c0, c1 = columns.c1, c2 = columns.c2, c3 = columns.c3;
     // Floats 0-15 and 16-23 of the four vertices; vertex v's position is
     // at 6v, its normal at 6v + 3.
     const __m512 low = _mm512_loadu_ps(in);
