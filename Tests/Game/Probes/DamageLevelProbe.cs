@@ -20,6 +20,11 @@ public class DamageLevelProbe : MonoBehaviour
     void Start()
     {
         DontDestroyOnLoad(gameObject);
+        // The artillery's shells fall at random moments and places: one
+        // striking the giant while the club is taken up adds its loss label
+        // to the bonus one. The level's draws come from a generator of fixed
+        // seed, so every run sees the same shells.
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 

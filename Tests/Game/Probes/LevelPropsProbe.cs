@@ -48,6 +48,12 @@ public class LevelPropsProbe : MonoBehaviour
     void Start()
     {
         DontDestroyOnLoad(gameObject);
+        // The shell runs the level twice, the taps' frames read from the
+        // first run, and compares frames of the second: the villagers and
+        // the artillery's shells must walk and fall the same way in both,
+        // and the same every run, so the level's draws come from a generator
+        // of fixed seed.
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 
