@@ -11,11 +11,14 @@ internal static class GameRandom
     internal static Func<float> value = () => OvanaEngine.Random.value;
     // From min to max, both reachable, as Random.Range (float, float).
     internal static Func<float, float, float> floatRange = (min, max) => OvanaEngine.Random.Range(min, max);
+    // A point on the unit sphere, as Random.onUnitSphere.
+    internal static Func<Vector3> onUnitSphere = () => OvanaEngine.Random.onUnitSphere;
 
     internal static void Restore()
     {
         range = (min, max) => OvanaEngine.Random.Range(min, max);
         value = () => OvanaEngine.Random.value;
         floatRange = (min, max) => OvanaEngine.Random.Range(min, max);
+        onUnitSphere = () => OvanaEngine.Random.onUnitSphere;
     }
 }

@@ -33,7 +33,7 @@ public class GroundFollower : MonoBehaviour
         targetOffset = Vector3.up * GameRandom.floatRange(MinAimHeight, MaxAimHeight);
         speed = GameRandom.floatRange(MinSpeed, MaxSpeed);
         Transform own = CachedTransform;
-        own.position = own.position + Random.onUnitSphere.normalized * GameRandom.floatRange(MinScatter, MaxScatter);
+        own.position = own.position + GameRandom.onUnitSphere().normalized * GameRandom.floatRange(MinScatter, MaxScatter);
     }
 
     void Update()

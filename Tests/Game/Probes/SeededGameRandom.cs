@@ -11,6 +11,13 @@ static class SeededGameRandom
         GameRandom.range = (min, max) => min < max ? seeded.Next(min, max) : min;
         GameRandom.value = () => (float)seeded.NextDouble();
         GameRandom.floatRange = (min, max) => min + (max - min) * (float)seeded.NextDouble();
+        // Uniform on the sphere: a uniform height and a uniform turn about it.
+        GameRandom.onUnitSphere = () =>
+        {
+            double z = 2.0 * seeded.NextDouble() - 1.0, turn = 2.0 * System.Math.PI * seeded.NextDouble();
+            double across = System.Math.Sqrt(1.0 - z * z);
+            return new OvanaEngine.Vector3((float)(across * System.Math.Cos(turn)), (float)(across * System.Math.Sin(turn)), (float)z);
+        };
         CommonUtil.shared = seeded;
     }
 }
