@@ -1067,9 +1067,10 @@ ROWS
 [ "$(sed -n 's/^probe villager steps=//p' <<<"$output")" -ge 50 ] 2>/dev/null || fail "the villagers take fewer than 50 steps"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's villagers throw"
 # In the captured frames each villager in view shows its cloth at its body's
-# middle. The villages are laid out at random, so how many stand behind the
-# giant, a prop's roof or a flag (none of them in the units' layer the
-# sightline tests) changes from run to run: up to about one in eight.
+# middle. The villages are laid out at random (from the probe's generator of
+# fixed seed), so how many stand behind the giant, a prop's roof or a flag
+# (none of them in the units' layer the sightline tests) is the draw's: up
+# to about one in eight.
 sed -n 's/^probe villager on screen in frame //p' <<<"$output" >"$work/villagers/screen.rows"
 python3 - "$here/../Classes" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
 import sys
