@@ -8,7 +8,8 @@
 # and the weapon drawn exactly while armed; the attack arc's reach, ranges
 # and aimed side; the sweep's box, its length of time, two sweeps a frame
 # apart and the units 8 and 12 ahead that unarmed and armed strikes reach; a
-# grab carried into the hand and a weapon taken into the slot; a carried
+# grab carried into the hand and a weapon taken into the slot; two
+# pick-ups in a row, each taking its weapon through the clip; a carried
 # target destroyed early; a strike seen from the side; and a strike on a
 # path heading +x, which sweeps about its target; and the attack input under
 # scripted taps with the torso aim, the weapon swing and its target zones.
@@ -160,6 +161,19 @@ WeaponPickedUp raised=1 with Armed|one WeaponPickedUp with mode 1
 weapon mode after the pick-up=Armed|the pick-up arms the giant
 pick-up after the take=gone|the pick-up is destroyed
 WeaponPickedUp raised after the pick-up's end=1|no second event
+ROWS
+
+# ---- Two pick-ups in a row, the second walked into the pick-up volume ----
+scene giant-repick
+run giant-repick 250
+finished giant-repick
+no_exception giant-repick
+expect_rows <<'ROWS'
+first pick-up: TakeWeapon calls, events, gone=1, 1, True|the pick-up clip's point takes the first weapon
+pick-up clip between: weight, playing, past its end=0, True, True|between the pick-ups the clip rests faded out past its end
+second pick-up started=True|a pick-up entering the volume of an idle giant starts the pick-up
+second pick-up: TakeWeapon calls, events, gone=2, 2, True|the rewound clip's point takes the second weapon, once
+weapon mode after both=Armed|the second weapon arms the giant
 ROWS
 
 # ---- A carried target destroyed before the carry ----

@@ -199,6 +199,11 @@ GameObject* BuildGiantWear(GameBuildContext& context, const std::string& file, c
     return BuildStrikeScene(context, file, assets, {"Giant Wear Root", kStrikeNorth, "WearProbe", kStrikeBehind});
 }
 
+GameObject* BuildGiantRepick(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
+{
+    return BuildStrikeScene(context, file, assets, {"Giant Repick Root", kStrikeNorth, "RepickProbe", kStrikeBehind});
+}
+
 GameObject* BuildGiantArcs(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets)
 {
     return BuildStrikeScene(context, file, assets, {"Giant Arcs Root", kStrikeNorth, "ArcProbe", kStrikeBehind});

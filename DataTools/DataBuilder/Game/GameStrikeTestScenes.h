@@ -13,6 +13,8 @@
 // target destroyed early, and a strike seen from the side.
 GameObject* BuildGiantBlends(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildGiantWear(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
+// Two weapon pick-ups in a row, the second through the giant's pick-up volume.
+GameObject* BuildGiantRepick(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildGiantArcs(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildGiantSweep(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);
 GameObject* BuildGiantGrab(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets);

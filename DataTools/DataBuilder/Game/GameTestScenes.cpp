@@ -315,6 +315,8 @@ const GameTestScene kGameTestScenes[] = {
     {"giant-lost-carry", &BuildGiantLostCarry},
     {"giant-strike-frames", &BuildGiantStrikeFrames},
     {"giant-strike-east", &BuildGiantStrikeEast},
+    // Two pick-ups in a row, both through the pick-up clip.
+    {"giant-repick", &BuildGiantRepick},
     // The segment markers, the point spawner, the shake trigger and the minor GUI utilities.
     {"segment-markers", &BuildSegmentMarkers},
     {"cropped-texture", &BuildCroppedTexture},

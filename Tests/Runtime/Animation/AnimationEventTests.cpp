@@ -192,3 +192,43 @@ TEST_F(AnimationEventTest, AReturnedEnumeratorRunsAsACoroutineOfTheBehaviour)
     // line proves the coroutine was started.
     EXPECT_EQ(Run(state, {0.5}), std::vector<std::string>({"Later"}));
 }
+
+// A clamped action clip played to its end, faded out to weight 0 (still
+// enabled, its time running on past the end), then rewound and blended in
+// again: its events fire again from the start, once each.
+TEST_F(AnimationEventTest, AClampedClipRewoundAfterFadingOutFiresItsEventsAgain)
+{
+    AnimationState& state = Actor({"AnimationEventHandlers"},
+                                  {{0.35f, "Mark", nullptr, 1, 0}, {0.8f, "Mark", nullptr, 2, 0}}, kWrapClampForever);
+    state.SetWeightTargetImmediate(0.0f, false);
+    double at = 0.0;
+    auto play = [&](double idle) {
+        std::vector<std::string> lines;
+        for (double end = at + idle; at < end; at += 0.05)
+            animation->Update(at);
+        Journal();
+        state.SetTime(0.0f);
+        animation->Blend("Events", 1.0f, 0.2f);
+        for (; state.GetTime() < 1.0; at += 0.05)
+        {
+            animation->Update(at);
+            lines.push_back(Journal());
+        }
+        animation->Blend("Events", 0.0f, 0.2f);
+        for (double end = at + 0.3; at < end; at += 0.05)
+        {
+            animation->Update(at);
+            lines.push_back(Journal());
+        }
+        std::string fired;
+        for (const std::string& line : lines)
+            if (!line.empty())
+                fired += (fired.empty() ? "" : " ") + line;
+        return fired;
+    };
+    EXPECT_EQ(play(0.05), "Mark 1 Mark 2");
+    EXPECT_FLOAT_EQ(state.GetWeight(), 0.0f);
+    EXPECT_TRUE(state.IsEnabled());
+    EXPECT_EQ(play(1.0), "Mark 1 Mark 2") << "the second play";
+    EXPECT_EQ(play(0.0), "Mark 1 Mark 2") << "the third play";
+}
