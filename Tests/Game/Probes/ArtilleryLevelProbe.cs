@@ -14,6 +14,9 @@ public class ArtilleryLevelProbe : MonoBehaviour
     IEnumerator Start()
     {
         DontDestroyOnLoad(gameObject);
+        // The level's villagers and shells from a generator of fixed seed: the
+        // same draws every run.
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
         yield return null;
         ArtilleryDirector director = null;

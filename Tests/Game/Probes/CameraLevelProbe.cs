@@ -16,6 +16,9 @@ public class CameraLevelProbe : MonoBehaviour
     {
         DontDestroyOnLoad(gameObject);
         GameEvents.PathCompleted += OnPathCompleted;
+        // The level's villagers and shells from a generator of fixed seed: the
+        // same draws every run.
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 

@@ -34,6 +34,9 @@ public class HitLevelProbe : MonoBehaviour
         ProjectileDamage.find = transform => null;
         GameEvents.UnitScored += OnUnitScored;
         GameEvents.LevelFinished += OnLevelFinished;
+        // The level's villagers and shells from a generator of fixed seed: the
+        // same draws every run.
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 

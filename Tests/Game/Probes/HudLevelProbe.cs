@@ -11,6 +11,9 @@ public class HudLevelProbe : MonoBehaviour
 {
     IEnumerator Start()
     {
+        // The level's villagers and shells from a generator of fixed seed: the
+        // same draws every run.
+        SeededGameRandom.Install(1219);
         AsyncOperation loading = Application.LoadLevelAdditiveAsync(1);
         while (!loading.isDone)
             yield return null;

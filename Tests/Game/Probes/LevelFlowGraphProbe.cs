@@ -20,6 +20,9 @@ public class LevelFlowGraphProbe : MonoBehaviour
     IEnumerator Start()
     {
         Object.DontDestroyOnLoad(gameObject);
+        // The level's villagers and shells from a generator of fixed seed: the
+        // same draws every run.
+        SeededGameRandom.Install(1219);
         for (int load = 0; load < 3; ++load)
         {
             Application.LoadLevel(1);

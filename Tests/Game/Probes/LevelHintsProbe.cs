@@ -28,6 +28,9 @@ public class LevelHintsProbe : MonoBehaviour
     void Start()
     {
         Object.DontDestroyOnLoad(gameObject);
+        // The level's villagers and shells from a generator of fixed seed: the
+        // same draws every run.
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 

@@ -27,6 +27,9 @@ public class MarketLevelProbe : MonoBehaviour
     void Start()
     {
         DontDestroyOnLoad(gameObject);
+        // The level's villagers and shells from a generator of fixed seed: the
+        // same draws every run.
+        SeededGameRandom.Install(1219);
         Application.LoadLevel(1);
     }
 
