@@ -682,11 +682,12 @@ __attribute__((target("avx512f"))) inline void SkinFourPositionsNormalsWidest(co
                           _mm512_maskz_permutex2var_ps(__mmask16(0xFFFF), position, rest, normal));
 }
 
-template <int kBones>
-__attribute__((target("avx512f"))) void SkinPositionsNormalsWidest(const Matrix4x4f* pose, const void* begin,
-                                                                   const void* end, const void* influences, void* out)
+// Four vertices at a time by the widest kernels, the last 1-3 by the wide one.
+template <int kBones, int kChannels>
+__attribute__((target("avx512f"))) void SkinPackedWidest(const Matrix4x4f* pose, const void* begin, const void* end,
+                                                         const void* influences, void* out)
 {
-    constexpr int kStride = kPackedStride[kSkinPosNormal];
+    constexpr int kStride = kPackedStride[kChannels];
     constexpr int kEntry = kInfluenceSize[kBones];
     const std::uint8_t* in = static_cast<const std::uint8_t*>(begin);
     const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
@@ -695,36 +696,18 @@ __attribute__((target("avx512f"))) void SkinPositionsNormalsWidest(const Matrix4
     for (; in + 4 * kStride <= stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
     {
         __builtin_prefetch(in + kPrefetchAhead);
-        __builtin_prefetch(in + kPrefetchAhead + 64);
+        if (4 * kStride > 64)
+            __builtin_prefetch(in + kPrefetchAhead + 64);
         __builtin_prefetch(entry + kPrefetchAhead);
         if (kBones == 4)
             __builtin_prefetch(entry + kPrefetchAhead + 64);
-        SkinFourPositionsNormalsWidest<kBones>(pose, in, entry, to);
+        if constexpr (kChannels == kSkinPos)
+            SkinFourPositionsWidest<kBones>(pose, in, entry, to);
+        else
+            SkinFourPositionsNormalsWidest<kBones>(pose, in, entry, to);
     }
     if (in < stop)
-        SkinPackedWide<kBones, kSkinPosNormal>(pose, in, stop, entry, to);
-}
-
-template <int kBones>
-__attribute__((target("avx512f"))) void SkinPositionsWidest(const Matrix4x4f* pose, const void* begin, const void* end,
-                                                            const void* influences, void* out)
-{
-    constexpr int kStride = kPackedStride[kSkinPos];
-    constexpr int kEntry = kInfluenceSize[kBones];
-    const std::uint8_t* in = static_cast<const std::uint8_t*>(begin);
-    const std::uint8_t* const stop = static_cast<const std::uint8_t*>(end);
-    const std::uint8_t* entry = static_cast<const std::uint8_t*>(influences);
-    std::uint8_t* to = static_cast<std::uint8_t*>(out);
-    for (; in + 4 * kStride <= stop; in += 4 * kStride, to += 4 * kStride, entry += 4 * kEntry)
-    {
-        __builtin_prefetch(in + kPrefetchAhead);
-        __builtin_prefetch(entry + kPrefetchAhead);
-        if (kBones == 4)
-            __builtin_prefetch(entry + kPrefetchAhead + 64);
-        SkinFourPositionsWidest<kBones>(pose, in, entry, to);
-    }
-    if (in < stop)
-        SkinPackedWide<kBones, kSkinPos>(pose, in, stop, entry, to);
+        SkinPackedWide<kBones, kChannels>(pose, in, stop, entry, to);
 }
 
 bool ProcessorHasAvx()
@@ -802,9 +785,9 @@ const SkinKernel kWideSkinKernels[3][3] = {
 };
 // Positions, and positions with normals, by the widest kernels; tangents by the wide ones.
 const SkinKernel kWidestSkinKernels[3][3] = {
-    {&SkinPositionsWidest<1>, &SkinPositionsNormalsWidest<1>, &SkinPackedWide<1, kSkinPosNormalTangent>},
-    {&SkinPositionsWidest<2>, &SkinPositionsNormalsWidest<2>, &SkinPackedWide<2, kSkinPosNormalTangent>},
-    {&SkinPositionsWidest<4>, &SkinPositionsNormalsWidest<4>, &SkinPackedWide<4, kSkinPosNormalTangent>},
+    {&SkinPackedWidest<1, kSkinPos>, &SkinPackedWidest<1, kSkinPosNormal>, &SkinPackedWide<1, kSkinPosNormalTangent>},
+    {&SkinPackedWidest<2, kSkinPos>, &SkinPackedWidest<2, kSkinPosNormal>, &SkinPackedWide<2, kSkinPosNormalTangent>},
+    {&SkinPackedWidest<4, kSkinPos>, &SkinPackedWidest<4, kSkinPosNormal>, &SkinPackedWide<4, kSkinPosNormalTangent>},
 };
 #else
 const SkinKernel (&kWideSkinKernels)[3][3] = kSkinKernels;
