@@ -9,17 +9,30 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
+#include <vector>
 
 namespace
 {
+// A class's counts in the walk's table.
+struct ClassSlot
+{
+    MonoClass* klass = nullptr;
+    uint64_t objects = 0;
+    uint64_t bytes = 0;
+};
+
+// Far more classes than a test or benchmark host loads; a power of two.
+constexpr size_t kClassSlots = 1 << 14;
+
 // What the next walk is to gather; set on the main thread before it asks for
-// the collection, read inside the collector's stop.
+// the collection, read inside the collector's stop. The walk allocates
+// nothing: another thread may have been stopped inside the C heap holding its
+// lock, so the table is made before the collection and probed in place.
 struct WalkRequest
 {
     bool active = false;
     MonoClass* referredClass = nullptr; // null: count every live object
-    std::unordered_map<MonoClass*, ManagedClassCount> counts;
+    std::vector<ClassSlot> slots;
 };
 
 WalkRequest g_Request;
@@ -34,6 +47,25 @@ std::string ClassName(MonoClass* klass)
     return named;
 }
 
+// The class's slot, taken on first sight (open addressing). With the table
+// full, the last slot's class stands for the rest: counted, never lost.
+ClassSlot& SlotOf(MonoClass* klass)
+{
+    std::vector<ClassSlot>& slots = g_Request.slots;
+    size_t at = (reinterpret_cast<uintptr_t>(klass) >> 4) & (kClassSlots - 1);
+    for (size_t probes = 0; probes < kClassSlots; ++probes, at = (at + 1) & (kClassSlots - 1))
+    {
+        if (slots[at].klass == klass)
+            return slots[at];
+        if (slots[at].klass == nullptr)
+        {
+            slots[at].klass = klass;
+            return slots[at];
+        }
+    }
+    return slots[at];
+}
+
 int CountObject(MonoObject*, MonoClass* klass, uintptr_t size, uintptr_t refCount, MonoObject** refs, uintptr_t*,
                 void*)
 {
@@ -43,7 +75,7 @@ int CountObject(MonoObject*, MonoClass* klass, uintptr_t size, uintptr_t refCoun
         // only with the first.
         if (size == 0)
             return 0;
-        ManagedClassCount& count = g_Request.counts[klass];
+        ClassSlot& count = SlotOf(klass);
         ++count.objects;
         count.bytes += size;
         return 0;
@@ -51,7 +83,7 @@ int CountObject(MonoObject*, MonoClass* klass, uintptr_t size, uintptr_t refCoun
     // Each reference counts once.
     for (uintptr_t i = 0; i < refCount; ++i)
         if (refs[i] != nullptr && mono_object_get_class(refs[i]) == g_Request.referredClass)
-            ++g_Request.counts[klass].objects;
+            ++SlotOf(klass).objects;
     return 0;
 }
 
@@ -71,7 +103,7 @@ void WalkAfterFullCollection(MonoClass* referredClass)
         return true;
     }();
     (void)installed;
-    g_Request.counts.clear();
+    g_Request.slots.assign(kClassSlots, ClassSlot());
     g_Request.referredClass = referredClass;
     g_Request.active = true;
     mono_gc_collect(mono_gc_max_generation());
@@ -83,10 +115,12 @@ std::map<std::string, MonoClass*> g_ClassesByName;
 std::vector<ManagedClassCount> NamedCounts()
 {
     std::map<std::string, ManagedClassCount> byName;
-    for (auto& [klass, count] : g_Request.counts)
+    for (const ClassSlot& count : g_Request.slots)
     {
-        std::string name = ClassName(klass);
-        g_ClassesByName[name] = klass;
+        if (count.klass == nullptr)
+            continue;
+        std::string name = ClassName(count.klass);
+        g_ClassesByName[name] = count.klass;
         ManagedClassCount& total = byName[name];
         total.name = name;
         total.objects += count.objects;
