@@ -39,13 +39,7 @@ void AddLabelStyle(GameBuildContext& context, const std::string& file, const cha
 {
     MonoBehaviour* holder =
         AddGameBehaviour(context, file, AddPlacedObject(context.build, file, name, GamePlacement()), "StyleHolder");
-    GameStyleLook look;
-    look.name = name;
-    look.font = kGameFontName;
-    look.fontSize = fontSize;
-    look.alignment = 4;
-    look.textColor = color;
-    context.fields.Add(holder, FieldStyle("style", look));
+    context.fields.Add(holder, FieldStyle("style", GameCentredTextLook(name, fontSize, color)));
 }
 } // namespace
 
