@@ -132,15 +132,6 @@ GameObject* AttackChild(GameObject& giant, const char* name)
     return nullptr;
 }
 
-MonoBehaviour* AttackScriptOf(GameObject& gameObject, const char* className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
-
 void AddAttackRows(GameBuildContext& context, MonoBehaviour* behaviour,
                    std::initializer_list<std::pair<const char*, Object*>> rows)
 {
@@ -271,7 +262,7 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
     MonoBehaviour* torso = AddGameBehaviour(context, file, &giant, "TorsoAim");
     MonoBehaviour* swing = AddGameBehaviour(context, file, &giant, "GiantSwing");
     MonoBehaviour* input = AddGameBehaviour(context, file, &giant, "AttackInput");
-    MonoBehaviour* selector = AttackScriptOf(giant, "TargetSelector");
+    MonoBehaviour* selector = FindGameScript(&giant, "TargetSelector");
     AddAttackRows(context, torso, {{"torsoAnimation", animation}});
     AddAttackRows(context, swing,
                   {{"selector", selector},
@@ -287,6 +278,6 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
                   {{"body", AttackTransformOf(&giant)},
                    {"selector", selector},
                    {"torso", torso},
-                   {"combat", AttackScriptOf(giant, "GiantCombat")},
+                   {"combat", FindGameScript(&giant, "GiantCombat")},
                    {"swing", swing}});
 }

@@ -277,14 +277,6 @@ void AddCombatClipRows(GameBuildContext& context, MonoBehaviour* combat)
         context.fields.Add(combat, FieldString(row[0], context.Constant(row[1])));
 }
 
-Component* CombatScriptOf(GameObject& gameObject, const char* className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
 } // namespace
 
 void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObject& giant, GameObject& rightArm,
@@ -311,7 +303,7 @@ void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObje
     MonoBehaviour* combat = AddGameBehaviour(context, file, &giant, "GiantCombat");
     MonoBehaviour* arc = AddGameBehaviour(context, file, &giant, "GiantCombatArc");
     AddCombatObjectRows(context, combat,
-                  {{"selector", CombatScriptOf(giant, "TargetSelector")},
+                  {{"selector", FindGameScript(&giant, "TargetSelector")},
                    {"body", CombatTransformOf(&giant)},
                    {"giantAnimation", animation},
                    {"arc", arc},
@@ -320,7 +312,7 @@ void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObje
                    {"hand", CombatTransformOf(hand)}});
     AddCombatClipRows(context, combat);
     AddCombatObjectRows(context, arc,
-                  {{"aim", CombatScriptOf(giant, "AimController")}, {"mover", CombatScriptOf(giant, "GiantMover")}, {"combat", combat}});
+                  {{"aim", FindGameScript(&giant, "AimController")}, {"mover", FindGameScript(&giant, "GiantMover")}, {"combat", combat}});
     // Finished grabs reach the giant's rage meter.
     AddGiantRageMeter(context, file, giant);
     // Chasers, damage sources and the weapons lying in the level reach the giant here.

@@ -163,15 +163,6 @@ Component* RageComponentOf(GameObject* gameObject, int classID)
     return gameObject != nullptr ? FindComponentOfClass(*gameObject, classID) : nullptr;
 }
 
-MonoBehaviour* RageScriptOf(GameObject& gameObject, const char* className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
-
 void AddRageRows(GameBuildContext& context, MonoBehaviour* behaviour,
                  std::initializer_list<std::pair<const char*, Object*>> rows)
 {
@@ -256,7 +247,7 @@ const std::vector<const char*>& GiantRageClips()
 
 MonoBehaviour* GiantAnimationLibrary(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
-    if (MonoBehaviour* library = RageScriptOf(giant, "AnimationLibrary"))
+    if (MonoBehaviour* library = FindGameScript(&giant, "AnimationLibrary"))
         return library;
     return AddGameBehaviour(context, file, &giant, "AnimationLibrary");
 }

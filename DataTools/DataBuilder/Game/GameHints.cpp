@@ -116,22 +116,10 @@ MonoBehaviour* AddHintList(GameBuildContext& context, const std::string& file, c
 }
 
 // ---- The segment listener -------------------------------------------------------------------------
-namespace
-{
-MonoBehaviour* FindScriptComponent(GameObject& gameObject, const std::string& className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(gameObject.GetComponentPtrAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
-} // namespace
-
 MonoBehaviour* AddSegmentListener(GameBuildContext& context, const std::string& file, GameObject& spawner,
                                   bool subscribeFromClip)
 {
-    MonoBehaviour* link = FindScriptComponent(spawner, "PrefabSpawner");
+    MonoBehaviour* link = FindGameScript(&spawner, "PrefabSpawner");
     Animation* animation = FindComponent<Animation>(spawner);
     AnimationClip* clip = animation != nullptr ? animation->GetClip() : nullptr;
     MonoBehaviour* listener = AddGameBehaviour(context, file, &spawner, "SegmentListener");

@@ -124,6 +124,17 @@ void AddGameSun(DemoDataBuild& build, const std::string& file, const GamePlaceme
 }
 
 // ---- Behaviours --------------------------------------------------------------------------------------
+MonoBehaviour* FindGameScript(GameObject* gameObject, const std::string& className)
+{
+    if (gameObject == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(gameObject->GetComponentPtrAtIndex(i)))
+            if (behaviour->GetScriptClassName() == className)
+                return behaviour;
+    return nullptr;
+}
+
 MonoBehaviour* AddGameBehaviour(GameBuildContext& context, const std::string& file, GameObject* gameObject,
                                 const std::string& className)
 {

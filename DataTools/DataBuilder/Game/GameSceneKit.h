@@ -97,6 +97,10 @@ T* FindGameAsset(const char* name)
 }
 
 // ---- Behaviours --------------------------------------------------------------------------------------
+// The game object's script component of the class; null when it has none
+// or there is no game object.
+MonoBehaviour* FindGameScript(GameObject* gameObject, const std::string& className);
+
 // An enabled script component of the class on the game object, bound to its
 // script so that its fields are stored; null (with the reason kept) when the
 // class has no script asset.
