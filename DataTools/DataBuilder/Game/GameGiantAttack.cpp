@@ -112,26 +112,6 @@ GamePlacement AttackLocal(const Vector3f& position)
     return placement;
 }
 
-Transform* AttackTransformOf(GameObject* gameObject)
-{
-    return gameObject != nullptr ? static_cast<Transform*>(FindComponentOfClass(*gameObject, Transform::kClassID))
-                                 : nullptr;
-}
-
-GameObject* AttackChild(GameObject& giant, const char* name)
-{
-    Transform* root = AttackTransformOf(&giant);
-    if (root == nullptr)
-        return nullptr;
-    for (int i = 0; i < root->GetChildrenCount(); ++i)
-    {
-        Transform& child = root->GetChild(i);
-        if (child.GetGameObjectPtr() != nullptr && child.GetGameObject().GetName() == std::string(name))
-            return child.GetGameObjectPtr();
-    }
-    return nullptr;
-}
-
 void AddAttackRows(GameBuildContext& context, MonoBehaviour* behaviour,
                    std::initializer_list<std::pair<const char*, Object*>> rows)
 {
@@ -186,7 +166,7 @@ void AddAttackClipRows(GameBuildContext& context, MonoBehaviour* torso, MonoBeha
 // act on the torso (the giant's spine) alone.
 void AddTorsoLibrary(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
-    Transform* spine = AttackTransformOf(AttackChild(giant, kAttackTorso));
+    Transform* spine = GameTransformOf(FindGameChild(giant, kAttackTorso));
     // One library for the giant: the rage meter's strike entries may be in it already.
     MonoBehaviour* library = GiantAnimationLibrary(context, file, giant);
     if (spine == nullptr || library == nullptr)
@@ -225,8 +205,8 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
 {
     DemoDataBuild& build = context.build;
     Animation* animation = static_cast<Animation*>(FindComponentOfClass(giant, Animation::kClassID));
-    GameObject* rightArm = AttackChild(giant, kAttackRightArm);
-    GameObject* leftArm = AttackChild(giant, kAttackLeftArm);
+    GameObject* rightArm = FindGameChild(giant, kAttackRightArm);
+    GameObject* leftArm = FindGameChild(giant, kAttackLeftArm);
     if (animation == nullptr || rightArm == nullptr || leftArm == nullptr)
     {
         context.Fail("the giant's attack needs the giant's combat and both arms");
@@ -255,9 +235,9 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
         MakeGameChild(giant, *markerHolder);
     MonoBehaviour* marker = AddGameBehaviour(context, file, markerHolder, "SegmentMarker");
     AddAttackRows(context, marker,
-                  {{"referenceTransform", AttackTransformOf(&giant)},
-                   {"endA", AttackTransformOf(&endA)},
-                   {"endB", AttackTransformOf(&endB)}});
+                  {{"referenceTransform", GameTransformOf(&giant)},
+                   {"endA", GameTransformOf(&endA)},
+                   {"endB", GameTransformOf(&endB)}});
 
     MonoBehaviour* torso = AddGameBehaviour(context, file, &giant, "TorsoAim");
     MonoBehaviour* swing = AddGameBehaviour(context, file, &giant, "GiantSwing");
@@ -275,7 +255,7 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
     AddAttackClipRows(context, torso, swing);
     AddTorsoLibrary(context, file, giant);
     AddAttackRows(context, input,
-                  {{"body", AttackTransformOf(&giant)},
+                  {{"body", GameTransformOf(&giant)},
                    {"selector", selector},
                    {"torso", torso},
                    {"combat", FindGameScript(&giant, "GiantCombat")},

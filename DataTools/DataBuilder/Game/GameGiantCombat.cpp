@@ -187,11 +187,6 @@ Component* CombatComponentOf(GameObject* gameObject, int classID)
     return gameObject != nullptr ? FindComponentOfClass(*gameObject, classID) : nullptr;
 }
 
-Transform* CombatTransformOf(GameObject* gameObject)
-{
-    return static_cast<Transform*>(CombatComponentOf(gameObject, Transform::kClassID));
-}
-
 // The object's field rows, each a reference to the object given.
 void AddCombatObjectRows(GameBuildContext& context, MonoBehaviour* behaviour,
                    std::initializer_list<std::pair<const char*, Object*>> rows)
@@ -244,7 +239,7 @@ MonoBehaviour* AddCombatSweeper(GameBuildContext& context, const std::string& fi
     hitBox->SetSize(kCombatHitBoxSize);
     hitBox->SetCenter(kCombatHitBoxCenter);
     MonoBehaviour* behaviour = AddGameBehaviour(context, file, sweeper, "GiantSweeper");
-    AddCombatObjectRows(context, behaviour, {{"hitBox", hitBox}, {"pivot", CombatTransformOf(pivot)}});
+    AddCombatObjectRows(context, behaviour, {{"hitBox", hitBox}, {"pivot", GameTransformOf(pivot)}});
     return behaviour;
 }
 
@@ -304,12 +299,12 @@ void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObje
     MonoBehaviour* arc = AddGameBehaviour(context, file, &giant, "GiantCombatArc");
     AddCombatObjectRows(context, combat,
                   {{"selector", FindGameScript(&giant, "TargetSelector")},
-                   {"body", CombatTransformOf(&giant)},
+                   {"body", GameTransformOf(&giant)},
                    {"giantAnimation", animation},
                    {"arc", arc},
                    {"weaponRenderer", CombatComponentOf(weapon, Renderer::kClassID)},
                    {"sweeper", sweeper},
-                   {"hand", CombatTransformOf(hand)}});
+                   {"hand", GameTransformOf(hand)}});
     AddCombatClipRows(context, combat);
     AddCombatObjectRows(context, arc,
                   {{"aim", FindGameScript(&giant, "AimController")}, {"mover", FindGameScript(&giant, "GiantMover")}, {"combat", combat}});

@@ -124,6 +124,26 @@ void AddGameSun(DemoDataBuild& build, const std::string& file, const GamePlaceme
 }
 
 // ---- Behaviours --------------------------------------------------------------------------------------
+Transform* GameTransformOf(GameObject* gameObject)
+{
+    return gameObject != nullptr ? static_cast<Transform*>(FindComponentOfClass(*gameObject, Transform::kClassID))
+                                 : nullptr;
+}
+
+GameObject* FindGameChild(GameObject& parent, const char* name)
+{
+    Transform* root = GameTransformOf(&parent);
+    if (root == nullptr)
+        return nullptr;
+    for (int i = 0; i < root->GetChildrenCount(); ++i)
+    {
+        Transform& child = root->GetChild(i);
+        if (child.GetGameObjectPtr() != nullptr && child.GetGameObject().GetName() == std::string(name))
+            return child.GetGameObjectPtr();
+    }
+    return nullptr;
+}
+
 MonoBehaviour* FindGameScript(GameObject* gameObject, const std::string& className)
 {
     if (gameObject == nullptr)

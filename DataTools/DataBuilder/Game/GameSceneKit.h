@@ -97,6 +97,11 @@ T* FindGameAsset(const char* name)
 }
 
 // ---- Behaviours --------------------------------------------------------------------------------------
+// The game object's Transform; null for no game object.
+Transform* GameTransformOf(GameObject* gameObject);
+// The parent's direct child of the name, or null.
+GameObject* FindGameChild(GameObject& parent, const char* name);
+
 // The game object's script component of the class; null when it has none
 // or there is no game object.
 MonoBehaviour* FindGameScript(GameObject* gameObject, const std::string& className);
