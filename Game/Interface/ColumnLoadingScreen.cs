@@ -112,10 +112,7 @@ public class ColumnLoadingScreen : InterfaceScreen
             Progress = loadOperation.progress;
         if (LoadingRules.ShowsLoading(isLoading, loadOperation != null, progress))
         {
-            ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LoadingText),
-                                        Localization.Get(GameConstants.TextKeys.Loading), loadingLabelStyle);
-            Graphics.DrawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.ProgressBar),
-                                 TextureUtil.WhiteTexture, progressMaterial);
+            LoadingDrawing.DrawLoadingLine(loadingLabelStyle, progressMaterial);
         }
         else
         {
@@ -125,10 +122,7 @@ public class ColumnLoadingScreen : InterfaceScreen
         }
 
         GUI.color = LoadingRules.WithAlpha(tint, captionAlpha);
-        ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LegendCaption),
-                                    Localization.Get(GameConstants.TextKeys.LoadingLegendCaption), captionStyle);
-        DrawLegend(GameConstants.Elements.FirstLegend, legendIcon1, GameConstants.TextKeys.LoadingSteerLegend);
-        DrawLegend(GameConstants.Elements.SecondLegend, legendIcon2, GameConstants.TextKeys.LoadingStrikeLegend);
+        LoadingDrawing.DrawLegends(captionStyle, legendStyle, legendIcon1, legendIcon2);
 
         if (tipVisible)
         {
@@ -145,12 +139,6 @@ public class ColumnLoadingScreen : InterfaceScreen
     {
         LoadingContinueButton.Draw(this, button, buttonStyleSource.style, clickSound, buttonAlpha, ref buttonScale,
                                    ref continuePressed);
-    }
-
-    void DrawLegend(string elementId, Texture icon, string textKey)
-    {
-        GameGui.drawTexture(InterfaceManager.GetRowRect(elementId, 0), icon);
-        ScaledGui.DrawShadowedLabel(InterfaceManager.GetRowRect(elementId, 1), Localization.Get(textKey), legendStyle);
     }
 
     // ---- The entrance --------------------------------------------------------------------------------
