@@ -9,11 +9,11 @@
 
 // ---- Construction ----------------------------------------------------------------------------
 BaseRenderer::BaseRenderer(RendererType type)
-    : m_LightmapTilingOffset(1.0f, 1.0f, 0.0f, 0.0f), m_RendererType(type), m_LightmapIndex(255),
-      m_CastShadows(true), m_ReceiveShadows(true), m_IsVisibleInScene(false), m_TransformDirty(true),
-      m_BoundsDirty(true), m_WorldAABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)),
+    : m_WorldAABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)),
       m_LocalAABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)), m_InverseUniformScale(1.0f),
-      m_TransformType(0), m_CustomProperties(nullptr)
+      m_TransformType(0), m_CustomProperties(nullptr), m_LightmapTilingOffset(1.0f, 1.0f, 0.0f, 0.0f),
+      m_RendererType(type), m_LightmapIndex(255), m_CastShadows(true), m_ReceiveShadows(true),
+      m_IsVisibleInScene(false), m_TransformDirty(true), m_BoundsDirty(true)
 {
 }
 

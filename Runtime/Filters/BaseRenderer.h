@@ -138,6 +138,16 @@ public:
                                int nameCount) const;
 
 protected:
+    // The transform information comes first and what filing the render
+    // queues reads last, next to a derived renderer's own fields (its
+    // material slots), so that a frame's filing reads few lines of each
+    // renderer.
+    Matrix4x4f m_WorldMatrix;
+    AABB m_WorldAABB;
+    AABB m_LocalAABB;
+    float m_InverseUniformScale;
+    int m_TransformType;
+    CustomProperties* m_CustomProperties;
     Vector4f m_LightmapTilingOffset;
     uint8_t m_RendererType;
     uint8_t m_LightmapIndex;
@@ -146,12 +156,6 @@ protected:
     bool m_IsVisibleInScene;
     bool m_TransformDirty;
     bool m_BoundsDirty;
-    Matrix4x4f m_WorldMatrix;
-    AABB m_WorldAABB;
-    AABB m_LocalAABB;
-    float m_InverseUniformScale;
-    int m_TransformType;
-    CustomProperties* m_CustomProperties;
 
     void FreeCustomProperties();
 

@@ -31,17 +31,16 @@ BatchedKind* FindBatchedKind(RendererType kind)
 void NullBatchGroupRenderer::RenderMultiple(const BatchInstance* instances, size_t count,
                                             const ChannelAssigns& channels)
 {
-    // The renderers of a group lie anywhere in memory: they are drawn in
-    // runs, each run's renderers asked for together first so that their
-    // misses overlap.
-    const size_t kRun = 32;
-    for (size_t first = 0; first < count; first += kRun)
+    // The renderers of a group lie anywhere in memory: each is asked for a
+    // few draws before its own, so that the misses overlap the draws.
+    const size_t kAhead = 16;
+    for (size_t i = 0; i < count && i < kAhead; ++i)
+        __builtin_prefetch(instances[i].renderer);
+    for (size_t i = 0; i < count; ++i)
     {
-        const size_t last = first + kRun < count ? first + kRun : count;
-        for (size_t i = first; i < last; ++i)
-            __builtin_prefetch(instances[i].renderer);
-        for (size_t i = first; i < last; ++i)
-            RenderBatchInstance(instances[i], channels);
+        if (i + kAhead < count)
+            __builtin_prefetch(instances[i + kAhead].renderer);
+        RenderBatchInstance(instances[i], channels);
     }
 }
 

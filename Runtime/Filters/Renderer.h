@@ -142,10 +142,12 @@ private:
     void UpdateSceneRecord();
     void ResizeMaterials(size_t count);
 
-    SceneHandle m_SceneHandle;
-    ListNode<Renderer> m_DirtyListNode;
+    // First, next to the renderer part's last fields: filing the render
+    // queues reads both (see BaseRenderer).
     MaterialArray m_Materials;
     SubsetIndexArray m_SubsetIndices;
+    SceneHandle m_SceneHandle;
+    ListNode<Renderer> m_DirtyListNode;
     PPtr<Transform> m_StaticBatchRoot;
     EventList m_Events;
     LODGroup* m_LODGroup;

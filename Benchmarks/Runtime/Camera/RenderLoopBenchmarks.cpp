@@ -3,7 +3,9 @@
 // state and batch submission) on the null device, against the batch
 // renderer's own per-draw cost (Add then Flush of one renderer) in the same
 // run ("ratio"), and the heap calls of a frame once the loop's storage has
-// grown ("allocations_per_frame", 0 when nothing is allocated). And a sun's
+// grown ("allocations_per_frame", 0 when nothing is allocated). The cost per
+// draw at 10^5 over that at 10^3, timed in the same rounds
+// ("large_over_small"). And a sun's
 // shadow-caster culling over the same 10^5 renderers ("casters_per_ms")
 // against one plane-set test per renderer's bounds ("ratio").
 #include <benchmark/benchmark.h>
@@ -82,6 +84,41 @@ void BM_ForwardLoopPerDraw(benchmark::State& state)
     benchmark_support::CompareWithReference(state, frame, reference, count, 9);
 }
 BENCHMARK(BM_ForwardLoopPerDraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The per-draw cost at 10^5 over that at 10^3, both timed in the same
+// rounds: one 10^5 frame, then a hundred 10^3 frames (the same draws), so a
+// change of the machine's load lands on both sides of each round's ratio.
+// "large_over_small" is the median of the rounds' ratios.
+void BM_ForwardLoopPerDrawLargeOverSmall(benchmark::State& state)
+{
+    DrawScene& scene = Scene();
+    const int small = 1000, large = 100000;
+    VisibleNodes smallNodes = MakeVisibleNodes(scene.renderers, small);
+    VisibleNodes largeNodes = MakeVisibleNodes(scene.renderers, large);
+    RenderLoop& loop = scene.camera->GetRenderLoop();
+    auto smallFrames = [&] {
+        for (int i = 0; i < large / small; ++i)
+            DoRenderLoop(loop, 1, smallNodes);
+    };
+    auto largeFrame = [&] { DoRenderLoop(loop, 1, largeNodes); };
+    largeFrame();
+    for (auto _ : state)
+    {
+        largeFrame();
+        smallFrames();
+    }
+    std::vector<double> ratios, smallNs, largeNs;
+    for (int round = 0; round < 15; ++round)
+    {
+        largeNs.push_back(benchmark_support::NanosecondsPerCall(1, largeFrame) / large);
+        smallNs.push_back(benchmark_support::NanosecondsPerCall(1, smallFrames) / large);
+        ratios.push_back(largeNs.back() / smallNs.back());
+    }
+    state.counters["small_ns"] = benchmark_support::Median(smallNs);
+    state.counters["large_ns"] = benchmark_support::Median(largeNs);
+    state.counters["large_over_small"] = benchmark_support::Median(ratios);
+}
+BENCHMARK(BM_ForwardLoopPerDrawLargeOverSmall)->Unit(benchmark::kMillisecond);
 
 void BM_ShadowCasterCulling(benchmark::State& state)
 {

@@ -119,18 +119,22 @@ uint8_t RenderObjectFlagsOf(const BaseRenderer& renderer)
 // Visible nodes are read in order, their renderers all over memory. A
 // renderer's first read waits for its lines and their address translation;
 // issued one at a time between the work of filing, those waits add up. So
-// filing asks ahead: for the renderer component's lines (a few around its
-// renderer part) of the node kQueueLinesAhead on, and for what the renderer
-// of the node kQueueDataAhead on reads elsewhere (its game object, its
-// material slots), which needs its own lines there first.
+// filing asks ahead: for the renderer component's lines of the node
+// kQueueLinesAhead on, and for what the renderer of the node kQueueDataAhead
+// on reads elsewhere (its game object, its material slots), which needs its
+// own lines there first. Filing reads the renderer part's first line (and
+// the component's game object just before it) and the part's last fields
+// with the derived renderer's first (its material and subset slots).
 const size_t kQueueLinesAhead = 16;
 const size_t kQueueDataAhead = 8;
+const int kQueueLineOffsets[] = {-8, 8, int(sizeof(BaseRenderer)) - 32, int(sizeof(BaseRenderer)) + 32,
+                                 int(sizeof(BaseRenderer)) + 63};
 
 void PrefetchQueueAhead(const VisibleNode* nodes, size_t at, size_t count)
 {
     if (at + kQueueLinesAhead < count)
         if (const char* renderer = reinterpret_cast<const char*>(nodes[at + kQueueLinesAhead].renderer))
-            for (int offset = -64; offset <= 256; offset += 64)
+            for (int offset : kQueueLineOffsets)
                 __builtin_prefetch(renderer + offset);
     if (at + kQueueDataAhead < count)
         if (const BaseRenderer* renderer = nodes[at + kQueueDataAhead].renderer)
