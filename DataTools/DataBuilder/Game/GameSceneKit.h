@@ -82,6 +82,10 @@ T* AddGameComponent(DemoDataBuild& build, const std::string& file, GameObject* g
 // A mesh filter of the mesh and a renderer of the material (null: none) on a new placed object.
 GameObject* AddGameMeshObject(DemoDataBuild& build, const std::string& file, const char* name, Mesh* mesh,
                           Material* material, const GamePlacement& placement);
+// A ground of the mesh on the layer "Layers.Ground", with a mesh collider of
+// that mesh for rays and bodies; null when it cannot be made.
+GameObject* AddGameGround(GameBuildContext& context, const std::string& file, const char* name, Mesh* mesh,
+                          Material* material, const GamePlacement& placement);
 
 // A camera (its tag given) and a directional light.
 Camera* AddGameCamera(DemoDataBuild& build, const std::string& file, const char* name, const GamePlacement& placement,
