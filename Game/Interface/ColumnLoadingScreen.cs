@@ -219,11 +219,7 @@ public class ColumnLoadingScreen : InterfaceScreen
     // ---- Continuing ------------------------------------------------------------------------------------
     public IEnumerator ContinueRoutine()
     {
-        GameLog.info(GameConstants.Logs.Continuing);
-        // Neither the button's fade-in (a press during it) nor the tips'
-        // next fade may raise again an alpha the fade-out lowers.
-        StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        LoadingSteps.BeginContinue(this);
         ScreenFader.FadeOut(BlackoutDuration);
         yield return StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
         loadOperation.allowSceneActivation = true;
@@ -234,9 +230,6 @@ public class ColumnLoadingScreen : InterfaceScreen
 
     public void FinishLoading()
     {
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
-        MusicManager.StopMusic(MusicFadeOut);
-        sceneRoot.SetActive(false);
-        ScreenController.ShowScreen(2);
+        LoadingSteps.HandOver(this, sceneRoot, MusicFadeOut);
     }
 }

@@ -225,11 +225,7 @@ public class LoadingScreen : InterfaceScreen
     // waits for the level however long its activation takes.
     public IEnumerator ContinueRoutine()
     {
-        GameLog.info(GameConstants.Logs.Continuing);
-        // Neither the button's fade-in (a press during it) nor the tips'
-        // next fade may raise again an alpha the fade-out lowers.
-        StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        LoadingSteps.BeginContinue(this);
         StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
         Vector2 target = new Vector2(0f, -InterfaceManager.get_LayoutRect(GameConstants.Elements.ScreenBackground).height);
         Slide(GameConstants.Elements.ScreenBackground, target, LeaveDuration, EasingKind.EaseInOut);
@@ -242,9 +238,6 @@ public class LoadingScreen : InterfaceScreen
 
     public void FinishLoading()
     {
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
-        MusicManager.StopMusic(MusicFadeOut);
-        sceneRoot.SetActive(false);
-        ScreenController.ShowScreen(2);
+        LoadingSteps.HandOver(this, sceneRoot, MusicFadeOut);
     }
 }
