@@ -27,7 +27,6 @@ run() {
   shift
   run_player "$name" --audio-capture "$work/$name/audio.wav" "$@"
 }
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 # within <value> <low> <high>
 within() { python3 -c 'import sys; v, lo, hi = map(float, sys.argv[1:]); sys.exit(0 if lo <= v <= hi else 1)' "$@" 2>/dev/null; }
 sound() { python3 "$here/game_audio.py" "$@"; }

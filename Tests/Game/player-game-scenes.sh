@@ -278,7 +278,6 @@ expect "probe Path 1 nodes=4" "the builder stores Path 1's four nodes"
 expect "probe Path 1 closed=False" "Path 1 is open"
 expect "probe Path 1 node 3=(12, 0, 34) (0.7071, 0, 0.7071) -4 4" "a node's position, direction and handles as stored"
 expect "probe Path 1 segments=LineCurve LineCurve BezierCurve" "the straight run becomes lines, the bend stays a Bezier curve"
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 [ -n "$(value "Path 1 length")" ] && [ "$(value "Path 1 length")" = "$(value "Path 1 built segment sum")" ] ||
   fail "Path 1's length '$(value "Path 1 length")' is not the sum of its segments '$(value "Path 1 built segment sum")'"
 python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if abs(a - b) <= 1e-4 * a else 1)' \

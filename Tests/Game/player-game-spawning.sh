@@ -19,15 +19,7 @@ probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail_pattern='^probe \|Exception\|rror'
 . "$here/game-scene-kit.sh"
-# scene <name>: the test scene of that name.
-scene() { build_scene "$1" --test-scene "$1"; }
-# run <name> <frames> <player options...>: at 0.02 s a frame.
-run() {
-  local name=$1 frames=$2
-  shift 2
-  run_player "$name" --frames "$frames" --frame-time 0.02 "$@"
-}
-probe_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
+use_named_scenes_at_fixed_frames
 # The "probe spawned=" lines of a kind: "frame time" a line.
 spawns_of() { sed -n "s/^probe spawned=$1 in frame \([0-9]*\) at \([0-9.]*\) .*/\1 \2/p" <<<"$output"; }
 
