@@ -1071,35 +1071,19 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's v
 # (none of them in the units' layer the sightline tests) is the draw's: up
 # to about one in eight.
 sed -n 's/^probe villager on screen in frame //p' <<<"$output" >"$work/villagers/screen.rows"
-python3 - "$here/../Classes" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
+python3 - "$here" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
 import sys
 sys.path.insert(0, sys.argv[1])
-from png_pixels import read_rgba
-# By the channels' proportions, which light and shade keep: blue, purple, yellow.
-def cloth_of(r, g, b):
-    if max(r, g, b) < 60:
-        return None
-    if r < 0.4 * b and g < 0.6 * b:
-        return "GamePeasantTunic"
-    if g < 0.5 * r and g < 0.5 * b and r > 0.4 * b:
-        return "GamePeasantDress"
-    if b < 0.3 * r and b < 0.3 * g:
-        return "GamePeasantSmock"
-    return None
-frames, seen, shown, running = {}, 0, 0, set()
+from peasant_cloth import CapturedFrames
+frames, seen, shown, running = CapturedFrames(sys.argv[2]), 0, 0, set()
 for line in open(sys.argv[3]):
     frame, rest = line.strip().split("=", 1)
     words = rest.split()
     name, x, y, cloth = " ".join(words[:4]), int(words[4]), int(words[5]), words[6]
     if words[7] == "running":
         running.add(frame)
-    if frame not in frames:
-        frames[frame] = read_rgba("%s/frame-%05d.png" % (sys.argv[2], int(frame)))
-    width, height, rows = frames[frame]
-    near = [(x + dx, y + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
     seen += 1
-    shown += any(cloth_of(*rows[py][4 * px:4 * px + 3]) == cloth
-                 for px, py in near if 0 <= px < width and 0 <= py < height)
+    shown += frames.shows_cloth(frame, x, y, cloth)
 ok = seen >= 40 and shown >= 0.8 * seen and len(running) >= 5
 if not ok:
     print("villagers in view", seen, "shown", shown, "frames with running villagers", len(running))
