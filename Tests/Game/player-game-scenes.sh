@@ -293,9 +293,7 @@ expect "probe Path 1 moved start=(5, 0, -8)" "the curve follows its object a fra
 scene timers --test-scene timers
 run timers --frames 150 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "timers: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 scaled timer at time scale 0 elapsed=0|a scaled timer stands at time scale 0
 scaled timer at time scale 0 running=True|a scaled timer of 0.1 s still runs after 10 frames at time scale 0
 real-time timer at time scale 0 elapsed=0.2|a real-time timer made with it runs 10 frames of 0.02 s
@@ -318,9 +316,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the timer pro
 scene timescale --test-scene time-scale
 run timescale --frames 60 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "time-scale: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 managers before=0|no manager before the first request
 manager object=Time Scale Manager|the manager's object is named from GameConstants.Objects
 managers after two requests=1|two requests share one manager
@@ -354,9 +350,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the time-scal
 scene utilities --test-scene foundation-utilities
 run utilities --frames 40 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "foundation-utilities: exit $status"
-while IFS='|' read -r row why; do
-  expect "$row" "$why"
-done <<'ROWS'
+expect_rows <<'ROWS'
 case MaskOfName(no layer)=-2147483648|a name that is no layer gives the mask 1 << 31
 case LayerInMask(layer 31, no layer)=True|LayerInMask of no layer tests layer 31
 case LayerInMask(layer 30, no layer)=False|and only layer 31
@@ -447,9 +441,7 @@ scene interface --test-scene interface-elements
 printf '10 touch began 0 350 350\n15 touch moved 0 600 350\n40 touch ended 0 600 350\n' >"$work/hover.input"
 run interface --frames 45 --frame-time 0.02 --input "$work/hover.input" --capture "$work/interface/frames"
 [ "$status" -eq 0 ] || fail "interface-elements: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 SetRect(10.4, 20.5, 0.2, 30.7)=(10, 20, 1, 31)|SetRect rounds ties to even and makes the size at least 1
 SetRect(-0.5, 1.5, 2.5, -3)=(0, 2, 2, 1)|SetRect through the manager
 child after the parent's widening=(100, 50, 40, 20)|a child follows its parent from 100 to 200 wide
@@ -695,9 +687,7 @@ grep -aq "AppShellProbe: quitting in frame 3" <<<"$output" || fail "the camera s
 scene blending --test-scene speed-blending
 run blending --frames 50 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "speed-blending: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 fresh BlendToMode1(5) speed in the call=8|a fresh blender's first blend jumps to walk in the call
 fresh BlendToMode1(5) moving=True|walk sets moving
 speed after its start=12.5|the blender's start runs at once
@@ -715,9 +705,7 @@ ROWS
 scene mover --test-scene giant-mover
 run mover --frames 75 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "giant-mover: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 fraction before the first frame=0.2|a level starts at 0.2 of the first path
 first frame's step is 8 / 40 x 0.02=True|the fraction grows by speed / length x dt
 fraction gained in 50 frames=0.2|speed 8 on a path of 40: 0.2 a second
@@ -967,9 +955,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the choice ca
 scene pmover --test-scene peasant-mover
 run pmover --frames 45 --frame-time 0.1
 [ "$status" -eq 0 ] || fail "peasant-mover: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 frame time=0.1|the timed cases run at 0.1 s a frame
 0.5 away at speed 8 after one frame of 0.1 s=exactly|at speed 8 a cell 0.5 away is reached and snapped in one frame
 0.9 away at speed 8 after one frame: distance left=0.1|0.9 away: 0.8 walked, not snapped
@@ -1002,9 +988,7 @@ scene smallplay --test-scene small-play-behaviours
 printf '3 key-down 273\n13 key-up 273\n20 key-down 275\n30 key-up 275\n35 touch began 0 955 320\n' >"$work/smallplay.input"
 run smallplay --frames 45 --frame-time 0.02 --input "$work/smallplay.input"
 [ "$status" -eq 0 ] || fail "small-play-behaviours: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 showHud when the game starts=True|StaticSwitch.showHud starts true
 ground snap over the ground=(-10, 0.5, 5)|GroundSnap moves onto the ground
 ground snap over the hole=(30, 3, 5)|GroundSnap over a hole stays put
@@ -1029,9 +1013,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the small pla
 scene waker --test-scene peasant-waker
 run waker --frames 12 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "peasant-waker: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 wakers waiting for the spawn=True True|a waker that starts before the spawn waits for it
 listeners before the spawn=3|and listens to the spawner (beside its no-op)
 row peasant's cell=12|the scene peasant stands on row 12
@@ -1052,9 +1034,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the wakers th
 scene villagers --test-scene peasant-level
 run villagers --frames 450 --frame-time 0.02 --capture "$work/villagers/frames" --capture-every 50
 [ "$status" -eq 0 ] || fail "peasant-level: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 villagers=13|the level's three villages hold 13 villagers
 villager looks: unit type/attack kind=GamePeasantDress 1/1, GamePeasantSmock 2/0, GamePeasantTunic 0/1|men and women (unit types 0 and 1) are struck, children (2) grabbed
 villagers have a body in the units' layer that rays hit=True|each villager's body is a solid collider on a body in Layers.Units
@@ -1095,9 +1075,7 @@ scene rig --test-scene camera-rig
 run rig --frames 560 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "camera-rig: exit $status"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the camera rig's cases throw"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 scene camera seen in update of frame 2=(0, 0, -5)|no compositing in the rig's start frame
 scene rig enabled in update of frame 2=False|the rig sits out its start frame disabled
 scene camera seen in update of frame 3=(7, 8, 9)|the initial shot from the second frame on
@@ -1178,9 +1156,7 @@ scene follow --test-scene camera-path-follow
 run follow --frames 450 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "camera-path-follow: exit $status"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the path-follow cases throw"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 before the spawn: camera at=(0, 15, -20)|the shot leaves the camera alone until the giant is spawned
 before the spawn: the shot has a giant=False|nothing is taken before the spawn
 spawned: the shot took the giant's mover and speed blender=True|the spawner's Spawned event hands the shot the giant
