@@ -4,6 +4,7 @@
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/Animation/Animation.h"
@@ -21,10 +22,7 @@ namespace
 GameObject* AddPeasantSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName,
                                 const GamePlacement& cameraPlacement)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", cameraPlacement, context.Tag("Tags.Camera"),
-                                   ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, cameraPlacement, ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
