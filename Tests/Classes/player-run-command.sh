@@ -8,7 +8,8 @@
 # 240th, the pause panel over the dimmed level at the 360th and the level
 # again at the 420th; after the walk the results screen over the dimmed
 # level: its frame, its table, its objectives' badges, the score counted
-# on, and the failure text on the Submit button after the Submit tap (the
+# on, the HUD dimmed with the level (under the dimmer, not over it), and
+# the failure text on the Submit button after the Submit tap (the
 # 1200th against the 1140th); after the Continue tap the title again at the
 # 1380th; one continue and one result are logged; its sound holds the
 # clicks of the Start, Continue, pause, Resume, Submit and Continue taps
@@ -63,7 +64,6 @@ grep -q "no screen has the id" "$log" && fail "a screen is missing: $(grep -m1 '
 [ "$(grep -c "^Level result: " "$log")" = 1 ] || fail "the run does not log one result"
 check_frames "$work/title/frames" || fail "the run's captured frames"
 python3 - "$here" "$work/title/frames" "$here/../Game/game_audio.py" "$work/title/audio.wav" <<'PY' ||
-  fail "the title, the loading screen, the level, the pause and the results in the frames"
 import glob, subprocess, sys
 sys.path.insert(0, sys.argv[1])
 from png_pixels import read_rgba
@@ -101,7 +101,8 @@ name = lambda n: "frame-%05d.png" % n
 sky = (31, 20, 56)
 gold = lambda c: c[0] > 200 and c[1] > 150 and c[2] < 120
 green = lambda c: near(c, (70, 140, 60), 6)
-icon = lambda n: min(at(name(n), 37, 44)) > 220
+# The pause icon's white bar; at the 240th it may still be fading in with the level.
+icon = lambda n: min(at(name(n), 37, 44)) > 150
 bad = []
 # The title camera's dusk violet until the level is in.
 for n in (1, 60, 120, 180):
@@ -162,6 +163,13 @@ for n in shown:
     ratio = light(n, outside) / light(480, outside)
     if not 0.15 <= ratio <= 0.45:
         bad.append("%s: the level beside the frame is at %.2f of its light" % (name(n), ratio))
+# The HUD is under the dimmer with the level: the progress bar's fill at
+# the left edge at about 0.3 of its colour at the 480th.
+fill = lambda n: at(name(n), 40, 300)
+for n in shown:
+    ratios = [a / float(b) for a, b in zip(fill(n), fill(480)) if b > 40]
+    if not ratios or not all(0.2 <= r <= 0.4 for r in ratios):
+        bad.append("%s: the HUD's fill is %s against %s at the 480th" % (name(n), fill(n), fill(480)))
 golden = lambda n, x0, x1, y0, y1: count(name(n), gold, x0, x1, y0, y1)
 table = [n for n in shown if golden(n, 250, 340, 280, 300) >= 10]
 badge = lambda n, i: at(name(n), 248 + 155 * i, 282)
@@ -179,6 +187,7 @@ for why in bad:
     print(why)
 sys.exit(1 if bad else 0)
 PY
+  fail "the title, the loading screen, the level, the pause and the results in the frames"
 # The Start tap at frame 75 (2.5 s at 30 frames a second), the Continue at
 # 190 (6.3 s), the pause at 345 (11.5 s), the Resume at 400 (13.3 s), the
 # Submit at 1150 (38.3 s) and the results' Continue at 1210 (40.3 s) click

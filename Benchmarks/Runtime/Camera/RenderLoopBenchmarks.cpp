@@ -108,7 +108,7 @@ void BM_ForwardLoopPerDrawLargeOverSmall(benchmark::State& state)
         smallFrames();
     }
     std::vector<double> ratios, smallNs, largeNs;
-    for (int round = 0; round < 15; ++round)
+    for (int round = 0; round < 31; ++round)
     {
         largeNs.push_back(benchmark_support::NanosecondsPerCall(1, largeFrame) / large);
         smallNs.push_back(benchmark_support::NanosecondsPerCall(1, smallFrames) / large);

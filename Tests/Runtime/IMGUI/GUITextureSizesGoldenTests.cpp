@@ -4,18 +4,24 @@
 // programs) and on the ES 1.1 device (their fixed-function stages), one
 // texel to one pixel. Such a texture is stored padded to the next power of
 // two; drawn right, every pixel is the texel put there, blended over a white
-// frame. Then the frame against a golden PNG, the same for both devices. In
-// processes of their own, since each starts the player.
+// frame. Then the frame against a golden PNG, the same for both devices.
+// Then the same through materials of the game's fill, the particles' alpha
+// blend and the halo shader, whose ES 2.0 programs read the texture through
+// the unit's texture matrix as the fixed-function stages do. In processes of
+// their own, since each starts the player.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Classes/ClassRegistration.h"
 #include "DataTools/DataBuilder/DemoDataFolder.h"
+#include "DataTools/DataBuilder/DemoShaderSources.h"
+#include "External/prismoda/Library/PropertySheet.h"
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -32,6 +38,7 @@
 #include "Runtime/IMGUI/GUIStyleMaterials.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Tests/Runtime/IMGUI/HeadlessGUIScreen.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
@@ -42,6 +49,8 @@ namespace
 {
 const int kTextureFrameWidth = 296;
 const int kTextureFrameHeight = 160;
+// Hidden and never saved, as the engine's own materials.
+const int kHideAndDontSave = 13;
 
 // The texel at (x, y) as RGBA: every channel changes along both axes, so a
 // texture drawn over more than its stored part, or rows read with another
@@ -80,7 +89,9 @@ const Placed kPlaced[] = {
     {kTexFormatRGBA32, 16, 8, kBlendMaterial, 134, 150},
 };
 
-Texture2D* MakeTexture(const Placed& p)
+// Any record with a format, a size and a place.
+template <class Rect>
+Texture2D* MakeTexture(const Rect& p)
 {
     Texture2D* texture =
         static_cast<Texture2D*>(CreateObjectFromClassID(kTexture2DClassID, 0, kMemBaseObject, kCreateAndRegister));
@@ -130,43 +141,66 @@ void ExpectedPixel(const Placed& p, const std::uint8_t rgba[4], float out[3])
         out[c] = 255.0f * (colour[c] * alpha + (1.0f - alpha));
 }
 
-// Counts the pixels of each rectangle more than two steps from the texel
-// expected there; the first one is named.
+// Counts the pixels of a rectangle more than two steps from what expected
+// gives for the texel there; the first one is named, on standard error too
+// (the scenario's process prints no test results).
+template <class Rect, class Expected>
+void ExpectRectangle(const Image& frame, const Rect& p, const std::string& what, Expected expected)
+{
+    int wrong = 0;
+    std::string first;
+    for (int ty = 0; ty < p.height; ++ty)
+        for (int tx = 0; tx < p.width; ++tx)
+        {
+            float want[3];
+            expected(tx, ty, want);
+            // Texture row 0 is the rectangle's bottom row; the frame's rows count from the bottom.
+            const int frameRow = kTextureFrameHeight - p.y - p.height + ty;
+            const std::uint8_t* got = frame.GetRowPtr(frameRow) + (p.x + tx) * 4;
+            bool close = true;
+            for (int c = 0; c < 3; ++c)
+                close = close && std::fabs(float(got[c]) - want[c]) <= 2.0f;
+            if (close || wrong++ != 0)
+                continue;
+            char text[160];
+            std::snprintf(text, sizeof(text), "texel (%d, %d): %d %d %d, not %.0f %.0f %.0f", tx, ty, got[0], got[1],
+                          got[2], want[0], want[1], want[2]);
+            first = text;
+        }
+    if (wrong != 0)
+        std::fprintf(stderr, "%s, format %d, %d x %d: %d pixels wrong, first %s\n", what.c_str(), p.format, p.width,
+                     p.height, wrong, first.c_str());
+    EXPECT_EQ(wrong, 0) << what;
+}
+
 void ExpectTexelForPixel(const Image& frame)
 {
     for (const Placed& p : kPlaced)
-    {
-        int wrong = 0;
-        std::string first;
-        for (int ty = 0; ty < p.height; ++ty)
-            for (int tx = 0; tx < p.width; ++tx)
-            {
-                std::uint8_t rgba[4];
-                Texel(tx, ty, rgba);
-                float expected[3];
-                ExpectedPixel(p, rgba, expected);
-                // Texture row 0 is the rectangle's bottom row; the frame's rows count from the bottom.
-                const int frameRow = kTextureFrameHeight - p.y - p.height + ty;
-                const std::uint8_t* got = frame.GetRowPtr(frameRow) + (p.x + tx) * 4;
-                bool close = true;
-                for (int c = 0; c < 3; ++c)
-                    close = close && std::fabs(float(got[c]) - expected[c]) <= 2.0f;
-                if (close)
-                    continue;
-                if (wrong++ == 0)
-                {
-                    char text[160];
-                    std::snprintf(text, sizeof(text), "texel (%d, %d): %d %d %d, not %.0f %.0f %.0f", tx, ty, got[0],
-                                  got[1], got[2], expected[0], expected[1], expected[2]);
-                    first = text;
-                }
-            }
-        // The scenario's process prints no test results: the count goes to standard error too.
-        if (wrong != 0)
-            std::fprintf(stderr, "format %d, %d x %d, material %d: %d pixels wrong, first %s\n", p.format, p.width,
-                         p.height, int(p.material), wrong, first.c_str());
-        EXPECT_EQ(wrong, 0);
-    }
+        ExpectRectangle(frame, p, "material " + std::to_string(int(p.material)), [&](int tx, int ty, float out[3]) {
+            std::uint8_t rgba[4];
+            Texel(tx, ty, rgba);
+            ExpectedPixel(p, rgba, out);
+        });
+}
+
+// The drawing runs as one OnGUI call of a repaint event.
+void InOneRepaint(const std::function<void()>& draw)
+{
+    GUIFrameState& state = GetGUIState();
+    NativeGUIEvent& event = state.GetEvent();
+    event.type = kGUIRepaint;
+    event.mousePosition = Vector2f(-100.0f, -100.0f);
+    ObjectGUIState script;
+    state.clipState.BeginOnGUI(event);
+    state.BeginOnGUI(script);
+    draw();
+    state.EndOnGUI();
+    state.clipState.EndOnGUI(event);
+}
+
+void ReadFrame(GfxDevice& device, Image& frame)
+{
+    Check(device.ReadbackImage(frame, 0, 0, kTextureFrameWidth, kTextureFrameHeight, 0, 0), "the frame reads back");
 }
 
 void DrawAndCompare(GfxDevice& device, const char* golden, const std::string& scratch)
@@ -178,34 +212,144 @@ void DrawAndCompare(GfxDevice& device, const char* golden, const std::string& sc
 
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     device.Clear(kGfxClearAll, white, 1.0f, 0);
-    GUIFrameState& state = GetGUIState();
-    NativeGUIEvent& event = state.GetEvent();
-    event.type = kGUIRepaint;
-    event.mousePosition = Vector2f(-100.0f, -100.0f);
-    ObjectGUIState script;
-    state.clipState.BeginOnGUI(event);
-    state.BeginOnGUI(script);
-    for (std::size_t i = 0; i < textures.size(); ++i)
-    {
-        const Placed& p = kPlaced[i];
-        DrawGUITexture(Rectf(float(p.x), float(p.y), float(p.width), float(p.height)), textures[i],
-                       Rectf(0.0f, 0.0f, 1.0f, 1.0f), GUITextureBorders(), ColorRGBA8(255, 255, 255, 255),
-                       MaterialFor(p.material));
-    }
-    state.EndOnGUI();
-    state.clipState.EndOnGUI(event);
+    InOneRepaint([&] {
+        for (std::size_t i = 0; i < textures.size(); ++i)
+        {
+            const Placed& p = kPlaced[i];
+            DrawGUITexture(Rectf(float(p.x), float(p.y), float(p.width), float(p.height)), textures[i],
+                           Rectf(0.0f, 0.0f, 1.0f, 1.0f), GUITextureBorders(), ColorRGBA8(255, 255, 255, 255),
+                           MaterialFor(p.material));
+        }
+    });
 
     Image frame(kTextureFrameWidth, kTextureFrameHeight, kTexFormatRGBA32);
-    Check(device.ReadbackImage(frame, 0, 0, kTextureFrameWidth, kTextureFrameHeight, 0, 0), "the frame reads back");
+    ReadFrame(device, frame);
     ExpectTexelForPixel(frame);
     ExpectImageMatchesGolden(frame, std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/" + golden + ".png", scratch);
     for (Texture2D* texture : textures)
         DestroyEngineObject(texture);
 }
 
+// ---- The programs of our own shaders -----------------------------------------------------------
+enum ProgramShader
+{
+    kFillShader,     // the HUD's fill bars
+    kParticleShader, // particles, alpha blended
+    kHaloShader,     // light halos, added
+};
+
+const struct
+{
+    const char* sourceFile;
+    const char* textureProperty;
+} kProgramShaders[] = {
+    {"Game-Fill.prismoda", "_MainTex"},
+    {"Particle-AlphaBlend.prismoda", "_MainTex"},
+    {"Internal-Halo.prismoda", "_HaloFalloff"},
+};
+
+// The fill drawn: the bar colour below 0.45 of the rectangle's height, the
+// clear back colour above; no texel centre lies near it.
+const float kFillHeight = 0.45f;
+
+struct ProgramPlaced
+{
+    ProgramShader shader;
+    int format, width, height;
+    int x, y;
+};
+
+const ProgramPlaced kProgramPlaced[] = {
+    {kFillShader, kTexFormatRGBA32, 280, 44, 8, 4},
+    {kParticleShader, kTexFormatRGBA32, 280, 44, 8, 52},
+    {kHaloShader, kTexFormatAlpha8, 280, 44, 8, 100},
+    {kFillShader, kTexFormatRGB24, 30, 7, 8, 150},
+    {kParticleShader, kTexFormatRGBA32, 30, 7, 44, 150},
+    {kHaloShader, kTexFormatRGBA32, 30, 7, 80, 150},
+    {kParticleShader, kTexFormatRGB24, 3, 5, 116, 150},
+    {kFillShader, kTexFormatRGBA32, 16, 8, 134, 150},
+};
+
+Material* MakeProgramMaterial(ProgramShader shader)
+{
+    const char* const file = kProgramShaders[shader].sourceFile;
+    for (int i = 0; i < kDemoShaderSourcesCount; ++i)
+        if (std::strcmp(kDemoShaderSources[i].fileName, file) == 0)
+        {
+            Material* material = Material::CreateFromShaderSource(
+                std::string(kDemoShaderSources[i].text, kDemoShaderSources[i].length), kHideAndDontSave);
+            Check(material != nullptr, std::string("a material of ") + file);
+            if (shader == kFillShader)
+            {
+                material->SetFloat(FastPropertyName("_Fill"), kFillHeight);
+                material->SetColor(FastPropertyName("_BarColor"), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+            }
+            return material;
+        }
+    Fail(std::string("no shader source ") + file);
+}
+
+// Over black, in white vertex colour: the fill and the particles show the
+// texel's colour times its alpha (the fill only below its height), the halo
+// adds the texel's alpha as grey.
+void ExpectedProgramPixel(const ProgramPlaced& p, int ty, const std::uint8_t rgba[4], float out[3])
+{
+    const float alpha = p.format == kTexFormatRGB24 ? 1.0f : rgba[3] / 255.0f;
+    const bool filled = p.shader != kFillShader || (float(ty) + 0.5f) / float(p.height) < kFillHeight;
+    for (int c = 0; c < 3; ++c)
+        out[c] = !filled ? 0.0f : p.shader == kHaloShader ? 255.0f * alpha : rgba[c] * alpha;
+}
+
+// The texture goes to the property the shader reads, with the scale the GUI
+// drawing gives a padded texture (data size over device size): the halo's
+// is not the GUI's "_MainTex", so it is set here.
+void DrawWithPrograms(GfxDevice& device, const std::string& scratch)
+{
+    std::vector<Texture2D*> textures;
+    std::vector<Material*> materials;
+    for (const ProgramPlaced& p : kProgramPlaced)
+    {
+        textures.push_back(MakeTexture(p));
+        materials.push_back(MakeProgramMaterial(p.shader));
+        Texture2D& texture = *textures.back();
+        materials.back()->GetProperties()->SetTextureWithPlacement(
+            FastPropertyName(kProgramShaders[p.shader].textureProperty), &texture,
+            float(p.width) / float(texture.GetGLWidth()), float(p.height) / float(texture.GetGLHeight()), 0.0f, 0.0f,
+            0.0f, 0.0f, 0.0f);
+    }
+
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    device.Clear(kGfxClearAll, black, 1.0f, 0);
+    InOneRepaint([&] {
+        for (std::size_t i = 0; i < textures.size(); ++i)
+        {
+            const ProgramPlaced& p = kProgramPlaced[i];
+            DrawGUITexture(Rectf(float(p.x), float(p.y), float(p.width), float(p.height)), textures[i],
+                           Rectf(0.0f, 0.0f, 1.0f, 1.0f), GUITextureBorders(), ColorRGBA8(255, 255, 255, 255),
+                           materials[i]);
+        }
+    });
+
+    Image frame(kTextureFrameWidth, kTextureFrameHeight, kTexFormatRGBA32);
+    ReadFrame(device, frame);
+    for (const ProgramPlaced& p : kProgramPlaced)
+        ExpectRectangle(frame, p, kProgramShaders[p.shader].sourceFile, [&](int tx, int ty, float out[3]) {
+            std::uint8_t rgba[4];
+            Texel(tx, ty, rgba);
+            ExpectedProgramPixel(p, ty, rgba, out);
+        });
+    ExpectImageMatchesGolden(frame, std::string(OVANA_TEST_SOURCE_DIR) + "/Golden/GUIProgramTextureSizes.png",
+                             scratch);
+    for (Material* material : materials)
+        DestroyEngineObject(material);
+    for (Texture2D* texture : textures)
+        DestroyEngineObject(texture);
+}
+
+// ---- The player around the drawing --------------------------------------------------------------
 // Starts the player over the demo data on the device the request gives,
 // draws, and ends the process: 0 when everything matched.
-void TexturesDrawTexelForPixel(GfxDisplay::ContextRequest request, const char* golden)
+void InPlayer(GfxDisplay::ContextRequest request, const std::function<void(GfxDevice&, const std::string&)>& draw)
 {
     const std::string folder = MakeDataFolder("ovana-gui-sizes");
     WriteInSubprocess(PlayerClassList(), folder, [](const std::string& data) { return WriteDemoDataFolder(data); });
@@ -245,7 +389,7 @@ void TexturesDrawTexelForPixel(GfxDisplay::ContextRequest request, const char* g
 
     TemporaryFolder scratch;
     Check(scratch.Create("gui-sizes"), "a scratch folder");
-    DrawAndCompare(*device, golden, scratch.Path());
+    draw(*device, scratch.Path());
     const bool matched = !::testing::Test::HasFailure();
 
     Check(ShutdownPlayer(true, true), "shutdown");
@@ -257,6 +401,12 @@ void TexturesDrawTexelForPixel(GfxDisplay::ContextRequest request, const char* g
     display.Destroy();
     SetApplicationShell(nullptr);
     ExitScenario(matched ? 0 : 1);
+}
+
+void TexturesDrawTexelForPixel(GfxDisplay::ContextRequest request, const char* golden)
+{
+    InPlayer(request,
+             [golden](GfxDevice& device, const std::string& scratch) { DrawAndCompare(device, golden, scratch); });
 }
 } // namespace
 
@@ -272,4 +422,12 @@ TEST(GUITextureSizes, TexturesNotAPowerOfTwoDrawTexelForPixelOnTheES11Device)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(TexturesDrawTexelForPixel(GfxDisplay::kRequestGLES11, "GUITextureSizes"),
                 ::testing::ExitedWithCode(0), "");
+}
+
+// The fill, particle and halo programs read a padded texture through the
+// unit's matrix, texel for pixel, as the fixed-function stages do.
+TEST(GUITextureSizes, OurProgramsDrawTexturesNotAPowerOfTwoTexelForPixel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(InPlayer(GfxDisplay::kRequestGLES20, &DrawWithPrograms), ::testing::ExitedWithCode(0), "");
 }

@@ -3,6 +3,9 @@
 // set itself, built once and installed in the device's built-in slots.
 #include "TextureTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "External/prismoda/Library/Runtime/ShaderGlobals.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture/Builtin/BuiltinTextures.h"
@@ -112,7 +115,9 @@ TEST_F(GeneratedTextureTest, ACubeMapsTexelsGetTheirFaceDirections)
     EXPECT_EQ(cube->GetRawImageData()[5 * cube->GetCompleteImageSize()], 21);
 }
 
-TEST_F(GeneratedTextureTest, TheBuiltInSetIsMadeOnceAndInstalledInTheDeviceSlots)
+namespace
+{
+void ExpectTheBuiltInSetMadeOnceAndInstalled(UploadRecordingDevice& device)
 {
     const int before = Object::FindObjectsOfType(kTexture2DClassID, nullptr);
     InitializeBuiltinTextures();
@@ -149,4 +154,31 @@ TEST_F(GeneratedTextureTest, TheBuiltInSetIsMadeOnceAndInstalledInTheDeviceSlots
     EXPECT_EQ(attenuation->GetSettings().m_WrapMode, 1);
     ASSERT_NE(GetRenderSettingsBuiltinTexture(), nullptr);
     EXPECT_EQ(GetRenderSettingsBuiltinTexture()->GetDataWidth(), 64);
+}
+// A death test's parent shows only the child's standard error.
+[[noreturn]] void ExitWithTheFailuresOnStandardError()
+{
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result.total_part_count(); ++i)
+    {
+        const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+        std::fprintf(stderr, "%s:%d: %s\n", part.file_name() != nullptr ? part.file_name() : "?", part.line_number(),
+                     part.summary());
+    }
+    std::_Exit(result.Failed() ? 1 : 0);
+}
+} // namespace
+
+// The set is made once per process, into the device current then, and lives
+// until the process ends: in a process of its own, so that it is made here
+// whatever ran before, and none of it is left behind for the tests after.
+TEST_F(GeneratedTextureTest, TheBuiltInSetIsMadeOnceAndInstalledInTheDeviceSlots)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ExpectTheBuiltInSetMadeOnceAndInstalled(device);
+            ExitWithTheFailuresOnStandardError();
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -335,6 +335,15 @@ TEST_F(Texture2DTest, AnisotropyFollowsTheQualityLevelsMode)
     Texture2D& texture = MakeGradientTexture(4, 4);
     texture.GetSettings().m_Aniso = 4;
     texture.UploadTexture(false);
+    // A change of mode applies the settings of every live texture, those other
+    // tests left alive included: read this texture's own.
+    const auto sentFor = [&](TextureID id) {
+        int aniso = -1;
+        for (const RecordedParams& sent : device.params)
+            if (sent.texture == id)
+                aniso = sent.aniso;
+        return aniso;
+    };
     const struct
     {
         int mode, aniso;
@@ -343,15 +352,14 @@ TEST_F(Texture2DTest, AnisotropyFollowsTheQualityLevelsMode)
     {
         device.params.clear();
         Texture::SetAnisoLimit(c.mode);
-        ASSERT_FALSE(device.params.empty()) << c.mode;
-        EXPECT_EQ(device.params.back().aniso, c.aniso) << c.mode;
+        EXPECT_EQ(sentFor(texture.GetTextureID()), c.aniso) << c.mode;
     }
     device.params.clear();
     Texture::SetAnisoLimit(1);
     EXPECT_TRUE(device.params.empty());
     texture.GetSettings().m_Aniso = 20;
     texture.ApplySettings();
-    EXPECT_EQ(device.params.back().aniso, 16);
+    EXPECT_EQ(sentFor(texture.GetTextureID()), 16);
 }
 
 TEST_F(Texture2DTest, ChangingTheFilterModeAppliesOnceAndFileValuesAreClamped)
