@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
@@ -104,13 +105,21 @@ void SetGUITextureProperty(Prismoda::PropertySheet& sheet, Texture* texture)
     float sx = texture->GetUVScale().x;
     float sy = texture->GetUVScale().y;
     const int width = texture->GetDataWidth(), height = texture->GetDataHeight();
-    if (texture->GetClassIDVirtual() == kTexture2DClassID && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
+    const bool padded =
+        texture->GetClassIDVirtual() == kTexture2DClassID && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height));
+    if (padded)
     {
         const int limit = texture->HasMipMap() ? Texture::GetMasterTextureLimit() : 0;
         sx *= DeviceScale(width, texture->GetGLWidth(), limit);
         sy *= DeviceScale(height, texture->GetGLHeight(), limit);
     }
     sheet.SetTextureWithPlacement(mainTexture, texture, sx, sy, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    // The sheet bound the scaled copy; texel for pixel needs the padded one,
+    // whose stored part the scale above picks out.
+    if (padded)
+        if (Prismoda::TexEnv* environment = sheet.GetTexEnvRaw(mainTexture))
+            environment->SetTextureIDWithUVScale(texture->GetTextureID(), texture->GetUVScale().x,
+                                                 texture->GetUVScale().y);
 }
 
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, const GUITextureBorders& borders,

@@ -56,6 +56,10 @@ public:
     virtual TextureDimension GetDimension() const = 0;
     virtual bool ExtractImage(ImageReference& destination, int frame = 0) const = 0;
     virtual TextureID GetTextureID() const { return m_TexID; }
+    // The ID materials and lightmaps bind, never overridden: for a 2D texture of
+    // other than power-of-two size the copy scaled to fill the device size,
+    // where GetTextureID answers the padded copy addressed texel by texel.
+    TextureID GetMainTextureID() const { return m_TexID; }
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
     virtual int GetGLWidth() const { return GetDataWidth(); }

@@ -89,7 +89,6 @@ public:
     bool IsPowerOfTwoSize() const { return m_PowerOfTwo; }
     bool IsUploaded() const { return m_Uploaded; }
     bool IsSecondaryUploaded() const { return m_SecondaryUploaded; }
-    TextureID GetMainTextureID() const { return m_TexID; }
     TextureID GetSecondaryTextureID() const { return m_SecondaryTexID; }
     bool GetIsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }

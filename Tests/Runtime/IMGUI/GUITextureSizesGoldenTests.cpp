@@ -22,6 +22,7 @@
 #include "DataTools/DataBuilder/DemoDataFolder.h"
 #include "DataTools/DataBuilder/DemoShaderSources.h"
 #include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "PlatformDependent/Linux/HeadlessDisplay.h"
 #include "PlatformDependent/Linux/LinuxApplicationShell.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -31,6 +32,7 @@
 #include "Runtime/GfxDevice/opengles20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GLES20Functions.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/GUIScreenQueries.h"
@@ -39,6 +41,7 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/VertexBuffers/VBO.h"
 #include "Runtime/Utilities/ApplicationPaths.h"
 #include "Tests/Runtime/IMGUI/HeadlessGUIScreen.h"
 #include "Tests/Runtime/Misc/PlayerScenarioSupport.h"
@@ -270,23 +273,28 @@ const ProgramPlaced kProgramPlaced[] = {
     {kFillShader, kTexFormatRGBA32, 16, 8, 134, 150},
 };
 
-Material* MakeProgramMaterial(ProgramShader shader)
+Material* MakeShaderMaterial(const char* file)
 {
-    const char* const file = kProgramShaders[shader].sourceFile;
     for (int i = 0; i < kDemoShaderSourcesCount; ++i)
         if (std::strcmp(kDemoShaderSources[i].fileName, file) == 0)
         {
             Material* material = Material::CreateFromShaderSource(
                 std::string(kDemoShaderSources[i].text, kDemoShaderSources[i].length), kHideAndDontSave);
             Check(material != nullptr, std::string("a material of ") + file);
-            if (shader == kFillShader)
-            {
-                material->SetFloat(FastPropertyName("_Fill"), kFillHeight);
-                material->SetColor(FastPropertyName("_BarColor"), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
-            }
             return material;
         }
     Fail(std::string("no shader source ") + file);
+}
+
+Material* MakeProgramMaterial(ProgramShader shader)
+{
+    Material* material = MakeShaderMaterial(kProgramShaders[shader].sourceFile);
+    if (shader == kFillShader)
+    {
+        material->SetFloat(FastPropertyName("_Fill"), kFillHeight);
+        material->SetColor(FastPropertyName("_BarColor"), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    return material;
 }
 
 // Over black, in white vertex colour: the fill and the particles show the
@@ -302,7 +310,8 @@ void ExpectedProgramPixel(const ProgramPlaced& p, int ty, const std::uint8_t rgb
 
 // The texture goes to the property the shader reads, with the scale the GUI
 // drawing gives a padded texture (data size over device size): the halo's
-// is not the GUI's "_MainTex", so it is set here.
+// is not the GUI's "_MainTex", so it is set here, and its padded copy bound
+// by ID as the GUI drawing binds it (a material property binds the scaled copy).
 void DrawWithPrograms(GfxDevice& device, const std::string& scratch)
 {
     std::vector<Texture2D*> textures;
@@ -316,6 +325,11 @@ void DrawWithPrograms(GfxDevice& device, const std::string& scratch)
             FastPropertyName(kProgramShaders[p.shader].textureProperty), &texture,
             float(p.width) / float(texture.GetGLWidth()), float(p.height) / float(texture.GetGLHeight()), 0.0f, 0.0f,
             0.0f, 0.0f, 0.0f);
+        if (p.shader == kHaloShader)
+            materials.back()
+                ->GetProperties()
+                ->GetTexEnvRaw(FastPropertyName(kProgramShaders[p.shader].textureProperty))
+                ->SetTextureIDWithUVScale(texture.GetTextureID(), 1.0f, 1.0f);
     }
 
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -344,6 +358,126 @@ void DrawWithPrograms(GfxDevice& device, const std::string& scratch)
         DestroyEngineObject(material);
     for (Texture2D* texture : textures)
         DestroyEngineObject(texture);
+}
+
+// ---- Materials over the whole texture ----------------------------------------------------------
+// A material's texture property binds the copy scaled to the device size, so
+// a texture of other than power-of-two size fills texture coordinates 0 to 1
+// and its padding never shows: a particle and an unlit material, each drawn
+// as a plain quad with the material's own tiling.
+const struct
+{
+    const char* sourceFile;
+    int x, y;
+} kWholeTextureMaterials[] = {
+    {"Particle-AlphaBlend.prismoda", 8, 8},
+    {"Demo-Unlit.prismoda", 8, 80},
+};
+
+// Red climbs along the width and green along the height, from 0 at the first
+// texel to 255 at the last, so a padded copy shows its repeated last column
+// and row where the gradient should still climb.
+const int kWholeWidth = 200, kWholeHeight = 40;
+
+void WholeTexel(int x, int y, std::uint8_t out[4])
+{
+    out[0] = std::uint8_t(x * 255 / (kWholeWidth - 1));
+    out[1] = std::uint8_t(y * 255 / (kWholeHeight - 1));
+    out[2] = 64;
+    out[3] = 255;
+}
+
+// Texture coordinates 0 to 1 over the rectangle, in white, with nothing but
+// the material's own texture state.
+void DrawQuad(const Rectf& rect, Material& material)
+{
+    GUITextureVertex vertices[kGUITextureMaxVertices];
+    std::uint16_t indices[kGUITextureMaxIndices];
+    int indexCount = 0;
+    const int vertexCount = BuildGUITextureGeometry(rect, Rectf(0.0f, 0.0f, 1.0f, 1.0f), GUITextureBorders(), 1, 1,
+                                                    ColorRGBA8(255, 255, 255, 255), vertices, indices, indexCount);
+    const std::uint32_t channels =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
+    void* chunkVertices = nullptr;
+    void* chunkIndices = nullptr;
+    Check(vbo.GetChunk(channels, unsigned(vertexCount), unsigned(indexCount), DynamicVBO::kDrawIndexedTriangles,
+                       &chunkVertices, &chunkIndices),
+          "a vertex chunk");
+    std::memcpy(chunkVertices, vertices, sizeof(GUITextureVertex) * std::size_t(vertexCount));
+    std::memcpy(chunkIndices, indices, sizeof(std::uint16_t) * std::size_t(indexCount));
+    vbo.ReleaseChunk(unsigned(vertexCount), unsigned(indexCount));
+    for (int pass = 0; pass < material.GetPassCount(); ++pass)
+        if (const ChannelAssigns* assigns = material.SetPass(pass))
+            vbo.DrawChunk(*assigns);
+}
+
+// Every pixel of the rectangle against the gradient where it samples the
+// whole texture: pixel centre u of the rectangle reads source texel
+// u x width - 0.5, give or take the scaling's filter.
+void ExpectWholeTexture(const Image& frame, int x, int y, const std::string& what)
+{
+    const int bottomRow = kTextureFrameHeight - y - kWholeHeight;
+    int wrong = 0;
+    std::string first;
+    for (int j = 0; j < kWholeHeight; ++j)
+        for (int i = 0; i < kWholeWidth; ++i)
+        {
+            const std::uint8_t* got = frame.GetRowPtr(bottomRow + j) + (x + i) * 4;
+            const float want[3] = {255.0f * i / float(kWholeWidth - 1), 255.0f * j / float(kWholeHeight - 1), 64.0f};
+            const float tolerance[3] = {4.0f, 10.0f, 2.0f};
+            bool close = true;
+            for (int c = 0; c < 3; ++c)
+                close = close && std::fabs(float(got[c]) - want[c]) <= tolerance[c];
+            if (close || wrong++ != 0)
+                continue;
+            char text[160];
+            std::snprintf(text, sizeof(text), "pixel (%d, %d): %d %d %d, not about %.0f %.0f %.0f", i, j, got[0],
+                          got[1], got[2], want[0], want[1], want[2]);
+            first = text;
+        }
+    if (wrong != 0)
+        std::fprintf(stderr, "%s: %d pixels wrong, first %s\n", what.c_str(), wrong, first.c_str());
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+void DrawMaterialsOverWholeTextures(GfxDevice& device, const std::string&)
+{
+    Texture2D* texture =
+        static_cast<Texture2D*>(CreateObjectFromClassID(kTexture2DClassID, 0, kMemBaseObject, kCreateAndRegister));
+    texture->Reset();
+    Check(texture->InitTexture(kWholeWidth, kWholeHeight, kTexFormatRGBA32, 0, 1), "the texture is made");
+    texture->GetSettings().m_WrapMode = kTexWrapClamp;
+    ImageReference level;
+    Check(texture->GetWriteImageReference(&level, 0, 0), "its pixels are there");
+    for (int y = 0; y < kWholeHeight; ++y)
+        for (int x = 0; x < kWholeWidth; ++x)
+            WholeTexel(x, y, level.GetRowPtr(y) + x * 4);
+    texture->UploadTexture(false);
+    Check(texture->IsSecondaryUploaded(), "the texture has a padded copy besides the scaled one");
+
+    std::vector<Material*> materials;
+    for (const auto& entry : kWholeTextureMaterials)
+    {
+        materials.push_back(MakeShaderMaterial(entry.sourceFile));
+        materials.back()->SetTexture(FastPropertyName("_MainTex"), texture);
+    }
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    device.Clear(kGfxClearAll, black, 1.0f, 0);
+    InOneRepaint([&] {
+        for (std::size_t i = 0; i < materials.size(); ++i)
+            DrawQuad(Rectf(float(kWholeTextureMaterials[i].x), float(kWholeTextureMaterials[i].y), float(kWholeWidth),
+                           float(kWholeHeight)),
+                     *materials[i]);
+    });
+
+    Image frame(kTextureFrameWidth, kTextureFrameHeight, kTexFormatRGBA32);
+    ReadFrame(device, frame);
+    for (const auto& entry : kWholeTextureMaterials)
+        ExpectWholeTexture(frame, entry.x, entry.y, entry.sourceFile);
+    for (Material* material : materials)
+        DestroyEngineObject(material);
+    DestroyEngineObject(texture);
 }
 
 // ---- The player around the drawing --------------------------------------------------------------
@@ -430,4 +564,20 @@ TEST(GUITextureSizes, OurProgramsDrawTexturesNotAPowerOfTwoTexelForPixel)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(InPlayer(GfxDisplay::kRequestGLES20, &DrawWithPrograms), ::testing::ExitedWithCode(0), "");
+}
+
+// A texture of other than power-of-two size set on a material fills the
+// quad, through the programs and through the fixed-function stages.
+TEST(GUITextureSizes, MaterialsDrawTexturesNotAPowerOfTwoWholeOnTheES20Device)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(InPlayer(GfxDisplay::kRequestGLES20, &DrawMaterialsOverWholeTextures), ::testing::ExitedWithCode(0),
+                "");
+}
+
+TEST(GUITextureSizes, MaterialsDrawTexturesNotAPowerOfTwoWholeOnTheES11Device)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(InPlayer(GfxDisplay::kRequestGLES11, &DrawMaterialsOverWholeTextures), ::testing::ExitedWithCode(0),
+                "");
 }

@@ -122,7 +122,7 @@ PropertySheet::TextureProperty& PropertySheet::AssignTexture(FastPropertyName na
         *property.texelSize = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
         return property;
     }
-    environment.SetTexture(texture->GetTextureID(), texture->GetDimension(), texture, property.scaleOffset);
+    environment.SetTexture(texture->GetMainTextureID(), texture->GetDimension(), texture, property.scaleOffset);
     *property.texelSize = Vector4f(texture->GetTexelSize().x, texture->GetTexelSize().y, float(texture->GetGLWidth()),
                                    float(texture->GetGLHeight()));
     const int declared = environment.GetDeclaredDimension();

@@ -98,7 +98,7 @@ void TexEnv::SetTextureAndTexelSize(Texture* texture, Vector4f* texelSizeOut, in
         SetTexture(0, 0, nullptr, nullptr);
         return;
     }
-    SetTexture(texture->GetTextureID(), texture->GetDimension(), texture, nullptr);
+    SetTexture(texture->GetMainTextureID(), texture->GetDimension(), texture, nullptr);
     const Vector4f texelSize(texture->GetTexelSize().x, texture->GetTexelSize().y, float(texture->GetGLWidth()),
                              float(texture->GetGLHeight()));
     if (texelSizeOut != nullptr)

@@ -1,7 +1,9 @@
-// Textured GUI rectangles: snapping, the plain quad, the nine-slice and a
-// null texture.
+// Textured GUI rectangles: snapping, the plain quad, the nine-slice, a
+// null texture, and which copy of a texture the GUI binds.
 #include <gtest/gtest.h>
 
+#include "External/prismoda/Library/PropertySheet.h"
+#include "External/prismoda/Library/Runtime/TexEnv.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -88,5 +90,50 @@ TEST(GUITexture, TheChunkHoldsTheInterleavedVertices)
     EXPECT_EQ(vbo.GetChunkVertexCount(), 16u);
     EXPECT_EQ(vbo.GetChunkIndexCount(), 54u);
     DestroyEngineObject(texture);
+    SetGfxDevice(nullptr);
+}
+
+// A material property binds the texture's main ID (for other than
+// power-of-two sizes the scaled copy); the GUI binds the padded copy with the
+// scale to its stored part, keeping the main ID as the one assigned.
+TEST(GUITexture, TheGUIBindsThePaddedCopyWhereAMaterialBindsTheScaledOne)
+{
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    const struct
+    {
+        int width, height;
+        bool padded;
+        float scaleX, scaleY;
+    } cases[] = {
+        {100, 60, true, 100.0f / 128.0f, 60.0f / 64.0f},
+        {64, 20, true, 1.0f, 20.0f / 32.0f},
+        {64, 32, false, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        Texture2D* texture = static_cast<Texture2D*>(
+            CreateObjectFromClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        texture->Reset();
+        ASSERT_TRUE(texture->InitTexture(c.width, c.height, kTexFormatRGBA32, 0, 1));
+        texture->UploadTexture(false);
+        ASSERT_EQ(texture->GetTextureID() != texture->GetMainTextureID(), c.padded) << c.width << "x" << c.height;
+        const FastPropertyName mainTexture("_MainTex");
+
+        Prismoda::PropertySheet material;
+        material.SetTexture(mainTexture, texture);
+        const Prismoda::TexEnv& bound = *material.GetTexEnvRaw(mainTexture);
+        EXPECT_EQ(bound.GetEffectiveTextureID(), texture->GetMainTextureID()) << c.width << "x" << c.height;
+
+        Prismoda::PropertySheet gui;
+        SetGUITextureProperty(gui, texture);
+        const Prismoda::TexEnv& drawn = *gui.GetTexEnvRaw(mainTexture);
+        EXPECT_EQ(drawn.GetEffectiveTextureID(), texture->GetTextureID()) << c.width << "x" << c.height;
+        EXPECT_EQ(drawn.GetTextureID(), texture->GetMainTextureID()) << c.width << "x" << c.height;
+        const Vector4f scaleOffset = *gui.GetTextureProperty(mainTexture)->scaleOffset;
+        EXPECT_FLOAT_EQ(scaleOffset.x, c.scaleX) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(scaleOffset.y, c.scaleY) << c.width << "x" << c.height;
+        DestroyEngineObject(texture);
+    }
     SetGfxDevice(nullptr);
 }
