@@ -6,7 +6,8 @@
 # fill and scroll, the score's texts and caption, the HUD switch off; the
 # same HUD on the OpenGL ES 1.1 device against the programs' frames; the
 # HUD without a spawner; the camera fade's timings and its two viewports,
-# the renderer fades; and fade shader texts the parser refuses.
+# the renderer fades, the fades on the OpenGL ES 1.1 device; and fade
+# shader texts the parser refuses.
 # Usage: player-game-hud.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -244,6 +245,36 @@ right = all(not magenta(at(tinted, x + 480, y)) for x, y in points) and sky(at(t
 after = sky(at(cleared, 60, 60))
 if not (left and right and after):
     print("left tinted %s, right untinted %s, clear afterwards %s" % (left, right, after))
+    sys.exit(1)
+PY
+
+# The fades on the OpenGL ES 1.1 device: no shader unsupported, the probe's
+# lines as on the programs' device (but the real-time ones, which may land
+# a frame apart), and its frames within the two lightings' difference of
+# the programs' (a fade missing or drawn in the stand-in's colour is far off).
+es2_probes=$(grep -a "^probe " <<<"$output" | grep -v "real seconds")
+run fades 400 --gfx gles1 --capture "$work/fades/frames-es1" --capture-every 1
+finished fades-es1
+grep -a "^Unsupported:" <<<"$output" && fail "ES 1.1: a fade's shader is unsupported"
+[ "$(grep -a "^probe " <<<"$output" | grep -v "real seconds")" = "$es2_probes" ] ||
+  fail "ES 1.1: the fades' probe lines differ from the programs' device's"
+pixels "$work/fades/frames-es1" "$work/fades/frames" "$(value "magenta fade in frame")" \
+  "$(value "cases done in frame")" <<'PY' || fail "the fades' frames on ES 1.1"
+import operator
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+
+es1, es2, tinted, done = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+bad = []
+for frame in sorted({tinted, tinted + 1} | set(range(2, done, 30))):
+    one = read_rgba("%s/frame-%05d.png" % (es1, frame))[2]
+    two = read_rgba("%s/frame-%05d.png" % (es2, frame))[2]
+    worst = max(max(map(abs, map(operator.sub, one[y], two[y]))) for y in range(0, len(one), 2))
+    if worst > 32:
+        bad.append("frame %d: off by %d" % (frame, worst))
+if bad:
+    print("; ".join(bad))
     sys.exit(1)
 PY
 
