@@ -38,10 +38,7 @@ namespace OvanaEngine
                 if (m_MarginRecord == null)
                 {
                     m_MarginRecord = new RectOffset();
-                    m_MarginRecord.left = m_OwnMargin.left;
-                    m_MarginRecord.right = m_OwnMargin.right;
-                    m_MarginRecord.top = m_OwnMargin.top;
-                    m_MarginRecord.bottom = m_OwnMargin.bottom;
+                    m_OwnMargin.CopyTo(m_MarginRecord);
                 }
                 return m_MarginRecord;
             }
@@ -52,26 +49,29 @@ namespace OvanaEngine
             get { return m_MarginRecord != null ? new GUILayoutMargin(m_MarginRecord) : m_OwnMargin; }
         }
 
+        // Once made, the record is the margin (a caller may have changed it):
+        // a set keeps its other two sides.
+        void SetOwnMargin(GUILayoutMargin margin)
+        {
+            m_OwnMargin = margin;
+            if (m_MarginRecord != null)
+                margin.CopyTo(m_MarginRecord);
+        }
+
         void SetOwnMarginAcross(int left, int right)
         {
-            if (m_MarginRecord != null)
-            {
-                m_MarginRecord.left = left;
-                m_MarginRecord.right = right;
-            }
-            m_OwnMargin.left = left;
-            m_OwnMargin.right = right;
+            GUILayoutMargin margin = layoutMargin;
+            margin.left = left;
+            margin.right = right;
+            SetOwnMargin(margin);
         }
 
         void SetOwnMarginAlong(int top, int bottom)
         {
-            if (m_MarginRecord != null)
-            {
-                m_MarginRecord.top = top;
-                m_MarginRecord.bottom = bottom;
-            }
-            m_OwnMargin.top = top;
-            m_OwnMargin.bottom = bottom;
+            GUILayoutMargin margin = layoutMargin;
+            margin.top = top;
+            margin.bottom = bottom;
+            SetOwnMargin(margin);
         }
 
         public void ResetCursor()
@@ -120,9 +120,7 @@ namespace OvanaEngine
         protected override void ApplyStyleSettings(GUIStyle style)
         {
             base.ApplyStyleSettings(style);
-            RectOffset m = style.margin;
-            SetOwnMarginAcross(m.left, m.right);
-            SetOwnMarginAlong(m.top, m.bottom);
+            SetOwnMargin(new GUILayoutMargin(style.margin));
         }
 
         // ---- Widths ----------------------------------------------------------------------------

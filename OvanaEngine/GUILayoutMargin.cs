@@ -18,6 +18,14 @@ namespace OvanaEngine
             bottom = offset.bottom;
         }
 
+        public void CopyTo(RectOffset offset)
+        {
+            offset.left = left;
+            offset.right = right;
+            offset.top = top;
+            offset.bottom = bottom;
+        }
+
         public int horizontal
         {
             get { return left + right; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkFrameManagers.h"
 #include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Classes/SendMessageQueue.h"
@@ -79,21 +80,6 @@ void BM_PacedPeriodAgainstTheDisplayInterval(benchmark::State& state)
 BENCHMARK(BM_PacedPeriodAgainstTheDisplayInterval)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Messages --------------------------------------------------------------------------------------
-template <class T>
-T& ManagerInSlot(int slot, int classID)
-{
-    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return *manager;
-}
-
-double gClock = 0.0;
-double Clock()
-{
-    return gClock;
-}
-
 MonoManager& Runtime()
 {
     static MonoManager* manager = [] {
@@ -106,9 +92,7 @@ MonoManager& Runtime()
         options.callClassInitializers = true;
         options.installScriptingHost = true;
         MonoManager* mono = StartBenchmarkManagedRuntime(options);
-        InstallFunctionClock(&Clock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        StartBenchmarkFrameManagers();
         return mono;
     }();
     return *manager;

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/Support/BenchmarkFrameManagers.h"
 #include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Classes/ClassRegistration.h"
@@ -107,38 +108,14 @@ MonoBehaviour* MakeGameBenchmarkHostWith(const char* className, const char* make
 }
 
 // ---- Behaviours on a clock of the benchmark's own ------------------------------------------------
-namespace
-{
-double gBenchmarkClock = 0.0;
-double BenchmarkClock()
-{
-    return gBenchmarkClock;
-}
-
-template <class T>
-T& ManagerInSlot(int slot, int classID)
-{
-    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return *manager;
-}
-} // namespace
-
 void StartGameBenchmarkFrames()
 {
-    static const bool started = [] {
-        InstallFunctionClock(&BenchmarkClock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
-        return true;
-    }();
-    (void)started;
+    StartBenchmarkFrameManagers();
 }
 
 void AdvanceGameBenchmarkClock(double seconds)
 {
-    gBenchmarkClock += seconds;
+    gManualClockNow += seconds;
     GetTimeManager().Update();
 }
 

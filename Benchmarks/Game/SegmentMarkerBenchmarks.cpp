@@ -8,7 +8,6 @@
 #include "Benchmarks/Support/ReferenceComparison.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 namespace
 {
@@ -27,19 +26,7 @@ MonoBehaviour* MakeHost()
 // The host's method with the count (none for -1); null when it is missing or throws.
 MonoObject* Call(MonoBehaviour& host, const char* name, int count, bool* ran = nullptr)
 {
-    MonoMethod* method = GameBenchmarkMethod("", kHost, name, count >= 0 ? 1 : 0);
-    if (ran != nullptr)
-        *ran = false;
-    if (method == nullptr)
-        return nullptr;
-    void* arguments[1] = {&count};
-    MonoObject* thrown = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, host.GetInstance(), count >= 0 ? arguments : nullptr, &thrown);
-    if (thrown != nullptr)
-        LogScriptingException(thrown, 0, "");
-    if (ran != nullptr)
-        *ran = thrown == nullptr;
-    return thrown == nullptr ? result : nullptr;
+    return CallGameBenchmarkHost(host, kHost, name, count, ran);
 }
 
 void BM_IsForwardAgainstOneInverseTransformPoint(benchmark::State& state)

@@ -112,10 +112,7 @@ public class ColumnLoadingScreen : InterfaceScreen
             Progress = loadOperation.progress;
         if (LoadingRules.ShowsLoading(isLoading, loadOperation != null, progress))
         {
-            ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LoadingText),
-                                        Localization.Get(GameConstants.TextKeys.Loading), loadingLabelStyle);
-            Graphics.DrawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.ProgressBar),
-                                 TextureUtil.WhiteTexture, progressMaterial);
+            LoadingDrawing.DrawLoadingLine(loadingLabelStyle, progressMaterial);
         }
         else
         {
@@ -125,10 +122,7 @@ public class ColumnLoadingScreen : InterfaceScreen
         }
 
         GUI.color = LoadingRules.WithAlpha(tint, captionAlpha);
-        ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LegendCaption),
-                                    Localization.Get(GameConstants.TextKeys.LoadingLegendCaption), captionStyle);
-        DrawLegend(GameConstants.Elements.FirstLegend, legendIcon1, GameConstants.TextKeys.LoadingSteerLegend);
-        DrawLegend(GameConstants.Elements.SecondLegend, legendIcon2, GameConstants.TextKeys.LoadingStrikeLegend);
+        LoadingDrawing.DrawLegends(captionStyle, legendStyle, legendIcon1, legendIcon2);
 
         if (tipVisible)
         {
@@ -145,12 +139,6 @@ public class ColumnLoadingScreen : InterfaceScreen
     {
         LoadingContinueButton.Draw(this, button, buttonStyleSource.style, clickSound, buttonAlpha, ref buttonScale,
                                    ref continuePressed);
-    }
-
-    void DrawLegend(string elementId, Texture icon, string textKey)
-    {
-        GameGui.drawTexture(InterfaceManager.GetRowRect(elementId, 0), icon);
-        ScaledGui.DrawShadowedLabel(InterfaceManager.GetRowRect(elementId, 1), Localization.Get(textKey), legendStyle);
     }
 
     // ---- The entrance --------------------------------------------------------------------------------
@@ -231,11 +219,7 @@ public class ColumnLoadingScreen : InterfaceScreen
     // ---- Continuing ------------------------------------------------------------------------------------
     public IEnumerator ContinueRoutine()
     {
-        GameLog.info(GameConstants.Logs.Continuing);
-        // Neither the button's fade-in (a press during it) nor the tips'
-        // next fade may raise again an alpha the fade-out lowers.
-        StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        LoadingSteps.BeginContinue(this);
         ScreenFader.FadeOut(BlackoutDuration);
         yield return StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
         loadOperation.allowSceneActivation = true;
@@ -246,9 +230,6 @@ public class ColumnLoadingScreen : InterfaceScreen
 
     public void FinishLoading()
     {
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
-        MusicManager.StopMusic(MusicFadeOut);
-        sceneRoot.SetActive(false);
-        ScreenController.ShowScreen(2);
+        LoadingSteps.HandOver(this, sceneRoot, MusicFadeOut);
     }
 }

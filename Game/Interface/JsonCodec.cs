@@ -236,27 +236,43 @@ public static class JsonCodec
         return true;
     }
 
-    static Hashtable ReadObject(string text, ref int index)
+    // Where a container's reading stands after NextItem.
+    enum ItemStep
     {
-        if (!Enter(text, ref index))
-            return null;
-        Hashtable table = new Hashtable();
+        Item,   // the next item starts at index
+        End,    // the container's closing bracket is read and its depth left
+        Broken, // the text ends inside the container
+    }
+
+    // Skips the commas before the next item or the closing bracket.
+    static ItemStep NextItem(string text, ref int index, JsonToken closing)
+    {
         while (true)
         {
             JsonToken next = PeekToken(text, index);
             if (next == JsonToken.None)
-                break;
+                return ItemStep.Broken;
             if (next == JsonToken.Comma)
             {
                 ReadToken(text, ref index);
                 continue;
             }
-            if (next == JsonToken.ObjectEnd)
-            {
-                ReadToken(text, ref index);
-                --depth;
-                return table;
-            }
+            if (next != closing)
+                return ItemStep.Item;
+            ReadToken(text, ref index);
+            --depth;
+            return ItemStep.End;
+        }
+    }
+
+    static Hashtable ReadObject(string text, ref int index)
+    {
+        if (!Enter(text, ref index))
+            return null;
+        Hashtable table = new Hashtable();
+        ItemStep step;
+        while ((step = NextItem(text, ref index, JsonToken.ObjectEnd)) == ItemStep.Item)
+        {
             string name = ReadString(text, ref index);
             if (name == null || ReadToken(text, ref index) != JsonToken.Colon)
                 break;
@@ -266,6 +282,8 @@ public static class JsonCodec
                 break;
             table[name] = value;
         }
+        if (step == ItemStep.End)
+            return table;
         --depth;
         return null;
     }
@@ -275,28 +293,17 @@ public static class JsonCodec
         if (!Enter(text, ref index))
             return null;
         ArrayList list = new ArrayList();
-        while (true)
+        ItemStep step;
+        while ((step = NextItem(text, ref index, JsonToken.ArrayEnd)) == ItemStep.Item)
         {
-            JsonToken next = PeekToken(text, index);
-            if (next == JsonToken.None)
-                break;
-            if (next == JsonToken.Comma)
-            {
-                ReadToken(text, ref index);
-                continue;
-            }
-            if (next == JsonToken.ArrayEnd)
-            {
-                ReadToken(text, ref index);
-                --depth;
-                return list;
-            }
             bool success = true;
             object value = ReadValue(text, ref index, ref success);
             if (!success)
                 break;
             list.Add(value);
         }
+        if (step == ItemStep.End)
+            return list;
         --depth;
         return null;
     }

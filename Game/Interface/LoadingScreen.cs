@@ -121,19 +121,13 @@ public class LoadingScreen : InterfaceScreen
             Progress = loadOperation.progress;
         if (LoadingRules.ShowsLoading(isLoading, loadOperation != null, progress))
         {
-            ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LoadingText),
-                                        Localization.Get(GameConstants.TextKeys.Loading), loadingLabelStyle);
-            Graphics.DrawTexture(InterfaceManager.get_LayoutRect(GameConstants.Elements.ProgressBar),
-                                 TextureUtil.WhiteTexture, progressMaterial);
+            LoadingDrawing.DrawLoadingLine(loadingLabelStyle, progressMaterial);
         }
         else
             DrawContinueButton(button);
 
         GUI.color = LoadingRules.WithAlpha(tint, footerAlpha);
-        ScaledGui.DrawShadowedLabel(InterfaceManager.get_LayoutRect(GameConstants.Elements.LegendCaption),
-                                    Localization.Get(GameConstants.TextKeys.LoadingLegendCaption), captionStyle);
-        DrawLegend(GameConstants.Elements.FirstLegend, legendIcon1, GameConstants.TextKeys.LoadingSteerLegend);
-        DrawLegend(GameConstants.Elements.SecondLegend, legendIcon2, GameConstants.TextKeys.LoadingStrikeLegend);
+        LoadingDrawing.DrawLegends(captionStyle, legendStyle, legendIcon1, legendIcon2);
 
         if (tipVisible)
         {
@@ -147,12 +141,6 @@ public class LoadingScreen : InterfaceScreen
     {
         LoadingContinueButton.Draw(this, button, buttonStyleSource.style, clickSound, buttonAlpha, ref buttonScale,
                                    ref continuePressed);
-    }
-
-    void DrawLegend(string elementId, Texture icon, string textKey)
-    {
-        GameGui.drawTexture(InterfaceManager.GetRowRect(elementId, 0), icon);
-        ScaledGui.DrawShadowedLabel(InterfaceManager.GetRowRect(elementId, 1), Localization.Get(textKey), legendStyle);
     }
 
     // ---- The entrance --------------------------------------------------------------------------------
@@ -237,11 +225,7 @@ public class LoadingScreen : InterfaceScreen
     // waits for the level however long its activation takes.
     public IEnumerator ContinueRoutine()
     {
-        GameLog.info(GameConstants.Logs.Continuing);
-        // Neither the button's fade-in (a press during it) nor the tips'
-        // next fade may raise again an alpha the fade-out lowers.
-        StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        LoadingSteps.BeginContinue(this);
         StartCoroutine(GameConstants.Coroutines.LoadingFadeOutAll);
         Vector2 target = new Vector2(0f, -InterfaceManager.get_LayoutRect(GameConstants.Elements.ScreenBackground).height);
         Slide(GameConstants.Elements.ScreenBackground, target, LeaveDuration, EasingKind.EaseInOut);
@@ -254,9 +238,6 @@ public class LoadingScreen : InterfaceScreen
 
     public void FinishLoading()
     {
-        StopCoroutine(GameConstants.Coroutines.LoadingTips);
-        MusicManager.StopMusic(MusicFadeOut);
-        sceneRoot.SetActive(false);
-        ScreenController.ShowScreen(2);
+        LoadingSteps.HandOver(this, sceneRoot, MusicFadeOut);
     }
 }

@@ -4,7 +4,8 @@ using System.Collections.Generic;
 using OvanaEngine;
 
 // The coroutine steps the two loading screens take alike: a fade of one
-// value and the tips' rotation. Each writes through a setter rather than
+// value, the tips' rotation, the continue's start and the hand-over to the
+// in-game screen. Each writes through a setter rather than
 // into a shared base, because the scene stores every screen's fields in
 // that screen's own order. The timers are made when a step first runs, as
 // a screen's own coroutine would make them.
@@ -53,5 +54,23 @@ public static class LoadingSteps
                 yield return fadeOut.Current;
             index = LoadingRules.NextTip(index, tipKeys.Count);
         }
+    }
+
+    // A press of continue: neither the button's fade-in (a press during it)
+    // nor the tips' next fade may raise again an alpha the fade-out lowers.
+    public static void BeginContinue(MonoBehaviour screen)
+    {
+        GameLog.info(GameConstants.Logs.Continuing);
+        screen.StopCoroutine(GameConstants.Coroutines.LoadingButtonFadeIn);
+        screen.StopCoroutine(GameConstants.Coroutines.LoadingTips);
+    }
+
+    // Once the level is in: the menu's music and objects go and the in-game screen (id 2) takes over.
+    public static void HandOver(MonoBehaviour screen, GameObject sceneRoot, float musicFadeOut)
+    {
+        screen.StopCoroutine(GameConstants.Coroutines.LoadingTips);
+        MusicManager.StopMusic(musicFadeOut);
+        sceneRoot.SetActive(false);
+        ScreenController.ShowScreen(2);
     }
 }

@@ -46,4 +46,23 @@ expect_rows() {
     expect "$row" "$why"
   done
 }
+# probe_rows: each "row|why" of standard input is a line "probe <row>" the output holds.
+probe_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
 no_exception() { grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "$1 throws: $(grep -am1 "Exception" <<<"$output")"; }
+# The first value of the output's "probe <name>=" lines.
+value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
+# finished <name>: the player exited 0 and the probe logged the end of its cases.
+finished() {
+  [ "$status" -eq 0 ] || fail "$1: exit $status"
+  grep -aq "^probe cases done in frame=" <<<"$output" || fail "$1: the probe did not finish its cases"
+}
+# For a script whose scenes are the test scenes of their names, played at
+# 0.02 s a frame: scene <name>; run <name> <frames> <player options...>.
+use_named_scenes_at_fixed_frames() {
+  scene() { build_scene "$1" --test-scene "$1"; }
+  run() {
+    local name=$1 frames=$2
+    shift 2
+    run_player "$name" --frames "$frames" --frame-time 0.02 "$@"
+  }
+}

@@ -27,7 +27,6 @@ run() {
   shift
   run_player "$name" --audio-capture "$work/$name/audio.wav" "$@"
 }
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 # within <value> <low> <high>
 within() { python3 -c 'import sys; v, lo, hi = map(float, sys.argv[1:]); sys.exit(0 if lo <= v <= hi else 1)' "$@" 2>/dev/null; }
 sound() { python3 "$here/game_audio.py" "$@"; }
@@ -37,9 +36,7 @@ scene players --test-scene audio-players
 run players --frames 90 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "audio-players: exit $status"
 no_exception "audio-players"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 new AudioAsset defaults=1 1 5 40 1 60 1|a new asset: volume, pitch, min and max distance, doppler level, spread, rolloff
 stored AudioAsset defaults=1 1 5 40 1 60 1|an asset the builder stored with nothing set keeps the defaults
 the burst's rolloff=1|the played asset is linear
@@ -68,9 +65,7 @@ scene random --test-scene random-sound-players
 run random --frames 250 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "random-sound-players: exit $status"
 no_exception "random-sound-players"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 twins playing in their start frame=1|of two players starting one clip in a frame, the second is skipped
 rapid twins playing in their start frame=2|with rapid repeats allowed, both play
 the silent twin asked 40 ms later plays=False|0.04 s after the first start the clip is still skipped
@@ -103,9 +98,7 @@ scene relays --test-scene sound-relays
 run relays --frames 125 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "sound-relays: exit $status"
 no_exception "sound-relays"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 SoundRelayA plays=True|SoundRelayA's message plays its object's random sound player
 SoundRelayB plays=True|SoundRelayB's message
 SoundRelayC plays=True|SoundRelayC's message
@@ -141,9 +134,7 @@ scene music --test-scene music-manager
 run music --frames 500 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "music-manager: exit $status"
 no_exception "music-manager"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 StopMusic with nothing playing=null|StopMusic with nothing playing answers no handle
 second's player=Music: TestMusicB|a track's player is named after its asset
 second's volume=1|the second track plays
@@ -177,9 +168,7 @@ done
 # ("Cue", "dA") and ("Cued", "A") at one time: two events, each once a pass.
 [ "$(count "probe Cue dA")" = 3 ] && [ "$(count "probe Cued A")" = 3 ] ||
   fail "the triggers whose texts join alike fired $(count "probe Cue dA") and $(count "probe Cued A") times, not 3 and 3"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 GetScaledLength of the 2 s clip at base speed 2=0.2|0.2 x 2 s / 2
 GetScaledLength of a 1 s clip at base speed 0=0.2|a base speed of 0 divides by 1
 GetSpeed=0.5|the base speed
@@ -218,9 +207,7 @@ scene sets --test-scene animation-sets
 run sets --frames 90 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "animation-sets: exit $status"
 no_exception "animation-sets"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 act in modes 0 1 2=SetsA SetsA SetsA|the every-mode clip listed first answers in every mode
 an action no set carries=NoSuchAction|without strict an unknown action is its own clip name
 armed in mode 0=armed|without strict an unmatched mode falls back to the action name

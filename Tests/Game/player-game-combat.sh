@@ -22,21 +22,9 @@ probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail_pattern='^probe \|Exception\|rror'
 . "$here/game-scene-kit.sh"
-# scene <name>: the test scene of that name.
-scene() { build_scene "$1" --test-scene "$1"; }
-# run <name> <frames> <player options...>: at 0.02 s a frame.
-run() {
-  local name=$1 frames=$2
-  shift 2
-  run_player "$name" --frames "$frames" --frame-time 0.02 "$@"
-}
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
+use_named_scenes_at_fixed_frames
 # Every "probe ROW|WHY" line of standard input is expected.
 expect_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
-finished() {
-  [ "$status" -eq 0 ] || fail "$1: exit $status"
-  grep -aq "^probe cases done in frame=" <<<"$output" || fail "$1: the probe did not finish its cases"
-}
 
 # ---- Blends ----
 scene giant-blends

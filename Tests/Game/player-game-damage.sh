@@ -21,7 +21,6 @@ probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail_pattern='^probe \|Exception\|rror'
 . "$here/game-scene-kit.sh"
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 expect_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
 
 build_scene giant-damage --test-scene giant-damage

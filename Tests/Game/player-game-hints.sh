@@ -20,7 +20,6 @@ probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/game-scene-kit.sh"
 
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 # within <got> <want> <tolerance>: numbers no further apart than the tolerance.
 within() { python3 -c "import sys; sys.exit(0 if abs(float('$1') - float('$2')) <= $3 + 1e-9 else 1)" 2>/dev/null; }
 

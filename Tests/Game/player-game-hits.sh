@@ -22,18 +22,8 @@ probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail_pattern='^probe \|Exception\|rror\|HitReceiver\|ResultsBehaviour\|Level result'
 . "$here/game-scene-kit.sh"
-scene() { build_scene "$1" --test-scene "$1"; }
-# run <name> <frames> <player options...>: at 0.02 s a frame.
-run() {
-  local name=$1 frames=$2
-  shift 2
-  run_player "$name" --frames "$frames" --frame-time 0.02 "$@"
-}
+use_named_scenes_at_fixed_frames
 expect_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
-finished() {
-  [ "$status" -eq 0 ] || fail "$1: exit $status"
-  grep -aq "^probe cases done in frame=" <<<"$output" || fail "$1: the probe did not finish its cases"
-}
 
 # ---- The hit receivers ----
 # Each case: the notes in order, joined by " > " (the reaction with the counters it saw, the

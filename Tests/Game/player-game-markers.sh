@@ -14,41 +14,8 @@ builder=$2
 game=$3
 probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
-export MONO_DEBUG=no-gdb-backtrace
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-output=""
-fail() {
-  echo "FAIL $1"
-  echo "$output" | grep -a "^probe \|^case \|Exception\|rror\|arning" | head -30
-  failures=$((failures + 1))
-}
-
-# scene <name> <builder options...>: a game folder of that test scene in $work/<name>/Data.
-scene() {
-  local name=$1 data="$work/$1/Data"
-  shift
-  mkdir -p "$data/Managed"
-  cp "$game"/Managed/*.dll "$probes" "$data/Managed/"
-  "$builder" --game "$@" "$data" >"$work/$name/builder.txt" 2>&1 ||
-    { echo "FAIL the builder refuses $*"; cat "$work/$name/builder.txt"; exit 1; }
-}
-# run <name> <player options...>
-run() {
-  local name=$1
-  shift
-  status=0
-  output=$("$player" --data "$work/$name/Data" "$@" 2>&1) || status=$?
-}
-line() { grep -axF -- "$1" <<<"$output" >/dev/null; }
-expect() { line "$1" || fail "$2: no line '$1'"; }
-expect_rows() {
-  while IFS='|' read -r row why; do
-    expect "$row" "$why"
-  done
-}
-no_exception() { grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "$1 throws: $(grep -am1 "Exception" <<<"$output")"; }
+fail_pattern='^probe \|^case \|Exception\|rror\|arning'
+. "$here/game-scene-kit.sh"
 
 # ---- Segment markers, the point spawner and the shake trigger ----
 scene markers --test-scene segment-markers

@@ -16,7 +16,6 @@ game=$3
 probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/game-scene-kit.sh"
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 
 # ---- The level's props and its giant's attack parts ----
 scene props --test-scene level-props

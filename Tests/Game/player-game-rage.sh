@@ -28,13 +28,8 @@ run() {
   shift 3
   run_player "$name" --frames "$frames" --frame-time "$frameTime" "$@"
 }
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 # Every "probe ROW|WHY" line of standard input is expected.
 expect_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
-finished() {
-  [ "$status" -eq 0 ] || fail "$1: exit $status"
-  grep -aq "^probe cases done in frame=" <<<"$output" || fail "$1: the probe did not finish its cases"
-}
 pixels() { python3 - "$here/../Classes" "$@"; }
 
 # ---- The rage meter, with its sound ----

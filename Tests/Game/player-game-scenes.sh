@@ -278,7 +278,6 @@ expect "probe Path 1 nodes=4" "the builder stores Path 1's four nodes"
 expect "probe Path 1 closed=False" "Path 1 is open"
 expect "probe Path 1 node 3=(12, 0, 34) (0.7071, 0, 0.7071) -4 4" "a node's position, direction and handles as stored"
 expect "probe Path 1 segments=LineCurve LineCurve BezierCurve" "the straight run becomes lines, the bend stays a Bezier curve"
-value() { sed -n "s/^probe $1=//p" <<<"$output" | head -1; }
 [ -n "$(value "Path 1 length")" ] && [ "$(value "Path 1 length")" = "$(value "Path 1 built segment sum")" ] ||
   fail "Path 1's length '$(value "Path 1 length")' is not the sum of its segments '$(value "Path 1 built segment sum")'"
 python3 -c 'import sys; a, b = map(float, sys.argv[1:]); sys.exit(0 if abs(a - b) <= 1e-4 * a else 1)' \
@@ -294,9 +293,7 @@ expect "probe Path 1 moved start=(5, 0, -8)" "the curve follows its object a fra
 scene timers --test-scene timers
 run timers --frames 150 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "timers: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 scaled timer at time scale 0 elapsed=0|a scaled timer stands at time scale 0
 scaled timer at time scale 0 running=True|a scaled timer of 0.1 s still runs after 10 frames at time scale 0
 real-time timer at time scale 0 elapsed=0.2|a real-time timer made with it runs 10 frames of 0.02 s
@@ -319,9 +316,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the timer pro
 scene timescale --test-scene time-scale
 run timescale --frames 60 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "time-scale: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 managers before=0|no manager before the first request
 manager object=Time Scale Manager|the manager's object is named from GameConstants.Objects
 managers after two requests=1|two requests share one manager
@@ -355,9 +350,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the time-scal
 scene utilities --test-scene foundation-utilities
 run utilities --frames 40 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "foundation-utilities: exit $status"
-while IFS='|' read -r row why; do
-  expect "$row" "$why"
-done <<'ROWS'
+expect_rows <<'ROWS'
 case MaskOfName(no layer)=-2147483648|a name that is no layer gives the mask 1 << 31
 case LayerInMask(layer 31, no layer)=True|LayerInMask of no layer tests layer 31
 case LayerInMask(layer 30, no layer)=False|and only layer 31
@@ -448,9 +441,7 @@ scene interface --test-scene interface-elements
 printf '10 touch began 0 350 350\n15 touch moved 0 600 350\n40 touch ended 0 600 350\n' >"$work/hover.input"
 run interface --frames 45 --frame-time 0.02 --input "$work/hover.input" --capture "$work/interface/frames"
 [ "$status" -eq 0 ] || fail "interface-elements: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 SetRect(10.4, 20.5, 0.2, 30.7)=(10, 20, 1, 31)|SetRect rounds ties to even and makes the size at least 1
 SetRect(-0.5, 1.5, 2.5, -3)=(0, 2, 2, 1)|SetRect through the manager
 child after the parent's widening=(100, 50, 40, 20)|a child follows its parent from 100 to 200 wide
@@ -696,9 +687,7 @@ grep -aq "AppShellProbe: quitting in frame 3" <<<"$output" || fail "the camera s
 scene blending --test-scene speed-blending
 run blending --frames 50 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "speed-blending: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 fresh BlendToMode1(5) speed in the call=8|a fresh blender's first blend jumps to walk in the call
 fresh BlendToMode1(5) moving=True|walk sets moving
 speed after its start=12.5|the blender's start runs at once
@@ -716,9 +705,7 @@ ROWS
 scene mover --test-scene giant-mover
 run mover --frames 75 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "giant-mover: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 fraction before the first frame=0.2|a level starts at 0.2 of the first path
 first frame's step is 8 / 40 x 0.02=True|the fraction grows by speed / length x dt
 fraction gained in 50 frames=0.2|speed 8 on a path of 40: 0.2 a second
@@ -968,9 +955,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the choice ca
 scene pmover --test-scene peasant-mover
 run pmover --frames 45 --frame-time 0.1
 [ "$status" -eq 0 ] || fail "peasant-mover: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 frame time=0.1|the timed cases run at 0.1 s a frame
 0.5 away at speed 8 after one frame of 0.1 s=exactly|at speed 8 a cell 0.5 away is reached and snapped in one frame
 0.9 away at speed 8 after one frame: distance left=0.1|0.9 away: 0.8 walked, not snapped
@@ -1003,9 +988,7 @@ scene smallplay --test-scene small-play-behaviours
 printf '3 key-down 273\n13 key-up 273\n20 key-down 275\n30 key-up 275\n35 touch began 0 955 320\n' >"$work/smallplay.input"
 run smallplay --frames 45 --frame-time 0.02 --input "$work/smallplay.input"
 [ "$status" -eq 0 ] || fail "small-play-behaviours: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 showHud when the game starts=True|StaticSwitch.showHud starts true
 ground snap over the ground=(-10, 0.5, 5)|GroundSnap moves onto the ground
 ground snap over the hole=(30, 3, 5)|GroundSnap over a hole stays put
@@ -1030,9 +1013,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the small pla
 scene waker --test-scene peasant-waker
 run waker --frames 12 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "peasant-waker: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 wakers waiting for the spawn=True True|a waker that starts before the spawn waits for it
 listeners before the spawn=3|and listens to the spawner (beside its no-op)
 row peasant's cell=12|the scene peasant stands on row 12
@@ -1053,9 +1034,7 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the wakers th
 scene villagers --test-scene peasant-level
 run villagers --frames 450 --frame-time 0.02 --capture "$work/villagers/frames" --capture-every 50
 [ "$status" -eq 0 ] || fail "peasant-level: exit $status"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 villagers=13|the level's three villages hold 13 villagers
 villager looks: unit type/attack kind=GamePeasantDress 1/1, GamePeasantSmock 2/0, GamePeasantTunic 0/1|men and women (unit types 0 and 1) are struck, children (2) grabbed
 villagers have a body in the units' layer that rays hit=True|each villager's body is a solid collider on a body in Layers.Units
@@ -1072,35 +1051,19 @@ grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the level's v
 # (none of them in the units' layer the sightline tests) is the draw's: up
 # to about one in eight.
 sed -n 's/^probe villager on screen in frame //p' <<<"$output" >"$work/villagers/screen.rows"
-python3 - "$here/../Classes" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
+python3 - "$here" "$work/villagers/frames" "$work/villagers/screen.rows" <<'PY' || fail "the frames do not show the villagers"
 import sys
 sys.path.insert(0, sys.argv[1])
-from png_pixels import read_rgba
-# By the channels' proportions, which light and shade keep: blue, purple, yellow.
-def cloth_of(r, g, b):
-    if max(r, g, b) < 60:
-        return None
-    if r < 0.4 * b and g < 0.6 * b:
-        return "GamePeasantTunic"
-    if g < 0.5 * r and g < 0.5 * b and r > 0.4 * b:
-        return "GamePeasantDress"
-    if b < 0.3 * r and b < 0.3 * g:
-        return "GamePeasantSmock"
-    return None
-frames, seen, shown, running = {}, 0, 0, set()
+from peasant_cloth import CapturedFrames
+frames, seen, shown, running = CapturedFrames(sys.argv[2]), 0, 0, set()
 for line in open(sys.argv[3]):
     frame, rest = line.strip().split("=", 1)
     words = rest.split()
     name, x, y, cloth = " ".join(words[:4]), int(words[4]), int(words[5]), words[6]
     if words[7] == "running":
         running.add(frame)
-    if frame not in frames:
-        frames[frame] = read_rgba("%s/frame-%05d.png" % (sys.argv[2], int(frame)))
-    width, height, rows = frames[frame]
-    near = [(x + dx, y + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
     seen += 1
-    shown += any(cloth_of(*rows[py][4 * px:4 * px + 3]) == cloth
-                 for px, py in near if 0 <= px < width and 0 <= py < height)
+    shown += frames.shows_cloth(frame, x, y, cloth)
 ok = seen >= 40 and shown >= 0.8 * seen and len(running) >= 5
 if not ok:
     print("villagers in view", seen, "shown", shown, "frames with running villagers", len(running))
@@ -1112,9 +1075,7 @@ scene rig --test-scene camera-rig
 run rig --frames 560 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "camera-rig: exit $status"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the camera rig's cases throw"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 scene camera seen in update of frame 2=(0, 0, -5)|no compositing in the rig's start frame
 scene rig enabled in update of frame 2=False|the rig sits out its start frame disabled
 scene camera seen in update of frame 3=(7, 8, 9)|the initial shot from the second frame on
@@ -1195,9 +1156,7 @@ scene follow --test-scene camera-path-follow
 run follow --frames 450 --frame-time 0.02
 [ "$status" -eq 0 ] || fail "camera-path-follow: exit $status"
 grep -aE "^[A-Za-z.]+Exception" <<<"$output" | grep -aq . && fail "the path-follow cases throw"
-while IFS='|' read -r row why; do
-  expect "probe $row" "$why"
-done <<'ROWS'
+probe_rows <<'ROWS'
 before the spawn: camera at=(0, 15, -20)|the shot leaves the camera alone until the giant is spawned
 before the spawn: the shot has a giant=False|nothing is taken before the spawn
 spawned: the shot took the giant's mover and speed blender=True|the spawner's Spawned event hands the shot the giant

@@ -17,13 +17,7 @@ probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail_pattern='^probe \|Exception\|rror\|SequenceNode'
 . "$here/game-scene-kit.sh"
-scene() { build_scene "$1" --test-scene "$1"; }
-run() {
-  local name=$1 frames=$2
-  shift 2
-  run_player "$name" --frames "$frames" --frame-time 0.02 "$@"
-}
-probe_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
+use_named_scenes_at_fixed_frames
 
 # ---- Camera sequences ----
 scene camera-sequences

@@ -19,15 +19,7 @@ probes=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail_pattern='^probe \|Exception\|rror'
 . "$here/game-scene-kit.sh"
-# scene <name>: the test scene of that name.
-scene() { build_scene "$1" --test-scene "$1"; }
-# run <name> <frames> <player options...>: at 0.02 s a frame.
-run() {
-  local name=$1 frames=$2
-  shift 2
-  run_player "$name" --frames "$frames" --frame-time 0.02 "$@"
-}
-probe_rows() { while IFS='|' read -r row why; do expect "probe $row" "$why"; done; }
+use_named_scenes_at_fixed_frames
 # The "probe spawned=" lines of a kind: "frame time" a line.
 spawns_of() { sed -n "s/^probe spawned=$1 in frame \([0-9]*\) at \([0-9.]*\) .*/\1 \2/p" <<<"$output"; }
 
@@ -227,33 +219,17 @@ most=$(sed -n 's/^probe most live peasants=//p' <<<"$output")
 [ -n "$most" ] && [ "$most" -le 30 ] || fail "the live peasants reached ${most:-?}, more than 30"
 # The captured frames show the entering peasants' cloth at their points, at both edges.
 sed -n 's/^probe entering peasant on screen in frame //p' <<<"$output" >"$work/spawning-level/screen.rows"
-python3 - "$here/../Classes" "$work/spawning-level/frames" "$work/spawning-level/screen.rows" <<'PY' || fail "the frames do not show the peasants entering at both edges"
+python3 - "$here" "$work/spawning-level/frames" "$work/spawning-level/screen.rows" <<'PY' || fail "the frames do not show the peasants entering at both edges"
 import sys
 sys.path.insert(0, sys.argv[1])
-from png_pixels import read_rgba
-# By the channels' proportions, which light and shade keep: blue, purple, yellow.
-def cloth_of(r, g, b):
-    if max(r, g, b) < 60:
-        return None
-    if r < 0.4 * b and g < 0.6 * b:
-        return "GamePeasantTunic"
-    if g < 0.5 * r and g < 0.5 * b and r > 0.4 * b:
-        return "GamePeasantDress"
-    if b < 0.3 * r and b < 0.3 * g:
-        return "GamePeasantSmock"
-    return None
-frames, seen, shown, sides = {}, 0, 0, set()
+from peasant_cloth import CapturedFrames
+frames, seen, shown, sides = CapturedFrames(sys.argv[2]), 0, 0, set()
 for line in open(sys.argv[3]):
     frame, rest = line.strip().split("=", 1)
     x, y, cloth, _, side = rest.split()
     x, y = int(x), int(y)
-    if frame not in frames:
-        frames[frame] = read_rgba("%s/frame-%05d.png" % (sys.argv[2], int(frame)))
-    width, height, rows = frames[frame]
-    near = [(x + dx, y + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
     seen += 1
-    if any(cloth_of(*rows[py][4 * px:4 * px + 3]) == cloth
-           for px, py in near if 0 <= px < width and 0 <= py < height):
+    if frames.shows_cloth(frame, x, y, cloth):
         shown += 1
         sides.add(side)
 ok = seen >= 5 and shown >= 0.8 * seen and sides == {"0", "1"}

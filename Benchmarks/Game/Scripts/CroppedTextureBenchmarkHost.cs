@@ -1,5 +1,4 @@
 using System;
-using System.Reflection;
 using OvanaEngine;
 
 // A fill bar's picture in a GUI pass: a batch of CroppedTextureDrawer.Draw
@@ -22,12 +21,9 @@ public class CroppedTextureBenchmarkHost : MonoBehaviour
     // drawer then prepares it as it would the game's.
     public bool MakeSkinAndTexture()
     {
-        skin = new GUISkin();
+        skin = BenchmarkGui.FullSkin();
         if (skin == null)
             return false;
-        foreach (FieldInfo field in typeof(GUISkin).GetFields(BindingFlags.Instance | BindingFlags.NonPublic))
-            if (field.FieldType == typeof(GUIStyle) && field.GetValue(skin) == null)
-                field.SetValue(skin, new GUIStyle());
         CroppedTextureDrawer.skin = null;
         texture = new Texture2D(64, 16);
         return texture != null;
@@ -40,11 +36,7 @@ public class CroppedTextureBenchmarkHost : MonoBehaviour
 
     void OnGUI()
     {
-        if (!skinCurrent && skin != null)
-        {
-            GUI.skin = skin;
-            skinCurrent = true;
-        }
+        BenchmarkGui.UseSkinOnce(skin, ref skinCurrent);
         if (batchMode == 1)
             for (int i = 0; i < Batch; ++i)
                 CroppedTextureDrawer.Draw(rect, texture, 0.5f, FillOrigin.Right);

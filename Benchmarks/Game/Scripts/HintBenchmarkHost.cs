@@ -13,15 +13,6 @@ public class HintBenchmarkHost : MonoBehaviour
     Action queueGUI;
     long allocated;
 
-    static StyleHolder Style(string name, int size)
-    {
-        StyleHolder holder = new GameObject(name).AddComponent<StyleHolder>();
-        holder.style = new GUIStyle();
-        holder.style.fontSize = size;
-        holder.style.alignment = 4;
-        return holder;
-    }
-
     // True when the manager holds the three rectangles.
     public bool MakeQueue()
     {
@@ -40,8 +31,8 @@ public class HintBenchmarkHost : MonoBehaviour
         queue = new GameObject(GameConstants.Objects.HintQueue).AddComponent<HintQueue>();
         queue.enabled = false;
         queue.background = new Texture2D(8, 8, TextureFormat.RGBA32, false);
-        queue.textStyle = Style(GameConstants.Objects.HintTextStyle, 26);
-        queue.subtextStyle = Style(GameConstants.Objects.HintSubtextStyle, 18);
+        queue.textStyle = BenchmarkGui.CentredStyleHolder(new GameObject(GameConstants.Objects.HintTextStyle), 26);
+        queue.subtextStyle = BenchmarkGui.CentredStyleHolder(new GameObject(GameConstants.Objects.HintSubtextStyle), 18);
         queue.current = new Hint(GameConstants.TextKeys.HintSteer, GameConstants.TextKeys.HintSteerDetail, 2f);
         // All three parts on screen, the main line still rising.
         queue.ShowFraction = 0.9f;

@@ -25,15 +25,6 @@ public class HudBenchmarkHost : MonoBehaviour
         return new Texture2D(32, 128, TextureFormat.RGBA32, false);
     }
 
-    static StyleHolder Style(GameObject hud, int size)
-    {
-        StyleHolder holder = hud.AddComponent<StyleHolder>();
-        holder.style = new GUIStyle();
-        holder.style.fontSize = size;
-        holder.style.alignment = 4;
-        return holder;
-    }
-
     static Action OnGUIOf(MonoBehaviour behaviour)
     {
         behaviour.enabled = false;
@@ -81,8 +72,8 @@ public class HudBenchmarkHost : MonoBehaviour
         ScoreDisplay score = hud.AddComponent<ScoreDisplay>();
         score.scoreKeeper = hud.AddComponent<ScoreKeeper>();
         score.scoreKeeper.Total = 1234567;
-        score.captionStyle = Style(hud, 22);
-        score.scoreStyle = Style(hud, 34);
+        score.captionStyle = BenchmarkGui.CentredStyleHolder(hud, 22);
+        score.scoreStyle = BenchmarkGui.CentredStyleHolder(hud, 34);
 
         hudGUI = new Action[] {OnGUIOf(bar), OnGUIOf(meter), OnGUIOf(score)};
         return InterfaceManager.Contains(GameConstants.Elements.ScoreValue) &&

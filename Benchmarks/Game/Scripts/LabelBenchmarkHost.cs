@@ -22,9 +22,7 @@ public class LabelBenchmarkHost : MonoBehaviour
     public bool MakeLabels()
     {
         BenchmarkInterface.UseScreen();
-        style = new GUIStyle();
-        style.fontSize = 20;
-        style.alignment = 4;
+        style = BenchmarkGui.CentredStyle(20);
 
         BenchmarkInterface.AddElement(GameConstants.Elements.WorldLabelSize, new Rect(330f, 290f, 300f, 60f));
         BenchmarkInterface.AddManager();

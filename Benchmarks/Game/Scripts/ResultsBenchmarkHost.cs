@@ -1,6 +1,5 @@
 using System;
 using System.Collections.Generic;
-using System.Reflection;
 using OvanaEngine;
 
 // The results screen's objectives page against the title screen, each a GUI
@@ -27,23 +26,6 @@ public class ResultsBenchmarkHost : MonoBehaviour
         element.grid.Validate();
     }
 
-    static GUIStyle TextStyle(int size)
-    {
-        GUIStyle style = new GUIStyle();
-        style.fontSize = size;
-        style.alignment = 4;
-        return style;
-    }
-
-    static StyleHolder Holder(GameObject holder, int size)
-    {
-        StyleHolder style = holder.AddComponent<StyleHolder>();
-        style.style = TextStyle(size);
-        style.style.normal.background = new Texture2D(64, 64);
-        style.style.hover.background = new Texture2D(64, 64);
-        return style;
-    }
-
     static ObjectiveOutcome Outcome(int points, float value, float threshold, int id)
     {
         ObjectiveOutcome outcome = new ObjectiveOutcome();
@@ -60,16 +42,10 @@ public class ResultsBenchmarkHost : MonoBehaviour
     public bool MakeScreens()
     {
         BenchmarkInterface.UseScreen();
-        skin = new GUISkin();
-        foreach (FieldInfo field in typeof(GUISkin).GetFields(BindingFlags.Instance | BindingFlags.NonPublic))
-            if (field.FieldType == typeof(GUIStyle) && field.GetValue(skin) == null)
-                field.SetValue(skin, new GUIStyle());
+        skin = BenchmarkGui.FullSkin();
 
         // Where the title's entrance leaves them, and the results' layout.
-        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenBackground, new Rect(0f, 320f, 960f, 320f));
-        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenLogo, new Rect(280f, 48f, 400f, 200f));
-        BenchmarkInterface.AddElement(GameConstants.Elements.StartButton, new Rect(360f, 512f, 240f, 72f));
-        BenchmarkInterface.AddElement(GameConstants.Elements.Footer, new Rect(280f, 576f, 400f, 40f));
+        BenchmarkGui.AddTitleElements();
         BenchmarkInterface.AddElement(GameConstants.Elements.ResultsFrame, new Rect(130f, 30f, 700f, 580f));
         BenchmarkInterface.AddElement(GameConstants.Elements.ResultsTitle, new Rect(180f, 50f, 600f, 60f));
         BenchmarkInterface.AddElement(GameConstants.Elements.ResultsSubtitle, new Rect(180f, 112f, 600f, 32f));
@@ -84,12 +60,7 @@ public class ResultsBenchmarkHost : MonoBehaviour
         BenchmarkInterface.AddElement(GameConstants.Elements.ResultsLeaderboard, new Rect(600f, 500f, 200f, 64f));
         BenchmarkInterface.AddManager();
 
-        GameObject titleObject = new GameObject("Title");
-        title = titleObject.AddComponent<TitleScreen>();
-        title.backgroundTexture = new Texture2D(256, 128);
-        title.logoTexture = new Texture2D(256, 128);
-        title.buttonStyleSource = Holder(titleObject, 28);
-        title.footerStyle = TextStyle(18);
+        title = BenchmarkGui.MakeTitle("Title");
 
         GameObject resultsObject = new GameObject("Results");
         results = resultsObject.AddComponent<ResultsScreen>();
@@ -99,14 +70,14 @@ public class ResultsBenchmarkHost : MonoBehaviour
         results.objectiveMetIconSelected = new Texture2D(64, 64);
         results.objectiveFailedIcon = new Texture2D(64, 64);
         results.objectiveFailedIconSelected = new Texture2D(64, 64);
-        results.titleStyle = TextStyle(40);
-        results.subtitleStyle = TextStyle(22);
-        results.scoreStyle = TextStyle(48);
-        results.tableHeaderStyle = TextStyle(22);
-        results.descriptionStyle = TextStyle(22);
-        results.statusStyle = TextStyle(22);
-        results.buttonStyleSource = Holder(resultsObject, 28);
-        results.objectiveStyleSource = Holder(resultsObject, 0);
+        results.titleStyle = BenchmarkGui.CentredStyle(40);
+        results.subtitleStyle = BenchmarkGui.CentredStyle(22);
+        results.scoreStyle = BenchmarkGui.CentredStyle(48);
+        results.tableHeaderStyle = BenchmarkGui.CentredStyle(22);
+        results.descriptionStyle = BenchmarkGui.CentredStyle(22);
+        results.statusStyle = BenchmarkGui.CentredStyle(22);
+        results.buttonStyleSource = BenchmarkGui.ButtonStyleHolder(resultsObject, 28);
+        results.objectiveStyleSource = BenchmarkGui.ButtonStyleHolder(resultsObject, 0);
         // The objectives page with everything in.
         results.Show();
         results.Unsubscribe();
@@ -143,11 +114,7 @@ public class ResultsBenchmarkHost : MonoBehaviour
 
     void OnGUI()
     {
-        if (!skinCurrent && skin != null)
-        {
-            GUI.skin = skin;
-            skinCurrent = true;
-        }
+        BenchmarkGui.UseSkinOnce(skin, ref skinCurrent);
         if (mode == 2)
             title.DrawGui();
         if (mode != 1)

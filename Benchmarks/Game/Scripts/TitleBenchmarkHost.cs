@@ -1,5 +1,4 @@
 using System;
-using System.Reflection;
 using OvanaEngine;
 
 // The title screen's GUI pass: in the host's GUI message, the title's
@@ -21,31 +20,11 @@ public class TitleBenchmarkHost : MonoBehaviour
     public bool MakeTitle()
     {
         BenchmarkInterface.UseScreen();
-        skin = new GUISkin();
-        foreach (FieldInfo field in typeof(GUISkin).GetFields(BindingFlags.Instance | BindingFlags.NonPublic))
-            if (field.FieldType == typeof(GUIStyle) && field.GetValue(skin) == null)
-                field.SetValue(skin, new GUIStyle());
-
-        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenBackground, new Rect(0f, 320f, 960f, 320f));
-        BenchmarkInterface.AddElement(GameConstants.Elements.ScreenLogo, new Rect(280f, 48f, 400f, 200f));
-        BenchmarkInterface.AddElement(GameConstants.Elements.StartButton, new Rect(360f, 512f, 240f, 72f));
-        BenchmarkInterface.AddElement(GameConstants.Elements.Footer, new Rect(280f, 576f, 400f, 40f));
+        skin = BenchmarkGui.FullSkin();
+        BenchmarkGui.AddTitleElements();
         BenchmarkInterface.AddManager();
 
-        GameObject screen = new GameObject("Title");
-        title = screen.AddComponent<TitleScreen>();
-        title.backgroundTexture = new Texture2D(256, 128);
-        title.logoTexture = new Texture2D(256, 128);
-        StyleHolder button = screen.AddComponent<StyleHolder>();
-        button.style = new GUIStyle();
-        button.style.fontSize = 28;
-        button.style.alignment = 4;
-        button.style.normal.background = new Texture2D(64, 64);
-        button.style.hover.background = new Texture2D(64, 64);
-        title.buttonStyleSource = button;
-        title.footerStyle = new GUIStyle();
-        title.footerStyle.fontSize = 18;
-        title.footerStyle.alignment = 4;
+        title = BenchmarkGui.MakeTitle("Title");
         return InterfaceManager.Contains(GameConstants.Elements.Footer) && title != null;
     }
 
@@ -62,11 +41,7 @@ public class TitleBenchmarkHost : MonoBehaviour
 
     void OnGUI()
     {
-        if (!skinCurrent && skin != null)
-        {
-            GUI.skin = skin;
-            skinCurrent = true;
-        }
+        BenchmarkGui.UseSkinOnce(skin, ref skinCurrent);
         if (mode != 1)
             return;
         long before = GC.GetAllocatedBytesForCurrentThread();

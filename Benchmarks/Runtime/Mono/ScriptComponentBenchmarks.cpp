@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Benchmarks/Support/BenchmarkFrameManagers.h"
 #include "Benchmarks/Support/BenchmarkManagedRuntime.h"
 #include "Benchmarks/Runtime/Mono/ScriptComponentBenchmarkRuntime.h"
 #include "Benchmarks/Support/ReferenceComparison.h"
@@ -32,21 +33,6 @@
 
 namespace
 {
-double gClock = 0.0;
-double Clock()
-{
-    return gClock;
-}
-
-template <class T>
-T& ManagerInSlot(int slot, int classID)
-{
-    T* manager = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateAndRegister));
-    manager->Reset();
-    SetManagerPtrInContext(slot, manager);
-    return *manager;
-}
-
 MonoManager& Runtime()
 {
     return ScriptComponentBenchmarkRuntime();
@@ -141,7 +127,7 @@ void BM_CoroutinesYieldingNullPerResume(benchmark::State& state)
         StartCoroutine(*host[0], mono_runtime_invoke(forever, nullptr, nullptr, &thrown), nullptr);
     }
     auto frame = [] {
-        gClock += 0.02;
+        gManualClockNow += 0.02;
         GetTimeManager().Update();
         GetDelayedCallManager().Update(kRunDynamicFrameRate);
     };
@@ -174,9 +160,7 @@ MonoManager& ScriptComponentBenchmarkRuntime()
         options.callClassInitializers = true;
         options.installScriptingHost = true;
         MonoManager* mono = StartBenchmarkManagedRuntime(options);
-        InstallFunctionClock(&Clock);
-        ManagerInSlot<TimeManager>(kTimeManager, kTimeManagerClassID).ResetTime();
-        ManagerInSlot<DelayedCallManager>(kDelayedCallManager, kDelayedCallManagerClassID);
+        StartBenchmarkFrameManagers();
         return mono;
     }();
     return *manager;

@@ -3,6 +3,7 @@
 #include "DataTools/DataBuilder/Game/GameArtillery.h"
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/BoxCollider.h"
@@ -28,10 +29,8 @@ const GameToneClipRow kArtilleryTestSalvoClips[] = {
 
 GameObject* AddArtilleryCamera(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", GameAt(Vector3f(0.0f, 20.0f, -60.0f), Vector3f(15.0f, 0.0f, 0.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, GameAt(Vector3f(0.0f, 20.0f, -60.0f), Vector3f(15.0f, 0.0f, 0.0f)),
+                                        ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 

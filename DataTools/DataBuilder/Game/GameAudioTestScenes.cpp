@@ -3,6 +3,7 @@
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -50,10 +51,8 @@ GamePlacement AudioTestPlacement(const Vector3f& position)
 // The scene's root and a main camera with the listener, looking down +z from the origin.
 GameObject* AddListeningCamera(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", AudioTestPlacement(Vector3f(0.0f, 0.0f, -5.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, AudioTestPlacement(Vector3f(0.0f, 0.0f, -5.0f)),
+                                        ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     GameObject* eye = camera != nullptr ? &camera->GetGameObject() : nullptr;
     AddGameListener(context.build, file, eye);
     return eye;

@@ -20,6 +20,8 @@
 // ---- Names ----------------------------------------------------------------------------------------
 const char kGameSkinName[] = "GameGUISkin";
 const char kGameFontName[] = "DejaVu Sans";
+const ColorRGBAf kGameTextWhite(1.0f, 0.95f, 0.85f, 1.0f);
+const ColorRGBAf kGameTextGold(1.0f, 0.85f, 0.4f, 1.0f);
 const char kOutlineTexture[] = "Interface Outline";
 const char kSelectedOutlineTexture[] = "Interface Selected Outline";
 const char kGridLineTexture[] = "Interface Grid Line";
@@ -276,4 +278,15 @@ void AddGameLook(GameBuildContext& context, const std::string& file)
     mono_field_set_value(instance, fontField, GetManagedWrapper(font));
     if (!SetCustomStyles(context, instance))
         context.Fail("the game's GUI skin's custom styles could not be made");
+}
+
+GameStyleLook GameCentredTextLook(const std::string& name, int fontSize, const ColorRGBAf& color)
+{
+    GameStyleLook look;
+    look.name = name;
+    look.font = kGameFontName;
+    look.fontSize = fontSize;
+    look.alignment = 4; // middle centre
+    look.textColor = color;
+    return look;
 }

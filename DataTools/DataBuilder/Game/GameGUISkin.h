@@ -11,7 +11,9 @@
 
 #include <string>
 
+#include "DataTools/DataBuilder/Game/GameFieldTable.h"
 #include "DataTools/DataBuilder/Game/GameSceneKit.h"
+#include "Runtime/Math/Color.h"
 
 // ---- Names ----------------------------------------------------------------------------------------
 extern const char kGameSkinName[];
@@ -29,6 +31,13 @@ extern const char kAnchorHandleTexture[];
 // a speaker crossed out on red, each opaque to a dark two-pixel edge.
 extern const char kSoundOnTexture[];
 extern const char kSoundOffTexture[];
+
+// The screens' two text colours: a warm white and a gold.
+extern const ColorRGBAf kGameTextWhite;
+extern const ColorRGBAf kGameTextGold;
+
+// A text style in the game's font, centred in its rectangle.
+GameStyleLook GameCentredTextLook(const std::string& name, int fontSize, const ColorRGBAf& color);
 
 // ---- Making them ------------------------------------------------------------------------------------
 // The skin, its font and textures, and the overlay's textures, into the

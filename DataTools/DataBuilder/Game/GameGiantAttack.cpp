@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "DataTools/DataBuilder/Game/GameGiantPartClips.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -33,12 +34,6 @@ const float kTorsoClipSeconds = 1.0f;
 // How far an aim clip turns the torso about y, in degrees; positive to the right.
 const float kTorsoTurn = 55.0f;
 
-struct AttackPose
-{
-    float at;
-    Vector3f euler;
-};
-
 struct AttackClipRow
 {
     const char* clip; // a Clips entry
@@ -48,18 +43,18 @@ struct AttackClipRow
     Vector3f centreFromPivot;
     float seconds;
     int wrapMode;
-    std::vector<AttackPose> poses;
+    std::vector<GiantPose> poses;
     bool endsSwing;
 };
 
 // A swing holds the arm out sideways and sweeps it from behind to ahead on
 // its own side, where its zone lies.
-const std::vector<AttackPose> kForwardSwing = {
+const std::vector<GiantPose> kForwardSwing = {
     {0.0f, {0, 0, 0}}, {0.25f, {30, 0, 95}}, {0.55f, {-40, 0, 95}}, {0.8f, {-80, 0, 60}}, {1.0f, {0, 0, 0}}};
-const std::vector<AttackPose> kReverseSwing = {
+const std::vector<GiantPose> kReverseSwing = {
     {0.0f, {0, 0, 0}}, {0.25f, {30, 0, -95}}, {0.55f, {-40, 0, -95}}, {0.8f, {-80, 0, -60}}, {1.0f, {0, 0, 0}}};
 
-std::vector<AttackPose> TorsoHeld(float yaw)
+std::vector<GiantPose> TorsoHeld(float yaw)
 {
     return {{0.0f, {0, yaw, 0}}, {1.0f, {0, yaw, 0}}};
 }
@@ -82,68 +77,19 @@ const std::vector<AttackClipRow>& AttackClipRows()
     };
     return rows;
 }
-
-Vector3f AttackPoseAt(const std::vector<AttackPose>& poses, float at)
-{
-    for (size_t i = 1; i < poses.size(); ++i)
-        if (at <= poses[i].at)
-        {
-            const float span = poses[i].at - poses[i - 1].at;
-            const float t = span > 0.0f ? (at - poses[i - 1].at) / span : 1.0f;
-            return poses[i - 1].euler + (poses[i].euler - poses[i - 1].euler) * t;
-        }
-    return poses.back().euler;
-}
-
-void FillAttackCurves(AnimationClip& clip, const AttackClipRow& row)
-{
-    std::vector<Keyframe> keys[7];
-    for (int i = 0; i <= kAttackKeysPerClip; ++i)
-    {
-        const float at = float(i) / kAttackKeysPerClip;
-        const Quaternionf rotation = EulerToQuaternion(AttackPoseAt(row.poses, at) * (kPI / 180.0f));
-        const Vector3f centre = row.pivot + RotateVectorByQuat(rotation, row.centreFromPivot);
-        const float values[7] = {rotation.x, rotation.y, rotation.z, rotation.w, centre.x, centre.y, centre.z};
-        for (int c = 0; c < 7; ++c)
-            keys[c].push_back(Keyframe(at * row.seconds, values[c]));
-    }
-    static const char* const kProperties[7] = {"localRotation.x",    "localRotation.y",    "localRotation.z",
-                                               "localRotation.w",    "m_LocalPosition.x", "m_LocalPosition.y",
-                                               "m_LocalPosition.z"};
-    const PPtr<MonoScript> noScript;
-    for (int c = 0; c < 7; ++c)
-    {
-        AnimationCurve curve;
-        for (const Keyframe& key : keys[c])
-            curve.AddKey(key);
-        for (int k = 0; k < curve.GetKeyCount(); ++k)
-            curve.SmoothTangents(k, 0.0f);
-        clip.SetCurve(row.part, kTransformClassID, noScript, kProperties[c], &curve);
-    }
-}
 } // namespace
 
 void AddGiantAttackClips(GameBuildContext& context, const std::string& file)
 {
     for (const AttackClipRow& row : AttackClipRows())
     {
-        const std::string name = context.Constant(row.clip);
-        AnimationClip* clip = context.build.Create<AnimationClip>();
-        if (clip == nullptr || name.empty())
-            return;
-        clip->SetName(name.c_str());
-        FillAttackCurves(*clip, row);
+        const GiantPartMotion motion = {row.part,        row.pivot,          row.centreFromPivot,
+                                        row.seconds,     kAttackKeysPerClip, &row.poses};
+        std::vector<std::pair<float, std::string>> events;
         if (row.endsSwing)
-        {
-            AnimationEvent event;
-            event.time = kGiantSwingEndShare * row.seconds;
-            event.functionName = context.Constant("ClipEvents.EndSwing");
-            clip->AddEvent(event);
-        }
-        clip->SetSampleRate(30);
-        clip->SetWrapMode(row.wrapMode);
-        clip->EnsureMuscleClip();
-        context.build.AddObject(file, *clip);
+            events.emplace_back(kGiantSwingEndShare, context.Constant("ClipEvents.EndSwing"));
+        if (AddGiantPartClip(context, file, context.Constant(row.clip), motion, row.wrapMode, events) == nullptr)
+            return;
     }
 }
 
@@ -164,35 +110,6 @@ GamePlacement AttackLocal(const Vector3f& position)
     GamePlacement placement;
     placement.position = position;
     return placement;
-}
-
-Transform* AttackTransformOf(GameObject* gameObject)
-{
-    return gameObject != nullptr ? static_cast<Transform*>(FindComponentOfClass(*gameObject, Transform::kClassID))
-                                 : nullptr;
-}
-
-GameObject* AttackChild(GameObject& giant, const char* name)
-{
-    Transform* root = AttackTransformOf(&giant);
-    if (root == nullptr)
-        return nullptr;
-    for (int i = 0; i < root->GetChildrenCount(); ++i)
-    {
-        Transform& child = root->GetChild(i);
-        if (child.GetGameObjectPtr() != nullptr && child.GetGameObject().GetName() == std::string(name))
-            return child.GetGameObjectPtr();
-    }
-    return nullptr;
-}
-
-MonoBehaviour* AttackScriptOf(GameObject& gameObject, const char* className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
 }
 
 void AddAttackRows(GameBuildContext& context, MonoBehaviour* behaviour,
@@ -249,7 +166,7 @@ void AddAttackClipRows(GameBuildContext& context, MonoBehaviour* torso, MonoBeha
 // act on the torso (the giant's spine) alone.
 void AddTorsoLibrary(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
-    Transform* spine = AttackTransformOf(AttackChild(giant, kAttackTorso));
+    Transform* spine = GameTransformOf(FindGameChild(giant, kAttackTorso));
     // One library for the giant: the rage meter's strike entries may be in it already.
     MonoBehaviour* library = GiantAnimationLibrary(context, file, giant);
     if (spine == nullptr || library == nullptr)
@@ -288,8 +205,8 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
 {
     DemoDataBuild& build = context.build;
     Animation* animation = static_cast<Animation*>(FindComponentOfClass(giant, Animation::kClassID));
-    GameObject* rightArm = AttackChild(giant, kAttackRightArm);
-    GameObject* leftArm = AttackChild(giant, kAttackLeftArm);
+    GameObject* rightArm = FindGameChild(giant, kAttackRightArm);
+    GameObject* leftArm = FindGameChild(giant, kAttackLeftArm);
     if (animation == nullptr || rightArm == nullptr || leftArm == nullptr)
     {
         context.Fail("the giant's attack needs the giant's combat and both arms");
@@ -318,14 +235,14 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
         MakeGameChild(giant, *markerHolder);
     MonoBehaviour* marker = AddGameBehaviour(context, file, markerHolder, "SegmentMarker");
     AddAttackRows(context, marker,
-                  {{"referenceTransform", AttackTransformOf(&giant)},
-                   {"endA", AttackTransformOf(&endA)},
-                   {"endB", AttackTransformOf(&endB)}});
+                  {{"referenceTransform", GameTransformOf(&giant)},
+                   {"endA", GameTransformOf(&endA)},
+                   {"endB", GameTransformOf(&endB)}});
 
     MonoBehaviour* torso = AddGameBehaviour(context, file, &giant, "TorsoAim");
     MonoBehaviour* swing = AddGameBehaviour(context, file, &giant, "GiantSwing");
     MonoBehaviour* input = AddGameBehaviour(context, file, &giant, "AttackInput");
-    MonoBehaviour* selector = AttackScriptOf(giant, "TargetSelector");
+    MonoBehaviour* selector = FindGameScript(&giant, "TargetSelector");
     AddAttackRows(context, torso, {{"torsoAnimation", animation}});
     AddAttackRows(context, swing,
                   {{"selector", selector},
@@ -338,9 +255,9 @@ void AddGiantAttack(GameBuildContext& context, const std::string& file, GameObje
     AddAttackClipRows(context, torso, swing);
     AddTorsoLibrary(context, file, giant);
     AddAttackRows(context, input,
-                  {{"body", AttackTransformOf(&giant)},
+                  {{"body", GameTransformOf(&giant)},
                    {"selector", selector},
                    {"torso", torso},
-                   {"combat", AttackScriptOf(giant, "GiantCombat")},
+                   {"combat", FindGameScript(&giant, "GiantCombat")},
                    {"swing", swing}});
 }

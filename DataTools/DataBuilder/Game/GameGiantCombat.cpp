@@ -5,6 +5,7 @@
 
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGiantDamage.h"
+#include "DataTools/DataBuilder/Game/GameGiantPartClips.h"
 #include "DataTools/DataBuilder/Game/GameGiantRage.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -38,14 +39,6 @@ const Vector3f kCombatLeftShoulder(-1.6f, 4.3f, 0.3f);
 const int kCombatKeysPerClip = 24;
 const float kCombatWeaponHoldSeconds = 1.0f;
 
-// The arm's turn at a share of the clip, in degrees about the giant's axes:
-// a negative x raises the arm forward, a z away from the body raises it sideways.
-struct GiantArmPose
-{
-    float at;
-    Vector3f euler;
-};
-
 struct GiantClipPoint
 {
     float at;
@@ -58,39 +51,41 @@ struct GiantClipRow
     const char* arm;
     float seconds;
     int wrapMode;
-    std::vector<GiantArmPose> poses;
+    std::vector<GiantPose> poses;
     std::vector<GiantClipPoint> points;
 };
 
+// An arm's poses turn it in degrees about the giant's axes: a negative x
+// raises the arm forward, a z away from the body raises it sideways.
 // Strike: wind up overhead, strike ahead mid-swing, back to rest. The
 // swings play to their last pose and stay there (clamped), so that a blend
 // toward weight 0 after a swing plays nothing again and calls no point twice.
-const std::vector<GiantArmPose> kFrontSwing = {
+const std::vector<GiantPose> kFrontSwing = {
     {0.0f, {0, 0, 0}}, {0.3f, {-150, 0, 0}}, {0.5f, {-70, 0, 0}}, {0.75f, {-20, 0, 0}}, {1.0f, {0, 0, 0}}};
-const std::vector<GiantArmPose> kRightSideSwing = {
+const std::vector<GiantPose> kRightSideSwing = {
     {0.0f, {0, 0, 0}}, {0.35f, {0, 0, 100}}, {0.55f, {-60, 0, 40}}, {1.0f, {0, 0, 0}}};
-const std::vector<GiantArmPose> kLeftSideSwing = {
+const std::vector<GiantPose> kLeftSideSwing = {
     {0.0f, {0, 0, 0}}, {0.35f, {0, 0, -100}}, {0.55f, {-60, 0, -40}}, {1.0f, {0, 0, 0}}};
 // With the weapon, every swing is the right arm's: higher, and across the body for the left.
-const std::vector<GiantArmPose> kWeaponFrontSwing = {
+const std::vector<GiantPose> kWeaponFrontSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-170, 0, 0}}, {0.55f, {-60, 0, 0}}, {0.8f, {-20, 0, 0}}, {1.0f, {-25, 0, 0}}};
-const std::vector<GiantArmPose> kWeaponLeftFrontSwing = {
+const std::vector<GiantPose> kWeaponLeftFrontSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-170, -20, 0}}, {0.55f, {-60, -30, 0}}, {0.8f, {-20, 0, 0}}, {1.0f, {-25, 0, 0}}};
-const std::vector<GiantArmPose> kWeaponRightSideSwing = {
+const std::vector<GiantPose> kWeaponRightSideSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-20, 0, 110}}, {0.55f, {-80, 0, 30}}, {1.0f, {-25, 0, 0}}};
-const std::vector<GiantArmPose> kWeaponLeftSideSwing = {
+const std::vector<GiantPose> kWeaponLeftSideSwing = {
     {0.0f, {-25, 0, 0}}, {0.35f, {-60, 0, 60}}, {0.55f, {-80, -60, -20}}, {1.0f, {-25, 0, 0}}};
 // Grab: reach down ahead (or to the side), lift the catch and hold it, then let go.
-const std::vector<GiantArmPose> kFrontGrab = {
+const std::vector<GiantPose> kFrontGrab = {
     {0.0f, {0, 0, 0}}, {0.25f, {-50, 0, 0}}, {0.45f, {-110, 0, 0}}, {0.8f, {-110, 0, 0}}, {1.0f, {0, 0, 0}}};
-const std::vector<GiantArmPose> kRightGrab = {
+const std::vector<GiantPose> kRightGrab = {
     {0.0f, {0, 0, 0}}, {0.25f, {-30, 0, 40}}, {0.45f, {-100, 0, 20}}, {0.8f, {-100, 0, 20}}, {1.0f, {0, 0, 0}}};
-const std::vector<GiantArmPose> kLeftGrab = {
+const std::vector<GiantPose> kLeftGrab = {
     {0.0f, {0, 0, 0}}, {0.25f, {-30, 0, -40}}, {0.45f, {-100, 0, -20}}, {0.8f, {-100, 0, -20}}, {1.0f, {0, 0, 0}}};
 // Pick-up: reach down ahead, take the weapon, come up holding it.
-const std::vector<GiantArmPose> kPickUp = {
+const std::vector<GiantPose> kPickUp = {
     {0.0f, {0, 0, 0}}, {0.35f, {-35, 0, 10}}, {0.6f, {-35, 0, 10}}, {1.0f, {-25, 0, 0}}};
-const std::vector<GiantArmPose> kWeaponHold = {{0.0f, {-25, 0, 0}}, {1.0f, {-25, 0, 0}}};
+const std::vector<GiantPose> kWeaponHold = {{0.0f, {-25, 0, 0}}, {1.0f, {-25, 0, 0}}};
 
 // The named points sit on the clips that always play: the front swings, the
 // front grab and the pick-up. A side clip plays beside its front clip, with
@@ -126,78 +121,21 @@ const std::vector<GiantClipRow>& GiantClipRows()
     };
     return rows;
 }
-
-// The pose at a share of the clip, the turns linear between the poses.
-Vector3f GiantPoseAt(const std::vector<GiantArmPose>& poses, float at)
-{
-    for (size_t i = 1; i < poses.size(); ++i)
-        if (at <= poses[i].at)
-        {
-            const float span = poses[i].at - poses[i - 1].at;
-            const float t = span > 0.0f ? (at - poses[i - 1].at) / span : 1.0f;
-            return poses[i - 1].euler + (poses[i].euler - poses[i - 1].euler) * t;
-        }
-    return poses.back().euler;
-}
-
-AnimationCurve GiantArmCurve(const std::vector<Keyframe>& keys)
-{
-    AnimationCurve curve;
-    for (const Keyframe& key : keys)
-        curve.AddKey(key);
-    for (int i = 0; i < curve.GetKeyCount(); ++i)
-        curve.SmoothTangents(i, 0.0f);
-    return curve;
-}
-
-// The arm's rotation and its centre, which turns about the shoulder with it.
-void FillGiantArmCurves(AnimationClip& clip, const GiantClipRow& row)
-{
-    const Vector3f shoulder = std::string(row.arm) == kCombatRightArm ? kCombatRightShoulder : kCombatLeftShoulder;
-    std::vector<Keyframe> keys[7];
-    for (int i = 0; i <= kCombatKeysPerClip; ++i)
-    {
-        const float at = float(i) / kCombatKeysPerClip;
-        const float time = at * row.seconds;
-        const Quaternionf rotation = EulerToQuaternion(GiantPoseAt(row.poses, at) * (kPI / 180.0f));
-        const Vector3f centre = shoulder + RotateVectorByQuat(rotation, Vector3f(0.0f, -kCombatArmHalfLength, 0.0f));
-        const float values[7] = {rotation.x, rotation.y, rotation.z, rotation.w, centre.x, centre.y, centre.z};
-        for (int c = 0; c < 7; ++c)
-            keys[c].push_back(Keyframe(time, values[c]));
-    }
-    static const char* const kProperties[7] = {"localRotation.x",    "localRotation.y",    "localRotation.z",
-                                               "localRotation.w",    "m_LocalPosition.x", "m_LocalPosition.y",
-                                               "m_LocalPosition.z"};
-    const PPtr<MonoScript> noScript;
-    for (int c = 0; c < 7; ++c)
-    {
-        const AnimationCurve curve = GiantArmCurve(keys[c]);
-        clip.SetCurve(row.arm, kTransformClassID, noScript, kProperties[c], &curve);
-    }
-}
 } // namespace
 
 void AddGiantCombatClips(GameBuildContext& context, const std::string& file)
 {
+    const Vector3f armDown(0.0f, -kCombatArmHalfLength, 0.0f);
     for (const GiantClipRow& row : GiantClipRows())
     {
-        const std::string name = context.Constant(row.clip);
-        AnimationClip* clip = context.build.Create<AnimationClip>();
-        if (clip == nullptr || name.empty())
-            return;
-        clip->SetName(name.c_str());
-        FillGiantArmCurves(*clip, row);
+        // The arm's rotation and its centre, which turns about the shoulder with it.
+        const Vector3f shoulder = std::string(row.arm) == kCombatRightArm ? kCombatRightShoulder : kCombatLeftShoulder;
+        const GiantPartMotion motion = {row.arm, shoulder, armDown, row.seconds, kCombatKeysPerClip, &row.poses};
+        std::vector<std::pair<float, std::string>> events;
         for (const GiantClipPoint& point : row.points)
-        {
-            AnimationEvent event;
-            event.time = point.at * row.seconds;
-            event.functionName = context.Constant(point.event);
-            clip->AddEvent(event);
-        }
-        clip->SetSampleRate(30);
-        clip->SetWrapMode(row.wrapMode);
-        clip->EnsureMuscleClip();
-        context.build.AddObject(file, *clip);
+            events.emplace_back(point.at, context.Constant(point.event));
+        if (AddGiantPartClip(context, file, context.Constant(row.clip), motion, row.wrapMode, events) == nullptr)
+            return;
     }
 }
 
@@ -247,11 +185,6 @@ const Vector3f kCombatWeaponScale(0.35f / 0.6f, 0.35f / 2.6f, 3.0f / 0.6f);
 Component* CombatComponentOf(GameObject* gameObject, int classID)
 {
     return gameObject != nullptr ? FindComponentOfClass(*gameObject, classID) : nullptr;
-}
-
-Transform* CombatTransformOf(GameObject* gameObject)
-{
-    return static_cast<Transform*>(CombatComponentOf(gameObject, Transform::kClassID));
 }
 
 // The object's field rows, each a reference to the object given.
@@ -306,7 +239,7 @@ MonoBehaviour* AddCombatSweeper(GameBuildContext& context, const std::string& fi
     hitBox->SetSize(kCombatHitBoxSize);
     hitBox->SetCenter(kCombatHitBoxCenter);
     MonoBehaviour* behaviour = AddGameBehaviour(context, file, sweeper, "GiantSweeper");
-    AddCombatObjectRows(context, behaviour, {{"hitBox", hitBox}, {"pivot", CombatTransformOf(pivot)}});
+    AddCombatObjectRows(context, behaviour, {{"hitBox", hitBox}, {"pivot", GameTransformOf(pivot)}});
     return behaviour;
 }
 
@@ -339,14 +272,6 @@ void AddCombatClipRows(GameBuildContext& context, MonoBehaviour* combat)
         context.fields.Add(combat, FieldString(row[0], context.Constant(row[1])));
 }
 
-Component* CombatScriptOf(GameObject& gameObject, const char* className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
 } // namespace
 
 void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObject& giant, GameObject& rightArm,
@@ -373,16 +298,16 @@ void AddGiantCombat(GameBuildContext& context, const std::string& file, GameObje
     MonoBehaviour* combat = AddGameBehaviour(context, file, &giant, "GiantCombat");
     MonoBehaviour* arc = AddGameBehaviour(context, file, &giant, "GiantCombatArc");
     AddCombatObjectRows(context, combat,
-                  {{"selector", CombatScriptOf(giant, "TargetSelector")},
-                   {"body", CombatTransformOf(&giant)},
+                  {{"selector", FindGameScript(&giant, "TargetSelector")},
+                   {"body", GameTransformOf(&giant)},
                    {"giantAnimation", animation},
                    {"arc", arc},
                    {"weaponRenderer", CombatComponentOf(weapon, Renderer::kClassID)},
                    {"sweeper", sweeper},
-                   {"hand", CombatTransformOf(hand)}});
+                   {"hand", GameTransformOf(hand)}});
     AddCombatClipRows(context, combat);
     AddCombatObjectRows(context, arc,
-                  {{"aim", CombatScriptOf(giant, "AimController")}, {"mover", CombatScriptOf(giant, "GiantMover")}, {"combat", combat}});
+                  {{"aim", FindGameScript(&giant, "AimController")}, {"mover", FindGameScript(&giant, "GiantMover")}, {"combat", combat}});
     // Finished grabs reach the giant's rage meter.
     AddGiantRageMeter(context, file, giant);
     // Chasers, damage sources and the weapons lying in the level reach the giant here.

@@ -82,15 +82,6 @@ const Vector3f kChestPosition(0.0f, 3.4f, 0.6f);
 const Vector3f kPickUpVolumeCentre(0.0f, 1.5f, 2.5f);
 const Vector3f kPickUpVolumeSize(5.0f, 3.0f, 5.0f);
 
-MonoBehaviour* DamageScriptOf(GameObject& gameObject, const char* className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
-
 GameObject* AddDamageChild(GameBuildContext& context, const std::string& file, GameObject& giant, const char* name,
                      const Vector3f& position)
 {
@@ -139,8 +130,8 @@ void AddDamagePickUpVolume(GameBuildContext& context, const std::string& file, G
 void AddGiantDamage(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
     Animation* animation = FindComponent<Animation>(giant);
-    MonoBehaviour* library = DamageScriptOf(giant, "AnimationLibrary");
-    MonoBehaviour* combat = DamageScriptOf(giant, "GiantCombat");
+    MonoBehaviour* library = FindGameScript(&giant, "AnimationLibrary");
+    MonoBehaviour* combat = FindGameScript(&giant, "GiantCombat");
     AnimationClip* clip = FindGameAsset<AnimationClip>(context.Constant("Clips.HitReaction").c_str());
     GameObject* chest = AddDamageChild(context, file, giant, "Chest", kChestPosition);
     if (animation == nullptr || library == nullptr || combat == nullptr || clip == nullptr || chest == nullptr)

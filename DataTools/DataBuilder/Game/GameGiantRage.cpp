@@ -144,32 +144,9 @@ GamePlacement RageLocal(const Vector3f& position, const Vector3f& scale = Vector
     return placement;
 }
 
-GameObject* RageChild(GameObject& giant, const char* name)
-{
-    Transform* root = FindComponent<Transform>(giant);
-    if (root == nullptr)
-        return nullptr;
-    for (int i = 0; i < root->GetChildrenCount(); ++i)
-    {
-        Transform& child = root->GetChild(i);
-        if (child.GetGameObjectPtr() != nullptr && child.GetGameObject().GetName() == std::string(name))
-            return child.GetGameObjectPtr();
-    }
-    return nullptr;
-}
-
 Component* RageComponentOf(GameObject* gameObject, int classID)
 {
     return gameObject != nullptr ? FindComponentOfClass(*gameObject, classID) : nullptr;
-}
-
-MonoBehaviour* RageScriptOf(GameObject& gameObject, const char* className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
 }
 
 void AddRageRows(GameBuildContext& context, MonoBehaviour* behaviour,
@@ -256,7 +233,7 @@ const std::vector<const char*>& GiantRageClips()
 
 MonoBehaviour* GiantAnimationLibrary(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
-    if (MonoBehaviour* library = RageScriptOf(giant, "AnimationLibrary"))
+    if (MonoBehaviour* library = FindGameScript(&giant, "AnimationLibrary"))
         return library;
     return AddGameBehaviour(context, file, &giant, "AnimationLibrary");
 }
@@ -264,7 +241,7 @@ MonoBehaviour* GiantAnimationLibrary(GameBuildContext& context, const std::strin
 void AddGiantRageMeter(GameBuildContext& context, const std::string& file, GameObject& giant)
 {
     MonoBehaviour* flash = nullptr;
-    if (Component* torso = RageComponentOf(RageChild(giant, kRageTorso), Renderer::kClassID))
+    if (Component* torso = RageComponentOf(FindGameChild(giant, kRageTorso), Renderer::kClassID))
     {
         flash = AddGameBehaviour(context, file, &giant, "MaterialFlash");
         AddRageRows(context, flash, {{"flashRenderer", torso}});

@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/BoxCollider.h"
-#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
@@ -53,18 +52,6 @@ MonoBehaviour* AddProbe(GameBuildContext& context, const std::string& file, cons
     return AddGameBehaviour(context, file, AddPlacedObject(context.build, file, "Probe", GamePlacement()), className);
 }
 
-void AddGround(GameBuildContext& context, const std::string& file, const GameSharedAssets& assets,
-               const GamePlacement& placement)
-{
-    GameObject* ground = AddGameMeshObject(context.build, file, "Ground", assets.plane, assets.ground, placement);
-    if (ground == nullptr)
-        return;
-    ground->SetLayer(context.Layer("Layers.Ground"));
-    MeshCollider* collider = AddGameComponent<MeshCollider>(context.build, file, ground);
-    if (MeshFilter* filter = FindComponent<MeshFilter>(*ground))
-        if (collider != nullptr)
-            collider->SetSharedMesh(filter->GetSharedMeshPPtr());
-}
 } // namespace
 
 // ---- The scenes --------------------------------------------------------------------------------------
@@ -135,7 +122,8 @@ GameObject* BuildAiming(GameBuildContext& context, const std::string& file, cons
     DemoDataBuild& build = context.build;
     AddRoot(context, file, "Aiming Root");
     GameObject* camera = AddCamera(context, file, GameAt(Vector3f(0.0f, 10.0f, -15.0f), Vector3f(24.227745f, 0.0f, 0.0f)));
-    AddGround(context, file, assets, GameAt(Vector3f(0.0f, 0.0f, 10.0f), Vector3f(), Vector3f(6.0f, 1.0f, 6.0f)));
+    AddGameGround(context, file, "Ground", assets.plane, assets.ground,
+                  GameAt(Vector3f(0.0f, 0.0f, 10.0f), Vector3f(), Vector3f(6.0f, 1.0f, 6.0f)));
     GameObject* target = AddGameMeshObject(build, file, "Target", assets.cube, assets.giantSkin,
                                            GameAt(Vector3f(0.0f, 1.0f, 5.0f), Vector3f(), Vector3f(2.0f, 2.0f, 2.0f)));
     if (target != nullptr)

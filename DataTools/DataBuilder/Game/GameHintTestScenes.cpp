@@ -2,6 +2,7 @@
 
 #include "DataTools/DataBuilder/Game/GameHints.h"
 #include "DataTools/DataBuilder/Game/GamePictures.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -12,10 +13,8 @@ namespace
 // The scene's root and a main camera over a dark backdrop.
 GameObject* AddHintSceneCamera(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* view = AddGameCamera(context.build, file, "Main Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
-                                 context.Tag("Tags.Camera"), ColorRGBAf(0.15f, 0.2f, 0.15f, 1.0f));
+    Camera* view = AddTestSceneCamera(context, file, rootName, GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
+                                      ColorRGBAf(0.15f, 0.2f, 0.15f, 1.0f));
     return view != nullptr ? &view->GetGameObject() : nullptr;
 }
 

@@ -85,13 +85,9 @@ MonoBehaviour* AddHintQueue(GameBuildContext& context, const std::string& file, 
             continue;
         MakeGameChild(*holder, *styleObject);
         MonoBehaviour* styleHolder = AddGameBehaviour(context, file, styleObject, "StyleHolder");
-        GameStyleLook look;
-        look.name = styleName;
-        look.font = kGameFontName;
-        look.fontSize = entry.fontSize;
-        look.alignment = 4; // middle centre, in its line's rectangle
-        look.textColor = entry.textColor;
-        context.fields.Add(styleHolder, FieldStyle("style", look));
+        // Centred in its line's rectangle.
+        context.fields.Add(styleHolder,
+                           FieldStyle("style", GameCentredTextLook(styleName, entry.fontSize, entry.textColor)));
         // The object itself: every level and test scene names its styles alike.
         if (styleHolder != nullptr)
             context.fields.Add(queue, FieldObjectReference(entry.queueField, *styleHolder));
@@ -120,22 +116,10 @@ MonoBehaviour* AddHintList(GameBuildContext& context, const std::string& file, c
 }
 
 // ---- The segment listener -------------------------------------------------------------------------
-namespace
-{
-MonoBehaviour* FindScriptComponent(GameObject& gameObject, const std::string& className)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(gameObject.GetComponentPtrAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
-} // namespace
-
 MonoBehaviour* AddSegmentListener(GameBuildContext& context, const std::string& file, GameObject& spawner,
                                   bool subscribeFromClip)
 {
-    MonoBehaviour* link = FindScriptComponent(spawner, "PrefabSpawner");
+    MonoBehaviour* link = FindGameScript(&spawner, "PrefabSpawner");
     Animation* animation = FindComponent<Animation>(spawner);
     AnimationClip* clip = animation != nullptr ? animation->GetClip() : nullptr;
     MonoBehaviour* listener = AddGameBehaviour(context, file, &spawner, "SegmentListener");

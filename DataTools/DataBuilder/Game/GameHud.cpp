@@ -251,16 +251,6 @@ Object* HudLastNamed(int classID, const char* name)
     return found;
 }
 
-MonoBehaviour* HudScriptOf(GameObject* gameObject, const char* className)
-{
-    if (gameObject == nullptr)
-        return nullptr;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&gameObject->GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
 } // namespace
 
 GameObject* AddHud(GameBuildContext& context, const std::string& file, const GameHudParts& parts)
@@ -313,8 +303,8 @@ void AddLevelHud(GameBuildContext& context, const std::string& file, Mesh* plane
 {
     GameHudParts parts;
     GameObject* spawner = static_cast<GameObject*>(HudLastNamed(GameObject::kClassID, context.Constant("Objects.GiantSpawner").c_str()));
-    parts.spawner = HudScriptOf(spawner, "PrefabSpawner");
-    parts.scoreKeeper = HudScriptOf(static_cast<GameObject*>(HudLastNamed(GameObject::kClassID, "Scoring")), "ScoreKeeper");
+    parts.spawner = FindGameScript(spawner, "PrefabSpawner");
+    parts.scoreKeeper = FindGameScript(static_cast<GameObject*>(HudLastNamed(GameObject::kClassID, "Scoring")), "ScoreKeeper");
     parts.camera = camera;
     parts.plane = plane;
     if (parts.spawner == nullptr || parts.scoreKeeper == nullptr || parts.camera == nullptr)

@@ -6,6 +6,7 @@
 #include "DataTools/DataBuilder/Game/GameAudio.h"
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -17,12 +18,9 @@ namespace
 // ---- Common parts -----------------------------------------------------------------------------------
 GameObject* AddInterfaceSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
     GamePlacement placement;
     placement.position = Vector3f(0.0f, 0.0f, -5.0f);
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", placement, context.Tag("Tags.Camera"),
-                                   ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, placement, ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 

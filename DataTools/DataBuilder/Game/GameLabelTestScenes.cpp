@@ -5,6 +5,7 @@
 
 #include "DataTools/DataBuilder/Game/GameGUISkin.h"
 #include "DataTools/DataBuilder/Game/GameInterface.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -19,12 +20,9 @@ namespace
 // The scene's root and a main camera at (0, 0, -5) looking down +z.
 GameObject* AddLabelSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
     GamePlacement placement;
     placement.position = Vector3f(0.0f, 0.0f, -5.0f);
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", placement, context.Tag("Tags.Camera"),
-                                   ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, placement, ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
@@ -39,13 +37,7 @@ void AddLabelStyle(GameBuildContext& context, const std::string& file, const cha
 {
     MonoBehaviour* holder =
         AddGameBehaviour(context, file, AddPlacedObject(context.build, file, name, GamePlacement()), "StyleHolder");
-    GameStyleLook look;
-    look.name = name;
-    look.font = kGameFontName;
-    look.fontSize = fontSize;
-    look.alignment = 4;
-    look.textColor = color;
-    context.fields.Add(holder, FieldStyle("style", look));
+    context.fields.Add(holder, FieldStyle("style", GameCentredTextLook(name, fontSize, color)));
 }
 } // namespace
 

@@ -32,19 +32,10 @@ GameObject* LevelObject(GameBuildContext& context, const std::string& name)
     return found;
 }
 
-MonoBehaviour* LevelScriptOn(GameObject& holder, const char* className)
-{
-    for (int i = 0; i < holder.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&holder.GetComponentAtIndex(i)))
-            if (behaviour->GetScriptClassName() == className)
-                return behaviour;
-    return nullptr;
-}
-
 // Every score the keeper records floats up where it was earned.
 void AddLevelScoreLabels(GameBuildContext& context, const std::string& file, GameObject& scoring, MonoBehaviour& labels)
 {
-    MonoBehaviour* keeper = LevelScriptOn(scoring, "ScoreKeeper");
+    MonoBehaviour* keeper = FindGameScript(&scoring, "ScoreKeeper");
     MonoBehaviour* spawner = AddGameBehaviour(context, file, &scoring, "ScoreLabelSpawner");
     if (keeper == nullptr || spawner == nullptr)
     {
@@ -59,7 +50,7 @@ void AddLevelScoreLabels(GameBuildContext& context, const std::string& file, Gam
 void AddLevelWeaponLabel(GameBuildContext& context, const std::string& file, GameObject& holder, MonoBehaviour& labels)
 {
     GameObject* giantSpawner = LevelObject(context, context.Constant("Objects.GiantSpawner"));
-    MonoBehaviour* spawner = giantSpawner != nullptr ? LevelScriptOn(*giantSpawner, "PrefabSpawner") : nullptr;
+    MonoBehaviour* spawner = FindGameScript(giantSpawner, "PrefabSpawner");
     MonoBehaviour* bonus = AddGameBehaviour(context, file, &holder, "WeaponPickupLabel");
     if (spawner == nullptr || bonus == nullptr)
     {
@@ -76,7 +67,7 @@ void AddLevelWeaponLabel(GameBuildContext& context, const std::string& file, Gam
 void AddHouseOverride(GameBuildContext& context, const std::string& file)
 {
     GameObject* house = LevelObject(context, kOverriddenHouse);
-    MonoBehaviour* receiver = house != nullptr ? LevelScriptOn(*house, "ReplacingHitReceiver") : nullptr;
+    MonoBehaviour* receiver = FindGameScript(house, "ReplacingHitReceiver");
     if (receiver == nullptr)
     {
         context.Fail(std::string("the hit override needs ") + kOverriddenHouse + " with its replacing receiver");
@@ -116,7 +107,7 @@ void AddLevelDamage(GameBuildContext& context, const std::string& file)
 {
     GameObject* scoring = LevelObject(context, "Scoring");
     GameObject* labelHolder = LevelObject(context, context.Constant("Objects.LabelSpawner"));
-    MonoBehaviour* labels = labelHolder != nullptr ? LevelScriptOn(*labelHolder, "WorldLabelSpawner") : nullptr;
+    MonoBehaviour* labels = FindGameScript(labelHolder, "WorldLabelSpawner");
     if (scoring == nullptr || labels == nullptr)
         return;
     AddLevelScoreLabels(context, file, *scoring, *labels);

@@ -27,15 +27,6 @@ GameObject* SpawningNamedObject(const std::string& name)
     return static_cast<GameObject*>(FindDemoObjectNamed(GameObject::kClassID, name.c_str()));
 }
 
-MonoBehaviour* SpawningScriptOn(GameObject& holder, const char* className)
-{
-    for (int i = 0; i < holder.GetComponentCount(); ++i)
-        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(&holder.GetComponentAtIndex(i)))
-            if (MonoScript* script = behaviour->GetScript())
-                if (script->GetScriptClassName() == className)
-                    return behaviour;
-    return nullptr;
-}
 } // namespace
 
 // ---- The spawner and its entries ----------------------------------------------------------------------
@@ -43,7 +34,7 @@ void AddSegmentSpawnEntries(GameBuildContext& context, const std::string& segmen
                             const std::vector<GameSpawnEntry>& entries)
 {
     GameObject* holder = SpawningNamedObject(segment);
-    MonoBehaviour* behaviour = holder != nullptr ? SpawningScriptOn(*holder, kSpawningSegmentClass) : nullptr;
+    MonoBehaviour* behaviour = FindGameScript(holder, kSpawningSegmentClass);
     if (behaviour == nullptr)
     {
         context.Fail("no level segment '" + segment + "' for its spawn entries");
@@ -81,7 +72,7 @@ void AddPeasantSpawner(GameBuildContext& context, const std::string& file, const
 // ---- The cullers ------------------------------------------------------------------------------------------
 void AddLeftBehindCuller(GameBuildContext& context, const std::string& file, GameObject& peasant)
 {
-    MonoBehaviour* mover = SpawningScriptOn(peasant, "PeasantMover");
+    MonoBehaviour* mover = FindGameScript(&peasant, "PeasantMover");
     if (mover == nullptr)
     {
         context.Fail("the peasant '" + std::string(peasant.GetName()) + "' has no mover for its culler");

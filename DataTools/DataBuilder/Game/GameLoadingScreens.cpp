@@ -160,17 +160,6 @@ const GameScreenElement kPlayElements[] = {
     {"Elements.QuitButton", Rectf(360.0f, 370.0f, 240.0f, 72.0f)},
 };
 
-GameStyleLook LoadingTextLook(const char* name, int size, const ColorRGBAf& color)
-{
-    GameStyleLook look;
-    look.name = name;
-    look.font = kGameFontName;
-    look.fontSize = size;
-    look.alignment = 4; // middle centre
-    look.textColor = color;
-    return look;
-}
-
 // The words of the text into a string list.
 GameFieldRow LoadingWords(const char* path, const std::string& text)
 {
@@ -185,8 +174,6 @@ std::string LoadingTipKeys(GameBuildContext& context)
            context.Constant("TextKeys.LoadingTip3");
 }
 
-const ColorRGBAf kLoadingWhite(1.0f, 0.95f, 0.85f, 1.0f);
-const ColorRGBAf kLoadingGold(1.0f, 0.85f, 0.4f, 1.0f);
 const float kLoadingTipHold = 2.5f;
 } // namespace
 
@@ -197,10 +184,10 @@ void AddLoadingScreen(GameBuildContext& context, const std::string& file, GameOb
     for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
                              FieldReference("backgroundTexture", kTitleHillsTexture, "Texture2D"),
                              FieldReference("logoTexture", kTitleLogoTexture, "Texture2D"),
-                             FieldStyle("loadingLabelStyle", LoadingTextLook("loading line", 30, kLoadingWhite)),
+                             FieldStyle("loadingLabelStyle", GameCentredTextLook("loading line", 30, kGameTextWhite)),
                              FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
-                             FieldStyle("captionStyle", LoadingTextLook("loading caption", 22, kLoadingGold)),
-                             FieldStyle("legendStyle", LoadingTextLook("loading legend", 18, kLoadingWhite)),
+                             FieldStyle("captionStyle", GameCentredTextLook("loading caption", 22, kGameTextGold)),
+                             FieldStyle("legendStyle", GameCentredTextLook("loading legend", 18, kGameTextWhite)),
                              FieldReference("progressMaterial", kProgressBarMaterial, "Material"),
                              FieldReference("sceneRoot", context.Constant("Objects.Menu"), "GameObject"),
                              FieldReference("clickSound", kClickAsset, "AudioAsset"),
@@ -227,7 +214,7 @@ void AddPlayScreens(GameBuildContext& context, const std::string& file, GameObje
     for (GameFieldRow row : {FieldInt("screenId", 3), FieldInt("transition", transition),
                              FieldReference("pauseButtonTexture", kPauseIconTexture, "Texture2D"),
                              FieldReference("panelTexture", kPausePanelTexture, "Texture2D"),
-                             FieldStyle("titleStyle", LoadingTextLook("pause title", 36, kLoadingGold)),
+                             FieldStyle("titleStyle", GameCentredTextLook("pause title", 36, kGameTextGold)),
                              FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
                              FieldReference("clickSound", kClickAsset, "AudioAsset")})
         context.fields.Add(pause, row);
@@ -240,11 +227,11 @@ void AddColumnLoadingScreen(GameBuildContext& context, const std::string& file, 
     MonoBehaviour* column = AddGameBehaviour(context, file, root, "ColumnLoadingScreen");
     for (GameFieldRow row : {FieldInt("screenId", 1), FieldInt("transition", 0),
                              FieldReference("backgroundTexture", kTitleHillsTexture, "Texture2D"),
-                             FieldStyle("loadingLabelStyle", LoadingTextLook("column loading line", 26, kLoadingWhite)),
+                             FieldStyle("loadingLabelStyle", GameCentredTextLook("column loading line", 26, kGameTextWhite)),
                              FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
-                             FieldStyle("tipStyle", LoadingTextLook("column tip", 16, kLoadingWhite)),
-                             FieldStyle("legendStyle", LoadingTextLook("column legend", 16, kLoadingWhite)),
-                             FieldStyle("captionStyle", LoadingTextLook("column caption", 20, kLoadingGold)),
+                             FieldStyle("tipStyle", GameCentredTextLook("column tip", 16, kGameTextWhite)),
+                             FieldStyle("legendStyle", GameCentredTextLook("column legend", 16, kGameTextWhite)),
+                             FieldStyle("captionStyle", GameCentredTextLook("column caption", 20, kGameTextGold)),
                              FieldReference("progressMaterial", kProgressBarMaterial, "Material"),
                              FieldReference("sceneRoot", context.Constant("Objects.Menu"), "GameObject"),
                              FieldReference("clickSound", kClickAsset, "AudioAsset"),

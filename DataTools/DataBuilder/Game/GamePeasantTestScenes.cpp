@@ -4,13 +4,13 @@
 #include "DataTools/DataBuilder/Game/GamePeasants.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -22,10 +22,7 @@ namespace
 GameObject* AddPeasantSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName,
                                 const GamePlacement& cameraPlacement)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", cameraPlacement, context.Tag("Tags.Camera"),
-                                   ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, cameraPlacement, ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
@@ -55,20 +52,6 @@ void AddPeasantFlatGrid(GameBuildContext& context, const std::string& file, cons
     MonoBehaviour* grid = AddSpawnGridBehaviour(context, file, name);
     for (GameFieldRow& row : SpawnGridRows(layout))
         context.fields.Add(grid, std::move(row));
-}
-
-GameObject* AddPeasantSceneGround(GameBuildContext& context, const std::string& file, const char* name,
-                                  const GameSharedAssets& assets, const GamePlacement& placement)
-{
-    GameObject* ground = AddGameMeshObject(context.build, file, name, assets.plane, assets.ground, placement);
-    if (ground == nullptr)
-        return nullptr;
-    ground->SetLayer(context.Layer("Layers.Ground"));
-    MeshCollider* collider = AddGameComponent<MeshCollider>(context.build, file, ground);
-    if (MeshFilter* filter = FindComponent<MeshFilter>(*ground))
-        if (collider != nullptr)
-            collider->SetSharedMesh(filter->GetSharedMeshPPtr());
-    return ground;
 }
 
 MonoBehaviour* PeasantSceneBehaviourOf(GameObject& holder, const char* className)
@@ -200,8 +183,8 @@ GameObject* BuildSmallPlayBehaviours(GameBuildContext& context, const std::strin
                                              GameAt(Vector3f(0.0f, 30.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f)));
     const int ground = 1 << context.Layer("Layers.Ground");
     // Ground from x -20 to 20 and z -10 to 10, raised to y 0.5; nothing beyond x 20.
-    AddPeasantSceneGround(context, file, "Snap Ground", assets,
-                          GameAt(Vector3f(0.0f, 0.5f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 2.0f)));
+    AddGameGround(context, file, "Snap Ground", assets.plane, assets.ground,
+                  GameAt(Vector3f(0.0f, 0.5f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 2.0f)));
     const struct
     {
         const char* name;

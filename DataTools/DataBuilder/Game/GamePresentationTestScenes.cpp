@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GamePresentationLevel.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -23,10 +24,7 @@ namespace
 GameObject* AddRootAndCamera(GameBuildContext& context, const std::string& file, const char* rootName,
                              const GamePlacement& camera)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* view = AddGameCamera(context.build, file, "Main Camera", camera, context.Tag("Tags.Camera"),
-                                 ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
+    Camera* view = AddTestSceneCamera(context, file, rootName, camera, ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
     return view != nullptr ? &view->GetGameObject() : nullptr;
 }
 

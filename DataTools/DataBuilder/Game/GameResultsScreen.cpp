@@ -145,20 +145,6 @@ const GameScreenElement kResultsElements[] = {
     {"Elements.ResultsLeaderboard", Rectf(600.0f, 500.0f, 200.0f, 64.0f)},
 };
 
-GameStyleLook ResultsTextLook(const char* name, int size, const ColorRGBAf& color)
-{
-    GameStyleLook look;
-    look.name = name;
-    look.font = kGameFontName;
-    look.fontSize = size;
-    look.alignment = 4; // middle centre
-    look.textColor = color;
-    return look;
-}
-
-const ColorRGBAf kResultsWhite(1.0f, 0.95f, 0.85f, 1.0f);
-const ColorRGBAf kResultsGold(1.0f, 0.85f, 0.4f, 1.0f);
-
 void AddObjectiveStyle(GameBuildContext& context, const std::string& file, GameObject* root)
 {
     GameObject* holder = AddPlacedObject(context.build, file, kObjectiveStyleObject, GamePlacement());
@@ -196,12 +182,12 @@ MonoBehaviour* AddResultsScreen(GameBuildContext& context, const std::string& fi
                              FieldReference("objectiveFailedIconSelected", kResultsFailedSelectedTexture, "Texture2D"),
                              FieldReference("objectiveMetIcon", kResultsMetTexture, "Texture2D"),
                              FieldReference("objectiveMetIconSelected", kResultsMetSelectedTexture, "Texture2D"),
-                             FieldStyle("titleStyle", ResultsTextLook("results title", 40, kResultsGold)),
-                             FieldStyle("subtitleStyle", ResultsTextLook("results subtitle", 22, kResultsWhite)),
-                             FieldStyle("scoreStyle", ResultsTextLook("results score", 48, kResultsWhite)),
-                             FieldStyle("tableHeaderStyle", ResultsTextLook("results heading", 22, kResultsGold)),
-                             FieldStyle("descriptionStyle", ResultsTextLook("results description", 22, kResultsWhite)),
-                             FieldStyle("statusStyle", ResultsTextLook("results status", 22, kResultsGold)),
+                             FieldStyle("titleStyle", GameCentredTextLook("results title", 40, kGameTextGold)),
+                             FieldStyle("subtitleStyle", GameCentredTextLook("results subtitle", 22, kGameTextWhite)),
+                             FieldStyle("scoreStyle", GameCentredTextLook("results score", 48, kGameTextWhite)),
+                             FieldStyle("tableHeaderStyle", GameCentredTextLook("results heading", 22, kGameTextGold)),
+                             FieldStyle("descriptionStyle", GameCentredTextLook("results description", 22, kGameTextWhite)),
+                             FieldStyle("statusStyle", GameCentredTextLook("results status", 22, kGameTextGold)),
                              FieldReference("buttonStyleSource", "Start Button Style", "StyleHolder"),
                              FieldReference("objectiveStyleSource", kObjectiveStyleObject, "StyleHolder"),
                              FieldReference("clickSound", kClickAsset, "AudioAsset"),

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -124,6 +125,51 @@ void AddGameSun(DemoDataBuild& build, const std::string& file, const GamePlaceme
 }
 
 // ---- Behaviours --------------------------------------------------------------------------------------
+GameObject* AddGameGround(GameBuildContext& context, const std::string& file, const char* name, Mesh* mesh,
+                          Material* material, const GamePlacement& placement)
+{
+    GameObject* ground = AddGameMeshObject(context.build, file, name, mesh, material, placement);
+    if (ground == nullptr)
+        return nullptr;
+    ground->SetLayer(context.Layer("Layers.Ground"));
+    MeshCollider* collider = AddGameComponent<MeshCollider>(context.build, file, ground);
+    if (MeshFilter* filter = FindComponent<MeshFilter>(*ground))
+        if (collider != nullptr)
+            collider->SetSharedMesh(filter->GetSharedMeshPPtr());
+    return ground;
+}
+
+Transform* GameTransformOf(GameObject* gameObject)
+{
+    return gameObject != nullptr ? static_cast<Transform*>(FindComponentOfClass(*gameObject, Transform::kClassID))
+                                 : nullptr;
+}
+
+GameObject* FindGameChild(GameObject& parent, const char* name)
+{
+    Transform* root = GameTransformOf(&parent);
+    if (root == nullptr)
+        return nullptr;
+    for (int i = 0; i < root->GetChildrenCount(); ++i)
+    {
+        Transform& child = root->GetChild(i);
+        if (child.GetGameObjectPtr() != nullptr && child.GetGameObject().GetName() == std::string(name))
+            return child.GetGameObjectPtr();
+    }
+    return nullptr;
+}
+
+MonoBehaviour* FindGameScript(GameObject* gameObject, const std::string& className)
+{
+    if (gameObject == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        if (MonoBehaviour* behaviour = DynamicCast<MonoBehaviour>(gameObject->GetComponentPtrAtIndex(i)))
+            if (behaviour->GetScriptClassName() == className)
+                return behaviour;
+    return nullptr;
+}
+
 MonoBehaviour* AddGameBehaviour(GameBuildContext& context, const std::string& file, GameObject* gameObject,
                                 const std::string& className)
 {

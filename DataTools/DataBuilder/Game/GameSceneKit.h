@@ -82,6 +82,10 @@ T* AddGameComponent(DemoDataBuild& build, const std::string& file, GameObject* g
 // A mesh filter of the mesh and a renderer of the material (null: none) on a new placed object.
 GameObject* AddGameMeshObject(DemoDataBuild& build, const std::string& file, const char* name, Mesh* mesh,
                           Material* material, const GamePlacement& placement);
+// A ground of the mesh on the layer "Layers.Ground", with a mesh collider of
+// that mesh for rays and bodies; null when it cannot be made.
+GameObject* AddGameGround(GameBuildContext& context, const std::string& file, const char* name, Mesh* mesh,
+                          Material* material, const GamePlacement& placement);
 
 // A camera (its tag given) and a directional light.
 Camera* AddGameCamera(DemoDataBuild& build, const std::string& file, const char* name, const GamePlacement& placement,
@@ -97,6 +101,15 @@ T* FindGameAsset(const char* name)
 }
 
 // ---- Behaviours --------------------------------------------------------------------------------------
+// The game object's Transform; null for no game object.
+Transform* GameTransformOf(GameObject* gameObject);
+// The parent's direct child of the name, or null.
+GameObject* FindGameChild(GameObject& parent, const char* name);
+
+// The game object's script component of the class; null when it has none
+// or there is no game object.
+MonoBehaviour* FindGameScript(GameObject* gameObject, const std::string& className);
+
 // An enabled script component of the class on the game object, bound to its
 // script so that its fields are stored; null (with the reason kept) when the
 // class has no script asset.

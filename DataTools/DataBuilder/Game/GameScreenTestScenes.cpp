@@ -7,6 +7,7 @@
 #include "DataTools/DataBuilder/Game/GameInterface.h"
 #include "DataTools/DataBuilder/Game/GameLoadingScreens.h"
 #include "DataTools/DataBuilder/Game/GameScreenElements.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameTitleScreens.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -19,10 +20,8 @@ namespace
 // The scene's root and a grey main camera.
 GameObject* AddScreenSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
+                                        ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/Game/GameLevelFlow.h"
 #include "DataTools/DataBuilder/Game/GameMarket.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "DataTools/DataBuilder/Game/GameWorldLabels.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -25,10 +26,8 @@ namespace
 GameObject* AddSequenceSceneRoot(GameBuildContext& context, const std::string& file, const char* rootName,
                                  bool shakeAndListener = false)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
+                                        ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     if (camera == nullptr)
         return nullptr;
     HideOverlayLayer(context, *camera);

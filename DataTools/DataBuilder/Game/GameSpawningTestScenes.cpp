@@ -4,10 +4,10 @@
 #include "DataTools/DataBuilder/Game/GameLevelSpawning.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
 #include "DataTools/DataBuilder/Game/GameSpawner.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameWaypointPaths.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
@@ -17,10 +17,7 @@ namespace
 GameObject* AddSpawningRoot(GameBuildContext& context, const std::string& file, const char* rootName,
                             const GamePlacement& cameraPlacement)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", cameraPlacement, context.Tag("Tags.Camera"),
-                                   ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, cameraPlacement, ColorRGBAf(0.45f, 0.65f, 0.9f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 
@@ -116,18 +113,6 @@ void AddStandingGiantSpawner(GameBuildContext& context, const std::string& file,
     AddGiantSpawner(context, file, spawner);
 }
 
-void AddSpawningGround(GameBuildContext& context, const std::string& file, const char* name,
-                       const GameSharedAssets& assets, const GamePlacement& placement)
-{
-    GameObject* ground = AddGameMeshObject(context.build, file, name, assets.plane, assets.ground, placement);
-    if (ground == nullptr)
-        return;
-    ground->SetLayer(context.Layer("Layers.Ground"));
-    MeshCollider* collider = AddGameComponent<MeshCollider>(context.build, file, ground);
-    if (MeshFilter* filter = FindComponent<MeshFilter>(*ground))
-        if (collider != nullptr)
-            collider->SetSharedMesh(filter->GetSharedMeshPPtr());
-}
 } // namespace
 
 // ---- The peasant spawner's cases ------------------------------------------------------------------------
@@ -300,12 +285,12 @@ GameObject* BuildGroundFollower(GameBuildContext& context, const std::string& fi
 {
     GameObject* camera = AddSpawningRoot(context, file, "Ground Follower Root", GameAt(Vector3f(0.0f, 5.0f, -40.0f)));
     // Ground 40 x 40 round the origin at height 0; one 8 below, one 9 below, far to the east.
-    AddSpawningGround(context, file, "Follower Ground", assets,
-                      GameAt(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 4.0f)));
-    AddSpawningGround(context, file, "Low Ground", assets,
-                      GameAt(Vector3f(100.0f, -8.0f, 0.0f), Vector3f(), Vector3f(1.0f, 1.0f, 1.0f)));
-    AddSpawningGround(context, file, "Deeper Ground", assets,
-                      GameAt(Vector3f(140.0f, -9.0f, 0.0f), Vector3f(), Vector3f(1.0f, 1.0f, 1.0f)));
+    AddGameGround(context, file, "Follower Ground", assets.plane, assets.ground,
+                  GameAt(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(), Vector3f(4.0f, 1.0f, 4.0f)));
+    AddGameGround(context, file, "Low Ground", assets.plane, assets.ground,
+                  GameAt(Vector3f(100.0f, -8.0f, 0.0f), Vector3f(), Vector3f(1.0f, 1.0f, 1.0f)));
+    AddGameGround(context, file, "Deeper Ground", assets.plane, assets.ground,
+                  GameAt(Vector3f(140.0f, -9.0f, 0.0f), Vector3f(), Vector3f(1.0f, 1.0f, 1.0f)));
     // What the followers run after, far to the north.
     if (GameObject* giant = AddPlacedObject(context.build, file, "Follower Giant", GameAt(Vector3f(0.0f, 0.0f, 200.0f))))
         giant->SetTag(context.Tag("Tags.Player"));

@@ -26,6 +26,7 @@
 #include "DataTools/DataBuilder/Game/GameSequenceNodeTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameSequenceTestScenes.h"
 #include "DataTools/DataBuilder/Game/GameArtilleryTestScenes.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "DataTools/DataBuilder/Game/GameTextTables.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -44,10 +45,8 @@ const char kSharedAssetsFile[] = "sharedassets0.assets";
 // The scene's root and a main camera looking down +z from the origin.
 GameObject* AddTestCamera(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
-                                   context.Tag("Tags.Camera"), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, GameAt(Vector3f(0.0f, 0.0f, -5.0f)),
+                                        ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 

@@ -164,13 +164,7 @@ void AddStartButtonStyle(GameBuildContext& context, const std::string& file, Gam
 
 GameStyleLook FooterStyleLook()
 {
-    GameStyleLook look;
-    look.name = "footer";
-    look.font = kGameFontName;
-    look.fontSize = 18;
-    look.alignment = 4;
-    look.textColor = ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f);
-    return look;
+    return GameCentredTextLook("footer", 18, kGameTextWhite);
 }
 
 void AddTitleScreen(GameBuildContext& context, const std::string& file, GameObject* root,

@@ -2,6 +2,7 @@
 
 #include "DataTools/DataBuilder/Game/GameLevelUnits.h"
 #include "DataTools/DataBuilder/Game/GameSpawnGrid.h"
+#include "DataTools/DataBuilder/Game/GameTestSceneRoots.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 
@@ -10,12 +11,9 @@ namespace
 // The scene's root and a main camera.
 GameObject* AddRootAndCamera(GameBuildContext& context, const std::string& file, const char* rootName)
 {
-    Transform* root = nullptr;
-    AddDemoGameObject(context.build, file, rootName, root, FirstLevelPathID(file));
     GamePlacement placement;
     placement.position = Vector3f(0.0f, 0.0f, -5.0f);
-    Camera* camera = AddGameCamera(context.build, file, "Main Camera", placement, context.Tag("Tags.Camera"),
-                                   ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    Camera* camera = AddTestSceneCamera(context, file, rootName, placement, ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
     return camera != nullptr ? &camera->GetGameObject() : nullptr;
 }
 

@@ -29,13 +29,9 @@ void AddLabelPrefab(GameBuildContext& context, const std::string& file, GameObje
         return;
     MakeGameChild(holder, *prefab);
     MonoBehaviour* styleHolder = AddGameBehaviour(context, file, prefab, "StyleHolder");
-    GameStyleLook look;
-    look.name = entry.name;
-    look.font = kGameFontName;
-    look.fontSize = entry.fontSize;
-    look.alignment = 4; // middle centre: the label is centred on its point
-    look.textColor = entry.textColor;
-    context.fields.Add(styleHolder, FieldStyle("style", look));
+    // Centred: the label is centred on its point.
+    context.fields.Add(styleHolder,
+                       FieldStyle("style", GameCentredTextLook(entry.name, entry.fontSize, entry.textColor)));
     MonoBehaviour* label = AddGameBehaviour(context, file, prefab, "WorldLabel");
     context.fields.Add(label, FieldReference("styleHolder", name, "StyleHolder"));
 }

@@ -45,15 +45,8 @@ protected:
     void DrawSetUp()
     {
         const float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        device->SetViewport(0, 0, kWidth, kHeight);
-        device->Clear(kGfxClearAll, background, 1.0f, 0);
-        GfxDepthState depth;
-        depth.depthFunc = kFuncAlways;
-        device->SetDepthState(device->CreateDepthState(depth));
-        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        device->SetRasterState(device->CreateRasterState(raster));
+        ClearFrame(background);
+        SetPlainStates();
         GpuProgram* programs[kShaderTypeCount] = {nullptr, subprogram->GetGpuProgram(), nullptr};
         const GpuProgramParameters* params[kShaderTypeCount] = {};
         device->SetShaders(programs, params, nullptr);

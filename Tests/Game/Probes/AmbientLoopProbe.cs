@@ -98,12 +98,6 @@ public class AmbientLoopProbe : MonoBehaviour
                   Rounding.Of(after));
     }
 
-    IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     IEnumerator Start()
     {
         shake = GameObject.FindWithTag(GameConstants.Tags.Camera).GetComponent<ShakeEffect>();
@@ -133,7 +127,7 @@ public class AmbientLoopProbe : MonoBehaviour
         Probe.Log("every-frame loop: each sound at least 20 of 100 times", kinds.Count == 2 && fewest >= 20);
         everyFrameLoop.SetActive(false);
         int before = playFrames.Count;
-        yield return StartCoroutine(Frames(20));
+        yield return StartCoroutine(ProbeWaits.Frames(20));
         Probe.Log("every-frame loop: sounds in 20 frames after it is switched off", playFrames.Count - before);
 
         // ---- A shake with every sound ----
@@ -141,7 +135,7 @@ public class AmbientLoopProbe : MonoBehaviour
         while (playFrames.Count < 4)
             yield return null;
         shakingLoop.SetActive(false);
-        yield return StartCoroutine(Frames(100));
+        yield return StartCoroutine(ProbeWaits.Frames(100));
         measuring = false;
         ReportShake();
 
@@ -152,7 +146,7 @@ public class AmbientLoopProbe : MonoBehaviour
         // In the frame of the third sound: its wait of 0.1 s has just begun.
         TimeScaleManager.SetScale(this, 0f);
         int stoppedAt = playFrames.Count;
-        yield return StartCoroutine(Frames(200));
+        yield return StartCoroutine(ProbeWaits.Frames(200));
         Probe.Log("paused loop: sounds in 1 s of real time at time scale 0", playFrames.Count - stoppedAt);
         TimeScaleManager.ClearScale(this);
         int resumed = Time.frameCount;

@@ -71,11 +71,11 @@ public class AttackProbe : CombatProbe
         foreach (TorsoClipSet clips in sets)
             foreach (string clip in new[] { clips.right, clips.left, clips.centre })
                 giantAnimation.Blend(clip, 1f, 0f);
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("torso clips weighing before Start", TorsoClipCount());
         // Only the torso's own Start (a message would reach every behaviour of the giant).
         typeof(TorsoAim).GetMethod("Start", BindingFlags.Instance | BindingFlags.NonPublic).Invoke(torso, null);
-        yield return StartCoroutine(Frames(20));
+        yield return StartCoroutine(ProbeWaits.Frames(20));
         Probe.Log("torso clips weighing 0.4 s after Start", TorsoClipCount());
     }
 
@@ -96,26 +96,26 @@ public class AttackProbe : CombatProbe
     IEnumerator ReplacedBlendOutCase()
     {
         torso.BlendIn(0.2f);
-        yield return StartCoroutine(Frames(15));
+        yield return StartCoroutine(ProbeWaits.Frames(15));
         int released = -1;
         StartCoroutine(WaitForBlendOut(() => released = Time.frameCount));
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         float reached = torso.aimWeight;
         int blendInFrame = Time.frameCount;
         torso.BlendIn(0.2f);
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("blend-out replaced: weight fell from 1 before the blend-in", reached > 0.5f && reached < 1f);
         Probe.Log("blend-out replaced: its waiter released within a frame", released >= blendInFrame && released <= blendInFrame + 1);
-        yield return StartCoroutine(Frames(15));
+        yield return StartCoroutine(ProbeWaits.Frames(15));
         torso.Angle = -120f;
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("blend-out replaced: the aim loop goes on", "weight " + Mathf2(torso.aimWeight) + " clips " + TorsoClips());
         yield return torso.BlendOut(0.3f);
         // No loop applies a weight set by hand any more.
         bool atZero = torso.aimWeight == 0f;
         torso.aimWeight = 1f;
         torso.Angle = 0f;
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("blend-out replaced: the last blend-out ends the aim loop", atZero && TorsoClips() == "");
         torso.aimWeight = 0f;
     }
@@ -141,7 +141,7 @@ public class AttackProbe : CombatProbe
         reverse.Clear();
         forward.collider.enabled = true;
         reverse.collider.enabled = true;
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("marker forward", swing.marker.IsForward());
         Probe.Log("current zone is the forward one", swing.currentZone == forward);
         Probe.Log("forward zone entries of the two-collider target", Count(forward, house));
@@ -187,10 +187,10 @@ public class AttackProbe : CombatProbe
         Transform porch = GameObject.Find("Forward Zone Target Porch").transform;
         Vector3 porchAt = porch.position;
         porch.position = porchAt + new Vector3(40f, 0f, 0f);
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("after the porch left: entries of its target", Count(forward, house));
         porch.position = porchAt;
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("after the porch came back: entries of its target", Count(forward, house));
 
         // Destroyed inside: gone from the list the next frame.
@@ -210,10 +210,10 @@ public class AttackProbe : CombatProbe
         AttackTarget far = Target("Far Unit");
         Track(far);
         input.TryAttack();
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         float angle = torso.aimAngle;
         Destroy(far.targetObject);
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         Probe.Log("destroyed during a sequence: angle kept", torso.aimAngle == angle);
         yield return StartCoroutine(UntilUnlocked());
         Probe.Log("destroyed during a sequence: released", !input.Locked);
@@ -226,7 +226,7 @@ public class AttackProbe : CombatProbe
         input.TryAttack();
         Probe.Log("kind 0: combat grabs", combat.IsBusy && combat.target == grabbed && !grabbed.collider.enabled);
         yield return StartCoroutine(UntilUnlocked());
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         AttackTarget weapon = Target("Weapon Pickup A");
         Track(weapon);
         input.TryAttack();

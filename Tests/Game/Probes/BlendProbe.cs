@@ -22,7 +22,7 @@ public class BlendProbe : CombatProbe
         Probe.Log("ahead angle weight", GiantCombat.AngleWeight(combat.AngleTo(ahead)));
         combat.Attack(ahead);
         Probe.Log("busy in the Attack call", combat.IsBusy);
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("ahead clips with weight", WeighingClips());
         yield return StartCoroutine(BusyCases());
         yield return StartCoroutine(UntilSettled());
@@ -32,7 +32,7 @@ public class BlendProbe : CombatProbe
         Probe.Log("right 45 side", combat.SideOf(right));
         Probe.Log("right 45 angle", Mathf2(combat.AngleTo(right)));
         combat.Attack(right);
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("right 45 clips with weight", WeighingClips());
 
         // Stopped early: the strike ends in the frame of the stop, then both fade out.
@@ -79,7 +79,7 @@ public class BlendProbe : CombatProbe
         combat.PickUp(weapon);
         Probe.Log("busy giant keeps its target", combat.target == first);
         Probe.Log("busy giant's Grab leaves the colliders on", grabbed.collider.enabled);
-        yield return StartCoroutine(Frames(60));
+        yield return StartCoroutine(ProbeWaits.Frames(60));
         Probe.Log("busy giant's PickUp leaves the weapon", weapon != null && combat.weaponMode == GiantCombat.WeaponMode.Unarmed);
         Probe.Log("busy giant's Attack struck once", points.strikes);
     }

@@ -54,12 +54,6 @@ public class CameraRigProbe : MonoBehaviour
         rig.targetCamera.fieldOfView = fieldOfView;
     }
 
-    static IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     IEnumerator Steps()
     {
         yield return StartCoroutine(Compositing());
@@ -89,7 +83,7 @@ public class CameraRigProbe : MonoBehaviour
         rig.SetShot(upper, 1);
         rig.SetShot(lower, 0);
         rig.compositingOn = true;
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         rig.compositingOn = false;
         Probe.Log("two full layers: the upper shot asked", upper.poseCalls > 0);
         Probe.Log("two full layers: the lower shot asked", lower.poseCalls);
@@ -149,7 +143,7 @@ public class CameraRigProbe : MonoBehaviour
         Coroutine blend = rig.TransitionTo(second, 1f, 0, 2, true);
         rig.TransitionTo(third, 0.2f, 0);
         Probe.Log("the queued shot is activated at once", third.activations);
-        yield return StartCoroutine(Frames(25));
+        yield return StartCoroutine(ProbeWaits.Frames(25));
         Probe.Log("cross-blend easing 2 at 0.5 s: blend", Rounding.Of(layer.blend));
         Probe.Log("cross-blend at 0.5 s: incoming", layer.incomingShot.name);
         // Halfway through the blend, a rig that composes shows the eased mix.
@@ -171,7 +165,7 @@ public class CameraRigProbe : MonoBehaviour
         // A fade of the weight to 0 empties the layer and deactivates its shot.
         int before = third.deactivations;
         Coroutine fade = rig.TransitionTo(null, 0.2f, 0);
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         Probe.Log("fading out: weight at 0.1 s", Rounding.Of(layer.weight));
         Probe.Log("fading out: transitioning", layer.transitioning);
         yield return fade;
@@ -238,7 +232,7 @@ public class CameraRigProbe : MonoBehaviour
         sampler.start = Time.realtimeSinceStartup;
         Probe.Log("Shake(1) " + when + ": displacement in the call", Rounding.Of(shake.Displacement));
         shake.Shake(1f);
-        yield return StartCoroutine(Frames(30));
+        yield return StartCoroutine(ProbeWaits.Frames(30));
         Probe.Log("Shake(1) " + when + ": periods", sampler.periods);
         Probe.Log("Shake(1) " + when + ": down in the first half of each period", sampler.downFirst);
         Probe.Log("Shake(1) " + when + ": within 0.7 x (1 - progress)", sampler.withinAmplitude);
@@ -318,7 +312,7 @@ public class CameraRigProbe : MonoBehaviour
         dolly.blendFieldOfView = true;
         dolly.endFieldOfView = 40f;
         dolly.Activate();
-        yield return StartCoroutine(Frames(25));
+        yield return StartCoroutine(ProbeWaits.Frames(25));
         dolly.endPoint.position = new Vector3(0f, 10f, 0f);
         Vector3 p = Vector3.zero, f = Vector3.zero, u = Vector3.zero;
         dolly.GetPose(ref p, ref f, ref u);
@@ -330,7 +324,7 @@ public class CameraRigProbe : MonoBehaviour
                       p.y > 4f && p.y < 6f);
         Probe.Log("dolly halfway: field of view between 60 and 40",
                   Mathf.Abs(fieldOfView - Mathf.Lerp(60f, 40f, t)) < 1e-3f && t > 0.4f && t < 0.6f);
-        yield return StartCoroutine(Frames(30));
+        yield return StartCoroutine(ProbeWaits.Frames(30));
         Probe.Log("dolly after its duration: progress below 1, finished", (dolly.progress < 1f) + " " + dolly.Finished);
     }
 
@@ -346,12 +340,12 @@ public class CameraRigProbe : MonoBehaviour
         timed.Activate();
         Probe.Log("timed shot activated: finished, active, messages",
                   timed.Finished + " " + timed.IsActive + " " + heard.activatedAt.Count);
-        yield return StartCoroutine(Frames(25));
+        yield return StartCoroutine(ProbeWaits.Frames(25));
         timed.Activate();
         Coroutine wait = timed.WaitUntilFinished();
         yield return wait;
         Probe.Log("reactivated timed shot finished after", Rounding.Of(Time.realtimeSinceStartup - started));
-        yield return StartCoroutine(Frames(40));
+        yield return StartCoroutine(ProbeWaits.Frames(40));
         string times = "";
         foreach (float at in heard.deactivatedAt)
             times += (times.Length > 0 ? " " : "") + Rounding.Of(at - started);
@@ -371,7 +365,7 @@ public class CameraRigProbe : MonoBehaviour
         FixedPoseShot doomed = FixedPoseShot.Make("Doomed Incoming Shot", new Vector3(2f, 0f, 0f));
         rig.SetShot(kept, 0);
         Coroutine blend = rig.TransitionTo(doomed, 0.4f, 0);
-        yield return StartCoroutine(Frames(10));
+        yield return StartCoroutine(ProbeWaits.Frames(10));
         Object.Destroy(doomed.gameObject);
         yield return blend;
         CameraLayer layer = rig.GetOrCreateLayer(0);
@@ -382,12 +376,12 @@ public class CameraRigProbe : MonoBehaviour
         FixedPoseShot incoming = FixedPoseShot.Make("Surviving Incoming Shot", new Vector3(4f, 0f, 0f));
         rig.SetShot(current, 0);
         blend = rig.TransitionTo(incoming, 0.4f, 0);
-        yield return StartCoroutine(Frames(10));
+        yield return StartCoroutine(ProbeWaits.Frames(10));
         Object.Destroy(current.gameObject);
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("current shot destroyed mid-blend: camera x", Rounding.Of(rig.targetCamera.transform.position.x));
         yield return blend;
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("current shot destroyed mid-blend: layer", Describe(layer));
         Probe.Log("current shot destroyed mid-blend: camera x after", Rounding.Of(rig.targetCamera.transform.position.x));
         rig.compositingOn = false;

@@ -65,19 +65,13 @@ public abstract class CombatProbe : MonoBehaviour
         selector.current = tracked;
     }
 
-    protected static IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     // Until the action's clip has played out and the fade after it is over. (A
     // coroutine waits on another through the handle StartCoroutine answers.)
     protected IEnumerator UntilSettled()
     {
         for (int i = 0; i < 500 && combat.IsBusy; ++i)
             yield return null;
-        yield return StartCoroutine(Frames(25));
+        yield return StartCoroutine(ProbeWaits.Frames(25));
     }
 
     // The clips of the giant that weigh anything, "name:weight" with two decimals, by name.

@@ -1,5 +1,4 @@
 using System;
-using System.Reflection;
 using OvanaEngine;
 
 // The cullers of the scene's peasants (rowLimit -15) against a spawned
@@ -29,9 +28,7 @@ public class CullerProbe : MonoBehaviour
 
     int Listeners()
     {
-        FieldInfo field = typeof(PrefabSpawner).GetField("Spawned", BindingFlags.Instance | BindingFlags.NonPublic);
-        Delegate handlers = (Delegate)field.GetValue(spawner);
-        return handlers == null ? 0 : handlers.GetInvocationList().Length;
+        return ProbeHandlers.Of(typeof(PrefabSpawner), "Spawned", spawner).Length;
     }
 
     static string Alive(string name)

@@ -15,7 +15,7 @@ public class DamageLevelProbe : MonoBehaviour
     GameObject giant;
     readonly List<string> scores = new List<string>();
     readonly List<string> hits = new List<string>();
-    readonly HashSet<WorldLabel> labelsSeen = new HashSet<WorldLabel>();
+    readonly NewLabels newLabels = new NewLabels();
 
     void Start()
     {
@@ -71,17 +71,7 @@ public class DamageLevelProbe : MonoBehaviour
     // The labels made since the last call, main line first: "text (r, g, b) rise".
     string TakeLabels()
     {
-        WorldLabel[] all = labels.GetComponentsInChildren<WorldLabel>();
-        List<string> made = new List<string>();
-        for (int i = 0; i < all.Length; ++i)
-        {
-            if (!labelsSeen.Add(all[i]))
-                continue;
-            Color c = all[i].style.normal.textColor;
-            made.Add(all[i].text + " (" + Probe.Format(c.r) + ", " + Probe.Format(c.g) + ", " + Probe.Format(c.b) +
-                     ") rise " + Probe.Format(all[i].riseSpeed));
-        }
-        return made.Count > 0 ? string.Join(" / ", made.ToArray()) : "none";
+        return newLabels.Take(labels, NewLabels.TextColourRise);
     }
 
     static string Take(List<string> lines)

@@ -19,7 +19,7 @@ public class DamageProbe : MonoBehaviour
     MaterialFlash flash;
     AnimationState reaction;
     readonly List<string> events = new List<string>();
-    readonly HashSet<WorldLabel> labelsSeen = new HashSet<WorldLabel>();
+    readonly NewLabels newLabels = new NewLabels();
     const int Cube = 3;
 
     void OnScoreChanged(int points, ScoreType type, UnitDescriptor.UnitType unitType, Vector3 position, bool rage)
@@ -38,17 +38,8 @@ public class DamageProbe : MonoBehaviour
     // The labels made since the last call: "caption / text (r, g, b) rise", main line first.
     string TakeLabels()
     {
-        WorldLabel[] all = labels.GetComponentsInChildren<WorldLabel>();
-        List<string> made = new List<string>();
-        for (int i = 0; i < all.Length; ++i)
-        {
-            if (!labelsSeen.Add(all[i]))
-                continue;
-            Color c = all[i].style.normal.textColor;
-            made.Add(all[i].text + " (" + Probe.Format(c.r) + ", " + Probe.Format(c.g) + ", " + Probe.Format(c.b) +
-                     ") rise " + Probe.Format(all[i].riseSpeed) + " scale " + Probe.Format(all[i].fontScale));
-        }
-        return made.Count > 0 ? string.Join(" / ", made.ToArray()) : "none";
+        return newLabels.Take(labels, label => NewLabels.TextColourRise(label) + " scale " +
+                                                    Probe.Format(label.fontScale));
     }
 
     bool Hurting()

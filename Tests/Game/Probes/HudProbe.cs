@@ -70,12 +70,6 @@ public class HudProbe : MonoBehaviour
         return -1f;
     }
 
-    IEnumerator Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            yield return null;
-    }
-
     IEnumerator Start()
     {
         yield return null;
@@ -124,7 +118,7 @@ public class HudProbe : MonoBehaviour
         StartRecording();
         float t0 = Time.time;
         meter.OnRageGained();
-        yield return StartCoroutine(Frames(150));
+        yield return StartCoroutine(ProbeWaits.Frames(150));
         Probe.Log("one gain: seconds to alpha 1, to the fade out, to alpha 0",
                   Seconds(FirstTime(t0, i => alphas[i] >= 1f)) + ", " +
                   Seconds(FirstTime(t0, i => alphas[i] < 1f, 0.5f)) + ", " +
@@ -137,7 +131,7 @@ public class HudProbe : MonoBehaviour
         yield return new WaitForSeconds(1f);
         float t1 = Time.time;
         meter.OnRageGained();
-        yield return StartCoroutine(Frames(160));
+        yield return StartCoroutine(ProbeWaits.Frames(160));
         float lowest = 1f;
         for (int i = 0; i < times.Count; ++i)
             if (times[i] > t0 + 0.3f && times[i] < t1 + 2.3f)
@@ -168,17 +162,17 @@ public class HudProbe : MonoBehaviour
         StartRecording();
         t0 = Time.time;
         meter.OnRageEnded();
-        yield return StartCoroutine(Frames(30));
+        yield return StartCoroutine(ProbeWaits.Frames(30));
         Probe.Log("rage ended: pulse, seconds to alpha 0", Rounding.Of(meter.pulse) + ", " + Seconds(FirstTime(t0, i => alphas[i] <= 0f)));
 
         // Rage ends during the fade-in.
         meter.OnRageGained();
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         float reached = meter.alpha;
         StartRecording();
         t0 = Time.time;
         meter.OnRageEnded();
-        yield return StartCoroutine(Frames(30));
+        yield return StartCoroutine(ProbeWaits.Frames(30));
         float after = 0f;
         bool falling = true;
         for (int i = 0; i < alphas.Count; ++i)
@@ -212,10 +206,10 @@ public class HudProbe : MonoBehaviour
         // The effect's scroll, per scaled second.
         Material effect = meter.effectMaterial;
         float y0 = effect.mainTextureOffset.y;
-        yield return StartCoroutine(Frames(50));
+        yield return StartCoroutine(ProbeWaits.Frames(50));
         float y1 = effect.mainTextureOffset.y;
         Time.timeScale = 0.5f;
-        yield return StartCoroutine(Frames(50));
+        yield return StartCoroutine(ProbeWaits.Frames(50));
         float y2 = effect.mainTextureOffset.y;
         Time.timeScale = 1f;
         Probe.Log("the effect's offset over 1 s at time scale 1, then 0.5",

@@ -27,12 +27,6 @@ public class MaterialFlashProbe : MonoBehaviour
         return Object.FindObjectsOfType(typeof(Material)).Length;
     }
 
-    static IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     void SampleIn(int frames, string name)
     {
         samples[Time.frameCount + frames] = name;
@@ -45,7 +39,7 @@ public class MaterialFlashProbe : MonoBehaviour
 
     IEnumerator Start()
     {
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         own = flash.baseMaterials[0];
         baseline = LiveMaterials();
         Probe.Log("own materials taken at start", flash.baseMaterials.Count + " " + (body.sharedMaterial == own));
@@ -57,27 +51,27 @@ public class MaterialFlashProbe : MonoBehaviour
         SampleIn(15, "damage flash 0.15 s in");
         Probe.Log("damage flash's middle frame", Time.frameCount + 15);
         SampleIn(31, "damage flash 0.31 s in");
-        yield return StartCoroutine(Frames(40));
+        yield return StartCoroutine(ProbeWaits.Frames(40));
         Probe.Log("after the damage flash: live materials added", LiveMaterials() - baseline);
 
         // ---- A damage flash during a gain flash ----
         flash.FlashGain();
         SampleIn(0, "gain flash");
-        yield return StartCoroutine(Frames(10));
+        yield return StartCoroutine(ProbeWaits.Frames(10));
         flash.Flash();
         SampleIn(0, "damage flash over a gain flash");
         yield return null;
         Probe.Log("damage flash over a gain flash: live materials added", LiveMaterials() - baseline);
-        yield return StartCoroutine(Frames(40));
+        yield return StartCoroutine(ProbeWaits.Frames(40));
         SampleIn(0, "after the damage flash over the gain flash");
 
         // ---- The glow over a flash, and the three effects while glowing ----
         yield return null;
         flash.Flash();
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         flash.StartGlow();
         SampleIn(0, "glow over a damage flash");
-        yield return StartCoroutine(Frames(40));
+        yield return StartCoroutine(ProbeWaits.Frames(40));
         SampleIn(0, "glow after the flash's end");
         yield return null;
         Material glowing = body.sharedMaterial;
@@ -126,17 +120,17 @@ public class MaterialFlashProbe : MonoBehaviour
                 break;
             case 2:
                 flash.FlashGain();
-                yield return StartCoroutine(Frames(3));
+                yield return StartCoroutine(ProbeWaits.Frames(3));
                 flash.Flash();
                 break;
             case 3:
                 flash.Flash();
-                yield return StartCoroutine(Frames(3));
+                yield return StartCoroutine(ProbeWaits.Frames(3));
                 flash.StartGlow();
                 break;
             default:
                 flash.FlashGain();
-                yield return StartCoroutine(Frames(2));
+                yield return StartCoroutine(ProbeWaits.Frames(2));
                 flash.FlashGain();
                 break;
             }
@@ -146,10 +140,10 @@ public class MaterialFlashProbe : MonoBehaviour
                 during.Add(added);
             if (i % 5 == 3)
             {
-                yield return StartCoroutine(Frames(5));
+                yield return StartCoroutine(ProbeWaits.Frames(5));
                 flash.StopGlow();
             }
-            yield return StartCoroutine(Frames(65));
+            yield return StartCoroutine(ProbeWaits.Frames(65));
         }
         Probe.Log("50 flashes: live materials added a frame into each", string.Join(" ", during.ToArray()));
         Probe.Log("50 flashes: live materials added after them", LiveMaterials() - baseline);

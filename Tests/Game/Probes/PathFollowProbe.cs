@@ -30,7 +30,7 @@ public class PathFollowProbe : MonoBehaviour
         second = GameObject.Find("Follow Segment B").GetComponent<LevelSegment>();
 
         // ---- Before the spawn ----
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("before the spawn: camera at", Near(placed.position));
         Probe.Log("before the spawn: the shot has a giant", shot.mover != null || shot.speedBlender != null);
         PrefabSpawner spawner = GameObject.Find("Follow Spawner").GetComponent<PrefabSpawner>();
@@ -61,7 +61,7 @@ public class PathFollowProbe : MonoBehaviour
         yield return StartCoroutine(Hold(second, first, 0.02f));
         float started = Time.time;
         shot.BlendSettings(new PathFollowSettings(20f, 30f, 4f, 90f));
-        yield return StartCoroutine(Frames(50));
+        yield return StartCoroutine(ProbeWaits.Frames(50));
         PathFollowSettings now = shot.settings;
         float progress = (Time.time - started) / PathFollowShot.SettingsBlendSeconds;
         Probe.Log("settings blend at 1 s: linear in the timer's progress",
@@ -111,7 +111,7 @@ public class PathFollowProbe : MonoBehaviour
         ShakeEffect shake = placed.GetComponent<ShakeEffect>();
         actorHolder.SendMessage(GameConstants.Messages.StrongShake);
         Probe.Log("strong shake: displacement in the call", Rounding.Of(shake.Displacement));
-        yield return StartCoroutine(Frames(20));
+        yield return StartCoroutine(ProbeWaits.Frames(20));
         Probe.Log("strong shake: after 0.4 s", Rounding.Of(shake.Displacement));
         actorHolder.SendMessage(GameConstants.Messages.LightShake);
         Probe.Log("light shake: displacement in the call", Rounding.Of(shake.Displacement));
@@ -138,12 +138,6 @@ public class PathFollowProbe : MonoBehaviour
     static string Near(Vector3 v)
     {
         return Rounding.Of(new Vector3(Mathf.Round(v.x * 100f), Mathf.Round(v.y * 100f), Mathf.Round(v.z * 100f)) / 100f);
-    }
-
-    static IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
     }
 
     static string Describe(PathFollowSettings settings)

@@ -63,34 +63,15 @@ public class PauseProbe : MonoBehaviour
 
     // The path's handlers whose target is a gameplay screen: live ones, and
     // those of screens already destroyed with their scene.
-    static void CountSubscriptions(out int live, out int destroyed)
+    static string CountSubscriptions()
     {
-        FieldInfo field = typeof(GameEvents).GetField("pathCompleted", BindingFlags.Static | BindingFlags.NonPublic);
-        Delegate handlers = (Delegate)field.GetValue(null);
-        live = 0;
-        destroyed = 0;
-        foreach (Delegate handler in handlers.GetInvocationList())
-        {
-            GameplayScreen screen = handler.Target as GameplayScreen;
-            if ((object)screen == null)
-                continue;
-            if (screen == null)
-                ++destroyed;
-            else
-                ++live;
-        }
+        return ProbeHandlers.LiveAndDestroyed<GameplayScreen>(ProbeHandlers.Of(typeof(GameEvents), "pathCompleted", null));
     }
 
     static int RequestsLeft()
     {
         FieldInfo field = typeof(TimeScaleManager).GetField("requests", BindingFlags.Instance | BindingFlags.NonPublic);
         return ((ICollection)field.GetValue(TimeScaleManager.Instance)).Count;
-    }
-
-    IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
     }
 
     IEnumerator WaitForTitle()
@@ -118,11 +99,9 @@ public class PauseProbe : MonoBehaviour
             // first 1.4 s leave the playable level's skipped intro to uncover it).
             while (Time.realtimeSinceStartup - origin < 6.1f)
                 yield return null;
-            int live, destroyed;
-            CountSubscriptions(out live, out destroyed);
-            Probe.Log("subscriptions after three pauses", live + " live " + destroyed + " destroyed");
+            Probe.Log("subscriptions after three pauses", CountSubscriptions());
             GameEvents.RaisePathCompleted();
-            yield return StartCoroutine(Frames(20));
+            yield return StartCoroutine(ProbeWaits.Frames(20));
             Probe.Log("results shows after the raise", results.shows);
             Probe.Log("screen after the raise", ScreenId());
             ScreenController.ShowScreen(2);
@@ -141,7 +120,7 @@ public class PauseProbe : MonoBehaviour
             yield return StartCoroutine(WaitForTitle());
             Probe.Log("screen after the quit", ScreenId());
             ScreenController.ShowScreen(2);
-            yield return StartCoroutine(Frames(20));
+            yield return StartCoroutine(ProbeWaits.Frames(20));
             Probe.Log("screen before the second reload", ScreenId());
             Application.LoadLevel(0);
         }
@@ -149,12 +128,10 @@ public class PauseProbe : MonoBehaviour
         {
             yield return StartCoroutine(WaitForTitle());
             ScreenController.ShowScreen(2);
-            yield return StartCoroutine(Frames(20));
-            int live, destroyed;
-            CountSubscriptions(out live, out destroyed);
-            Probe.Log("subscriptions after two reloads", live + " live " + destroyed + " destroyed");
+            yield return StartCoroutine(ProbeWaits.Frames(20));
+            Probe.Log("subscriptions after two reloads", CountSubscriptions());
             GameEvents.RaisePathCompleted();
-            yield return StartCoroutine(Frames(20));
+            yield return StartCoroutine(ProbeWaits.Frames(20));
             Probe.Log("results shows after the last raise", results.shows);
             Probe.Log("done", true);
         }

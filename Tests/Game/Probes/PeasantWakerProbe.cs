@@ -1,5 +1,3 @@
-using System;
-using System.Reflection;
 using OvanaEngine;
 
 // The peasant wakers of the scene (rowRange 3) against a spawned giant that
@@ -29,9 +27,7 @@ public class PeasantWakerProbe : MonoBehaviour
 
     int Listeners()
     {
-        FieldInfo field = typeof(PrefabSpawner).GetField("Spawned", BindingFlags.Instance | BindingFlags.NonPublic);
-        Delegate handlers = (Delegate)field.GetValue(spawner);
-        return handlers == null ? 0 : handlers.GetInvocationList().Length;
+        return ProbeHandlers.Of(typeof(PrefabSpawner), "Spawned", spawner).Length;
     }
 
     void GiantOnRow(GiantMover giant, int row)

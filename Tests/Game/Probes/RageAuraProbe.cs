@@ -37,15 +37,9 @@ public class RageAuraProbe : MonoBehaviour
                Rounding.Of(Alpha(aura.secondRenderer));
     }
 
-    static IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     IEnumerator Start()
     {
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("waiting aura before the spawn: relay, alphas (aura, first, second)",
                   (waiting.relay == null ? "none" : "set") + ", " + Alphas(waiting));
         Probe.Log("waiting aura's normal look alphas taken at start", waiting.firstAlpha + " " + waiting.secondAlpha);
@@ -53,13 +47,13 @@ public class RageAuraProbe : MonoBehaviour
         GameObject giant = spawner.Instance;
         relay = giant.GetComponent<EventRelay>();
         carried = giant.GetComponentInChildren<RageAura>();
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("the waiting aura heard of the spawn", waiting.relay == relay);
         Probe.Log("the spawned giant's aura found it through the spawner", carried.relay == relay);
         firstWatch = waiting.firstRenderer.gameObject.AddComponent<RenderWatch>();
         secondWatch = waiting.secondRenderer.gameObject.AddComponent<RenderWatch>();
         RenderWatch hairWatch = carried.firstRenderer.gameObject.AddComponent<RenderWatch>();
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("before rage: the normal looks drawn", firstWatch.DrawnLastFrame && secondWatch.DrawnLastFrame && hairWatch.DrawnLastFrame);
         Probe.Log("before rage: the normal renderers enabled",
                   waiting.firstRenderer.enabled + " " + waiting.secondRenderer.enabled);
@@ -78,7 +72,7 @@ public class RageAuraProbe : MonoBehaviour
                   Alphas(waiting) + ", " + Rounding.Of(Mathf.Max(highestAlpha, Alpha(waiting.auraRenderer))));
         Probe.Log("after the fade in: the carried aura's alphas", Alphas(carried));
         Probe.Log("the fade in's end in frame", Time.frameCount);
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("after the fade in: a normal look drawn, the aura clip plays",
                   (firstWatch.DrawnLastFrame || secondWatch.DrawnLastFrame) + ", " +
                   waiting.auraAnimation.IsPlaying(GameConstants.Clips.RageAura));
@@ -88,7 +82,7 @@ public class RageAuraProbe : MonoBehaviour
                   waiting.firstRenderer.enabled + " " + waiting.secondRenderer.enabled);
         relay.RageActive = false;
         from = Time.frameCount;
-        yield return StartCoroutine(Frames(2));
+        yield return StartCoroutine(ProbeWaits.Frames(2));
         Probe.Log("fading out: the normal looks drawn, the aura clip's weight",
                   (firstWatch.DrawnLastFrame && secondWatch.DrawnLastFrame && hairWatch.DrawnLastFrame) + ", " +
                   Rounding.Of(waiting.auraAnimation[GameConstants.Clips.RageAura].weight));
@@ -98,10 +92,10 @@ public class RageAuraProbe : MonoBehaviour
         Probe.Log("after the fade out: alphas (aura, first, second), active", Alphas(waiting) + ", " + waiting.active);
 
         // ---- A rage that ends during the fade in ----
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         relay.RageActive = true;
         watchingShortRage = true;
-        yield return StartCoroutine(Frames(10));
+        yield return StartCoroutine(ProbeWaits.Frames(10));
         relay.RageActive = false;
         while (fadeOutBegan < 0)
             yield return null;

@@ -59,15 +59,9 @@ public class RageMeterProbe : MonoBehaviour
         return eventA + " " + eventB + " " + eventC;
     }
 
-    static IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     IEnumerator Start()
     {
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         List<string> names = new List<string>();
         foreach (AnimationEntry entry in relay.rageEntries)
             names.Add(entry.clipName);
@@ -112,7 +106,7 @@ public class RageMeterProbe : MonoBehaviour
             yield return null;
         Probe.Log("game seconds from the filling gain to rage", Rounding.Of(Time.time - filledAt));
         Probe.Log("the meter stayed full and rage off through the wait", fullWhileWaiting && waitFrames >= 49);
-        yield return StartCoroutine(Frames(50));
+        yield return StartCoroutine(ProbeWaits.Frames(50));
         float before = relay.RageLevel;
         relay.AddRage(Child);
         Probe.Log("a gain during rage: events A B C, the level's rise", Counts() + ", " + Rounding.Of(relay.RageLevel - before));

@@ -2,7 +2,6 @@ using System;
 using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
-using System.Reflection;
 using OvanaEngine;
 
 // The results screen in the player, on the game's own level 0, frames of
@@ -102,12 +101,6 @@ public class ResultsProbe : MonoBehaviour
         return string.Join(" | ", draws.labels.ToArray());
     }
 
-    IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     IEnumerator WaitForScreen(int id)
     {
         while (ScreenController.instance == null || ScreenController.instance.isSwitching ||
@@ -124,20 +117,7 @@ public class ResultsProbe : MonoBehaviour
     // The LevelFinished handlers whose target is a results screen: live ones and destroyed ones.
     static string CountSubscriptions()
     {
-        FieldInfo field = typeof(GameEvents).GetField("levelFinished", BindingFlags.Static | BindingFlags.NonPublic);
-        Delegate handlers = (Delegate)field.GetValue(null);
-        int live = 0, destroyed = 0;
-        foreach (Delegate handler in handlers.GetInvocationList())
-        {
-            ResultsScreen screen = handler.Target as ResultsScreen;
-            if ((object)screen == null)
-                continue;
-            if (screen == null)
-                ++destroyed;
-            else
-                ++live;
-        }
-        return live + " live " + destroyed + " destroyed";
+        return ProbeHandlers.LiveAndDestroyed<ResultsScreen>(ProbeHandlers.Of(typeof(GameEvents), "levelFinished", null));
     }
 
     // Shows id 4 and raises the result once it is shown.
@@ -168,7 +148,7 @@ public class ResultsProbe : MonoBehaviour
             yield return StartCoroutine(Reveal());
         else if (stage == 2 && localKit)
         {
-            yield return StartCoroutine(Frames(60));
+            yield return StartCoroutine(ProbeWaits.Frames(60));
             Probe.Log("late answer's screen destroyed", earlier == null);
             Probe.Log("submit key of the destroyed screen", earlier.submitStatusKey);
             Probe.Log("done", true);
@@ -238,7 +218,7 @@ public class ResultsProbe : MonoBehaviour
         GameObject.Find(GameConstants.Objects.Menu).SetActive(false);
         ScreenController.ShowScreen(2);
         yield return StartCoroutine(WaitForScreen(2));
-        yield return StartCoroutine(Frames(10));
+        yield return StartCoroutine(ProbeWaits.Frames(10));
         float start = Time.realtimeSinceStartup;
         GameEvents.RaisePathCompleted();
         float shown = -1f, arrived = -1f;
@@ -252,7 +232,7 @@ public class ResultsProbe : MonoBehaviour
         }
         Probe.Log("results shown after the path's end", R(shown));
         Probe.Log("result arrived after the path's end", R(arrived));
-        yield return StartCoroutine(Frames(120));
+        yield return StartCoroutine(ProbeWaits.Frames(120));
         Probe.Log("shown with the level's result", results.isVisible && results.outcomes.Count == 4);
         Probe.Log("subscriptions after the level's result", CountSubscriptions());
         Probe.Log("done", true);

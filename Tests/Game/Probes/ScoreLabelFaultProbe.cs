@@ -11,16 +11,11 @@ public class ScoreLabelFaultProbe : MonoBehaviour
 {
     ScoreLabelSpawner scoreLabels;
     WorldLabelSpawner labels;
-    readonly HashSet<WorldLabel> labelsSeen = new HashSet<WorldLabel>();
+    readonly NewLabels newLabels = new NewLabels();
 
     string TakeLabels()
     {
-        WorldLabel[] all = labels.GetComponentsInChildren<WorldLabel>();
-        List<string> made = new List<string>();
-        for (int i = 0; i < all.Length; ++i)
-            if (labelsSeen.Add(all[i]))
-                made.Add(all[i].text);
-        return made.Count > 0 ? string.Join(" / ", made.ToArray()) : "none";
+        return newLabels.Take(labels, label => label.text);
     }
 
     IEnumerator Start()

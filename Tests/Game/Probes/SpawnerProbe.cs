@@ -1,6 +1,5 @@
 using System;
 using System.Collections;
-using System.Reflection;
 using OvanaEngine;
 
 // The prefab spawner at --frame-time 0.02, read after the frame's updates
@@ -27,8 +26,7 @@ public class SpawnerProbe : MonoBehaviour
     // The spawned event's handlers, by method name in the order they run.
     static Delegate[] Handlers(PrefabSpawner spawner)
     {
-        FieldInfo field = typeof(PrefabSpawner).GetField("Spawned", BindingFlags.Instance | BindingFlags.NonPublic);
-        return ((Delegate)field.GetValue(spawner)).GetInvocationList();
+        return ProbeHandlers.Of(typeof(PrefabSpawner), "Spawned", spawner);
     }
 
     static string HandlerNames(PrefabSpawner spawner)

@@ -162,15 +162,11 @@ public class SpawningLevelProbe : MonoBehaviour
         {
             if (entry.gone || frame - entry.frame > EnteringFrames)
                 continue;
-            Transform body = entry.mover.transform;
-            Vector3 middle = body.TransformPoint(new Vector3(0f, BodyMiddle, 0f));
-            Vector3 point = eye.WorldToScreenPoint(middle);
-            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height ||
-                !Sightline.Sees(eye, body, middle))
+            int x, row;
+            if (!Sightline.ShowsMiddle(eye, entry.mover.transform, BodyMiddle, out x, out row))
                 continue;
             Probe.Log("entering peasant on screen in frame " + Time.frameCount,
-                      Mathf.RoundToInt(point.x) + " " + Mathf.RoundToInt(Screen.height - 1 - point.y) + " " +
-                          entry.cloth + " side " + entry.side);
+                      x + " " + row + " " + entry.cloth + " side " + entry.side);
         }
     }
 

@@ -8,9 +8,9 @@ public class StrikeFramesProbe : CombatProbe
 {
     protected override IEnumerator Cases()
     {
-        yield return StartCoroutine(Frames(10));
+        yield return StartCoroutine(ProbeWaits.Frames(10));
         Probe.Log("rest frame", Time.frameCount);
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         AttackTarget ahead = Target("Aim Target");
         Track(ahead);
         combat.Attack(ahead);
@@ -18,7 +18,7 @@ public class StrikeFramesProbe : CombatProbe
             yield return null;
         Probe.Log("mid-swing frame", points.lastStrikeFrame);
         yield return StartCoroutine(UntilSettled());
-        yield return StartCoroutine(Frames(10));
+        yield return StartCoroutine(ProbeWaits.Frames(10));
         Probe.Log("back frame", Time.frameCount);
     }
 }

@@ -23,7 +23,7 @@ public class SweepProbe : CombatProbe
         while (offAt < 0)
             yield return null;
         Probe.Log("frames of 0.02 s the box was on", offAt - onSince);
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         Probe.Log("box after the sweep", box.enabled);
 
         combat.weaponMode = GiantCombat.WeaponMode.Armed;
@@ -40,7 +40,7 @@ public class SweepProbe : CombatProbe
         Probe.Log("frames of 0.02 s the box was on after the second sweep", offAt - onSince);
         Probe.Log("frames the pivot faced outside the second range", outsideSecondRange + " of " + secondFrames);
         combat.weaponMode = GiantCombat.WeaponMode.Unarmed;
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         TriggerRecorder.Take();
 
         AttackTarget ahead = Target("Aim Target");

@@ -22,30 +22,24 @@ public class TrackerProbe : MonoBehaviour
             target.position = target.position + new Vector3(0.06f, 0f, 0f);
     }
 
-    static IEnumerator Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            yield return null;
-    }
-
     IEnumerator Steps()
     {
         GameUtil tracker = new GameUtil(target);
         GameUtil unsampled = new GameUtil(target, false);
         Probe.Log("velocity when made", Rounding.Of(tracker.velocity));
         Coroutine tracking = CoroutineRunner.Run(unsampled.TrackRoutine());
-        yield return StartCoroutine(Frames(5));
+        yield return StartCoroutine(ProbeWaits.Frames(5));
         Probe.Log("velocity while moving", Rounding.Of(tracker.GetVelocity()));
         Vector3 twice = tracker.GetVelocity();
         Probe.Log("a second call in the frame gives the same", twice.Equals(tracker.velocity));
         Probe.Log("velocity of the runner's own tracker", Rounding.Of(unsampled.velocity));
 
         TimeScaleManager.SetScale(this, 0f);
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("velocity at time scale 0 while moving", Rounding.Of(tracker.GetVelocity()));
         TimeScaleManager.ClearScale(this);
         moving = false;
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("velocity at rest", Rounding.Of(tracker.GetVelocity()));
 
         Object.Destroy(target.gameObject);

@@ -138,15 +138,11 @@ public class VillagerProbe : MonoBehaviour
         Camera eye = Camera.main;
         foreach (Villager villager in villagers)
         {
-            Transform body = villager.mover.transform;
-            Vector3 middle = body.TransformPoint(new Vector3(0f, BodyMiddle, 0f));
-            Vector3 point = eye.WorldToScreenPoint(middle);
-            if (point.z <= 0f || point.x < 0f || point.y < 0f || point.x >= Screen.width || point.y >= Screen.height ||
-                !Sightline.Sees(eye, body, middle))
+            int x, row;
+            if (!Sightline.ShowsMiddle(eye, villager.mover.transform, BodyMiddle, out x, out row))
                 continue;
             Probe.Log("villager on screen in frame " + Time.frameCount,
-                      villager.name + " " + Mathf.RoundToInt(point.x) + " " +
-                          Mathf.RoundToInt(Screen.height - 1 - point.y) + " " + villager.cloth +
+                      villager.name + " " + x + " " + row + " " + villager.cloth +
                           (villager.started ? " running" : " standing"));
         }
     }

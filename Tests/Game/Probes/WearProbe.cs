@@ -31,7 +31,7 @@ public class WearProbe : CombatProbe
         }
         combat.Attack(ahead);
         Probe.Log("in the 11th strike's call", State() + " sound " + combat.weaponSounds.player.currentAsset.name);
-        yield return StartCoroutine(Frames(3));
+        yield return StartCoroutine(ProbeWaits.Frames(3));
         Probe.Log("the 11th strike's clips with weight", WeighingClips());
         yield return StartCoroutine(UntilSettled());
         Probe.Log("armed frames", armedFrames > 500);

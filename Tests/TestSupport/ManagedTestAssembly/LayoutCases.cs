@@ -29,6 +29,21 @@ namespace OvanaTests
                    "," + group.minWidth + "," + group.maxWidth;
         }
 
+        // A caller holds the group's margin and changes its top before the
+        // widths are measured: the measure writes the sides into that record
+        // and leaves the top as the caller set it.
+        public static string HeldMarginAcrossAMeasure()
+        {
+            GUIStyle style = WithMargins(4);
+            GUILayoutGroup group = new GUILayoutGroup();
+            group.entries.Add(new GUILayoutEntry(50f, 100f, 10f, 10f, style));
+            RectOffset held = group.margin;
+            held.top = 7;
+            group.CalcWidth();
+            return held.left + "," + held.right + "," + held.top + "," + held.bottom + "," +
+                   (group.margin == held);
+        }
+
         public static string HorizontalGroupWithSpacing()
         {
             GUILayoutGroup group = new GUILayoutGroup();

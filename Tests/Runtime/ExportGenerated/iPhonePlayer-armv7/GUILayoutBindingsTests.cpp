@@ -56,6 +56,7 @@ TEST_F(GUILayoutBindings, ScriptCases)
     const Case cases[] = {
         // childMin max(58, 88) - 8, childMax 100; the margins 4 move out to the group.
         {"VerticalUnstyledGroup", "80,100,4,4,80,100"},
+        {"HeldMarginAcrossAMeasure", "4,4,7,0,True"},
         // 10 + 2 + 10 + 2 - 2; at width 30 the first takes the 6 left over.
         {"HorizontalGroupWithSpacing", "22,22|0,16|18,10"},
         {"ProportionalDistribution", "15,15,15"},

@@ -100,15 +100,8 @@ TEST_F(MeshOnGLES20, SubMeshOneOfAStoredMeshCoversExactlyItsPixels)
     device->ReloadResources();
 
     const float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    device->SetViewport(0, 0, kWidth, kHeight);
-    device->Clear(kGfxClearAll, background, 1.0f, 0);
-    GfxDepthState depth;
-    depth.depthFunc = kFuncAlways;
-    device->SetDepthState(device->CreateDepthState(depth));
-    device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-    GfxRasterState raster;
-    raster.cullMode = kCullOff;
-    device->SetRasterState(device->CreateRasterState(raster));
+    ClearFrame(background);
+    SetPlainStates();
     Prismoda::SubProgram* subprogram = new Prismoda::SubProgram();
     Prismoda::ShaderErrors errors;
     subprogram->SetGpuProgram(device->CreateGpuProgram(subprogram, kFlatProgram, errors));

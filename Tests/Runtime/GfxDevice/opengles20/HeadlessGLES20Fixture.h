@@ -44,6 +44,25 @@ protected:
         GetDeviceCapabilities() = DeviceCapabilities();
     }
 
+    // The viewport over the whole frame, cleared to the colour (depth 1, stencil 0).
+    void ClearFrame(const float colour[4])
+    {
+        device->SetViewport(0, 0, kWidth, kHeight);
+        device->Clear(kGfxClearAll, colour, 1.0f, 0);
+    }
+
+    // Depth test off, opaque, no culling.
+    void SetPlainStates()
+    {
+        GfxDepthState depth;
+        depth.depthFunc = kFuncAlways;
+        device->SetDepthState(device->CreateDepthState(depth));
+        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device->SetRasterState(device->CreateRasterState(raster));
+    }
+
     enum FrameRead
     {
         kReadAsScreenshot, // CaptureScreenshot

@@ -92,17 +92,6 @@ protected:
         device->SetShaders(programs, params, sheet);
     }
 
-    // Depth test off, opaque, no culling.
-    void SetPlainStates()
-    {
-        GfxDepthState depth;
-        depth.depthFunc = kFuncAlways;
-        device->SetDepthState(device->CreateDepthState(depth));
-        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        device->SetRasterState(device->CreateRasterState(raster));
-    }
 
     // A quad chunk covering pixels [x, x + width) x [y, y + height) of the
     // frame, sampling texture from (0, 0) to (uMax, vMax): the whole of it by default.

@@ -15,19 +15,13 @@ using namespace headless_gles20;
 class VBOGoldenTest : public HeadlessGLES20Test
 {
 protected:
-    // No depth test, no blending, no culling; identity matrices (positions are clip coordinates).
-    void SetPlainStates()
+    // The dark blue frame, then no depth test, no blending, no culling;
+    // identity matrices (positions are clip coordinates).
+    void ClearToPlainStates()
     {
         const float background[4] = {0.05f, 0.05f, 0.1f, 1.0f};
-        device->SetViewport(0, 0, kWidth, kHeight);
-        device->Clear(kGfxClearAll, background, 1.0f, 0);
-        GfxDepthState depth;
-        depth.depthFunc = kFuncAlways;
-        device->SetDepthState(device->CreateDepthState(depth));
-        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        device->SetRasterState(device->CreateRasterState(raster));
+        ClearFrame(background);
+        SetPlainStates();
     }
     // Compiles a program text and makes it the current one.
     Prismoda::SubProgram* UseProgram(const char* text)
@@ -116,7 +110,7 @@ VertexBufferData SingleStreamData(const ColoredUVVertex* vertices, int count)
 TEST_F(VBOGoldenTest, AStaticIndexedMeshAndADynamicQuadChunk)
 {
     static_assert(sizeof(ColoredUVVertex) == 24, "chunk vertex layout");
-    SetPlainStates();
+    ClearToPlainStates();
     Prismoda::SubProgram* subprogram = UseProgram(kCheckerProgram);
     const ChannelAssigns channels = PositionColorUVChannels();
 
@@ -151,7 +145,7 @@ TEST_F(VBOGoldenTest, AStaticIndexedMeshAndADynamicQuadChunk)
 // mesh by index, a triangle-strip chunk, and three small meshes batched into one chunk.
 TEST_F(VBOGoldenTest, MeshChunkAndDynamicBatchThroughGeneratedPrograms)
 {
-    SetPlainStates();
+    ClearToPlainStates();
     const ChannelAssigns channels = PositionColorUVChannels();
 
     // Top left: a static mesh, two triangles by index.
