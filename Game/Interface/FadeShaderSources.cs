@@ -2,7 +2,8 @@
 // first used. The renderer fade's: the main texture times the main colour,
 // unlit, blended over what is behind by the colour's alpha. The camera
 // fade's overlay: the vertex colour over the whole image, in front of
-// everything, writing no depth.
+// everything, writing no depth. Each has a fixed-function sub-shader after
+// its programs, for devices without programs.
 public static class FadeShaderSources
 {
     public const string RendererFade = @"Shader ""Game/Fade"" {
@@ -52,6 +53,15 @@ void main() {
 			}
 		}
 	}
+	SubShader {
+		Tags { ""Queue"" = ""Transparent"" ""RenderType"" = ""Transparent"" }
+		Lighting Off
+		ZWrite Off
+		Blend SrcAlpha OneMinusSrcAlpha
+		Pass {
+			SetTexture [_MainTex] { constantColor [_Color] combine texture * constant }
+		}
+	}
 }
 ";
 
@@ -92,6 +102,21 @@ void main() {
 					""!!GLES""
 				}
 			}
+		}
+	}
+	SubShader {
+		Tags { ""Queue"" = ""Overlay"" }
+		Lighting Off
+		ZTest Always
+		ZWrite Off
+		Cull Off
+		Blend SrcAlpha OneMinusSrcAlpha
+		BindChannels {
+			Bind ""vertex"", vertex
+			Bind ""color"", color
+		}
+		Pass {
+			SetTexture [_Dummy] { combine primary }
 		}
 	}
 }

@@ -4,8 +4,10 @@
 # lines and the captured frames: the progress bar before and after the
 # spawn, its marker at levelProgress 1 and 0, the rage meter's shows, glow,
 # fill and scroll, the score's texts and caption, the HUD switch off; the
+# same HUD on the OpenGL ES 1.1 device against the programs' frames; the
 # HUD without a spawner; the camera fade's timings and its two viewports,
-# the renderer fades; and fade shader texts the parser refuses.
+# the renderer fades, the fades on the OpenGL ES 1.1 device; and fade
+# shader texts the parser refuses.
 # Usage: player-game-hud.sh <ovana-player> <ovana-databuilder> <game Data folder> <GameProbes.dll>
 set -u
 player=$1
@@ -87,6 +89,53 @@ checks = [
 bad = [name for name, ok in checks if not ok]
 if bad:
     print("; ".join(bad))
+    sys.exit(1)
+PY
+
+# ---- The HUD on the OpenGL ES 1.1 device ----
+# Its fixed-function sub-shaders stand in: no shader unsupported, no
+# magenta, and the bar and the meter (fills at 1, 0, 0.5 and while the
+# meter shows, fills and fades) as the programs draw them, but for the
+# fill's edge.
+run hud 1200 --gfx gles1 --capture "$work/hud/frames-es1" --capture-every 1
+finished hud-es1
+grep -a "^Unsupported:" <<<"$output" && fail "ES 1.1: a shader the HUD uses is unsupported"
+pixels "$work/hud/frames-es1" "$work/hud/frames" "$(value "levelProgress 1 in frame")" \
+  "$(value "levelProgress 0 in frame")" "$(value "levelProgress 0.5 in frame")" <<'PY' || fail "the HUD's frames on ES 1.1"
+import operator
+import re
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+
+es1, es2 = sys.argv[2:4]
+frames = sorted(set(int(f) for f in sys.argv[4:7]) | set(range(75, 976, 75)))
+regions = [("the progress bar", 20, 60), ("the rage meter and its flame", 820, 945)]
+magenta_pixel = re.compile(rb"[\xf1-\xff][\x00-\x0e][\xf1-\xff].", re.S)
+
+def load(folder, frame):
+    return read_rgba("%s/frame-%05d.png" % (folder, frame))[2]
+
+def magenta(rows):
+    return sum(1 for row in rows for m in magenta_pixel.finditer(row) if m.start() % 4 == 0)
+
+# The rows of the region where a channel differs by more than 8.
+def rows_off(one, two, x0, x1):
+    return [y for y in range(150, 480)
+            if max(map(abs, map(operator.sub, one[y][4 * x0:4 * x1], two[y][4 * x0:4 * x1]))) > 8]
+
+bad = []
+for frame in frames:
+    one, two = load(es1, frame), load(es2, frame)
+    count = magenta(one)
+    if count:
+        bad.append("frame %d: %d magenta pixels" % (frame, count))
+    for name, x0, x1 in regions:
+        off = rows_off(one, two, x0, x1)
+        if len(off) > 2 or (off and off[-1] - off[0] > 1):
+            bad.append("frame %d, %s: rows off %s" % (frame, name, off[:8]))
+if bad:
+    print("; ".join(bad[:10]))
     sys.exit(1)
 PY
 
@@ -185,6 +234,36 @@ right = all(not magenta(at(tinted, x + 480, y)) for x, y in points) and sky(at(t
 after = sky(at(cleared, 60, 60))
 if not (left and right and after):
     print("left tinted %s, right untinted %s, clear afterwards %s" % (left, right, after))
+    sys.exit(1)
+PY
+
+# The fades on the OpenGL ES 1.1 device: no shader unsupported, the probe's
+# lines as on the programs' device (but the real-time ones, which may land
+# a frame apart), and its frames within the two lightings' difference of
+# the programs' (a fade missing or drawn in the stand-in's colour is far off).
+es2_probes=$(grep -a "^probe " <<<"$output" | grep -v "real seconds")
+run fades 400 --gfx gles1 --capture "$work/fades/frames-es1" --capture-every 1
+finished fades-es1
+grep -a "^Unsupported:" <<<"$output" && fail "ES 1.1: a fade's shader is unsupported"
+[ "$(grep -a "^probe " <<<"$output" | grep -v "real seconds")" = "$es2_probes" ] ||
+  fail "ES 1.1: the fades' probe lines differ from the programs' device's"
+pixels "$work/fades/frames-es1" "$work/fades/frames" "$(value "magenta fade in frame")" \
+  "$(value "cases done in frame")" <<'PY' || fail "the fades' frames on ES 1.1"
+import operator
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_pixels import read_rgba
+
+es1, es2, tinted, done = sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+bad = []
+for frame in sorted({tinted, tinted + 1} | set(range(2, done, 30))):
+    one = read_rgba("%s/frame-%05d.png" % (es1, frame))[2]
+    two = read_rgba("%s/frame-%05d.png" % (es2, frame))[2]
+    worst = max(max(map(abs, map(operator.sub, one[y], two[y]))) for y in range(0, len(one), 2))
+    if worst > 32:
+        bad.append("frame %d: off by %d" % (frame, worst))
+if bad:
+    print("; ".join(bad))
     sys.exit(1)
 PY
 

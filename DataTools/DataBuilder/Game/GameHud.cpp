@@ -8,6 +8,7 @@
 #include "DataTools/DataBuilder/DemoShaders.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -27,6 +28,9 @@ const char kRageFrameTexture[] = "HudRageFrame";
 const char kRageBarTexture[] = "HudRageBar";
 const char kRageGlowTexture[] = "HudRageGlow";
 const char kRageFlameTexture[] = "HudRageFlame";
+// The fill materials' height ramp, read by devices without programs.
+const char kFillRampTexture[] = "HudFillRamp";
+const int kFillRampHeight = 256;
 
 struct HudRgba
 {
@@ -104,6 +108,13 @@ const HudTexture kHudTextures[] = {
     {kRageGlowTexture, 32, 32, &HudGlow},        {kRageFlameTexture, 32, 64, &HudFlame},
 };
 
+// Alpha the height: filtered and clamped, a texel's centre at its own
+// height, so the ramp reads the height within half a texel anywhere.
+HudRgba HudFillRamp(float, float v)
+{
+    return {255, 255, 255, std::uint8_t(std::lround(255.0f * v))};
+}
+
 struct HudFill
 {
     const char* name;
@@ -138,6 +149,12 @@ void AddHudAssets(GameBuildContext& context, const std::string& file)
         if (AddDemoTexture(build, file, texture.name, texture.width, texture.height, kTexFormatRGBA32,
                            HudPaint(texture.width, texture.height, texture.painter)) == nullptr)
             context.Fail(std::string("the HUD texture '") + texture.name + "' could not be made");
+    Texture2D* ramp = AddDemoTexture(build, file, kFillRampTexture, 4, kFillRampHeight, kTexFormatRGBA32,
+                                     HudPaint(4, kFillRampHeight, &HudFillRamp));
+    if (ramp == nullptr)
+        context.Fail(std::string("the HUD texture '") + kFillRampTexture + "' could not be made");
+    else
+        ramp->SetWrapMode(kTexWrapClamp);
     Shader* fill = AddShaderFromSource(build, file, "Game-Fill.prismoda", 0);
     Shader* effect = AddShaderFromSource(build, file, "Game-HudEffect.prismoda", 0);
     const std::string fillProperty = context.Constant("Properties.Fill");
@@ -154,6 +171,12 @@ void AddHudAssets(GameBuildContext& context, const std::string& file)
         saved.colors[FastPropertyName("_BackColor")] = entry.back;
         saved.colors[FastPropertyName("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
         saved.floats[FastPropertyName(fillProperty.c_str())] = 0.0f;
+        if (ramp != nullptr)
+        {
+            OvanaTexEnv rampTexture;
+            rampTexture.texture.SetInstanceID(ramp->GetInstanceID());
+            saved.texEnvs[FastPropertyName("_FillRamp")] = rampTexture;
+        }
     }
     Material* flame = AddHudMaterial(context, file, kRageEffectMaterial, effect);
     if (flame == nullptr)
