@@ -113,20 +113,5 @@ public class HitLevelProbe : MonoBehaviour
                       Mathf.RoundToInt(centre.x) + " " + Mathf.RoundToInt(OvanaEngine.Screen.height - centre.y) + " " +
                           Mathf.RoundToInt(GeometryUtil.FlattenY(at - giant.position).magnitude));
         }
-        if (giant != null && Time.frameCount % 5 == 0)
-        {
-            GiantSwing swing = giant.GetComponent<GiantSwing>();
-            foreach (string kind in new[] { "House", "Fence", "Cart" })
-                for (int n = 1; n <= 3; ++n)
-                {
-                    GameObject prop = GameObject.Find(kind + " " + n);
-                    if (prop == null)
-                        continue;
-                    Vector3 screen = Camera.main.WorldToScreenPoint(prop.transform.position + Vector3.up);
-                    bool zone = swing != null && swing.CanSwing(prop);
-                    if (screen.z > 0f && screen.x > 0 && screen.x < Screen.width && screen.y > 0 && screen.y < Screen.height)
-                        Debug.Log("DEBUG frame " + Time.frameCount + " " + prop.name + " zone " + zone + " gui " + (int)screen.x + " " + (int)(Screen.height - screen.y));
-                }
-        }
     }
 }

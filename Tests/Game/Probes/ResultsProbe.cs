@@ -36,7 +36,6 @@ public class ResultsProbe : MonoBehaviour
     ResultsScreen results;
     float origin = -1f;
     readonly HudDrawLog draws = new HudDrawLog();
-    int mark;
 
     static ObjectiveOutcome Outcome(int points, float value, float threshold, int id)
     {
